@@ -1,0 +1,74 @@
+#include "Support/Uuid.h"
+
+#include <openssl/rand.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+constexpr char kHex[] = "0123456789ABCDEF";
+constexpr std::size_t kDashes[] = {8, 13, 18, 23};
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+Uuid Uuid::random() {
+    Bytes b;
+    // A failing system RNG leaves no safe way to make identifiers; stop rather than repeat ids.
+    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) std::abort();
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    return Uuid(b);
+}
+
+std::optional<Uuid> Uuid::parse(std::string_view text) {
+    if (text.size() != 36) return std::nullopt;
+    Bytes b{};
+    std::size_t byte = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (i == kDashes[0] || i == kDashes[1] || i == kDashes[2] || i == kDashes[3]) {
+            if (text[i] != '-') return std::nullopt;
+            ++i;
+            continue;
+        }
+        const int hi = hexValue(text[i]);
+        const int lo = hexValue(text[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        b[byte++] = static_cast<std::uint8_t>(hi << 4 | lo);
+        i += 2;
+    }
+    return Uuid(b);
+}
+
+std::string Uuid::string() const {
+    std::string out;
+    out.reserve(36);
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
+        out.push_back(kHex[bytes_[i] >> 4]);
+        out.push_back(kHex[bytes_[i] & 0x0F]);
+    }
+    return out;
+}
+
+bool Uuid::isNil() const {
+    for (auto v : bytes_)
+        if (v != 0) return false;
+    return true;
+}
+
+}  // namespace corvane
+
+std::size_t std::hash<corvane::Uuid>::operator()(const corvane::Uuid& id) const noexcept {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, id.bytes().data(), 8);
+    std::memcpy(&b, id.bytes().data() + 8, 8);
+    return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ULL));
+}

@@ -1,0 +1,84 @@
+# House rules for every target: C++23 on GCC, warnings on (errors in CI), ccache when present.
+set(CMAKE_CXX_STANDARD 23)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+option(CORVANE_WERROR "Treat warnings as errors" OFF)
+option(CORVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+add_library(corvane_options INTERFACE)
+target_compile_options(corvane_options INTERFACE -Wall -Wextra -Wpedantic)
+if(CORVANE_WERROR)
+  target_compile_options(corvane_options INTERFACE -Werror)
+endif()
+if(CORVANE_SANITIZE)
+  target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+# Standalone Asio, no Boost; coroutines come with C++20.
+target_compile_definitions(corvane_options INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+
+# corvane_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# One static library per subsystem directory; headers are included as "<Subsystem>/<File>.h"
+# relative to CorvaneKit/.
+function(corvane_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/CorvaneKit")
+  target_link_libraries(${name} PUBLIC corvane_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# corvane_add_test(<target> LABEL <Subsystem> SOURCES ... LIBS ... [MAILSERVER])
+# A GoogleTest binary whose tests carry the subsystem's label; MAILSERVER adds the "mailserver"
+# label and makes the tests depend on the mail-server fixture.
+function(corvane_add_test target)
+  if(NOT CORVANE_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "MAILSERVER" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE corvane_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    CORVANE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  set(labels ${ARG_LABEL})
+  set(props "")
+  if(ARG_MAILSERVER)
+    list(APPEND labels mailserver)
+    set(props FIXTURES_REQUIRED mailserver
+              ENVIRONMENT "CORVANE_MAILSERVER_ENV=${CORVANE_MAILSERVER_ENV_FILE}")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" TIMEOUT 120 ${props})
+endfunction()
+
+# Libraries from Debian's packages (never vendored).
+find_package(Threads REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(fmt 9 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+add_library(corvane_asio INTERFACE)
+target_include_directories(corvane_asio SYSTEM INTERFACE "${ASIO_INCLUDE_DIR}")
+target_link_libraries(corvane_asio INTERFACE Threads::Threads)
+
+# Each subsystem's CMakeLists.txt picks up every .cpp in its folder and every tests/*.cpp:
+# adding a file needs no edit here.
+macro(corvane_subsystem_sources out)
+  file(GLOB ${out} CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+endmacro()
+macro(corvane_subsystem_tests out)
+  file(GLOB ${out} CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+endmacro()
