@@ -30,6 +30,13 @@ target_compile_definitions(corvane_options INTERFACE ASIO_STANDALONE ASIO_NO_DEP
 # relative to CorvaneKit/.
 function(corvane_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    # A folder that so far holds only headers.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/CorvaneKit")
+    target_link_libraries(${name} INTERFACE corvane_options ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/CorvaneKit")
   target_link_libraries(${name} PUBLIC corvane_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
