@@ -37,6 +37,8 @@ std::string_view trimWhitespace(std::string_view s);
 std::string_view trimWhitespaceAndNewlines(std::string_view s);
 
 // --- Case, folding, normalisation -------------------------------------------------------------
+// These return well-formed UTF-8: ill-formed input bytes come out as U+FFFD. Texts over 2 GiB
+// are refused with std::length_error (ICU counts in 32 bits).
 std::string lowercased(std::string_view s);
 std::string uppercased(std::string_view s);
 // ASCII-only lower-casing, for protocol tokens.
@@ -47,5 +49,6 @@ std::string caseFolded(std::string_view s);
 // Case folding plus removal of diacritics (NFD, drop non-spacing marks, NFC).
 std::string foldedForSearch(std::string_view s);
 std::string nfc(std::string_view s);
+std::string nfd(std::string_view s);
 
 }  // namespace corvane::text

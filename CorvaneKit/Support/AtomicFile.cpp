@@ -1,0 +1,127 @@
+#include "Support/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "Support/Uuid.h"
+
+namespace corvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unexpected<std::string> failure(std::string_view what, const fs::path& path, int error) {
+    return std::unexpected(fmt::format("{} \"{}\": {}", what, path.string(),
+                                       std::error_code(error, std::generic_category()).message()));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports close's own failure (it can carry a deferred write error).
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+std::string temporaryName(const std::string& name) {
+    std::string random = Uuid::random().string();
+    random.erase(std::remove(random.begin(), random.end(), '-'), random.end());
+    // Stay within the 255-byte name limit whatever the target's name.
+    return "." + name.substr(0, 200) + ".tmp-" + random.substr(0, 16);
+}
+
+}  // namespace
+
+AtomicFile::Result AtomicFile::write(const fs::path& path, std::string_view contents, mode_t mode) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") return failure("cannot write", path, EISDIR);
+
+    // Everything below happens relative to this one folder, even if its path changes meanwhile.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return failure("cannot open the folder", folder, errno);
+
+    // A clash with an existing name (however unlikely with 64 random bits) just picks another.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temporary = temporaryName(name);
+        fd = ::openat(dir.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      mode);
+        if (fd < 0 && errno != EEXIST) return failure("cannot create a temporary file in", folder, errno);
+    }
+    if (fd < 0) return failure("cannot create a temporary file in", folder, EEXIST);
+    Descriptor file(fd);
+
+    const auto abandon = [&](std::string_view what, int error) {
+        file.reset();
+        ::unlinkat(dir.get(), temporary.c_str(), 0);
+        return failure(what, path, error);
+    };
+
+    if (::fchmod(file.get(), mode) != 0) return abandon("cannot set the mode of", errno);
+    for (std::size_t written = 0; written < contents.size();) {
+        const std::size_t chunk = std::min<std::size_t>(contents.size() - written, std::size_t{1} << 30);
+        const ssize_t n = ::write(file.get(), contents.data() + written, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon("cannot write", errno);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(file.get()) != 0) return abandon("cannot sync", errno);
+    if (file.close() != 0) return abandon("cannot write", errno);
+    if (::renameat(dir.get(), temporary.c_str(), dir.get(), name.c_str()) != 0)
+        return abandon("cannot replace", errno);
+    // The rename is only durable once the folder is; some file systems cannot sync a folder
+    // (EINVAL), which is no failure of ours.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL)
+        return failure("wrote but cannot sync the folder of", path, errno);
+    return {};
+}
+
+AtomicFile::Result AtomicFile::createFolders(const fs::path& path, mode_t mode) {
+    if (path.empty()) return failure("cannot create the folder", path, ENOENT);
+    fs::path current;
+    for (const fs::path& part : path) {
+        current /= part;
+        if (part.empty() || part == current.root_path()) continue;
+        if (::mkdir(current.c_str(), mode) == 0) {
+            // mkdir narrows the mode by the umask; the caller's mode is meant exactly.
+            if (::chmod(current.c_str(), mode) != 0) return failure("cannot set the mode of", current, errno);
+            continue;
+        }
+        const int error = errno;
+        struct stat info {};
+        if (error == EEXIST && ::stat(current.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) continue;
+            return failure("cannot create the folder", current, ENOTDIR);
+        }
+        return failure("cannot create the folder", current, error);
+    }
+    return {};
+}
+
+}  // namespace corvane

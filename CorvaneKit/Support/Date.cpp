@@ -1,0 +1,134 @@
+#include "Support/Date.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace corvane {
+
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::nanoseconds;
+using std::chrono::seconds;
+
+// Reads exactly `count` ASCII digits at text[pos] and moves pos past them.
+bool readDigits(std::string_view text, std::size_t& pos, std::size_t count, int& value) {
+    if (pos + count > text.size()) return false;
+    int v = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = text[pos + i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    pos += count;
+    return true;
+}
+
+bool expect(std::string_view text, std::size_t& pos, char c) {
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
+namespace iso8601 {
+
+std::string format(Date date) {
+    // floor, not duration_cast: a time before 1970 with a fraction belongs to the earlier second.
+    const auto secs = std::chrono::floor<seconds>(date);
+    const auto days = std::chrono::floor<std::chrono::days>(secs);
+    const std::chrono::year_month_day ymd{days};
+    const std::chrono::hh_mm_ss<seconds> time{secs - days};
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(ymd.year()),
+                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                       time.hours().count(), time.minutes().count(), time.seconds().count());
+}
+
+std::optional<Date> parse(std::string_view text) {
+    std::size_t pos = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!readDigits(text, pos, 4, year) || !expect(text, pos, '-') || !readDigits(text, pos, 2, month) ||
+        !expect(text, pos, '-') || !readDigits(text, pos, 2, day) || !expect(text, pos, 'T') ||
+        !readDigits(text, pos, 2, hour) || !expect(text, pos, ':') || !readDigits(text, pos, 2, minute) ||
+        !expect(text, pos, ':') || !readDigits(text, pos, 2, second))
+        return std::nullopt;
+
+    const std::chrono::year_month_day ymd{std::chrono::year{year},
+                                          std::chrono::month{static_cast<unsigned>(month)},
+                                          std::chrono::day{static_cast<unsigned>(day)}};
+    if (!ymd.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+
+    std::int64_t fractionNanos = 0;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        const std::size_t start = pos;
+        std::int64_t scale = 100'000'000;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            // Digits past nanoseconds cannot be represented; they are read and dropped.
+            fractionNanos += (text[pos] - '0') * scale;
+            scale /= 10;
+            ++pos;
+        }
+        if (pos == start) return std::nullopt;
+    }
+
+    int offsetSeconds = 0;
+    if (pos < text.size() && text[pos] == 'Z') {
+        ++pos;
+    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        const int sign = text[pos] == '-' ? -1 : 1;
+        ++pos;
+        int offsetHours = 0, offsetMinutes = 0;
+        if (!readDigits(text, pos, 2, offsetHours)) return std::nullopt;
+        if (pos < text.size() && text[pos] == ':') ++pos;
+        if (!readDigits(text, pos, 2, offsetMinutes)) return std::nullopt;
+        if (offsetHours > 23 || offsetMinutes > 59) return std::nullopt;
+        offsetSeconds = sign * (offsetHours * 3600 + offsetMinutes * 60);
+    } else {
+        return std::nullopt;
+    }
+    if (pos != text.size()) return std::nullopt;
+
+    // Four-digit years reach past the nanosecond clock (1678 to 2261): refuse rather than wrap.
+    const auto localSeconds = std::chrono::sys_days{ymd}.time_since_epoch() + std::chrono::hours{hour} +
+                              std::chrono::minutes{minute} + seconds{second} - seconds{offsetSeconds};
+    const auto count = duration_cast<seconds>(localSeconds).count();
+    constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 1'000'000'000 - 1;
+    if (count > kMaxSeconds || count < -kMaxSeconds) return std::nullopt;
+    return Date{duration_cast<Date::duration>(seconds{count} + nanoseconds{fractionNanos})};
+}
+
+}  // namespace iso8601
+
+double secondsSince1970(Date date) {
+    // Whole seconds and the fraction apart, so the fraction keeps its precision.
+    const auto since = date.time_since_epoch();
+    const auto whole = std::chrono::floor<seconds>(since);
+    const auto fraction = duration_cast<nanoseconds>(since - whole);
+    return static_cast<double>(whole.count()) + static_cast<double>(fraction.count()) / 1e9;
+}
+
+std::optional<Date> checkedDateFromSecondsSince1970(double seconds) {
+    if (!std::isfinite(seconds)) return std::nullopt;
+    const double whole = std::floor(seconds);
+    // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+    constexpr double kLimit = 9'223'372'035.0;
+    if (whole > kLimit || whole < -kLimit) return std::nullopt;
+    auto nanos = static_cast<std::int64_t>(std::llround((seconds - whole) * 1e9));
+    const auto total =
+        std::chrono::seconds{static_cast<std::int64_t>(whole)} + std::chrono::nanoseconds{nanos};
+    return Date{duration_cast<Date::duration>(total)};
+}
+
+Date dateFromSecondsSince1970(double seconds) {
+    if (const auto date = checkedDateFromSecondsSince1970(seconds)) return *date;
+    if (std::isnan(seconds)) return Date{};
+    return seconds > 0 ? Date::max() : Date::min();
+}
+
+}  // namespace corvane

@@ -1,0 +1,402 @@
+#include "Support/Text.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+namespace corvane::text {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+struct Decoded {
+    char32_t scalar;
+    // For an ill-formed sequence: the length of its maximal subpart (at least 1), the unit that
+    // repair replaces with one U+FFFD.
+    std::size_t length;
+    bool valid;
+};
+
+// Strict UTF-8 (Unicode 3.9, table 3-7): no overlong forms, no surrogates, nothing past U+10FFFF.
+Decoded decode(std::string_view s, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) return {lead, 1, true};
+    std::size_t length = 0;
+    char32_t scalar = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        scalar = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        scalar = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        scalar = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {kReplacement, 1, false};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (pos + i >= s.size()) return {kReplacement, i, false};
+        const unsigned char b = byte(pos + i);
+        const unsigned char lo = i == 1 ? low : 0x80;
+        const unsigned char hi = i == 1 ? high : 0xBF;
+        if (b < lo || b > hi) return {kReplacement, i, false};
+        scalar = (scalar << 6) | (b & 0x3F);
+    }
+    return {scalar, length, true};
+}
+
+bool isAscii(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// ICU takes 32-bit lengths.
+icu::StringPiece piece(std::string_view s) {
+    if (s.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        throw std::length_error("text too long for Unicode processing");
+    return icu::StringPiece(s.data(), static_cast<int32_t>(s.size()));
+}
+
+// ICU's UTF-8 functions want well-formed input; repair once up front so every result is valid.
+std::string wellFormed(std::string_view s) { return isValidUtf8(s) ? std::string(s) : repairUtf8(s); }
+
+template <class Map>
+std::string mapUtf8(std::string_view s, Map&& map) {
+    const std::string source = wellFormed(s);
+    std::string out;
+    out.reserve(source.size());
+    icu::StringByteSink<std::string> sink(&out);
+    UErrorCode status = U_ZERO_ERROR;
+    map(piece(source), sink, status);
+    // Only allocation failures end up here; the text is then left as it was.
+    if (U_FAILURE(status)) return source;
+    return out;
+}
+
+const icu::Normalizer2* normalizer(bool compose) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n =
+        compose ? icu::Normalizer2::getNFCInstance(status) : icu::Normalizer2::getNFDInstance(status);
+    return U_SUCCESS(status) ? n : nullptr;
+}
+
+std::string normalized(std::string_view s, bool compose) {
+    if (isAscii(s)) return std::string(s);
+    const icu::Normalizer2* n = normalizer(compose);
+    if (!n) return wellFormed(s);
+    return mapUtf8(s, [n](icu::StringPiece src, icu::ByteSink& sink, UErrorCode& status) {
+        n->normalizeUTF8(0, src, sink, nullptr, status);
+    });
+}
+
+// --- Grapheme clusters -------------------------------------------------------------------------
+// One character break iterator per thread, reused: creating one costs far more than a short text.
+struct CharacterBreaker {
+    UText text = UTEXT_INITIALIZER;
+    std::unique_ptr<icu::BreakIterator> iterator;
+
+    CharacterBreaker() {
+        UErrorCode status = U_ZERO_ERROR;
+        iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) iterator.reset();
+    }
+    ~CharacterBreaker() { utext_close(&text); }
+    CharacterBreaker(const CharacterBreaker&) = delete;
+    CharacterBreaker& operator=(const CharacterBreaker&) = delete;
+};
+
+CharacterBreaker& breaker() {
+    thread_local CharacterBreaker instance;
+    return instance;
+}
+
+bool isAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// Calls onEnd(offset) with the end offset of each character, in order, until it returns false.
+//
+// No grapheme rule joins two ASCII characters except CR LF (ASCII holds no Extend, ZWJ,
+// SpacingMark, Prepend, Hangul, pictographic or regional-indicator scalars), so the boundary
+// between two such ASCII bytes is always a character boundary. ASCII stretches are therefore
+// walked byte by byte, and only the stretches around non-ASCII text (with their ASCII neighbours,
+// which a combining mark or a Prepend scalar may join) go through ICU. Every rule's look-back
+// stops at such a boundary, so counting a stretch alone gives the same result as the whole text.
+template <class OnEnd>
+void forEachCharacterEnd(std::string_view s, OnEnd&& onEnd) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (isAsciiByte(s[i])) {
+            if (i + 1 == n) {
+                onEnd(n);
+                return;
+            }
+            if (isAsciiByte(s[i + 1])) {
+                // A character never continues past LF (CR LF included), nor joins two ASCII bytes.
+                const std::size_t end = (s[i] == '\r' && s[i + 1] == '\n') ? i + 2 : i + 1;
+                if (!onEnd(end)) return;
+                i = end;
+                continue;
+            }
+        }
+        std::size_t j = i + 1;
+        while (j < n && !(isAsciiByte(s[j - 1]) && isAsciiByte(s[j]) && !(s[j - 1] == '\r' && s[j] == '\n')))
+            ++j;
+
+        CharacterBreaker& b = breaker();
+        UErrorCode status = U_ZERO_ERROR;
+        if (b.iterator) {
+            utext_openUTF8(&b.text, s.data() + i, static_cast<int64_t>(j - i), &status);
+            if (U_SUCCESS(status)) b.iterator->setText(&b.text, status);
+        }
+        if (!b.iterator || U_FAILURE(status)) {
+            // Without break data every scalar counts as a character.
+            for (std::size_t p = i; p < j;) {
+                (void)nextScalar(s, p);
+                if (!onEnd(p)) return;
+            }
+        } else {
+            b.iterator->first();
+            for (int32_t p = b.iterator->next(); p != icu::BreakIterator::DONE; p = b.iterator->next())
+                if (!onEnd(i + static_cast<std::size_t>(p))) return;
+        }
+        i = j;
+    }
+}
+
+// Byte offset just past the first n characters (the whole text when it has fewer).
+std::size_t characterPrefixLength(std::string_view s, std::size_t n) {
+    if (n == 0) return 0;
+    std::size_t count = 0, offset = s.size();
+    forEachCharacterEnd(s, [&](std::size_t end) {
+        if (++count < n) return true;
+        offset = end;
+        return false;
+    });
+    return offset;
+}
+
+// The scalar that ends at s[end): decoded forward from the lead byte before it. A byte that ends
+// no well-formed scalar counts alone, as U+FFFD.
+char32_t previousScalar(std::string_view s, std::size_t& end) {
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    const Decoded d = decode(s, start);
+    if (d.valid && start + d.length == end) {
+        end = start;
+        return d.scalar;
+    }
+    --end;
+    return kReplacement;
+}
+
+template <class Predicate>
+std::string_view trim(std::string_view s, Predicate&& drop) {
+    std::size_t begin = 0;
+    while (begin < s.size()) {
+        std::size_t next = begin;
+        if (!drop(nextScalar(s, next))) break;
+        begin = next;
+    }
+    std::size_t end = s.size();
+    while (end > begin) {
+        std::size_t previous = end;
+        if (!drop(previousScalar(s, previous))) break;
+        end = previous;
+    }
+    return s.substr(begin, end - begin);
+}
+
+}  // namespace
+
+// --- UTF-8 scalars ---------------------------------------------------------------------------
+
+bool isValidUtf8(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        if (isAsciiByte(s[pos])) {
+            ++pos;
+            continue;
+        }
+        const Decoded d = decode(s, pos);
+        if (!d.valid) return false;
+        pos += d.length;
+    }
+    return true;
+}
+
+std::string repairUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        const Decoded d = decode(s, pos);
+        if (d.valid)
+            out.append(s.substr(pos, d.length));
+        else
+            appendScalar(out, kReplacement);
+        pos += d.length;
+    }
+    return out;
+}
+
+char32_t nextScalar(std::string_view s, std::size_t& pos) {
+    if (pos >= s.size()) {
+        pos = s.size();
+        return kReplacement;
+    }
+    const Decoded d = decode(s, pos);
+    pos += d.valid ? d.length : 1;
+    return d.scalar;
+}
+
+void appendScalar(std::string& out, char32_t scalar) {
+    if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) scalar = kReplacement;
+    if (scalar < 0x80) {
+        out.push_back(static_cast<char>(scalar));
+    } else if (scalar < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (scalar >> 6)));
+        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+    } else if (scalar < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (scalar >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (scalar >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((scalar >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+    }
+}
+
+std::size_t scalarCount(std::string_view s) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < s.size(); ++count) (void)nextScalar(s, pos);
+    return count;
+}
+
+std::string_view scalarPrefix(std::string_view s, std::size_t n) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < n && pos < s.size(); ++i) (void)nextScalar(s, pos);
+    return s.substr(0, pos);
+}
+
+// --- Characters ------------------------------------------------------------------------------
+
+std::size_t characterCount(std::string_view s) {
+    std::size_t count = 0;
+    forEachCharacterEnd(s, [&count](std::size_t) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+std::string characterPrefix(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, characterPrefixLength(s, n)));
+}
+
+std::string characterSuffix(std::string_view s, std::size_t n) {
+    const std::size_t total = characterCount(s);
+    if (n >= total) return std::string(s);
+    return std::string(s.substr(characterPrefixLength(s, total - n)));
+}
+
+// --- White space -----------------------------------------------------------------------------
+
+bool isWhitespace(char32_t c) {
+    if (c < 0x80) return c == ' ' || c == '\t';
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
+bool isWhitespaceOrNewline(char32_t c) {
+    // Unicode's White_Space is exactly the space separators plus TAB, LF, VT, FF, CR, NEL, LS, PS.
+    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
+
+std::string_view trimWhitespace(std::string_view s) { return trim(s, isWhitespace); }
+
+std::string_view trimWhitespaceAndNewlines(std::string_view s) { return trim(s, isWhitespaceOrNewline); }
+
+// --- Case, folding, normalisation -------------------------------------------------------------
+
+std::string lowercased(std::string_view s) {
+    if (isAscii(s)) return asciiLowercased(s);
+    return mapUtf8(s, [](icu::StringPiece src, icu::ByteSink& sink, UErrorCode& status) {
+        icu::CaseMap::utf8ToLower("", 0, src, sink, nullptr, status);  // "" is the root locale
+    });
+}
+
+std::string uppercased(std::string_view s) {
+    if (isAscii(s)) {
+        std::string out(s);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return out;
+    }
+    return mapUtf8(s, [](icu::StringPiece src, icu::ByteSink& sink, UErrorCode& status) {
+        icu::CaseMap::utf8ToUpper("", 0, src, sink, nullptr, status);
+    });
+}
+
+std::string asciiLowercased(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string caseFolded(std::string_view s) {
+    if (isAscii(s)) return asciiLowercased(s);
+    return mapUtf8(s, [](icu::StringPiece src, icu::ByteSink& sink, UErrorCode& status) {
+        icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, src, sink, nullptr, status);
+    });
+}
+
+std::string foldedForSearch(std::string_view s) {
+    if (isAscii(s)) return asciiLowercased(s);
+    // Fold first: folding can itself produce marks (U+0130 folds to "i" + U+0307).
+    const std::string decomposed = nfd(caseFolded(s));
+    std::string stripped;
+    stripped.reserve(decomposed.size());
+    for (std::size_t pos = 0; pos < decomposed.size();) {
+        const std::size_t start = pos;
+        const char32_t c = nextScalar(decomposed, pos);
+        if (u_charType(static_cast<UChar32>(c)) != U_NON_SPACING_MARK)
+            stripped.append(decomposed, start, pos - start);
+    }
+    return nfc(stripped);
+}
+
+std::string nfc(std::string_view s) { return normalized(s, true); }
+
+std::string nfd(std::string_view s) { return normalized(s, false); }
+
+}  // namespace corvane::text

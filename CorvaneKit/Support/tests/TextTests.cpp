@@ -1,0 +1,202 @@
+#include "Support/Text.h"
+
+#include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <memory>
+#include <random>
+
+using namespace corvane::text;
+
+namespace {
+
+// ICU's own segmentation of the whole text, without the ASCII shortcut characterCount takes.
+std::size_t icuCharacterCount(const std::string& s) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    UText* text = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+    it->setText(text, status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    std::size_t count = 0;
+    for (it->first(); it->next() != icu::BreakIterator::DONE;) ++count;
+    utext_close(text);
+    return count;
+}
+
+}  // namespace
+
+TEST(Text, CountsGraphemeClusters) {
+    struct Case {
+        const char* text;
+        std::size_t characters;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"\r\n", 1},
+        {"a\r\nb", 3},
+        {"\n\r", 2},
+        {"\r\r\n", 2},
+        {"e\u0301", 1},                                                     // e + combining acute
+        {"\u00E9", 1},                                                      // precomposed é
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 1},  // family (ZWJ sequence)
+        {"\U0001F44D\U0001F3FD", 1},                                        // thumbs up, medium skin tone
+        {"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", 2},                    // two flags
+        {"\U0001F1EB\U0001F1F7\U0001F1E9", 2},  // a flag and a lone regional indicator
+        {"#\uFE0F\u20E3", 1},                   // keycap: ASCII followed by marks
+        {"\u1100\u1161\u11A8", 1},              // Hangul jamo forming one syllable
+        {"\u06001", 1},                         // Arabic number sign (Prepend) joins the next digit
+        {"\u06001\u0301x", 2},
+        {"Hi \U0001F44B\U0001F3FD\r\nCaf\u00E9 e\u0301!", 12},
+        {"\xFF\xFE", 2},  // ill-formed bytes count one each
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(characterCount(c.text), c.characters) << c.text;
+        EXPECT_EQ(characterCount(c.text), icuCharacterCount(c.text)) << c.text;
+    }
+}
+
+// The ASCII shortcut must never change ICU's answer: random mixes of fragments that interact
+// across the ASCII/non-ASCII edge (marks after letters, Prepend before digits, CR LF, emoji).
+TEST(Text, CharacterCountMatchesIcuOnRandomMixes) {
+    const char* fragments[] = {"a",          " ",          "\r",          "\n",     "\r\n",   "1",
+                               "#",          "\u0301",     "\u0600",      "\u200D", "\uFE0F", "\u20E3",
+                               "\U0001F468", "\U0001F3FD", "\U0001F1EB",  "\u1100", "\u1161", "\u00E9",
+                               "\u3000",     "\xFF",       "\u0915\u094D"};
+    std::mt19937 random(20250304);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
+    for (int round = 0; round < 2000; ++round) {
+        std::string s;
+        for (int i = 0; i < 12; ++i) s += fragments[pick(random)];
+        ASSERT_EQ(characterCount(s), icuCharacterCount(s)) << s;
+    }
+}
+
+TEST(Text, CutsOnCharacterBoundaries) {
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    EXPECT_EQ(characterPrefix(family + "abc", 1), family);
+    EXPECT_EQ(characterPrefix("a\r\nb", 2), "a\r\n");
+    EXPECT_EQ(characterPrefix("e\u0301x", 1), "e\u0301");
+    EXPECT_EQ(characterPrefix("abc", 0), "");
+    EXPECT_EQ(characterPrefix("abc", 10), "abc");
+    EXPECT_EQ(characterSuffix("a\r\nb", 2), "\r\nb");
+    EXPECT_EQ(characterSuffix("\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", 1), "\U0001F1E9\U0001F1EA");
+    EXPECT_EQ(characterSuffix("x" + family, 1), family);
+    EXPECT_EQ(characterSuffix("abc", 0), "");
+    EXPECT_EQ(characterSuffix("abc", 5), "abc");
+}
+
+TEST(Text, Utf8ValidationRepairAndScalars) {
+    for (const char* good : {"", "abc", "\u00E9", "\u20AC", "\U0001F600", "\U0010FFFF"})
+        EXPECT_TRUE(isValidUtf8(good)) << good;
+    for (const char* bad :
+         {"\xC0\x80", "\xC1\xBF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "\xF8"})
+        EXPECT_FALSE(isValidUtf8(bad)) << bad;
+
+    // One U+FFFD for each maximal ill-formed subpart.
+    EXPECT_EQ(repairUtf8("a\xE2\x82"
+                         "b"),
+              "a\uFFFD"
+              "b");
+    EXPECT_EQ(repairUtf8("\xF0\x9F\x98"), "\uFFFD");
+    EXPECT_EQ(repairUtf8("\xC0\x80"), "\uFFFD\uFFFD");
+    EXPECT_EQ(repairUtf8("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(repairUtf8("ok \u20AC"), "ok \u20AC");
+
+    const std::string mixed = "a\u20AC\U0001F600";
+    std::size_t pos = 0;
+    EXPECT_EQ(nextScalar(mixed, pos), U'a');
+    EXPECT_EQ(nextScalar(mixed, pos), U'\u20AC');
+    EXPECT_EQ(nextScalar(mixed, pos), U'\U0001F600');
+    EXPECT_EQ(pos, mixed.size());
+    EXPECT_EQ(nextScalar(mixed, pos), U'\uFFFD');  // past the end: no crash, no move
+    EXPECT_EQ(pos, mixed.size());
+    EXPECT_EQ(scalarCount(mixed), 3u);
+    EXPECT_EQ(scalarPrefix(mixed, 2), "a\u20AC");
+    EXPECT_EQ(scalarPrefix(mixed, 9), mixed);
+
+    std::string out;
+    for (const char32_t c : {U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}) appendScalar(out, c);
+    EXPECT_EQ(out, "a\u00E9\u20AC\U0001F600");
+    out.clear();
+    appendScalar(out, 0xD800);
+    appendScalar(out, 0x110000);
+    EXPECT_EQ(out, "\uFFFD\uFFFD");
+}
+
+TEST(Text, TrimsWhitespaceAndNewlines) {
+    struct Case {
+        const char* text;
+        const char* whitespace;
+        const char* whitespaceAndNewlines;
+    };
+    const Case cases[] = {
+        {" \t a b \t ", "a b", "a b"},
+        {"\n a \r\n", "\n a \r\n", "a"},
+        {"\u00A0\u3000x\u2003", "x", "x"},
+        {"\u2028\u0085x\u2029", "\u2028\u0085x\u2029", "x"},
+        {"\u200Bx\u200B", "\u200Bx\u200B", "\u200Bx\u200B"},  // zero width space is not white space
+        {" \t\u00A0 ", "", ""},
+        {"", "", ""},
+        {"x \xFF", "x \xFF", "x \xFF"},  // an ill-formed byte stops trimming
+        {"\v\fx", "\v\fx", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimWhitespace(c.text), c.whitespace) << c.text;
+        EXPECT_EQ(trimWhitespaceAndNewlines(c.text), c.whitespaceAndNewlines) << c.text;
+    }
+    EXPECT_TRUE(isWhitespace(U'\u00A0'));
+    EXPECT_FALSE(isWhitespace(U'\n'));
+    EXPECT_TRUE(isWhitespaceOrNewline(U'\u0085'));
+    EXPECT_FALSE(isWhitespaceOrNewline(U'\u200B'));
+}
+
+TEST(Text, MapsCaseInTheRootLocale) {
+    EXPECT_EQ(uppercased("stra\u00DFe"), "STRASSE");
+    EXPECT_EQ(uppercased("istanbul"), "ISTANBUL");  // never the Turkish dotted capital
+    EXPECT_EQ(lowercased("ISTANBUL"), "istanbul");  // never the Turkish dotless i
+    EXPECT_EQ(lowercased("\u00C9COLE"), "\u00E9cole");
+    EXPECT_EQ(uppercased("\u00E9cole"), "\u00C9COLE");
+    EXPECT_EQ(lowercased("\u0130"), "i\u0307");
+    EXPECT_EQ(lowercased("A\xFF"), "a\uFFFD");
+    EXPECT_EQ(lowercased("\u00C9\xFF"), "\u00E9\uFFFD");
+
+    EXPECT_EQ(asciiLowercased("Content-TYPE \u00C4"), "content-type \u00C4");
+    EXPECT_TRUE(equalsIgnoringAsciiCase("Content-Type", "content-TYPE"));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("\u00E4", "\u00C4"));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("abc", "ab"));
+}
+
+TEST(Text, FoldsCaseAndDiacritics) {
+    EXPECT_EQ(caseFolded("Stra\u00DFe"), "strasse");
+    EXPECT_EQ(caseFolded("\u03A3\u0391\u03A3"), "\u03C3\u03B1\u03C3");
+    EXPECT_EQ(caseFolded("MiXeD"), "mixed");
+
+    struct Case {
+        const char* text;
+        const char* folded;
+    };
+    const Case cases[] = {
+        {"Cr\u00E8me Br\u00FBl\u00E9e", "creme brulee"},
+        {"\u00C5NGSTR\u00D6M", "angstrom"},
+        {"\u0130stanbul", "istanbul"},
+        {"Cafe\u0301", "cafe"},            // decomposed input
+        {"\u1EC6", "e"},                   // two marks on one letter
+        {"\uD55C\uAD6D", "\uD55C\uAD6D"},  // Hangul syllables come back composed
+        {"\u65E5\u672C", "\u65E5\u672C"},
+        {"Stra\u00DFe", "strasse"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(foldedForSearch(c.text), c.folded) << c.text;
+}
+
+TEST(Text, NormalisesToNfcAndNfd) {
+    EXPECT_EQ(nfc("e\u0301"), "\u00E9");
+    EXPECT_EQ(nfc("\u212B"), "\u00C5");  // the Angstrom sign is canonically Å
+    EXPECT_EQ(nfc("\u1100\u1161"), "\uAC00");
+    EXPECT_EQ(nfc("plain"), "plain");
+    EXPECT_EQ(nfc("e\u0301\xFF"), "\u00E9\uFFFD");
+    EXPECT_EQ(nfd("\u00E9"), "e\u0301");
+    EXPECT_EQ(nfc(nfd("\u1EC6 \uAC00")), "\u1EC6 \uAC00");
+}
