@@ -57,16 +57,21 @@ function(corvane_add_test target)
   target_link_libraries(${target} PRIVATE corvane_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     CORVANE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # gtest_discover_tests splits list values given in PROPERTIES (CMake 3.25), so labels, the
+  # fixture and the environment are set by a script ctest includes after the discovered tests.
   set(labels ${ARG_LABEL})
-  set(props "")
+  set(extra "")
   if(ARG_MAILSERVER)
     list(APPEND labels mailserver)
-    set(props FIXTURES_REQUIRED mailserver
-              ENVIRONMENT "CORVANE_MAILSERVER_ENV=${CORVANE_MAILSERVER_ENV_FILE}")
+    set(extra "FIXTURES_REQUIRED mailserver ENVIRONMENT \"CORVANE_MAILSERVER_ENV=${CORVANE_MAILSERVER_ENV_FILE}\"")
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" TIMEOUT 120 ${props})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+  file(WRITE "${script}"
+       "if(${target}_TESTS)\n"
+       "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\" ${extra})\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # Libraries from Debian's packages (never vendored).

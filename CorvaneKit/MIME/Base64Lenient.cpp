@@ -1,0 +1,139 @@
+#include "MIME/Base64Lenient.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace corvane::Base64Lenient {
+namespace {
+
+constexpr std::uint8_t kSkip = 0xFF;
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::array<std::uint8_t, 256> makeValues() {
+    std::array<std::uint8_t, 256> values{};
+    for (auto& v : values) v = kSkip;
+    for (int i = 0; i < 64; ++i)
+        values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+    // The URL-safe alphabet reads as the standard one.
+    values['-'] = 62;
+    values['_'] = 63;
+    return values;
+}
+constexpr auto kValues = makeValues();
+
+// Pre-shifted sextets for a whole quad at a time; any byte outside the alphabet sets a bit above
+// the 24 data bits, so one test rejects the quad and the slow path takes over.
+constexpr std::uint32_t kBad = 0xFF000000u;
+constexpr std::array<std::uint32_t, 256> makeShifted(int shift) {
+    std::array<std::uint32_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = kValues[c] == kSkip ? kBad : static_cast<std::uint32_t>(kValues[c]) << shift;
+    }
+    return table;
+}
+constexpr auto kQuad0 = makeShifted(18);
+constexpr auto kQuad1 = makeShifted(12);
+constexpr auto kQuad2 = makeShifted(6);
+constexpr auto kQuad3 = makeShifted(0);
+
+inline void encodeInto(const unsigned char* in, std::size_t length, char* out) {
+    std::size_t i = 0;
+    for (; i + 3 <= length; i += 3) {
+        const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
+        *out++ = kAlphabet[(v >> 18) & 63];
+        *out++ = kAlphabet[(v >> 12) & 63];
+        *out++ = kAlphabet[(v >> 6) & 63];
+        *out++ = kAlphabet[v & 63];
+    }
+    const std::size_t rest = length - i;
+    if (rest == 1) {
+        const std::uint32_t v = std::uint32_t{in[i]} << 16;
+        *out++ = kAlphabet[(v >> 18) & 63];
+        *out++ = kAlphabet[(v >> 12) & 63];
+        *out++ = '=';
+        *out++ = '=';
+    } else if (rest == 2) {
+        const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8);
+        *out++ = kAlphabet[(v >> 18) & 63];
+        *out++ = kAlphabet[(v >> 12) & 63];
+        *out++ = kAlphabet[(v >> 6) & 63];
+        *out++ = '=';
+    }
+}
+
+constexpr std::size_t encodedLength(std::size_t length) { return (length + 2) / 3 * 4; }
+
+}  // namespace
+
+std::string decode(std::string_view text) {
+    std::string out;
+    out.resize(text.size() / 4 * 3 + 3);
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+
+    std::uint32_t acc = 0;
+    int pending = 0;  // sextets in acc
+    while (true) {
+        if (pending == 0) {
+            while (end - p >= 4) {
+                const std::uint32_t v = kQuad0[p[0]] | kQuad1[p[1]] | kQuad2[p[2]] | kQuad3[p[3]];
+                if (v & kBad) break;
+                o[0] = static_cast<unsigned char>(v >> 16);
+                o[1] = static_cast<unsigned char>(v >> 8);
+                o[2] = static_cast<unsigned char>(v);
+                o += 3;
+                p += 4;
+            }
+        }
+        if (p == end) break;
+        const std::uint8_t v = kValues[*p++];
+        if (v == kSkip) continue;
+        acc = (acc << 6) | v;
+        if (++pending == 4) {
+            o[0] = static_cast<unsigned char>(acc >> 16);
+            o[1] = static_cast<unsigned char>(acc >> 8);
+            o[2] = static_cast<unsigned char>(acc);
+            o += 3;
+            acc = 0;
+            pending = 0;
+        }
+    }
+    // The tail as if padded: two sextets give one byte, three give two; a lone one is dropped.
+    if (pending == 2) {
+        *o++ = static_cast<unsigned char>(acc >> 4);
+    } else if (pending == 3) {
+        *o++ = static_cast<unsigned char>(acc >> 10);
+        *o++ = static_cast<unsigned char>(acc >> 2);
+    }
+    out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
+    return out;
+}
+
+std::string encode(std::string_view bytes) {
+    std::string out(encodedLength(bytes.size()), '\0');
+    encodeInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out.data());
+    return out;
+}
+
+std::string encodeWrapped(std::string_view bytes) {
+    constexpr std::size_t kLineBytes = 57;  // 76 characters of base64
+    if (bytes.empty()) return {};
+    const std::size_t lines = (bytes.size() + kLineBytes - 1) / kLineBytes;
+    std::string out(encodedLength(bytes.size()) + (lines - 1) * 2, '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* o = out.data();
+    for (std::size_t offset = 0; offset < bytes.size(); offset += kLineBytes) {
+        if (offset != 0) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
+        const std::size_t length = std::min(kLineBytes, bytes.size() - offset);
+        encodeInto(in + offset, length, o);
+        o += encodedLength(length);
+    }
+    return out;
+}
+
+}  // namespace corvane::Base64Lenient

@@ -1,0 +1,20 @@
+#pragma once
+// Base64 as found in real mail: decoding skips anything outside the alphabet (line breaks,
+// padding, junk), accepts the URL-safe alphabet, and repairs a missing or broken tail.
+#include <string>
+#include <string_view>
+
+namespace corvane::Base64Lenient {
+
+// Decoded bytes of base64 text. Only A-Z a-z 0-9 + / count ("-" reads as "+", "_" as "/");
+// every other byte is ignored. A trailing single character is dropped. Never fails.
+std::string decode(std::string_view text);
+
+// Standard base64 (with "=" padding) in lines of 76 characters joined by CR LF, with no CR LF
+// after the last line. Empty input gives empty text.
+std::string encodeWrapped(std::string_view bytes);
+
+// Standard base64 with "=" padding and no line breaks.
+std::string encode(std::string_view bytes);
+
+}  // namespace corvane::Base64Lenient

@@ -1,0 +1,60 @@
+#include "MIME/MIMEPart.h"
+
+#include "MIME/Charset.h"
+#include "MIME/EncodedWord.h"
+#include "MIME/TransferEncoding.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+std::string MIMEPart::mimeType() const {
+    return contentType.value.empty() ? "text/plain" : contentType.value;
+}
+
+bool MIMEPart::isMultipart() const { return contentType.value.starts_with("multipart/"); }
+
+std::string MIMEPart::transferEncoding() const {
+    const auto value = headers.first("Content-Transfer-Encoding");
+    if (!value) return "7bit";
+    return text::lowercased(text::trimWhitespace(*value));
+}
+
+std::optional<std::string> MIMEPart::charset() const { return contentType.param("charset"); }
+
+std::optional<HeaderParameters> MIMEPart::disposition() const {
+    const auto value = headers.first("Content-Disposition");
+    if (!value) return std::nullopt;
+    return HeaderParameters::parse(*value);
+}
+
+std::optional<std::string> MIMEPart::filename() const {
+    auto decodedOrNone = [](const std::string& raw) -> std::optional<std::string> {
+        std::string name = EncodedWord::decode(raw);
+        if (name.empty()) return std::nullopt;
+        return name;
+    };
+    if (const auto parameters = disposition()) {
+        if (const auto name = parameters->param("filename")) return decodedOrNone(*name);
+    }
+    if (const auto name = contentType.param("name")) return decodedOrNone(*name);
+    return std::nullopt;
+}
+
+std::optional<std::string> MIMEPart::contentID() const {
+    const auto value = headers.first("Content-ID");
+    if (!value) return std::nullopt;
+    std::string_view id = text::trimWhitespace(*value);
+    if (id.empty()) return std::nullopt;
+    if (id.starts_with('<')) id.remove_prefix(1);
+    if (id.ends_with('>')) id.remove_suffix(1);
+    return std::string(id);
+}
+
+std::string MIMEPart::decodedBody() const { return TransferEncoding::decode(rawBody, transferEncoding()); }
+
+std::string MIMEPart::text() const {
+    const auto label = charset();
+    return Charset::decode(decodedBody(), label ? std::optional<std::string_view>(*label) : std::nullopt);
+}
+
+}  // namespace corvane

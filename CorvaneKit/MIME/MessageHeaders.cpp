@@ -1,0 +1,136 @@
+#include "MIME/MessageHeaders.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "MIME/Charset.h"
+#include "MIME/EncodedWord.h"
+#include "Support/Text.h"
+
+namespace corvane {
+namespace {
+
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whole-name comparison under Unicode case folding, with the common all-ASCII case done inline.
+class NameMatcher {
+public:
+    explicit NameMatcher(std::string_view name) : name_(name), ascii_(isAscii(name)) {}
+
+    bool matches(std::string_view candidate) {
+        if (ascii_ && isAscii(candidate)) return text::equalsIgnoringAsciiCase(name_, candidate);
+        if (!folded_) folded_ = text::caseFolded(name_);
+        return text::caseFolded(candidate) == *folded_;
+    }
+
+private:
+    std::string_view name_;
+    bool ascii_;
+    std::optional<std::string> folded_;
+};
+
+}  // namespace
+
+MessageHeaders::Field MessageHeaders::Field::parse(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return {};
+    return {std::string(text::trimWhitespace(line.substr(0, colon))),
+            std::string(text::trimWhitespace(line.substr(colon + 1)))};
+}
+
+MessageHeaders MessageHeaders::parse(std::string_view headerBlock) {
+    MessageHeaders headers;
+    const std::string decoded = Charset::decodeHeaderBytes(headerBlock);
+    const std::string_view text = decoded;
+
+    std::string folded;        // the pending field when it has continuation lines
+    std::string_view pending;  // the pending field's first line
+    bool hasPending = false;
+    bool isFolded = false;
+    auto finish = [&] {
+        if (!hasPending) return;
+        Field field = Field::parse(isFolded ? std::string_view(folded) : pending);
+        if (!field.name.empty()) headers.fields.push_back(std::move(field));
+        hasPending = false;
+        isFolded = false;
+    };
+
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
+        const std::size_t end =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        // A CR before the LF belongs to the line break; then one more trailing CR goes (a block cut
+        // just before its final LF, or the first CR of CR CR LF).
+        if (lf && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        if (line.empty()) continue;
+        if (line.front() == ' ' || line.front() == '\t') {
+            if (!hasPending) continue;
+            if (!isFolded) {
+                folded.assign(pending);
+                isFolded = true;
+            }
+            folded.append(line);
+            continue;
+        }
+        finish();
+        pending = line;
+        hasPending = true;
+    }
+    finish();
+    return headers;
+}
+
+std::optional<std::string> MessageHeaders::first(std::string_view name) const {
+    NameMatcher matcher(name);
+    for (const auto& field : fields) {
+        if (matcher.matches(field.name)) return field.value;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> MessageHeaders::all(std::string_view name) const {
+    NameMatcher matcher(name);
+    std::vector<std::string> values;
+    for (const auto& field : fields) {
+        if (matcher.matches(field.name)) values.push_back(field.value);
+    }
+    return values;
+}
+
+std::optional<std::string> MessageHeaders::decoded(std::string_view name) const {
+    auto value = first(name);
+    if (!value) return std::nullopt;
+    return EncodedWord::decode(*value);
+}
+
+}  // namespace corvane
+
+namespace {
+inline void combineHash(std::size_t& seed, std::size_t h) {
+    seed ^= h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+}  // namespace
+
+std::size_t std::hash<corvane::MessageHeaders::Field>::operator()(
+    const corvane::MessageHeaders::Field& field) const noexcept {
+    std::size_t seed = std::hash<std::string>{}(field.name);
+    combineHash(seed, std::hash<std::string>{}(field.value));
+    return seed;
+}
+
+std::size_t std::hash<corvane::MessageHeaders>::operator()(
+    const corvane::MessageHeaders& headers) const noexcept {
+    std::size_t seed = std::hash<std::size_t>{}(headers.fields.size());
+    for (const auto& field : headers.fields) {
+        combineHash(seed, std::hash<std::string>{}(field.name));
+        combineHash(seed, std::hash<std::string>{}(field.value));
+    }
+    return seed;
+}

@@ -1,0 +1,219 @@
+#include "MIME/ParsedMessage.h"
+
+#include "MIME/EncodedWord.h"
+#include "MIME/HTMLSanitizer.h"
+#include "MIME/HTMLText.h"
+#include "MIME/InlineImages.h"
+#include "MIME/MIMEParser.h"
+#include "MIME/MIMEPart.h"
+#include "MIME/MIMEType.h"
+#include "MIME/MailDate.h"
+#include "Support/Text.h"
+
+#include <set>
+#include <unordered_set>
+
+namespace corvane {
+namespace {
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += separator;
+        out += pieces[i];
+    }
+    return out;
+}
+
+void appendAll(std::vector<MailAddress>& out, const std::vector<std::string>& values) {
+    for (const auto& value : values) {
+        auto addresses = MailAddress::parseList(value);
+        out.insert(out.end(), std::make_move_iterator(addresses.begin()),
+                   std::make_move_iterator(addresses.end()));
+    }
+}
+
+template <class T>
+void appendMoved(std::vector<T>& out, std::vector<T>& from) {
+    out.insert(out.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+void collectAlternative(const MIMEPart& part, const std::string& path,
+                        ParsedMessage::Collection& collection) {
+    std::optional<ParsedMessage::Collection> chosen;
+    std::optional<std::vector<std::string>> takenText;
+    std::vector<MailAttachment> calendars;
+    // The last child's own collection: when no alternative yields HTML, its attachments are the
+    // ones kept. Keeping it avoids walking that child twice, which would double the work at each
+    // level of nested alternatives.
+    ParsedMessage::Collection last;
+
+    for (std::size_t k = 0; k < part.children.size(); ++k) {
+        ParsedMessage::Collection sub;
+        ParsedMessage::collectParts(part.children[k], path + "." + std::to_string(k + 1), sub);
+        if (!takenText && !sub.texts.empty()) takenText = sub.texts;
+        if (sub.htmls.empty()) {
+            for (const auto& attachment : sub.attachments)
+                if (attachment.mimeType == "text/calendar") calendars.push_back(attachment);
+        }
+        if (!sub.htmls.empty())
+            chosen = std::move(sub);  // a later alternative with HTML wins
+        else if (k + 1 == part.children.size())
+            last = std::move(sub);
+    }
+
+    if (chosen) {
+        appendMoved(collection.htmls, chosen->htmls);
+        appendMoved(collection.attachments, chosen->attachments);
+    } else if (!part.children.empty()) {
+        appendMoved(collection.attachments, last.attachments);
+    }
+    if (takenText) appendMoved(collection.texts, *takenText);
+    if (calendars.empty()) return;
+    std::unordered_set<std::string> ids;
+    for (const auto& attachment : collection.attachments) ids.insert(attachment.id);
+    for (auto& calendar : calendars) {
+        if (ids.insert(calendar.id).second) collection.attachments.push_back(std::move(calendar));
+    }
+}
+
+void collectLeaf(const MIMEPart& part, const std::string& type, const std::string& path,
+                 ParsedMessage::Collection& collection) {
+    const auto disposition = part.disposition();
+    const std::string dispositionValue = disposition ? disposition->value : std::string();
+    const auto filename = part.filename();
+
+    if (dispositionValue != "attachment" && (!filename || dispositionValue == "inline")) {
+        if (type == "text/html") {
+            collection.htmls.push_back(part.text());
+            return;
+        }
+        if (type == "text/plain" || type == "text/enriched") {
+            collection.texts.push_back(part.text());
+            return;
+        }
+    }
+
+    if (part.rawBody.empty() && !filename) return;
+    MailAttachment attachment;
+    attachment.id = path;
+    if (filename)
+        attachment.filename = *filename;
+    else if (type == "message/rfc822")
+        attachment.filename = "message.eml";
+    else
+        attachment.filename = "attachment-" + path + MailAttachment::fileExtension(type);
+    attachment.mimeType = MIMEType::sanitized(type);
+    attachment.data = part.decodedBody();
+    attachment.contentID = part.contentID();
+    if (dispositionValue == "inline")
+        attachment.isInline = true;
+    else if (!dispositionValue.empty())
+        attachment.isInline = false;
+    else
+        attachment.isInline = attachment.contentID.has_value();
+    collection.attachments.push_back(std::move(attachment));
+}
+
+}  // namespace
+
+ParsedMessage::ParsedMessage(std::string_view data) : ParsedMessage(MIMEParser::parse(data)) {}
+
+ParsedMessage::ParsedMessage(std::span<const std::uint8_t> bytes)
+    : ParsedMessage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {}
+
+ParsedMessage::ParsedMessage(const MIMEPart& root) : headers(root.headers) {
+    subject = EncodedWord::decode(headers.first("Subject").value_or(""));
+    from = MailAddress::parseList(headers.first("From").value_or(""));
+    appendAll(to, headers.all("To"));
+    appendAll(cc, headers.all("Cc"));
+    replyTo = MailAddress::parseList(headers.first("Reply-To").value_or(""));
+    if (const auto value = headers.first("Date")) date = MailDate::parse(*value);
+    if (const auto value = headers.first("Message-ID")) messageID = firstMessageID(*value);
+    if (const auto value = headers.first("In-Reply-To")) {
+        auto ids = messageIDs(*value);
+        if (!ids.empty()) inReplyTo = std::move(ids.front());
+    }
+    references = messageIDs(headers.first("References").value_or(""));
+
+    Collection collection;
+    collectParts(root, "1", collection);
+    if (!collection.texts.empty()) textBody = join(collection.texts, "\n\n");
+    if (!collection.htmls.empty()) htmlBody = join(collection.htmls, "<hr>");
+    attachments = std::move(collection.attachments);
+}
+
+void ParsedMessage::collectParts(const MIMEPart& part, const std::string& path, Collection& collection) {
+    const std::string type = part.mimeType();
+    if (type == "multipart/alternative") {
+        collectAlternative(part, path, collection);
+    } else if (type.starts_with("multipart/")) {
+        for (std::size_t k = 0; k < part.children.size(); ++k)
+            collectParts(part.children[k], path + "." + std::to_string(k + 1), collection);
+    } else {
+        collectLeaf(part, type, path, collection);
+    }
+}
+
+std::string ParsedMessage::plainText() const {
+    if (textBody && !text::trimWhitespaceAndNewlines(*textBody).empty()) return *textBody;
+    if (htmlBody) return HTMLText::toPlainText(*htmlBody);
+    return {};
+}
+
+std::vector<MailAttachment> ParsedMessage::visibleAttachments() const {
+    const std::set<std::string> referenced = InlineImages::referencedContentIDs(htmlBody.value_or(""));
+    std::vector<MailAttachment> visible;
+    for (const auto& attachment : attachments) {
+        if (!attachment.contentID || referenced.empty() ||
+            !referenced.contains(InlineImages::normalize(*attachment.contentID)))
+            visible.push_back(attachment);
+    }
+    return visible;
+}
+
+std::vector<MailAddress> ParsedMessage::bcc() const {
+    std::vector<MailAddress> out;
+    appendAll(out, headers.all("Bcc"));
+    return out;
+}
+
+std::optional<std::string> ParsedMessage::safeHTML() const {
+    if (!htmlBody) return std::nullopt;
+    return InlineImages::resolve(HTMLSanitizer::sanitize(*htmlBody), attachments);
+}
+
+std::optional<std::string> ParsedMessage::htmlWithInlineImages() const {
+    if (!htmlBody) return std::nullopt;
+    return InlineImages::resolve(*htmlBody, attachments);
+}
+
+std::vector<std::string> ParsedMessage::messageIDs(std::string_view headerValue) {
+    std::vector<std::string> ids;
+    std::optional<std::string> open;
+    std::size_t pos = 0;
+    while (pos < headerValue.size()) {
+        const std::size_t start = pos;
+        const char32_t c = text::nextScalar(headerValue, pos);
+        if (c == U'<') {
+            open = "<";
+        } else if (!open) {
+            continue;
+        } else if (c == U'>') {
+            *open += '>';
+            ids.push_back(std::move(*open));
+            open.reset();
+        } else if (!text::isWhitespaceOrNewline(c)) {
+            open->append(headerValue.substr(start, pos - start));
+        }
+    }
+    return ids;
+}
+
+std::string ParsedMessage::firstMessageID(std::string_view headerValue) {
+    auto ids = messageIDs(headerValue);
+    if (!ids.empty()) return std::move(ids.front());
+    return std::string(text::trimWhitespaceAndNewlines(headerValue));
+}
+
+}  // namespace corvane

@@ -1,0 +1,58 @@
+// Replays the MIME fuzz target's seed corpus (and every crash input added to it) as a test.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// The build compiles the fuzz target into this test binary.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+std::filesystem::path corpusDirectory() {
+    return std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "MIME" / "fuzz" /
+           "corpus";
+}
+
+void replay(const std::string& bytes) {
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+TEST(MIMEFuzzCorpus, EveryCorpusFileReplays) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        SCOPED_TRACE(entry.path().filename().string());
+        replay(buffer.str());
+        ++count;
+    }
+    EXPECT_GE(count, 12u);
+}
+
+TEST(MIMEFuzzCorpus, LargeAndDegenerateInputsStayFast) {
+    // Shapes too big for the corpus: 2,000 header fields, a 10 MB single line, many empty parts.
+    std::string manyFields;
+    for (int i = 0; i < 2000; ++i) manyFields += "X-Field-" + std::to_string(i) + ": value, a@b.example\n";
+    manyFields += "\nbody";
+
+    std::string longLine = "Subject: long\n\n";
+    while (longLine.size() < 10 * 1024 * 1024) longLine += "> see http://a.example/?q=1&r=<2> ";
+
+    std::string emptyParts = "Content-Type: multipart/alternative; boundary=b\n\n";
+    for (int i = 0; i < 50000; ++i) emptyParts += "--b\n";
+
+    std::string longAddress = "To: ";
+    for (int i = 0; i < 100000; ++i) longAddress += "(\"<";
+
+    // Linear readers take seconds at most here; anything quadratic would run into the test timeout.
+    for (const std::string* input : {&manyFields, &longLine, &emptyParts, &longAddress}) replay(*input);
+}

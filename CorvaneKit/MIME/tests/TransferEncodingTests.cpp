@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "MIME/Base64Lenient.h"
+#include "MIME/QuotedPrintable.h"
+#include "MIME/TransferEncoding.h"
+
+using namespace corvane;
+
+namespace {
+
+struct DecodeCase {
+    std::string input;
+    bool header;
+    std::string expected;
+};
+
+TEST(QuotedPrintableTest, DecodesBodyAndHeaderForms) {
+    const DecodeCase cases[] = {
+        // Soft line breaks, with or without white space before them, CR LF or LF.
+        {"a=\r\nb", false, "ab"},
+        {"a=  \r\nb", false, "ab"},
+        {"a=\t\nb", false, "ab"},
+        {"a=\nb", false, "ab"},
+        // Escapes in either case; malformed ones stay literal and the next byte is ordinary input.
+        {"a=3d", false, "a="},
+        {"a=3D", false, "a="},
+        {"a=4", false, "a=4"},
+        {"a=XY", false, "a=XY"},
+        {"a= b", false, "a= b"},
+        {"=\rx", false, "=\rx"},
+        {"=3", false, "=3"},
+        // A dangling "=" ends a body but stays in a header.
+        {"end=", false, "end"},
+        {"end=  ", false, "end"},
+        {"end=", true, "end="},
+        {"end=  ", true, "end=  "},
+        // Underscores are spaces only in header mode.
+        {"Caf=C3=A9_au_lait", true, "Caf\xC3\xA9 au lait"},
+        {"Caf=C3=A9_au_lait", false, "Caf\xC3\xA9_au_lait"},
+        // Hard line breaks and trailing white space on them are kept.
+        {"x  \r\ny", false, "x  \r\ny"},
+        {"", false, ""},
+        {"=00=FF", false, std::string("\0\xFF", 2)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuotedPrintable::decode(c.input, c.header), c.expected)
+            << "input: " << c.input << " header: " << c.header;
+    }
+}
+
+TEST(QuotedPrintableTest, EncodesWithCrLfAndSoftBreaks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"\n", "\r\n"},
+        {"\r", "\r\n"},
+        {"a b\nc", "a b\r\nc"},
+        {"a\r\nb\rc\n", "a\r\nb\r\nc\r\n"},
+        {"end ", "end=20"},
+        {"tab\there\t", "tab\there=09"},
+        {"caf\xC3\xA9", "caf=C3=A9"},
+        {"a=b", "a=3Db"},
+        {std::string("\x01\x7F", 2), "=01=7F"},
+        {std::string(80, 'x'), std::string(75, 'x') + "=\r\n" + std::string(5, 'x')},
+        {std::string(75, 'x'), std::string(75, 'x')},
+        {std::string(76, 'x'), std::string(75, 'x') + "=\r\nx"},
+        // An escape is never split: it moves to the next line whole.
+        {std::string(74, 'x') + "\xC3\xA9", std::string(74, 'x') + "=\r\n=C3=A9"},
+        {std::string(72, 'x') + "\xC3\xA9", std::string(72, 'x') + "=C3=\r\n=A9"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(QuotedPrintable::encode(input), expected) << input;
+}
+
+TEST(QuotedPrintableTest, EncodedLinesStayShortAndDecodeBack) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 400);
+        for (int i = 0; i < length; ++i) {
+            const int pick = static_cast<int>(random() % 10);
+            text.push_back(pick == 0   ? '\n'
+                           : pick == 1 ? ' '
+                           : pick == 2 ? '='
+                           : pick == 3 ? '\t'
+                                       : static_cast<char>(random() % 256));
+        }
+        const std::string encoded = QuotedPrintable::encode(text);
+        std::size_t lineStart = 0;
+        while (lineStart <= encoded.size()) {
+            std::size_t end = encoded.find("\r\n", lineStart);
+            if (end == std::string::npos) end = encoded.size();
+            const std::string_view line(encoded.data() + lineStart, end - lineStart);
+            ASSERT_LE(line.size(), 76u);
+            if (!line.empty()) {
+                ASSERT_NE(line.back(), ' ');
+                ASSERT_NE(line.back(), '\t');
+            }
+            for (const char c : line) ASSERT_TRUE((c >= 0x20 && c < 0x7F) || c == '\t') << int(c);
+            lineStart = end + 2;
+        }
+        // Line ends come back as CR LF.
+        std::string expected;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                expected += "\r\n";
+            } else if (text[i] == '\r') {
+                expected += "\r\n";
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            } else {
+                expected += text[i];
+            }
+        }
+        ASSERT_EQ(QuotedPrintable::decode(encoded), expected);
+    }
+}
+
+TEST(Base64LenientTest, DecodesMalformedInput) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"SGVsbG8=", "Hello"},
+        {"SGVs bG8=", "Hello"},
+        {"SGVs\r\nbG8=", "Hello"},
+        {"SGVsbG8", "Hello"},
+        {"SGVsbG8=!!", "Hello"},
+        {"SGVsbG8xZ", "Hello1"},  // one leftover character is dropped
+        {"SG=VsbG8=", "Hello"},   // padding in the middle vanishes
+        {"-_-_", "\xFB\xFF\xBF"},
+        {"+/+/", "\xFB\xFF\xBF"},
+        {"", ""},
+        {"====", ""},
+        {"QQ", "A"},
+        {"QUI", "AB"},
+        {"Q\xC3\xA9UI=", "AB"},  // non-ASCII bytes are skipped
+        {"QR==", "A"},           // stray low bits are ignored
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(Base64Lenient::decode(input), expected) << input;
+}
+
+TEST(Base64LenientTest, RoundTripsThroughWrappingAndNoise) {
+    std::mt19937 random(11);
+    for (std::size_t length = 0; length < 300; ++length) {
+        std::string bytes(length, '\0');
+        for (auto& b : bytes) b = static_cast<char>(random() % 256);
+        const std::string wrapped = Base64Lenient::encodeWrapped(bytes);
+        ASSERT_EQ(Base64Lenient::decode(wrapped), bytes);
+        ASSERT_EQ(Base64Lenient::decode(Base64Lenient::encode(bytes)), bytes);
+        // Junk in odd places between the characters changes nothing.
+        std::string noisy;
+        for (const char c : Base64Lenient::encode(bytes)) {
+            noisy += c;
+            if (random() % 5 == 0) noisy += (random() % 2) ? "\r\n" : " *";
+        }
+        ASSERT_EQ(Base64Lenient::decode(noisy), bytes);
+    }
+}
+
+TEST(Base64LenientTest, WrapsAtSeventySixCharacters) {
+    EXPECT_EQ(Base64Lenient::encodeWrapped(""), "");
+    EXPECT_EQ(Base64Lenient::encodeWrapped("Hello"), "SGVsbG8=");
+    const std::string one = Base64Lenient::encodeWrapped(std::string(57, 'a'));
+    EXPECT_EQ(one.size(), 76u);
+    EXPECT_EQ(one.find('\r'), std::string::npos);
+    const std::string two = Base64Lenient::encodeWrapped(std::string(58, 'a'));
+    ASSERT_EQ(two.size(), 76u + 2 + 4);
+    EXPECT_EQ(two.substr(76, 2), "\r\n");
+    EXPECT_EQ(two.substr(78), "YQ==");
+    const std::string three = Base64Lenient::encodeWrapped(std::string(114, 'a'));
+    EXPECT_EQ(three.size(), 76u * 2 + 2);
+    EXPECT_FALSE(three.ends_with("\r\n"));
+}
+
+TEST(TransferEncodingTest, DispatchesOnTrimmedCaseInsensitiveName) {
+    const std::string crlf = "a=3D\r\nSGVsbG8=\r\n";
+    EXPECT_EQ(TransferEncoding::decode("SGVsbG8=", " BASE64 "), "Hello");
+    EXPECT_EQ(TransferEncoding::decode("SGVsbG8=", "\tBase64\xC2\xA0"), "Hello");  // NBSP is white space
+    EXPECT_EQ(TransferEncoding::decode("a=3Db=\r\nc", "Quoted-Printable"), "a=bc");
+    for (const auto name : {"7bit", "8bit", "binary", "", "base-64", "quoted-printable; x"}) {
+        EXPECT_EQ(TransferEncoding::decode(crlf, std::string_view(name)), crlf) << name;
+    }
+    EXPECT_EQ(TransferEncoding::decode(crlf, std::nullopt), crlf);
+}
+
+TEST(TransferEncodingTest, HugeSingleLinesDecodeInLinearTime) {
+    // 10 MB without a line break, in both encodings; a quadratic pass would not finish.
+    const std::string raw(10 * 1024 * 1024, 'x');
+    EXPECT_EQ(QuotedPrintable::decode(raw), raw);
+    // Every "=" but the last is a malformed escape kept as written; the last one dangles.
+    EXPECT_EQ(QuotedPrintable::decode(std::string(10 * 1024 * 1024, '=')).size(), 10u * 1024 * 1024 - 1);
+    EXPECT_EQ(Base64Lenient::decode(Base64Lenient::encode(raw)), raw);
+    EXPECT_EQ(Base64Lenient::decode(std::string(10 * 1024 * 1024, '!')), "");
+}
+
+}  // namespace
