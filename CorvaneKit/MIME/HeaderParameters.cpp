@@ -75,18 +75,6 @@ void appendPercentDecoded(std::string& out, std::string_view text) {
     }
 }
 
-// A decimal integer with an optional sign, as a whole; nullopt otherwise (or on overflow).
-std::optional<std::int64_t> parseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
-    }
-    if (text.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 struct Piece {
     std::int64_t index;
@@ -127,7 +115,7 @@ HeaderParameters HeaderParameters::parse(std::string_view text) {
         if (extended) nameParts.pop_back();
         const std::string base(nameParts.front());
         std::int64_t index = 0;
-        if (nameParts.size() >= 2) index = parseInteger(nameParts[1]).value_or(0);
+        if (nameParts.size() >= 2) index = text::parseInteger(nameParts[1]).value_or(0);
 
         const auto [slot, isNew] = continuedIndex.try_emplace(base, continued.size());
         if (isNew) continued.emplace_back(base, std::vector<Piece>{});

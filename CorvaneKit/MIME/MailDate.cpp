@@ -18,18 +18,6 @@
 namespace corvane::MailDate {
 namespace {
 
-// A decimal integer with an optional sign, as a whole; nullopt otherwise (or on overflow).
-std::optional<std::int64_t> parseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
-    }
-    if (text.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 // Comments do not nest here: the first ")" after the first "(" closes it.
 std::string withoutComments(std::string_view text) {
@@ -138,20 +126,20 @@ std::optional<Date> parse(std::string_view text) {
                 from = colon + 1;
             }
             if (pieces.size() >= 2) {
-                const auto h = parseInteger(pieces[0]);
-                const auto m = parseInteger(pieces[1]);
+                const auto h = text::parseInteger(pieces[0]);
+                const auto m = text::parseInteger(pieces[1]);
                 if (h && m) {
                     hour = *h;
                     minute = *m;
                     if (pieces.size() >= 3) {
-                        if (const auto s = parseInteger(pieces[2])) second = *s;
+                        if (const auto s = text::parseInteger(pieces[2])) second = *s;
                     }
                 }
             }
             continue;
         }
         if (token.size() == 5 && (token.front() == '+' || token.front() == '-')) {
-            if (const auto n = parseInteger(token.substr(1))) {
+            if (const auto n = text::parseInteger(token.substr(1))) {
                 const std::int64_t seconds = (*n / 100) * 3600 + (*n % 100) * 60;
                 offset = token.front() == '-' ? -seconds : seconds;
                 continue;
@@ -178,7 +166,7 @@ std::optional<Date> parse(std::string_view text) {
                 continue;
             }
         }
-        if (const auto t = parseInteger(token)) {
+        if (const auto t = text::parseInteger(token)) {
             if (!day && *t < 32 && token.size() < 3) {
                 day = *t;
             } else if (!year) {

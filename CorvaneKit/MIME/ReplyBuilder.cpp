@@ -31,13 +31,6 @@ std::string joinForwarded(const std::vector<MailAddress>& addresses) {
     return out;
 }
 
-std::string_view trimSpacesAndTabs(std::string_view s) {
-    std::size_t begin = 0;
-    std::size_t end = s.size();
-    while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) ++begin;
-    while (end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
-    return s.substr(begin, end - begin);
-}
 
 }  // namespace
 
@@ -138,7 +131,7 @@ std::string ReplyBuilder::attributionDate(std::optional<Date> date) {
 }
 
 std::string ReplyBuilder::prefixedSubject(std::string_view subject, std::string_view prefix) {
-    const std::string_view trimmed = trimSpacesAndTabs(subject);
+    const std::string_view trimmed = text::trimSpacesAndTabs(subject);
     const std::string lower = text::lowercased(trimmed);
     static constexpr std::array<std::string_view, 3> replyBeginnings{"re:", "aw:", "sv:"};
     static constexpr std::array<std::string_view, 2> forwardBeginnings{"fwd:", "fw:"};

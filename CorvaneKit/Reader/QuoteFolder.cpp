@@ -9,13 +9,6 @@
 namespace corvane {
 namespace {
 
-std::string_view trimSpacesAndTabs(std::string_view s) {
-    std::size_t begin = 0;
-    std::size_t end = s.size();
-    while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) ++begin;
-    while (end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
-    return s.substr(begin, end - begin);
-}
 
 // Removes trailing spaces, tabs, line breaks and other Unicode white space.
 std::string_view trimTrailingWhitespace(std::string_view s) {
@@ -71,7 +64,7 @@ std::size_t QuoteFolder::alphanumericCount(std::string_view text) {
 std::optional<std::size_t> QuoteFolder::plainQuoteStart(const std::vector<std::string_view>& lines) {
     const std::size_t n = lines.size();
     std::vector<std::string_view> trimmed(n);
-    for (std::size_t i = 0; i < n; ++i) trimmed[i] = trimSpacesAndTabs(lines[i]);
+    for (std::size_t i = 0; i < n; ++i) trimmed[i] = text::trimSpacesAndTabs(lines[i]);
 
     // Suffix facts, so that the look-aheads of the rules cost nothing per line: whether every line
     // from k on is blank or quoted, and whether some line after i begins with "From:".

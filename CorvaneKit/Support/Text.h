@@ -3,6 +3,7 @@
 // cluster (CR LF and emoji sequences are one character); "scalar" a Unicode code point.
 // Case mapping always uses the root locale, never the user's (no Turkish dotless i surprises).
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ bool isWhitespace(char32_t c);
 bool isWhitespaceOrNewline(char32_t c);
 std::string_view trimWhitespace(std::string_view s);
 std::string_view trimWhitespaceAndNewlines(std::string_view s);
+// Only ASCII spaces and tabs, for protocol and header text.
+std::string_view trimSpacesAndTabs(std::string_view s);
+
+// --- Numbers -----------------------------------------------------------------------------------
+// A whole decimal integer with an optional sign ("+" accepted, not "+-"); nullopt for anything
+// else or on overflow.
+std::optional<std::int64_t> parseInteger(std::string_view text);
 
 // --- Case, folding, normalisation -------------------------------------------------------------
 // These return well-formed UTF-8: ill-formed input bytes come out as U+FFFD. Texts over 2 GiB

@@ -5,6 +5,8 @@
 #include <unicode/utext.h>
 
 #include <memory>
+#include <optional>
+#include <cstdint>
 #include <random>
 
 using namespace corvane::text;
@@ -199,4 +201,17 @@ TEST(Text, NormalisesToNfcAndNfd) {
     EXPECT_EQ(nfc("e\u0301\xFF"), "\u00E9\uFFFD");
     EXPECT_EQ(nfd("\u00E9"), "e\u0301");
     EXPECT_EQ(nfc(nfd("\u1EC6 \uAC00")), "\u1EC6 \uAC00");
+}
+
+TEST(TextNumbers, ParseIntegerAcceptsOneOptionalSignAndWholeTextOnly) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {{"42", 42},  {"+42", 42},         {"-7", -7},           {"", std::nullopt},
+                          {"+", std::nullopt}, {"+-1", std::nullopt}, {"1 ", std::nullopt}, {"0x10", std::nullopt},
+                          {"9223372036854775807", INT64_MAX}, {"9223372036854775808", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(corvane::text::parseInteger(c.text), c.value) << c.text;
+    EXPECT_EQ(corvane::text::trimSpacesAndTabs(" \t a b\t "), "a b");
+    EXPECT_EQ(corvane::text::trimSpacesAndTabs("\u00A0x\n"), "\u00A0x\n");
 }
