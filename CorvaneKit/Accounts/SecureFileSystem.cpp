@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,6 +161,39 @@ std::expected<void, std::error_code> restrict(const std::filesystem::path& item)
         return std::unexpected(lastError());
     }
     return {};
+}
+
+void restrictTree(const std::filesystem::path& directory) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(directory, ec))) return;
+    (void)restrict(directory);
+    // Links to folders are not entered; a folder that cannot be read is stepped over.
+    fs::recursive_directory_iterator walk(directory, fs::directory_options::skip_permission_denied, ec);
+    if (ec) return;
+    for (const fs::recursive_directory_iterator end; walk != end; walk.increment(ec)) {
+        if (ec) break;
+        std::error_code statusError;
+        const fs::file_status status = walk->symlink_status(statusError);
+        if (statusError) continue;
+        if (fs::is_directory(status)) (void)restrict(walk->path());
+    }
+}
+
+mode_t defaultFileMode() {
+    // umask() can only be read by setting it, which races with other threads; the kernel shows
+    // it in /proc instead.
+    mode_t mask = 022;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        try {
+            mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8)) & 0777;
+        } catch (...) {
+        }
+        break;
+    }
+    return static_cast<mode_t>(0666 & ~mask);
 }
 
 std::expected<std::filesystem::path, std::error_code> temporaryDirectory() {

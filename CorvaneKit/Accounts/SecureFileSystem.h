@@ -2,6 +2,8 @@
 // Owner-only folders for every private file the library keeps. A folder is made and narrowed
 // through a descriptor opened without following a symbolic link at the folder itself, and a
 // folder that belongs to another user is refused rather than used.
+#include <sys/types.h>
+
 #include <expected>
 #include <filesystem>
 #include <string_view>
@@ -45,6 +47,15 @@ std::expected<DirectoryHandle, std::error_code> openPrivateDirectory(const Direc
 
 // Sets the item's permissions to 0700 (a symbolic link at the path is not followed: ELOOP).
 std::expected<void, std::error_code> restrict(const std::filesystem::path& item);
+
+// Narrows the folder and every folder below it, at any depth, to 0700. Files are left as they
+// are, links are not followed, and what cannot be read or changed is skipped; a path that is
+// missing or not a folder changes nothing. Never fails.
+void restrictTree(const std::filesystem::path& directory);
+
+// The mode a new file gets from the process's umask (0666 narrowed by it), for files that are
+// private through their owner-only folder rather than through their own mode.
+mode_t defaultFileMode();
 
 // The per-user folder for temporary files: "corvane" inside $XDG_RUNTIME_DIR when that is an
 // absolute path to a folder of this user that nobody else may enter; otherwise "corvane/tmp"

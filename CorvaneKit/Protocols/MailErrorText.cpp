@@ -1,5 +1,7 @@
 #include "Protocols/MailErrorText.h"
 
+#include <asio/error.hpp>
+
 #include <cerrno>
 #include <optional>
 
@@ -23,7 +25,7 @@ std::string titleFor(const NetworkProblem& problem) {
 }
 
 bool isCancellation(const std::error_code& error) {
-    return error == std::errc::operation_canceled;
+    return error == std::errc::operation_canceled || error == asio::error::operation_aborted;
 }
 
 }  // namespace
@@ -40,6 +42,18 @@ std::string message(const std::error_code& error) {
     return "Something went wrong talking to the mail server.";
 }
 
+std::string message(const TransportError& error) {
+    if (auto problem = NetworkProblem::fromError(error)) return problem->message();
+    if (const auto* mail = error.as<MailError>()) return mail->errorDescription();
+    if (const auto* certificate = error.as<TLSCertificateError>()) return certificate->description();
+    if (const auto* code = error.as<std::error_code>()) return message(*code);
+    return "Something went wrong talking to the mail server.";
+}
+
+std::string message(const IMAPParseError&) {
+    return "The mail server sent a response Corvane couldn't read. The connection was closed; it will reconnect.";
+}
+
 std::string shortTitle(const MailError& error) {
     if (auto problem = NetworkProblem::fromError(error)) return titleFor(*problem);
     if (error.is<MailError::TemporarilyRefused>()) return "Server busy";
@@ -49,6 +63,14 @@ std::string shortTitle(const MailError& error) {
 
 std::string shortTitle(const std::error_code& error) {
     if (auto problem = NetworkProblem::fromError(error)) return titleFor(*problem);
+    return "Can't sync";
+}
+
+std::string shortTitle(const IMAPParseError&) { return "Can't sync"; }
+
+std::string shortTitle(const TransportError& error) {
+    if (auto problem = NetworkProblem::fromError(error)) return titleFor(*problem);
+    if (const auto* mail = error.as<MailError>()) return shortTitle(*mail);
     return "Can't sync";
 }
 

@@ -1,6 +1,15 @@
 #include "Protocols/NetworkProblem.h"
 
+#include <asio/error.hpp>
+#include <asio/ssl/error.hpp>
+#include <openssl/x509_vfy.h>
+
 #include <cerrno>
+#include <string_view>
+#include <type_traits>
+
+#include "Support/LinuxWording.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -14,7 +23,25 @@ std::optional<NetworkProblem> NetworkProblem::fromError(const MailError& error) 
 }
 
 std::optional<NetworkProblem> NetworkProblem::fromError(const std::error_code& error) {
-    if (error.category() != std::system_category() && error.category() != std::generic_category()) {
+    if (error.category() == asio::error::get_misc_category()) {
+        if (error == asio::error::eof) return connectionLost();
+        return std::nullopt;
+    }
+    if (error.category() == asio::error::get_netdb_category()) {
+        if (error == asio::error::host_not_found || error == asio::error::host_not_found_try_again) {
+            return hostNotFound({});
+        }
+        return std::nullopt;
+    }
+    if (error.category() == asio::ssl::error::get_stream_category()) {
+        // The peer closed the connection without TLS's close_notify.
+        if (error == asio::ssl::error::stream_truncated) return connectionLost();
+        return tlsFailed();
+    }
+    if (error.category() == asio::error::get_ssl_category()) return tlsFailed();
+    // errno values, whether the C++ library or Asio raised them.
+    if (error.category() != std::system_category() && error.category() != std::generic_category() &&
+        error.category() != asio::error::get_system_category()) {
         return std::nullopt;
     }
     switch (error.value()) {
@@ -38,6 +65,49 @@ std::optional<NetworkProblem> NetworkProblem::fromError(const std::error_code& e
     }
 }
 
+std::optional<NetworkProblem> NetworkProblem::fromError(const TransportError::ConnectFailure& failure) {
+    if (!failure.attempts.empty()) {
+        if (auto first = fromError(failure.attempts.front().error)) return first;
+        return connectionRefused(failure.host);
+    }
+    if (failure.lookupError) return hostNotFound(failure.host);
+    return connectionRefused(failure.host);
+}
+
+std::optional<NetworkProblem> NetworkProblem::fromError(const TransportError::TLSFailure& failure) {
+    switch (failure.verifyResult) {
+        case X509_V_OK:
+            break;
+        case X509_V_ERR_HOSTNAME_MISMATCH:
+        case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        case X509_V_ERR_EMAIL_MISMATCH:
+            return certificateWrongHost();
+        default:
+            return certificateUntrusted();
+    }
+    if (!failure.duringHandshake) return tlsFailed();
+    // OpenSSL's reason strings: "certificate verify failed", "unable to get local issuer
+    // certificate", "x509 lib" and the like.
+    const std::string upper = text::uppercased(failure.detail);
+    for (const std::string_view word : {"CERTIFICATE_VERIFY_FAILED", "CERTIFICATE", "X509"}) {
+        if (upper.find(word) != std::string::npos) return certificateUntrusted();
+    }
+    return tlsFailed();
+}
+
+std::optional<NetworkProblem> NetworkProblem::fromError(const TransportError& error) {
+    return std::visit(
+        [](const auto& c) -> std::optional<NetworkProblem> {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, TLSCertificateError>) {
+                return std::nullopt;
+            } else {
+                return fromError(c);
+            }
+        },
+        error.value());
+}
+
 std::string NetworkProblem::message() const {
     switch (kind) {
         case Kind::hostNotFound:
@@ -48,7 +118,7 @@ std::string NetworkProblem::message() const {
             if (host.empty()) return "The mail server refused the connection. Check the server name and port.";
             return "\u201C" + host + "\u201D refused the connection. Check the server name and port.";
         case Kind::offline:
-            return "This computer isn't connected to the internet.";
+            return LinuxWording::localized("This Mac isn't connected to the internet.");
         case Kind::timedOut:
             return "The mail server didn't respond in time.";
         case Kind::connectionLost:

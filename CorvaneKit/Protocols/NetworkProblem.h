@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Protocols/MailError.h"
+#include "Protocols/TransportError.h"
 
 namespace corvane {
 
@@ -37,8 +38,19 @@ struct NetworkProblem {
     // A closed connection, a time-out and a server's BYE ("Server closed session...") are
     // network problems; every other mail error is not.
     static std::optional<NetworkProblem> fromError(const MailError& error);
-    // Socket errors by their errno value (system or generic category); other codes give nullopt.
+    // Socket errors by their errno value (system or generic category); the end of a stream and a
+    // connection closed without TLS close_notify are a lost connection, other TLS-layer errors a
+    // failed TLS set-up, a bare unknown-host look-up error an unknown host; anything else nullopt.
     static std::optional<NetworkProblem> fromError(const std::error_code& error);
+    // The first attempt's error when it classifies (connectionRefused with this host when it
+    // doesn't); without attempts, hostNotFound after a failed look-up, else connectionRefused.
+    static std::optional<NetworkProblem> fromError(const TransportError::ConnectFailure& failure);
+    // A failed host-name or IP-address check gives certificateWrongHost, any other failed
+    // certificate check certificateUntrusted, every other TLS failure tlsFailed.
+    static std::optional<NetworkProblem> fromError(const TransportError::TLSFailure& failure);
+    // Any error of the transport, by its case; a certificate failure with a report is not a
+    // network problem (its own description says more).
+    static std::optional<NetworkProblem> fromError(const TransportError& error);
 
     // The sentence shown to the user.
     std::string message() const;

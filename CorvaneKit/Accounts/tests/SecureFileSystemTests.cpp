@@ -187,4 +187,35 @@ TEST_F(SecureFileSystemTest, TemporaryDirectoryPrefersTheRuntimeFolder) {
     }
 }
 
+TEST_F(SecureFileSystemTest, RestrictTreeNarrowsFoldersOnly) {
+    const fs::path root = scratch_ / "root";
+    fs::create_directories(root / "a" / ".hidden" / "deep");
+    std::ofstream(root / "a" / "file") << "x";
+    const fs::path outside = scratch_ / "outside";
+    fs::create_directory(outside);
+    fs::create_directory_symlink(outside, root / "a" / "link");
+    for (const fs::path& item : {root, root / "a", root / "a" / ".hidden", root / "a" / ".hidden" / "deep", outside})
+        ::chmod(item.c_str(), 0755);
+    ::chmod((root / "a" / "file").c_str(), 0644);
+
+    SecureFileSystem::restrictTree(root);
+    for (const fs::path& folder : {root, root / "a", root / "a" / ".hidden", root / "a" / ".hidden" / "deep"})
+        EXPECT_EQ(mode(folder), 0700u) << folder;
+    EXPECT_EQ(mode(root / "a" / "file"), 0644u);
+    EXPECT_EQ(mode(outside), 0755u);  // reached only through a link: left alone
+
+    // A missing path or a plain file: nothing happens.
+    SecureFileSystem::restrictTree(scratch_ / "missing");
+    SecureFileSystem::restrictTree(root / "a" / "file");
+    EXPECT_EQ(mode(root / "a" / "file"), 0644u);
+    EXPECT_FALSE(fs::exists(scratch_ / "missing"));
+}
+
+TEST(SecureFileSystemModes, DefaultFileModeFollowsTheUmask) {
+    const mode_t old = ::umask(027);
+    EXPECT_EQ(SecureFileSystem::defaultFileMode(), 0640u);
+    ::umask(old);
+    EXPECT_EQ(SecureFileSystem::defaultFileMode(), 0666u & ~old);
+}
+
 }  // namespace

@@ -1,0 +1,57 @@
+#include "Accounts/BodyKey.h"
+
+#include <charconv>
+
+
+namespace corvane {
+
+std::string BodyKey::token() const {
+    std::string text;
+    appendToken(text);
+    return text;
+}
+
+void BodyKey::appendToken(std::string& out) const {
+    out.reserve(out.size() + 48 + mailbox.size());
+    appendUuid(out, account);
+    out += '\x1F';
+    out += mailbox;
+    out += '\x1F';
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, uid).ptr;
+    out.append(digits, end);
+}
+
+void BodyKey::appendUuid(std::string& out, const Uuid& id) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    char text[36];
+    std::size_t n = 0;
+    const Uuid::Bytes& bytes = id.bytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text[n++] = '-';
+        text[n++] = hex[bytes[i] >> 4];
+        text[n++] = hex[bytes[i] & 15];
+    }
+    out.append(text, n);
+}
+
+void JsonCodec<BodyKey>::write(const JsonWriter& out, const BodyKey& value) {
+    out.object().set("account", value.account).set("mailbox", value.mailbox).set("uid", value.uid);
+}
+
+JsonResult<BodyKey> JsonCodec<BodyKey>::read(const JsonReader& in) {
+    JsonObjectReader object(in);
+    BodyKey key;
+    object.required("account", key.account).required("mailbox", key.mailbox).required("uid", key.uid);
+    return object.result(std::move(key));
+}
+
+}  // namespace corvane
+
+std::size_t std::hash<corvane::BodyKey>::operator()(const corvane::BodyKey& key) const noexcept {
+    std::size_t seed = std::hash<corvane::Uuid>{}(key.account);
+    const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    mix(std::hash<std::string>{}(key.mailbox));
+    mix(std::hash<std::uint32_t>{}(key.uid));
+    return seed;
+}

@@ -1,0 +1,22 @@
+#include "Accounts/CachedBody.h"
+
+namespace corvane {
+
+Date CachedBody::distantPast() {
+    // 0001-01-01 lies before what 64-bit nanoseconds reach (about 1678); the clock's own start
+    // is the nearest value.
+    return Date::min();
+}
+
+}  // namespace corvane
+
+std::size_t std::hash<corvane::CachedBody>::operator()(const corvane::CachedBody& body) const noexcept {
+    std::size_t seed = std::hash<corvane::Uuid>{}(body.account);
+    const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    mix(std::hash<std::string>{}(body.mailbox));
+    mix(std::hash<std::uint32_t>{}(body.uidValidity));
+    mix(std::hash<std::uint32_t>{}(body.uid));
+    mix(std::hash<std::int64_t>{}(body.bytes));
+    mix(std::hash<std::int64_t>{}(body.stored.time_since_epoch().count()));
+    return seed;
+}

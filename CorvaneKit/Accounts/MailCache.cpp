@@ -1,0 +1,376 @@
+#include "Accounts/MailCache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <asio/post.hpp>
+#include <asio/strand.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+#include "Accounts/AtRestProtection.h"
+#include "Accounts/SecureFileSystem.h"
+#include "Support/AtomicFile.h"
+#include "Support/Strand.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> readWhole(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    struct stat st {};
+    // Read straight into the text, growing it if the file grew meanwhile.
+    const std::size_t capacity = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
+    std::size_t used = 0;
+    bytes.resize(capacity);
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n > 0) {
+            used += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    bytes.resize(used);
+    return bytes;
+}
+
+template <class T>
+std::optional<T> decodeFile(const fs::path& file) {
+    const std::optional<std::string> bytes = readWhole(file);
+    if (!bytes) return std::nullopt;
+    auto value = decodeJson<T>(*bytes, MailCache::fileOptions());
+    if (!value) return std::nullopt;
+    return std::move(*value);
+}
+
+template <class T>
+void encodeFile(const fs::path& file, const T& value) {
+    auto text = encodeJson(value, MailCache::fileOptions());
+    if (!text) return;
+    (void)AtomicFile::write(file, *text, SecureFileSystem::defaultFileMode());
+}
+
+// The inverse of escapedName: "%XX" (either case) back to its byte, a "%" without two hex digits
+// kept as it stands, and ill-formed UTF-8 replaced.
+std::string unescapedName(std::string_view name) {
+    if (name == "_") return {};
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string bytes;
+    bytes.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%' && i + 2 < name.size()) {
+            const int high = hex(name[i + 1]);
+            const int low = hex(name[i + 2]);
+            if (high >= 0 && low >= 0) {
+                bytes += static_cast<char>(high << 4 | low);
+                i += 2;
+                continue;
+            }
+        }
+        bytes += name[i];
+    }
+    return text::repairUtf8(bytes);
+}
+
+// Digits with an optional leading "+", within 32 bits.
+std::optional<std::uint32_t> parseUInt32(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Size on disk: the allocated blocks, else the logical size.
+std::int64_t allocatedSize(const struct stat& st) {
+    if (st.st_blocks > 0) return static_cast<std::int64_t>(st.st_blocks) * 512;
+    return st.st_size > 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+}
+
+Date modificationTime(const struct stat& st) {
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
+                                                           std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+}
+
+}  // namespace
+
+struct MailCache::Queue {
+    Strand strand;
+};
+
+std::shared_ptr<MailCache> MailCache::create(fs::path root, const asio::any_io_executor& executor) {
+    return std::make_shared<MailCache>(Token{}, std::move(root), executor);
+}
+
+MailCache::MailCache(Token, fs::path root, const asio::any_io_executor& executor)
+    : root_(std::move(root)), queue_(std::make_unique<Queue>(Queue{asio::make_strand(executor)})) {}
+
+MailCache::~MailCache() = default;
+
+JsonOptions MailCache::fileOptions() {
+    return JsonOptions{.dates = JsonDateCoding::secondsSince1970, .pretty = false, .escapeSlashes = true};
+}
+
+std::string MailCache::escapedName(std::string_view mailbox) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(mailbox.size());
+    for (const char c : mailbox) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            byte == '_' || byte == '-') {
+            out += c;
+        } else {
+            out += '%';
+            out += digits[byte >> 4];
+            out += digits[byte & 15];
+        }
+    }
+    if (out.empty()) out = "_";
+    return out;
+}
+
+fs::path MailCache::accountFolder(const Uuid& account) const { return root_ / account.string(); }
+
+fs::path MailCache::mailboxFile(const Uuid& account, const std::string& mailbox) const {
+    return accountFolder(account) / ("mailbox-" + escapedName(mailbox) + ".json");
+}
+
+fs::path MailCache::bodyFile(const Uuid& account, const std::string& mailbox, std::uint32_t uidValidity,
+                             std::uint32_t uid) const {
+    return accountFolder(account) / "bodies" / escapedName(mailbox) /
+           (std::to_string(uidValidity) + "-" + std::to_string(uid) + ".eml");
+}
+
+bool MailCache::ensureDirectory(const fs::path& folder) const {
+    if (!SecureFileSystem::createPrivateDirectory(folder)) return false;
+    const fs::path top = root_.lexically_normal();
+    // Strictly below the root, compared component by component.
+    const auto below = [&top](const fs::path& item) {
+        const fs::path relative = item.lexically_relative(top);
+        return !relative.empty() && relative != "." && *relative.begin() != "..";
+    };
+    for (fs::path current = folder.lexically_normal(); below(current); current = current.parent_path())
+        (void)SecureFileSystem::restrict(current);
+    (void)SecureFileSystem::restrict(root_);
+    return true;
+}
+
+void MailCache::secureDirectories() const {
+    (void)SecureFileSystem::createPrivateDirectory(root_);
+    SecureFileSystem::restrictTree(root_);
+}
+
+void MailCache::hardenAtRest() const {
+    AtRestProtection::hardenCacheRoot(root_);
+    (void)AtRestProtection::tightenFiles(root_);
+}
+
+std::optional<std::vector<Mailbox>> MailCache::loadMailboxes(const Uuid& account) const {
+    const std::lock_guard guard(lock_);
+    return decodeFile<std::vector<Mailbox>>(accountFolder(account) / "mailboxes.json");
+}
+
+void MailCache::saveMailboxes(const std::vector<Mailbox>& mailboxes, const Uuid& account) const {
+    const std::lock_guard guard(lock_);
+    if (!ensureDirectory(accountFolder(account))) return;
+    encodeFile(accountFolder(account) / "mailboxes.json", mailboxes);
+}
+
+std::optional<CachedMailbox> MailCache::readMessagesLocked(const Uuid& account, const std::string& mailbox) const {
+    return decodeFile<CachedMailbox>(mailboxFile(account, mailbox));
+}
+
+std::optional<CachedMailbox> MailCache::loadMessages(const Uuid& account, const std::string& mailbox) const {
+    const std::lock_guard guard(lock_);
+    return readMessagesLocked(account, mailbox);
+}
+
+void MailCache::saveMessages(const CachedMailbox& messages, const Uuid& account, const std::string& mailbox) const {
+    const std::lock_guard guard(lock_);
+    if (!ensureDirectory(accountFolder(account))) return;
+    encodeFile(mailboxFile(account, mailbox), messages);
+}
+
+std::optional<std::string> MailCache::loadBody(const Uuid& account, const std::string& mailbox,
+                                               std::uint32_t uidValidity, std::uint32_t uid) const {
+    return readWhole(bodyFile(account, mailbox, uidValidity, uid));
+}
+
+void MailCache::saveBody(std::string_view bytes, const Uuid& account, const std::string& mailbox,
+                         std::uint32_t uidValidity, std::uint32_t uid) const {
+    const fs::path file = bodyFile(account, mailbox, uidValidity, uid);
+    (void)ensureDirectory(file.parent_path());
+    (void)AtomicFile::write(file, bytes, SecureFileSystem::defaultFileMode());
+}
+
+void MailCache::removeAccount(const Uuid& account) const {
+    std::error_code ec;
+    fs::remove_all(accountFolder(account), ec);
+}
+
+// --- Queued forms --------------------------------------------------------------------------------
+
+void MailCache::post(std::function<void()> job) const { asio::post(queue_->strand, std::move(job)); }
+
+namespace {
+
+// Runs the job on the strand and hands back its value; a cancelled caller gets the error thrown.
+template <class T, class Job>
+asio::awaitable<T> onQueue(Strand strand, Job job) {
+    auto waiting = runOn(strand, std::move(job));
+    auto result = co_await std::move(waiting);
+    if (!result) throw std::system_error(result.error().code, result.error().message);
+    co_return std::move(*result);
+}
+
+}  // namespace
+
+asio::awaitable<std::optional<std::vector<Mailbox>>> MailCache::loadMailboxesAsync(Uuid account) const {
+    return onQueue<std::optional<std::vector<Mailbox>>>(
+        queue_->strand, [self = shared_from_this(), account] { return self->loadMailboxes(account); });
+}
+
+void MailCache::saveMailboxesAsync(std::vector<Mailbox> mailboxes, Uuid account) const {
+    post([self = shared_from_this(), mailboxes = std::move(mailboxes), account] {
+        self->saveMailboxes(mailboxes, account);
+    });
+}
+
+asio::awaitable<std::optional<CachedMailbox>> MailCache::loadMessagesAsync(Uuid account, std::string mailbox) const {
+    return onQueue<std::optional<CachedMailbox>>(
+        queue_->strand, [self = shared_from_this(), account, mailbox = std::move(mailbox)] {
+            return self->loadMessages(account, mailbox);
+        });
+}
+
+void MailCache::saveMessagesAsync(CachedMailbox messages, Uuid account, std::string mailbox) const {
+    post([self = shared_from_this(), messages = std::move(messages), account, mailbox = std::move(mailbox)] {
+        self->saveMessages(messages, account, mailbox);
+    });
+}
+
+asio::awaitable<std::optional<std::string>> MailCache::loadBodyAsync(Uuid account, std::string mailbox,
+                                                                     std::uint32_t uidValidity,
+                                                                     std::uint32_t uid) const {
+    return onQueue<std::optional<std::string>>(
+        queue_->strand, [self = shared_from_this(), account, mailbox = std::move(mailbox), uidValidity, uid] {
+            return self->loadBody(account, mailbox, uidValidity, uid);
+        });
+}
+
+void MailCache::saveBodyAsync(std::string bytes, Uuid account, std::string mailbox, std::uint32_t uidValidity,
+                              std::uint32_t uid) const {
+    post([self = shared_from_this(), bytes = std::move(bytes), account, mailbox = std::move(mailbox), uidValidity,
+          uid] { self->saveBody(bytes, account, mailbox, uidValidity, uid); });
+}
+
+void MailCache::removeAccountAsync(Uuid account) const {
+    post([self = shared_from_this(), account] { self->removeAccount(account); });
+}
+
+asio::awaitable<void> MailCache::flush() const {
+    auto waiting = onQueue<bool>(queue_->strand, [self = shared_from_this()] { return true; });
+    co_await std::move(waiting);
+}
+
+// --- Storage -------------------------------------------------------------------------------------
+
+CacheUsage MailCache::usage(const Uuid& account) const {
+    CacheUsage usage;
+    const fs::path folder = accountFolder(account);
+    const std::string bodyPrefix = (folder / "bodies").lexically_normal().string() + "/";
+    std::error_code ec;
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, ec);
+    if (ec) return usage;
+    for (const fs::recursive_directory_iterator end; walk != end; walk.increment(ec)) {
+        if (ec) break;
+        struct stat st {};
+        if (::lstat(walk->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const std::int64_t size = allocatedSize(st);
+        if (walk->path().lexically_normal().string().starts_with(bodyPrefix))
+            usage.bodies += size;
+        else
+            usage.index += size;
+    }
+    return usage;
+}
+
+std::vector<CachedBody> MailCache::cachedBodies(const Uuid& account) const {
+    std::vector<CachedBody> bodies;
+    std::error_code ec;
+    fs::directory_iterator folders(accountFolder(account) / "bodies", ec);
+    if (ec) return bodies;
+    for (const fs::directory_iterator end; folders != end; folders.increment(ec)) {
+        if (ec) break;
+        std::error_code statusError;
+        if (!fs::is_directory(folders->symlink_status(statusError)) || statusError) continue;
+        const std::string mailbox = unescapedName(folders->path().filename().string());
+        std::error_code listError;
+        fs::directory_iterator files(folders->path(), listError);
+        if (listError) continue;
+        for (const fs::directory_iterator done; files != done; files.increment(listError)) {
+            if (listError) break;
+            const std::string name = files->path().filename().string();
+            if (!name.ends_with(".eml")) continue;
+            std::string_view stem(name);
+            stem.remove_suffix(4);
+            std::vector<std::string_view> pieces;
+            for (std::size_t start = 0; start <= stem.size();) {
+                const std::size_t dash = std::min(stem.find('-', start), stem.size());
+                if (dash > start) pieces.push_back(stem.substr(start, dash - start));
+                start = dash + 1;
+            }
+            if (pieces.size() != 2) continue;
+            const auto uidValidity = parseUInt32(pieces[0]);
+            const auto uid = parseUInt32(pieces[1]);
+            if (!uidValidity || !uid) continue;
+            struct stat st {};
+            const bool known = ::lstat(files->path().c_str(), &st) == 0;
+            if (known && !S_ISREG(st.st_mode)) continue;
+            bodies.push_back(CachedBody{account, mailbox, *uidValidity, *uid, known ? allocatedSize(st) : 0,
+                                        known ? modificationTime(st) : CachedBody::distantPast()});
+        }
+    }
+    return bodies;
+}
+
+std::vector<MessageSummary> MailCache::cachedSummaries(const Uuid& account, const std::string& mailbox) const {
+    const std::lock_guard guard(lock_);
+    std::optional<CachedMailbox> cached = readMessagesLocked(account, mailbox);
+    if (!cached) return {};
+    return std::move(cached->messages);
+}
+
+void MailCache::removeBodies(const std::vector<CachedBody>& bodies) const {
+    for (const CachedBody& body : bodies)
+        ::unlink(bodyFile(body.account, body.mailbox, body.uidValidity, body.uid).c_str());
+}
+
+void MailCache::removeAllBodies(const Uuid& account) const {
+    std::error_code ec;
+    fs::remove_all(accountFolder(account) / "bodies", ec);
+}
+
+}  // namespace corvane

@@ -1,0 +1,179 @@
+#include "Accounts/MessageSummary.h"
+
+#include <algorithm>
+
+#include "Support/Text.h"
+
+namespace corvane {
+
+namespace {
+
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Flags are almost always ASCII; only others pay for Unicode case mapping.
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (isAscii(a) && isAscii(b)) return text::equalsIgnoringAsciiCase(a, b);
+    return text::lowercased(a) == text::lowercased(b);
+}
+
+}  // namespace
+
+std::string MessageSummary::baseID() const {
+    std::string key = mailbox;
+    key += keySeparator;
+    key += std::to_string(uid);
+    return key;
+}
+
+std::string MessageSummary::accountScopedID(const Uuid& account) const {
+    std::string key = account.string();
+    key += keySeparator;
+    key += baseID();
+    return key;
+}
+
+std::string MessageSummary::id() const { return accountID ? accountScopedID(*accountID) : baseID(); }
+
+bool MessageSummary::hasFlag(std::string_view flag) const {
+    return std::any_of(flags.begin(), flags.end(), [&](const std::string& f) { return equalsIgnoringCase(f, flag); });
+}
+
+void MessageSummary::setFlag(std::string_view flag, bool on) {
+    std::erase_if(flags, [&](const std::string& f) { return equalsIgnoringCase(f, flag); });
+    if (on) flags.emplace_back(flag);
+}
+
+std::string MessageSummary::senderName() const {
+    if (from.empty()) return "(no sender)";
+    const MailAddress& sender = from.front();
+    return sender.name ? *sender.name : sender.email;
+}
+
+MessageSummary MessageSummary::tagged(std::optional<Uuid> account) const {
+    MessageSummary copy = *this;
+    copy.accountID = account;
+    return copy;
+}
+
+bool MessageSummary::matches(std::string_view search) const {
+    const std::string_view trimmed = text::trimSpacesAndTabs(search);
+    if (trimmed.empty()) return true;
+
+    std::vector<std::string> pieces;
+    const std::string lower = text::lowercased(trimmed);
+    std::size_t start = 0;
+    while (start <= lower.size()) {
+        std::size_t end = lower.find(' ', start);
+        if (end == std::string::npos) end = lower.size();
+        if (end > start) pieces.push_back(text::foldedForSearch(std::string_view(lower).substr(start, end - start)));
+        start = end + 1;
+    }
+    if (pieces.empty()) return true;
+
+    // Case and diacritics are folded away on both sides, so "cafe" finds "Café".
+    std::vector<std::string> fields;
+    fields.reserve(2 + from.size() + to.size() + cc.size());
+    fields.push_back(text::foldedForSearch(subject));
+    fields.push_back(text::foldedForSearch(snippet));
+    for (const auto* list : {&from, &to, &cc})
+        for (const MailAddress& address : *list)
+            fields.push_back(text::foldedForSearch(address.name && !address.name->empty()
+                                                       ? *address.name + " <" + address.email + ">"
+                                                       : address.email));
+
+    return std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const std::string& field) { return field.find(piece) != std::string::npos; });
+    });
+}
+
+void JsonCodec<MessageSummary>::write(const JsonWriter& out, const MessageSummary& value) {
+    out.object()
+        .set("uid", value.uid)
+        .set("mailbox", value.mailbox)
+        .set("subject", value.subject)
+        .set("from", value.from)
+        .set("to", value.to)
+        .set("cc", value.cc)
+        .set("date", value.date)
+        .set("messageID", value.messageID)
+        .set("inReplyTo", value.inReplyTo)
+        .set("flags", value.flags)
+        .set("size", value.size)
+        .set("hasAttachments", value.hasAttachments)
+        .set("snippet", value.snippet)
+        .set("references", value.references)
+        .set("accountID", value.accountID)
+        .set("listInfo", value.listInfo)
+        .set("attachmentNames", value.attachmentNames)
+        .set("labels", value.labels);
+}
+
+JsonResult<MessageSummary> JsonCodec<MessageSummary>::read(const JsonReader& in) {
+    JsonObjectReader o(in);
+    MessageSummary value;
+    o.required("uid", value.uid)
+        .required("mailbox", value.mailbox)
+        .required("subject", value.subject)
+        .required("from", value.from)
+        .required("to", value.to)
+        .required("cc", value.cc)
+        .required("date", value.date)
+        .optional("messageID", value.messageID)
+        .optional("inReplyTo", value.inReplyTo)
+        .required("flags", value.flags)
+        .required("size", value.size)
+        .required("hasAttachments", value.hasAttachments)
+        .required("snippet", value.snippet)
+        .optional("references", value.references)
+        .optional("accountID", value.accountID)
+        .optional("listInfo", value.listInfo)
+        .optional("attachmentNames", value.attachmentNames)
+        .optional("labels", value.labels);
+    return o.result(std::move(value));
+}
+
+}  // namespace corvane
+
+std::size_t std::hash<corvane::MessageSummary>::operator()(const corvane::MessageSummary& value) const noexcept {
+    std::size_t seed = std::hash<std::uint32_t>{}(value.uid);
+    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    const std::hash<std::string> text;
+    auto texts = [&](const std::vector<std::string>& list) {
+        mix(list.size());
+        for (const std::string& item : list) mix(text(item));
+    };
+    auto addresses = [&](const std::vector<corvane::MailAddress>& list) {
+        mix(list.size());
+        for (const corvane::MailAddress& address : list) mix(std::hash<corvane::MailAddress>{}(address));
+    };
+    auto optionalText = [&](const std::optional<std::string>& field) { mix(field ? text(*field) + 1 : 0); };
+    auto optionalTexts = [&](const std::optional<std::vector<std::string>>& field) {
+        if (field) {
+            mix(1);
+            texts(*field);
+        } else {
+            mix(0);
+        }
+    };
+    mix(text(value.mailbox));
+    mix(text(value.subject));
+    addresses(value.from);
+    addresses(value.to);
+    addresses(value.cc);
+    mix(std::hash<corvane::Date::rep>{}(value.date.time_since_epoch().count()));
+    optionalText(value.messageID);
+    optionalText(value.inReplyTo);
+    texts(value.flags);
+    mix(std::hash<std::int64_t>{}(value.size));
+    mix(value.hasAttachments ? 1 : 0);
+    mix(text(value.snippet));
+    optionalTexts(value.references);
+    mix(value.accountID ? std::hash<corvane::Uuid>{}(*value.accountID) + 1 : 0);
+    mix(value.listInfo ? std::hash<corvane::ListHeaders>{}(*value.listInfo) + 1 : 0);
+    optionalTexts(value.attachmentNames);
+    optionalTexts(value.labels);
+    return seed;
+}

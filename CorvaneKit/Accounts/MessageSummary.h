@@ -1,0 +1,84 @@
+#pragma once
+// The header summary of one message: what list rows, rules, threads, search, notifications and
+// the MCP tools need without the body.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MIME/MailAddress.h"
+#include "Support/Date.h"
+#include "Support/Json.h"
+#include "Support/Uuid.h"
+#include "Triage/ListHeaders.h"
+
+namespace corvane {
+
+struct MessageSummary {
+    std::uint32_t uid = 0;
+    std::string mailbox;  // the mailbox's path
+    std::string subject;
+    std::vector<MailAddress> from;
+    std::vector<MailAddress> to;
+    std::vector<MailAddress> cc;
+    Date date{};
+    std::optional<std::string> messageID;
+    std::optional<std::string> inReplyTo;
+    std::vector<std::string> flags;  // as received or as last set
+    std::int64_t size = 0;
+    bool hasAttachments = false;
+    std::string snippet;
+    std::optional<std::vector<std::string>> references;
+    std::optional<Uuid> accountID;  // set where summaries of several accounts are mixed
+    std::optional<ListHeaders> listInfo;
+    std::optional<std::vector<std::string>> attachmentNames;
+    std::optional<std::vector<std::string>> labels;
+
+    // The separator of the parts of a message key (U+001F).
+    static constexpr char keySeparator = '\x1F';
+
+    // mailbox, U+001F, uid in decimal.
+    std::string baseID() const;
+    // The account's UUID text, U+001F, mailbox, U+001F, uid.
+    std::string accountScopedID(const Uuid& account) const;
+    // The account-scoped key when `accountID` is present, else the mailbox-scoped one.
+    std::string id() const;
+
+    // Some flag equals `flag` ignoring letter case.
+    bool hasFlag(std::string_view flag) const;
+    bool isSeen() const { return hasFlag("\\Seen"); }
+    bool isFlagged() const { return hasFlag("\\Flagged"); }
+    bool isAnswered() const { return hasFlag("\\Answered"); }
+    bool isDraft() const { return hasFlag("\\Draft"); }
+    bool isDeleted() const { return hasFlag("\\Deleted"); }
+    // Removes `flag` in every letter case, then appends it as given when `on`.
+    void setFlag(std::string_view flag, bool on);
+
+    // "(no sender)", else the first sender's name when present (even empty), else its address.
+    std::string senderName() const;
+    // A copy with `accountID` replaced.
+    MessageSummary tagged(std::optional<Uuid> account) const;
+    // The intents' free-text filter: every space-separated word of `search` occurs, ignoring
+    // case and diacritics, in the subject, the snippet or a From/To/Cc entry.
+    bool matches(std::string_view search) const;
+
+    friend bool operator==(const MessageSummary&, const MessageSummary&) = default;
+};
+
+// An object keyed by the field names; absent optionals left out. The date follows the
+// document's JsonOptions (the mail cache writes seconds since 1970).
+template <>
+struct JsonCodec<MessageSummary> {
+    static void write(const JsonWriter& out, const MessageSummary& value);
+    static JsonResult<MessageSummary> read(const JsonReader& in);
+};
+
+}  // namespace corvane
+
+template <>
+struct std::hash<corvane::MessageSummary> {
+    std::size_t operator()(const corvane::MessageSummary& value) const noexcept;
+};

@@ -1,0 +1,76 @@
+#include "Accounts/OwnerLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Accounts/AccountStore.h"
+#include "Accounts/SecureFileSystem.h"
+
+namespace corvane {
+
+OwnerLock::OwnerLock(std::filesystem::path url) : url_(std::move(url)) {}
+
+OwnerLock::~OwnerLock() { unlock(); }
+
+std::filesystem::path OwnerLock::defaultURL() { return AccountStore::defaultDirectory() / "Outbox" / "owner.lock"; }
+
+bool OwnerLock::isHeld() const {
+    const std::lock_guard guard(mutex_);
+    return fd_ >= 0;
+}
+
+int OwnerLock::attempt() const {
+    // A folder that cannot be made lets the open below fail on its own.
+    (void)SecureFileSystem::createPrivateDirectory(url_.parent_path());
+    const int fd = ::open(url_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool OwnerLock::tryLock() {
+    const std::lock_guard guard(mutex_);
+    if (fd_ >= 0) return true;
+    fd_ = attempt();
+    return fd_ >= 0;
+}
+
+bool OwnerLock::lock(double timeout, double pollInterval) {
+    using Clock = std::chrono::steady_clock;
+    const auto toDuration = [](double seconds) {
+        // NaN and negative waits count as none; absurdly long ones are capped (about 292 years).
+        if (!(seconds > 0)) return Clock::duration::zero();
+        const double capped = seconds < 9.0e9 ? seconds : 9.0e9;
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(capped));
+    };
+    const Clock::time_point deadline = Clock::now() + toDuration(timeout);
+    const Clock::duration pause = toDuration(pollInterval);
+
+    std::unique_lock guard(mutex_);
+    while (fd_ < 0) {
+        fd_ = attempt();
+        if (fd_ >= 0) break;
+        guard.unlock();
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        guard.lock();
+    }
+    return true;
+}
+
+void OwnerLock::unlock() {
+    const std::lock_guard guard(mutex_);
+    if (fd_ < 0) return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace corvane

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Accounts/AccountStore.h"
+#include "ScratchFolder.h"
+
+namespace corvane {
+namespace {
+
+using testing::readText;
+using testing::writeText;
+namespace fs = std::filesystem;
+
+const Date kNow = *iso8601::parse("2025-03-04T05:06:07Z");
+
+MailAccount account(const char* id, const char* email) {
+    return MailAccount(*Uuid::parse(id), email, "Ann", email, ServerSettings{"imap.example.com", 993, ConnectionSecurity::tls},
+                       ServerSettings{"smtp.example.com", 587, ConnectionSecurity::startTLS}, false,
+                       std::string("a/b"));
+}
+
+const MailAccount kAnn = account("E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "ann@example.com");
+const MailAccount kBob = account("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9", "bob@example.com");
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class AccountStoreTest : public ::testing::Test {
+protected:
+    testing::ScratchFolder folder_;
+    fs::path support_ = folder_ / "Corvane";
+    AccountStore store_{support_};
+};
+
+TEST(AccountStoreDirectory, FollowsTheDataHomeAndCreatesNothing) {
+    {
+        const ScopedEnv data("XDG_DATA_HOME", "/nonexistent/data");
+        EXPECT_EQ(AccountStore::defaultDirectory(), fs::path("/nonexistent/data/Corvane"));
+        EXPECT_EQ(AccountStore::defaultDirectory(), AccountStore::defaultDirectory());
+        EXPECT_FALSE(fs::exists("/nonexistent"));
+    }
+    const ScopedEnv home("HOME", "/nonexistent/home");
+    for (const std::optional<std::string>& value : {std::optional<std::string>(), std::optional<std::string>("relative")}) {
+        const ScopedEnv data("XDG_DATA_HOME", value);  // unset or not absolute: the default
+        EXPECT_EQ(AccountStore::defaultDirectory(), fs::path("/nonexistent/home/.local/share/Corvane"));
+    }
+    EXPECT_EQ(AccountStore(fs::path("/x")).fileURL(), fs::path("/x/accounts.json"));
+}
+
+TEST_F(AccountStoreTest, LoadsAllOrNothing) {
+    EXPECT_TRUE(store_.load().empty());
+    EXPECT_FALSE(fs::exists(support_));
+
+    fs::create_directory(support_);
+    writeText(store_.fileURL(), "[]");
+    EXPECT_TRUE(store_.load().empty());
+
+    ASSERT_TRUE(store_.save({kAnn, kBob}));
+    EXPECT_EQ(store_.load(), (std::vector<MailAccount>{kAnn, kBob}));
+
+    std::string text = *readText(store_.fileURL());
+    text.replace(text.rfind("\"username\""), 10, "\"userName\"");  // the second record loses a required key
+    writeText(store_.fileURL(), text);
+    EXPECT_TRUE(store_.load().empty());
+}
+
+TEST_F(AccountStoreTest, SavesPrettySortedAndInAnOwnerOnlyFolder) {
+    ASSERT_TRUE(store_.save({}));
+    EXPECT_EQ(readText(store_.fileURL()), "[]");
+    EXPECT_EQ(testing::modeOf(support_), 0700u);
+
+    ::chmod(support_.c_str(), 0755);
+    ASSERT_TRUE(store_.save({kAnn}));
+    EXPECT_EQ(testing::modeOf(support_), 0700u);
+    const std::string text = *readText(store_.fileURL());
+    EXPECT_TRUE(text.starts_with("[\n  {\n    \"email\": \"ann@example.com\",\n")) << text;
+    EXPECT_NE(text.find("\"presetID\": \"a\\/b\""), std::string::npos) << text;
+    EXPECT_LT(text.find("\"imap\""), text.find("\"smtp\""));
+    EXPECT_EQ(text.find("schemaVersion"), std::string::npos);
+
+    // A folder that cannot be created: the error comes back and nothing is written.
+    writeText(folder_ / "plain", "");
+    EXPECT_FALSE(AccountStore(folder_ / "plain" / "Corvane").save({kAnn}));
+    EXPECT_EQ(readText(folder_ / "plain"), "");
+}
+
+TEST_F(AccountStoreTest, AFileThatFailedToLoadIsNeverSavedOver) {
+    ASSERT_TRUE(store_.save({kAnn, kBob}));
+    std::string damaged = *readText(store_.fileURL());
+    damaged.replace(damaged.find("\"tls\""), 5, "\"TLS\"");  // one record no longer decodes
+    writeText(store_.fileURL(), damaged);
+
+    EXPECT_TRUE(store_.load().empty());
+    const auto refused = store_.save({kBob});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().description, "accounts.json couldn't be read, so it isn't overwritten.");
+    EXPECT_EQ(readText(store_.fileURL()), damaged);
+
+    // Set aside by the tolerant load, the accounts stay in the backup and saving goes ahead.
+    const auto outcome = store_.loadChecked(kNow);
+    ASSERT_TRUE(outcome.isUnreadable());
+    ASSERT_TRUE(outcome.problem()->backup);
+    EXPECT_EQ(outcome.problem()->backup->filename(), "accounts.corrupt-20250304-050607.json");
+    EXPECT_EQ(readText(*outcome.problem()->backup), damaged);
+    ASSERT_TRUE(store_.save({kBob}));
+    EXPECT_EQ(store_.load(), std::vector<MailAccount>{kBob});
+    EXPECT_TRUE(store_.loadChecked(kNow).isLoaded());
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "Accounts/HelperSchedule.h"
+
+namespace corvane {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::seconds;
+
+const Date kNow = *iso8601::parse("2025-03-04T05:06:07Z");
+
+OutboxItem item(OutboxItem::Status status, Date sendAt) { return OutboxItem{std::move(status), sendAt}; }
+
+TEST(HelperSchedule, WakesAtTheEarliestPendingDateWithinTheHorizon) {
+    struct Case {
+        const char* what;
+        std::optional<std::vector<OutboxItem>> outbox;
+        std::vector<SnoozeBook> snoozes;
+        std::optional<FollowUpBook> followUps;
+        Date expected;
+        bool idle;
+    };
+    const Case cases[] = {
+        {"nothing", std::nullopt, {}, std::nullopt, kNow + seconds(60), true},
+        {"overdue", std::vector{item(OutboxItem::Scheduled{}, kNow - hours(1))}, {}, std::nullopt, kNow, false},
+        {"in 10 s", std::vector{item(OutboxItem::Scheduled{}, kNow + seconds(10))}, {}, std::nullopt,
+         kNow + seconds(10), false},
+        {"in 2 h", std::vector{item(OutboxItem::Scheduled{}, kNow + hours(2))}, {}, std::nullopt, kNow + seconds(60), false},
+        {"not scheduled",
+         std::vector{item(OutboxItem::Sending{}, kNow), item(OutboxItem::Failed{"no"}, kNow)},
+         {},
+         std::nullopt,
+         kNow + seconds(60),
+         true},
+        {"snooze",
+         std::nullopt,
+         {SnoozeBook{{{"<a@x>", SnoozeEntry{kNow + seconds(30), false}}, {"<b@x>", SnoozeEntry{kNow, true}}}},
+          SnoozeBook{{{"<c@x>", SnoozeEntry{kNow + seconds(20), false}}}}},
+         std::nullopt,
+         kNow + seconds(20),
+         false},
+        {"follow-up",
+         std::vector{item(OutboxItem::Scheduled{}, kNow + seconds(50))},
+         {},
+         FollowUpBook{{{"<a@x>", FollowUp{kNow + seconds(5), false}}, {"<b@x>", FollowUp{kNow, true}}}},
+         kNow + seconds(5),
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HelperSchedule::nextWake(c.outbox, c.snoozes, c.followUps, kNow, 60), c.expected) << c.what;
+        EXPECT_EQ(HelperSchedule::isIdle(c.outbox, c.snoozes, c.followUps), c.idle) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Accounts/AtRestProtection.h"
+#include "Accounts/MailCache.h"
+#include "ScratchFolder.h"
+
+namespace corvane {
+namespace {
+
+using testing::readText;
+using testing::writeText;
+namespace fs = std::filesystem;
+
+const Uuid kAccount = *Uuid::parse("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
+const Date kUpdated = dateFromSecondsSince1970(1741064767.5);
+
+MessageSummary summary(std::uint32_t uid, std::vector<std::string> flags = {}) {
+    MessageSummary s;
+    s.uid = uid;
+    s.mailbox = "INBOX";
+    s.subject = "Hello";
+    s.date = kUpdated;
+    s.flags = std::move(flags);
+    return s;
+}
+
+class MailCacheTest : public ::testing::Test {
+protected:
+    void run(std::function<asio::awaitable<void>()> body) {
+        bool done = false;
+        auto task = [&]() -> asio::awaitable<void> {
+            co_await body();
+            done = true;
+        };
+        asio::co_spawn(context_, task, asio::detached);
+        context_.run();
+        context_.restart();
+        EXPECT_TRUE(done);
+    }
+
+    fs::path accountFolder() const { return cache_->root() / "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"; }
+
+    testing::ScratchFolder folder_;
+    asio::io_context context_;
+    std::shared_ptr<MailCache> cache_ = MailCache::create(folder_ / "Cache", context_.get_executor());
+};
+
+TEST(MailCacheNames, EscapesEveryByteButLettersDigitsUnderscoreAndDash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"INBOX", "INBOX"},
+        {"Sent Items", "Sent%20Items"},
+        {"INBOX.Archive", "INBOX%2EArchive"},
+        {"Entwürfe", "Entw%C3%BCrfe"},
+        {"[Gmail]/All Mail", "%5BGmail%5D%2FAll%20Mail"},
+        {"a_b-c%", "a_b-c%25"},
+        {"", "_"},
+        {"_", "_"},
+        {"..", "%2E%2E"},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(MailCache::escapedName(path), name) << path;
+}
+
+TEST_F(MailCacheTest, MailboxFilesRoundTripAndReadAllOrNothing) {
+    EXPECT_EQ(cache_->loadMailboxes(kAccount), std::nullopt);
+    EXPECT_EQ(cache_->loadMessages(kAccount, "INBOX"), std::nullopt);
+
+    const std::vector<Mailbox> mailboxes{Mailbox("INBOX", "/", {}, SpecialUse::inbox, 2, 10),
+                                         Mailbox("Archive/2024", "/", {"\\Archive"}, std::nullopt, 0, 5)};
+    cache_->saveMailboxes(mailboxes, kAccount);
+    EXPECT_EQ(cache_->loadMailboxes(kAccount), mailboxes);
+    EXPECT_NE(readText(accountFolder() / "mailboxes.json")->find("Archive\\/2024"), std::string::npos);
+
+    const CachedMailbox inbox{7, {summary(1), summary(2)}, kUpdated};
+    cache_->saveMessages(inbox, kAccount, "INBOX");
+    EXPECT_EQ(cache_->loadMessages(kAccount, "INBOX"), inbox);
+    const std::string text = *readText(accountFolder() / "mailbox-INBOX.json");
+    EXPECT_NE(text.find("\"updated\":1741064767.5"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+
+    // The empty path and "_" share a file.
+    cache_->saveMessages(CachedMailbox{1, {}, kUpdated}, kAccount, "");
+    EXPECT_TRUE(fs::exists(accountFolder() / "mailbox-_.json"));
+    EXPECT_EQ(cache_->loadMessages(kAccount, "_"), (CachedMailbox{1, {}, kUpdated}));
+
+    // Damaged in any way: nothing, and the file stays until the next save.
+    const fs::path file = accountFolder() / "mailbox-INBOX.json";
+    for (const char* bad : {R"({"uidValidity":7,"messages":[]})", R"({"uidValidity":-1,"messages":[],"updated":0})",
+                            R"({"uidValidity":4294967296,"messages":[],"updated":0})", "[]"}) {
+        writeText(file, bad);
+        EXPECT_EQ(cache_->loadMessages(kAccount, "INBOX"), std::nullopt) << bad;
+        EXPECT_TRUE(cache_->cachedSummaries(kAccount, "INBOX").empty());
+    }
+    std::string oneBad = text;
+    oneBad.replace(oneBad.find("\"uid\":2"), 7, "\"uid\":-2");
+    writeText(file, oneBad);
+    EXPECT_EQ(cache_->loadMessages(kAccount, "INBOX"), std::nullopt);
+    EXPECT_EQ(readText(file), oneBad);
+
+    writeText(accountFolder() / "mailboxes.json", "[]");
+    EXPECT_EQ(cache_->loadMailboxes(kAccount), std::vector<Mailbox>{});
+}
+
+TEST_F(MailCacheTest, BodiesAreKeptPerUidValidity) {
+    cache_->saveBody("seven", kAccount, "[Gmail]/All Mail", 7, 42);
+    cache_->saveBody("eight", kAccount, "[Gmail]/All Mail", 8, 42);
+    EXPECT_TRUE(fs::exists(accountFolder() / "bodies" / "%5BGmail%5D%2FAll%20Mail" / "7-42.eml"));
+    EXPECT_EQ(cache_->loadBody(kAccount, "[Gmail]/All Mail", 7, 42), "seven");
+    EXPECT_EQ(cache_->loadBody(kAccount, "[Gmail]/All Mail", 8, 42), "eight");
+    EXPECT_EQ(cache_->loadBody(kAccount, "[Gmail]/All Mail", 9, 42), std::nullopt);
+
+    cache_->removeAccount(kAccount);
+    EXPECT_FALSE(fs::exists(accountFolder()));
+    cache_->removeAccount(kAccount);  // nothing there: no complaint
+}
+
+TEST_F(MailCacheTest, WritesNarrowTheFoldersUpToTheRoot) {
+    const fs::path bodies = accountFolder() / "bodies";
+    fs::create_directories(bodies / "INBOX");
+    for (const fs::path& f : {cache_->root(), accountFolder(), bodies, bodies / "INBOX"}) ::chmod(f.c_str(), 0755);
+    cache_->saveMessages(CachedMailbox{1, {}, kUpdated}, kAccount, "INBOX");
+    EXPECT_EQ(testing::modeOf(cache_->root()), 0700u);
+    EXPECT_EQ(testing::modeOf(accountFolder()), 0700u);
+    EXPECT_EQ(testing::modeOf(bodies), 0755u);  // not on the JSON file's way up
+
+    cache_->saveBody("x", kAccount, "INBOX", 1, 1);
+    EXPECT_EQ(testing::modeOf(bodies), 0700u);
+    EXPECT_EQ(testing::modeOf(bodies / "INBOX"), 0700u);
+    EXPECT_EQ(testing::modeOf(folder_.path()), 0700u);  // above the root: untouched (mkdtemp's 0700)
+}
+
+TEST_F(MailCacheTest, QueuedFormsSeeEarlierJobs) {
+    run([&]() -> asio::awaitable<void> {
+        co_await cache_->flush();
+        const CachedMailbox inbox{3, {summary(5)}, kUpdated};
+        cache_->saveMessagesAsync(inbox, kAccount, "INBOX");
+        const auto loaded = co_await cache_->loadMessagesAsync(kAccount, "INBOX");
+        EXPECT_EQ(loaded, inbox);
+        cache_->saveMailboxesAsync({Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, 1)}, kAccount);
+        const auto mailboxes = co_await cache_->loadMailboxesAsync(kAccount);
+        EXPECT_EQ(mailboxes ? mailboxes->size() : 0u, 1u);
+        cache_->saveBodyAsync("raw", kAccount, "INBOX", 3, 5);
+        const auto body = co_await cache_->loadBodyAsync(kAccount, "INBOX", 3, 5);
+        EXPECT_EQ(body, "raw");
+        cache_->removeAccountAsync(kAccount);
+        co_await cache_->flush();
+        EXPECT_FALSE(fs::exists(accountFolder()));
+    });
+}
+
+TEST_F(MailCacheTest, StorageListsMeasuresAndRemovesBodies) {
+    EXPECT_EQ(cache_->usage(kAccount), CacheUsage{});
+    EXPECT_TRUE(cache_->cachedBodies(kAccount).empty());
+
+    cache_->saveMessages(CachedMailbox{7, {summary(42)}, kUpdated}, kAccount, "INBOX");
+    cache_->saveBody(std::string(5000, 'x'), kAccount, "INBOX", 7, 42);
+    cache_->saveBody("y", kAccount, "", 1, 2);
+    const fs::path inbox = accountFolder() / "bodies" / "INBOX";
+    for (const char* stray : {"7-42.eml.tmp", "42.eml", "7-42-1.eml", "x-42.eml", "7-42.EML", "--7--43.eml"})
+        writeText(inbox / stray, "s");
+    writeText(accountFolder() / "bodies" / "stray.eml", "s");
+    writeText(accountFolder() / "store.sqlite", std::string(100, 'd'));
+    fs::create_directories(accountFolder() / "bodies" / "50%zz%41");
+    writeText(accountFolder() / "bodies" / "50%zz%41" / "1-1.eml", "p");
+    // A known modification time.
+    const struct timeval times[2] = {{1700000000, 0}, {1700000000, 0}};
+    ::utimes((inbox / "7-42.eml").c_str(), times);
+
+    std::vector<CachedBody> bodies = cache_->cachedBodies(kAccount);
+    std::sort(bodies.begin(), bodies.end(), [](const CachedBody& a, const CachedBody& b) {
+        return std::tie(a.mailbox, a.uid) < std::tie(b.mailbox, b.uid);
+    });
+    ASSERT_EQ(bodies.size(), 4u);
+    EXPECT_EQ(bodies[0].mailbox, "");
+    EXPECT_EQ(bodies[1].mailbox, "50%zzA");
+    EXPECT_EQ(bodies[2].key(), (BodyKey{kAccount, "INBOX", 42}));
+    EXPECT_EQ(bodies[2].uidValidity, 7u);
+    EXPECT_GE(bodies[2].bytes, 5000);
+    EXPECT_EQ(bodies[2].stored, dateFromSecondsSince1970(1700000000));
+    EXPECT_EQ(bodies[3].uid, 43u);  // empty pieces are dropped
+    EXPECT_EQ(bodies[3].uidValidity, 7u);
+
+    const CacheUsage usage = cache_->usage(kAccount);
+    EXPECT_GT(usage.index, 0);
+    EXPECT_GE(usage.bodies, 5000);
+    EXPECT_EQ(usage.total(), usage.index + usage.bodies);
+
+    cache_->removeBodies({bodies[2], bodies[2]});  // the second one is gone already
+    EXPECT_FALSE(fs::exists(inbox / "7-42.eml"));
+    EXPECT_TRUE(fs::is_directory(inbox));
+    cache_->removeAllBodies(kAccount);
+    EXPECT_FALSE(fs::exists(accountFolder() / "bodies"));
+    EXPECT_EQ(cache_->cachedSummaries(kAccount, "INBOX").size(), 1u);
+    EXPECT_EQ(cache_->usage(kAccount).bodies, 0);
+
+    cache_->removeAccount(kAccount);
+    EXPECT_EQ(cache_->usage(kAccount), CacheUsage{});
+    EXPECT_TRUE(cache_->cachedSummaries(kAccount, "INBOX").empty());
+}
+
+TEST_F(MailCacheTest, HardeningNarrowsFilesAndMarksTheRoot) {
+    cache_->saveBody("x", kAccount, "INBOX", 1, 1);
+    const fs::path body = accountFolder() / "bodies" / "INBOX" / "1-1.eml";
+    const fs::path other = accountFolder() / "other";
+    const fs::path tight = accountFolder() / "tight";
+    writeText(other, "");
+    writeText(tight, "");
+    ::chmod(body.c_str(), 0644);
+    ::chmod(other.c_str(), 0640);
+    ::chmod(tight.c_str(), 0600);
+    ::chmod(accountFolder().c_str(), 0755);
+    EXPECT_EQ(AtRestProtection::tightenFiles(cache_->root()), 2);
+    EXPECT_EQ(testing::modeOf(body), 0600u);
+    EXPECT_EQ(testing::modeOf(other), 0600u);
+    EXPECT_EQ(AtRestProtection::tightenFiles(folder_ / "nowhere"), 0);
+
+    EXPECT_EQ(AtRestProtection::isExcludedFromBackup(cache_->root()), false);
+    cache_->hardenAtRest();
+    EXPECT_EQ(testing::modeOf(accountFolder()), 0700u);
+    EXPECT_EQ(AtRestProtection::isExcludedFromBackup(cache_->root()), true);
+    EXPECT_TRUE(readText(cache_->root() / "CACHEDIR.TAG")->starts_with("Signature: 8a477f597d28d172789f06886806bc55"));
+    EXPECT_EQ(AtRestProtection::isExcludedFromBackup(folder_ / "nowhere"), std::nullopt);
+    EXPECT_FALSE(AtRestProtection::excludeFromBackup(body));
+
+    EXPECT_TRUE(AtRestProtection::shouldExcludeFromBackup("Cache"));
+    EXPECT_TRUE(AtRestProtection::shouldExcludeFromBackup("Logos"));
+    EXPECT_FALSE(AtRestProtection::shouldExcludeFromBackup("cache"));
+    EXPECT_FALSE(AtRestProtection::shouldExcludeFromBackup("Outbox"));
+}
+
+}  // namespace
+}  // namespace corvane

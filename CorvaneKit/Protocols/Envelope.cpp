@@ -1,0 +1,112 @@
+#include "Protocols/Envelope.h"
+
+#include <string_view>
+
+#include "MIME/EncodedWord.h"
+#include "MIME/ParsedMessage.h"
+#include "Protocols/IMAPDate.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+namespace {
+
+const IMAPValue& item(const std::vector<IMAPValue>& items, std::size_t index) {
+    static const IMAPValue nil;
+    return index < items.size() ? items[index] : nil;
+}
+
+// RFC 2047 decoding; most texts hold no encoded word and are taken as they are.
+std::string decodedWords(std::string_view text) {
+    if (text.find("=?") == std::string_view::npos) return std::string(text);
+    return EncodedWord::decode(text);
+}
+
+// The first bracketed message id, as ParsedMessage::messageIDs finds it. The usual "<id>" with
+// nothing to drop inside is recognised directly; anything else goes to the full reader.
+std::optional<std::string> firstBracketedID(std::string_view text) {
+    if (!text.empty() && text.front() == '<') {
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == '>') return std::string(text.substr(0, i + 1));
+            if (c <= 0x20 || c >= 0x7F || c == '<') break;
+        }
+    }
+    auto ids = ParsedMessage::messageIDs(text);
+    if (ids.empty()) return std::nullopt;
+    return std::move(ids.front());
+}
+
+// The text trimmed of white space and line breaks; texts that begin and end with a visible ASCII
+// character (nearly all) are kept without a scan.
+std::string trimmed(std::string text) {
+    const auto visible = [](char c) { return c > 0x20 && c < 0x7F; };
+    if (!text.empty() && visible(text.front()) && visible(text.back())) return text;
+    const std::string_view kept = text::trimWhitespaceAndNewlines(text);
+    return kept.size() == text.size() ? std::move(text) : std::string(kept);
+}
+
+std::size_t combine(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+}  // namespace
+
+Envelope::Envelope(const std::vector<IMAPValue>& items) {
+    std::string scratch;
+    if (const auto text = item(items, 0).textView(scratch)) date = IMAPDate::parse(*text);
+    if (const auto text = item(items, 1).textView(scratch)) subject = decodedWords(*text);
+    from = addresses(item(items, 2));
+    sender = addresses(item(items, 3));
+    replyTo = addresses(item(items, 4));
+    to = addresses(item(items, 5));
+    cc = addresses(item(items, 6));
+    bcc = addresses(item(items, 7));
+    if (const auto text = item(items, 8).textView(scratch)) inReplyTo = firstBracketedID(*text);
+    if (const auto text = item(items, 9).textView(scratch)) {
+        // The first bracketed id, else the whole text trimmed (ParsedMessage::firstMessageID).
+        messageID = firstBracketedID(*text);
+        if (!messageID) messageID = trimmed(std::string(*text));
+    }
+}
+
+std::vector<MailAddress> Envelope::addresses(const IMAPValue& list) {
+    std::vector<MailAddress> result;
+    const auto* entries = list.listItems();
+    if (entries == nullptr) return result;
+    std::string mailboxScratch;
+    std::string hostScratch;
+    std::string nameScratch;
+    for (const IMAPValue& entry : *entries) {
+        const auto* parts = entry.listItems();
+        if (parts == nullptr || parts->size() < 4) continue;
+        const auto mailbox = (*parts)[2].textView(mailboxScratch);
+        const auto host = (*parts)[3].textView(hostScratch);
+        if (!mailbox || !host) continue;
+        std::string email;
+        email.reserve(mailbox->size() + 1 + host->size());
+        email.append(*mailbox).append(1, '@').append(*host);
+        MailAddress& address = result.emplace_back();
+        address.email = trimmed(std::move(email));
+        if (const auto name = (*parts)[0].textView(nameScratch)) {
+            std::string decoded = trimmed(decodedWords(*name));
+            if (!decoded.empty()) address.name = std::move(decoded);
+        }
+    }
+    return result;
+}
+
+}  // namespace corvane
+
+std::size_t std::hash<corvane::Envelope>::operator()(const corvane::Envelope& e) const noexcept {
+    using corvane::MailAddress;
+    std::size_t h = e.date ? std::hash<long long>{}(e.date->time_since_epoch().count()) : 0;
+    h = corvane::combine(h, std::hash<std::string>{}(e.subject));
+    for (const auto* list : {&e.from, &e.sender, &e.replyTo, &e.to, &e.cc, &e.bcc}) {
+        h = corvane::combine(h, list->size());
+        for (const MailAddress& address : *list) h = corvane::combine(h, std::hash<MailAddress>{}(address));
+    }
+    h = corvane::combine(h, e.inReplyTo ? std::hash<std::string>{}(*e.inReplyTo) + 1 : 0);
+    h = corvane::combine(h, e.messageID ? std::hash<std::string>{}(*e.messageID) + 1 : 0);
+    return h;
+}

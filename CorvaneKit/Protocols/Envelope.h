@@ -1,0 +1,46 @@
+#pragma once
+// The ENVELOPE item of a FETCH response, decoded: subject and display names through RFC 2047,
+// addresses as mailbox "@" host, message ids with their angle brackets.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MIME/MailAddress.h"
+#include "Protocols/IMAPValue.h"
+#include "Support/Date.h"
+
+namespace corvane {
+
+struct Envelope {
+    std::optional<Date> date;
+    std::string subject;
+    std::vector<MailAddress> from;
+    std::vector<MailAddress> sender;
+    std::vector<MailAddress> replyTo;
+    std::vector<MailAddress> to;
+    std::vector<MailAddress> cc;
+    std::vector<MailAddress> bcc;
+    std::optional<std::string> inReplyTo;
+    std::optional<std::string> messageID;
+
+    Envelope() = default;
+    // From the items of the ENVELOPE list: missing trailing items count as NIL, items after the
+    // tenth are ignored. Values of the wrong kind give empty or absent fields; never fails.
+    explicit Envelope(const std::vector<IMAPValue>& items);
+
+    // One envelope address list. Entries with fewer than 4 items, or without both mailbox and
+    // host, are skipped: so RFC 3501 group markers drop out and group members stay as plain
+    // addresses. The source route is not used.
+    static std::vector<MailAddress> addresses(const IMAPValue& list);
+
+    friend bool operator==(const Envelope&, const Envelope&) = default;
+};
+
+}  // namespace corvane
+
+template <>
+struct std::hash<corvane::Envelope> {
+    std::size_t operator()(const corvane::Envelope& envelope) const noexcept;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// A cursor that reads the values of one IMAP response frame from the front. The grammar is a
+// tolerant subset of RFC 3501: atoms may carry bracketed sections with spaces inside
+// (BODY[HEADER.FIELDS (SUBJECT)]<0> is one atom), any byte may be escaped in a quoted string,
+// both literal forms are read, NIL is recognised in any letter case, and atom characters are not
+// checked. Only the byte 0x20 counts as a space.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "Protocols/IMAPParseError.h"
+#include "Protocols/IMAPValue.h"
+
+namespace corvane {
+
+struct IMAPTokenizer {
+    // Lists may nest this deep and no deeper, so a hostile server cannot exhaust the stack.
+    static constexpr int maxListDepth = 100;
+
+    // The frame being read; it must outlive the tokenizer (values copy what they keep).
+    std::string_view b;
+    // Index of the next unread byte.
+    std::size_t pos = 0;
+    // Lists open while reading; 0 between top-level values.
+    int listDepth = 0;
+
+    explicit IMAPTokenizer(std::string_view bytes) : b(bytes) {}
+    // A temporary frame would be gone before the first read.
+    template <class T>
+    requires std::is_same_v<T, std::string>
+    explicit IMAPTokenizer(T&&) = delete;
+
+    // One value. A failure leaves the cursor where the failing step stopped.
+    std::expected<IMAPValue, IMAPParseError> readValue();
+    // One value as text: an atom's text or a string's bytes by the text rule. A list or NIL is
+    // refused with "expected atom" (and consumed).
+    std::expected<std::string, IMAPParseError> readAtom();
+    // After spaces, the text between "[" and its matching "]" (nested brackets kept), moving past
+    // the "]"; an unclosed bracket runs to the end of the frame. Nothing, with the cursor on the
+    // first non-space byte, when no "[" comes next.
+    std::optional<std::string> readResponseCode();
+    // After spaces, the rest of the frame without its trailing CR and LF bytes, as text; moves to
+    // the end.
+    std::string restOfLine();
+    // True when only spaces remain before a CR, an LF or the end of the frame.
+    bool isAtLineEnd() const;
+    // The first byte at or after the cursor that is not a space.
+    std::optional<std::uint8_t> peekByte() const;
+
+private:
+    void skipSpaces();
+    std::expected<IMAPValue, IMAPParseError> readQuoted();
+    std::expected<IMAPValue, IMAPParseError> readList();
+    std::expected<IMAPValue, IMAPParseError> readLiteral();
+    std::expected<IMAPValue, IMAPParseError> readBareAtom();
+
+    // Items of the lists being read, innermost last; each list takes its own off when it closes,
+    // so every list is built with one allocation.
+    std::vector<IMAPValue> items_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,103 @@
+#include "Protocols/InboundQueue.h"
+
+#include <asio/associated_executor.hpp>
+#include <asio/async_result.hpp>
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+namespace corvane {
+
+void InboundQueue::push(std::string chunk) {
+    std::unique_lock lock(lock_);
+    if (waiter_) {
+        Waiter waiter = std::move(*waiter_);
+        waiter_.reset();
+        lock.unlock();
+        waiter(std::move(chunk));
+        return;
+    }
+    chunks_.push_back(std::move(chunk));
+}
+
+void InboundQueue::fail(TransportError error) {
+    std::unique_lock lock(lock_);
+    if (!failure_) failure_ = error;
+    std::optional<Waiter> waiter = std::move(waiter_);
+    waiter_.reset();
+    lock.unlock();
+    // The waiting consumer learns of this error, even when an earlier one is the stored one.
+    if (waiter) (*waiter)(std::unexpected(std::move(error)));
+}
+
+void InboundQueue::markClosed() {
+    std::unique_lock lock(lock_);
+    closed_ = true;
+    std::optional<Waiter> waiter = std::move(waiter_);
+    waiter_.reset();
+    lock.unlock();
+    if (waiter) (*waiter)(std::string());
+}
+
+std::string InboundQueue::drain() {
+    std::lock_guard lock(lock_);
+    std::string joined;
+    std::size_t size = 0;
+    for (const auto& chunk : chunks_) size += chunk.size();
+    joined.reserve(size);
+    for (const auto& chunk : chunks_) joined += chunk;
+    chunks_.clear();
+    return joined;
+}
+
+std::optional<InboundQueue::Result> InboundQueue::takeOrWait(Waiter& waiter, std::int64_t& waitID) {
+    std::lock_guard lock(lock_);
+    if (!chunks_.empty()) {
+        std::string chunk = std::move(chunks_.front());
+        chunks_.pop_front();
+        return Result(std::move(chunk));
+    }
+    if (failure_) return Result(std::unexpect, *failure_);
+    if (closed_) return Result(std::string());
+    if (waiterID_ == std::numeric_limits<std::int64_t>::max()) std::abort();  // cannot be reached
+    waitID = ++waiterID_;
+    waiter_.emplace(std::move(waiter));
+    return std::nullopt;
+}
+
+asio::awaitable<InboundQueue::Result> InboundQueue::next(std::function<void(std::int64_t)> onWait) {
+    // Only trivially destructible captures in the co_await expression (GCC 12 may destroy its
+    // temporaries twice).
+    Result result = co_await asio::async_initiate<decltype(asio::use_awaitable), void(Result)>(
+        [this, &onWait](auto handler) {
+            auto executor = asio::get_associated_executor(handler);
+            // The consumer always resumes on its own executor, never inside push() or fail().
+            Waiter waiter = [handler = std::move(handler), executor](Result value) mutable {
+                asio::post(executor, [handler = std::move(handler), value = std::move(value)]() mutable {
+                    std::move(handler)(std::move(value));
+                });
+            };
+            std::int64_t waitID = 0;
+            if (auto ready = takeOrWait(waiter, waitID)) {
+                waiter(std::move(*ready));
+            } else if (onWait) {
+                onWait(waitID);
+            }
+        },
+        asio::use_awaitable);
+    co_return result;
+}
+
+void InboundQueue::expire(std::int64_t waiterID) {
+    std::unique_lock lock(lock_);
+    if (!waiter_ || waiterID_ != waiterID) return;
+    Waiter waiter = std::move(*waiter_);
+    waiter_.reset();
+    lock.unlock();
+    waiter(std::unexpected(TransportError(MailError::timeout())));
+}
+
+}  // namespace corvane

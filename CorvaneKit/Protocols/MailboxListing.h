@@ -1,0 +1,20 @@
+#pragma once
+// One entry of an IMAP LIST response, as the server sent it.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+struct MailboxListing {
+    // The name attributes exactly as sent, such as "\Noselect" or "\Sent".
+    std::vector<std::string> attributes;
+    // The hierarchy delimiter; absent when the server sent NIL.
+    std::optional<std::string> delimiter;
+    // The mailbox name as sent, still in modified UTF-7.
+    std::string rawName;
+
+    friend bool operator==(const MailboxListing&, const MailboxListing&) = default;
+};
+
+}  // namespace corvane

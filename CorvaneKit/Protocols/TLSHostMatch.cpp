@@ -1,0 +1,132 @@
+#include "Protocols/TLSHostMatch.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "Support/Text.h"
+
+namespace corvane::TLSHostMatch {
+
+namespace {
+
+std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+// A group as written in lower-case hex without leading zeros; a piece that isn't hex (an
+// embedded IPv4 part, a zone suffix) counts as 0. Long pieces keep their value rather than
+// wrapping, so no malformed host can come out equal to a real 16-bit group.
+std::string hexGroup(std::string_view piece) {
+    std::uint64_t value = 0;
+    if (piece.size() > 16) return "0";
+    for (const char c : piece) {
+        std::uint64_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint64_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<std::uint64_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<std::uint64_t>(c - 'A' + 10);
+        else
+            return "0";
+        value = value * 16 + digit;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    do {
+        text.insert(text.begin(), kHex[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return text;
+}
+
+std::string normalizedHost(std::string_view host) {
+    std::string name = text::lowercased(host);
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    return name;
+}
+
+bool matchesName(const std::string& host, std::string_view candidate) {
+    if (!candidate.empty() && candidate.back() == '.') candidate.remove_suffix(1);
+    if (candidate == host) return true;
+    if (!candidate.starts_with("*.")) return false;
+    // "*." stands for exactly one whole left-most label, and only under a name of two labels
+    // or more: never the bare parent, never two labels, never directly under a TLD.
+    const std::string_view suffix = candidate.substr(1);
+    if (nonEmptyPieces(suffix, '.').size() < 2) return false;
+    if (host.size() <= suffix.size() || !std::string_view(host).ends_with(suffix)) return false;
+    const std::string_view label = std::string_view(host).substr(0, host.size() - suffix.size());
+    return label.find('.') == std::string_view::npos;
+}
+
+}  // namespace
+
+bool isIPLiteral(std::string_view text) {
+    if (text.find(':') != std::string_view::npos) return true;
+    const auto parts = nonEmptyPieces(text, '.');
+    if (parts.size() != 4) return false;
+    for (const std::string_view part : parts) {
+        const auto value = text::parseInteger(part);
+        if (!value || *value < 0 || *value > 255) return false;
+    }
+    return true;
+}
+
+std::string expandedIPv6(std::string_view text) {
+    if (text.find(':') == std::string_view::npos) return std::string(text);
+    const std::size_t gap = text.find("::");
+    std::string_view head = text;
+    std::string_view tail;
+    if (gap != std::string_view::npos) {
+        head = text.substr(0, gap);
+        tail = text.substr(gap + 2);
+        // Text after a second "::" is ignored.
+        if (const std::size_t second = tail.find("::"); second != std::string_view::npos)
+            tail = tail.substr(0, second);
+    }
+    std::vector<std::string> groups;
+    for (const std::string_view piece : nonEmptyPieces(head, ':')) groups.push_back(hexGroup(piece));
+    std::vector<std::string> tailGroups;
+    for (const std::string_view piece : nonEmptyPieces(tail, ':')) tailGroups.push_back(hexGroup(piece));
+    if (gap != std::string_view::npos && groups.size() + tailGroups.size() < 8)
+        groups.insert(groups.end(), 8 - groups.size() - tailGroups.size(), "0");
+    groups.insert(groups.end(), tailGroups.begin(), tailGroups.end());
+    std::string result;
+    for (const std::string& group : groups) {
+        if (!result.empty()) result.push_back(':');
+        result += group;
+    }
+    return result;
+}
+
+bool matches(std::string_view host, const X509Summary& summary) {
+    const std::string name = normalizedHost(host);
+    const bool noAltNames = summary.dnsNames.empty() && summary.ipAddresses.empty();
+
+    if (isIPLiteral(name)) {
+        const std::string wanted = expandedIPv6(name);
+        for (const std::string& address : summary.ipAddresses)
+            if (expandedIPv6(address) == wanted) return true;
+        // DNS names, wildcards included, never stand for an address.
+        return noAltNames && summary.subjectCommonName && *summary.subjectCommonName == name;
+    }
+
+    if (noAltNames) {
+        if (!summary.subjectCommonName) return false;
+        return matchesName(name, text::lowercased(*summary.subjectCommonName));
+    }
+    for (const std::string& candidate : summary.dnsNames)
+        if (matchesName(name, candidate)) return true;
+    return false;
+}
+
+}  // namespace corvane::TLSHostMatch

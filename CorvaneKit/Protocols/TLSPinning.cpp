@@ -1,0 +1,95 @@
+#include "Protocols/TLSPinning.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Protocols/ConnectionSecurity.h"
+#include "Support/Text.h"
+
+namespace corvane::TLSPinning {
+
+namespace {
+
+// The pieces between separators, empty ones left out.
+std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::optional<std::uint32_t> hex16(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        else
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+std::optional<int> octet(std::string_view text) {
+    const auto value = text::parseInteger(text);
+    if (!value || *value < 0 || *value > 255) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+}  // namespace
+
+std::string endpointKey(std::string_view host, int port) {
+    std::string key = text::lowercased(text::trimSpacesAndTabs(host));
+    if (!key.empty() && key.back() == '.') key.pop_back();
+    if (key.find(':') != std::string::npos && !key.starts_with('[')) key = "[" + key + "]";
+    return key + ":" + std::to_string(port);
+}
+
+bool isPrivateHost(std::string_view host) {
+    std::string name = text::lowercased(text::trimSpacesAndTabs(host));
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    if (!name.empty() && name.back() == '.') name.pop_back();
+
+    if (name.empty()) return false;
+    if (ConnectionSecurity::isLoopbackHost(name)) return true;
+
+    if (name.find(':') != std::string::npos) {
+        // Unique local (fc00::/7) and link-local (fe80::/10) addresses only.
+        const auto pieces = nonEmptyPieces(name, ':');
+        if (pieces.empty()) return false;
+        const auto first = hex16(pieces.front());
+        if (!first) return false;
+        return (*first & 0xFE00) == 0xFC00 || (*first & 0xFFC0) == 0xFE80;
+    }
+
+    const auto parts = nonEmptyPieces(name, '.');
+    if (parts.size() == 4) {
+        std::optional<int> a = octet(parts[0]), b = octet(parts[1]), c = octet(parts[2]), d = octet(parts[3]);
+        if (a && b && c && d) {
+            if (*a == 10 || *a == 127) return true;
+            if (*a == 169 && *b == 254) return true;
+            if (*a == 172 && *b >= 16 && *b <= 31) return true;
+            if (*a == 192 && *b == 168) return true;
+            return false;
+        }
+    }
+    // A malformed address (three parts, a part above 255) is not a name on the local network.
+    if (name.find_first_not_of("0123456789.") == std::string::npos) return false;
+    if (name.find('.') != std::string::npos)
+        return name.ends_with(".local") || name.ends_with(".home.arpa") || name == "home.arpa";
+    return true;
+}
+
+}  // namespace corvane::TLSPinning

@@ -1,0 +1,58 @@
+// Replays the certificate reader's fuzz corpus (and every crash input added to it) as a test.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Protocols/X509Summary.h"
+#include "Protocols/tests/CertificateTestSupport.h"
+
+// The build compiles the fuzz target into this test binary.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+std::filesystem::path corpusDirectory() {
+    return std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "Protocols" / "fuzz" /
+           "corpus";
+}
+
+void replay(const std::vector<std::uint8_t>& bytes) { LLVMFuzzerTestOneInput(bytes.data(), bytes.size()); }
+
+TEST(DERFuzzCorpus, EveryCorpusFileReplays) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
+        SCOPED_TRACE(entry.path().filename().string());
+        replay(bytes);
+        ++count;
+    }
+    EXPECT_GE(count, 12u);
+}
+
+TEST(DERFuzzCorpus, WideInputsStayFast) {
+    // Shapes too big for the corpus: a subject of a million empty RDNs, and a subjectAltName with
+    // 200,000 names. The reader walks each element once.
+    using namespace corvane::testing_der;
+    CertificateParts parts;
+    Bytes emptySets;
+    for (int i = 0; i < 1'000'000; ++i) emptySets.insert(emptySets.end(), {0x31, 0x00});
+    parts.subject = tlv(0x30, emptySets);
+    replay(parts.der());
+
+    parts = CertificateParts{};
+    std::vector<Bytes> names(200'000, dnsName("a.example"));
+    parts.tail = extensions({subjectAltName(names)});
+    const Bytes der = parts.der();
+    replay(der);
+    EXPECT_EQ(corvane::X509Summary::fromDER(der)->dnsNames.size(), 200'000u);
+}
+
+}  // namespace

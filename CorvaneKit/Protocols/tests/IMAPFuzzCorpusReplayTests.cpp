@@ -1,0 +1,53 @@
+// Replays the IMAP and SMTP readers' fuzz corpus (and every crash input added to it) as a test.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// The build compiles the fuzz target into this test binary.
+extern "C" int corvaneImapFuzzOne(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+std::filesystem::path corpusDirectory() {
+    return std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "Protocols" / "fuzz" /
+           "imap-corpus";
+}
+
+void replay(const std::string& bytes) {
+    corvaneImapFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+TEST(IMAPFuzzCorpus, EveryCorpusFileReplays) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        SCOPED_TRACE(entry.path().filename().string());
+        replay(bytes);
+        ++count;
+    }
+    EXPECT_GE(count, 12u);
+}
+
+TEST(IMAPFuzzCorpus, HostileShapesStayFast) {
+    // Shapes too big for the corpus: deep parentheses, a long line of literal markers, thousands
+    // of tiny responses and SMTP continuation lines, and a long run of digits before a brace.
+    const char chunkByte = '\x3f';  // chunks of 64 bytes
+    replay(chunkByte + std::string("* 1 FETCH ") + std::string(200'000, '(') + "\r\n");
+    std::string markers(1, chunkByte);
+    for (int i = 0; i < 20'000; ++i) markers += "* 1 FETCH (BODY[] {1}\r\nx)\r\n";
+    replay(markers);
+    std::string continuations(1, chunkByte);
+    for (int i = 0; i < 50'000; ++i) continuations += "250-x\r\n";
+    replay(continuations);
+    replay(chunkByte + std::string("* OK {") + std::string(100'000, '7') + "}\r\n");
+}

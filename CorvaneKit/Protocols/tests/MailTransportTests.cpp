@@ -1,0 +1,357 @@
+// The transport against a scripted server on loopback. Each test runs client and server steps in
+// one coroutine, in the order of the conversation, on the test's own io_context. Every co_await
+// stands in a statement of its own with named arguments (GCC 12 and temporaries, see
+// EventLoopMailTransport.h).
+#include "Protocols/EventLoopMailTransport.h"
+
+#include <gtest/gtest.h>
+#include <openssl/x509_vfy.h>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+
+#include <cerrno>
+#include <cmath>
+
+#include "Protocols/MailErrorText.h"
+#include "Protocols/NetworkProblem.h"
+#include "Protocols/TLSPinRegistry.h"
+#include "Protocols/tests/TransportTestSupport.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackServer;
+using testing::ServerPeer;
+using Received = std::expected<std::string, TransportError>;
+
+const std::string loopback = "127.0.0.1";
+
+asio::awaitable<std::shared_ptr<EventLoopMailTransport>> connectTo(int port, ConnectionSecurity security,
+                                                                   Clock& clock,
+                                                                   Clock::Duration readTimeout = 5s) {
+    auto connecting = EventLoopMailTransport::connect(loopback, port, security, 5s, readTimeout, clock);
+    auto connected = co_await std::move(connecting);
+    if (!connected) throw std::runtime_error("connect failed: " + connected.error().description());
+    co_return *connected;
+}
+
+// A self-signed certificate that is expired and names another host: only a pin can make it pass.
+const testing::TestCertificate& oddCertificate() {
+    static const auto certificate = testing::makeCertificate({.commonName = "elsewhere.example",
+                                                              .subjectAltName = "DNS:elsewhere.example",
+                                                              .validFromSeconds = -86400 * 10,
+                                                              .validForSeconds = 86400});
+    return certificate;
+}
+
+class PinGuard {
+public:
+    PinGuard(const std::string& fingerprint, int port, std::string host = loopback)
+        : host_(std::move(host)), port_(port) {
+        EXPECT_TRUE(TLSPinRegistry::shared().pin(fingerprint, host_, port));
+    }
+    ~PinGuard() { TLSPinRegistry::shared().unpin(host_, port_); }
+
+private:
+    std::string host_;
+    int port_;
+};
+
+TEST(MailTransport, TLSFromTheFirstByteOnAPinnedEndpointAcceptsItsOddCertificate) {
+    asio::io_context context;
+    SystemClock clock;
+    LoopbackServer server(context);
+    PinGuard pin(oddCertificate().fingerprint, server.port());
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto transport = co_await connectTo(server.port(), ConnectionSecurity::tls, clock);
+        auto peer = co_await server.accept();
+        auto tls = testing::serverContext(oddCertificate());
+        co_await peer->startTLS(tls);
+        const std::string greeting = "* OK ready\r\n";
+        co_await peer->write(greeting);
+        auto received = co_await transport->receive();
+        EXPECT_EQ(received, Received(greeting)) << "decrypted";
+        const std::string command = "a1 NOOP\r\n";
+        auto sent = co_await transport->send(command);
+        EXPECT_TRUE(sent);
+        auto line = co_await peer->readLine();
+        EXPECT_EQ(line, "a1 NOOP");
+        auto closed = co_await transport->close();
+        EXPECT_TRUE(closed);
+        co_await peer->waitForClose();
+    });
+    context.run();
+}
+
+TEST(MailTransport, TheServerNameIsSentForNamesOnly) {
+    asio::io_context context;
+    SystemClock clock;
+    LoopbackServer server(context);
+    const std::pair<std::string, std::optional<std::string>> cases[] = {{"localhost", "localhost"},
+                                                                        {loopback, std::nullopt}};
+    for (const auto& [host, sent] : cases) {
+        PinGuard pin(oddCertificate().fingerprint, server.port(), host);
+        testing::spawn(context, [&]() -> asio::awaitable<void> {
+            auto connecting =
+                EventLoopMailTransport::connect(host, server.port(), ConnectionSecurity::tls, 5s, 5s, clock);
+            auto transport = co_await std::move(connecting);
+            CO_ASSERT_TRUE(transport.has_value());
+            auto peer = co_await server.accept();
+            auto tls = testing::serverContext(oddCertificate());
+            co_await peer->startTLS(tls);
+            EXPECT_EQ(peer->serverName(), sent) << host;
+            auto closed = co_await (*transport)->close();
+            EXPECT_TRUE(closed);
+            co_await peer->waitForClose();
+        });
+        context.run();
+        context.restart();
+    }
+}
+
+TEST(MailTransport, APinnedEndpointShowingAnotherCertificateReportsThePinMismatch) {
+    asio::io_context context;
+    SystemClock clock;
+    LoopbackServer server(context);
+    const auto authority =
+        testing::makeCertificate({.commonName = "Test CA", .subjectAltName = "", .isCA = true});
+    const auto presented = testing::makeCertificate({}, &authority);
+    PinGuard pin(oddCertificate().fingerprint, server.port());
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto transport = co_await connectTo(server.port(), ConnectionSecurity::tls, clock);
+        auto peer = co_await server.accept();
+        auto tls = testing::serverContext(presented, authority.certificatePEM);
+        const std::error_code handshake = co_await peer->tryStartTLS(tls);
+        EXPECT_TRUE(handshake);
+        const TransportError expected = TLSCertificateError::pinMismatch(TLSCertificateReport(
+            "127.0.0.1", server.port(), presented.fingerprint, *X509Summary::fromDER(presented.der), 2));
+        for (int i = 0; i < 2; ++i) {
+            auto received = co_await transport->receive();
+            EXPECT_EQ(received, Received(std::unexpect, expected));
+        }
+        const std::string command = "a1 NOOP\r\n";
+        auto sent = co_await transport->send(command);
+        CO_ASSERT_TRUE(!sent);
+        EXPECT_EQ(sent.error(), expected);
+        EXPECT_TRUE(TLSCertificateError::classify(sent.error()));
+        peer->close();
+    });
+    context.run();
+}
+
+TEST(MailTransport, ASelfSignedCertificateFailsTheOrdinaryVerification) {
+    asio::io_context context;
+    SystemClock clock;
+    LoopbackServer server(context);
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto transport = co_await connectTo(server.port(), ConnectionSecurity::tls, clock);
+        auto peer = co_await server.accept();
+        auto tls = testing::serverContext(testing::makeCertificate({}));
+        const std::error_code handshake = co_await peer->tryStartTLS(tls);
+        EXPECT_TRUE(handshake);
+        auto received = co_await transport->receive();
+        CO_ASSERT_TRUE(!received);
+        const auto* failure = received.error().as<TransportError::TLSFailure>();
+        CO_ASSERT_TRUE(failure != nullptr);
+        EXPECT_EQ(failure->verifyResult, X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT);
+        EXPECT_TRUE(TLSCertificateError::classify(received.error()));
+        EXPECT_EQ(NetworkProblem::fromError(received.error()), NetworkProblem::certificateUntrusted());
+        EXPECT_EQ(MailErrorText::message(received.error()),
+                  "The server's security certificate isn't trusted. It may be expired or self-signed, or a "
+                  "Wi-Fi login "
+                  "page may be in the way.");
+        EXPECT_EQ(MailErrorText::shortTitle(received.error()), "Security problem");
+        peer->close();
+    });
+    context.run();
+}
+
+TEST(MailTransport, STARTTLSPutsTLSUnderTheFollowingTraffic) {
+    asio::io_context context;
+    SystemClock clock;
+    LoopbackServer server(context);
+    PinGuard pin(oddCertificate().fingerprint, server.port());
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto transport = co_await connectTo(server.port(), ConnectionSecurity::startTLS, clock);
+        auto peer = co_await server.accept();
+        const std::string greeting = "* OK plain\r\n";
+        co_await peer->write(greeting);
+        auto received = co_await transport->receive();
+        EXPECT_EQ(received, Received(greeting));
+        const std::string starttls = "a STARTTLS\r\n";
+        auto sent = co_await transport->send(starttls);
+        EXPECT_TRUE(sent);
+        auto line = co_await peer->readLine();
+        EXPECT_EQ(line, "a STARTTLS");
+        const std::string go = "a OK begin\r\n";
+        co_await peer->write(go);
+        received = co_await transport->receive();
+        EXPECT_EQ(received, Received(go));
+        auto upgraded = co_await transport->upgradeToTLS(loopback);
+        EXPECT_TRUE(upgraded);
+        auto tls = testing::serverContext(oddCertificate());
+        co_await peer->startTLS(tls);
+        const std::string noop = "b NOOP\r\n";
+        sent = co_await transport->send(noop);
+        EXPECT_TRUE(sent);
+        line = co_await peer->readLine();
+        EXPECT_EQ(line, "b NOOP");
+        const std::string done = "b OK done\r\n";
+        co_await peer->write(done);
+        received = co_await transport->receive();
+        EXPECT_EQ(received, Received(done));
+        auto closed = co_await transport->close();
+        EXPECT_TRUE(closed);
+        co_await peer->waitForClose();
+    });
+    context.run();
+}
+
+TEST(MailTransport, PlaintextAfterTheSTARTTLSAnswerIsRefusedAndTheConnectionClosed) {
+    asio::io_context context;
+    SystemClock clock;
+    LoopbackServer server(context);
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto transport = co_await connectTo(server.port(), ConnectionSecurity::startTLS, clock);
+        auto peer = co_await server.accept();
+        const std::string go = "a OK begin\r\n";
+        co_await peer->write(go);
+        auto received = co_await transport->receive();
+        EXPECT_EQ(received, Received(go));
+        // Whether the transport has read these bytes yet or they still wait in the socket, they
+        // arrived before TLS and nobody consumed them.
+        const std::string injected = "* CAPABILITY IMAP4rev1 AUTH=PLAIN\r\n";
+        co_await peer->write(injected);
+        auto upgraded = co_await transport->upgradeToTLS(loopback);
+        EXPECT_EQ(upgraded,
+                  (std::expected<void, TransportError>(std::unexpect, MailError::plaintextAfterSTARTTLS())));
+        received = co_await transport->receive();
+        EXPECT_EQ(received, Received(""));
+        auto closed = co_await transport->close();
+        EXPECT_FALSE(closed) << "closed already";
+        co_await peer->waitForClose();
+    });
+    context.run();
+}
+
+TEST(MailTransport, AReadTimesOutInVirtualTimeAndLateDataComesWithTheNextRead) {
+    asio::io_context context;
+    VirtualClock clock(context);
+    LoopbackServer server(context);
+    bool waiting = false;
+    bool done = false;
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto transport = co_await connectTo(server.port(), ConnectionSecurity::none, clock, 30s);
+        transport->setReadTimeout(1);
+        auto peer = co_await server.accept();
+        waiting = true;
+        auto first = co_await transport->receive();
+        EXPECT_EQ(first, Received(std::unexpect, MailError::timeout()));
+        EXPECT_EQ(clock.monotonicNow(), Clock::TimePoint{} + 1s);
+        const std::string late = "late\r\n";
+        co_await peer->write(late);
+        auto second = co_await transport->receive();
+        EXPECT_EQ(second, Received(late));
+        auto closed = co_await transport->close();
+        EXPECT_TRUE(closed);
+        co_await peer->waitForClose();
+        done = true;
+    });
+    // Run until the read waits on its one-second timer (the connect timer has gone by then).
+    while (!(waiting && clock.pendingSleeps() == 1 && clock.nextDeadline() == Clock::TimePoint{} + 1s)) {
+        if (context.run_one() == 0) context.restart();
+    }
+    clock.advance(1s);
+    while (!done) {
+        if (context.run_one() == 0) context.restart();
+    }
+    EXPECT_EQ(clock.pendingSleeps(), 0u) << "an answered wait leaves no timer behind";
+}
+
+TEST(MailTransport, ReadTimeoutIsAtLeastOneSecond) {
+    asio::io_context context;
+    SystemClock clock;
+    LoopbackServer server(context);
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto transport = co_await connectTo(server.port(), ConnectionSecurity::none, clock);
+        auto peer = co_await server.accept();
+        EXPECT_EQ(transport->readTimeout(), 5.0);
+        const std::pair<double, double> cases[] = {
+            {0.2, 1.0}, {20, 20.0}, {std::nan(""), 1.0}, {-3, 1.0}, {1.5, 1.5}};
+        for (const auto& [set, read] : cases) {
+            transport->setReadTimeout(set);
+            EXPECT_EQ(transport->readTimeout(), read) << set;
+        }
+        auto closed = co_await transport->close();
+        EXPECT_TRUE(closed);
+        co_await peer->waitForClose();
+    });
+    context.run();
+}
+
+TEST(MailTransport, TheServersCloseEndsReadsAfterTheQueuedDataAndCloseThenFails) {
+    asio::io_context context;
+    SystemClock clock;
+    LoopbackServer server(context);
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto transport = co_await connectTo(server.port(), ConnectionSecurity::none, clock);
+        auto peer = co_await server.accept();
+        const std::string empty;
+        auto sent = co_await transport->send(empty);
+        EXPECT_TRUE(sent) << "an empty write completes";
+        const std::string bye = "* BYE\r\n";
+        co_await peer->write(bye);
+        peer->close();
+        std::string received;
+        for (;;) {
+            auto chunk = co_await transport->receive();
+            EXPECT_TRUE(chunk);
+            if (!chunk || chunk->empty()) break;
+            received += *chunk;
+        }
+        EXPECT_EQ(received, bye);
+        auto after = co_await transport->receive();
+        EXPECT_EQ(after, Received(""));
+        auto closed = co_await transport->close();
+        CO_ASSERT_TRUE(!closed);
+        EXPECT_EQ(NetworkProblem::fromError(closed.error()), NetworkProblem::connectionLost());
+        const std::string late = "x";
+        sent = co_await transport->send(late);
+        EXPECT_FALSE(sent);
+    });
+    context.run();
+}
+
+TEST(MailTransport, ConnectFailuresNameWhatFailed) {
+    asio::io_context context;
+    SystemClock clock;
+    // A port that was just free: nobody listens there.
+    int port = 0;
+    {
+        asio::ip::tcp::acceptor probe(context, asio::ip::tcp::endpoint(asio::ip::make_address(loopback), 0));
+        port = probe.local_endpoint().port();
+    }
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto connecting =
+            EventLoopMailTransport::connect(loopback, port, ConnectionSecurity::tls, 5s, 5s, clock);
+        auto refused = co_await std::move(connecting);
+        CO_ASSERT_TRUE(!refused);
+        const auto* failure = refused.error().as<TransportError::ConnectFailure>();
+        CO_ASSERT_TRUE(failure != nullptr && failure->attempts.size() == 1);
+        EXPECT_EQ(failure->attempts[0].error, asio::error::connection_refused);
+        EXPECT_EQ(MailErrorText::message(refused.error()),
+                  "The mail server refused the connection. Check the server name and port.");
+
+        // A long connect time-out: the look-up answers first, also where no name server answers.
+        const std::string nowhere = "nowhere.invalid";
+        auto looking = EventLoopMailTransport::connect(nowhere, 993, ConnectionSecurity::tls, 60s, 5s, clock);
+        auto unknown = co_await std::move(looking);
+        CO_ASSERT_TRUE(!unknown);
+        EXPECT_EQ(NetworkProblem::fromError(unknown.error()), NetworkProblem::hostNotFound(nowhere));
+    });
+    context.run();
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,55 @@
+#include "SignIn/SyncFailureKind.h"
+
+#include <asio/error.hpp>
+
+#include "Protocols/IMAPParseError.h"
+#include "Protocols/MailError.h"
+#include "Protocols/NetworkProblem.h"
+#include "Protocols/TransportError.h"
+
+namespace corvane {
+
+SyncFailureKind syncFailureKind(const MailError& error) {
+    if (error.is<MailError::AuthenticationFailed>()) return SyncFailureKind::credentials;
+    if (error.is<MailError::TemporarilyRefused>()) return SyncFailureKind::temporaryRefusal;
+    if (const auto* protocol = error.as<MailError::ProtocolError>()) {
+        // The session ended under us: reconnecting soon is the cure, like any lost connection.
+        return protocol->text.starts_with("Server closed session") ? SyncFailureKind::network
+                                                                   : SyncFailureKind::server;
+    }
+    if (error.is<MailError::ConnectionClosed>() || error.is<MailError::Timeout>()) return SyncFailureKind::network;
+    return SyncFailureKind::server;
+}
+
+SyncFailureKind syncFailureKind(const std::error_code& error) {
+    // Asio reports cancellation in its own category, which maps to no generic condition.
+    if (error == asio::error::operation_aborted || error == std::errc::operation_canceled) {
+        return SyncFailureKind::cancelled;
+    }
+    return SyncFailureKind::network;
+}
+
+SyncFailureKind syncFailureKind(const TransportError& error) {
+    if (const auto* mail = error.as<MailError>()) return syncFailureKind(*mail);
+    if (const auto* code = error.as<std::error_code>()) return syncFailureKind(*code);
+    return SyncFailureKind::network;
+}
+
+SyncFailureKind syncFailureKind(const IMAPParseError&) { return SyncFailureKind::network; }
+
+SyncFailureKind syncFailureKind(const NetworkProblem&) { return SyncFailureKind::network; }
+
+bool isRetryable(SyncFailureKind kind) {
+    switch (kind) {
+        case SyncFailureKind::temporaryRefusal:
+        case SyncFailureKind::network:
+        case SyncFailureKind::server:
+            return true;
+        case SyncFailureKind::credentials:
+        case SyncFailureKind::cancelled:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace corvane

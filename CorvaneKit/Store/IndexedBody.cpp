@@ -1,0 +1,24 @@
+#include "Store/IndexedBody.h"
+
+#include "MIME/ParsedMessage.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+IndexedBody::IndexedBody(const ParsedMessage& message) {
+    // TODO: remove the quoted history here (the compose text model's quote stripper) once it
+    // exists; until then quoted text is indexed with the rest.
+    text = text::characterPrefix(message.plainText(), maxTextLength);
+    for (const MailAttachment& attachment : message.visibleAttachments())
+        if (!attachment.filename.empty()) attachmentNames.push_back(attachment.filename);
+}
+
+}  // namespace corvane
+
+std::size_t std::hash<corvane::IndexedBody>::operator()(const corvane::IndexedBody& body) const noexcept {
+    std::size_t seed = std::hash<std::string>{}(body.text);
+    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    mix(body.attachmentNames.size());
+    for (const std::string& name : body.attachmentNames) mix(std::hash<std::string>{}(name));
+    return seed;
+}

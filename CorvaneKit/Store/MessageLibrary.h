@@ -1,0 +1,155 @@
+#pragma once
+// The single entry to the per-account message stores. For each account it keeps at most one
+// open store (messages.sqlite in the account's folder under root()), opened lazily on first use;
+// runs the account's store work strictly one operation after another in call order while
+// accounts proceed in parallel; closes stores that sat idle; and forgets an account for good on
+// removal.
+//
+// No operation reports a failure to its caller. A store that cannot be opened is replaced (a
+// damaged or too new file is set aside and a fresh one made; any other failure gives the account
+// an in-memory store until that store is closed); a failed operation gives no result. The text of
+// the account's latest failure is kept and can be asked for with lastError().
+//
+// Queue order: every entry point takes the lock and chains its step behind the account's last
+// one before it waits for anything. Writes return at once after queueing, so a write issued
+// before a read of the same account is applied before that read runs. Asynchronous entry points
+// queue when they are first awaited.
+//
+// Always held by a shared_ptr: queued work keeps the library alive until it has run.
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Store/MessageStore.h"
+#include "Support/Date.h"
+#include "Support/Uuid.h"
+
+namespace corvane {
+
+struct ParsedMessage;
+
+class MessageLibrary : public std::enable_shared_from_this<MessageLibrary> {
+    struct Token {};
+
+public:
+    // Makes the store of an account from its database location, instead of the SQLite store.
+    using StoreFactory = std::function<std::expected<std::shared_ptr<MessageStore>, StoreError>(
+        const Uuid& account, const std::filesystem::path& database)>;
+    using TimeSource = std::function<Date()>;
+
+    static constexpr std::string_view storeFileName = "messages.sqlite";
+
+    // Touches no file. Stores and queued work run on `executor` (the pool's). Without a clock the
+    // system time is used.
+    static std::shared_ptr<MessageLibrary> create(std::filesystem::path root, asio::any_io_executor executor,
+                                                  StoreFactory factory = {}, TimeSource clock = {});
+    MessageLibrary(Token, std::filesystem::path root, asio::any_io_executor executor, StoreFactory factory,
+                   TimeSource clock);
+    ~MessageLibrary();
+    MessageLibrary(const MessageLibrary&) = delete;
+    MessageLibrary& operator=(const MessageLibrary&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    // root / <ACCOUNT UUID> / messages.sqlite.
+    std::filesystem::path databaseURL(const Uuid& account) const;
+
+    // The account's store, opened if needed; callers that arrive while it opens share that one
+    // open. A removed account gets a new, empty in-memory store on every call.
+    asio::awaitable<std::shared_ptr<MessageStore>> store(Uuid account);
+
+    // Store opens started since construction.
+    std::int64_t openCount() const;
+    std::optional<std::string> lastError(const Uuid& account) const;
+    // Accounts whose store is open or opening.
+    std::set<Uuid> openAccountIDs() const;
+
+    // Closes, in each account's turn, the stores not in `keepOpen` that were not used for
+    // `idleFor` seconds before `now` (default: the clock); returns the accounts closed. A store
+    // used after the candidates were taken stays open.
+    asio::awaitable<std::vector<Uuid>> closeIdleStores(std::set<Uuid> keepOpen, std::optional<Date> now,
+                                                       double idleFor);
+    // Closes every open store after its queued work; the next use opens it again.
+    asio::awaitable<void> closeAllStores();
+    // Closes the account's store after its queued work, forgets the account for good and
+    // deletes its database file with the "-wal" and "-shm" companions. The folder and any other
+    // files in it stay.
+    asio::awaitable<void> removeStore(Uuid account);
+
+    // --- Operations ------------------------------------------------------------------------------
+    // Reads wait for the account's earlier work and give nothing when the store failed or the
+    // account was removed. Writes return at once.
+
+    asio::awaitable<std::optional<MessagePage>> page(Uuid account, std::string mailbox,
+                                                     std::optional<PageCursor> cursor, std::int64_t limit);
+    // The summaries with the highest UIDs and the recorded UIDVALIDITY; nothing when none is
+    // recorded.
+    asio::awaitable<std::optional<CachedMailbox>> mailboxSnapshot(Uuid account, std::string mailbox,
+                                                                  std::int64_t limit);
+    asio::awaitable<std::optional<StoredMailboxState>> mailboxState(Uuid account, std::string mailbox);
+    void applySyncWrite(MailboxSyncWrite write, const Uuid& account);
+    // An empty list queues nothing (and opens no store).
+    void storeMessages(std::vector<MessageSummary> messages, std::uint32_t uidValidity, const Uuid& account,
+                       std::string mailbox);
+    // An empty list queues nothing.
+    void deleteMessages(std::vector<std::uint32_t> uids, const Uuid& account, std::string mailbox);
+    // Also queued for an empty list.
+    void saveMailboxes(std::vector<Mailbox> mailboxes, const Uuid& account);
+    // Indexes the message's body unless the store has it indexed already. The message is copied
+    // into the queued step.
+    void indexBodyIfNeeded(const ParsedMessage& message, const Uuid& account, std::string mailbox,
+                           std::uint32_t uid);
+    // Returns once every step queued for the account before the call has finished.
+    asio::awaitable<void> waitForPendingWork(Uuid account);
+
+private:
+    struct Signal;
+    struct StoreTask;
+    template <class T>
+    struct Operation;
+    template <class T>
+    using Step = std::function<MessageStore::Result<T>(std::shared_ptr<MessageStore>)>;
+
+    template <class T>
+    std::shared_ptr<Operation<T>> enqueue(const Uuid& account, Step<T> step);
+    template <class T>
+    static asio::awaitable<void> runQueued(std::shared_ptr<MessageLibrary> self,
+                                           std::shared_ptr<Signal> previous, Uuid account, Step<T> step,
+                                           std::shared_ptr<Operation<T>> operation);
+    static asio::awaitable<void> runIdleClose(std::shared_ptr<MessageLibrary> self,
+                                              std::shared_ptr<Signal> previous, Uuid account, Date now,
+                                              double idleFor, std::shared_ptr<Operation<bool>> operation);
+    static asio::awaitable<void> openStore(std::shared_ptr<MessageLibrary> self, Uuid account,
+                                           std::shared_ptr<StoreTask> task);
+    // Moves the database and its companions aside as "<name>.unusable-<seconds>[-wal|-shm]".
+    static void setAsideUnusableDatabase(const std::filesystem::path& database);
+    void record(const Uuid& account, std::string text);
+    // Queues a step that closes the account's store and waits for it.
+    asio::awaitable<void> closeInTurn(const Uuid& account);
+
+    const std::filesystem::path root_;
+    const asio::any_io_executor executor_;
+    const StoreFactory factory_;
+    const TimeSource clock_;
+
+    mutable std::mutex lock_;
+    std::map<Uuid, std::shared_ptr<StoreTask>> stores_;
+    std::map<Uuid, std::shared_ptr<Signal>> tails_;  // entries are replaced, never removed
+    std::map<Uuid, std::string> errors_;
+    std::set<Uuid> removed_;
+    std::map<Uuid, Date> lastUsed_;
+    std::int64_t openCount_ = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,252 @@
+#include "Store/SQLiteMessageStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <unordered_set>
+
+#include "Accounts/SecureFileSystem.h"
+#include "Platform/Logger.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kInMemoryPath = ":memory:";
+
+// Owner-only, without following a link that stands at the path.
+void restrictFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
+}  // namespace
+
+SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
+                                       std::optional<std::filesystem::path> fileURL,
+                                       const asio::any_io_executor& executor)
+    : accountID_(account),
+      fileURL_(std::move(fileURL)),
+      queue_(asio::make_strand(executor)),
+      searchQueue_(asio::make_strand(executor)) {}
+
+SQLiteMessageStore::~SQLiteMessageStore() = default;
+
+std::string SQLiteMessageStore::queueLabel() const {
+    return std::string(queueLabelPrefix) + accountID_.string();
+}
+
+std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStore::open(
+    const Uuid& account, std::optional<std::filesystem::path> fileURL, const StoreSchema& schema,
+    const asio::any_io_executor& executor) {
+    auto store = std::make_shared<SQLiteMessageStore>(Token{}, account, std::move(fileURL), executor);
+
+    std::string path = kInMemoryPath;
+    if (store->fileURL_) {
+        const std::filesystem::path& file = *store->fileURL_;
+        const std::filesystem::path folder = file.parent_path();
+        if (auto made = SecureFileSystem::createPrivateDirectory(folder); !made)
+            return std::unexpected(StoreError(StoreFolderError{folder, made.error()}));
+        // A new file is made owner-only before SQLite sees it; an existing one is narrowed.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+        restrictFile(file);
+        path = file.string();
+    }
+
+    std::unique_ptr<SQLiteDatabase> db;
+    std::unique_ptr<SQLiteDatabase> reader;
+    try {
+        db = std::make_unique<SQLiteDatabase>(path, false);
+        if (store->fileURL_) {
+            db->execute("PRAGMA journal_mode = WAL");
+            db->execute("PRAGMA synchronous = NORMAL");
+        }
+        db->execute("PRAGMA temp_store = MEMORY");
+        db->execute(fmt::format("PRAGMA cache_size = -{}", writerCacheKiB));
+        StoreSchema::migrate(*db, schema);
+        if (store->fileURL_) {
+            reader = std::make_unique<SQLiteDatabase>(path, false);
+            reader->execute("PRAGMA query_only = ON");
+            reader->execute(fmt::format("PRAGMA cache_size = -{}", readerCacheKiB));
+        }
+    } catch (const SQLiteError& error) {
+        reader.reset();
+        if (db) db->close();
+        return std::unexpected(StoreError(error));
+    } catch (const StoreSchema::MigrationError& error) {
+        reader.reset();
+        if (db) db->close();
+        return std::unexpected(StoreError(error));
+    }
+    store->reader_ = std::move(reader);
+    store->db_ = std::move(db);
+
+    if (store->fileURL_) {
+        restrictFile(path + "-wal");
+        restrictFile(path + "-shm");
+    }
+    return store;
+}
+
+std::shared_ptr<SQLiteMessageStore> SQLiteMessageStore::inMemory(const Uuid& account,
+                                                                 const asio::any_io_executor& executor) {
+    auto store = open(account, std::nullopt, StoreSchema::current(), executor);
+    if (!store) {
+        // Only memory exhaustion gets here; the library has nothing left to fall back on.
+        Logger("storage").error("Corvane: couldn't create an in-memory message store: " +
+                                store.error().description());
+        std::abort();
+    }
+    return std::move(*store);
+}
+
+StoreError SQLiteMessageStore::abortedError(const AsyncError& error) {
+    constexpr std::int32_t kAbort = 4;  // SQLITE_ABORT
+    return StoreError(SQLiteError{kAbort, error.message});
+}
+
+asio::awaitable<void> SQLiteMessageStore::close() {
+    auto self = shared_from_this();
+    auto closeWriter = runOn(queue_, [self] {
+        if (self->db_) {
+            try {
+                self->db_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+            } catch (const SQLiteError&) {
+                // The log stays; the next open replays it.
+            }
+            self->db_->close();
+            self->db_.reset();
+        }
+    });
+    co_await std::move(closeWriter);
+    auto closeReader = runOn(searchQueue_, [self] {
+        if (self->reader_) {
+            self->reader_->close();
+            self->reader_.reset();
+        }
+    });
+    co_await std::move(closeReader);
+}
+
+// --- Requests: each hops onto the writer queue with its arguments moved into the job ------------
+
+MessageStore::Result<void> SQLiteMessageStore::upsertMailboxes(std::vector<Mailbox> mailboxes) {
+    if (mailboxes.empty()) co_return std::expected<void, StoreError>{};
+    auto hop =
+        onQueue([mailboxes = std::move(mailboxes)](SQLiteDatabase& db) { upsertMailboxes(db, mailboxes); });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<std::optional<StoredMailboxState>> SQLiteMessageStore::mailboxState(
+    std::string mailbox) {
+    auto hop =
+        onQueue([mailbox = std::move(mailbox)](SQLiteDatabase& db) { return mailboxState(db, mailbox); });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<MessagePage> SQLiteMessageStore::page(std::string mailbox,
+                                                           std::optional<PageCursor> cursor,
+                                                           std::int64_t limit) {
+    limit = std::max<std::int64_t>(limit, 1);
+    auto hop = onQueue([mailbox = std::move(mailbox), cursor, limit](SQLiteDatabase& db) {
+        return page(db, mailbox, cursor, limit);
+    });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<std::optional<CachedMailbox>> SQLiteMessageStore::mailboxSnapshot(std::string mailbox,
+                                                                                       std::int64_t limit) {
+    limit = std::max<std::int64_t>(limit, 1);
+    auto hop = onQueue([mailbox = std::move(mailbox), limit](SQLiteDatabase& db) {
+        return mailboxSnapshot(db, mailbox, limit, std::chrono::system_clock::now());
+    });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<std::vector<MessageSummary>> SQLiteMessageStore::summaries(
+    std::string mailbox, std::vector<std::uint32_t> uids) {
+    if (uids.empty()) co_return std::vector<MessageSummary>{};
+    auto hop = onQueue([mailbox = std::move(mailbox), uids = std::move(uids)](SQLiteDatabase& db) {
+        return summaries(db, mailbox, uids);
+    });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<void> SQLiteMessageStore::applySyncWrite(MailboxSyncWrite write) {
+    auto hop = onQueue([write = std::move(write)](SQLiteDatabase& db) { applySyncWrite(db, write); });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<void> SQLiteMessageStore::storeMessages(std::vector<MessageSummary> messages,
+                                                             std::string mailbox, std::uint32_t uidValidity) {
+    auto hop = onQueue([messages = std::move(messages), mailbox = std::move(mailbox), uidValidity](
+                           SQLiteDatabase& db) { storeMessages(db, messages, mailbox, uidValidity); });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<void> SQLiteMessageStore::deleteMessages(std::vector<std::uint32_t> uids,
+                                                              std::string mailbox) {
+    if (uids.empty()) co_return std::expected<void, StoreError>{};
+    auto hop = onQueue([uids = std::move(uids), mailbox = std::move(mailbox)](SQLiteDatabase& db) {
+        deleteMessages(db, uids, mailbox);
+    });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<bool> SQLiteMessageStore::indexBody(IndexedBody body, std::string mailbox,
+                                                         std::uint32_t uid) {
+    auto hop = onQueue([body = std::move(body), mailbox = std::move(mailbox), uid](SQLiteDatabase& db) {
+        return indexBody(db, body, mailbox, uid);
+    });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<bool> SQLiteMessageStore::isBodyIndexed(std::string mailbox, std::uint32_t uid) {
+    auto hop = onQueue(
+        [mailbox = std::move(mailbox), uid](SQLiteDatabase& db) { return isBodyIndexed(db, mailbox, uid); });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<LegacyImportReport> SQLiteMessageStore::importLegacyCache(std::filesystem::path folder) {
+    auto hop =
+        onQueue([folder = std::move(folder)](SQLiteDatabase& db) { return runLegacyImport(db, folder); });
+    co_return co_await std::move(hop);
+}
+
+// --- Library listings ---------------------------------------------------------------------------
+
+std::string SQLiteMessageStore::excludedMailboxClause() {
+    std::string clause = "m.mailbox NOT IN (SELECT path FROM mailboxes WHERE special_use IN (";
+    for (std::size_t i = 0; i < excludedSpecialUses.size(); ++i) {
+        if (i > 0) clause += ", ";
+        clause += '\'';
+        clause += excludedSpecialUses[i].rawValue();
+        clause += '\'';
+    }
+    clause += "))";
+    return clause;
+}
+
+std::vector<MessageSummary> SQLiteMessageStore::uniqueByMessageID(std::vector<MessageSummary> summaries) {
+    std::vector<MessageSummary> kept;
+    kept.reserve(summaries.size());
+    std::unordered_set<std::string> seen;
+    for (MessageSummary& summary : summaries) {
+        if (summary.messageID) {
+            const std::string key = text::lowercased(text::trimWhitespace(*summary.messageID));
+            if (!key.empty() && !seen.insert(key).second) continue;
+        }
+        kept.push_back(std::move(summary));
+    }
+    return kept;
+}
+
+}  // namespace corvane

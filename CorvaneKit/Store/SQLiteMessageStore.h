@@ -1,0 +1,261 @@
+#pragma once
+// The message store of one account: its SQLite database ("messages.sqlite" in the account's
+// cache folder, or memory only), with a writing connection used on one strand (the writer queue,
+// every request but searches) and, for a file, a query-only reader on a second strand (the
+// search queue), so that searches never wait behind sync writes. WAL mode lets the reader see a
+// consistent snapshot while the writer writes.
+//
+// Every request hops onto its strand and resumes the caller with its outcome; the store holds no
+// lock. Writing requests are one BEGIN IMMEDIATE transaction each, rolled back whole on failure.
+// The store is always held by a shared_ptr: each queued job keeps it alive until it has run.
+//
+// The static members taking an SQLiteDatabase are the synchronous bodies of the requests; they
+// must run on the connection's strand (resetMailbox and upsertMessages inside a caller's
+// transaction).
+#include <array>
+#include <asio/any_io_executor.hpp>
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Accounts/CachedMailbox.h"
+#include "Accounts/Mailbox.h"
+#include "Accounts/MessageSummary.h"
+#include "Accounts/SpecialUse.h"
+#include "MIME/MailAddress.h"
+#include "Store/LegacyImportError.h"
+#include "Store/LegacyImportReport.h"
+#include "Store/MessageStore.h"
+#include "Store/SQLiteDatabase.h"
+#include "Store/StoreSchema.h"
+#include "Support/Date.h"
+#include "Support/Strand.h"
+#include "Triage/ListHeaders.h"
+
+namespace corvane {
+
+class SQLiteMessageStore final : public MessageStore,
+                                 public std::enable_shared_from_this<SQLiteMessageStore> {
+    struct Token {};
+
+public:
+    static constexpr std::string_view queueLabelPrefix = "app.tandrel.corvane.store.";
+    static constexpr std::string_view searchQueueSuffix = ".search";
+    // Page-cache sizes, applied as negative cache_size values.
+    static constexpr int writerCacheKiB = 1024;
+    static constexpr int readerCacheKiB = 512;
+    // Mailboxes of these roles are left out of the library listings.
+    static constexpr std::array<SpecialUse, 3> excludedSpecialUses{SpecialUse::sent, SpecialUse::drafts,
+                                                                   SpecialUse::trash};
+    // The meta key whose presence marks the legacy cache import as done.
+    static constexpr std::string_view legacyImportKey = "legacy_json_import";
+    // The 17 columns of a message row that readSummary() decodes, for "SELECT ... FROM messages m".
+    static constexpr std::string_view summaryColumns =
+        "m.uid, m.mailbox, m.subject, m.sender, m.to_addrs, m.cc_addrs, m.date, m.message_id, m.in_reply_to, "
+        "m.flags, m.size, m.has_attachments, m.snippet, m.refs, m.list_info, m.attachment_names, m.gm_labels";
+
+    // Opens the store: with a file, its folder is made owner-only (0700), the file 0600 (also
+    // when it existed with a wider mode), WAL mode with synchronous NORMAL, the schema migrated
+    // and the reader opened; without a file an empty in-memory database. Never half-open: on any
+    // failure the connections are closed and the first error returned (a folder or empty file
+    // made on the way stays).
+    static std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> open(
+        const Uuid& account, std::optional<std::filesystem::path> fileURL, const StoreSchema& schema,
+        const asio::any_io_executor& executor);
+    // An in-memory store with the current schema. Its construction cannot fail short of running
+    // out of memory; should it fail, the process stops.
+    static std::shared_ptr<SQLiteMessageStore> inMemory(const Uuid& account,
+                                                        const asio::any_io_executor& executor);
+
+    SQLiteMessageStore(Token, const Uuid& account, std::optional<std::filesystem::path> fileURL,
+                       const asio::any_io_executor& executor);
+    ~SQLiteMessageStore() override;
+    SQLiteMessageStore(const SQLiteMessageStore&) = delete;
+    SQLiteMessageStore& operator=(const SQLiteMessageStore&) = delete;
+
+    const std::optional<std::filesystem::path>& fileURL() const { return fileURL_; }
+    bool isPersistent() const { return fileURL_.has_value(); }
+    // "app.tandrel.corvane.store." and the account's UUID; the search queue adds ".search".
+    std::string queueLabel() const;
+
+    // MessageStore.
+    const Uuid& accountID() const override { return accountID_; }
+    Result<void> upsertMailboxes(std::vector<Mailbox> mailboxes) override;
+    Result<std::optional<StoredMailboxState>> mailboxState(std::string mailbox) override;
+    Result<MessagePage> page(std::string mailbox, std::optional<PageCursor> cursor,
+                             std::int64_t limit) override;
+    Result<std::optional<CachedMailbox>> mailboxSnapshot(std::string mailbox, std::int64_t limit) override;
+    Result<std::vector<MessageSummary>> summaries(std::string mailbox,
+                                                  std::vector<std::uint32_t> uids) override;
+    Result<void> applySyncWrite(MailboxSyncWrite write) override;
+    Result<void> storeMessages(std::vector<MessageSummary> messages, std::string mailbox,
+                               std::uint32_t uidValidity) override;
+    Result<void> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Result<bool> indexBody(IndexedBody body, std::string mailbox, std::uint32_t uid) override;
+    Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) override;
+    // Waits for the writer's queued work, checkpoints the log (TRUNCATE) and closes the writer,
+    // then closes the reader after the searches queued before. Calling it again does nothing.
+    asio::awaitable<void> close() override;
+
+    // The one-time copy of the older JSON mailbox cache ("mailbox-*.json" in `folder`) into the
+    // store, on the writer queue. Marked done by the meta key; the files are never deleted, since
+    // the mail cache still uses them.
+    Result<LegacyImportReport> importLegacyCache(std::filesystem::path folder);
+
+    // Runs `body(SQLiteDatabase&)` on the writer queue with the writing connection and resumes
+    // the caller with its value, or with the SQLiteError (or other store error) it threw; code 21
+    // "store closed" without calling it when the store is closed.
+    template <class Body>
+    Result<std::invoke_result_t<Body&, SQLiteDatabase&>> onQueue(Body body) {
+        using T = std::invoke_result_t<Body&, SQLiteDatabase&>;
+        auto self = shared_from_this();
+        auto job = [self, body = std::move(body)]() mutable -> std::expected<T, StoreError> {
+            if (!self->db_) return std::unexpected(StoreError(storeClosedError()));
+            return guarded<T>([&]() -> T { return body(*self->db_); });
+        };
+        auto hop = runOn(queue_, std::move(job));
+        auto outcome = co_await std::move(hop);
+        co_return flatten(std::move(outcome));
+    }
+
+    // The same for read-only work on the reader and the search queue; a store in memory (no
+    // reader) runs it through onQueue() instead.
+    template <class Body>
+    Result<std::invoke_result_t<Body&, SQLiteDatabase&>> onSearchQueue(Body body) {
+        using T = std::invoke_result_t<Body&, SQLiteDatabase&>;
+        if (!fileURL_) {
+            auto hop = onQueue(std::move(body));
+            co_return co_await std::move(hop);
+        }
+        auto self = shared_from_this();
+        auto job = [self, body = std::move(body)]() mutable -> std::expected<T, StoreError> {
+            if (!self->reader_) return std::unexpected(StoreError(storeClosedError()));
+            return guarded<T>([&]() -> T { return body(*self->reader_); });
+        };
+        auto hop = runOn(searchQueue_, std::move(job));
+        auto outcome = co_await std::move(hop);
+        co_return flatten(std::move(outcome));
+    }
+
+    // --- Synchronous bodies ---------------------------------------------------------------------
+
+    // Records `uidValidity` for the mailbox. No row: one is inserted and messages stored under
+    // the name are dropped; another or no recorded value: the mailbox's messages are deleted and
+    // the value stored; the same value: nothing.
+    static void resetMailbox(SQLiteDatabase& db, const std::string& mailbox, std::uint32_t uidValidity);
+    // Inserts or updates one message row and its full-text row per summary (by mailbox and UID);
+    // a summary flagged "\Deleted" (any case) deletes the stored message instead.
+    static void upsertMessages(SQLiteDatabase& db, const std::vector<MessageSummary>& messages,
+                               const std::string& mailbox);
+    static std::optional<StoredMailboxState> mailboxState(SQLiteDatabase& db, const std::string& mailbox);
+    static void applySyncWrite(SQLiteDatabase& db, const MailboxSyncWrite& write);
+    static void storeMessages(SQLiteDatabase& db, const std::vector<MessageSummary>& messages,
+                              const std::string& mailbox, std::uint32_t uidValidity);
+    static void deleteMessages(SQLiteDatabase& db, const std::vector<std::uint32_t>& uids,
+                               const std::string& mailbox);
+    static bool indexBody(SQLiteDatabase& db, const IndexedBody& body, const std::string& mailbox,
+                          std::uint32_t uid);
+    static bool isBodyIndexed(SQLiteDatabase& db, const std::string& mailbox, std::uint32_t uid);
+    static void upsertMailboxes(SQLiteDatabase& db, const std::vector<Mailbox>& mailboxes);
+    // `limit` is at least 1 here.
+    static MessagePage page(SQLiteDatabase& db, const std::string& mailbox,
+                            const std::optional<PageCursor>& cursor, std::int64_t limit);
+    static std::optional<CachedMailbox> mailboxSnapshot(SQLiteDatabase& db, const std::string& mailbox,
+                                                        std::int64_t limit, Date now);
+    static std::vector<MessageSummary> summaries(SQLiteDatabase& db, const std::string& mailbox,
+                                                 const std::vector<std::uint32_t>& uids);
+    // The summary held by a statement positioned on a row of summaryColumns; accountID absent.
+    static MessageSummary readSummary(SQLiteDatabase::Statement statement);
+
+    // --- Stored text forms ----------------------------------------------------------------------
+
+    // Entries "name U+001F address" joined by U+001E, separators removed from the fields.
+    static std::string encodeAddresses(const std::vector<MailAddress>& addresses);
+    static std::vector<MailAddress> decodeAddresses(std::string_view text);
+    // The five list headers joined by U+001F, each "=" + value when present, "" when absent.
+    static std::string encodeListInfo(const ListHeaders& headers);
+    // Absent unless the text has exactly five fields.
+    static std::optional<ListHeaders> decodeListInfo(std::string_view text);
+    // "name address" (or the address alone) per address, joined by spaces: full-text input.
+    static std::string addressSearchText(const std::vector<MailAddress>& addresses);
+    // Items joined by U+001E, a U+001E inside an item replaced by a space.
+    static std::string packItems(const std::vector<std::string>& items);
+    // Split at U+001E, empty pieces dropped.
+    static std::vector<std::string> unpackItems(std::string_view text);
+
+    // --- Library listings -----------------------------------------------------------------------
+
+    // "m.mailbox NOT IN (SELECT path FROM mailboxes WHERE special_use IN ('sent', 'drafts',
+    // 'trash'))".
+    static std::string excludedMailboxClause();
+    // The summaries without later duplicates by Message-ID (trimmed of spaces and tabs,
+    // lower-cased); summaries without a usable Message-ID are all kept; order kept.
+    static std::vector<MessageSummary> uniqueByMessageID(std::vector<MessageSummary> summaries);
+
+    // --- Legacy cache import --------------------------------------------------------------------
+
+    struct LegacyEntry {
+        std::string mailbox;
+        CachedMailbox cached;
+    };
+    // The body of importLegacyCache() on the writer connection.
+    static LegacyImportReport runLegacyImport(SQLiteDatabase& db, const std::filesystem::path& folder);
+    // Inside the import's transaction: imports and verifies each entry, adding to the report.
+    static void importLegacyMailboxes(const std::vector<LegacyEntry>& entries, SQLiteDatabase& db,
+                                      LegacyImportReport& report);
+    // "mailbox-*.json" directly in the folder, by ascending name; empty when it can't be listed.
+    static std::vector<std::filesystem::path> legacyCacheFiles(const std::filesystem::path& folder);
+    // The mailbox path a legacy file stands for: its name's escapes decoded (used as written when
+    // an escape is invalid), or the messages' own path when they agree on one that escapes to it.
+    static std::string legacyMailboxPath(std::string_view fileName, const CachedMailbox& cached);
+    static std::vector<std::uint32_t> storedUIDs(SQLiteDatabase& db, const std::string& mailbox);
+
+private:
+    static SQLiteError storeClosedError() { return SQLiteError{SQLiteError::misuse, "store closed"}; }
+
+    template <class T, class Run>
+    static std::expected<T, StoreError> guarded(Run&& run) {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                run();
+                return {};
+            } else {
+                return run();
+            }
+        } catch (const SQLiteError& error) {
+            return std::unexpected(StoreError(error));
+        } catch (const LegacyImportError& error) {
+            return std::unexpected(StoreError(error));
+        } catch (const StoreSchema::MigrationError& error) {
+            return std::unexpected(StoreError(error));
+        }
+    }
+
+    // A job that could not run (the caller was cancelled first) or threw something unexpected
+    // becomes an SQLite abort with the reason.
+    static StoreError abortedError(const AsyncError& error);
+
+    template <class T>
+    static std::expected<T, StoreError> flatten(
+        std::expected<std::expected<T, StoreError>, AsyncError> outcome) {
+        if (!outcome) return std::unexpected(abortedError(outcome.error()));
+        return std::move(*outcome);
+    }
+
+    Uuid accountID_;
+    std::optional<std::filesystem::path> fileURL_;
+    Strand queue_;        // the writer queue: db_ is used only here
+    Strand searchQueue_;  // the search queue: reader_ is used only here
+    std::unique_ptr<SQLiteDatabase> db_;
+    std::unique_ptr<SQLiteDatabase> reader_;
+};
+
+}  // namespace corvane

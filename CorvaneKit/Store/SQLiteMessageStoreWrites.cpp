@@ -1,0 +1,313 @@
+// The write side of SQLiteMessageStore: UIDVALIDITY bookkeeping, message upserts with their
+// full-text rows, sync writes, deletions, body indexing, the stored state of a mailbox, and the
+// text forms of the list-valued columns.
+#include <algorithm>
+#include <unordered_set>
+
+#include "Store/SQLiteMessageStore.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr char kUnitSeparator = '\x1F';    // between the fields of an entry
+constexpr char kRecordSeparator = '\x1E';  // between entries
+
+std::string withoutSeparators(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != kUnitSeparator && c != kRecordSeparator) out += c;
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& words, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) out += separator;
+        out += words[i];
+    }
+    return out;
+}
+
+const std::string kSelectUIDValidity = "SELECT uid_validity FROM mailboxes WHERE path = ?";
+const std::string kDeleteMailboxMessages = "DELETE FROM messages WHERE mailbox = ?";
+const std::string kDeleteMessage = "DELETE FROM messages WHERE mailbox = ? AND uid = ?";
+
+const std::string kSelectExisting =
+    "SELECT id, subject, snippet, sender, to_addrs, cc_addrs, attachment_names IS NOT NULL\n"
+    "FROM messages WHERE mailbox = ? AND uid = ?";
+const std::string kUpdateMessage =
+    "UPDATE messages SET date = ?, subject = ?, sender = ?, to_addrs = ?, cc_addrs = ?, message_id = ?,\n"
+    "in_reply_to = ?, flags = ?, size = ?, has_attachments = ?, snippet = ?, refs = COALESCE(?, refs),\n"
+    "list_info = COALESCE(?, list_info), seen = ?, flagged = ?,\n"
+    "attachment_names = COALESCE(?, attachment_names), gm_labels = COALESCE(?, gm_labels) WHERE id = ?";
+const std::string kFillTextAttachments =
+    "UPDATE message_text SET attachments = ? WHERE rowid = ? AND attachments = ''";
+const std::string kUpdateText =
+    "UPDATE message_text SET sender = ?, recipients = ?, subject = ?, snippet = ? WHERE rowid = ?";
+const std::string kInsertMessage =
+    "INSERT INTO messages (date, subject, sender, to_addrs, cc_addrs, message_id, in_reply_to, flags, size,\n"
+    "has_attachments, snippet, refs, list_info, seen, flagged, attachment_names, gm_labels, mailbox, uid)\n"
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const std::string kInsertText =
+    "INSERT INTO message_text (rowid, sender, recipients, subject, snippet, body, attachments)\n"
+    "VALUES (?, ?, ?, ?, ?, '', ?)";
+
+// What the upsert needs of a stored row.
+struct ExistingRow {
+    std::int64_t id = 0;
+    std::string subject;
+    std::string snippet;
+    std::string sender;
+    std::string to;
+    std::string cc;
+    bool hasAttachmentNames = false;
+};
+
+std::uint32_t low32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
+
+}  // namespace
+
+// --- Text forms ---------------------------------------------------------------------------------
+
+std::string SQLiteMessageStore::encodeAddresses(const std::vector<MailAddress>& addresses) {
+    std::string out;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        if (i > 0) out += kRecordSeparator;
+        if (addresses[i].name) out += withoutSeparators(*addresses[i].name);
+        out += kUnitSeparator;
+        out += withoutSeparators(addresses[i].email);
+    }
+    return out;
+}
+
+std::string SQLiteMessageStore::encodeListInfo(const ListHeaders& headers) {
+    const std::optional<std::string>* fields[] = {&headers.listID, &headers.listUnsubscribe,
+                                                  &headers.listUnsubscribePost, &headers.precedence,
+                                                  &headers.autoSubmitted};
+    std::string out;
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (i > 0) out += kUnitSeparator;
+        if (*fields[i]) {
+            out += '=';
+            out += withoutSeparators(**fields[i]);
+        }
+    }
+    return out;
+}
+
+std::string SQLiteMessageStore::addressSearchText(const std::vector<MailAddress>& addresses) {
+    std::string out;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        if (i > 0) out += ' ';
+        if (addresses[i].name) {
+            out += *addresses[i].name;
+            out += ' ';
+        }
+        out += addresses[i].email;
+    }
+    return out;
+}
+
+std::string SQLiteMessageStore::packItems(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += kRecordSeparator;
+        for (char c : items[i]) out += c == kRecordSeparator ? ' ' : c;
+    }
+    return out;
+}
+
+// --- UIDVALIDITY and messages -------------------------------------------------------------------
+
+void SQLiteMessageStore::resetMailbox(SQLiteDatabase& db, const std::string& mailbox,
+                                      std::uint32_t uidValidity) {
+    bool hasRow = false;
+    std::optional<std::int64_t> stored;
+    db.query(kSelectUIDValidity, {mailbox}, [&](SQLiteDatabase::Statement row) {
+        hasRow = true;
+        stored = SQLiteDatabase::columnIsNull(row, 0) ? std::nullopt
+                                                      : std::optional(SQLiteDatabase::columnInt(row, 0));
+    });
+    if (!hasRow) {
+        db.run("INSERT INTO mailboxes (path, uid_validity) VALUES (?, ?)", {mailbox, uidValidity});
+        db.run(kDeleteMailboxMessages, {mailbox});
+        return;
+    }
+    if (stored && *stored == static_cast<std::int64_t>(uidValidity)) return;
+    db.run(kDeleteMailboxMessages, {mailbox});
+    db.run("UPDATE mailboxes SET uid_validity = ? WHERE path = ?", {uidValidity, mailbox});
+}
+
+void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<MessageSummary>& messages,
+                                        const std::string& mailbox) {
+    for (const MessageSummary& summary : messages) {
+        if (summary.isDeleted()) {
+            db.run(kDeleteMessage, {mailbox, summary.uid});
+            continue;
+        }
+        std::string sender = encodeAddresses(summary.from);
+        std::string to = encodeAddresses(summary.to);
+        std::string cc = encodeAddresses(summary.cc);
+
+        std::optional<ExistingRow> existing;
+        db.query(kSelectExisting, {mailbox, summary.uid}, [&](SQLiteDatabase::Statement row) {
+            existing = ExistingRow{SQLiteDatabase::columnInt(row, 0),     SQLiteDatabase::columnText(row, 1),
+                                   SQLiteDatabase::columnText(row, 2),    SQLiteDatabase::columnText(row, 3),
+                                   SQLiteDatabase::columnText(row, 4),    SQLiteDatabase::columnText(row, 5),
+                                   SQLiteDatabase::columnInt(row, 6) != 0};
+        });
+
+        // An empty snippet never replaces a stored one.
+        const std::string& snippet =
+            existing && summary.snippet.empty() ? existing->snippet : summary.snippet;
+        std::vector<SQLValue> values{
+            secondsSince1970(summary.date),
+            summary.subject,
+            sender,
+            to,
+            cc,
+            summary.messageID,
+            summary.inReplyTo,
+            joined(summary.flags, " "),
+            summary.size,
+            summary.hasAttachments,
+            snippet,
+            summary.references ? SQLValue(joined(*summary.references, " ")) : SQLValue(),
+            summary.listInfo ? SQLValue(encodeListInfo(*summary.listInfo)) : SQLValue(),
+            summary.isSeen(),
+            summary.isFlagged(),
+            summary.attachmentNames ? SQLValue(packItems(*summary.attachmentNames)) : SQLValue(),
+            summary.labels ? SQLValue(packItems(*summary.labels)) : SQLValue(),
+        };
+
+        std::vector<MailAddress> recipients = summary.to;
+        recipients.insert(recipients.end(), summary.cc.begin(), summary.cc.end());
+
+        if (existing) {
+            values.emplace_back(existing->id);
+            db.run(kUpdateMessage, values);
+            if (summary.attachmentNames && !summary.attachmentNames->empty() && !existing->hasAttachmentNames)
+                db.run(kFillTextAttachments, {joined(*summary.attachmentNames, " "), existing->id});
+            // The full-text row is rewritten only when one of its inputs changed.
+            if (existing->subject != summary.subject || existing->snippet != snippet ||
+                existing->sender != sender || existing->to != to || existing->cc != cc) {
+                db.run(kUpdateText, {addressSearchText(summary.from), addressSearchText(recipients),
+                                     summary.subject, snippet, existing->id});
+            }
+        } else {
+            values.emplace_back(mailbox);
+            values.emplace_back(summary.uid);
+            db.run(kInsertMessage, values);
+            const std::int64_t id = db.lastInsertRowID();
+            db.run(kInsertText,
+                   {id, addressSearchText(summary.from), addressSearchText(recipients), summary.subject,
+                    summary.snippet,
+                    summary.attachmentNames ? joined(*summary.attachmentNames, " ") : std::string()});
+        }
+    }
+}
+
+void SQLiteMessageStore::applySyncWrite(SQLiteDatabase& db, const MailboxSyncWrite& write) {
+    db.transaction([&] {
+        resetMailbox(db, write.mailbox, write.uidValidity);
+        upsertMessages(db, write.messages, write.mailbox);
+
+        std::unordered_set<std::uint32_t> written;
+        written.reserve(write.messages.size());
+        std::optional<std::uint32_t> lowest;
+        for (const MessageSummary& summary : write.messages) {
+            written.insert(summary.uid);
+            if (!lowest || summary.uid < *lowest) lowest = summary.uid;
+        }
+        const std::optional<std::uint32_t> bound = write.windowLowestUID ? write.windowLowestUID : lowest;
+        if (bound) {
+            // UIDs of the window the server no longer has; older stored mail below it stays.
+            std::vector<std::uint32_t> gone;
+            db.query("SELECT uid FROM messages WHERE mailbox = ? AND uid >= ?", {write.mailbox, *bound},
+                     [&](SQLiteDatabase::Statement row) {
+                         const std::uint32_t uid = low32(SQLiteDatabase::columnInt(row, 0));
+                         if (!written.contains(uid)) gone.push_back(uid);
+                     });
+            for (std::uint32_t uid : gone) db.run(kDeleteMessage, {write.mailbox, uid});
+        } else if (write.serverCount == 0) {
+            db.run(kDeleteMailboxMessages, {write.mailbox});
+        }
+        db.run("UPDATE mailboxes SET server_count = ? WHERE path = ?", {write.serverCount, write.mailbox});
+    });
+}
+
+void SQLiteMessageStore::storeMessages(SQLiteDatabase& db, const std::vector<MessageSummary>& messages,
+                                       const std::string& mailbox, std::uint32_t uidValidity) {
+    db.transaction([&] {
+        const std::optional<std::int64_t> stored = db.scalarInt(kSelectUIDValidity, {mailbox});
+        // Summaries taken under another UIDVALIDITY than the recorded one are dropped.
+        if (stored && *stored != static_cast<std::int64_t>(uidValidity)) return;
+        resetMailbox(db, mailbox, uidValidity);
+        upsertMessages(db, messages, mailbox);
+    });
+}
+
+void SQLiteMessageStore::deleteMessages(SQLiteDatabase& db, const std::vector<std::uint32_t>& uids,
+                                        const std::string& mailbox) {
+    db.transaction([&] {
+        for (std::uint32_t uid : uids) db.run(kDeleteMessage, {mailbox, uid});
+    });
+}
+
+bool SQLiteMessageStore::indexBody(SQLiteDatabase& db, const IndexedBody& body, const std::string& mailbox,
+                                   std::uint32_t uid) {
+    const std::optional<std::int64_t> id =
+        db.scalarInt("SELECT id FROM messages WHERE mailbox = ? AND uid = ?", {mailbox, uid});
+    if (!id) return false;
+    db.transaction([&] {
+        db.run("UPDATE message_text SET body = ?, attachments = ? WHERE rowid = ?",
+               {body.text, joined(body.attachmentNames, " "), *id});
+        db.run("UPDATE messages SET body_indexed = 1 WHERE id = ?", {*id});
+    });
+    return true;
+}
+
+bool SQLiteMessageStore::isBodyIndexed(SQLiteDatabase& db, const std::string& mailbox, std::uint32_t uid) {
+    const std::optional<std::int64_t> value =
+        db.scalarInt("SELECT body_indexed FROM messages WHERE mailbox = ? AND uid = ?", {mailbox, uid});
+    return value && *value != 0;
+}
+
+std::optional<StoredMailboxState> SQLiteMessageStore::mailboxState(SQLiteDatabase& db,
+                                                                   const std::string& mailbox) {
+    bool hasRow = false;
+    std::optional<std::uint32_t> uidValidity;
+    std::optional<SpecialUse> specialUse;
+    db.query("SELECT uid_validity, special_use FROM mailboxes WHERE path = ?", {mailbox},
+             [&](SQLiteDatabase::Statement row) {
+                 hasRow = true;
+                 uidValidity = SQLiteDatabase::columnIsNull(row, 0)
+                                   ? std::nullopt
+                                   : std::optional(low32(SQLiteDatabase::columnInt(row, 0)));
+                 specialUse = SQLiteDatabase::columnIsNull(row, 1)
+                                  ? std::nullopt
+                                  : SpecialUse::fromRawValue(SQLiteDatabase::columnText(row, 1));
+             });
+
+    std::int64_t count = 0;
+    std::optional<std::uint32_t> lowest;
+    std::optional<std::uint32_t> highest;
+    db.query("SELECT COUNT(*), MIN(uid), MAX(uid) FROM messages WHERE mailbox = ?", {mailbox},
+             [&](SQLiteDatabase::Statement row) {
+                 count = SQLiteDatabase::columnInt(row, 0);
+                 lowest = SQLiteDatabase::columnIsNull(row, 1)
+                              ? std::nullopt
+                              : std::optional(low32(SQLiteDatabase::columnInt(row, 1)));
+                 highest = SQLiteDatabase::columnIsNull(row, 2)
+                               ? std::nullopt
+                               : std::optional(low32(SQLiteDatabase::columnInt(row, 2)));
+             });
+
+    if (!hasRow && count < 1) return std::nullopt;
+    if (!hasRow) return StoredMailboxState(mailbox, std::nullopt, std::nullopt, count, lowest, highest);
+    return StoredMailboxState(mailbox, uidValidity, specialUse, count, lowest, highest);
+}
+
+}  // namespace corvane

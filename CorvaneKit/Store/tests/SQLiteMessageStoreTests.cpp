@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "Store/SQLiteMessageStore.h"
+#include "StoreTestSupport.h"
+
+namespace corvane {
+namespace {
+
+using testing::countOf;
+using testing::modeOf;
+using testing::summaries;
+using testing::summary;
+using testing::TempFolder;
+using testing::uidsOf;
+
+class SQLiteMessageStoreTest : public testing::PoolTest {
+protected:
+    SQLiteMessageStoreTest() : store(openStore(file)) {}
+
+    void sync(MailboxSyncWrite write) { ASSERT_TRUE(await(store->applySyncWrite(std::move(write)))); }
+    void store3(std::vector<MessageSummary> messages, std::uint32_t uidValidity = 7,
+                std::string mailbox = "INBOX") {
+        ASSERT_TRUE(await(store->storeMessages(std::move(messages), std::move(mailbox), uidValidity)));
+    }
+    std::vector<std::uint32_t> storedUIDs(const std::string& mailbox = "INBOX") {
+        auto uids = await(store->onQueue(
+            [mailbox](SQLiteDatabase& db) { return SQLiteMessageStore::storedUIDs(db, mailbox); }));
+        std::sort(uids->begin(), uids->end());
+        return *uids;
+    }
+    std::int64_t count(const std::string& sql, std::vector<SQLValue> values = {}) {
+        auto value =
+            await(store->onQueue([sql, values](SQLiteDatabase& db) { return db.scalarInt(sql, values); }));
+        return value->value_or(-1);
+    }
+    std::string text(const std::string& sql, std::vector<SQLValue> values = {}) {
+        auto value = await(store->onQueue([sql, values](SQLiteDatabase& db) {
+            std::string out;
+            db.query(sql, values,
+                     [&](SQLiteDatabase::Statement row) { out = SQLiteDatabase::columnText(row, 0); });
+            return out;
+        }));
+        return *value;
+    }
+
+    TempFolder folder;
+    std::filesystem::path file = folder / "ACCOUNT/messages.sqlite";
+    std::shared_ptr<SQLiteMessageStore> store;
+};
+
+TEST_F(SQLiteMessageStoreTest, OpensOwnerOnlyInWALModeAtTheCurrentSchema) {
+    EXPECT_EQ(modeOf(file.parent_path()), 0700u);
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(count("PRAGMA user_version"), 2);
+    store3({summary(1, 1)});
+    for (const char* suffix : {"-wal", "-shm"}) EXPECT_EQ(modeOf(file.string() + suffix), 0600u) << suffix;
+    await(store->close());
+    std::error_code error;
+    const auto logSize = std::filesystem::file_size(file.string() + "-wal", error);
+    EXPECT_TRUE(error || logSize == 0) << "checkpointed at close: the log is empty or gone";
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM messages"), 1);
+
+    ::chmod(file.c_str(), 0644);
+    auto reopened = openStore(file);
+    EXPECT_EQ(modeOf(file), 0600u) << "narrowed again on every open";
+    auto page = await(reopened->page("INBOX", std::nullopt, 10));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->messages.size(), 1u);
+}
+
+TEST_F(SQLiteMessageStoreTest, ReadsBackEverythingItStores) {
+    MessageSummary full = summary(42, 1'700'000'000.25, "Größe \x1E matters");
+    full.from = {MailAddress("Ann \x1F Example", "ann@example.com"), MailAddress(std::nullopt, "x@y.z")};
+    full.cc = {MailAddress("Carl", "carl@example.net")};
+    full.inReplyTo = "<parent@example.com>";
+    full.flags = {"\\Seen", "\\Flagged", "$Label1"};
+    full.hasAttachments = true;
+    full.references = std::vector<std::string>{"<a@x>", "<b@x>"};
+    full.listInfo = ListHeaders{"list.example.com", "<mailto:unsub@example.com>", std::nullopt, "bulk", ""};
+    full.attachmentNames = std::vector<std::string>{"report.pdf",
+                                                    "a\x1E"
+                                                    "b.txt"};
+    full.labels = std::vector<std::string>{"\\Important", "Work/Projects"};
+    store3({full});
+
+    auto read = await(store->summaries("INBOX", {42}));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1u);
+    MessageSummary expected = full;
+    expected.from[0].name = "Ann  Example";  // separators are removed from stored fields
+    (*expected.attachmentNames)[1] = "a b.txt";
+    EXPECT_EQ(read->front(), expected);
+
+    EXPECT_EQ(count("SELECT seen + flagged FROM messages"), 2);
+    EXPECT_EQ(text("SELECT sender FROM messages"),
+              "Ann  Example\x1F"
+              "ann@example.com\x1E\x1Fx@y.z");
+    EXPECT_EQ(text("SELECT list_info FROM messages"),
+              "=list.example.com\x1F=<mailto:unsub@example.com>\x1F\x1F=bulk\x1F=");
+    EXPECT_EQ(text("SELECT sender || '|' || recipients FROM message_text"),
+              "Ann \x1F Example ann@example.com x@y.z|bob@example.org Carl carl@example.net");
+}
+
+TEST(SQLiteMessageStoreTextForms, EncodeAndDecode) {
+    EXPECT_EQ(SQLiteMessageStore::encodeListInfo(ListHeaders{"x", {}, {}, "bulk", {}}),
+              "=x\x1F\x1F\x1F=bulk\x1F");
+    EXPECT_EQ(SQLiteMessageStore::encodeListInfo(ListHeaders{"id", {}, {}, {}, {}}), "=id\x1F\x1F\x1F\x1F");
+    EXPECT_EQ(SQLiteMessageStore::decodeListInfo("=a\x1F\x1F\x1F\x1F"), (ListHeaders{"a", {}, {}, {}, {}}));
+    EXPECT_EQ(SQLiteMessageStore::decodeListInfo("=a\x1F\x1F\x1F"), std::nullopt) << "four fields";
+    EXPECT_EQ(SQLiteMessageStore::decodeListInfo("=a\x1F\x1F\x1F\x1F\x1F"), std::nullopt) << "six fields";
+    EXPECT_EQ(SQLiteMessageStore::encodeAddresses({MailAddress(std::nullopt, "a@b.c")}),
+              "\x1F"
+              "a@b.c");
+    EXPECT_EQ(SQLiteMessageStore::decodeAddresses(" \x1F a@b.c \x1E\x1E"
+                                                  "Name"),
+              (std::vector<MailAddress>{MailAddress(std::nullopt, "a@b.c"), MailAddress("Name", "")}));
+    EXPECT_EQ(SQLiteMessageStore::unpackItems(""), std::vector<std::string>{});
+    EXPECT_EQ(
+        SQLiteMessageStore::excludedMailboxClause(),
+        "m.mailbox NOT IN (SELECT path FROM mailboxes WHERE special_use IN ('sent', 'drafts', 'trash'))");
+}
+
+TEST(SQLiteMessageStoreListings, UniqueByMessageIDKeepsTheFirst) {
+    auto a = summary(1, 1);
+    a.messageID = " <ID@x> ";
+    auto b = summary(2, 2);
+    b.messageID = "<id@X>";
+    auto c = summary(3, 3);
+    c.messageID.reset();
+    auto d = summary(4, 4);
+    d.messageID.reset();
+    auto e = summary(5, 5);
+    e.messageID = "\t";
+    auto f = summary(6, 6);
+    f.messageID = " ";
+    EXPECT_EQ(uidsOf(SQLiteMessageStore::uniqueByMessageID({a, b, c, d, e, f})),
+              (std::vector<std::uint32_t>{1, 3, 4, 5, 6}));
+}
+
+TEST_F(SQLiteMessageStoreTest, SyncWritesMergeDeleteAndCount) {
+    sync({"INBOX", 7, summaries(10, 13), std::nullopt, 4});
+    store3({summary(5, 5)});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{5, 10, 11, 12, 13}));
+
+    // Gaps of the window are deletions; mail below the window stays.
+    sync({"INBOX", 7, {summary(10, 10), summary(12, 12)}, std::nullopt, 9});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{5, 10, 12}));
+    EXPECT_EQ(count("SELECT server_count FROM mailboxes WHERE path = 'INBOX'"), 9);
+    sync({"INBOX", 7, {summary(10, 10), summary(12, 12)}, 4, 2});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{10, 12}));
+
+    // A deleted flag in any case removes; an empty write removes all only for an empty server.
+    auto deleted = summary(12, 12);
+    deleted.flags = {"\\deleted"};
+    sync({"INBOX", 7, {deleted}, std::nullopt, 1});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{10}));
+    sync({"INBOX", 7, {}, std::nullopt, 3});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{10}));
+    EXPECT_EQ(count("SELECT server_count FROM mailboxes"), 3);
+    sync({"INBOX", 7, {}, std::nullopt, 0});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text"), 0);
+
+    // A new UIDVALIDITY leaves only the write's messages.
+    sync({"INBOX", 7, summaries(1, 3), std::nullopt, 3});
+    sync({"INBOX", 8, {summary(50, 50)}, std::nullopt, 1});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{50}));
+    EXPECT_EQ(count("SELECT uid_validity FROM mailboxes"), 8);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text"), 1);
+
+    // Messages stored under a name before it had a row go when the row is made.
+    await(store->onQueue(
+        [](SQLiteDatabase& db) { SQLiteMessageStore::upsertMessages(db, {summary(1, 1)}, "Orphan"); }));
+    sync({"Orphan", 1, {summary(2, 2)}, std::nullopt, 1});
+    EXPECT_EQ(storedUIDs("Orphan"), (std::vector<std::uint32_t>{2}));
+}
+
+TEST_F(SQLiteMessageStoreTest, UpdatesKeepWhatASummaryDoesNotCarry) {
+    MessageSummary first = summary(1, 1);
+    first.references = std::vector<std::string>{"<r@x>"};
+    first.listInfo = ListHeaders{"l", {}, {}, {}, {}};
+    first.labels = std::vector<std::string>{"Work"};
+    store3({first});
+    ASSERT_TRUE(await(store->indexBody(IndexedBody("the body", {"old.pdf"}), "INBOX", 1)));
+
+    // Only the flags change: the full-text row is not rewritten.
+    MessageSummary again = first;
+    again.flags = {"\\Flagged"};
+    again.snippet = "";
+    again.messageID.reset();
+    again.references.reset();
+    again.listInfo.reset();
+    again.labels.reset();
+    again.attachmentNames = std::vector<std::string>{"new.pdf"};
+    store3({again});
+    auto read = await(store->summaries("INBOX", {1}));
+    ASSERT_EQ(read->size(), 1u);
+    const MessageSummary& stored = read->front();
+    EXPECT_EQ(stored.snippet, "Snippet 1") << "an empty snippet never overwrites";
+    EXPECT_EQ(stored.messageID, std::nullopt) << "an absent Message-ID clears";
+    EXPECT_EQ(stored.references, first.references);
+    EXPECT_EQ(stored.listInfo, first.listInfo);
+    EXPECT_EQ(stored.labels, first.labels);
+    EXPECT_EQ(stored.attachmentNames, again.attachmentNames);
+    EXPECT_EQ(stored.flags, again.flags);
+    EXPECT_EQ(count("SELECT seen * 10 + flagged FROM messages"), 1);
+    EXPECT_EQ(text("SELECT snippet || '|' || body || '|' || attachments FROM message_text"),
+              "Snippet 1|the body|old.pdf")
+        << "indexed attachments are not replaced by a summary's";
+
+    // A new subject rewrites the searchable header text but keeps the body.
+    again.subject = "Renamed";
+    store3({again});
+    EXPECT_EQ(text("SELECT subject || '|' || snippet || '|' || body FROM message_text"),
+              "Renamed|Snippet 1|the body");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), 1);
+}
+
+TEST_F(SQLiteMessageStoreTest, FillsFullTextAttachmentsFromASummaryOnce) {
+    store3({summary(1, 1)});
+    MessageSummary named = summary(1, 1);
+    named.attachmentNames = std::vector<std::string>{"a.pdf", "b.png"};
+    store3({named});
+    EXPECT_EQ(text("SELECT attachments FROM message_text"), "a.pdf b.png");
+    named.attachmentNames = std::vector<std::string>{"c.doc"};
+    store3({named});
+    EXPECT_EQ(text("SELECT attachments FROM message_text"), "a.pdf b.png");
+    EXPECT_EQ(text("SELECT attachment_names FROM messages"), "c.doc");
+}
+
+TEST_F(SQLiteMessageStoreTest, StoresOnlyUnderTheRecordedUIDValidity) {
+    store3({summary(1, 1)}, 7, "Archive");
+    EXPECT_EQ(count("SELECT uid_validity FROM mailboxes WHERE path = 'Archive'"), 7);
+    store3({summary(2, 2)}, 8, "Archive");
+    EXPECT_EQ(storedUIDs("Archive"), (std::vector<std::uint32_t>{1}));
+    EXPECT_TRUE(await(store->deleteMessages({1, 99}, "Archive")));
+    EXPECT_EQ(storedUIDs("Archive"), (std::vector<std::uint32_t>{}));
+}
+
+TEST_F(SQLiteMessageStoreTest, IndexesBodies) {
+    EXPECT_EQ(await(store->indexBody(IndexedBody("text", {}), "INBOX", 1)), false);
+    store3({summary(1, 1)});
+    EXPECT_EQ(await(store->isBodyIndexed("INBOX", 1)), false);
+    EXPECT_EQ(await(store->indexBody(IndexedBody("first words", {"x.pdf"}), "INBOX", 1)), true);
+    EXPECT_EQ(await(store->indexBody(IndexedBody("second words", {}), "INBOX", 1)), true);
+    EXPECT_EQ(await(store->isBodyIndexed("INBOX", 1)), true);
+    EXPECT_EQ(await(store->isBodyIndexed("INBOX", 2)), false);
+    EXPECT_EQ(text("SELECT body || '|' || attachments FROM message_text"), "second words|");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text WHERE message_text MATCH 'sec*'"), 1);
+}
+
+TEST_F(SQLiteMessageStoreTest, ReportsMailboxState) {
+    EXPECT_EQ(await(store->mailboxState("INBOX")), std::nullopt);
+    store3({summary(4, 4), summary(9, 9)});
+    EXPECT_EQ(await(store->mailboxState("INBOX")), StoredMailboxState("INBOX", 7, std::nullopt, 2, 4, 9));
+
+    Mailbox sent("Sent", "/", {}, SpecialUse::sent, 0, 12);
+    ASSERT_TRUE(await(store->upsertMailboxes({sent, Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, 2)})));
+    EXPECT_EQ(await(store->mailboxState("Sent")),
+              StoredMailboxState("Sent", std::nullopt, SpecialUse::sent, 0, std::nullopt));
+    await(store->onQueue([](SQLiteDatabase& db) {
+        db.run("UPDATE mailboxes SET special_use = 'outbox' WHERE path = 'Sent'");
+        SQLiteMessageStore::upsertMessages(db, {summary(3, 3)}, "Unlisted");
+    }));
+    EXPECT_EQ((*await(store->mailboxState("Sent")))->specialUse, std::nullopt);
+    EXPECT_EQ(await(store->mailboxState("Unlisted")),
+              StoredMailboxState("Unlisted", std::nullopt, std::nullopt, 1, 3, 3));
+}
+
+TEST_F(SQLiteMessageStoreTest, SavesTheMailboxList) {
+    store3({summary(1, 1)}, 7, "Old");
+    store3({summary(1, 1)}, 7, "INBOX");
+    await(store->onQueue(
+        [](SQLiteDatabase& db) { SQLiteMessageStore::upsertMessages(db, {summary(2, 2)}, "Ghost"); }));
+    ASSERT_TRUE(await(store->upsertMailboxes({})));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), 3) << "an empty list changes nothing";
+
+    ASSERT_TRUE(await(store->upsertMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, 40),
+                                              Mailbox("Junk", "/", {}, SpecialUse::junk, 0, 5)})));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mailboxes"), 2);
+    EXPECT_EQ(count("SELECT server_count FROM mailboxes WHERE path = 'Junk'"), 5);
+
+    // Listed again with another role: the role changes, count and UIDVALIDITY stay.
+    ASSERT_TRUE(await(store->upsertMailboxes({Mailbox("INBOX", "/", {}, std::nullopt, 0, 99)})));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mailboxes WHERE path = 'INBOX' AND special_use IS NULL "
+                    "AND server_count = 0 AND uid_validity = 7"),
+              1);
+}
+
+TEST_F(SQLiteMessageStoreTest, PagesByKeysetWithEqualDates) {
+    // 37 messages over three dates, stored in a shuffled order.
+    std::vector<MessageSummary> messages;
+    for (std::uint32_t uid = 1; uid <= 37; ++uid) messages.push_back(summary(uid, 1000.5 + (uid % 3)));
+    std::shuffle(messages.begin(), messages.end(), std::mt19937(7));
+    store3(messages);
+
+    std::vector<MessageSummary> expected = messages;
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return a.date != b.date ? a.date > b.date : a.uid > b.uid;
+    });
+    for (std::int64_t limit : {1, 5, 12, 36, 37, 50}) {
+        SCOPED_TRACE(limit);
+        std::vector<std::uint32_t> seen;
+        std::optional<PageCursor> cursor;
+        while (true) {
+            auto page = await(store->page("INBOX", cursor, limit));
+            ASSERT_TRUE(page);
+            EXPECT_LE(static_cast<std::int64_t>(page->messages.size()), limit);
+            EXPECT_EQ(page->uidValidity, 7u);
+            for (const auto& message : page->messages) seen.push_back(message.uid);
+            cursor = page->nextCursor();
+            if (!page->hasMore) break;
+        }
+        EXPECT_EQ(seen, uidsOf(expected));
+    }
+
+    auto zero = await(store->page("INBOX", std::nullopt, 0));
+    EXPECT_EQ(zero->messages.size(), 1u) << "a limit below 1 is 1";
+    // A cursor stands for a position: its message may be gone.
+    const PageCursor cursor(expected[4]);
+    ASSERT_TRUE(await(store->deleteMessages({expected[4].uid}, "INBOX")));
+    auto after = await(store->page("INBOX", cursor, 2));
+    EXPECT_EQ(uidsOf(after->messages), (std::vector<std::uint32_t>{expected[5].uid, expected[6].uid}));
+
+    auto empty = await(store->page("Nowhere", std::nullopt, 10));
+    EXPECT_EQ(*empty, MessagePage({}, std::nullopt, false));
+    EXPECT_EQ(empty->nextCursor(), std::nullopt);
+}
+
+TEST_F(SQLiteMessageStoreTest, SnapshotsAndSummariesByUID) {
+    EXPECT_EQ(await(store->mailboxSnapshot("INBOX", 10)), std::nullopt);
+    await(store->onQueue(
+        [](SQLiteDatabase& db) { SQLiteMessageStore::upsertMessages(db, summaries(1, 3), "INBOX"); }));
+    EXPECT_EQ(await(store->mailboxSnapshot("INBOX", 10)), std::nullopt) << "no UIDVALIDITY recorded";
+    EXPECT_EQ(await(store->page("INBOX", std::nullopt, 10))->uidValidity, std::nullopt);
+
+    sync({"INBOX", 9, summaries(1, 5, 2000), std::nullopt, 5});
+    auto snapshot = await(store->mailboxSnapshot("INBOX", 2));
+    ASSERT_TRUE(snapshot && *snapshot);
+    EXPECT_EQ((*snapshot)->uidValidity, 9u);
+    EXPECT_EQ(uidsOf((*snapshot)->messages), (std::vector<std::uint32_t>{5, 4}));
+    EXPECT_EQ(uidsOf(*await(store->summaries("INBOX", {3, 7, 1, 3}))), (std::vector<std::uint32_t>{3, 1, 3}));
+}
+
+// A write whose body fails half-way leaves nothing of itself, the UIDVALIDITY reset included.
+TEST_F(SQLiteMessageStoreTest, AFailedWriteLeavesNothingBehind) {
+    sync({"INBOX", 7, summaries(1, 3), std::nullopt, 3});
+    await(store->onQueue([](SQLiteDatabase& db) {
+        db.execute(
+            "CREATE TEMP TRIGGER refuse BEFORE INSERT ON messages WHEN NEW.uid = 999 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }));
+    std::vector<MessageSummary> batch = summaries(100, 120);
+    batch.push_back(summary(999, 999));
+    auto failed = await(store->applySyncWrite({"INBOX", 8, batch, std::nullopt, 21}));
+    ASSERT_FALSE(failed);
+    ASSERT_TRUE(failed.error().sqlite());
+    EXPECT_EQ(failed.error().sqlite()->code, 19);
+    EXPECT_EQ(failed.error().sqlite()->message, "refused");
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(count("SELECT uid_validity * 100 + server_count FROM mailboxes"), 703);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text"), 3);
+    // The store goes on working.
+    sync({"INBOX", 7, summaries(1, 4), std::nullopt, 4});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{1, 2, 3, 4}));
+}
+
+// While the writer holds an open transaction the reader sees the last committed state at once,
+// and it cannot write.
+TEST_F(SQLiteMessageStoreTest, TheReaderReadsDuringAWrite) {
+    store3(summaries(1, 10));
+    auto begun = await(store->onQueue([](SQLiteDatabase& db) {
+        db.execute("BEGIN IMMEDIATE");
+        SQLiteMessageStore::upsertMessages(db, summaries(11, 500), "INBOX");
+        return db.scalarInt("SELECT COUNT(*) FROM messages");
+    }));
+    EXPECT_EQ(**begun, 500);
+    auto during = await(store->onSearchQueue(
+        [](SQLiteDatabase& db) { return db.scalarInt("SELECT COUNT(*) FROM messages"); }));
+    EXPECT_EQ(**during, 10);
+    auto write = await(store->onSearchQueue([](SQLiteDatabase& db) { db.run("DELETE FROM messages"); }));
+    ASSERT_FALSE(write);
+    EXPECT_EQ(write.error().sqlite()->code, 8) << "query-only";
+
+    await(store->onQueue([](SQLiteDatabase& db) { db.execute("COMMIT"); }));
+    auto after = await(store->onSearchQueue(
+        [](SQLiteDatabase& db) { return db.scalarInt("SELECT COUNT(*) FROM messages"); }));
+    EXPECT_EQ(**after, 500);
+}
+
+TEST_F(SQLiteMessageStoreTest, AClosedStoreFailsItsRequests) {
+    await(store->close());
+    const SQLiteError closed{21, "store closed"};
+    auto page = await(store->page("INBOX", std::nullopt, 10));
+    ASSERT_FALSE(page);
+    EXPECT_EQ(page.error(), StoreError(closed));
+    EXPECT_EQ(await(store->onSearchQueue([](SQLiteDatabase&) { return 1; })).error(), StoreError(closed));
+    EXPECT_EQ(await(store->storeMessages({}, "INBOX", 1)).error(), StoreError(closed));
+    EXPECT_TRUE(await(store->upsertMailboxes({})));
+    EXPECT_TRUE(await(store->summaries("INBOX", {})));
+    EXPECT_TRUE(await(store->deleteMessages({}, "INBOX")));
+    await(store->close());
+}
+
+TEST_F(SQLiteMessageStoreTest, AnInMemoryStoreKeepsNothingOnDisk) {
+    auto memory = SQLiteMessageStore::inMemory(Uuid::random(), executor());
+    EXPECT_FALSE(memory->isPersistent());
+    ASSERT_TRUE(await(memory->storeMessages(summaries(1, 3), "INBOX", 1)));
+    auto searched = await(memory->onSearchQueue(
+        [](SQLiteDatabase& db) { return db.scalarInt("SELECT COUNT(*) FROM messages"); }));
+    EXPECT_EQ(**searched, 3) << "searches run on the writer";
+    EXPECT_EQ(SQLiteMessageStore::inMemory(Uuid::random(), executor())
+                  ->queueLabel()
+                  .rfind("app.tandrel.corvane.store.", 0),
+              0u);
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,112 @@
+// A process killed in the middle of a large sync write: the database must open afterwards intact,
+// holding every batch either whole or not at all.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Store/SQLiteMessageStore.h"
+#include "StoreTestSupport.h"
+
+namespace corvane {
+namespace {
+
+using testing::TempFolder;
+
+constexpr std::uint32_t kBatch = 4000;
+constexpr int kMaxBatches = 40;
+
+std::string boxName(int batch) { return "Box" + std::to_string(batch); }
+
+// The child: writes batch after batch, each into its own mailbox, telling the parent on `signal`
+// just before each one starts. Never returns.
+[[noreturn]] void writeBatches(const std::filesystem::path& file, int signal) {
+    ExecutorPool pool(2);
+    pool.start();
+    auto store = SQLiteMessageStore::open(Uuid::random(), file, StoreSchema::current(), pool.executor());
+    if (!store) ::_exit(2);
+    for (int batch = 0; batch < kMaxBatches; ++batch) {
+        MailboxSyncWrite write{boxName(batch), 1, testing::summaries(1, kBatch), std::nullopt, kBatch};
+        for (auto& message : write.messages)
+            message.snippet = std::string(200, 'a' + batch % 26) + " body text";
+        const char started = 1;
+        if (::write(signal, &started, 1) != 1) ::_exit(3);
+        auto applied =
+            asio::co_spawn(pool.executor(), (*store)->applySyncWrite(std::move(write)), asio::use_future)
+                .get();
+        if (!applied) ::_exit(4);
+    }
+    ::_exit(0);
+}
+
+TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
+    TempFolder folder;
+    const auto file = folder / "ACCOUNT/messages.sqlite";
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        writeBatches(file, pipeEnds[1]);
+    }
+    ::close(pipeEnds[1]);
+
+    // Let two batches commit, timing them, then kill the child early in the third: a
+    // real process is at work here, so real time passes.
+    int started = 0;
+    char byte = 0;
+    std::chrono::steady_clock::time_point firstStart;
+    while (started < 3 && ::read(pipeEnds[0], &byte, 1) == 1) {
+        if (++started == 1) firstStart = std::chrono::steady_clock::now();
+    }
+    ASSERT_EQ(started, 3);
+    const auto batchTime = (std::chrono::steady_clock::now() - firstStart) / 2;
+    std::this_thread::sleep_for(batchTime / 8);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipeEnds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child finished every batch before it was killed";
+
+    {
+        SQLiteDatabase db(file.string(), false);
+        std::string integrity;
+        db.query("PRAGMA integrity_check", {},
+                 [&](SQLiteDatabase::Statement row) { integrity += SQLiteDatabase::columnText(row, 0); });
+        EXPECT_EQ(integrity, "ok");
+        EXPECT_NO_THROW(db.run("INSERT INTO message_text (message_text) VALUES ('integrity-check')"));
+        for (int batch = 0; batch < kMaxBatches; ++batch) {
+            const auto count =
+                db.scalarInt("SELECT COUNT(*) FROM messages WHERE mailbox = ?", {boxName(batch)});
+            const auto text = db.scalarInt(
+                "SELECT COUNT(*) FROM messages m JOIN message_text t ON t.rowid = m.id WHERE m.mailbox = ?",
+                {boxName(batch)});
+            if (batch < 2) {
+                EXPECT_EQ(count, kBatch) << boxName(batch);
+            } else {
+                EXPECT_TRUE(count == 0 || count == kBatch) << boxName(batch) << " holds " << *count;
+            }
+            EXPECT_EQ(count, text) << "every message has its full-text row";
+        }
+    }
+
+    // And the store itself opens and writes as usual.
+    ExecutorPool pool(2);
+    pool.start();
+    auto store = SQLiteMessageStore::open(Uuid::random(), file, StoreSchema::current(), pool.executor());
+    ASSERT_TRUE(store) << store.error().description();
+    auto applied =
+        asio::co_spawn(pool.executor(),
+                       (*store)->applySyncWrite({"After", 1, testing::summaries(1, 10), std::nullopt, 10}),
+                       asio::use_future)
+            .get();
+    EXPECT_TRUE(applied);
+}
+
+}  // namespace
+}  // namespace corvane

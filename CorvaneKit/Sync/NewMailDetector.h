@@ -1,0 +1,20 @@
+#pragma once
+// Which of a mailbox's freshly fetched summaries count as new mail: only messages above the
+// highest UID cached before the sync, unread and not drafts, and nothing at all on a mailbox's
+// first sync or after the server renumbered it.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Accounts/CachedMailbox.h"
+#include "Accounts/MessageSummary.h"
+
+namespace corvane::NewMailDetector {
+
+// The new messages among `fetched`, newest first (equal dates: higher UID first). `previous` is
+// the mailbox as cached before this sync, or none on its first sync; `uidValidity` is the one the
+// server reported in this sync.
+std::vector<MessageSummary> candidates(const std::optional<CachedMailbox>& previous, std::uint32_t uidValidity,
+                                       const std::vector<MessageSummary>& fetched);
+
+}  // namespace corvane::NewMailDetector

@@ -1,0 +1,665 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Protocols/MailError.h"
+#include "Protocols/MailErrorText.h"
+#include "SchedulerHarness.h"
+#include "Sync/SyncJob.h"
+#include "Sync/SyncScheduler.h"
+
+namespace corvane {
+namespace {
+
+using testing::accountNumber;
+using testing::SchedulerHarness;
+using Kind = SyncJob::Kind;
+using namespace std::chrono_literals;
+
+Date plus(Date t, double seconds) { return t + std::chrono::duration_cast<Date::duration>(testing::seconds(seconds)); }
+
+SyncJob inbox(const Uuid& account) { return SyncJob(account, Kind::inbox, "INBOX"); }
+SyncJob folders(const Uuid& account, std::string target = "Archive") {
+    return SyncJob(account, Kind::folders, std::move(target));
+}
+
+// --- records ---
+
+TEST(SyncJob, EqualityHashingAndDescription) {
+    const Uuid account = *Uuid::parse("1A2B3C4D-0000-4000-8000-000000000001");
+    const SyncJob withTarget(account, Kind::inbox, "INBOX");
+    const std::vector<SyncJob> distinct{
+        withTarget,
+        SyncJob(account, Kind::inbox),
+        SyncJob(account, Kind::inbox, "Inbox"),
+        SyncJob(account, Kind::inbox, ""),
+        SyncJob(account, Kind::folders, "INBOX"),
+        SyncJob(accountNumber(1), Kind::inbox, "INBOX"),
+    };
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        for (std::size_t j = 0; j < distinct.size(); ++j) EXPECT_EQ(distinct[i] == distinct[j], i == j) << i << "," << j;
+    }
+    std::unordered_set<SyncJob> set(distinct.begin(), distinct.end());
+    set.insert(SyncJob(account, Kind::inbox, "INBOX"));
+    EXPECT_EQ(set.size(), distinct.size());
+    EXPECT_EQ(std::hash<SyncJob>{}(withTarget), std::hash<SyncJob>{}(SyncJob(account, Kind::inbox, "INBOX")));
+    EXPECT_NE(std::hash<SyncJob>{}(SyncJob(account, Kind::inbox)), std::hash<SyncJob>{}(SyncJob(account, Kind::inbox, "")));
+
+    EXPECT_EQ(withTarget.description(), "inbox(1A2B:INBOX)");
+    EXPECT_EQ(SyncJob(account, Kind::folders).description(), "folders(1A2B)");
+    EXPECT_EQ(SyncJob(account, Kind::background, "a:b").description(), "background(1A2B:a:b)");
+}
+
+TEST(SyncJob, KindsAndRawValues) {
+    for (int raw = 0; raw < 4; ++raw) {
+        ASSERT_TRUE(SyncJob::kindFromRawValue(raw));
+        EXPECT_EQ(SyncJob::rawValue(*SyncJob::kindFromRawValue(raw)), raw);
+        EXPECT_EQ(SyncJob::allKinds[static_cast<std::size_t>(raw)], *SyncJob::kindFromRawValue(raw));
+    }
+    EXPECT_FALSE(SyncJob::kindFromRawValue(4));
+    EXPECT_FALSE(SyncJob::kindFromRawValue(-1));
+    EXPECT_LT(Kind::visible, Kind::background);
+    EXPECT_EQ(SyncJob::name(Kind::visible), "visible");
+}
+
+TEST(SyncSchedulerConfiguration, RaisesConcurrencyToOne) {
+    const std::pair<int, int> cases[] = {{0, 1}, {-3, 1}, {1, 1}, {7, 7}};
+    for (const auto& [given, held] : cases) {
+        EXPECT_EQ(SyncScheduler::Configuration(given, std::nullopt, BackoffPolicy::network, BackoffPolicy::refusal)
+                      .maxConcurrentAccounts(),
+                  held);
+    }
+    SyncScheduler::Configuration configuration(4, 0, BackoffPolicy::network, BackoffPolicy::refusal);
+    EXPECT_EQ(configuration.maxPerHostFamily(), 0);
+    configuration.refusalBackoff = BackoffPolicy{1, 1, 1, 0};
+    EXPECT_EQ(configuration.refusalBackoff, (BackoffPolicy{1, 1, 1, 0}));
+}
+
+// --- enqueueing ---
+
+TEST(SyncScheduler, DelayedJobStartsAtItsRandomShareOfTheDelay) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1), b = accountNumber(2);
+    h.enqueue(inbox(a));
+    EXPECT_EQ(h.randomCalls, 0);  // no delay, no draw
+    EXPECT_TRUE(h.isActive(a));
+
+    h.draws = {0.25};
+    h.enqueue(inbox(b), 10);
+    EXPECT_EQ(h.randomCalls, 1);
+    EXPECT_FALSE(h.isActive(b));
+    h.advance(2.4);
+    EXPECT_FALSE(h.isActive(b));
+    h.advance(0.1);
+    EXPECT_TRUE(h.isActive(b));
+}
+
+TEST(SyncScheduler, MergesEqualQueuedJobsOnlyEverMovingTheStartEarlier) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1);
+    h.draws = {0.5, 0.9, 0.1};
+    h.enqueue(inbox(a), 10);  // due in 5 s
+    h.enqueue(inbox(a), 10);  // 9 s: keeps 5 s
+    EXPECT_EQ(h.queued(), 1);
+    h.enqueue(inbox(a), 10);  // 1 s: earlier, taken
+    EXPECT_EQ(h.metrics().merged, 2);
+    EXPECT_EQ(h.queued(), 1);
+    h.advance(0.99);
+    EXPECT_FALSE(h.isActive(a));
+    h.advance(0.01);
+    EXPECT_TRUE(h.isActive(a));
+
+    // A job equal to the running one is queued, not merged: merging looks at the queue only.
+    h.enqueue(inbox(a));
+    EXPECT_EQ(h.queued(), 1);
+    EXPECT_EQ(h.metrics().merged, 2);
+    h.finish(a);
+    EXPECT_TRUE(h.isActive(a));
+    EXPECT_EQ(h.metrics().started, 2);
+}
+
+TEST(SyncScheduler, DropsJobsOfPausedAndBlockedAccounts) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1), b = accountNumber(2);
+    h.run(h.scheduler.pause(a));
+    h.run(h.scheduler.block(b, "no"));
+    h.enqueue(inbox(a));
+    h.enqueue(inbox(b), 5);
+    EXPECT_EQ(h.queued(), 0);
+    EXPECT_EQ(h.metrics(), SyncScheduler::Metrics{});
+    EXPECT_TRUE(h.started.empty());
+    EXPECT_EQ(h.randomCalls, 0);
+}
+
+// --- picking ---
+
+TEST(SyncScheduler, PicksByKindThenFocusThenArrival) {
+    SchedulerHarness h(testing::schedulerConfiguration(1));
+    const Uuid z = accountNumber(0), b = accountNumber(2), c = accountNumber(3), d = accountNumber(4),
+               e = accountNumber(5);
+    h.enqueue(inbox(z));
+    h.enqueue(folders(e));
+    h.enqueue(inbox(b));
+    h.enqueue(inbox(c));
+    h.enqueue(SyncJob(d, Kind::visible));
+    h.run(h.scheduler.setFocus(c));
+    for (const Uuid& next : {d, c, b, e, z}) {
+        const auto running = h.started.back().accountID;
+        h.finish(running);
+        if (next == z) break;
+        EXPECT_EQ(h.started.back().accountID, next);
+    }
+    EXPECT_EQ(h.started.size(), 5u);
+    EXPECT_EQ(h.metrics().maxInFlight, 1);
+}
+
+TEST(SyncScheduler, RunsOneJobPerAccountAndAtMostTheConfiguredNumber) {
+    SchedulerHarness h(testing::schedulerConfiguration(2));
+    const Uuid a = accountNumber(1), b = accountNumber(2), c = accountNumber(3);
+    h.enqueue(inbox(a));
+    h.enqueue(folders(a, "One"));
+    h.enqueue(folders(a, "Two"));
+    h.enqueue(inbox(b));
+    h.enqueue(inbox(c));
+    EXPECT_EQ(h.runningCount(), 2);
+    EXPECT_TRUE(h.isActive(a));
+    EXPECT_TRUE(h.isActive(b));
+    EXPECT_FALSE(h.isActive(c));
+    h.finish(a);  // c's inbox outranks a's folders
+    EXPECT_TRUE(h.isActive(c));
+    EXPECT_FALSE(h.isActive(a));
+    h.finish(b);
+    EXPECT_EQ(h.runningJob(a), folders(a, "One"));
+    EXPECT_EQ(h.overlaps, 0);
+    EXPECT_EQ(h.metrics().maxInFlight, 2);
+}
+
+TEST(SyncScheduler, HostFamilyLimit) {
+    SchedulerHarness h(testing::schedulerConfiguration(4, 1));
+    const Uuid a = accountNumber(1), b = accountNumber(2), c = accountNumber(3);
+    h.run(h.scheduler.setHostFamily("google", a));
+    h.run(h.scheduler.setHostFamily("google", b));
+    h.enqueue(inbox(a));
+    h.enqueue(inbox(b));
+    h.enqueue(inbox(c));  // no family: never held back
+    EXPECT_TRUE(h.isActive(a));
+    EXPECT_FALSE(h.isActive(b));
+    EXPECT_TRUE(h.isActive(c));
+    h.finish(a);
+    EXPECT_TRUE(h.isActive(b));
+
+    h.enqueue(inbox(a));
+    EXPECT_FALSE(h.isActive(a));
+    h.run(h.scheduler.setHostFamily(std::nullopt, a));
+    h.run(h.scheduler.kick());
+    EXPECT_TRUE(h.isActive(a));
+
+    // A limit of 0 holds back every account with a family.
+    SchedulerHarness none(testing::schedulerConfiguration(4, 0));
+    none.run(none.scheduler.setHostFamily("fastmail", a));
+    none.enqueue(inbox(a));
+    none.enqueue(inbox(b));
+    EXPECT_FALSE(none.isActive(a));
+    EXPECT_TRUE(none.isActive(b));
+}
+
+// --- failures and back-off ---
+
+TEST(SyncScheduler, RetryableFailurePutsTheJobBackFirstAndBacksOffFurtherEachTime) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1);
+    h.enqueue(inbox(a));
+    h.enqueue(folders(a));
+    const Date t0 = h.clock.now();
+    h.finish(a, MailError::timeout());
+    EXPECT_EQ(h.attempt(a), 0);
+    EXPECT_EQ(h.status(a), AccountStatus::retrying(plus(t0, 15), MailErrorText::message(MailError::timeout())));
+    EXPECT_EQ(h.queued(), 2);
+    EXPECT_EQ(h.metrics().failed, 1);
+
+    h.advance(14.9);
+    EXPECT_FALSE(h.isActive(a));
+    h.advance(0.1);
+    EXPECT_EQ(h.runningJob(a), inbox(a));  // the put-back job goes before the older folders job
+    EXPECT_EQ(h.status(a), AccountStatus::syncing());
+
+    const Date t1 = h.clock.now();
+    h.finish(a, MailError::connectionClosed());
+    EXPECT_EQ(h.attempt(a), 1);
+    EXPECT_EQ(h.status(a).as<AccountStatus::Retrying>()->at, plus(t1, 30));
+
+    h.advance(30);
+    h.finish(a);  // success: back-off gone, the folders job follows at once
+    EXPECT_EQ(h.attempt(a), std::nullopt);
+    EXPECT_EQ(h.runningJob(a), folders(a));
+    EXPECT_EQ(h.status(a), AccountStatus::syncing());
+    h.finish(a);
+    EXPECT_EQ(h.status(a), AccountStatus::idle(h.clock.now()));
+}
+
+TEST(SyncScheduler, FailedJobIsNotPutBackBesideItsTwin) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1);
+    h.enqueue(inbox(a));
+    h.enqueue(inbox(a));
+    h.finish(a, MailError::protocolError("Server closed session: bye"));
+    EXPECT_EQ(h.queued(), 1);
+}
+
+// One row per way a job can end, with the account's state when it ends.
+TEST(SyncScheduler, JobEndTransitions) {
+    enum class Before { nothing, moreQueued, paused, blocked, offline };
+    using Outcome = SchedulerHarness::Outcome;
+    struct Row {
+        const char* name;
+        Before before;
+        Outcome outcome;
+        int succeeded, failed, queued;
+        std::optional<int> attempt;
+        std::function<AccountStatus(Date now)> status;
+    };
+    const std::string timeoutText = MailErrorText::message(MailError::timeout());
+    const Outcome refused = MailError::temporarilyRefused("later");
+    const Outcome cancelled = std::error_code(asio::error::operation_aborted);
+    const Row rows[] = {
+        {"success", Before::nothing, std::nullopt, 1, 0, 0, std::nullopt,
+         [](Date now) { return AccountStatus::idle(now); }},
+        {"success, more queued", Before::moreQueued, std::nullopt, 1, 0, 0, std::nullopt,
+         [](Date) { return AccountStatus::syncing(); }},
+        {"refusal", Before::nothing, refused, 0, 1, 1, 0,
+         [&](Date now) { return AccountStatus::retrying(plus(now, 120), MailErrorText::message(MailError::temporarilyRefused("later"))); }},
+        {"network", Before::nothing, MailError::timeout(), 0, 1, 1, 0,
+         [&](Date now) { return AccountStatus::retrying(plus(now, 15), timeoutText); }},
+        {"server", Before::nothing, MailError::commandFailed("SELECT", "NO nope"), 0, 1, 1, 0,
+         [](Date now) {
+             return AccountStatus::retrying(plus(now, 15), MailErrorText::message(MailError::commandFailed("SELECT", "NO nope")));
+         }},
+        {"socket error", Before::nothing, std::error_code(ECONNRESET, std::system_category()), 0, 1, 1, 0,
+         [](Date now) {
+             return AccountStatus::retrying(plus(now, 15),
+                                            MailErrorText::message(std::error_code(ECONNRESET, std::system_category())));
+         }},
+        {"credentials", Before::moreQueued, MailError::authenticationFailed("bad"), 0, 1, 0, std::nullopt,
+         [](Date) { return AccountStatus::needsPassword("Sign-in failed: bad"); }},
+        {"cancelled", Before::nothing, cancelled, 0, 0, 0, std::nullopt, [](Date) { return AccountStatus::idle(); }},
+        {"network while paused", Before::paused, MailError::timeout(), 0, 1, 0, std::nullopt,
+         [](Date) { return AccountStatus::paused(); }},
+        {"success while paused", Before::paused, std::nullopt, 1, 0, 0, std::nullopt,
+         [](Date) { return AccountStatus::paused(); }},
+        {"network while blocked", Before::blocked, MailError::timeout(), 0, 1, 0, std::nullopt,
+         [](Date) { return AccountStatus::needsPassword("typed wrong"); }},
+        {"network while offline", Before::offline, MailError::timeout(), 0, 1, 1, 0,
+         [](Date) { return AccountStatus::offline(); }},
+        {"success while offline", Before::offline, std::nullopt, 1, 0, 0, std::nullopt,
+         [](Date) { return AccountStatus::offline(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SchedulerHarness h;
+        const Uuid a = accountNumber(1);
+        h.makeNextJobsStubborn(a);  // so that pausing leaves the job running
+        h.enqueue(inbox(a));
+        switch (row.before) {
+            case Before::nothing:
+                break;
+            case Before::moreQueued:
+                h.enqueue(folders(a));
+                break;
+            case Before::paused:
+                h.run(h.scheduler.pause(a));
+                break;
+            case Before::blocked:
+                h.run(h.scheduler.block(a, "typed wrong"));
+                break;
+            case Before::offline:
+                h.run(h.scheduler.setOnline(false));
+                break;
+        }
+        h.finish(a, row.outcome);
+        const auto metrics = h.metrics();
+        EXPECT_EQ(metrics.succeeded, row.succeeded);
+        EXPECT_EQ(metrics.failed, row.failed);
+        EXPECT_EQ(h.queued(), row.queued);
+        EXPECT_EQ(h.attempt(a), row.attempt);
+        EXPECT_EQ(h.status(a), row.status(h.clock.now()));
+    }
+}
+
+TEST(SyncScheduler, CredentialsFailureBlocksUntilUnblocked) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1);
+    h.enqueue(inbox(a));
+    h.enqueue(folders(a));
+    h.finish(a, MailError::authenticationFailed("bad"));
+    h.enqueue(inbox(a));
+    EXPECT_EQ(h.queued(), 0);
+    EXPECT_FALSE(h.isActive(a));
+    EXPECT_TRUE(h.status(a).isPasswordNeeded());
+
+    h.run(h.scheduler.unblock(a));
+    EXPECT_EQ(h.status(a), AccountStatus::idle());
+    h.enqueue(inbox(a));
+    EXPECT_TRUE(h.isActive(a));
+}
+
+// --- timer, online state, idleness ---
+
+TEST(SyncScheduler, OneTimerAtTheEarliestWaitingTime) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1), b = accountNumber(2), c = accountNumber(3);
+    const auto start = h.clock.monotonicNow();
+    h.draws = {0.5, 0.2, 0.9};
+    h.enqueue(inbox(a), 10);  // 5 s
+    EXPECT_EQ(h.clock.pendingSleeps(), 1u);
+    EXPECT_EQ(h.clock.nextDeadline(), start + 5s);
+    h.enqueue(inbox(b), 10);  // 2 s: re-armed earlier
+    h.enqueue(inbox(c), 10);  // 9 s: the earlier timer stays
+    EXPECT_EQ(h.clock.pendingSleeps(), 1u);
+    EXPECT_EQ(h.clock.nextDeadline(), start + 2s);
+
+    h.advance(2);
+    EXPECT_TRUE(h.isActive(b));
+    EXPECT_EQ(h.clock.nextDeadline(), start + 5s);
+    h.advance(3);
+    EXPECT_TRUE(h.isActive(a));
+    h.advance(4);
+    EXPECT_TRUE(h.isActive(c));
+    EXPECT_EQ(h.clock.pendingSleeps(), 0u);
+
+    // A back-off later than the entry's own start decides the wake-up.
+    h.finish(c, MailError::timeout());
+    EXPECT_EQ(h.clock.nextDeadline(), start + 9s + 15s);
+}
+
+TEST(SyncScheduler, OfflineStartsNothingAndArmsNoTimer) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1), b = accountNumber(2);
+    h.enqueue(inbox(a));
+    h.run(h.scheduler.setOnline(false));
+    EXPECT_EQ(h.status(a), AccountStatus::offline());
+    EXPECT_TRUE(h.isActive(a));  // a running job is not cancelled
+    EXPECT_FALSE(h.run(h.scheduler.isIdle()));
+
+    h.enqueue(inbox(b));
+    h.enqueue(folders(b), 10);
+    EXPECT_FALSE(h.isActive(b));
+    EXPECT_EQ(h.clock.pendingSleeps(), 0u);
+    h.finish(a);
+    EXPECT_EQ(h.status(a), AccountStatus::offline());
+    EXPECT_TRUE(h.run(h.scheduler.isIdle()));
+    h.run(h.scheduler.waitUntilIdle());
+
+    h.run(h.scheduler.setOnline(true));
+    EXPECT_EQ(h.status(a), AccountStatus::idle(h.clock.now()));
+    EXPECT_TRUE(h.isActive(b));
+}
+
+TEST(SyncScheduler, WaitUntilIdle) {
+    SchedulerHarness h;
+    h.run(h.scheduler.waitUntilIdle());  // a fresh scheduler is idle
+
+    const Uuid a = accountNumber(1);
+    h.draws = {1.0};
+    h.enqueue(folders(a), 3);  // waiting for its random start keeps the scheduler busy
+    bool done = false;
+    asio::co_spawn(h.context, testing::markDone(h.scheduler.waitUntilIdle(), done), asio::detached);
+    h.clock.runReady();
+    EXPECT_FALSE(done);
+    h.advance(3);
+    EXPECT_TRUE(h.isActive(a));
+    EXPECT_FALSE(done);
+    h.finish(a);
+    EXPECT_TRUE(done);
+}
+
+// --- statuses ---
+
+TEST(SyncScheduler, ReportsEachChangeOnceInOrderEvenThroughASlowHandler) {
+    SchedulerHarness h;
+    h.recordStatuses(SchedulerHarness::Handler::slow);
+    const Uuid a = accountNumber(1), b = accountNumber(2);
+    h.enqueue(inbox(a));
+    h.enqueue(inbox(b));
+    h.finish(a);
+    const Date synced = h.clock.now();
+    h.run(h.scheduler.pause(b));
+    h.run(h.scheduler.pause(b));
+    h.run(h.scheduler.setOnline(false));
+    h.run(h.scheduler.setOnline(false));
+    h.run(h.scheduler.resume(b));
+
+    bool delivered = false;
+    asio::co_spawn(h.context, testing::markDone(h.scheduler.waitForStatusDelivery(), delivered), asio::detached);
+    h.clock.runReady();
+    EXPECT_FALSE(delivered);  // the slow handler is still at work
+    h.advance(1);
+    EXPECT_TRUE(delivered);
+    EXPECT_FALSE(h.concurrentDeliveries);
+
+    using D = SchedulerHarness::Delivery;
+    const std::vector<D> expected{
+        {a, AccountStatus::syncing()}, {b, AccountStatus::syncing()},
+        {a, AccountStatus::idle(synced)}, {b, AccountStatus::paused()},
+        {a, AccountStatus::offline()}, {b, AccountStatus::idle()},
+    };
+    EXPECT_EQ(h.deliveries, expected);
+}
+
+TEST(SyncScheduler, ReplacingTheHandlerKeepsDeliveriesUnderWay) {
+    SchedulerHarness h;
+    h.recordStatuses(SchedulerHarness::Handler::slow);
+    const Uuid a = accountNumber(1);
+    h.enqueue(inbox(a));  // syncing, on its way to the first handler
+    std::vector<AccountStatus> second;
+    h.run(h.scheduler.setStatusHandler([&](Uuid, AccountStatus status) -> asio::awaitable<void> {
+        second.push_back(std::move(status));
+        co_return;
+    }));
+    h.finish(a);
+    const Date finished = h.clock.now();
+    h.run(h.scheduler.setStatusHandler(nullptr));
+    h.run(h.scheduler.pause(a));  // stored, never delivered
+    h.advance(1);
+    h.run(h.scheduler.waitForStatusDelivery());
+    ASSERT_EQ(h.deliveries.size(), 1u);
+    EXPECT_EQ(h.deliveries[0].status, AccountStatus::syncing());
+    EXPECT_EQ(second, std::vector<AccountStatus>{AccountStatus::idle(finished)});
+    EXPECT_EQ(h.status(a), AccountStatus::paused());
+}
+
+TEST(SyncScheduler, RemovingAnAccountWhileItsJobRunsLeavesNoTrace) {
+    for (bool stubborn : {false, true}) {
+        SCOPED_TRACE(stubborn ? "job ignores cancellation" : "job ends on cancellation");
+        SchedulerHarness h;
+        h.recordStatuses();
+        const Uuid a = accountNumber(1);
+        if (stubborn) h.makeNextJobsStubborn(a);
+        h.enqueue(inbox(a));
+        h.run(h.scheduler.removeAccount(a));
+        if (stubborn) {
+            EXPECT_TRUE(h.isActive(a));
+            h.finish(a, MailError::timeout());
+        } else {
+            EXPECT_EQ(h.cancelledJobs, 1);
+        }
+        EXPECT_EQ(h.metrics().failed, 0);
+        EXPECT_EQ(h.metrics().succeeded, 0);
+        EXPECT_EQ(h.queued(), 0);
+        EXPECT_TRUE(h.run(h.scheduler.statuses()).empty());
+        h.run(h.scheduler.waitForStatusDelivery());
+        EXPECT_EQ(h.deliveredFor(a), (std::vector<SchedulerHarness::Delivery>{{a, AccountStatus::syncing()}}));
+        h.enqueue(inbox(a));  // the account can come back
+        EXPECT_TRUE(h.isActive(a));
+    }
+}
+
+// --- controls ---
+
+// The status each control leaves, from a given state of the account.
+TEST(SyncSchedulerControls, StatusTransitions) {
+    using H = SchedulerHarness;
+    using Step = std::function<void(H&, const Uuid&)>;
+    const Step nothing = [](H&, const Uuid&) {};
+    const Step pause = [](H& h, const Uuid& a) { h.run(h.scheduler.pause(a)); };
+    const Step resume = [](H& h, const Uuid& a) { h.run(h.scheduler.resume(a)); };
+    const Step block = [](H& h, const Uuid& a) { h.run(h.scheduler.block(a, "bad")); };
+    const Step unblock = [](H& h, const Uuid& a) { h.run(h.scheduler.unblock(a)); };
+    const Step offline = [](H& h, const Uuid&) { h.run(h.scheduler.setOnline(false)); };
+    const Step online = [](H& h, const Uuid&) { h.run(h.scheduler.setOnline(true)); };
+    const auto note = [](SyncFailureKind kind) {
+        return Step([kind](H& h, const Uuid& a) { h.run(h.scheduler.noteFailure(a, kind, "busy")); });
+    };
+    const Step retryNow = [](H& h, const Uuid& a) { h.run(h.scheduler.retryNow(a)); };
+    const Step retryAll = [](H& h, const Uuid&) { h.run(h.scheduler.retryAll()); };
+    const Step remove = [](H& h, const Uuid& a) { h.run(h.scheduler.removeAccount(a)); };
+    const auto then = [](Step first, Step second) {
+        return Step([=](H& h, const Uuid& a) {
+            first(h, a);
+            second(h, a);
+        });
+    };
+    const Step syncedOnce = [](H& h, const Uuid& a) {
+        h.enqueue(inbox(a));
+        h.finish(a);
+    };
+
+    struct Row {
+        const char* name;
+        Step setup;
+        Step action;
+        std::function<AccountStatus(Date synced, Date now)> status;
+        std::optional<int> attempt;
+    };
+    const auto idleSynced = [](Date synced, Date) { return AccountStatus::idle(synced); };
+    const Row rows[] = {
+        {"pause", nothing, pause, [](Date, Date) { return AccountStatus::paused(); }, std::nullopt},
+        {"pause a blocked account", block, pause, [](Date, Date) { return AccountStatus::paused(); }, std::nullopt},
+        {"resume", pause, resume, idleSynced, std::nullopt},
+        {"resume while offline", then(pause, offline), resume, idleSynced, std::nullopt},
+        {"resume what is not paused", block, resume, [](Date, Date) { return AccountStatus::needsPassword("bad"); },
+         std::nullopt},
+        {"resume keeps no back-off", then(note(SyncFailureKind::temporaryRefusal), pause), resume, idleSynced,
+         std::nullopt},
+        {"unblock", block, unblock, idleSynced, std::nullopt},
+        {"unblock while offline", then(block, offline), unblock, [](Date, Date) { return AccountStatus::offline(); },
+         std::nullopt},
+        {"unblock while paused", then(block, pause), unblock, [](Date, Date) { return AccountStatus::paused(); },
+         std::nullopt},
+        {"unblock what was never blocked", note(SyncFailureKind::network), unblock, idleSynced, std::nullopt},
+        {"note network failure", nothing, note(SyncFailureKind::network),
+         [](Date, Date now) { return AccountStatus::retrying(plus(now, 15), "busy"); }, 0},
+        {"note a second failure", note(SyncFailureKind::server), note(SyncFailureKind::server),
+         [](Date, Date now) { return AccountStatus::retrying(plus(now, 30), "busy"); }, 1},
+        {"note refusal", nothing, note(SyncFailureKind::temporaryRefusal),
+         [](Date, Date now) { return AccountStatus::retrying(plus(now, 120), "busy"); }, 0},
+        {"note failure while offline", offline, note(SyncFailureKind::network),
+         [](Date, Date) { return AccountStatus::offline(); }, 0},
+        {"note credentials", nothing, note(SyncFailureKind::credentials), idleSynced, std::nullopt},
+        {"note cancellation", nothing, note(SyncFailureKind::cancelled), idleSynced, std::nullopt},
+        {"note failure while paused", pause, note(SyncFailureKind::network),
+         [](Date, Date) { return AccountStatus::paused(); }, std::nullopt},
+        {"retry now", note(SyncFailureKind::network), retryNow, idleSynced, std::nullopt},
+        {"retry now after a refusal", note(SyncFailureKind::temporaryRefusal), retryNow, idleSynced, std::nullopt},
+        {"retry all", note(SyncFailureKind::network), retryAll, idleSynced, std::nullopt},
+        {"retry all keeps refusals", note(SyncFailureKind::temporaryRefusal), retryAll,
+         [](Date, Date now) { return AccountStatus::retrying(plus(now, 120), "busy"); }, 0},
+        {"go offline", nothing, offline, [](Date, Date) { return AccountStatus::offline(); }, std::nullopt},
+        {"go offline while paused", pause, offline, [](Date, Date) { return AccountStatus::paused(); },
+         std::nullopt},
+        {"go offline while blocked", block, offline, [](Date, Date) { return AccountStatus::needsPassword("bad"); },
+         std::nullopt},
+        {"come back online", offline, online, idleSynced, std::nullopt},
+        {"come back online clears network back-off", then(note(SyncFailureKind::network), offline), online,
+         idleSynced, std::nullopt},
+        {"come back online keeps refusal back-off", then(note(SyncFailureKind::temporaryRefusal), offline), online,
+         idleSynced, 0},
+        {"remove", block, remove, [](Date, Date) { return AccountStatus::idle(); }, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        H h;
+        const Uuid a = accountNumber(1);
+        syncedOnce(h, a);
+        const Date synced = h.clock.now();
+        h.advance(60);
+        row.setup(h, a);
+        row.action(h, a);
+        EXPECT_EQ(h.status(a), row.status(synced, h.clock.now()));
+        EXPECT_EQ(h.attempt(a), row.attempt);
+        EXPECT_EQ(h.metrics().failed, 0);  // noted failures are not counted
+    }
+}
+
+TEST(SyncSchedulerControls, PauseCancelsTheRunningJobAndDropsTheQueue) {
+    SchedulerHarness h;
+    h.recordStatuses();
+    const Uuid a = accountNumber(1);
+    h.enqueue(inbox(a));
+    h.enqueue(folders(a));
+    h.run(h.scheduler.pause(a));
+    EXPECT_EQ(h.cancelledJobs, 1);
+    EXPECT_TRUE(h.run(h.scheduler.isPaused(a)));
+    EXPECT_EQ(h.queued(), 0);
+    EXPECT_EQ(h.status(a), AccountStatus::paused());
+
+    h.run(h.scheduler.resume(a));
+    EXPECT_FALSE(h.run(h.scheduler.isPaused(a)));
+    EXPECT_EQ(h.queued(), 0);  // work has to be enqueued anew
+    const auto reported = h.deliveries.size();
+    h.run(h.scheduler.resume(a));  // not paused: nothing happens
+    h.run(h.scheduler.waitForStatusDelivery());
+    EXPECT_EQ(h.deliveries.size(), reported);
+}
+
+TEST(SyncSchedulerControls, RetryNowStartsThePutBackJobAtOnce) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1);
+    h.enqueue(inbox(a));
+    h.finish(a, MailError::temporarilyRefused("slow down"));
+    EXPECT_FALSE(h.isActive(a));
+    h.run(h.scheduler.retryAll());
+    EXPECT_FALSE(h.isActive(a));  // refusal back-offs survive retryAll
+    h.run(h.scheduler.retryNow(a));
+    EXPECT_TRUE(h.isActive(a));
+}
+
+TEST(SyncSchedulerControls, StopEmptiesQueuesCancelsJobsAndStaysUsable) {
+    SchedulerHarness h(testing::schedulerConfiguration(2));
+    const Uuid a = accountNumber(1), b = accountNumber(2), c = accountNumber(3);
+    h.enqueue(inbox(a));
+    h.enqueue(inbox(b));
+    h.enqueue(inbox(c));
+    h.enqueue(folders(c), 10);
+    EXPECT_EQ(h.clock.pendingSleeps(), 0u);  // c is held by the concurrency limit only
+    h.run(h.scheduler.stop());
+    EXPECT_EQ(h.queued(), 0);
+    EXPECT_EQ(h.cancelledJobs, 2);
+    EXPECT_EQ(h.runningCount(), 0);
+    EXPECT_EQ(h.clock.pendingSleeps(), 0u);
+    EXPECT_EQ(h.metrics().started, 2);
+    EXPECT_EQ(h.metrics().failed, 0);
+
+    h.enqueue(inbox(c));
+    EXPECT_TRUE(h.isActive(c));
+}
+
+TEST(SyncSchedulerControls, ComingOnlineStartsDueWorkAndRearmsTheTimer) {
+    SchedulerHarness h;
+    const Uuid a = accountNumber(1), b = accountNumber(2);
+    h.run(h.scheduler.setOnline(false));
+    h.enqueue(inbox(a));
+    h.draws = {0.5};
+    h.enqueue(inbox(b), 100);
+    EXPECT_EQ(h.clock.pendingSleeps(), 0u);
+    h.run(h.scheduler.setOnline(true));
+    EXPECT_TRUE(h.isActive(a));
+    EXPECT_EQ(h.clock.pendingSleeps(), 1u);
+    h.advance(50);
+    EXPECT_TRUE(h.isActive(b));
+}
+
+}  // namespace
+}  // namespace corvane
