@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "Protocols/TransportError.h"
-#include "Support/LinuxWording.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -39,7 +38,9 @@ std::string TLSCertificateError::description(Date now) const {
     // A placeholder pin that never equals a fingerprint: the changed-certificate sentence leads.
     const std::set<std::string> pins =
         kind_ == Kind::pinMismatch ? std::set<std::string>{"(pinned)"} : std::set<std::string>{};
-    return LinuxWording::localized(report_.explanations(now, false, pins));
+    // The report words its own fixed phrases for this platform; its sentences also carry names
+    // from the certificate, which must reach the user unchanged.
+    return report_.explanations(now, false, pins);
 }
 
 std::string TLSCertificateError::description() const { return description(std::chrono::system_clock::now()); }

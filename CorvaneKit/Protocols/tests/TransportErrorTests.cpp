@@ -186,6 +186,13 @@ TEST(TLSCertificateError, DescriptionLeadsWithThePinSentenceOnlyForAPinMismatch)
     TLSCertificateReport other = report;
     other.chainLength = 1;
     EXPECT_NE(TLSCertificateError::pinMismatch(report), TLSCertificateError::pinMismatch(other));
+
+    // Names from the certificate are the server's words: the platform wording never rewrites them.
+    TLSCertificateReport macNamed = report;
+    macNamed.summary.issuerOrganization = "This Mac Trust";
+    EXPECT_EQ(TLSCertificateError::untrusted(macNamed).description(now),
+              "The certificate of mail.example.com was issued by This Mac Trust, which this computer doesn't "
+              "trust.");
 }
 
 TEST(TLSCertificateError, ClassifyRecognisesCertificateFailures) {
