@@ -9,18 +9,6 @@ namespace corvane::TLSHostMatch {
 
 namespace {
 
-std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
 // A group as written in lower-case hex without leading zeros; a piece that isn't hex (an
 // embedded IPv4 part, a zone suffix) counts as 0. Long pieces keep their value rather than
 // wrapping, so no malformed host can come out equal to a real 16-bit group.
@@ -62,7 +50,7 @@ bool matchesName(const std::string& host, std::string_view candidate) {
     // "*." stands for exactly one whole left-most label, and only under a name of two labels
     // or more: never the bare parent, never two labels, never directly under a TLD.
     const std::string_view suffix = candidate.substr(1);
-    if (nonEmptyPieces(suffix, '.').size() < 2) return false;
+    if (text::nonEmptyPieces(suffix, '.').size() < 2) return false;
     if (host.size() <= suffix.size() || !std::string_view(host).ends_with(suffix)) return false;
     const std::string_view label = std::string_view(host).substr(0, host.size() - suffix.size());
     return label.find('.') == std::string_view::npos;
@@ -72,7 +60,7 @@ bool matchesName(const std::string& host, std::string_view candidate) {
 
 bool isIPLiteral(std::string_view text) {
     if (text.find(':') != std::string_view::npos) return true;
-    const auto parts = nonEmptyPieces(text, '.');
+    const auto parts = text::nonEmptyPieces(text, '.');
     if (parts.size() != 4) return false;
     for (const std::string_view part : parts) {
         const auto value = text::parseInteger(part);
@@ -94,9 +82,9 @@ std::string expandedIPv6(std::string_view text) {
             tail = tail.substr(0, second);
     }
     std::vector<std::string> groups;
-    for (const std::string_view piece : nonEmptyPieces(head, ':')) groups.push_back(hexGroup(piece));
+    for (const std::string_view piece : text::nonEmptyPieces(head, ':')) groups.push_back(hexGroup(piece));
     std::vector<std::string> tailGroups;
-    for (const std::string_view piece : nonEmptyPieces(tail, ':')) tailGroups.push_back(hexGroup(piece));
+    for (const std::string_view piece : text::nonEmptyPieces(tail, ':')) tailGroups.push_back(hexGroup(piece));
     if (gap != std::string_view::npos && groups.size() + tailGroups.size() < 8)
         groups.insert(groups.end(), 8 - groups.size() - tailGroups.size(), "0");
     groups.insert(groups.end(), tailGroups.begin(), tailGroups.end());

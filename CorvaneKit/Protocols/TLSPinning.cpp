@@ -11,19 +11,6 @@ namespace corvane::TLSPinning {
 
 namespace {
 
-// The pieces between separators, empty ones left out.
-std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
 std::optional<std::uint32_t> hex16(std::string_view text) {
     if (text.empty() || text.size() > 4) return std::nullopt;
     std::uint32_t value = 0;
@@ -67,14 +54,14 @@ bool isPrivateHost(std::string_view host) {
 
     if (name.find(':') != std::string::npos) {
         // Unique local (fc00::/7) and link-local (fe80::/10) addresses only.
-        const auto pieces = nonEmptyPieces(name, ':');
+        const auto pieces = text::nonEmptyPieces(name, ':');
         if (pieces.empty()) return false;
         const auto first = hex16(pieces.front());
         if (!first) return false;
         return (*first & 0xFE00) == 0xFC00 || (*first & 0xFFC0) == 0xFE80;
     }
 
-    const auto parts = nonEmptyPieces(name, '.');
+    const auto parts = text::nonEmptyPieces(name, '.');
     if (parts.size() == 4) {
         std::optional<int> a = octet(parts[0]), b = octet(parts[1]), c = octet(parts[2]), d = octet(parts[3]);
         if (a && b && c && d) {

@@ -11,13 +11,6 @@ bool isUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string decodedOrRaw(std::string_view text) {
     if (auto decoded = percentDecode(text)) return std::move(*decoded);
     return std::string(text);
@@ -42,24 +35,7 @@ std::string encode(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> percentDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high << 4 | low);
-        i += 2;
-    }
-    if (!text::isValidUtf8(out)) return std::nullopt;
-    return out;
-}
+std::optional<std::string> percentDecode(std::string_view text) { return text::percentDecoded(text); }
 
 std::vector<QueryItem> queryItems(std::string_view url) {
     std::vector<QueryItem> items;

@@ -31,33 +31,6 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return std::move(out).str();
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "%XX" escapes decoded; nullopt for a malformed escape or a result that is not UTF-8.
-std::optional<std::string> percentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    if (!text::isValidUtf8(out)) return std::nullopt;
-    return out;
-}
-
 }  // namespace
 
 std::vector<std::filesystem::path> SQLiteMessageStore::legacyCacheFiles(const std::filesystem::path& folder) {
@@ -82,7 +55,7 @@ std::string SQLiteMessageStore::legacyMailboxPath(std::string_view fileName, con
     std::string_view escaped = fileName;
     escaped.remove_prefix(std::min(escaped.size(), kFilePrefix.size()));
     escaped.remove_suffix(std::min(escaped.size(), kFileSuffix.size()));
-    std::string path = percentDecoded(escaped).value_or(std::string(escaped));
+    std::string path = text::percentDecoded(escaped).value_or(std::string(escaped));
 
     // The messages' own path wins when they all agree on one that escapes to this name, which
     // also brings back the empty path stored as "_".

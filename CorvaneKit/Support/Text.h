@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane::text {
 
@@ -38,6 +39,11 @@ std::string_view trimWhitespace(std::string_view s);
 std::string_view trimWhitespaceAndNewlines(std::string_view s);
 // Only ASCII spaces and tabs, for protocol and header text.
 std::string_view trimSpacesAndTabs(std::string_view s);
+
+// The pieces between separators, empty ones left out.
+std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator);
+// "%XX" escapes decoded; nullopt for a malformed escape or a result that is not UTF-8.
+std::optional<std::string> percentDecoded(std::string_view text);
 
 // --- Numbers -----------------------------------------------------------------------------------
 // A whole decimal integer with an optional sign ("+" accepted, not "+-"); nullopt for anything
