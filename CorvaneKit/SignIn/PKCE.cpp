@@ -1,6 +1,6 @@
 #include "SignIn/PKCE.h"
 
-#include "SignIn/Base64Strict.h"
+#include "Support/Base64Strict.h"
 #include "SignIn/SHA256.h"
 
 #include <openssl/rand.h>

@@ -1,6 +1,6 @@
 #include "SignIn/XOAUTH2.h"
 
-#include "SignIn/Base64Strict.h"
+#include "Support/Base64Strict.h"
 #include "Support/Text.h"
 
 #include <nlohmann/json.hpp>

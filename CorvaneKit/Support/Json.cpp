@@ -1,5 +1,7 @@
 #include "Support/Json.h"
 
+#include "Support/Base64Strict.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -49,59 +51,15 @@ std::string childPath(std::string parent, std::string_view key) {
     return parent;
 }
 
-constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 std::string base64Encode(const std::vector<std::byte>& data) {
-    std::string out;
-    out.reserve((data.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= data.size(); i += 3) {
-        const auto n = std::to_integer<std::uint32_t>(data[i]) << 16 |
-                       std::to_integer<std::uint32_t>(data[i + 1]) << 8 |
-                       std::to_integer<std::uint32_t>(data[i + 2]);
-        out += kBase64Alphabet[n >> 18 & 63];
-        out += kBase64Alphabet[n >> 12 & 63];
-        out += kBase64Alphabet[n >> 6 & 63];
-        out += kBase64Alphabet[n & 63];
-    }
-    if (const std::size_t rest = data.size() - i; rest > 0) {
-        auto n = std::to_integer<std::uint32_t>(data[i]) << 16;
-        if (rest == 2) n |= std::to_integer<std::uint32_t>(data[i + 1]) << 8;
-        out += kBase64Alphabet[n >> 18 & 63];
-        out += kBase64Alphabet[n >> 12 & 63];
-        out += rest == 2 ? kBase64Alphabet[n >> 6 & 63] : '=';
-        out += '=';
-    }
-    return out;
+    return Base64Strict::encode(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-// Standard alphabet, padding required, no white space.
 std::optional<std::vector<std::byte>> base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    const auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::vector<std::byte> out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
-        std::uint32_t n = 0;
-        for (int k = 0; k < 4; ++k) {
-            const int v = k >= 4 - padding ? 0 : value(text[i + k]);
-            if (v < 0) return std::nullopt;
-            n = n << 6 | static_cast<std::uint32_t>(v);
-        }
-        out.push_back(static_cast<std::byte>(n >> 16));
-        if (padding < 2) out.push_back(static_cast<std::byte>(n >> 8 & 0xFF));
-        if (padding < 1) out.push_back(static_cast<std::byte>(n & 0xFF));
-    }
-    return out;
+    const auto bytes = Base64Strict::decode(text);
+    if (!bytes) return std::nullopt;
+    const auto* first = reinterpret_cast<const std::byte*>(bytes->data());
+    return std::vector<std::byte>(first, first + bytes->size());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SignIn/Base64Strict.h"
+#include "Support/Base64Strict.h"
 #include "SignIn/XOAUTH2.h"
 
 using namespace corvane;

@@ -1,4 +1,4 @@
-#include "SignIn/Base64Strict.h"
+#include "Support/Base64Strict.h"
 
 #include <array>
 #include <cstdint>

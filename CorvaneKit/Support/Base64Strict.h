@@ -1,6 +1,6 @@
 #pragma once
-// Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks) for the sign-in formats, which
-// unlike mail bodies must refuse anything outside the alphabet.
+// Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks) for JSON data and the sign-in
+// formats, which unlike mail bodies must refuse anything outside the alphabet.
 #include <optional>
 #include <string>
 #include <string_view>
