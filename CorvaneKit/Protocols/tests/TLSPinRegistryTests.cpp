@@ -112,7 +112,11 @@ TEST(TLSPinRegistry, SharedInstanceAndConcurrentUse) {
                 ASSERT_TRUE(registry.pin(i % 2 ? kFirst : kSecond, "nas", port));
                 const auto pins = registry.pins("nas", port);
                 ASSERT_EQ(pins.size(), 1u);
-                if (i % 50 == 0) registry.replaceAll(registry.snapshot());
+                // Readers of the whole table run beside the writers. (A replaceAll from a snapshot
+                // taken earlier would legitimately drop another thread's newer pin.)
+                if (i % 50 == 0) {
+                    EXPECT_LE(registry.snapshot().size(), 4u);
+                }
             }
         });
     }
