@@ -2,7 +2,9 @@
 // RFC822.SIZE, ENVELOPE and BODYSTRUCTURE for 50,000 messages, as a server sends them after
 // UID FETCH 1:* (UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE). The stream is cut
 // into frames in 16 KB chunks and every frame is parsed to the end (envelope decoded, body
-// structure built). Reported as bytes per second; the target is 200 MB/s.
+// structure built). Rates are per second of CPU time, so that a machine busy with other work skews
+// them less: "MB" in decimal megabytes per second (the target is 200 MB/s), bytes_per_second in
+// Google Benchmark's binary units. The Time column is wall-clock time.
 //
 // Also: framing a 100 MB literal that arrives in 16 KB chunks (linear, no rescanning).
 #include <benchmark/benchmark.h>
@@ -100,14 +102,23 @@ void BM_FetchHeaderSync(benchmark::State& state) {
                 auto frame = framer.nextFrame();
                 if (!frame || !*frame) break;
                 auto response = IMAPResponseParser::parse(**frame);
-                if (response && response->is<UntaggedResponse>()) ++fetched;
+                if (const auto* untagged = response ? response->as<UntaggedResponse>() : nullptr) {
+                    const auto* fetch = untagged->as<FetchResponse>();
+                    if (fetch && fetch->uid && fetch->flags && fetch->internalDate && fetch->size &&
+                        fetch->envelope && fetch->bodyStructure) {
+                        ++fetched;
+                    }
+                }
                 benchmark::DoNotOptimize(response);
             }
         }
-        if (fetched != kMessages) state.SkipWithError("not every FETCH response was read");
+        if (fetched != kMessages) state.SkipWithError("not every FETCH response was read whole");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(stream.size()));
+    state.counters["MB"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(stream.size()) / 1e6,
+        benchmark::Counter::kIsRate);
     state.counters["messages"] = kMessages;
 }
 

@@ -14,6 +14,11 @@ endif()
 
 add_library(corvane_options INTERFACE)
 target_compile_options(corvane_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 inlines Asio's coroutine frame allocation into each coroutine and then takes the frame's
+# own deallocation for a mismatch: a false positive that would otherwise need silencing per file.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(corvane_options INTERFACE -Wno-mismatched-new-delete)
+endif()
 if(CORVANE_WERROR)
   target_compile_options(corvane_options INTERFACE -Werror)
 endif()

@@ -42,13 +42,18 @@ private:
     std::size_t found_ = 0;
 };
 
-auto makeFinder(std::string_view text, bool (*predicate)(std::string_view, std::size_t)) {
-    return ForwardFinder<bool (*)(std::string_view, std::size_t)>(text, predicate);
-}
-
-bool isClose(std::string_view t, std::size_t i) { return t[i] == '?' && i + 1 < t.size() && t[i + 1] == '='; }
-bool isNonAscii(std::string_view t, std::size_t i) { return static_cast<unsigned char>(t[i]) >= 0x80; }
-bool isSpace(std::string_view t, std::size_t i) { return t[i] == ' '; }
+// The predicates are types of their own so that the byte loops inline them.
+struct IsClose {
+    bool operator()(std::string_view t, std::size_t i) const {
+        return t[i] == '?' && i + 1 < t.size() && t[i + 1] == '=';
+    }
+};
+struct IsNonAscii {
+    bool operator()(std::string_view t, std::size_t i) const { return static_cast<unsigned char>(t[i]) >= 0x80; }
+};
+struct IsSpace {
+    bool operator()(std::string_view t, std::size_t i) const { return t[i] == ' '; }
+};
 
 struct Word {
     std::string charset;  // normalised
@@ -58,9 +63,9 @@ struct Word {
 
 struct Scanner {
     std::string_view text;
-    ForwardFinder<bool (*)(std::string_view, std::size_t)> close = makeFinder(text, isClose);
-    ForwardFinder<bool (*)(std::string_view, std::size_t)> nonAscii = makeFinder(text, isNonAscii);
-    ForwardFinder<bool (*)(std::string_view, std::size_t)> space = makeFinder(text, isSpace);
+    ForwardFinder<IsClose> close{text, IsClose{}};
+    ForwardFinder<IsNonAscii> nonAscii{text, IsNonAscii{}};
+    ForwardFinder<IsSpace> space{text, IsSpace{}};
 
     // An encoded word "=?charset?X?text?=" starting at `start` (where "=?" stands), or nullopt.
     // Works on bytes: every delimiter is ASCII, and a non-ASCII scalar is any byte >= 0x80.
@@ -94,12 +99,6 @@ struct Scanner {
     }
 };
 
-struct Piece {
-    bool isWord;
-    std::string text;  // plain text, or the octets of a word
-    std::string charset;
-};
-
 bool isFoldingWhiteSpace(std::string_view text) {
     for (const char c : text) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
@@ -121,9 +120,19 @@ bool needsEncoding(std::string_view text) {
 std::string decode(std::string_view value) {
     if (value.find("=?") == std::string_view::npos) return std::string(value);
 
+    // Words are decoded when the text after them is known: a word followed only by white space
+    // and another word in the same charset is joined with it first (RFC 2047 section 6.2).
     Scanner scanner{value};
-    std::vector<Piece> pieces;
-    std::string pending;
+    std::string out;
+    out.reserve(value.size());
+    std::string pending;  // plain text since the last word
+    std::string wordBytes;
+    std::string wordCharset;
+    bool haveWord = false;
+    const auto flushWord = [&] {
+        if (haveWord) out += Charset::decode(wordBytes, wordCharset);
+        haveWord = false;
+    };
     const std::size_t n = value.size();
     std::size_t i = 0;
     while (i < n) {
@@ -141,32 +150,26 @@ std::string decode(std::string_view value) {
             continue;
         }
         if (!pending.empty()) {
-            pieces.push_back({false, std::move(pending), {}});
+            // White space between two encoded words is not part of the text.
+            if (!haveWord || !isFoldingWhiteSpace(pending)) {
+                flushWord();
+                out += pending;
+            }
             pending.clear();
         }
-        // White space between two encoded words is not part of the text (RFC 2047 section 6.2).
-        if (pieces.size() >= 2 && !pieces.back().isWord && isFoldingWhiteSpace(pieces.back().text) &&
-            pieces[pieces.size() - 2].isWord) {
-            pieces.pop_back();
-        }
-        // Same-charset neighbours are joined so a character split across them decodes whole.
-        if (!pieces.empty() && pieces.back().isWord && pieces.back().charset == word->charset) {
-            pieces.back().text += word->bytes;
+        if (haveWord && wordCharset == word->charset) {
+            // Same-charset neighbours are joined so a character split across them decodes whole.
+            wordBytes += word->bytes;
         } else {
-            pieces.push_back({true, std::move(word->bytes), std::move(word->charset)});
+            flushWord();
+            wordBytes = std::move(word->bytes);
+            wordCharset = std::move(word->charset);
+            haveWord = true;
         }
         i = word->end;
     }
-    if (!pending.empty()) pieces.push_back({false, std::move(pending), {}});
-
-    std::string out;
-    for (const auto& piece : pieces) {
-        if (piece.isWord) {
-            out += Charset::decode(piece.text, piece.charset);
-        } else {
-            out += piece.text;
-        }
-    }
+    flushWord();
+    out += pending;
     return out;
 }
 

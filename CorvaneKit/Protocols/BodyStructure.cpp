@@ -13,19 +13,23 @@ namespace {
 
 // Lower-casing in the root locale; plain ASCII (nearly every token here) skips ICU.
 std::string lowered(std::string_view text) {
-    for (const char c : text) {
+    std::string out(text);
+    for (char& c : out) {
         if (static_cast<unsigned char>(c) >= 0x80) return text::lowercased(text);
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return text::asciiLowercased(text);
+    return out;
 }
 
-std::optional<std::string> loweredText(const IMAPValue& value) {
+template <class Value>
+std::optional<std::string> loweredText(const Value& value) {
     std::string scratch;
     if (const auto text = value.textView(scratch)) return lowered(*text);
     return std::nullopt;
 }
 
-std::string textOr(const IMAPValue& value, std::string_view fallback) {
+template <class Value>
+std::string textOr(const Value& value, std::string_view fallback) {
     if (auto text = loweredText(value)) return std::move(*text);
     return std::string(fallback);
 }
@@ -124,21 +128,29 @@ const BodyStructure::SinglePart& BodyStructure::fallbackPart() {
     return part;
 }
 
-std::optional<BodyStructure> BodyStructure::parse(const std::vector<IMAPValue>& items, int depth) {
-    if (items.empty()) return std::nullopt;
-    if (depth >= maxDepth) return BodyStructure(fallbackPart());
+namespace {
 
-    if (items.front().listItems() != nullptr) {
-        Multipart multipart;
+// The readers below run on IMAPValue and IMAPValueView alike.
+template <class Value>
+std::map<std::string, std::string> readParameters(const Value& list);
+
+template <class Items>
+std::optional<BodyStructure> readStructure(const Items& items, int depth) {
+    if (items.empty()) return std::nullopt;
+    if (depth >= BodyStructure::maxDepth) return BodyStructure(BodyStructure::fallbackPart());
+
+    if (items[0].listItems()) {
+        BodyStructure::Multipart multipart;
+        multipart.parts.reserve(items.size());
         std::size_t i = 0;
         for (; i < items.size(); ++i) {
-            const auto* children = items[i].listItems();
-            if (children == nullptr) break;
-            if (auto child = parse(*children, depth + 1)) multipart.parts.push_back(std::move(*child));
+            const auto children = items[i].listItems();
+            if (!children) break;
+            if (auto child = readStructure(*children, depth + 1)) multipart.parts.push_back(std::move(*child));
         }
         if (i < items.size()) {
             multipart.subtype = textOr(items[i], "mixed");
-            if (i + 1 < items.size()) multipart.params = parameters(items[i + 1]);
+            if (i + 1 < items.size()) multipart.params = readParameters(items[i + 1]);
         } else {
             multipart.subtype = "mixed";
         }
@@ -146,10 +158,10 @@ std::optional<BodyStructure> BodyStructure::parse(const std::vector<IMAPValue>& 
     }
 
     if (items.size() < 7) return std::nullopt;
-    SinglePart part;
+    BodyStructure::SinglePart part;
     part.type = textOr(items[0], "text");
     part.subtype = textOr(items[1], "plain");
-    part.params = parameters(items[2]);
+    part.params = readParameters(items[2]);
     part.id = items[3].stringValue();
     part.encoding = textOr(items[5], "7bit");
     std::string scratch;
@@ -162,19 +174,20 @@ std::optional<BodyStructure> BodyStructure::parse(const std::vector<IMAPValue>& 
         dispositionAt = 11;
     }
     if (dispositionAt < items.size()) {
-        const auto* disposition = items[dispositionAt].listItems();
-        if (disposition != nullptr && !disposition->empty()) {
-            part.disposition = loweredText(disposition->front());
-            if (disposition->size() > 1) part.dispositionParams = parameters((*disposition)[1]);
+        const auto disposition = items[dispositionAt].listItems();
+        if (disposition && !disposition->empty()) {
+            part.disposition = loweredText((*disposition)[0]);
+            if (disposition->size() > 1) part.dispositionParams = readParameters((*disposition)[1]);
         }
     }
     return BodyStructure(std::move(part));
 }
 
-std::map<std::string, std::string> BodyStructure::parameters(const IMAPValue& list) {
+template <class Value>
+std::map<std::string, std::string> readParameters(const Value& list) {
     std::map<std::string, std::string> result;
-    const auto* items = list.listItems();
-    if (items == nullptr || items->size() < 2) return result;
+    const auto items = list.listItems();
+    if (!items || items->size() < 2) return result;
     bool extended = false;
     for (std::size_t i = 0; i + 1 < items->size(); i += 2) {
         auto name = loweredText((*items)[i]);
@@ -196,6 +209,24 @@ std::map<std::string, std::string> BodyStructure::parameters(const IMAPValue& li
     }
     HeaderParameters parsed = HeaderParameters::parse(header);
     return {std::make_move_iterator(parsed.params.begin()), std::make_move_iterator(parsed.params.end())};
+}
+
+}  // namespace
+
+std::optional<BodyStructure> BodyStructure::parse(const std::vector<IMAPValue>& items, int depth) {
+    return readStructure(items, depth);
+}
+
+std::optional<BodyStructure> BodyStructure::parse(const IMAPValueView::List& items, int depth) {
+    return readStructure(items, depth);
+}
+
+std::map<std::string, std::string> BodyStructure::parameters(const IMAPValue& list) {
+    return readParameters(list);
+}
+
+std::map<std::string, std::string> BodyStructure::parameters(const IMAPValueView& list) {
+    return readParameters(list);
 }
 
 bool BodyStructure::hasAttachment() const {

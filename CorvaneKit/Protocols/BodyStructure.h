@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Protocols/IMAPValue.h"
+#include "Protocols/IMAPValueView.h"
 
 namespace corvane {
 
@@ -75,9 +76,12 @@ public:
     // From the items of a BODYSTRUCTURE list at the given nesting depth (0 for the message).
     // Nothing for no items or a single part of fewer than 7 items.
     static std::optional<BodyStructure> parse(const std::vector<IMAPValue>& items, int depth = 0);
+    // The same from a list read without building values.
+    static std::optional<BodyStructure> parse(const IMAPValueView::List& items, int depth = 0);
     // A body or disposition parameter list to a map; RFC 2231 continuations and charset-tagged
     // values are joined and decoded.
     static std::map<std::string, std::string> parameters(const IMAPValue& list);
+    static std::map<std::string, std::string> parameters(const IMAPValueView& list);
     // application/octet-stream, 7bit, size 0, nothing else.
     static const SinglePart& fallbackPart();
 

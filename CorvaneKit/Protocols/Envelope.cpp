@@ -11,11 +11,6 @@ namespace corvane {
 
 namespace {
 
-const IMAPValue& item(const std::vector<IMAPValue>& items, std::size_t index) {
-    static const IMAPValue nil;
-    return index < items.size() ? items[index] : nil;
-}
-
 // RFC 2047 decoding; most texts hold no encoded word and are taken as they are.
 std::string decodedWords(std::string_view text) {
     if (text.find("=?") == std::string_view::npos) return std::string(text);
@@ -50,36 +45,19 @@ std::size_t combine(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-}  // namespace
-
-Envelope::Envelope(const std::vector<IMAPValue>& items) {
-    std::string scratch;
-    if (const auto text = item(items, 0).textView(scratch)) date = IMAPDate::parse(*text);
-    if (const auto text = item(items, 1).textView(scratch)) subject = decodedWords(*text);
-    from = addresses(item(items, 2));
-    sender = addresses(item(items, 3));
-    replyTo = addresses(item(items, 4));
-    to = addresses(item(items, 5));
-    cc = addresses(item(items, 6));
-    bcc = addresses(item(items, 7));
-    if (const auto text = item(items, 8).textView(scratch)) inReplyTo = firstBracketedID(*text);
-    if (const auto text = item(items, 9).textView(scratch)) {
-        // The first bracketed id, else the whole text trimmed (ParsedMessage::firstMessageID).
-        messageID = firstBracketedID(*text);
-        if (!messageID) messageID = trimmed(std::string(*text));
-    }
-}
-
-std::vector<MailAddress> Envelope::addresses(const IMAPValue& list) {
+// The readers below run on IMAPValue and IMAPValueView alike.
+template <class Value>
+std::vector<MailAddress> readAddresses(const Value& list) {
     std::vector<MailAddress> result;
-    const auto* entries = list.listItems();
-    if (entries == nullptr) return result;
+    const auto entries = list.listItems();
+    if (!entries) return result;
+    result.reserve(entries->size());
     std::string mailboxScratch;
     std::string hostScratch;
     std::string nameScratch;
-    for (const IMAPValue& entry : *entries) {
-        const auto* parts = entry.listItems();
-        if (parts == nullptr || parts->size() < 4) continue;
+    for (const auto& entry : *entries) {
+        const auto parts = entry.listItems();
+        if (!parts || parts->size() < 4) continue;
         const auto mailbox = (*parts)[2].textView(mailboxScratch);
         const auto host = (*parts)[3].textView(hostScratch);
         if (!mailbox || !host) continue;
@@ -95,6 +73,47 @@ std::vector<MailAddress> Envelope::addresses(const IMAPValue& list) {
     }
     return result;
 }
+
+// Items missing at the end of a short list count as NIL.
+template <class Items>
+void readEnvelope(Envelope& envelope, const Items& items) {
+    std::string scratch;
+    const auto text = [&](std::size_t index) -> std::optional<std::string_view> {
+        if (index >= items.size()) return std::nullopt;
+        return items[index].textView(scratch);
+    };
+    const auto addressesAt = [&](std::size_t index) {
+        return index < items.size() ? readAddresses(items[index]) : std::vector<MailAddress>();
+    };
+    if (const auto date = text(0)) envelope.date = IMAPDate::parse(*date);
+    if (const auto subject = text(1)) envelope.subject = decodedWords(*subject);
+    envelope.from = addressesAt(2);
+    envelope.sender = addressesAt(3);
+    envelope.replyTo = addressesAt(4);
+    envelope.to = addressesAt(5);
+    envelope.cc = addressesAt(6);
+    envelope.bcc = addressesAt(7);
+    if (const auto inReplyTo = text(8)) envelope.inReplyTo = firstBracketedID(*inReplyTo);
+    if (const auto messageID = text(9)) {
+        // The first bracketed id, else the whole text trimmed (ParsedMessage::firstMessageID).
+        envelope.messageID = firstBracketedID(*messageID);
+        if (!envelope.messageID) envelope.messageID = trimmed(std::string(*messageID));
+    }
+}
+
+}  // namespace
+
+Envelope::Envelope(const std::vector<IMAPValue>& items) { readEnvelope(*this, items); }
+
+Envelope Envelope::fromView(const IMAPValueView::List& items) {
+    Envelope envelope;
+    readEnvelope(envelope, items);
+    return envelope;
+}
+
+std::vector<MailAddress> Envelope::addresses(const IMAPValue& list) { return readAddresses(list); }
+
+std::vector<MailAddress> Envelope::addresses(const IMAPValueView& list) { return readAddresses(list); }
 
 }  // namespace corvane
 

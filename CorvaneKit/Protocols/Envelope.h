@@ -9,6 +9,7 @@
 
 #include "MIME/MailAddress.h"
 #include "Protocols/IMAPValue.h"
+#include "Protocols/IMAPValueView.h"
 #include "Support/Date.h"
 
 namespace corvane {
@@ -29,11 +30,14 @@ struct Envelope {
     // From the items of the ENVELOPE list: missing trailing items count as NIL, items after the
     // tenth are ignored. Values of the wrong kind give empty or absent fields; never fails.
     explicit Envelope(const std::vector<IMAPValue>& items);
+    // The same from a list read without building values.
+    static Envelope fromView(const IMAPValueView::List& items);
 
     // One envelope address list. Entries with fewer than 4 items, or without both mailbox and
     // host, are skipped: so RFC 3501 group markers drop out and group members stay as plain
     // addresses. The source route is not used.
     static std::vector<MailAddress> addresses(const IMAPValue& list);
+    static std::vector<MailAddress> addresses(const IMAPValueView& list);
 
     friend bool operator==(const Envelope&, const Envelope&) = default;
 };

@@ -2,29 +2,26 @@
 
 #include <string_view>
 
+#include "MessageList/GmailLabels.h"
 #include "Protocols/IMAPDate.h"
 
 namespace corvane {
 
 namespace {
 
+// The readers below run on IMAPValue and IMAPValueView alike.
+
 // The texts of a list's items that have one, in order; empty for anything but a list.
-std::vector<std::string> itemTexts(const IMAPValue& value) {
+template <class Value>
+std::vector<std::string> itemTexts(const Value& value) {
     std::vector<std::string> texts;
-    if (const auto* items = value.listItems()) {
+    if (const auto items = value.listItems()) {
         texts.reserve(items->size());
-        for (const IMAPValue& item : *items) {
+        for (const auto& item : *items) {
             if (auto text = item.stringValue()) texts.push_back(std::move(*text));
         }
     }
     return texts;
-}
-
-// X-GM-LABELS: the non-empty texts of a list's atoms and strings, in server order.
-std::vector<std::string> gmailLabels(const IMAPValue& value) {
-    std::vector<std::string> labels = itemTexts(value);
-    std::erase_if(labels, [](const std::string& label) { return label.empty(); });
-    return labels;
 }
 
 std::string sectionBytes(IMAPValue& value) {
@@ -33,15 +30,21 @@ std::string sectionBytes(IMAPValue& value) {
     return {};
 }
 
-}  // namespace
+std::string sectionBytes(const IMAPValueView& value) {
+    if (value.kind() == IMAPValueView::Kind::string) return std::string(value.raw());
+    if (auto bytes = value.bytes()) return std::move(*bytes);
+    return {};
+}
 
-FetchResponse::FetchResponse(std::int64_t sequenceNumber, const std::vector<IMAPValue>& items)
-    : FetchResponse(sequenceNumber, std::vector<IMAPValue>(items)) {}
+Envelope readEnvelope(const std::vector<IMAPValue>& items) { return Envelope(items); }
+Envelope readEnvelope(const IMAPValueView::List& items) { return Envelope::fromView(items); }
 
-FetchResponse::FetchResponse(std::int64_t sequenceNumber, std::vector<IMAPValue>&& items)
-    : sequence(sequenceNumber) {
+template <class Items>
+void readItems(FetchResponse& fetch, Items& items) {
     std::string nameScratch;
     std::string scratch;
+    char upperBuffer[32];
+    std::string upperName;
     std::size_t i = 0;
     while (i + 1 < items.size()) {
         const auto received = items[i].textView(nameScratch);
@@ -49,47 +52,72 @@ FetchResponse::FetchResponse(std::int64_t sequenceNumber, std::vector<IMAPValue>
             ++i;  // NIL or a list where a name belongs: try the next item as a name
             continue;
         }
-        const std::string name = IMAPValue::uppercased(*received);
-        IMAPValue& value = items[i + 1];
+        // Item names are short ASCII words, upper-cased here without allocating.
+        std::string_view name;
+        if (received->size() <= sizeof upperBuffer && IMAPValueView::isAscii(*received)) {
+            for (std::size_t k = 0; k < received->size(); ++k) {
+                const char c = (*received)[k];
+                upperBuffer[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            }
+            name = std::string_view(upperBuffer, received->size());
+        } else {
+            upperName = IMAPValue::uppercased(*received);
+            name = upperName;
+        }
+        auto&& value = items[i + 1];
         i += 2;
 
         if (name == "UID") {
             const auto text = value.textView(scratch);
-            uid = text ? IMAPValue::readUInt32(*text) : std::nullopt;
+            fetch.uid = text ? IMAPValue::readUInt32(*text) : std::nullopt;
         } else if (name == "FLAGS") {
-            flags = itemTexts(value);
+            fetch.flags = itemTexts(value);
         } else if (name == "INTERNALDATE") {
             const auto text = value.textView(scratch);
-            internalDate = text ? IMAPDate::parse(*text) : std::nullopt;
+            fetch.internalDate = text ? IMAPDate::parse(*text) : std::nullopt;
         } else if (name == "RFC822.SIZE") {
             const auto text = value.textView(scratch);
-            size = text ? IMAPValue::readInt64(*text) : std::nullopt;
+            fetch.size = text ? IMAPValue::readInt64(*text) : std::nullopt;
         } else if (name == "ENVELOPE") {
-            if (const auto* list = value.listItems()) {
-                envelope.emplace(*list);
+            if (const auto list = value.listItems()) {
+                fetch.envelope = readEnvelope(*list);
             } else {
-                envelope.reset();
+                fetch.envelope.reset();
             }
         } else if (name == "BODYSTRUCTURE" || name == "BODY") {
-            if (const auto* list = value.listItems()) bodyStructure = BodyStructure::parse(*list, 0);
+            if (const auto list = value.listItems()) fetch.bodyStructure = BodyStructure::parse(*list, 0);
         } else if (name == "RFC822") {
-            sections.insert_or_assign(std::string(), sectionBytes(value));
+            fetch.sections.insert_or_assign(std::string(), sectionBytes(value));
         } else if (name == "RFC822.HEADER") {
-            sections.insert_or_assign("HEADER", sectionBytes(value));
+            fetch.sections.insert_or_assign("HEADER", sectionBytes(value));
         } else if (name == "RFC822.TEXT") {
-            sections.insert_or_assign("TEXT", sectionBytes(value));
+            fetch.sections.insert_or_assign("TEXT", sectionBytes(value));
         } else if (name == "X-GM-LABELS") {
-            gmLabels = gmailLabels(value);
+            fetch.gmLabels = GmailLabels::labels(value);
         } else if (name.starts_with("BODY[")) {
             // The spec between the first "[" and the last "]", in the server's letter case.
             const std::size_t open = received->find('[');
             const std::size_t close = received->rfind(']');
             if (open != std::string_view::npos && close != std::string_view::npos && close > open) {
-                sections.insert_or_assign(std::string(received->substr(open + 1, close - open - 1)),
+                fetch.sections.insert_or_assign(std::string(received->substr(open + 1, close - open - 1)),
                                           sectionBytes(value));
             }
         }
     }
+}
+
+}  // namespace
+
+FetchResponse::FetchResponse(std::int64_t sequenceNumber, const std::vector<IMAPValue>& items)
+    : FetchResponse(sequenceNumber, std::vector<IMAPValue>(items)) {}
+
+FetchResponse::FetchResponse(std::int64_t sequenceNumber, std::vector<IMAPValue>&& items) : sequence(sequenceNumber) {
+    readItems(*this, items);
+}
+
+FetchResponse::FetchResponse(std::int64_t sequenceNumber, const IMAPValueView::List& items)
+    : sequence(sequenceNumber) {
+    readItems(*this, items);
 }
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "Protocols/BodyStructure.h"
 #include "Protocols/Envelope.h"
 #include "Protocols/IMAPValue.h"
+#include "Protocols/IMAPValueView.h"
 #include "Support/Date.h"
 
 namespace corvane {
@@ -36,6 +37,8 @@ struct FetchResponse {
     FetchResponse(std::int64_t sequence, const std::vector<IMAPValue>& items);
     // The same, taking the section bytes over instead of copying them (a body may be large).
     FetchResponse(std::int64_t sequence, std::vector<IMAPValue>&& items);
+    // The same from a list read without building values (the response parser's way).
+    FetchResponse(std::int64_t sequence, const IMAPValueView::List& items);
 
     friend bool operator==(const FetchResponse&, const FetchResponse&) = default;
 };

@@ -29,11 +29,12 @@ std::expected<UntaggedResponse, IMAPParseError> numbered(std::int64_t number, IM
     if (word == "RECENT") return UntaggedResponse::Recent{number};
     if (word == "EXPUNGE") return UntaggedResponse::Expunge{number};
     if (word == "FETCH") {
-        auto value = tokenizer.readValue();
+        // Read as a view: the FETCH record takes what it keeps straight from the frame.
+        auto value = tokenizer.readView();
         if (!value) return std::unexpected(std::move(value.error()));
-        auto* list = value->as<IMAPValue::List>();
-        if (list == nullptr) return std::unexpected(failure("bad FETCH"));
-        return FetchResponse(number, std::move(list->items));
+        const auto items = value->listItems();
+        if (!items) return std::unexpected(failure("bad FETCH"));
+        return FetchResponse(number, *items);
     }
     return UntaggedResponse::Other{std::to_string(number) + " " + word + " " + tokenizer.restOfLine()};
 }

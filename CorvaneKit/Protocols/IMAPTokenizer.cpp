@@ -3,25 +3,14 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <utility>
 #include <vector>
-
-#include "Support/Text.h"
 
 namespace corvane {
 
 namespace {
 
 IMAPParseError failure(std::string message) { return IMAPParseError{std::move(message)}; }
-
-// Atoms are decoded as UTF-8 with ill-formed sequences replaced; most are plain ASCII.
-std::string atomText(std::string_view bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) return text::repairUtf8(bytes);
-    }
-    return std::string(bytes);
-}
 
 // Bytes that never end an atom or change its bracket depth.
 constexpr auto kAtomByte = [] {
@@ -35,13 +24,55 @@ bool isNilWord(std::string_view word) {
     return word.size() == 3 && (word[0] | 0x20) == 'n' && (word[1] | 0x20) == 'i' && (word[2] | 0x20) == 'l';
 }
 
+// Node buffers of a finished tokenizer, taken over by the next one on the same thread: reading a
+// frame then allocates nothing for its values. Only modest buffers are kept.
+constexpr std::size_t kMaxSpareNodes = 4096;
+thread_local std::vector<IMAPValueView::Node> spareNodes;
+thread_local std::vector<IMAPValueView::Node> spareOpen;
+
 }  // namespace
+
+IMAPTokenizer::~IMAPTokenizer() {
+    if (storage_.nodes.capacity() <= kMaxSpareNodes && storage_.nodes.capacity() > spareNodes.capacity()) {
+        spareNodes = std::move(storage_.nodes);
+        spareNodes.clear();
+    }
+    if (storage_.open.capacity() <= kMaxSpareNodes && storage_.open.capacity() > spareOpen.capacity()) {
+        spareOpen = std::move(storage_.open);
+        spareOpen.clear();
+    }
+}
 
 void IMAPTokenizer::skipSpaces() {
     while (pos < b.size() && b[pos] == ' ') ++pos;
 }
 
 std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readValue() {
+    auto view = readView();
+    if (!view) return std::unexpected(std::move(view.error()));
+    return view->value();
+}
+
+std::expected<IMAPValueView, IMAPParseError> IMAPTokenizer::readView() {
+    if (storage_.frame.data() != b.data() || storage_.frame.size() != b.size()) {
+        storage_.frame = b;
+        storage_.frameIsAscii = IMAPValueView::isAscii(b);
+    }
+    storage_.nodes.clear();
+    storage_.open.clear();
+    storage_.copies.clear();
+    if (storage_.open.capacity() == 0) {
+        storage_.open = std::move(spareOpen);
+        spareOpen = {};
+        if (storage_.open.capacity() == 0) storage_.open.reserve(64);
+    }
+    auto read = readNode();
+    if (!read) return std::unexpected(std::move(read.error()));
+    storage_.nodes.push_back(storage_.open.back());
+    return IMAPValueView(&storage_, storage_.nodes.size() - 1);
+}
+
+std::expected<void, IMAPParseError> IMAPTokenizer::readNode() {
     skipSpaces();
     if (pos >= b.size()) return std::unexpected(failure("unexpected end"));
     switch (b[pos]) {
@@ -56,44 +87,56 @@ std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readValue() {
     }
 }
 
-std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readQuoted() {
+std::expected<void, IMAPParseError> IMAPTokenizer::readQuoted() {
     ++pos;  // the opening quote
     const std::size_t start = pos;
     const char* const data = b.data();
-    // Fast path: no backslash before the closing quote, so the bytes are taken in one piece.
-    if (const void* quote = std::memchr(data + start, '"', b.size() - start)) {
-        const auto end = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
-        if (std::memchr(data + start, '\\', end - start) == nullptr) {
-            pos = end + 1;
-            return IMAPValue::string(std::string(b.substr(start, end - start)));
-        }
+    // Fast path: no backslash before the closing quote, so the bytes are the frame's own. Most
+    // strings are short, so one loop beats two library searches.
+    std::size_t end = start;
+    while (end < b.size() && data[end] != '"' && data[end] != '\\') ++end;
+    if (end < b.size() && data[end] == '"') {
+        pos = end + 1;
+        storage_.open.emplace_back(start, end - start, IMAPValueView::Kind::string, false);
+        return {};
     }
-    std::string collected;
+    std::string& copies = storage_.copies;
+    const std::size_t copyStart = copies.size();
+    copies.append(data + start, end - start);  // the bytes before the first backslash, if any
+    pos = end;
     while (pos < b.size()) {
         const char c = b[pos];
         if (c == '"') {
             ++pos;
-            return IMAPValue::string(std::move(collected));
+            storage_.open.emplace_back(copyStart, copies.size() - copyStart, IMAPValueView::Kind::string, true);
+            return {};
         }
         if (c == '\\' && pos + 1 < b.size()) {
-            collected += b[pos + 1];
+            copies += b[pos + 1];
             pos += 2;
             continue;
         }
-        collected += c;
+        copies += c;
         ++pos;
     }
+    copies.resize(copyStart);
     return std::unexpected(failure("unterminated quoted string"));
 }
 
-std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readList() {
+std::expected<void, IMAPParseError> IMAPTokenizer::readList() {
     if (listDepth >= maxListDepth) return std::unexpected(failure("lists nested too deeply"));
     ++listDepth;
     ++pos;  // the opening parenthesis
-    if (items_.capacity() == 0) items_.reserve(64);
-    const std::size_t base = items_.size();
+    std::vector<Node>& open = storage_.open;
+    std::vector<Node>& nodes = storage_.nodes;
+    if (nodes.capacity() == 0) {
+        nodes = std::move(spareNodes);
+        spareNodes = {};
+        if (nodes.capacity() == 0) nodes.reserve(256);  // a header-sync FETCH holds about 150 values
+    }
+    const std::size_t base = open.size();
     auto fail = [&](IMAPParseError error) {
-        items_.resize(base);
+        open.resize(base);
         --listDepth;
         return std::unexpected(std::move(error));
     };
@@ -103,19 +146,20 @@ std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readList() {
         if (b[pos] == ')') {
             ++pos;
             --listDepth;
-            std::vector<IMAPValue> items(
-                std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(base)),
-                std::make_move_iterator(items_.end()));
-            items_.resize(base);
-            return IMAPValue::list(std::move(items));
+            // The items move to the node array side by side, after the items of nested lists.
+            const std::size_t first = nodes.size();
+            const std::size_t count = open.size() - base;
+            nodes.insert(nodes.end(), open.begin() + static_cast<std::ptrdiff_t>(base), open.end());
+            open.resize(base);
+            open.emplace_back(first, count, IMAPValueView::Kind::list, false);
+            return {};
         }
-        auto item = readValue();
+        auto item = readNode();
         if (!item) return fail(std::move(item.error()));
-        items_.push_back(std::move(*item));
     }
 }
 
-std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readLiteral() {
+std::expected<void, IMAPParseError> IMAPTokenizer::readLiteral() {
     ++pos;  // the opening brace
     const std::size_t digitsStart = pos;
     while (pos < b.size() && b[pos] >= '0' && b[pos] <= '9') ++pos;
@@ -130,13 +174,12 @@ std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readLiteral() {
     if (pos < b.size() && b[pos] == '\r') ++pos;
     if (pos < b.size() && b[pos] == '\n') ++pos;
     if (b.size() - pos < length) return std::unexpected(failure("short literal"));
-    const auto count = static_cast<std::size_t>(length);
-    IMAPValue value = IMAPValue::string(std::string(b.substr(pos, count)));
-    pos += count;
-    return value;
+    storage_.open.emplace_back(pos, length, IMAPValueView::Kind::string, false);
+    pos += static_cast<std::size_t>(length);
+    return {};
 }
 
-std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readBareAtom() {
+std::expected<void, IMAPParseError> IMAPTokenizer::readBareAtom() {
     const std::size_t start = pos;
     int depth = 0;
     while (pos < b.size()) {
@@ -160,16 +203,18 @@ std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readBareAtom() {
         const char c = b[pos++];
         return std::unexpected(failure(std::string("unexpected character ") + c));
     }
-    const std::string_view word = b.substr(start, pos - start);
-    if (isNilWord(word)) return IMAPValue::nil();
-    return IMAPValue::atom(atomText(word));
+    if (isNilWord(b.substr(start, pos - start))) {
+        storage_.open.emplace_back(start, 0, IMAPValueView::Kind::nil, false);
+    } else {
+        storage_.open.emplace_back(start, pos - start, IMAPValueView::Kind::atom, false);
+    }
+    return {};
 }
 
 std::expected<std::string, IMAPParseError> IMAPTokenizer::readAtom() {
-    auto value = readValue();
-    if (!value) return std::unexpected(std::move(value.error()));
-    if (auto* atom = value->as<IMAPValue::Atom>()) return std::move(atom->text);
-    if (const auto* string = value->as<IMAPValue::String>()) return IMAPValue::decodeText(string->bytes);
+    auto view = readView();
+    if (!view) return std::unexpected(std::move(view.error()));
+    if (auto text = view->stringValue()) return std::move(*text);
     return std::unexpected(failure("expected atom"));
 }
 

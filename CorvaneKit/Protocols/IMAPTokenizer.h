@@ -15,6 +15,7 @@
 
 #include "Protocols/IMAPParseError.h"
 #include "Protocols/IMAPValue.h"
+#include "Protocols/IMAPValueView.h"
 
 namespace corvane {
 
@@ -30,6 +31,12 @@ struct IMAPTokenizer {
     int listDepth = 0;
 
     explicit IMAPTokenizer(std::string_view bytes) : b(bytes) {}
+    IMAPTokenizer(const IMAPTokenizer&) = default;
+    IMAPTokenizer(IMAPTokenizer&&) = default;
+    IMAPTokenizer& operator=(const IMAPTokenizer&) = default;
+    IMAPTokenizer& operator=(IMAPTokenizer&&) = default;
+    // Hands its node buffers to the next tokenizer on the same thread.
+    ~IMAPTokenizer();
     // A temporary frame would be gone before the first read.
     template <class T>
     requires std::is_same_v<T, std::string>
@@ -37,6 +44,9 @@ struct IMAPTokenizer {
 
     // One value. A failure leaves the cursor where the failing step stopped.
     std::expected<IMAPValue, IMAPParseError> readValue();
+    // The same read without building an IMAPValue: the view refers to the frame and to this
+    // tokenizer, and holds only until the tokenizer's next read (or its move or end).
+    std::expected<IMAPValueView, IMAPParseError> readView();
     // One value as text: an atom's text or a string's bytes by the text rule. A list or NIL is
     // refused with "expected atom" (and consumed).
     std::expected<std::string, IMAPParseError> readAtom();
@@ -53,15 +63,18 @@ struct IMAPTokenizer {
     std::optional<std::uint8_t> peekByte() const;
 
 private:
-    void skipSpaces();
-    std::expected<IMAPValue, IMAPParseError> readQuoted();
-    std::expected<IMAPValue, IMAPParseError> readList();
-    std::expected<IMAPValue, IMAPParseError> readLiteral();
-    std::expected<IMAPValue, IMAPParseError> readBareAtom();
+    using Node = IMAPValueView::Node;
 
-    // Items of the lists being read, innermost last; each list takes its own off when it closes,
-    // so every list is built with one allocation.
-    std::vector<IMAPValue> items_;
+    void skipSpaces();
+    // Each reader puts the node it read on top of storage_.open.
+    std::expected<void, IMAPParseError> readNode();
+    std::expected<void, IMAPParseError> readQuoted();
+    std::expected<void, IMAPParseError> readList();
+    std::expected<void, IMAPParseError> readLiteral();
+    std::expected<void, IMAPParseError> readBareAtom();
+
+    // The nodes of the last read; kept between reads so their buffers are reused.
+    IMAPValueView::Storage storage_;
 };
 
 }  // namespace corvane

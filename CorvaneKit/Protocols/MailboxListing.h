@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Protocols/ModifiedUTF7.h"
+
 namespace corvane {
 
 struct MailboxListing {
@@ -13,6 +15,9 @@ struct MailboxListing {
     std::optional<std::string> delimiter;
     // The mailbox name as sent, still in modified UTF-7.
     std::string rawName;
+
+    // The display name: rawName decoded from modified UTF-7.
+    std::string name() const { return ModifiedUTF7::decode(rawName); }
 
     friend bool operator==(const MailboxListing&, const MailboxListing&) = default;
 };

@@ -3,6 +3,7 @@
 #include "Support/Text.h"
 
 #include <array>
+#include <cctype>
 
 namespace corvane {
 
@@ -113,11 +114,27 @@ LoginRefusal LoginRefusal::classify(std::string_view original) {
     return badCredentials;
 }
 
+namespace {
+// The enhanced status code as a whole word, so "5.7.8" doesn't match inside "5.7.80".
+bool hasEnhancedCode(std::string_view text, std::string_view code) {
+    for (std::size_t at = text.find(code); at != std::string_view::npos; at = text.find(code, at + 1)) {
+        const std::size_t end = at + code.size();
+        const bool startsWord = at == 0 || !(std::isdigit(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '.');
+        const bool endsWord = end == text.size() || !(std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.');
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+}  // namespace
+
 LoginRefusal LoginRefusal::classify(int code, std::string_view original) {
     const std::string text = text::lowercased(original);
     if (containsAny(text, kWebLogin)) return webLoginRequired;
     if (contains(text, "5.7.14")) return webLoginRequired;
     if (contains(text, "5.7.9")) return badCredentials;
+    // RFC 4954's "credentials invalid": its free text may say "(reason unavailable)", which must
+    // not read as a temporary refusal, or a wrong password would be retried for ever.
+    if (hasEnhancedCode(text, "5.7.8")) return badCredentials;
     if (contains(text, "application-specific password required")) return badCredentials;
     if (code >= 400 && code <= 499) return temporary;
     if (containsAny(text, kProviderBlock)) return providerBlocked;

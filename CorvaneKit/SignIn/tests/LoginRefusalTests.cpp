@@ -78,6 +78,9 @@ TEST(LoginRefusal, SMTPServerAnswers) {
     const Answer answers[] = {
         // Postfix with Dovecot SASL
         {"535 5.7.8 Error: authentication failed: authentication failure", LoginRefusal::badCredentials},
+        // Postfix's text when Dovecot gives no reason: a wrong password, not a busy server.
+        {"535 5.7.8 Error: authentication failed: (reason unavailable)", LoginRefusal::badCredentials},
+        {"535 5.7.80 service unavailable", LoginRefusal::temporary},
         {"454 4.7.0 Temporary authentication failure", LoginRefusal::temporary},
         {"421 4.7.0 Try again later, closing connection. (EHLO)", LoginRefusal::temporary},
         {"421", LoginRefusal::temporary},

@@ -1,0 +1,260 @@
+// The command engine: tags, argument encoding (quoted strings and literals), the go-ahead for
+// synchronising literals, reading up to the tagged completion, capabilities and the transcript.
+//
+// Every co_await stands in a statement of its own with its operation named first: GCC 12
+// mishandles temporaries with destructors inside a co_await expression. Coroutines are kept out
+// of line so that their frame allocation is not inlined into every caller.
+#include "Protocols/IMAPClient.h"
+
+#include <fmt/core.h>
+
+#include <deque>
+#include <variant>
+
+#include "Protocols/IMAPClientSupport.h"
+#include "Protocols/IMAPResponseParser.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+using imapclient::failure;
+using imapclient::upperASCII;
+
+namespace {
+
+// Up to this size a literal may be non-synchronising under LITERAL- (and an astring under
+// either extension).
+constexpr std::size_t kSmallLiteral = 4096;
+
+bool holdsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// The first two space-separated words of a raw keyword argument ("UID FETCH 1:5 (FLAGS)" gives
+// "UID FETCH"): all the transcript and the errors ever show of a command.
+std::string commandName(std::string_view raw) {
+    const auto pieces = text::nonEmptyPieces(raw, ' ');
+    std::string name;
+    for (std::size_t i = 0; i < pieces.size() && i < 2; ++i) {
+        if (i > 0) name += ' ';
+        name += pieces[i];
+    }
+    return name;
+}
+
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// IMAPResponse gives only const access, but a response just read is ours to take apart: moving
+// its untagged part out spares copying FETCH data.
+UntaggedResponse* untaggedIn(IMAPResponse& response) {
+    return const_cast<UntaggedResponse*>(response.as<UntaggedResponse>());
+}
+
+std::string statusWord(IMAPStatus status) { return std::string(status.rawValue()); }
+
+}  // namespace
+
+IMAPClient::IMAPClient(std::shared_ptr<MailTransport> transport) : transport_(std::move(transport)) {}
+
+std::string IMAPClient::nextTag() {
+    ++tagCounter_;
+    return fmt::format("A{:04d}", tagCounter_);
+}
+
+bool IMAPClient::supports(std::string_view capability) const {
+    return capabilities_.contains(upperASCII(capability));
+}
+
+bool IMAPClient::needsLiteral(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x7E || byte == 0x00 || byte == 0x0A || byte == 0x0D) return true;
+    }
+    return false;
+}
+
+void IMAPClient::absorbCapabilities(std::string_view code) {
+    if (!imapclient::startsWithUpper(code, "CAPABILITY ")) return;
+    const auto pieces = text::nonEmptyPieces(code, ' ');
+    std::set<std::string> names;
+    for (std::size_t i = 1; i < pieces.size(); ++i) names.insert(upperASCII(pieces[i]));
+    capabilities_ = std::move(names);
+}
+
+[[gnu::noinline]] asio::awaitable<IMAPClient::Result<void>> IMAPClient::send(std::string bytes) {
+    auto sending = transport_->send(std::move(bytes));
+    auto sent = co_await std::move(sending);
+    if (!sent) co_return std::unexpected(IMAPClientError(std::move(sent.error())));
+    co_return Result<void>{};
+}
+
+[[gnu::noinline]] asio::awaitable<IMAPClient::Result<IMAPResponse>> IMAPClient::readResponse() {
+    for (;;) {
+        auto frame = framer_.nextFrame();
+        if (!frame) co_return std::unexpected(IMAPClientError(std::move(frame.error())));
+        if (*frame) {
+            auto parsed = IMAPResponseParser::parse(**frame);
+            if (!parsed) co_return std::unexpected(IMAPClientError(std::move(parsed.error())));
+            co_return std::move(*parsed);
+        }
+        auto receiving = transport_->receive();
+        auto chunk = co_await std::move(receiving);
+        if (!chunk) co_return std::unexpected(IMAPClientError(std::move(chunk.error())));
+        if (chunk->empty()) co_return failure(MailError::connectionClosed());
+        framer_.append(*chunk);
+    }
+}
+
+[[gnu::noinline]] asio::awaitable<IMAPClient::Result<IMAPCommandResult>> IMAPClient::command(std::vector<IMAPArg> arguments,
+                                                                           bool idempotent,
+                                                                           ContinuationHandler continuation) {
+    // A raw argument is the caller's own syntax; a line break or NUL in it would end the command
+    // early and let the rest be read as another command, so it is refused before anything is sent.
+    std::string name;
+    for (const IMAPArg& argument : arguments) {
+        if (const auto* raw = argument.as<IMAPArg::Raw>()) {
+            if (holdsLineBreakOrNul(raw->text)) {
+                co_return failure(MailError::protocolError(
+                    "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent."));
+            }
+            if (name.empty()) name = commandName(raw->text);
+        }
+    }
+
+    const std::string tag = nextTag();
+    const bool literalPlus = supports("LITERAL+");
+    const bool nonSynchronisingAllowed = literalPlus || supports("LITERAL-");
+
+    // Each piece but the last ends in a synchronising literal's announcement and is followed, after
+    // the server's go-ahead, by the payload at the same index.
+    std::vector<std::string> pieces;
+    std::vector<std::string> payloads;
+    std::string line = tag + " ";
+    const auto addLiteral = [&](std::string bytes, bool nonSynchronising) {
+        line += fmt::format("{{{}{}}}\r\n", bytes.size(), nonSynchronising ? "+" : "");
+        if (nonSynchronising) {
+            line += bytes;
+        } else {
+            pieces.push_back(std::move(line));
+            payloads.push_back(std::move(bytes));
+            line.clear();
+        }
+    };
+    bool first = true;
+    for (IMAPArg& argument : arguments) {
+        if (!first) line += ' ';
+        first = false;
+        if (auto* raw = std::get_if<IMAPArg::Raw>(&argument.value())) {
+            line += raw->text;
+        } else if (auto* text = std::get_if<IMAPArg::AString>(&argument.value())) {
+            if (!needsLiteral(text->text)) {
+                line += quoted(text->text);
+            } else {
+                const bool small = text->text.size() <= kSmallLiteral;
+                addLiteral(std::move(text->text), nonSynchronisingAllowed && small);
+            }
+        } else if (auto* literal = std::get_if<IMAPArg::Literal>(&argument.value())) {
+            const bool nonSynchronising = literalPlus || (nonSynchronisingAllowed && literal->bytes.size() <= kSmallLiteral);
+            addLiteral(std::move(literal->bytes), nonSynchronising);
+        }
+    }
+    line += "\r\n";
+
+    if (log_) log_("C: " + tag + " " + name);
+    if (!idempotent) sentNonIdempotentCommand_ = true;
+
+    // Collected in a deque: untagged responses (FETCH above all) are costly to copy, and a vector
+    // that grows copies them, their move not being declared noexcept.
+    std::deque<UntaggedResponse> untaggedResponses;
+    if (pieces.empty()) {
+        auto sending = send(std::move(line));
+        auto sent = co_await std::move(sending);
+        if (!sent) co_return std::unexpected(std::move(sent.error()));
+    } else {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            auto sending = send(std::move(pieces[i]));
+            auto sent = co_await std::move(sending);
+            if (!sent) co_return std::unexpected(std::move(sent.error()));
+            // Wait for the go-ahead. A BYE is only collected here: the command is judged once it
+            // has been sent completely.
+            for (bool goAhead = false; !goAhead;) {
+                auto reading = readResponse();
+                auto response = co_await std::move(reading);
+                if (!response) co_return std::unexpected(std::move(response.error()));
+                if (const auto* tagged = response->as<IMAPResponse::Tagged>()) {
+                    if (tagged->tag != tag) continue;
+                    co_return failure(MailError::commandFailed(name, statusWord(tagged->status) + " " + tagged->text));
+                }
+                if (auto* untagged = untaggedIn(*response)) {
+                    untaggedResponses.push_back(std::move(*untagged));
+                    continue;
+                }
+                goAhead = true;
+            }
+            auto payloadSending = send(std::move(payloads[i]));
+            auto payloadSent = co_await std::move(payloadSending);
+            if (!payloadSent) co_return std::unexpected(std::move(payloadSent.error()));
+        }
+        auto sending = send(std::move(line));
+        auto sent = co_await std::move(sending);
+        if (!sent) co_return std::unexpected(std::move(sent.error()));
+    }
+
+    const bool isLogout = upperASCII(name) == "LOGOUT";
+    for (;;) {
+        auto reading = readResponse();
+        auto response = co_await std::move(reading);
+        if (!response) co_return std::unexpected(std::move(response.error()));
+        if (auto* untagged = untaggedIn(*response)) {
+            const auto* status = untagged->as<UntaggedResponse::Status>();
+            if (status != nullptr && status->status == IMAPStatus::bye && !isLogout) {
+                co_return failure(MailError::protocolError("Server closed session: " + status->text));
+            }
+            untaggedResponses.push_back(std::move(*untagged));
+            continue;
+        }
+        if (const auto* request = response->as<IMAPResponse::Continuation>()) {
+            std::string answer = continuation ? continuation(request->text) : std::string("*");
+            answer += "\r\n";
+            auto sending = send(std::move(answer));
+            auto sent = co_await std::move(sending);
+            if (!sent) co_return std::unexpected(std::move(sent.error()));
+            continue;
+        }
+        const auto& tagged = *response->as<IMAPResponse::Tagged>();
+        if (tagged.tag != tag) continue;
+
+        if (tagged.code) absorbCapabilities(*tagged.code);
+        for (const UntaggedResponse& untagged : untaggedResponses) {
+            if (const auto* names = untagged.as<UntaggedResponse::Capability>()) {
+                std::set<std::string> upper;
+                for (const std::string& capabilityName : names->names) upper.insert(upperASCII(capabilityName));
+                capabilities_ = std::move(upper);
+            }
+        }
+        if (tagged.status != IMAPStatus::ok) {
+            std::string text = statusWord(tagged.status) + " ";
+            if (tagged.code) text += "[" + *tagged.code + "] ";
+            text += tagged.text;
+            co_return failure(MailError::commandFailed(name, std::move(text)));
+        }
+        IMAPCommandResult result;
+        result.untagged.reserve(untaggedResponses.size());
+        for (UntaggedResponse& untagged : untaggedResponses) result.untagged.push_back(std::move(untagged));
+        result.code = tagged.code;
+        result.text = tagged.text;
+        co_return result;
+    }
+}
+
+}  // namespace corvane

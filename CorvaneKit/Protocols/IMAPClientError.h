@@ -1,0 +1,21 @@
+#pragma once
+// What an IMAP client operation fails with: any failure of the transport (the library's own
+// MailError among them: refusals, BYE, a closed connection, a time-out) or a server response
+// that could not be framed or parsed. The same variant the sync jobs report (SyncError).
+#include <variant>
+
+#include "Protocols/IMAPParseError.h"
+#include "Protocols/MailError.h"
+#include "Protocols/TransportError.h"
+
+namespace corvane {
+
+using IMAPClientError = std::variant<TransportError, IMAPParseError>;
+
+// The MailError inside, when the failure is one; nullptr otherwise.
+inline const MailError* mailErrorOf(const IMAPClientError& error) {
+    const auto* transport = std::get_if<TransportError>(&error);
+    return transport != nullptr ? transport->as<MailError>() : nullptr;
+}
+
+}  // namespace corvane

@@ -1,0 +1,43 @@
+#pragma once
+// Small helpers shared by the IMAPClient*.cpp files; not part of the client's interface.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Protocols/IMAPClientError.h"
+#include "Protocols/MailError.h"
+
+namespace corvane::imapclient {
+
+inline std::unexpected<IMAPClientError> failure(MailError error) {
+    return std::unexpected(IMAPClientError(TransportError(std::move(error))));
+}
+
+inline std::string upperASCII(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+inline bool startsWithUpper(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && upperASCII(text.substr(0, prefix.size())) == prefix;
+}
+
+// A decimal number in 0...4294967295 (digits with an optional leading "+"); nothing otherwise.
+inline std::optional<std::uint32_t> parseUInt32(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > 0xFFFFFFFFULL) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace corvane::imapclient

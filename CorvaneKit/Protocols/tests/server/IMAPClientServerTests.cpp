@@ -1,0 +1,563 @@
+// The IMAP client against the harness's Dovecot (and Postfix for the IDLE test), over TLS and
+// STARTTLS with the harness's CA as this process's trust anchor. Every test works in folders of
+// its own, named uniquely, since the tests share the servers.
+#include <gtest/gtest.h>
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+#include "Protocols/EventLoopMailTransport.h"
+#include "Protocols/FolderCountPlan.h"
+#include "Protocols/IMAPClient.h"
+#include "Protocols/ModifiedUTF7.h"
+#include "Support/Base64Strict.h"
+#include "mailserver/MailServerEnv.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+using fixtures::MailServerEnv;
+template <class T>
+using Result = IMAPClient::Result<T>;
+
+// ASSERT_* can't return from a coroutine: this throws, and runTest turns it into a failure.
+#define REQUIRE(condition)                                                                    \
+    do {                                                                                      \
+        if (!(condition)) throw std::runtime_error("line " + std::to_string(__LINE__) + ": " #condition); \
+    } while (0)
+
+const MailServerEnv& harness() {
+    static const MailServerEnv env = [] {
+        auto loaded = MailServerEnv::load();
+        ::setenv("SSL_CERT_FILE", loaded.caFile().c_str(), 1);
+        return loaded;
+    }();
+    return env;
+}
+
+std::string unique(const std::string& stem) {
+    static std::mt19937_64 random{std::random_device{}()};
+    return stem + "-" + std::to_string(random() % 1000000000ULL);
+}
+
+std::string describe(const IMAPClientError& error) {
+    if (const auto* transport = std::get_if<TransportError>(&error)) return transport->description();
+    return std::get<IMAPParseError>(error).description();
+}
+
+// The flags without \Recent, which Dovecot adds on its own, sorted.
+std::vector<std::string> flagsOf(const FetchResponse& fetched) {
+    std::vector<std::string> flags;
+    for (const std::string& flag : fetched.flags.value_or(std::vector<std::string>{})) {
+        if (flag != "\\Recent") flags.push_back(flag);
+    }
+    std::sort(flags.begin(), flags.end());
+    return flags;
+}
+
+// Unwraps a result inside a coroutine test body; a failure aborts the test with its text.
+template <class T>
+T need(Result<T> result, const char* what) {
+    if (!result) throw std::runtime_error(std::string(what) + ": " + describe(result.error()));
+    if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+// Forwards to the real transport and records what the client wrote; calls `onReceive` with each
+// chunk that arrives.
+class RecordingTransport final : public MailTransport {
+public:
+    explicit RecordingTransport(std::shared_ptr<MailTransport> inner) : inner_(std::move(inner)) {}
+
+    [[gnu::noinline]] asio::awaitable<std::expected<void, TransportError>> send(std::string bytes) override {
+        sent.push_back(bytes);
+        auto sending = inner_->send(std::move(bytes));
+        co_return co_await std::move(sending);
+    }
+    [[gnu::noinline]] asio::awaitable<std::expected<std::string, TransportError>> receive() override {
+        auto receiving = inner_->receive();
+        auto chunk = co_await std::move(receiving);
+        if (chunk && onReceive) onReceive(*chunk);
+        co_return chunk;
+    }
+    [[gnu::noinline]] asio::awaitable<std::expected<void, TransportError>> upgradeToTLS(std::string host) override {
+        auto upgrading = inner_->upgradeToTLS(std::move(host));
+        co_return co_await std::move(upgrading);
+    }
+    [[gnu::noinline]] asio::awaitable<std::expected<void, TransportError>> close() override {
+        auto closing = inner_->close();
+        co_return co_await std::move(closing);
+    }
+
+    std::vector<std::string> sent;
+    std::function<void(const std::string&)> onReceive;
+
+private:
+    std::shared_ptr<MailTransport> inner_;
+};
+
+struct Session {
+    std::shared_ptr<RecordingTransport> transport;
+    std::unique_ptr<IMAPClient> client;
+    std::vector<std::string> transcript;
+};
+
+// Connects, reads the greeting, upgrades with STARTTLS when asked, signs in as `user`.
+[[gnu::noinline]] asio::awaitable<std::unique_ptr<Session>> connectAs(const fixtures::MailServerUser& user, int port,
+                                                                     ConnectionSecurity security) {
+    static SystemClock clock;
+    const auto& env = harness();
+    auto connecting = EventLoopMailTransport::connect(env.host(), port, security, 10s, 10s, clock);
+    auto connected = co_await std::move(connecting);
+    if (!connected) throw std::runtime_error("connect failed: " + connected.error().description());
+    auto session = std::make_unique<Session>();
+    session->transport = std::make_shared<RecordingTransport>(*connected);
+    session->client = std::make_unique<IMAPClient>(session->transport);
+    Session* raw = session.get();
+    session->client->setLog([raw](const std::string& line) { raw->transcript.push_back(line); });
+    auto starting = session->client->start();
+    need(co_await std::move(starting), "greeting");
+    if (security == ConnectionSecurity::startTLS) {
+        auto securing = session->client->startTLS(env.host());
+        need(co_await std::move(securing), "STARTTLS");
+    }
+    if (session->client->capabilities().empty()) {
+        auto asking = session->client->capability();
+        need(co_await std::move(asking), "CAPABILITY");
+    }
+    auto signingIn = session->client->login(user.name, user.password);
+    need(co_await std::move(signingIn), "login");
+    co_return session;
+}
+
+// Runs a test body on a fresh io_context; exceptions become failures.
+void runTest(std::function<asio::awaitable<void>()> body) {
+    asio::io_context context;
+    std::exception_ptr thrown;
+    auto wrapper = [&]() -> asio::awaitable<void> {
+        try {
+            auto running = body();
+            co_await std::move(running);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        // Connections a failed test left open would keep the context running.
+        context.stop();
+    };
+    asio::co_spawn(context, wrapper(), asio::detached);
+    context.run();
+    if (thrown) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+    }
+}
+
+std::string message(const std::string& subject, const std::string& messageID, const std::string& to = "bob@example.test") {
+    return "From: Alice <alice@example.test>\r\nTo: " + to + "\r\nSubject: " + subject +
+           "\r\nMessage-ID: <" + messageID + ">\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+           "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello Bob\r\n"
+           "--b1\r\nContent-Type: application/pdf; name=\"r.pdf\"\r\nContent-Disposition: attachment; "
+           "filename=\"r.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQK\r\n--b1--\r\n";
+}
+
+TEST(IMAPClientServer, SignInBothWaysWithoutSecretsInTheTranscript) {
+    const auto& env = harness();
+    runTest([&]() -> asio::awaitable<void> {
+        auto tlsConnecting = connectAs(env.bob(), env.imapsPort(), ConnectionSecurity::tls);
+        auto tls = co_await std::move(tlsConnecting);
+        EXPECT_TRUE(tls->client->supports("IMAP4rev1"));
+        EXPECT_FALSE(tls->client->supports("AUTH=PLAIN") && tls->client->supports("LOGINDISABLED"));
+        auto startTLSConnecting = connectAs(env.alice(), env.imapPort(), ConnectionSecurity::startTLS);
+        auto startTLS = co_await std::move(startTLSConnecting);
+        EXPECT_TRUE(startTLS->client->supports("IDLE"));
+
+        // SASL PLAIN on a fresh connection.
+        static SystemClock clock;
+        auto connecting = EventLoopMailTransport::connect(env.host(), env.imapsPort(), ConnectionSecurity::tls, 10s, 10s, clock);
+        auto transport = co_await std::move(connecting);
+        IMAPClient plain(*transport);
+        std::vector<std::string> transcript;
+        plain.setLog([&transcript](const std::string& line) { transcript.push_back(line); });
+        auto starting = plain.start();
+        need(co_await std::move(starting), "greeting");
+        auto authenticating = plain.authenticatePlain(env.carol().name, env.carol().password);
+        need(co_await std::move(authenticating), "PLAIN");
+        auto listing = plain.list("", "INBOX");
+        auto listingValue = need(co_await std::move(listing), "LIST");
+        EXPECT_EQ(listingValue.size(), 1U);
+
+        // A wrong password is a credentials failure.
+        auto connectingAgain = EventLoopMailTransport::connect(env.host(), env.imapsPort(), ConnectionSecurity::tls, 10s, 10s, clock);
+        auto transport2 = co_await std::move(connectingAgain);
+        IMAPClient wrong(*transport2);
+        wrong.setLog([&transcript](const std::string& line) { transcript.push_back(line); });
+        auto starting2 = wrong.start();
+        need(co_await std::move(starting2), "greeting");
+        auto refused = wrong.login(env.carol().name, "not-" + env.carol().password);
+        auto outcome = co_await std::move(refused);
+        REQUIRE(!(outcome));
+        const MailError* error = mailErrorOf(outcome.error());
+        REQUIRE((error) != (nullptr));
+        EXPECT_TRUE(error->is<MailError::AuthenticationFailed>()) << error->errorDescription();
+
+        for (const auto* lines : {&tls->transcript, &startTLS->transcript, &transcript}) {
+            for (const std::string& line : *lines) {
+                for (const auto& user : env.users()) {
+                    EXPECT_EQ(line.find(user.password), std::string::npos) << line;
+                    EXPECT_EQ(line.find(user.name), std::string::npos) << line;
+                }
+                EXPECT_EQ(line.find(Base64Strict::encode(std::string(1, '\0') + env.carol().name).substr(0, 6)),
+                          std::string::npos);
+            }
+        }
+        EXPECT_EQ(transcript[0], "C: A0001 AUTHENTICATE PLAIN");
+        auto plainOut = plain.logout();
+        need(co_await std::move(plainOut), "LOGOUT");
+        auto wrongOut = wrong.logout();
+        need(co_await std::move(wrongOut), "LOGOUT");
+        auto out = tls->client->logout();
+        need(co_await std::move(out), "LOGOUT");
+    });
+}
+
+TEST(IMAPClientServer, FoldersWithNonASCIINamesAndCounts) {
+    const auto& env = harness();
+    runTest([&]() -> asio::awaitable<void> {
+        auto sConnecting = connectAs(env.alice(), env.imapsPort(), ConnectionSecurity::tls);
+        auto s = co_await std::move(sConnecting);
+        IMAPClient& client = *s->client;
+        const std::string display = unique("Entw\xC3\xBCrfe \xE2\x80\x94 \"alt\"");
+        const std::string wire = ModifiedUTF7::encode(display);
+        auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(wire)});
+        need(co_await std::move(creating), "CREATE");
+
+        auto listing = client.list("", "*");
+        const auto listed = need(co_await std::move(listing), "LIST");
+        bool foundNew = false, foundSent = false;
+        for (const MailboxListing& entry : listed) {
+            if (entry.rawName == wire) foundNew = entry.name() == display;
+            for (const auto& attribute : entry.attributes) foundSent |= attribute == "\\Sent" && entry.rawName == "Sent";
+        }
+        EXPECT_TRUE(foundNew);
+        EXPECT_TRUE(foundSent);
+
+        auto lsub = client.command({IMAPArg::raw("LSUB"), IMAPArg::astring(""), IMAPArg::astring("*")});
+        auto lsubValue = need(co_await std::move(lsub), "LSUB");
+        EXPECT_FALSE(lsubValue.untagged.empty());
+
+        auto appending = client.append(wire, {"\\Seen"}, message("counted", unique("c") + "@example.test"));
+        need(co_await std::move(appending), "APPEND");
+        auto appending2 = client.append(wire, {}, message("unread", unique("u") + "@example.test"));
+        const auto second = need(co_await std::move(appending2), "APPEND");
+        REQUIRE(second.has_value());
+
+        auto counting = client.status(wire);
+        const auto counts = need(co_await std::move(counting), "STATUS");
+        EXPECT_EQ(counts, (MailboxStatusInfo{2, 1, *second + 1}));
+
+        REQUIRE(client.supportsListStatus());
+        auto listingWithStatus = client.listWithStatus("", "*");
+        const auto withStatus = need(co_await std::move(listingWithStatus), "LIST-STATUS");
+        REQUIRE(withStatus.statuses.contains(wire));
+        EXPECT_EQ(withStatus.statuses.at(wire), counts);
+        EXPECT_TRUE(withStatus.statuses.contains("INBOX"));
+
+        const std::string renamed = ModifiedUTF7::encode(display + " \xC3\xA9t\xC3\xA9");
+        auto renaming = client.command({IMAPArg::raw("RENAME"), IMAPArg::astring(wire), IMAPArg::astring(renamed)});
+        need(co_await std::move(renaming), "RENAME");
+        auto examining = client.examine(renamed);
+        auto examiningValue = need(co_await std::move(examining), "EXAMINE");
+        EXPECT_EQ(examiningValue.exists, 2);
+        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
+        need(co_await std::move(leaving), "EXAMINE");
+        auto deleting = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(renamed)});
+        need(co_await std::move(deleting), "DELETE");
+        auto gone = client.status(renamed);
+        auto goneResult = co_await std::move(gone);
+        REQUIRE(!(goneResult));
+        REQUIRE((mailErrorOf(goneResult.error())) != (nullptr));
+        EXPECT_TRUE(mailErrorOf(goneResult.error())->is<MailError::CommandFailed>());
+        auto out = client.logout();
+        need(co_await std::move(out), "LOGOUT");
+    });
+}
+
+TEST(IMAPClientServer, MessageCommands) {
+    const auto& env = harness();
+    runTest([&]() -> asio::awaitable<void> {
+        auto sConnecting = connectAs(env.bob(), env.imapsPort(), ConnectionSecurity::tls);
+        auto s = co_await std::move(sConnecting);
+        IMAPClient& client = *s->client;
+        const std::string folder = unique("Work");
+        const std::string target = unique("Done");
+        for (const std::string& name : {folder, target}) {
+            auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
+            need(co_await std::move(creating), "CREATE");
+        }
+        const std::string id = unique("msg") + "@example.test";
+        const std::string subject = unique("Gr\xC3\xBC\xC3\x9F" "e");
+        auto appending = client.append(folder, {"$Forwarded", "bad flag"}, message(subject, id));
+        const auto appended = need(co_await std::move(appending), "APPEND");
+        REQUIRE(appended.has_value());
+        auto appending2 = client.append(folder, {}, message("other", unique("o") + "@example.test"));
+        const auto other = need(co_await std::move(appending2), "APPEND");
+        EXPECT_TRUE(client.sentNonIdempotentCommand());
+
+        auto selecting = client.select(folder);
+        const auto selected = need(co_await std::move(selecting), "SELECT");
+        EXPECT_EQ(selected.exists, 2);
+        EXPECT_NE(selected.uidValidity, 0U);
+        EXPECT_EQ(selected.uidNext, *other + 1);
+        EXPECT_EQ(client.selectedMailbox(), folder);
+
+        // The UTF-8 search term goes as a literal.
+        auto searching = client.uidSearch(std::vector<IMAPArg>{IMAPArg::raw("CHARSET UTF-8 SUBJECT"), IMAPArg::astring(subject)});
+        auto searchingValue = need(co_await std::move(searching), "SEARCH");
+        EXPECT_EQ(searchingValue, std::vector<std::uint32_t>{*appended});
+
+        auto fetching = client.uidFetch({*appended, *other},
+                                        "(UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE BODY.PEEK[1])");
+        const auto fetched = need(co_await std::move(fetching), "FETCH");
+        REQUIRE((fetched.size()) == (2U));
+        const FetchResponse& first = fetched[0].uid == *appended ? fetched[0] : fetched[1];
+        REQUIRE(first.envelope);
+        EXPECT_EQ(first.envelope->subject, subject);
+        EXPECT_EQ(first.envelope->messageID, "<" + id + ">");
+        EXPECT_EQ(flagsOf(first), std::vector<std::string>{"$Forwarded"});
+        REQUIRE(first.bodyStructure);
+        EXPECT_TRUE(first.bodyStructure->hasAttachment());
+        EXPECT_EQ(first.bodyStructure->attachmentNames(), std::vector<std::string>{"r.pdf"});
+        EXPECT_EQ(first.sections.at("1"), "Hello Bob");
+        EXPECT_TRUE(first.internalDate.has_value());
+        EXPECT_GT(first.size.value_or(0), 0);
+
+        auto storing = client.uidStore({*appended}, true, {"\\Seen", "\\Flagged"});
+        need(co_await std::move(storing), "STORE");
+        auto flagsFetch = client.uidFetch({*appended}, "(UID FLAGS)");
+        const auto flags = flagsOf(need(co_await std::move(flagsFetch), "FETCH").at(0));
+        EXPECT_EQ(flags, (std::vector<std::string>{"$Forwarded", "\\Flagged", "\\Seen"}));
+
+        auto missing = client.uidCopy({*appended}, unique("Missing"));
+        auto refused = co_await std::move(missing);
+        REQUIRE(!(refused));
+        const auto* failed = mailErrorOf(refused.error())->as<MailError::CommandFailed>();
+        REQUIRE((failed) != (nullptr));
+        EXPECT_TRUE(failed->response.starts_with("NO [TRYCREATE]")) << failed->response;
+        auto copying = client.uidCopy({*appended}, target);
+        need(co_await std::move(copying), "COPY");
+        auto moving = client.uidMove({*other}, target);
+        auto movingValue = need(co_await std::move(moving), "MOVE");
+        EXPECT_EQ(movingValue, RemovalOutcome::removed);
+        auto deleting = client.uidStore({*appended}, true, {"\\Deleted"});
+        need(co_await std::move(deleting), "STORE");
+        auto expunging = client.uidExpunge({*appended});
+        auto expungingValue = need(co_await std::move(expunging), "EXPUNGE");
+        EXPECT_EQ(expungingValue, RemovalOutcome::removed);
+
+        auto remaining = client.uidSearch("ALL");
+        auto remainingValue = need(co_await std::move(remaining), "SEARCH");
+        EXPECT_TRUE(remainingValue.empty());
+        auto counting = client.status(target);
+        auto countingValue = need(co_await std::move(counting), "STATUS");
+        EXPECT_EQ(countingValue.messages, 2);
+
+
+        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
+        need(co_await std::move(leaving), "EXAMINE");
+        for (const std::string& name : {folder, target}) {
+            auto removing = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(name)});
+            need(co_await std::move(removing), "DELETE");
+        }
+        auto out = client.logout();
+        need(co_await std::move(out), "LOGOUT");
+    });
+}
+
+TEST(IMAPClientServer, WithoutMoveAndUIDPlusTheFallbackLeavesMessagesFlagged) {
+    const auto& env = harness();
+    runTest([&]() -> asio::awaitable<void> {
+        auto sConnecting = connectAs(env.carol(), env.nocapsImapPort(), ConnectionSecurity::startTLS);
+        auto s = co_await std::move(sConnecting);
+        IMAPClient& client = *s->client;
+        EXPECT_FALSE(client.supports("MOVE"));
+        EXPECT_FALSE(client.supportsUIDPlus());
+        EXPECT_FALSE(client.supports("IDLE"));
+        const std::string folder = unique("Src");
+        const std::string target = unique("Dst");
+        for (const std::string& name : {folder, target}) {
+            auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
+            need(co_await std::move(creating), "CREATE");
+        }
+        auto appending = client.append(folder, {}, message("fallback", unique("f") + "@example.test"));
+        need(co_await std::move(appending), "APPEND");
+        auto selecting = client.select(folder);
+        need(co_await std::move(selecting), "SELECT");
+        auto searching = client.uidSearch("ALL");
+        const auto uids = need(co_await std::move(searching), "SEARCH");
+        REQUIRE((uids.size()) == (1U));
+
+        const std::size_t before = s->transport->sent.size();
+        auto moving = client.uidMove(uids, target);
+        auto movingValue = need(co_await std::move(moving), "MOVE");
+        EXPECT_EQ(movingValue, RemovalOutcome::markedDeleted);
+        REQUIRE((s->transport->sent.size()) == (before + 2));
+        EXPECT_TRUE(s->transport->sent[before].find(" UID COPY ") != std::string::npos);
+        EXPECT_TRUE(s->transport->sent[before + 1].find(" UID STORE ") != std::string::npos);
+
+        auto fetching = client.uidFetch(uids, "(UID FLAGS)");
+        auto fetchingValue = need(co_await std::move(fetching), "FETCH");
+        EXPECT_EQ(flagsOf(fetchingValue.at(0)), std::vector<std::string>{"\\Deleted"});
+        auto counting = client.status(target);
+        auto countingValue = need(co_await std::move(counting), "STATUS");
+        EXPECT_EQ(countingValue.messages, 1);
+
+        auto idling = client.idle([] { return true; });
+        auto idled = co_await std::move(idling);
+        REQUIRE(!(idled));
+        EXPECT_EQ(*mailErrorOf(idled.error()), MailError::commandFailed("IDLE", "not supported"));
+
+        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
+        need(co_await std::move(leaving), "EXAMINE");
+        for (const std::string& name : {folder, target}) {
+            auto removing = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(name)});
+            need(co_await std::move(removing), "DELETE");
+        }
+        auto out = client.logout();
+        need(co_await std::move(out), "LOGOUT");
+    });
+}
+
+TEST(IMAPClientServer, WithoutLiteralPlusLiteralsWaitForTheGoAhead) {
+    const auto& env = harness();
+    runTest([&]() -> asio::awaitable<void> {
+        // The fallback instance offers neither LITERAL+ nor LITERAL-.
+        auto sConnecting = connectAs(env.alice(), env.nocapsImapsPort(), ConnectionSecurity::tls);
+        auto s = co_await std::move(sConnecting);
+        IMAPClient& client = *s->client;
+        REQUIRE(!client.supports("LITERAL+") && !client.supports("LITERAL-"));
+
+        const std::string folder = ModifiedUTF7::encode(unique("Lit\xC3\xA9ral"));
+        auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(folder)});
+        need(co_await std::move(creating), "CREATE");
+        const std::string body = message("sync literal", unique("l") + "@example.test");
+        auto appending = client.append(folder, {}, body);
+        auto appendingValue = need(co_await std::move(appending), "APPEND");
+        REQUIRE(appendingValue.has_value());
+        const auto& sent = s->transport->sent;
+        const auto announced = std::find_if(sent.begin(), sent.end(), [&](const std::string& piece) {
+            return piece.ends_with("{" + std::to_string(body.size()) + "}\r\n");
+        });
+        REQUIRE((announced) != (sent.end()));
+        REQUIRE((announced + 1) != (sent.end()));
+        EXPECT_EQ(*(announced + 1), body);
+
+        auto searching = client.select(folder);
+        need(co_await std::move(searching), "SELECT");
+        auto found = client.uidSearch(std::vector<IMAPArg>{IMAPArg::raw("CHARSET UTF-8 TEXT"), IMAPArg::astring("Hello B\xC3\xB6" "b")});
+        auto foundValue = need(co_await std::move(found), "SEARCH");
+        EXPECT_TRUE(foundValue.empty());
+        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
+        need(co_await std::move(leaving), "EXAMINE");
+        auto deleting = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(folder)});
+        need(co_await std::move(deleting), "DELETE");
+        auto out = client.logout();
+        need(co_await std::move(out), "LOGOUT");
+    });
+}
+
+// A raw SMTP submission over implicit TLS: enough to have Postfix deliver one message.
+[[gnu::noinline]] asio::awaitable<void> submit(std::string body, std::atomic<bool>& delivered) {
+    static SystemClock clock;
+    const auto& env = harness();
+    auto connecting = EventLoopMailTransport::connect(env.host(), env.smtpsPort(), ConnectionSecurity::tls, 10s, 10s, clock);
+    auto connected = co_await std::move(connecting);
+    if (!connected) co_return;
+    auto& transport = **connected;
+    std::string buffer;
+    // Reads until a final reply line (code and space).
+    const auto reply = [&]() -> asio::awaitable<std::string> {
+        for (;;) {
+            for (auto end = buffer.find("\r\n"); end != std::string::npos; end = buffer.find("\r\n")) {
+                std::string line = buffer.substr(0, end);
+                buffer.erase(0, end + 2);
+                if (line.size() >= 4 && line[3] == ' ') co_return line;
+            }
+            auto receiving = transport.receive();
+            auto chunk = co_await std::move(receiving);
+            if (!chunk || chunk->empty()) co_return std::string("000 closed");
+            buffer += *chunk;
+        }
+    };
+    const auto& alice = env.alice();
+    const std::vector<std::string> commands = {
+        "EHLO client.example.test\r\n",
+        "AUTH PLAIN " + Base64Strict::encode(std::string(1, '\0') + alice.name + '\0' + alice.password) + "\r\n",
+        "MAIL FROM:<" + alice.address + ">\r\n",
+        "RCPT TO:<" + env.bob().address + ">\r\n",
+        "DATA\r\n",
+        body + ".\r\n",
+        "QUIT\r\n"};
+    auto greeting = reply();
+    (void)co_await std::move(greeting);
+    for (const std::string& command : commands) {
+        auto sending = transport.send(command);
+        (void)co_await std::move(sending);
+        auto reading = reply();
+        const std::string line = co_await std::move(reading);
+        if (command.starts_with("QUIT")) break;
+        if (line.starts_with("250") && command.ends_with(".\r\n")) delivered = true;
+        if (!(line.starts_with("2") || line.starts_with("3"))) {
+            ADD_FAILURE() << "SMTP " << command.substr(0, 4) << ": " << line;
+            break;
+        }
+    }
+    auto closing = transport.close();
+    (void)co_await std::move(closing);
+}
+
+TEST(IMAPClientServer, IdleSeesAMessageThatPostfixDelivers) {
+    const auto& env = harness();
+    runTest([&]() -> asio::awaitable<void> {
+        auto sConnecting = connectAs(env.bob(), env.imapsPort(), ConnectionSecurity::tls);
+        auto s = co_await std::move(sConnecting);
+        IMAPClient& client = *s->client;
+        auto examining = client.examine("INBOX");
+        need(co_await std::move(examining), "EXAMINE");
+
+        // The submission starts once the server has granted IDLE, so its EXISTS counts.
+        std::atomic<bool> delivered = false;
+        bool submitted = false;
+        const std::string id = unique("idle") + "@example.test";
+        const auto executor = co_await asio::this_coro::executor;
+        s->transport->onReceive = [&](const std::string& chunk) {
+            if (submitted || chunk.find("+ ") == std::string::npos) return;
+            submitted = true;
+            asio::co_spawn(executor, submit(message("idle", id), delivered), asio::detached);
+        };
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        auto idling = client.idle([deadline] { return std::chrono::steady_clock::now() >= deadline; });
+        const auto change = need(co_await std::move(idling), "IDLE");
+        s->transport->onReceive = nullptr;
+        EXPECT_TRUE(submitted);
+        EXPECT_EQ(change, IdleChange::messages);
+
+        auto searching = client.uidSearch(std::vector<IMAPArg>{IMAPArg::raw("HEADER Message-ID"), IMAPArg::astring(id)});
+        auto searchingValue = need(co_await std::move(searching), "SEARCH");
+        EXPECT_EQ(searchingValue.size(), 1U);
+        EXPECT_EQ(s->transcript.size(), s->client->tagCounter());
+        auto out = client.logout();
+        need(co_await std::move(out), "LOGOUT");
+    });
+}
+
+}  // namespace
+}  // namespace corvane
