@@ -31,18 +31,20 @@ private:
     std::optional<std::string> folded_;
 };
 
-}  // namespace
-
-MessageHeaders::Field MessageHeaders::Field::parse(std::string_view line) {
+// Splits one unfolded field text at its first ":", trimming both sides with `trim`.
+template <typename Trim>
+MessageHeaders::Field splitField(std::string_view line, Trim trim) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return {};
-    return {std::string(text::trimWhitespace(line.substr(0, colon))),
-            std::string(text::trimWhitespace(line.substr(colon + 1)))};
+    return {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))};
 }
 
-MessageHeaders MessageHeaders::parse(std::string_view headerBlock) {
-    MessageHeaders headers;
-    const std::string decoded = Charset::decodeHeaderBytes(headerBlock);
+// The one header-block reader: decodes the block, splits it into lines, unfolds continuation
+// lines and hands each finished field text to `makeField`; fields without a name are dropped.
+template <typename MakeField>
+std::vector<MessageHeaders::Field> readHeaderBlock(std::string_view bytes, MakeField makeField) {
+    std::vector<MessageHeaders::Field> fields;
+    const std::string decoded = Charset::decodeHeaderBytes(bytes);
     const std::string_view text = decoded;
 
     std::string folded;        // the pending field when it has continuation lines
@@ -51,8 +53,8 @@ MessageHeaders MessageHeaders::parse(std::string_view headerBlock) {
     bool isFolded = false;
     auto finish = [&] {
         if (!hasPending) return;
-        Field field = Field::parse(isFolded ? std::string_view(folded) : pending);
-        if (!field.name.empty()) headers.fields.push_back(std::move(field));
+        MessageHeaders::Field field = makeField(isFolded ? std::string_view(folded) : pending);
+        if (!field.name.empty()) fields.push_back(std::move(field));
         hasPending = false;
         isFolded = false;
     };
@@ -84,7 +86,21 @@ MessageHeaders MessageHeaders::parse(std::string_view headerBlock) {
         hasPending = true;
     }
     finish();
-    return headers;
+    return fields;
+}
+
+}  // namespace
+
+MessageHeaders::Field MessageHeaders::Field::parse(std::string_view line) {
+    return splitField(line, text::trimWhitespace);
+}
+
+MessageHeaders MessageHeaders::parse(std::string_view headerBlock) {
+    return MessageHeaders{readHeaderBlock(headerBlock, Field::parse)};
+}
+
+std::vector<MessageHeaders::Field> MessageHeaders::fieldsFromBytes(std::string_view bytes) {
+    return readHeaderBlock(bytes, [](std::string_view line) { return splitField(line, text::trimSpacesAndTabs); });
 }
 
 std::optional<std::string> MessageHeaders::first(std::string_view name) const {

@@ -31,6 +31,10 @@ struct MessageHeaders {
     // fields without a name are dropped.
     static MessageHeaders parse(std::string_view headerBlock);
 
+    // The fields of a raw header block (a fetched HEADER.FIELDS section, for one): read as parse()
+    // does, except that names and values are trimmed of ASCII spaces and tabs only. Never fails.
+    static std::vector<Field> fieldsFromBytes(std::string_view bytes);
+
     // Lookups compare the whole name without regard to case (Unicode case folding).
     // The value of the first field with that name.
     std::optional<std::string> first(std::string_view name) const;

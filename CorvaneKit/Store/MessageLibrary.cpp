@@ -9,13 +9,16 @@
 #include <asio/prefer.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "MIME/ParsedMessage.h"
 #include "Store/SQLiteMessageStore.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -102,6 +105,14 @@ asio::awaitable<std::expected<bool, StoreError>> indexIfNeeded(std::shared_ptr<M
 
 double secondsBetween(Date later, Date earlier) {
     return std::chrono::duration<double>(later - earlier).count();
+}
+
+// How far back the subscriptions page reaches without a start date: 365 days.
+constexpr std::chrono::seconds kSubscriptionReach{31'536'000};
+
+std::vector<MessageSummary> taggedWith(std::vector<MessageSummary> messages, const Uuid& account) {
+    for (MessageSummary& message : messages) message.accountID = account;
+    return messages;
 }
 
 }  // namespace
@@ -477,6 +488,145 @@ asio::awaitable<void> MessageLibrary::waitForPendingWork(Uuid account) {
     auto operation = enqueue<bool>(account, nothingToDo);
     auto finished = operation->done->wait();
     co_await std::move(finished);
+}
+
+// --- Searches across accounts -------------------------------------------------------------------
+
+namespace {
+
+// The answers of concurrent per-account children, appended as each finishes.
+struct Gathering {
+    std::mutex mutex;
+    std::vector<MessageSummary> merged;
+    std::size_t remaining = 0;
+};
+
+}  // namespace
+
+template <class Child>
+asio::awaitable<std::vector<MessageSummary>> MessageLibrary::gather(std::size_t count, Child child) {
+    if (count == 0) co_return std::vector<MessageSummary>{};
+    auto state = std::make_shared<Gathering>();
+    state->remaining = count;
+    auto finished = std::make_shared<Signal>();
+    for (std::size_t index = 0; index < count; ++index) {
+        auto run = [](std::shared_ptr<Gathering> state, std::shared_ptr<Signal> finished,
+                      asio::awaitable<std::vector<MessageSummary>> work) -> asio::awaitable<void> {
+            std::vector<MessageSummary> answer;
+            try {
+                answer = co_await std::move(work);
+            } catch (...) {
+                // A child that could not finish contributes nothing; the others still count.
+                answer.clear();
+            }
+            bool last = false;
+            {
+                std::lock_guard guard(state->mutex);
+                std::move(answer.begin(), answer.end(), std::back_inserter(state->merged));
+                last = --state->remaining == 0;
+            }
+            if (last) finished->set();
+        };
+        auto task = run(state, finished, child(index));
+        asio::co_spawn(executor_, std::move(task), asio::detached);
+    }
+    auto waiting = finished->wait();
+    co_await std::move(waiting);
+    std::lock_guard guard(state->mutex);
+    co_return std::move(state->merged);
+}
+
+bool MessageLibrary::newestFirst(const MessageSummary& a, const MessageSummary& b) {
+    if (a.date != b.date) return a.date > b.date;
+    if (a.uid != b.uid) return a.uid > b.uid;
+    // Byte order of UTF-8 is the order of the scalars; NFC makes equivalent ids equal.
+    return text::nfc(a.id()) < text::nfc(b.id());
+}
+
+asio::awaitable<std::vector<MessageSummary>> MessageLibrary::searchAccount(std::shared_ptr<MessageLibrary> self,
+                                                                           Uuid account,
+                                                                           std::shared_ptr<Signal> tail,
+                                                                           SearchQuery query, std::int64_t limit) {
+    if (tail) {
+        auto turn = tail->wait();
+        co_await std::move(turn);
+    }
+    {
+        std::lock_guard guard(self->lock_);
+        if (self->removed_.contains(account)) co_return std::vector<MessageSummary>{};
+    }
+    auto obtaining = self->store(account);
+    std::shared_ptr<MessageStore> store = co_await std::move(obtaining);
+    auto searching = store->search(std::move(query), limit);
+    auto result = co_await std::move(searching);
+    if (!result) {
+        self->record(account, result.error().description());
+        co_return std::vector<MessageSummary>{};
+    }
+    co_return taggedWith(std::move(*result), account);
+}
+
+asio::awaitable<std::vector<MessageSummary>> MessageLibrary::search(SearchQuery query,
+                                                                    std::vector<MailAccount> accounts,
+                                                                    std::int64_t limit) {
+    if (query.terms.empty()) co_return std::vector<MessageSummary>{};
+
+    std::vector<Uuid> chosen;
+    for (const MailAccount& account : accounts) {
+        if (!query.includesAccount(account.email, account.name)) continue;
+        std::lock_guard guard(lock_);
+        if (!removed_.contains(account.id)) chosen.push_back(account.id);
+    }
+    if (chosen.empty()) co_return std::vector<MessageSummary>{};
+
+    // The search waits for what is queued now but does not queue itself.
+    std::vector<std::shared_ptr<Signal>> tails;
+    {
+        std::lock_guard guard(lock_);
+        for (const Uuid& account : chosen) {
+            const auto found = tails_.find(account);
+            tails.push_back(found == tails_.end() ? nullptr : found->second);
+        }
+    }
+    auto self = shared_from_this();
+    auto gathering = gather(chosen.size(), [&](std::size_t index) {
+        return searchAccount(self, chosen[index], tails[index], query, limit);
+    });
+    std::vector<MessageSummary> merged = co_await std::move(gathering);
+    std::stable_sort(merged.begin(), merged.end(), newestFirst);
+    const auto keep = static_cast<std::size_t>(std::max<std::int64_t>(limit, 0));
+    if (merged.size() > keep) merged.resize(keep);
+    co_return merged;
+}
+
+asio::awaitable<std::vector<MessageSummary>> MessageLibrary::pageOfAccount(std::shared_ptr<MessageLibrary> self,
+                                                                           Uuid account, LibraryPage page,
+                                                                           Date cutoff) {
+    auto waiting = self->waitForPendingWork(account);
+    co_await std::move(waiting);
+    auto obtaining = self->store(account);
+    std::shared_ptr<MessageStore> opened = co_await std::move(obtaining);
+    const auto store = std::dynamic_pointer_cast<SQLiteMessageStore>(opened);
+    if (!store) co_return std::vector<MessageSummary>{};
+    auto reading = page == LibraryPage::attachments ? store->attachments(page.limit())
+                                                    : store->subscriptions(cutoff, page.limit());
+    auto result = co_await std::move(reading);
+    if (!result) co_return std::vector<MessageSummary>{};
+    co_return taggedWith(std::move(*result), account);
+}
+
+asio::awaitable<std::vector<MessageSummary>> MessageLibrary::libraryPage(LibraryPage page,
+                                                                         std::vector<Uuid> accounts,
+                                                                         std::optional<Date> since, Date now) {
+    if (accounts.empty()) co_return std::vector<MessageSummary>{};
+    const Date cutoff = since ? *since : now - kSubscriptionReach;
+    auto self = shared_from_this();
+    auto gathering = gather(accounts.size(), [&](std::size_t index) {
+        return pageOfAccount(self, accounts[index], page, cutoff);
+    });
+    std::vector<MessageSummary> merged = co_await std::move(gathering);
+    std::stable_sort(merged.begin(), merged.end(), newestFirst);
+    co_return merged;
 }
 
 }  // namespace corvane

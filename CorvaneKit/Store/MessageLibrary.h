@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Accounts/MailAccount.h"
+#include "Store/LibraryPage.h"
 #include "Store/MessageStore.h"
 #include "Support/Date.h"
 #include "Support/Uuid.h"
@@ -113,6 +115,26 @@ public:
     // Returns once every step queued for the account before the call has finished.
     asio::awaitable<void> waitForPendingWork(Uuid account);
 
+    // --- Searches across accounts ----------------------------------------------------------------
+
+    // Runs the query in the stores of the given accounts that its account terms admit (profile
+    // terms and the words "all", "any", "everywhere" narrow nothing) and that were not removed,
+    // all at once, each after the work queued for its account before the call. Returns the
+    // newest `limit` of the merged summaries, each tagged with its account. A query without
+    // terms gives nothing and opens no store; a failing store gives nothing and records its
+    // failure as the account's last error.
+    asio::awaitable<std::vector<MessageSummary>> search(SearchQuery query, std::vector<MailAccount> accounts,
+                                                        std::int64_t limit);
+    // The library page over the given accounts, asked at once, each after its queued work:
+    // subscriptions since `since` (default: 365 days before `now`), or the newest mail with
+    // attachments; up to LibraryPage::limit() per account, merged newest first and tagged with
+    // the account. A store that fails contributes nothing (and records nothing).
+    asio::awaitable<std::vector<MessageSummary>> libraryPage(LibraryPage page, std::vector<Uuid> accounts,
+                                                             std::optional<Date> since, Date now);
+    // The order of merged summaries: later date first, then the higher UID, then the smaller id
+    // (canonically equivalent ids equal). Use with a stable sort.
+    static bool newestFirst(const MessageSummary& a, const MessageSummary& b);
+
 private:
     struct Signal;
     struct StoreTask;
@@ -137,6 +159,15 @@ private:
     void record(const Uuid& account, std::string text);
     // Queues a step that closes the account's store and waits for it.
     asio::awaitable<void> closeInTurn(const Uuid& account);
+    // One account's part of search() and of libraryPage().
+    static asio::awaitable<std::vector<MessageSummary>> searchAccount(std::shared_ptr<MessageLibrary> self,
+                                                                      Uuid account, std::shared_ptr<Signal> tail,
+                                                                      SearchQuery query, std::int64_t limit);
+    static asio::awaitable<std::vector<MessageSummary>> pageOfAccount(std::shared_ptr<MessageLibrary> self,
+                                                                      Uuid account, LibraryPage page, Date cutoff);
+    // Runs one child per account at once and appends their answers in the order they finish.
+    template <class Child>
+    asio::awaitable<std::vector<MessageSummary>> gather(std::size_t count, Child child);
 
     const std::filesystem::path root_;
     const asio::any_io_executor executor_;

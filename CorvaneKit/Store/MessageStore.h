@@ -18,6 +18,7 @@
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessagePage.h"
 #include "Store/PageCursor.h"
+#include "Store/SearchQuery.h"
 #include "Store/StoreError.h"
 #include "Store/StoredMailboxState.h"
 #include "Support/Uuid.h"
@@ -57,6 +58,9 @@ public:
     // Puts a body into the message's full-text row; false when the message is not stored.
     virtual Result<bool> indexBody(IndexedBody body, std::string mailbox, std::uint32_t uid) = 0;
     virtual Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) = 0;
+    // The newest summaries matching the query (its account terms are the caller's), at most
+    // `limit` (a limit below 1 counts as 1).
+    virtual Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) = 0;
     // Closes the database after the work already queued; later operations fail. Never fails.
     virtual asio::awaitable<void> close() = 0;
 };

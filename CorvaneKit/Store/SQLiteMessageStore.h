@@ -35,6 +35,8 @@
 #include "Store/LegacyImportReport.h"
 #include "Store/MessageStore.h"
 #include "Store/SQLiteDatabase.h"
+#include "Store/SearchQuery.h"
+#include "Store/SearchTerm.h"
 #include "Store/StoreSchema.h"
 #include "Support/Date.h"
 #include "Support/Strand.h"
@@ -101,6 +103,9 @@ public:
     Result<void> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Result<bool> indexBody(IndexedBody body, std::string mailbox, std::uint32_t uid) override;
     Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) override;
+    // Runs searchSQL() on the search queue with the default calendar (the user's time zone) and
+    // the current time. A query without terms gives nothing and touches no connection.
+    Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) override;
     // Waits for the writer's queued work, checkpoints the log (TRUNCATE) and closes the writer,
     // then closes the reader after the searches queued before. Calling it again does nothing.
     asio::awaitable<void> close() override;
@@ -109,6 +114,10 @@ public:
     // store, on the writer queue. Marked done by the meta key; the files are never deleted, since
     // the mail cache still uses them.
     Result<LegacyImportReport> importLegacyCache(std::filesystem::path folder);
+
+    // The library listings, on the search queue (see the synchronous bodies below).
+    Result<std::vector<MessageSummary>> subscriptions(Date since, std::int64_t limit);
+    Result<std::vector<MessageSummary>> attachments(std::int64_t limit);
 
     // Runs `body(SQLiteDatabase&)` on the writer queue with the writing connection and resumes
     // the caller with its value, or with the SQLiteError (or other store error) it threw; code 21
@@ -199,6 +208,49 @@ public:
     // The summaries without later duplicates by Message-ID (trimmed of spaces and tabs,
     // lower-cased); summaries without a usable Message-ID are all kept; order kept.
     static std::vector<MessageSummary> uniqueByMessageID(std::vector<MessageSummary> summaries);
+    // Mail that carried a List-Unsubscribe header, dated on or after `since`, outside the
+    // excluded mailboxes, newest first: at most `limit` rows (at least 1) read, then duplicates
+    // by Message-ID dropped.
+    static std::vector<MessageSummary> subscriptions(SQLiteDatabase& db, Date since, std::int64_t limit);
+    // Mail with a non-empty attachment-name list, outside the excluded mailboxes, newest first:
+    // at most `limit` rows (at least 1) read, then duplicates by Message-ID dropped.
+    static std::vector<MessageSummary> attachments(SQLiteDatabase& db, std::int64_t limit);
+
+    // --- Search ---------------------------------------------------------------------------------
+
+    // The full-text side of a search: the positive terms' pieces joined by " AND " (absent
+    // without any), one expression per negated term, and whether a positive text, from, to or
+    // subject term had nothing searchable in it (the search then matches nothing). Every value
+    // is an FTS5 string in double quotes with its quotes doubled, so typed operators stay words.
+    struct MatchExpressions {
+        std::optional<std::string> positive;
+        std::vector<std::string> negative;
+        bool unsearchable = false;
+
+        friend bool operator==(const MatchExpressions&, const MatchExpressions&) = default;
+    };
+    static MatchExpressions matchExpressions(const std::vector<SearchTerm>& terms);
+    // Some scalar is a letter, a mark or a number.
+    static bool containsAlphanumeric(std::string_view text);
+
+    // One SELECT of summaryColumns and the values of its placeholders, in order (the limit last).
+    struct SearchStatement {
+        std::string sql;
+        std::vector<SQLValue> bindings;
+
+        friend bool operator==(const SearchStatement&, const SearchStatement&) = default;
+    };
+    // The statement for the terms; nullopt when they can match nothing here (no terms, a blank
+    // positive text term, or in terms that admit no known mailbox), and the main statement must
+    // not run. Reads the mailbox list and the stored labels when the terms need them; dates are
+    // resolved in `calendar`'s time zone at `now`.
+    static std::optional<SearchStatement> searchStatement(SQLiteDatabase& db, const std::vector<SearchTerm>& terms,
+                                                          std::int64_t limit, const icu::Calendar& calendar,
+                                                          Date now);
+    // The matching summaries, newest first (equal dates by descending UID), at most `limit`
+    // (at least 1).
+    static std::vector<MessageSummary> searchSQL(SQLiteDatabase& db, const std::vector<SearchTerm>& terms,
+                                                 std::int64_t limit, const icu::Calendar& calendar, Date now);
 
     // --- Legacy cache import --------------------------------------------------------------------
 

@@ -334,6 +334,12 @@ bool isWhitespaceOrNewline(char32_t c) {
 
 std::string_view trimWhitespace(std::string_view s) { return trim(s, isWhitespace); }
 
+bool containsNonASCII(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return true;
+    return false;
+}
+
 std::string_view trimWhitespaceAndNewlines(std::string_view s) { return trim(s, isWhitespaceOrNewline); }
 
 // --- Case, folding, normalisation -------------------------------------------------------------

@@ -40,6 +40,9 @@ std::string_view trimWhitespaceAndNewlines(std::string_view s);
 // Only ASCII spaces and tabs, for protocol and header text.
 std::string_view trimSpacesAndTabs(std::string_view s);
 
+// True when a byte (so a scalar) of the text is beyond ASCII; false for the empty text.
+bool containsNonASCII(std::string_view text);
+
 // The pieces between separators, empty ones left out.
 std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator);
 // "%XX" escapes decoded; nullopt for a malformed escape or a result that is not UTF-8.

@@ -74,6 +74,9 @@ public:
     Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) override {
         return inner->isBodyIndexed(std::move(mailbox), uid);
     }
+    Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) override {
+        return inner->search(std::move(query), limit);
+    }
     asio::awaitable<void> close() override {
         ++closeCalls;
         return inner->close();

@@ -9,6 +9,7 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include "Store/SearchQuery.h"
 #include "Sync/ServerSearch.h"
 
 namespace corvane {
@@ -34,6 +35,59 @@ std::vector<std::string> ids(const std::vector<MessageSummary>& messages) {
     std::vector<std::string> result;
     for (const auto& m : messages) result.push_back(m.mailbox + "/" + std::to_string(m.uid));
     return result;
+}
+
+TEST(ServerSearch, FreeTextCriteria) {
+    EXPECT_TRUE(ServerSearch::criteria("", 6).empty());
+    EXPECT_TRUE(ServerSearch::criteria(" \t\n\u2028 ", 6).empty());
+    EXPECT_TRUE(ServerSearch::criteria("invoice", 0).empty());
+
+    const auto two = ServerSearch::criteria("a  \"b\\", 6);
+    EXPECT_EQ(two, (std::vector<IMAPArg>{IMAPArg::raw("OR FROM"), IMAPArg::astring("a"), IMAPArg::raw("OR SUBJECT"),
+                                         IMAPArg::astring("a"), IMAPArg::raw("TEXT"), IMAPArg::astring("a"),
+                                         IMAPArg::raw("OR FROM"), IMAPArg::astring("\"b\\"), IMAPArg::raw("OR SUBJECT"),
+                                         IMAPArg::astring("\"b\\"), IMAPArg::raw("TEXT"), IMAPArg::astring("\"b\\")}));
+    EXPECT_EQ(ServerSearch::criteria("w1 w2 w3 w4 w5 w6 w7 w8", 6).size(), 36u);
+    // A non-ASCII word beyond the sixth is not sent, so no CHARSET.
+    EXPECT_EQ(ServerSearch::criteria("a b c d e f caf\u00e9", 6).front(), IMAPArg::raw("OR FROM"));
+    const auto accented = ServerSearch::criteria("caf\u00e9\nplan", 6);
+    ASSERT_EQ(accented.size(), 13u);
+    EXPECT_EQ(accented.front(), IMAPArg::raw("CHARSET UTF-8"));
+    EXPECT_EQ(accented[2], IMAPArg::astring("caf\u00e9"));
+}
+
+TEST(ServerSearch, WorthSearching) {
+    const struct {
+        const char* query;
+        bool worth;
+    } rows[] = {
+        {"", false},          {"a", false},          {"ab", true},         {"-from:anyone", false},
+        {"from:x", false},    {"is:unread", true},   {"has:attachment", true}, {"account:work", false},
+        {"a is:unread", false},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ServerSearch::isWorthSearching(SearchQuery::parse(row.query)), row.worth) << row.query;
+}
+
+TEST(ServerSearch, MailboxPaths) {
+    using C = ServerSearch::CandidateMailbox;
+    const std::vector<C> plain{{"INBOX", SpecialUse::inbox}, {"Work", std::nullopt}, {"Sent", SpecialUse::sent},
+                               {"Archive", SpecialUse::archive}};
+    const SearchQuery none = SearchQuery::parse("invoice");
+    EXPECT_EQ(ServerSearch::mailboxPaths(none, plain, "INBOX", std::string("Work"), 4),
+              (std::vector<std::string>{"INBOX", "Archive", "Sent", "Work"}));
+    EXPECT_EQ(ServerSearch::mailboxPaths(none, plain, "INBOX", std::string("INBOX"), 2),
+              (std::vector<std::string>{"INBOX", "Archive"}));
+    EXPECT_TRUE(ServerSearch::mailboxPaths(none, plain, "INBOX", std::nullopt, 0).empty());
+    std::vector<C> withAll = plain;
+    withAll.push_back({"[Gmail]/All Mail", SpecialUse::all});
+    EXPECT_EQ(ServerSearch::mailboxPaths(none, withAll, "INBOX", std::string("Work"), 4),
+              (std::vector<std::string>{"[Gmail]/All Mail"}));
+
+    const SearchQuery inWork = SearchQuery::parse("in:work invoice");
+    EXPECT_EQ(ServerSearch::mailboxPaths(inWork, plain, "INBOX", std::nullopt, 4), (std::vector<std::string>{"Work"}));
+    EXPECT_TRUE(ServerSearch::mailboxPaths(SearchQuery::parse("in:nowhere"), plain, "INBOX", std::nullopt, 4).empty());
+    EXPECT_EQ(ServerSearch::mailboxPaths(SearchQuery::parse("in:inbox"), {}, "INBOX", std::nullopt, 4),
+              (std::vector<std::string>{"INBOX"}));
 }
 
 TEST(ServerSearch, NewHitsSkipLocalCopiesAndRepeats) {

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Store/SQLiteMessageStore.h"
+#include "Store/SearchQuery.h"
+#include "Store/tests/SearchSQLCorpus.h"
+#include "Store/tests/SearchTestSupport.h"
+#include "StoreTestSupport.h"
+
+namespace corvane {
+namespace {
+
+using testing::SearchCorpus;
+using testing::TempFolder;
+using testing::uidsOf;
+
+std::string selectWhere(const std::vector<std::string>& clauses) {
+    std::string sql = "SELECT " + std::string(SQLiteMessageStore::summaryColumns) + " FROM messages m";
+    for (std::size_t i = 0; i < clauses.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + clauses[i];
+    return sql + " ORDER BY m.date DESC, m.uid DESC LIMIT ?";
+}
+
+// An in-memory database with the schema and the mailboxes INBOX, Sent and Archive.
+class SearchStatementTest : public ::testing::Test {
+protected:
+    SearchStatementTest() {
+        StoreSchema::migrate(db, StoreSchema::current());
+        SQLiteMessageStore::upsertMailboxes(db, {Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, 0),
+                                                 Mailbox("Sent", "/", {}, SpecialUse::sent, 0, 0),
+                                                 Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)});
+    }
+
+    std::optional<SQLiteMessageStore::SearchStatement> statement(const std::vector<SearchTerm>& terms,
+                                                                 std::int64_t limit = 50) {
+        return SQLiteMessageStore::searchStatement(db, terms, limit, *utc, testing::at("2026-11-20T10:00:00Z"));
+    }
+
+    SQLiteDatabase db{":memory:", false};
+    std::unique_ptr<icu::Calendar> utc = testing::gregorianIn("UTC");
+};
+
+const std::string kText = "m.id IN (SELECT rowid FROM message_text WHERE message_text MATCH ?)";
+const std::string kNotText = "m.id NOT IN (SELECT rowid FROM message_text WHERE message_text MATCH ?)";
+const std::string kLabel = "(char(30) || lower(COALESCE(m.gm_labels, '')) || char(30)) LIKE ? ESCAPE '\\'";
+const std::string kExact = "instr(char(30) || COALESCE(m.gm_labels, '') || char(30), ?) > 0";
+
+std::string framed(const std::string& label) { return "\x1E" + label + "\x1E"; }
+
+TEST_F(SearchStatementTest, TypedQueriesBecomeClausesAndBindings) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> clauses;
+        std::vector<SQLValue> bindings;  // the limit (50) last
+    };
+    const double november2 = secondsSince1970(testing::at("2026-11-02T00:00:00Z"));
+    const double twoDaysAgo = secondsSince1970(testing::at("2026-11-18T10:00:00Z"));
+    const std::vector<Case> cases{
+        {"is:unread", {"m.seen = ?"}, {0, 50}},
+        {"-is:unread", {"m.seen = ?"}, {1, 50}},
+        {"invoice has:attachment is:unread after:2026-11-01 in:inbox",
+         {kText, "m.has_attachments = ?", "m.seen = ?", "m.date >= ?", "m.mailbox IN (?)"},
+         {"\"invoice\"*", 1, 0, november2, "INBOX", 50}},
+        {"account:work profile:home", {}, {50}},
+        {"-from:... invoice", {kText}, {"\"invoice\"*", 50}},
+        {"has:attachment -has:attachment", {"m.has_attachments = ?"}, {0, 50}},
+        {"is:starred -is:replied", {"m.flagged = ?", "instr(lower(m.flags), '\\answered') = 0"}, {1, 50}},
+        {"is:replied", {"instr(lower(m.flags), '\\answered') > 0"}, {50}},
+        {"older_than:2d newer_than:2d", {"m.date >= ?", "m.date < ?"}, {twoDaysAgo, twoDaysAgo, 50}},
+        {"\"exact words\" -subject:offer from:anna",
+         {kText, kNotText},
+         {"\"exact words\" AND sender : \"anna\"*", "subject : \"offer\"*", 50}},
+        {"in:Inbox in:Sent", {"m.mailbox IN (?, ?)"}, {"INBOX", "Sent", 50}},
+        {"-in:Nowhere", {}, {50}},  // every mailbox allowed: no clause
+        {"label:Work",
+         {"(" + kLabel + " OR " + kLabel + ")"},
+         {"%" + framed("work") + "%", "%/work\x1E%", 50}},
+        {"-label:Clients/Work", {"NOT (" + kLabel + ")"}, {"%" + framed("clients/work") + "%", 50}},
+        {"label:spam",
+         {"(" + kLabel + " OR " + kLabel + " OR " + kLabel + ")"},
+         {"%" + framed("\\\\spam") + "%", "%" + framed("spam") + "%", "%/spam\x1E%", 50}},
+        {"label:inbox",
+         {"(m.mailbox IN (?) OR " + kLabel + " OR " + kLabel + " OR " + kLabel + ")"},
+         {"INBOX", "%" + framed("\\\\inbox") + "%", "%" + framed("inbox") + "%", "%/inbox\x1E%", 50}},
+        {"label:100%_off", {"(" + kLabel + " OR " + kLabel + ")"},
+         {"%" + framed("100\\%\\_off") + "%", "%/100\\%\\_off\x1E%", 50}},
+    };
+    for (const Case& c : cases) {
+        const auto made = statement(SearchQuery::parse(c.typed).terms);
+        ASSERT_TRUE(made.has_value()) << c.typed;
+        EXPECT_EQ(made->sql, selectWhere(c.clauses)) << c.typed;
+        EXPECT_EQ(made->bindings, c.bindings) << c.typed;
+    }
+}
+
+TEST_F(SearchStatementTest, QueriesThatCanMatchNothingRunNoStatement) {
+    for (const char* typed : {"", "from:...", "subject:— invoice", "in:Nowhere", "in:Inbox -in:Inbox"})
+        EXPECT_FALSE(statement(SearchQuery::parse(typed).terms).has_value()) << typed;
+}
+
+TEST_F(SearchStatementTest, LabelTermsWithoutAnyAlternative) {
+    const SearchTerm blank{SearchField::in, " ", false, false, std::string(SearchTerm::labelAlias)};
+    SearchTerm negated = blank;
+    negated.negated = true;
+    EXPECT_EQ(statement({blank})->sql, selectWhere({"0"}));
+    EXPECT_EQ(statement({negated})->sql, selectWhere({"NOT 0"}));
+}
+
+TEST_F(SearchStatementTest, NonASCIILabelsAlsoMatchStoredLabelsExactly) {
+    MessageSummary message = testing::summary(1, 1'700'000'000);
+    message.labels = std::vector<std::string>{"Re&AOc-us", "Projekte/Re&AOc-us", "\\Re&AOc-us", "Other"};
+    SQLiteMessageStore::upsertMessages(db, {message}, "INBOX");
+    const auto made = statement(SearchQuery::parse("label:reçus").terms);
+    ASSERT_TRUE(made.has_value());
+    // Whole label, last level, then the stored labels it names in ascending order (no backslash label).
+    EXPECT_EQ(made->sql, selectWhere({"(" + kLabel + " OR " + kLabel + " OR " + kExact + " OR " + kExact + ")"}));
+    EXPECT_EQ(made->bindings, (std::vector<SQLValue>{"%" + framed("re&aoc-us") + "%", "%/re&aoc-us\x1E%",
+                                                     framed("Projekte/Re&AOc-us"), framed("Re&AOc-us"), 50}));
+}
+
+TEST_F(SearchStatementTest, LimitBelowOneIsBoundAsOne) {
+    EXPECT_EQ(statement(SearchQuery::parse("is:unread").terms, 0)->bindings.back(), SQLValue(1));
+    EXPECT_EQ(statement(SearchQuery::parse("is:unread").terms, -5)->bindings.back(), SQLValue(1));
+}
+
+TEST(SearchMatchExpressions, ValuesAreQuotedFTSStrings) {
+    auto term = [](SearchField field, std::string value, bool negated = false, bool phrase = false) {
+        return SearchTerm{field, std::move(value), negated, phrase, std::nullopt};
+    };
+    using Expressions = SQLiteMessageStore::MatchExpressions;
+    struct Case {
+        std::vector<SearchTerm> terms;
+        Expressions expected;
+    };
+    const std::vector<Case> cases{
+        {{term(SearchField::text, "say \"hi\"")}, {"\"say \"\"hi\"\"\"*", {}, false}},
+        {{term(SearchField::to, "bob", false, true), term(SearchField::text, "x", true)},
+         {"recipients : \"bob\"", {"\"x\"*"}, false}},
+        {{term(SearchField::subject, "—"), term(SearchField::text, "ok")}, {"\"ok\"*", {}, true}},
+        {{term(SearchField::has, "attachment"), term(SearchField::in, "INBOX")}, {std::nullopt, {}, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SQLiteMessageStore::matchExpressions(c.terms), c.expected);
+}
+
+TEST(SearchMatchExpressions, AlphanumericMeansLetterMarkOrNumber) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"", false},        {"...", false},     {"—!?*\"", false}, {"😀", false}, {"a", true},
+        {"\u0301", true},  // a combining mark alone
+        {"\u0663", true},  // ARABIC-INDIC DIGIT THREE
+        {"ß", true},        {"ⅷ", true}};
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(SQLiteMessageStore::containsAlphanumeric(value), expected) << value;
+}
+
+// --- Against a real store -----------------------------------------------------------------------
+
+class SearchResultsTest : public testing::PoolTest {
+protected:
+    void SetUp() override {
+        store = openStore(folder / "A" / "messages.sqlite");
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(await(store->upsertMailboxes(SearchCorpus::mailboxes())).has_value());
+        for (MailboxSyncWrite& write : SearchCorpus::writes(now))
+            ASSERT_TRUE(await(store->applySyncWrite(std::move(write))).has_value());
+        for (std::uint32_t uid = 1; uid <= SearchCorpus::count; ++uid) {
+            if (!SearchCorpus::hasBody(uid)) continue;
+            IndexedBody body("The crate of pineapples arrived " + std::to_string(uid), {"manifest.txt"});
+            ASSERT_TRUE(await(store->indexBody(std::move(body), SearchCorpus::mailboxOf(uid), uid)).value_or(false));
+        }
+    }
+
+    std::vector<std::uint32_t> found(std::string_view typed, std::int64_t limit = 1000) {
+        auto result = await(store->search(SearchQuery::parse(typed), limit));
+        EXPECT_TRUE(result.has_value()) << typed << ": " << (result ? "" : result.error().description());
+        return result ? uidsOf(*result) : std::vector<std::uint32_t>{};
+    }
+
+    TempFolder folder;
+    Date now = std::chrono::system_clock::now();
+    std::shared_ptr<SQLiteMessageStore> store;
+};
+
+TEST_F(SearchResultsTest, MainQueryKindsFindTheRightMessagesNewestFirst) {
+    struct Case {
+        std::string typed;
+        std::function<bool(std::uint32_t)> wanted;
+    };
+    const auto work = [](std::uint32_t uid) { return uid % 9 == 0 || uid % 9 == 3; };
+    const std::vector<Case> cases{
+        {"invoice", [](auto uid) { return uid % 3 == 0; }},
+        {"INV", [](auto uid) { return uid % 3 == 0; }},  // a prefix, any case
+        {"from:carol", [](auto uid) { return uid % 4 == 1; }},
+        {"from:diaz", [](auto uid) { return uid % 4 == 1; }},  // accents folded away
+        {"to:erin", [](auto uid) { return uid % 6 == 0; }},    // Cc counts as a recipient
+        {"subject:report", [](auto uid) { return uid % 5 == 0; }},
+        {"pineapples", [](auto uid) { return SearchCorpus::hasBody(uid); }},
+        {"\"quarterly report\"", [](auto uid) { return uid % 5 == 0; }},
+        {"\"report quarterly\"", [](auto) { return false; }},
+        {"invoice -report", [](auto uid) { return uid % 3 == 0 && uid % 5 != 0; }},
+        {"invoice is:unread", [](auto uid) { return uid % 3 == 0 && uid % 2 == 1; }},
+        {"-is:read", [](auto uid) { return uid % 2 == 1; }},
+        {"has:attachment is:starred", [](auto uid) { return uid % 4 == 0 && uid % 7 == 0; }},
+        {"is:replied -has:attachment", [](auto uid) { return uid % 5 == 0 && uid % 4 != 0; }},
+        {"in:archive", [](auto uid) { return uid % 10 == 0; }},
+        {"in:sent invoice", [](auto uid) { return uid % 10 == 1 && uid % 3 == 0; }},
+        {"-in:trash report", [](auto uid) { return uid % 5 == 0 && uid % 10 != 2; }},
+        {"newer_than:2d", [](auto uid) { return uid > SearchCorpus::count - 48; }},
+        {"older_than:2d is:starred", [](auto uid) { return uid <= SearchCorpus::count - 48 && uid % 7 == 0; }},
+        {"label:work", work},
+        {"-label:work invoice", [&](auto uid) { return uid % 3 == 0 && !work(uid); }},
+        {"label:reçus", [](auto uid) { return uid % 11 == 0; }},
+        {"label:starred", [](auto uid) { return uid % 13 == 0; }},
+        {"account:elsewhere invoice", [](auto uid) { return uid % 3 == 0; }},
+        {"zzzz", [](auto) { return false; }},
+    };
+    for (const Case& c : cases) EXPECT_EQ(found(c.typed), SearchCorpus::expected(c.wanted)) << c.typed;
+}
+
+TEST_F(SearchResultsTest, LimitKeepsTheNewest) {
+    EXPECT_EQ(found("invoice", 7), SearchCorpus::expected([](auto uid) { return uid % 3 == 0; }, 7));
+    EXPECT_EQ(found("invoice", 0), (std::vector<std::uint32_t>{300}));
+    EXPECT_EQ(found("account:all", 3), (std::vector<std::uint32_t>{300, 299, 298}));
+}
+
+TEST_F(SearchResultsTest, EqualDatesComeByDescendingUID) {
+    std::vector<MessageSummary> same;
+    for (std::uint32_t uid : {901u, 903u, 902u}) same.push_back(testing::summary(uid, 4'000'000'000, "Tied"));
+    ASSERT_TRUE(await(store->storeMessages(same, "INBOX", 7)).has_value());
+    EXPECT_EQ(found("tied"), (std::vector<std::uint32_t>{903, 902, 901}));
+}
+
+// Typed text never changes the statement or the full-text syntax: each value is searched as the
+// words it holds, and nothing fails.
+TEST_F(SearchResultsTest, TypedOperatorsAreOnlyWords) {
+    std::vector<MessageSummary> messages{testing::summary(1001, 1'600'000'000, "alpha beta"),
+                                         testing::summary(1002, 1'600'000'001, "gamma"),
+                                         testing::summary(1003, 1'600'000'002, "near alpha or gamma")};
+    ASSERT_TRUE(await(store->storeMessages(messages, "INBOX", 7)).has_value());
+    struct Case {
+        std::string value;
+        std::vector<std::uint32_t> uids;
+    };
+    const std::vector<Case> cases{
+        {"alpha\" OR \"gamma", {1003}},  // the three words in a row, not either of two
+        {"alpha OR gamma", {1003}},
+        {"NEAR(alpha gamma)", {}},
+        {"NEAR alpha", {1003}},
+        {"alpha) OR (gamma", {1003}},
+        {"alpha AND gamma", {}},
+        {"NOT gamma", {}},
+        {"-gamma", {1003, 1002}},
+        {"^alpha", {1003, 1001}},
+        {"alp*", {1003, 1001}},
+        {"sender:ann", {}},
+        {"subject:gamma", {}},
+        {"{sender subject}:gamma", {}},
+        {"*", {}},
+        {std::string("alpha\0beta", 10), {1001}},
+        {"'; DROP TABLE messages; --", {}},
+    };
+    for (const Case& c : cases) {
+        for (SearchField field : {SearchField::text, SearchField::subject}) {
+            SearchQuery query{{SearchTerm{field, c.value, false, false, std::nullopt},
+                               SearchTerm{SearchField::before, "2021", false, false, std::nullopt}}};
+            auto result = await(store->search(query, 100));
+            ASSERT_TRUE(result.has_value()) << c.value << ": " << result.error().description();
+            EXPECT_EQ(uidsOf(*result), c.uids) << c.value;
+        }
+    }
+    // Folder and label values are bound as they are.
+    for (const char* typed : {"in:\"x') OR 1=1 --\"", "label:\"x') OR 1=1 --\"", "label:%"})
+        EXPECT_EQ(found(typed), (std::vector<std::uint32_t>{})) << typed;
+    EXPECT_EQ(testing::countOf(folder / "A" / "messages.sqlite", "SELECT COUNT(*) FROM messages"),
+              SearchCorpus::count + 3);
+}
+
+TEST_F(SearchResultsTest, EmptyQueryAndClosedStore) {
+    EXPECT_EQ(found(""), (std::vector<std::uint32_t>{}));
+    await(store->close());
+    auto result = await(store->search(SearchQuery::parse("invoice"), 10));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().description(), "SQLite error 21: store closed");
+}
+
+TEST_F(SearchResultsTest, InMemoryStoreSearchesOnItsWriter) {
+    auto memory = SQLiteMessageStore::inMemory(Uuid::random(), executor());
+    ASSERT_TRUE(await(memory->storeMessages({testing::summary(5, 1'700'000'000, "Invoice May")}, "INBOX", 1)));
+    auto result = await(memory->search(SearchQuery::parse("invoice"), 10));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(uidsOf(*result), (std::vector<std::uint32_t>{5}));
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,216 @@
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "MIME/MessageHeaders.h"
+#include "MIME/ParsedMessage.h"
+#include "Protocols/FetchResponse.h"
+#include "Support/Text.h"
+#include "Sync/AccountSession.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t flagChunk = 500;
+constexpr std::size_t headerChunk = 100;
+
+std::vector<std::vector<std::uint32_t>> chunked(const std::vector<std::uint32_t>& uids, std::size_t size) {
+    std::vector<std::vector<std::uint32_t>> chunks;
+    for (std::size_t start = 0; start < uids.size(); start += size) {
+        const std::size_t end = std::min(uids.size(), start + size);
+        chunks.emplace_back(uids.begin() + static_cast<std::ptrdiff_t>(start),
+                            uids.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return chunks;
+}
+
+std::optional<std::string> headerValue(const std::vector<MessageHeaders::Field>& fields, std::string_view name) {
+    for (const auto& field : fields) {
+        if (text::equalsIgnoringAsciiCase(field.name, name)) return field.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<ListHeaders> listHeaders(const std::vector<MessageHeaders::Field>& fields) {
+    ListHeaders headers{headerValue(fields, "List-Id"), headerValue(fields, "List-Unsubscribe"),
+                        headerValue(fields, "List-Unsubscribe-Post"), headerValue(fields, "Precedence"),
+                        headerValue(fields, "Auto-Submitted")};
+    if (headers == ListHeaders{}) return std::nullopt;
+    return headers;
+}
+
+MessageSummary summaryFrom(const FetchResponse& response, const std::string& mailbox) {
+    MessageSummary summary;
+    summary.uid = *response.uid;
+    summary.mailbox = mailbox;
+    if (response.envelope) {
+        const Envelope& envelope = *response.envelope;
+        summary.subject = envelope.subject;
+        summary.from = envelope.from;
+        summary.to = envelope.to;
+        summary.cc = envelope.cc;
+        summary.messageID = envelope.messageID;
+        summary.inReplyTo = envelope.inReplyTo;
+    }
+    if (response.envelope && response.envelope->date) {
+        summary.date = *response.envelope->date;
+    } else if (response.internalDate) {
+        summary.date = *response.internalDate;
+    } else {
+        summary.date = Date{};  // 1970-01-01 00:00:00 UTC
+    }
+    summary.flags = response.flags.value_or(std::vector<std::string>{});
+    summary.size = response.size.value_or(0);
+    if (response.bodyStructure) {
+        summary.hasAttachments = response.bodyStructure->hasAttachment();
+        summary.attachmentNames = response.bodyStructure->attachmentNames();
+    }
+    summary.references = std::vector<std::string>{};
+    for (const auto& [name, bytes] : response.sections) {
+        if (!text::uppercased(name).starts_with("HEADER.FIELDS")) continue;
+        const auto fields = MessageHeaders::fieldsFromBytes(bytes);
+        summary.references = ParsedMessage::messageIDs(headerValue(fields, "References").value_or(""));
+        summary.listInfo = listHeaders(fields);
+        break;
+    }
+    summary.labels = response.gmLabels;
+    return summary;
+}
+
+}  // namespace
+
+const std::string& AccountSession::headerFetchItems() {
+    static const std::string items = [] {
+        const std::vector<std::string_view> listHeaderNames{"LIST-ID", "LIST-UNSUBSCRIBE", "LIST-UNSUBSCRIBE-POST",
+                                                            "PRECEDENCE", "AUTO-SUBMITTED"};
+        std::string text =
+            "(UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE BODY.PEEK[HEADER.FIELDS (REFERENCES ";
+        for (std::size_t index = 0; index < listHeaderNames.size(); ++index) {
+            if (index > 0) text += ' ';
+            text += listHeaderNames[index];
+        }
+        text += ")])";
+        return text;
+    }();
+    return items;
+}
+
+AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries(IMAPClient& client,
+                                                                                 std::vector<std::uint32_t> uids,
+                                                                                 std::string mailbox) {
+    std::string items = headerFetchItems();
+    if (client.supports("X-GM-EXT-1")) {
+        items.pop_back();
+        items += " X-GM-LABELS)";
+    }
+    std::vector<MessageSummary> summaries;
+    std::map<std::uint32_t, BodyStructure> structures;
+    const auto chunks = chunked(uids, headerChunk);
+    for (const auto& chunk : chunks) {
+        auto fetching = client.uidFetch(chunk, items);
+        auto responses = co_await std::move(fetching);
+        if (!responses) co_return std::unexpected(std::move(responses.error()));
+        for (const FetchResponse& response : *responses) {
+            if (!response.uid) continue;
+            summaries.push_back(summaryFrom(response, mailbox));
+            if (response.bodyStructure) structures.insert_or_assign(*response.uid, *response.bodyStructure);
+        }
+    }
+    auto fetchingSnippets = fetchSnippets(client, structures);
+    auto snippets = co_await std::move(fetchingSnippets);
+    if (!snippets) co_return std::unexpected(std::move(snippets.error()));
+    for (MessageSummary& summary : summaries) {
+        const auto found = snippets->find(summary.uid);
+        summary.snippet = found != snippets->end() ? found->second : std::string();
+    }
+    co_return summaries;
+}
+
+AccountSession::Task<MailboxSyncResult> AccountSession::syncMailbox(std::string mailbox,
+                                                                    std::optional<CachedMailbox> cached) {
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, messageLimit()));
+    return runLocked([mailbox = std::move(mailbox), cached = std::move(cached),
+                      limit](IMAPClient& client) -> Task<MailboxSyncResult> {
+        // Always SELECT: the pass needs fresh EXISTS and UIDVALIDITY.
+        auto selecting = client.select(mailbox);
+        auto selected = co_await std::move(selecting);
+        if (!selected) co_return std::unexpected(std::move(selected.error()));
+
+        std::vector<std::uint32_t> all;
+        if (selected->exists > 0) {
+            auto searching = client.uidSearch(std::vector<IMAPArg>{IMAPArg::raw("ALL")});
+            auto found = co_await std::move(searching);
+            if (!found) co_return std::unexpected(std::move(found.error()));
+            all = std::move(*found);
+        }
+        const std::vector<std::uint32_t> window(all.end() - static_cast<std::ptrdiff_t>(std::min(limit, all.size())),
+                                                all.end());
+
+        std::map<std::uint32_t, MessageSummary> known;
+        if (cached && cached->uidValidity == selected->uidValidity) {
+            const std::set<std::uint32_t> inWindow(window.begin(), window.end());
+            for (const MessageSummary& summary : cached->messages) {
+                if (inWindow.contains(summary.uid)) known.insert_or_assign(summary.uid, summary);
+            }
+        }
+
+        if (!known.empty()) {
+            std::vector<std::uint32_t> knownUIDs;
+            for (const auto& [uid, summary] : known) knownUIDs.push_back(uid);
+            const std::string items = client.supports("X-GM-EXT-1") ? "(UID FLAGS X-GM-LABELS)" : "(UID FLAGS)";
+            auto refreshing = client.uidFetch(std::move(knownUIDs), items);
+            auto refreshed = co_await std::move(refreshing);
+            if (!refreshed) co_return std::unexpected(std::move(refreshed.error()));
+            for (const FetchResponse& response : *refreshed) {
+                if (!response.uid) continue;
+                const auto entry = known.find(*response.uid);
+                if (entry == known.end()) continue;
+                if (response.flags) entry->second.flags = *response.flags;
+                if (response.gmLabels) entry->second.labels = *response.gmLabels;
+            }
+        }
+
+        std::vector<std::uint32_t> missing;
+        for (const std::uint32_t uid : window) {
+            if (!known.contains(uid)) missing.push_back(uid);
+        }
+        auto fetching = fetchSummaries(client, std::move(missing), mailbox);
+        auto fetched = co_await std::move(fetching);
+        if (!fetched) co_return std::unexpected(std::move(fetched.error()));
+
+        MailboxSyncResult result;
+        result.uidValidity = selected->uidValidity;
+        result.totalCount = selected->exists;
+        for (auto& [uid, summary] : known) result.messages.push_back(std::move(summary));
+        for (MessageSummary& summary : *fetched) result.messages.push_back(std::move(summary));
+        std::erase_if(result.messages, [](const MessageSummary& summary) { return summary.isDeleted(); });
+        sortNewestFirst(result.messages);
+        co_return result;
+    });
+}
+
+AccountSession::Task<std::map<std::uint32_t, std::vector<std::string>>> AccountSession::flags(
+    std::vector<std::uint32_t> uids, std::string mailbox) {
+    if (uids.empty()) co_return std::map<std::uint32_t, std::vector<std::string>>{};
+    auto running = runLocked([&uids, &mailbox](IMAPClient& client)
+                                 -> Task<std::map<std::uint32_t, std::vector<std::string>>> {
+        auto selecting = selectIfNeeded(client, mailbox);
+        if (auto selected = co_await std::move(selecting); !selected) co_return std::unexpected(selected.error());
+        std::map<std::uint32_t, std::vector<std::string>> table;
+        const auto chunks = chunked(uids, flagChunk);
+        for (const auto& chunk : chunks) {
+            auto fetching = client.uidFetch(chunk, "(UID FLAGS)");
+            auto responses = co_await std::move(fetching);
+            if (!responses) co_return std::unexpected(std::move(responses.error()));
+            for (const FetchResponse& response : *responses) {
+                if (response.uid && response.flags) table.insert_or_assign(*response.uid, *response.flags);
+            }
+        }
+        co_return table;
+    });
+    co_return co_await std::move(running);
+}
+
+}  // namespace corvane

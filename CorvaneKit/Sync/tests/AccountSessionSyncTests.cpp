@@ -1,0 +1,343 @@
+// Mailbox counts, the sync window, search criteria and snippets, against the fake server where
+// commands matter.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+
+#include <unicode/gregocal.h>
+#include <unicode/timezone.h>
+
+#include "Store/SearchQuery.h"
+#include "Support/Clock.h"
+#include "Sync/tests/AccountSessionTestSupport.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+using sessiontest::ScriptedSessionConnection;
+using sessiontest::ScriptedSessionServer;
+using sessiontest::fakeAccount;
+using sessiontest::fixedPassword;
+
+std::vector<std::uint32_t> uidsOf(const std::string& command) {
+    // "UID FETCH 1:3,7 (...)"
+    const std::string set = command.substr(10, command.find(' ', 10) - 10);
+    std::vector<std::uint32_t> uids;
+    for (std::size_t start = 0; start <= set.size();) {
+        const std::size_t comma = std::min(set.find(',', start), set.size());
+        const std::string piece = set.substr(start, comma - start);
+        const auto colon = piece.find(':');
+        const auto first = static_cast<std::uint32_t>(std::stoul(piece.substr(0, colon)));
+        const auto last = colon == std::string::npos ? first : static_cast<std::uint32_t>(std::stoul(piece.substr(colon + 1)));
+        for (std::uint32_t uid = first; uid <= last; ++uid) uids.push_back(uid);
+        start = comma + 1;
+    }
+    return uids;
+}
+
+TEST(AccountSessionCounts, FullSweepAtMostEvery900SecondsWhenThePreviousCountsAreGiven) {
+    asio::io_context context;
+    ScriptedSessionServer server;
+    bool listStatus = false;
+    server.handler = [&](const std::string& tag, const std::string& command, ScriptedSessionConnection&) -> std::string {
+        if (command.starts_with("LIST \"\" \"*\" RETURN")) {
+            return "* LIST () \"/\" INBOX\r\n* STATUS INBOX (MESSAGES 9 UNSEEN 4 UIDNEXT 10)\r\n"
+                   "* LIST () \"/\" Work\r\n* STATUS Work (MESSAGES 2 UNSEEN 0 UIDNEXT 3)\r\n" + tag + " OK done\r\n";
+        }
+        if (command.starts_with("LIST")) {
+            return "* LIST (\\HasNoChildren) \"/\" INBOX\r\n* LIST (\\Sent) \"/\" Sent\r\n* LIST () \"/\" Work\r\n"
+                   "* LIST () \"/\" Old\r\n* LIST (\\NOSELECT) \"/\" Group\r\n" + tag + " OK done\r\n";
+        }
+        if (command.starts_with("STATUS")) {
+            const std::string name = command.substr(8, command.find('"', 8) - 8);
+            return "* STATUS " + name + " (MESSAGES 5 UNSEEN 2 UIDNEXT 6)\r\n" + tag + " OK done\r\n";
+        }
+        return {};
+    };
+    const auto connectWithCapabilities = [&] {
+        server.greeting = listStatus ? "* OK [CAPABILITY IMAP4rev1 LIST-STATUS] hi\r\n" : "* OK [CAPABILITY IMAP4rev1] hi\r\n";
+    };
+    connectWithCapabilities();
+    VirtualClock clock(context);
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), server.factory(),
+                           std::shared_ptr<Clock>(&clock, [](Clock*) {}));
+    const auto countedPaths = [&](std::size_t from) {
+        std::set<std::string> paths;
+        for (std::size_t index = from; index < server.commands.size(); ++index) {
+            const std::string& text = server.commands[index].text;
+            if (text.starts_with("STATUS")) paths.insert(text.substr(8, text.find('"', 8) - 8));
+        }
+        return paths;
+    };
+    const std::set<std::string> all{"INBOX", "Sent", "Work", "Old"};
+
+    // No previous counts: a full sweep, whatever the priority set says.
+    auto first = sessiontest::run(context, session.mailboxesWithCounts(std::set<std::string>{}, {}));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(countedPaths(0), all);
+    ASSERT_EQ(first->size(), 5u);
+    EXPECT_EQ((*first)[0].path, "INBOX");  // LIST order
+    EXPECT_EQ((*first)[3].path, "Old");
+    EXPECT_EQ((*first)[3].totalCount, 5);
+
+    // Previous counts and a priority set: only INBOX, special use and the priority folders.
+    std::vector<Mailbox> previous = *first;
+    for (Mailbox& mailbox : previous) mailbox.totalCount = 40;
+    auto mark = server.commands.size();
+    auto partial = sessiontest::run(context, session.mailboxesWithCounts(std::set<std::string>{"Work"}, previous));
+    ASSERT_TRUE(partial.has_value());
+    EXPECT_EQ(countedPaths(mark), (std::set<std::string>{"INBOX", "Sent", "Work"}));
+    EXPECT_EQ((*partial)[3].totalCount, 40);  // Old keeps its previous count
+
+    // The clock started at the first call that brought previous counts.
+    clock.advance(899s);
+    mark = server.commands.size();
+    ASSERT_TRUE(sessiontest::run(context, session.mailboxesWithCounts(std::set<std::string>{}, previous)).has_value());
+    EXPECT_EQ(countedPaths(mark), (std::set<std::string>{"INBOX", "Sent"}));
+    clock.advance(1s);
+    mark = server.commands.size();
+    ASSERT_TRUE(sessiontest::run(context, session.mailboxesWithCounts(std::set<std::string>{}, previous)).has_value());
+    EXPECT_EQ(countedPaths(mark), all);
+
+    // A server with LIST-STATUS: one command counts every folder.
+    listStatus = true;
+    connectWithCapabilities();
+    sessiontest::run(context, session.disconnect());
+    mark = server.commands.size();
+    auto listed = sessiontest::run(context, session.mailboxesWithCounts(std::set<std::string>{}, previous));
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_TRUE(countedPaths(mark).empty());
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ((*listed)[0].unreadCount, 4);
+    EXPECT_EQ((*listed)[1].totalCount, 2);
+}
+
+TEST(AccountSessionCounts, StatusesSkipsRefusedFoldersAndSendsEachPathOnce) {
+    asio::io_context context;
+    ScriptedSessionServer server;
+    server.handler = [](const std::string& tag, const std::string& command, ScriptedSessionConnection&) -> std::string {
+        if (command.starts_with("STATUS \"Gone\"")) return tag + " NO no such mailbox\r\n";
+        if (command.starts_with("STATUS")) return "* STATUS X (MESSAGES 1 UNSEEN 1 UIDNEXT 2)\r\n" + tag + " OK done\r\n";
+        return {};
+    };
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), server.factory());
+    EXPECT_TRUE(sessiontest::run(context, session.statuses({})).value().empty());
+    EXPECT_EQ(server.factoryCalls, 0);
+    auto table = sessiontest::run(context, session.statuses({"Work", "Gone", "Work"}));
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->size(), 1u);
+    EXPECT_TRUE(table->contains("Work"));
+    EXPECT_EQ(server.sent("STATUS").size(), 2u);
+    EXPECT_FALSE(sessiontest::run(context, session.status("Gone")).has_value());
+}
+
+// A 250-message mailbox: every message dated alike, UID 250 flagged \DELETED.
+struct SyncServer {
+    ScriptedSessionServer server;
+    std::uint32_t uidValidity = 7;
+
+    SyncServer() {
+        server.handler = [this](const std::string& tag, const std::string& command, ScriptedSessionConnection&) -> std::string {
+            if (command.starts_with("SELECT")) {
+                return "* 250 EXISTS\r\n* OK [UIDVALIDITY " + std::to_string(uidValidity) + "] ok\r\n" + tag +
+                       " OK [READ-WRITE] done\r\n";
+            }
+            if (command.starts_with("UID SEARCH")) {
+                std::string answer = "* SEARCH";
+                for (int uid = 1; uid <= 250; ++uid) answer += " " + std::to_string(uid);
+                return answer + "\r\n" + tag + " OK done\r\n";
+            }
+            if (command.starts_with("UID FETCH")) {
+                const bool headers = command.find("ENVELOPE") != std::string::npos;
+                std::string answer;
+                for (const std::uint32_t uid : uidsOf(command)) {
+                    const std::string flags = uid == 250 ? "\\DELETED" : "\\Seen";
+                    answer += "* " + std::to_string(uid) + " FETCH (UID " + std::to_string(uid) + " FLAGS (" + flags + ")";
+                    if (headers) {
+                        answer += " RFC822.SIZE 10 ENVELOPE (\"Mon, 1 Jan 2024 10:00:00 +0000\" \"Subject " +
+                                  std::to_string(uid) + "\" NIL NIL NIL NIL NIL NIL NIL \"<m" + std::to_string(uid) +
+                                  "@x>\")";
+                    }
+                    answer += ")\r\n";
+                }
+                return answer + tag + " OK done\r\n";
+            }
+            return {};
+        };
+    }
+};
+
+TEST(AccountSessionSync, WindowCacheAndUIDValidity) {
+    asio::io_context context;
+    SyncServer fake;
+    ScriptedSessionServer& server = fake.server;
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), server.factory());
+
+    auto first = sessiontest::run(context, session.syncMailbox("INBOX", std::nullopt));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->uidValidity, 7u);
+    EXPECT_EQ(first->totalCount, 250);
+    ASSERT_EQ(first->messages.size(), 199u);  // UIDs 51 to 249; 250 is deleted
+    EXPECT_EQ(first->messages.front().uid, 249u);  // equal dates: higher UID first
+    EXPECT_EQ(first->messages.back().uid, 51u);
+    EXPECT_EQ(first->messages.front().subject, "Subject 249");
+    EXPECT_EQ(first->messages.front().mailbox, "INBOX");
+    EXPECT_EQ(first->messages.front().references, std::vector<std::string>{});
+    EXPECT_EQ(server.sent("UID FETCH").size(), 2u);  // headers in chunks of 100
+
+    // Warm: SELECT, UID SEARCH, one flag FETCH of the known messages, and headers only for the
+    // one the cache lacks (250, left out as deleted).
+    CachedMailbox cached{7, first->messages, {}};
+    auto mark = server.commands.size();
+    auto warm = sessiontest::run(context, session.syncMailbox("INBOX", cached));
+    ASSERT_TRUE(warm.has_value());
+    EXPECT_EQ(warm->messages, first->messages);
+    ASSERT_EQ(server.commands.size() - mark, 4u);
+    EXPECT_EQ(server.commands[mark + 2].text, "UID FETCH 51:249 (UID FLAGS)");
+    EXPECT_TRUE(server.commands[mark + 3].text.starts_with("UID FETCH 250 (UID FLAGS INTERNALDATE"));
+
+    // A new UIDVALIDITY: the cache is ignored and no flag FETCH is sent.
+    fake.uidValidity = 8;
+    mark = server.commands.size();
+    auto reset = sessiontest::run(context, session.syncMailbox("INBOX", cached));
+    ASSERT_TRUE(reset.has_value());
+    EXPECT_EQ(reset->uidValidity, 8u);
+    for (std::size_t index = mark; index < server.commands.size(); ++index) {
+        EXPECT_EQ(server.commands[index].text.find("(UID FLAGS)"), std::string::npos);
+    }
+    EXPECT_EQ(reset->messages.size(), 199u);
+
+    // The flag refresh of known UIDs selects only when needed and chunks by 500.
+    std::vector<std::uint32_t> many(1201);
+    for (std::uint32_t index = 0; index < many.size(); ++index) many[index] = index + 1;
+    mark = server.commands.size();
+    auto flags = sessiontest::run(context, session.flags(many, "INBOX"));
+    ASSERT_TRUE(flags.has_value());
+    EXPECT_EQ(server.commands.size() - mark, 3u);
+    EXPECT_EQ(flags->at(1), std::vector<std::string>{"\\Seen"});
+}
+
+TEST(AccountSessionSearch, FetchesOnlyTheNewestMatches) {
+    asio::io_context context;
+    SyncServer fake;
+    ScriptedSessionServer& server = fake.server;
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), server.factory());
+
+    // An attachment filter fetches three times the limit and tests the summaries; \Deleted ones
+    // never come back.
+    auto withoutAttachments = sessiontest::run(context, session.search(SearchQuery::parse("-has:attachment"), "INBOX", 10));
+    ASSERT_TRUE(withoutAttachments.has_value());
+    EXPECT_EQ(server.sent("UID SEARCH").back().text, "UID SEARCH UNDELETED");
+    EXPECT_TRUE(server.sent("UID FETCH").back().text.starts_with("UID FETCH 221:250 "));
+    ASSERT_EQ(withoutAttachments->size(), 10u);
+    EXPECT_EQ(withoutAttachments->front().uid, 249u);
+    EXPECT_TRUE(sessiontest::run(context, session.search(SearchQuery::parse("has:attachment"), "INBOX", 10)).value().empty());
+
+    auto mark = server.commands.size();
+    auto text = sessiontest::run(context, session.searchText("note", "INBOX", 5));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(server.sent("UID FETCH").back().text.starts_with("UID FETCH 246:250 "));
+    EXPECT_EQ(text->size(), 4u);
+    EXPECT_EQ(server.commands.size() - mark, 2u);  // INBOX stayed selected
+
+    mark = server.commands.size();
+    EXPECT_TRUE(sessiontest::run(context, session.searchText("note", "INBOX", 0)).value().empty());
+    ASSERT_EQ(server.commands.size() - mark, 1u);
+    EXPECT_TRUE(server.commands.back().text.starts_with("UID SEARCH"));
+}
+
+TEST(AccountSessionSearch, CriteriaOfTypedQueries) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone("Europe/Berlin"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    // 2024-03-10 12:00 UTC.
+    const Date now = std::chrono::system_clock::time_point(std::chrono::seconds(1710072000));
+    const auto raw = [](std::string text) { return IMAPArg::raw(std::move(text)); };
+    const auto word = [](std::string text) { return IMAPArg::astring(std::move(text)); };
+    const auto group = [&](const std::string& value) {
+        return std::vector<IMAPArg>{raw("OR FROM"), word(value), raw("OR SUBJECT"), word(value), raw("TEXT"), word(value)};
+    };
+
+    struct Row {
+        std::string query;
+        std::optional<std::vector<IMAPArg>> expected;
+    };
+    std::vector<Row> rows{
+        {"", std::nullopt},
+        {"in:Work account:home", std::nullopt},
+        {"from:ann is:unread", std::vector<IMAPArg>{raw("FROM"), word("ann"), raw("UNSEEN"), raw("UNDELETED")}},
+        {"to:bob subject:hi", std::vector<IMAPArg>{raw("OR TO"), word("bob"), raw("CC"), word("bob"), raw("SUBJECT"),
+                                                   word("hi"), raw("UNDELETED")}},
+        {"is:read -is:flagged -is:answered", std::vector<IMAPArg>{raw("SEEN"), raw("UNFLAGGED"), raw("UNANSWERED"),
+                                                                  raw("UNDELETED")}},
+        {"has:attachment", std::vector<IMAPArg>{raw("UNDELETED")}},
+        {"after:2024-03-05", std::vector<IMAPArg>{raw("SINCE 6-Mar-2024"), raw("UNDELETED")}},
+    };
+    {
+        std::vector<IMAPArg> negated{raw("NOT")};
+        for (auto& arg : group("spam")) negated.push_back(arg);
+        negated.push_back(raw("UNDELETED"));
+        rows.push_back({"-spam", negated});
+    }
+    {
+        // Nine words: the ninth is dropped, but its accent still asks for UTF-8.
+        std::vector<IMAPArg> nine{raw("CHARSET UTF-8")};
+        for (int index = 1; index <= 8; ++index) {
+            for (auto& arg : group("w" + std::to_string(index))) nine.push_back(arg);
+        }
+        nine.push_back(raw("UNDELETED"));
+        rows.push_back({"w1 w2 w3 w4 w5 w6 w7 w8 caf\xC3\xA9", nine});
+    }
+    for (const auto& row : rows) {
+        EXPECT_EQ(AccountSession::searchCriteria(SearchQuery::parse(row.query), 8, calendar, now), row.expected)
+            << row.query;
+    }
+    // No leading zero in the day; the day is the one in the calendar's time zone.
+    const Date fifthOfMarch = std::chrono::system_clock::time_point(std::chrono::seconds(1709593200));  // 23:00 UTC on the 4th
+    EXPECT_EQ(AccountSession::searchDate(fifthOfMarch, calendar), "5-Mar-2024");
+}
+
+TEST(AccountSessionSearch, BlankTextOrNoCriteriaSendNothing) {
+    asio::io_context context;
+    ScriptedSessionServer server;
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), server.factory());
+    EXPECT_TRUE(sessiontest::run(context, session.searchText("   ", "INBOX", 10)).value().empty());
+    EXPECT_TRUE(sessiontest::run(context, session.search(SearchQuery::parse("in:Work"), "INBOX", 10)).value().empty());
+    EXPECT_EQ(server.factoryCalls, 0);
+}
+
+TEST(AccountSessionSnippet, DecodingTable) {
+    BodyStructure::SinglePart plain;
+    plain.type = "text";
+    plain.subtype = "plain";
+    plain.encoding = "7bit";
+    BodyStructure::SinglePart qp = plain;
+    qp.encoding = "quoted-printable";
+    qp.params["charset"] = "utf-8";
+    BodyStructure::SinglePart html = plain;
+    html.subtype = "html";
+
+    struct Row {
+        std::string name;
+        std::string bytes;
+        const BodyStructure::SinglePart* part;
+        std::string expected;
+    } rows[] = {
+        {"dangling escape", "caf=C3=A9 ok=", &qp, "café ok"},
+        {"half an escape", "caf=C3=A9 ok=C", &qp, "café ok"},
+        {"html", "<html><head><title>T</title></head><body><p>Hello <b>there</b></p></body></html>", &html,
+         "Hello there"},
+        {"reply", "Sounds good.\r\n\r\nOn Mon, 1 Jan 2024, Ann wrote:\r\n> earlier text\r\n", &plain, "Sounds good."},
+        {"quoted first", "> quoted\r\nMine\r\n", &plain, "Mine"},
+        {"long line", std::string(2000, 'x'), &plain, std::string(180, 'x') + "\xE2\x80\xA6"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(AccountSession::snippet(row.bytes, *row.part), row.expected) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace corvane

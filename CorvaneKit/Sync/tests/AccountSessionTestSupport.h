@@ -1,0 +1,168 @@
+#pragma once
+// A fake IMAP server for session tests: every connection the transport factory opens is an
+// in-memory transport that hands each command line the client writes to one handler and queues
+// the handler's answer for the client to read. Commands are recorded across connections, so a
+// test can see what was sent, on which connection, and with which read time-out.
+#include <gtest/gtest.h>
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Protocols/MailTransport.h"
+#include "Sync/AccountSession.h"
+
+namespace corvane::sessiontest {
+
+class ScriptedSessionServer;
+
+class ScriptedSessionConnection final : public MailTransport, public ReadTimeoutAdjustable {
+public:
+    ScriptedSessionConnection(ScriptedSessionServer& server, int index, std::string greeting)
+        : server_(server), index(index), pending(std::move(greeting)) {}
+
+    asio::awaitable<std::expected<void, TransportError>> send(std::string bytes) override;
+    asio::awaitable<std::expected<std::string, TransportError>> receive() override {
+        if (pending.empty()) co_return std::string();  // nothing more: the server hung up
+        co_return std::exchange(pending, {});
+    }
+    asio::awaitable<std::expected<void, TransportError>> upgradeToTLS(std::string) override {
+        co_return std::expected<void, TransportError>{};
+    }
+    asio::awaitable<std::expected<void, TransportError>> close() override {
+        ++closes;
+        dropped = true;
+        pending.clear();
+        co_return std::expected<void, TransportError>{};
+    }
+    double readTimeout() const override { return timeout; }
+    void setReadTimeout(double seconds) override { timeout = seconds < 1 ? 1 : seconds; }
+
+    ScriptedSessionServer& server_;
+    const int index;
+    std::string pending;
+    std::string partial;
+    bool dropped = false;
+    int closes = 0;
+    double timeout = 90;
+};
+
+struct SessionCommand {
+    int connection = 0;
+    std::string text;  // without the tag
+    double readTimeout = 0;
+};
+
+class ScriptedSessionServer {
+public:
+    // Answers one command; `tag` is the command's tag. Set `connection.dropped` to hang up after
+    // the answer (an empty answer then reads as a closed connection).
+    using Handler = std::function<std::string(const std::string& tag, const std::string& command,
+                                              ScriptedSessionConnection& connection)>;
+
+    std::string greeting = "* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready\r\n";
+    Handler handler;
+    std::vector<std::shared_ptr<ScriptedSessionConnection>> connections;
+    std::vector<SessionCommand> commands;
+    int factoryCalls = 0;
+
+    TransportFactory factory() {
+        return [this](std::string, int, ConnectionSecurity)
+                   -> asio::awaitable<std::expected<std::shared_ptr<MailTransport>, TransportError>> {
+            ++factoryCalls;
+            auto connection = std::make_shared<ScriptedSessionConnection>(*this, static_cast<int>(connections.size()), greeting);
+            connections.push_back(connection);
+            co_return std::shared_ptr<MailTransport>(connection);
+        };
+    }
+
+    // The recorded commands that begin with `prefix`.
+    std::vector<SessionCommand> sent(const std::string& prefix) const {
+        std::vector<SessionCommand> found;
+        for (const auto& command : commands) {
+            if (command.text.starts_with(prefix)) found.push_back(command);
+        }
+        return found;
+    }
+};
+
+inline asio::awaitable<std::expected<void, TransportError>> ScriptedSessionConnection::send(std::string bytes) {
+    if (dropped) co_return std::unexpected(TransportError(MailError::connectionClosed()));
+    partial += bytes;
+    for (auto end = partial.find("\r\n"); end != std::string::npos; end = partial.find("\r\n")) {
+        const std::string line = partial.substr(0, end);
+        partial.erase(0, end + 2);
+        const auto space = line.find(' ');
+        const std::string tag = line.substr(0, space);
+        const std::string command = space == std::string::npos ? std::string() : line.substr(space + 1);
+        server_.commands.push_back({index, command, timeout});
+        std::string answer;
+        if (command.starts_with("LOGOUT")) {
+            answer = "* BYE bye\r\n" + tag + " OK done\r\n";
+        } else if (server_.handler) {
+            answer = server_.handler(tag, command, *this);
+        }
+        if (answer.empty() && !dropped) answer = tag + " OK done\r\n";
+        pending += answer;
+    }
+    co_return std::expected<void, TransportError>{};
+}
+
+// Runs one operation to completion on `context` (restarted first).
+template <class T>
+T run(asio::io_context& context, asio::awaitable<T> operation) {
+    std::optional<T> result;
+    std::exception_ptr thrown;
+    auto body = [&]() -> asio::awaitable<void> {
+        try {
+            auto value = co_await std::move(operation);
+            result.emplace(std::move(value));
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    context.restart();
+    asio::co_spawn(context, body(), asio::detached);
+    context.run();
+    if (thrown) std::rethrow_exception(thrown);
+    return std::move(*result);
+}
+
+inline void run(asio::io_context& context, asio::awaitable<void> operation) {
+    std::exception_ptr thrown;
+    auto body = [&]() -> asio::awaitable<void> {
+        try {
+            co_await std::move(operation);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    context.restart();
+    asio::co_spawn(context, body(), asio::detached);
+    context.run();
+    if (thrown) std::rethrow_exception(thrown);
+}
+
+// An account on the fake server: plain IMAP to this computer.
+inline MailAccount fakeAccount() {
+    MailAccount account;
+    account.email = "ann@example.test";
+    account.username = "ann";
+    account.imap = ServerSettings{"127.0.0.1", 143, ConnectionSecurity::none};
+    account.smtp = ServerSettings{"127.0.0.1", 25, ConnectionSecurity::none};
+    return account;
+}
+
+inline AccountSession::PasswordProvider fixedPassword(std::string password = "secret") {
+    return [password]() -> std::expected<std::string, CredentialError> { return password; };
+}
+
+inline const MailError* mailError(const AccountSession::Error& error) { return mailErrorOf(error); }
+
+}  // namespace corvane::sessiontest

@@ -1,0 +1,300 @@
+// Session sync against the server's floor.
+//
+// Starts the harness's Dovecot (tests/fixtures/mailserver/start; or uses a running one when
+// $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 small messages
+// (MULTIAPPEND with LITERAL+), then times, best of several rounds after one warm-up round:
+//   - first sync: a new AccountSession connects over TLS, signs in, selects, searches, fetches the
+//     headers and snippets of the newest 200 messages, parses them and writes them to an in-memory
+//     message store;
+//   - warm re-sync: the same session syncs again with that window cached and nothing new;
+//   - and for each, the floor: a raw TLS session sending the same commands and only reading the
+//     bytes up to each tagged completion.
+// Targets: first sync within 1.5x its floor, warm re-sync at most 60 ms.
+//
+//   bench_session_sync [messages]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Protocols/EventLoopMailTransport.h"
+#include "Protocols/IMAPClient.h"
+#include "Protocols/UIDSet.h"
+#include "Store/SQLiteMessageStore.h"
+#include "Sync/AccountSession.h"
+#include "mailserver/MailServerEnv.h"
+
+namespace {
+
+using namespace corvane;
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kRounds = 5;
+constexpr int kBatch = 1000;  // messages per MULTIAPPEND
+constexpr std::size_t kWindow = 200;
+
+std::string describe(const IMAPClientError& error) {
+    if (const auto* transport = std::get_if<TransportError>(&error)) return transport->description();
+    return std::get<IMAPParseError>(error).description();
+}
+
+template <class T>
+T need(std::expected<T, IMAPClientError> result, const char* what) {
+    if (!result) throw std::runtime_error(std::string(what) + ": " + describe(result.error()));
+    if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+std::string smallMessage(int n) {
+    std::string text = "From: Build Bot <user" + std::to_string(n % 997) + "@example.org>\r\nTo: bob@example.test\r\n"
+                       "Subject: Report #" + std::to_string(n) + "\r\nDate: Tue, 3 Jun 2025 10:00:00 +0200\r\n"
+                       "Message-ID: <m" + std::to_string(n) + "@bench.example>\r\nMIME-Version: 1.0\r\n";
+    if (n % 5 == 0) {
+        text += "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nHi\r\n"
+                "--b\r\nContent-Type: application/pdf; name=\"a.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                "JVBERi0K\r\n--b--\r\n";
+    } else {
+        text += "Content-Type: text/plain; charset=utf-8\r\n\r\nHello, this is message " + std::to_string(n) + ".\r\n";
+    }
+    return text;
+}
+
+MailAccount benchAccount(const fixtures::MailServerEnv& env) {
+    MailAccount account;
+    account.email = env.bob().address;
+    account.username = env.bob().name;
+    account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
+    account.smtp = ServerSettings{env.host(), env.submissionPort(), ConnectionSecurity::startTLS};
+    return account;
+}
+
+[[gnu::noinline]] asio::awaitable<void> fill(const fixtures::MailServerEnv& env, const std::string& mailbox,
+                                             int messages) {
+    auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
+                                                  defaultTransportFactory);
+    auto client = need(co_await std::move(connecting), "sign-in");
+    auto creating = client->command({IMAPArg::raw("CREATE"), IMAPArg::astring(mailbox)});
+    need(co_await std::move(creating), "CREATE");
+    if (!client->supports("LITERAL+") || !client->supports("MULTIAPPEND")) throw std::runtime_error("no LITERAL+ or MULTIAPPEND");
+    for (int first = 0; first < messages; first += kBatch) {
+        std::vector<IMAPArg> arguments = {IMAPArg::raw("APPEND"), IMAPArg::astring(mailbox)};
+        for (int n = first; n < std::min(messages, first + kBatch); ++n) arguments.push_back(IMAPArg::literal(smallMessage(n)));
+        auto appending = client->command(std::move(arguments), false);
+        need(co_await std::move(appending), "APPEND");
+    }
+    auto leaving = client->logout();
+    (void)co_await std::move(leaving);
+}
+
+template <class Body>
+void runOnContext(asio::io_context& context, Body body) {
+    std::exception_ptr thrown;
+    auto wrapper = [&]() -> asio::awaitable<void> {
+        try {
+            auto running = body();
+            co_await std::move(running);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    context.restart();
+    asio::co_spawn(context, wrapper(), asio::detached);
+    context.run();
+    if (thrown) std::rethrow_exception(thrown);
+}
+
+// A blocking TLS session that only moves bytes: the floor.
+class RawSession {
+public:
+    explicit RawSession(const fixtures::MailServerEnv& env) {
+        context_ = SSL_CTX_new(TLS_client_method());
+        SSL_CTX_load_verify_locations(context_, env.caFile().c_str(), nullptr);
+        SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(env.imapsPort());
+        inet_pton(AF_INET, env.host().c_str(), &address.sin_addr);
+        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("raw connect");
+        ssl_ = SSL_new(context_);
+        SSL_set_fd(ssl_, socket_);
+        SSL_set1_host(ssl_, env.host().c_str());
+        if (SSL_connect(ssl_) != 1) throw std::runtime_error("raw TLS handshake");
+        readUntil("* ");
+        command("LOGIN \"" + env.bob().name + "\" \"" + env.bob().password + "\"");
+    }
+    ~RawSession() {
+        SSL_shutdown(ssl_);
+        SSL_free(ssl_);
+        ::close(socket_);
+        SSL_CTX_free(context_);
+    }
+    RawSession(const RawSession&) = delete;
+    RawSession& operator=(const RawSession&) = delete;
+
+    // Sends one tagged command and returns everything read up to its completion.
+    std::string command(const std::string& text) {
+        const std::string tag = "r" + std::to_string(++tags_);
+        const std::string line = tag + " " + text + "\r\n";
+        SSL_write(ssl_, line.data(), static_cast<int>(line.size()));
+        return readUntil(tag + " ");
+    }
+
+private:
+    std::string readUntil(const std::string& start) {
+        std::string read;
+        char buffer[65536];
+        for (;;) {
+            const int count = SSL_read(ssl_, buffer, sizeof buffer);
+            if (count <= 0) throw std::runtime_error("raw read: " + std::to_string(SSL_get_error(ssl_, count)));
+            read.append(buffer, static_cast<std::size_t>(count));
+            const std::size_t at = read.starts_with(start) ? 0 : read.rfind("\r\n" + start);
+            if (at != std::string::npos && read.find("\r\n", at + 2) != std::string::npos) return read;
+        }
+    }
+
+    SSL_CTX* context_ = nullptr;
+    SSL* ssl_ = nullptr;
+    int socket_ = -1;
+    int tags_ = 0;
+};
+
+std::vector<std::uint32_t> searchedUIDs(const std::string& response) {
+    std::vector<std::uint32_t> uids;
+    const auto start = response.find("* SEARCH");
+    if (start == std::string::npos) return uids;
+    const auto end = response.find("\r\n", start);
+    std::size_t position = start + 8;
+    while (position < end) {
+        while (position < end && response[position] == ' ') ++position;
+        std::size_t digits = position;
+        while (digits < end && response[digits] >= '0' && response[digits] <= '9') ++digits;
+        if (digits == position) break;
+        uids.push_back(static_cast<std::uint32_t>(std::stoul(response.substr(position, digits - position))));
+        position = digits;
+    }
+    return uids;
+}
+
+std::filesystem::path harnessDir() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "mailserver";
+}
+
+double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int messages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+    std::string envFile;
+    bool started = false;
+    if (const char* given = std::getenv("CORVANE_MAILSERVER_ENV"); given != nullptr && *given != '\0') {
+        envFile = given;
+    } else {
+        envFile = (std::filesystem::temp_directory_path() / ("corvane-session-sync-" + std::to_string(::getpid()) + ".env")).string();
+        const std::string start = "bash '" + (harnessDir() / "start").string() + "' '" + envFile + "'";
+        if (std::system(start.c_str()) != 0) {
+            std::fprintf(stderr, "could not start the mail-server harness\n");
+            return 1;
+        }
+        started = true;
+    }
+    int status = 0;
+    try {
+        const auto env = fixtures::MailServerEnv::loadFile(envFile);
+        ::setenv("SSL_CERT_FILE", env.caFile().c_str(), 1);
+        std::mt19937_64 random{std::random_device{}()};
+        // A mailbox of its own rather than the user's INBOX, so that nothing else lands in it.
+        const std::string mailbox = "SessionSync-" + std::to_string(random() % 1000000000ULL);
+        asio::io_context context;
+
+        const auto filling = Steady::now();
+        runOnContext(context, [&]() { return fill(env, mailbox, messages); });
+        std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
+
+        const Uuid accountID = Uuid::random();
+        auto store = SQLiteMessageStore::inMemory(accountID, context.get_executor());
+        double first = 1e9;
+        double warm = 1e9;
+        double firstFloor = 1e9;
+        double warmFloor = 1e9;
+        std::size_t windowSize = 0;
+        // Round 0 is a warm-up: right after a large fill the server is still busy with the new
+        // messages for a few seconds, which would slow whichever side ran first. Our session and
+        // the raw session then alternate, so both see the same server.
+        for (int round = 0; round <= kRounds; ++round) {
+            const bool counted = round > 0;
+            AccountSession session(context.get_executor(), benchAccount(env), [password = env.bob().password]() {
+                return std::expected<std::string, CredentialError>(password);
+            }, defaultTransportFactory);
+            runOnContext(context, [&]() -> asio::awaitable<void> {
+                const auto start = Steady::now();
+                auto syncing = session.syncMailbox(mailbox, std::nullopt);
+                auto result = need(co_await std::move(syncing), "first sync");
+                MailboxSyncWrite write{mailbox, result.uidValidity, result.messages, std::nullopt, result.totalCount};
+                auto writing = store->applySyncWrite(std::move(write));
+                if (!(co_await std::move(writing))) throw std::runtime_error("store write failed");
+                if (counted) first = std::min(first, since(start));
+                windowSize = result.messages.size();
+
+                CachedMailbox cached{result.uidValidity, result.messages, {}};
+                const auto again = Steady::now();
+                auto resyncing = session.syncMailbox(mailbox, cached);
+                need(co_await std::move(resyncing), "warm sync");
+                if (counted) warm = std::min(warm, since(again));
+                auto leaving = session.disconnect();
+                co_await std::move(leaving);
+            });
+
+            const auto start = Steady::now();
+            RawSession raw(env);
+            raw.command("SELECT \"" + mailbox + "\"");
+            auto uids = searchedUIDs(raw.command("UID SEARCH ALL"));
+            if (uids.size() > kWindow) uids.erase(uids.begin(), uids.end() - static_cast<std::ptrdiff_t>(kWindow));
+            const std::string set = UIDSet(uids).text();
+            raw.command("UID FETCH " + set + " " + AccountSession::headerFetchItems());
+            raw.command("UID FETCH " + set + " (UID BODY.PEEK[1]<0.600>)");
+            if (counted) firstFloor = std::min(firstFloor, since(start));
+
+            const auto again = Steady::now();
+            raw.command("SELECT \"" + mailbox + "\"");
+            raw.command("UID SEARCH ALL");
+            raw.command("UID FETCH " + set + " (UID FLAGS)");
+            if (counted) warmFloor = std::min(warmFloor, since(again));
+            if (round == kRounds) {
+                raw.command("CLOSE");
+                raw.command("DELETE \"" + mailbox + "\"");
+            }
+        }
+
+        std::printf("mailbox:          %d messages, window %zu\n", messages, windowSize);
+        std::printf("first sync:       %.1f ms (best of %d; connect, sign in, select, fetch, parse, store)\n",
+                    first * 1e3, kRounds);
+        std::printf("  raw TLS floor:  %.1f ms (ratio %.2fx, target <= 1.50x)\n", firstFloor * 1e3, first / firstFloor);
+        std::printf("warm re-sync:     %.1f ms (target <= 60 ms)\n", warm * 1e3);
+        std::printf("  raw TLS floor:  %.1f ms (ratio %.2fx)\n", warmFloor * 1e3, warm / warmFloor);
+        if (windowSize != std::min<std::size_t>(kWindow, static_cast<std::size_t>(messages))) status = 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench failed: %s\n", error.what());
+        status = 1;
+    }
+    if (started) {
+        const std::string stop = "bash '" + (harnessDir() / "stop").string() + "' '" + envFile + "'";
+        if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "stopping the harness failed\n");
+    }
+    return status;
+}
