@@ -9,7 +9,7 @@ namespace corvane {
 namespace {
 
 bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !text::containsNonASCII(s);
 }
 
 // Flags are almost always ASCII; only others pay for Unicode case mapping.

@@ -12,7 +12,7 @@
 namespace corvane::detail {
 
 void walkCharacters(std::string_view s, CharacterVisitor visit, void* context) {
-    bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool ascii = !text::containsNonASCII(s);
     if (ascii) {
         // In ASCII every byte is a character except the CR LF pair.
         for (std::size_t i = 0; i < s.size();) {

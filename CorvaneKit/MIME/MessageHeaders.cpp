@@ -11,7 +11,7 @@ namespace corvane {
 namespace {
 
 bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !text::containsNonASCII(s);
 }
 
 // Whole-name comparison under Unicode case folding, with the common all-ASCII case done inline.

@@ -56,11 +56,7 @@ std::string likeEscaped(std::string_view text) {
     return out;
 }
 
-bool termIsNonASCII(std::string_view term) {
-    for (unsigned char c : text::trimSpacesAndTabs(term))
-        if (c >= 0x80) return true;
-    return false;
-}
+bool termIsNonASCII(std::string_view term) { return text::containsNonASCII(text::trimSpacesAndTabs(term)); }
 
 std::vector<std::string> searchPatterns(std::string_view typed) {
     const std::string_view term = text::trimSpacesAndTabs(typed);

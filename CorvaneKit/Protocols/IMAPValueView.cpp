@@ -8,18 +8,7 @@
 
 namespace corvane {
 
-bool IMAPValueView::isAscii(std::string_view bytes) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if ((word & 0x8080808080808080ULL) != 0) return false;
-    }
-    for (; i < bytes.size(); ++i) {
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-    }
-    return true;
-}
+bool IMAPValueView::isAscii(std::string_view bytes) { return !text::containsNonASCII(bytes); }
 
 std::optional<std::string_view> IMAPValueView::decodedText(std::string& scratch) const {
     const Node& n = node();

@@ -12,12 +12,7 @@ namespace corvane {
 
 namespace {
 
-bool isAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
+bool isAscii(std::string_view line) { return !text::containsNonASCII(line); }
 
 // The line's first three characters, its fourth (the separator) and the rest, counted in
 // characters as the reply's text is read.

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "Support/Text.h"
+
 namespace corvane::DomainName {
 
 std::optional<std::string> asciiForm(std::string_view name) {
-    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (!text::containsNonASCII(name)) {
         return std::string(name);
     }
     // Longer than any name DNS can carry, even before conversion.

@@ -1,6 +1,8 @@
 #include "Support/Text.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
@@ -335,8 +337,15 @@ bool isWhitespaceOrNewline(char32_t c) {
 std::string_view trimWhitespace(std::string_view s) { return trim(s, isWhitespace); }
 
 bool containsNonASCII(std::string_view text) {
-    for (unsigned char c : text)
-        if (c >= 0x80) return true;
+    // Eight bytes at a time: protocol parsers ask this of every value they read.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) return true;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return true;
     return false;
 }
 
