@@ -3,6 +3,8 @@
 //
 //   bench_search [messages per store, default 100000] [--stores N, default 5] [--no-notmuch]
 //                [--keep: leave the temporary folder with the databases for a look with sqlite3]
+//                [--reuse FOLDER: search the stores a --keep run left there instead of filling new
+//                 ones; the messages per store must match, and notmuch is skipped]
 //
 // A seeded corpus (the same on every run) goes into one store through the store's own requests
 // (sync writes of 1000 summaries with their full-text rows); a mixed set of typed queries is
@@ -403,12 +405,16 @@ int main(int argc, char** argv) {
     int stores = 5;
     bool withNotmuch = true;
     bool keep = false;
+    std::optional<fs::path> reuse;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--no-notmuch") {
             withNotmuch = false;
         } else if (arg == "--keep") {
             keep = true;
+        } else if (arg == "--reuse" && i + 1 < argc) {
+            reuse = fs::path(argv[++i]);
+            withNotmuch = false;
         } else if (arg == "--stores" && i + 1 < argc) {
             stores = std::max(1, std::atoi(argv[++i]));
         } else if (std::atol(arg.c_str()) > 0) {
@@ -420,8 +426,8 @@ int main(int argc, char** argv) {
     }
 
     std::string pattern = (fs::temp_directory_path() / "corvane-search-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return 1;
-    const fs::path root = pattern;
+    if (!reuse && ::mkdtemp(pattern.data()) == nullptr) return 1;
+    const fs::path root = reuse ? *reuse : fs::path(pattern);
     const fs::path maildir = root / "maildir";
     fs::create_directories(maildir / "cur");
     fs::create_directories(maildir / "new");
@@ -434,15 +440,27 @@ int main(int argc, char** argv) {
     std::printf("corpus: %u messages per store, %d stores, top %zu results\n\n", count, stores, kTopResults);
 
     // One store.
+    std::vector<Uuid> ids;
+    if (reuse) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(root / "Cache", error))
+            if (auto id = Uuid::parse(entry.path().filename().string())) ids.push_back(*id);
+        std::sort(ids.begin(), ids.end(), [](const Uuid& a, const Uuid& b) { return a.string() < b.string(); });
+        if (ids.size() < static_cast<std::size_t>(stores)) {
+            std::fprintf(stderr, "%s holds %zu stores, fewer than %d\n", root.c_str(), ids.size(), stores);
+            return 1;
+        }
+    }
     std::vector<MailAccount> accounts;
     for (int i = 0; i < stores; ++i)
-        accounts.emplace_back(Uuid::random(), "user" + std::to_string(i) + "@example.com", "User", "user",
+        accounts.emplace_back(reuse ? ids[static_cast<std::size_t>(i)] : Uuid::random(), "user" + std::to_string(i) + "@example.com", "User", "user",
                               ServerSettings(), ServerSettings(), false);
     auto library = MessageLibrary::create(root / "Cache", pool.executor());
-    const FillRates rate = fillStore(pool, corpus, library->databaseURL(accounts[0].id), accounts[0].id, 1, count,
+    const FillRates rate = reuse ? FillRates{} : fillStore(pool, corpus, library->databaseURL(accounts[0].id), accounts[0].id, 1, count,
                                   withNotmuch ? std::optional<fs::path>(maildir) : std::nullopt);
-    std::printf("indexing: summaries and full-text rows %.0f messages/s; bodies afterwards %.0f messages/s\n",
-                rate.summaries, rate.bodies);
+    if (!reuse)
+        std::printf("indexing: summaries and full-text rows %.0f messages/s; bodies afterwards %.0f messages/s\n",
+                    rate.summaries, rate.bodies);
 
     auto opened = SQLiteMessageStore::open(accounts[0].id, library->databaseURL(accounts[0].id),
                                            StoreSchema::current(), pool.executor());
@@ -467,7 +485,7 @@ int main(int argc, char** argv) {
     printLatencies("one store:", ours, queries, oursPerQuery);
 
     // Several stores at once.
-    for (int i = 1; i < stores; ++i)
+    for (int i = 1; i < stores && !reuse; ++i)
         (void)fillStore(pool, corpus, library->databaseURL(accounts[i].id), accounts[i].id, 1 + i, count,
                         std::nullopt);
     Latencies across;
@@ -500,7 +518,7 @@ int main(int argc, char** argv) {
                         reference.firstAnswers[i].size());
     }
 
-    if (keep) {
+    if (keep || reuse) {
         std::printf("\nkept: %s\n", root.c_str());
     } else {
         std::error_code ignored;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <set>
 
-#include "Protocols/ModifiedUTF7.h"
+#include "MessageList/GmailLabelSearch.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Support/Text.h"
 
@@ -21,7 +21,7 @@ namespace corvane {
 namespace {
 
 constexpr char kRecordSeparator = '\x1E';
-constexpr std::int64_t kExactLabelLimit = 64;
+constexpr long kExactLabelLimit = 64;
 
 const std::string kMailboxRows = "SELECT path, special_use FROM mailboxes";
 const std::string kMessageMailboxes = "SELECT DISTINCT mailbox FROM messages";
@@ -30,36 +30,19 @@ const std::string kStoredLabels =
 
 const std::string kPositiveText = "m.id IN (SELECT rowid FROM message_text WHERE message_text MATCH ?)";
 const std::string kNegativeText = "m.id NOT IN (SELECT rowid FROM message_text WHERE message_text MATCH ?)";
+// How many full-text matches make walking the date index cheaper than looking up and sorting
+// every match. The walk reads about limit * messages / matches index entries before it has the
+// newest `limit`; looking up a match costs roughly as much as walking a few dozen entries, so
+// the walk wins from a few hundred matches on in a large store. Counting stops at the threshold,
+// so deciding costs little more than the match itself.
+constexpr std::int64_t kDateWalkMatches = 1000;
+const std::string kMatchCount =
+    "SELECT count(*) FROM (SELECT rowid FROM message_text WHERE message_text MATCH ? LIMIT ?)";
+const std::string kFromMessages = " FROM messages m";
+const std::string kDateWalk = " INDEXED BY messages_date";
+
 const std::string kLabelPattern = "(char(30) || lower(COALESCE(m.gm_labels, '')) || char(30)) LIKE ? ESCAPE '\\'";
 const std::string kExactLabel = "instr(char(30) || COALESCE(m.gm_labels, '') || char(30), ?) > 0";
-
-// --- Gmail label terms ------------------------------------------------------------------------
-// What a label term names among the stored labels (server form, modified UTF-7, joined by
-// U+001E): Gmail's system labels by their plain words, whole labels, and the last level of
-// nested ones.
-
-const std::map<std::string, std::string, std::less<>>& systemLabelWords() {
-    static const std::map<std::string, std::string, std::less<>> words{
-        {"inbox", "\\inbox"},     {"starred", "\\starred"}, {"flagged", "\\starred"}, {"important", "\\important"},
-        {"sent", "\\sent"},       {"draft", "\\draft"},     {"drafts", "\\draft"},    {"trash", "\\trash"},
-        {"bin", "\\trash"},       {"spam", "\\spam"},       {"junk", "\\spam"}};
-    return words;
-}
-
-// LIKE's wildcards and the escape character itself, each behind a backslash.
-std::string likeEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\\' || c == '%' || c == '_') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
-bool containsNonASCII(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
 
 std::string framed(std::string_view inner) {
     std::string out;
@@ -67,45 +50,6 @@ std::string framed(std::string_view inner) {
     out += inner;
     out += kRecordSeparator;
     return out;
-}
-
-// LIKE patterns for U+001E + lower-cased stored labels + U+001E, backslash as the escape.
-std::vector<std::string> labelSearchPatterns(std::string_view value) {
-    const std::string_view term = text::trimSpacesAndTabs(value);
-    if (term.empty()) return {};
-    std::vector<std::string> patterns;
-    const auto system = systemLabelWords().find(text::lowercased(term));
-    if (system != systemLabelWords().end()) patterns.push_back("%" + framed(likeEscaped(system->second)) + "%");
-    const std::string encoded = likeEscaped(text::asciiLowercased(ModifiedUTF7::encode(term)));
-    patterns.push_back("%" + framed(encoded) + "%");
-    if (term.find('/') == std::string_view::npos) patterns.push_back("%/" + encoded + kRecordSeparator + "%");
-    return patterns;
-}
-
-// The last non-empty "/" piece of a decoded label, or the whole name without one.
-std::string_view leafName(std::string_view name) {
-    const std::vector<std::string_view> pieces = text::nonEmptyPieces(name, '/');
-    return pieces.empty() ? name : pieces.back();
-}
-
-// The stored labels (server form) that the term names, in ascending order, at most `limit`
-// (the check follows each append, so at least one gets through).
-std::vector<std::string> matchingLabels(std::string_view value, const std::set<std::string>& labels,
-                                        std::int64_t limit) {
-    const std::string_view term = text::trimSpacesAndTabs(value);
-    if (term.empty()) return {};
-    const std::string folded = text::caseFolded(term);
-    const bool nested = term.find('/') != std::string_view::npos;
-    std::vector<std::string> found;
-    for (const std::string& label : labels) {
-        if (label.starts_with('\\')) continue;
-        const std::string decoded = ModifiedUTF7::decode(label);
-        if (text::caseFolded(decoded) == folded || (!nested && text::caseFolded(leafName(decoded)) == folded)) {
-            found.push_back(label);
-            if (static_cast<std::int64_t>(found.size()) >= limit) break;
-        }
-    }
-    return found;
 }
 
 // --- Building the statement -------------------------------------------------------------------
@@ -273,13 +217,15 @@ std::optional<SQLiteMessageStore::SearchStatement> SQLiteMessageStore::searchSta
                 alternatives.push_back(mailboxList(named.size()));
                 for (std::string& path : named) values.emplace_back(std::move(path));
             }
-            for (std::string& pattern : labelSearchPatterns(term.value)) {
+            for (std::string& pattern : GmailLabelSearch::searchPatterns(term.value)) {
                 alternatives.push_back(kLabelPattern);
                 values.emplace_back(std::move(pattern));
             }
-            if (containsNonASCII(text::trimSpacesAndTabs(term.value))) {
+            if (GmailLabelSearch::termIsNonASCII(term.value)) {
                 if (!storedLabels) storedLabels = readStoredLabels(db);
-                for (const std::string& label : matchingLabels(term.value, *storedLabels, kExactLabelLimit)) {
+                const std::vector<std::string> labels =
+                    GmailLabelSearch::matchingLabels(term.value, *storedLabels, kExactLabelLimit);
+                for (const std::string& label : labels) {
                     alternatives.push_back(kExactLabel);
                     values.emplace_back(framed(label));
                 }
@@ -316,8 +262,20 @@ std::optional<SQLiteMessageStore::SearchStatement> SQLiteMessageStore::searchSta
 std::vector<MessageSummary> SQLiteMessageStore::searchSQL(SQLiteDatabase& db, const std::vector<SearchTerm>& terms,
                                                           std::int64_t limit, const icu::Calendar& calendar,
                                                           Date now) {
-    const std::optional<SearchStatement> statement = searchStatement(db, terms, limit, calendar, now);
+    std::optional<SearchStatement> statement = searchStatement(db, terms, limit, calendar, now);
     if (!statement) return {};
+    // Without statistics SQLite always fetches every full-text match and sorts them all, which
+    // is slow for common words; when there are many, walk the date index newest first instead
+    // and stop at the limit. Both plans return the same rows in the same order.
+    if (const std::optional<std::string> positive = matchExpressions(terms).positive) {
+        std::int64_t matches = 0;
+        db.query(kMatchCount, {*positive, kDateWalkMatches},
+                 [&](SQLiteDatabase::Statement row) { matches = SQLiteDatabase::columnInt(row, 0); });
+        if (matches >= kDateWalkMatches) {
+            const std::size_t from = statement->sql.find(kFromMessages);
+            if (from != std::string::npos) statement->sql.insert(from + kFromMessages.size(), kDateWalk);
+        }
+    }
     std::vector<MessageSummary> found;
     db.query(statement->sql, statement->bindings,
              [&](SQLiteDatabase::Statement row) { found.push_back(readSummary(row)); });

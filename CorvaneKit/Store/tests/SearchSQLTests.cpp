@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,6 +233,57 @@ TEST_F(SearchResultsTest, EqualDatesComeByDescendingUID) {
     for (std::uint32_t uid : {901u, 903u, 902u}) same.push_back(testing::summary(uid, 4'000'000'000, "Tied"));
     ASSERT_TRUE(await(store->storeMessages(same, "INBOX", 7)).has_value());
     EXPECT_EQ(found("tied"), (std::vector<std::uint32_t>{903, 902, 901}));
+}
+
+// A word in enough messages makes the search walk the date index instead of sorting every match;
+// both ways give the same messages in the same order. Row order here is unrelated to date order,
+// and dates come in tied pairs.
+TEST_F(SearchResultsTest, CommonAndRareWordsGiveTheSameOrder) {
+    constexpr std::uint32_t first = 2001, count = 2400;
+    std::map<std::string, std::vector<MessageSummary>> byMailbox;
+    std::vector<std::pair<double, std::uint32_t>> dated;
+    for (std::uint32_t uid = first; uid < first + count; ++uid) {
+        const double seconds = 1'500'000'000.0 + static_cast<double>((uid * 7919u) % count / 2) * 3600;
+        std::string subject = "plentiful";
+        if (uid % 10 == 0) subject += " scarce";
+        const std::string mailbox = uid % 4 == 0 ? "Archive" : "INBOX";
+        byMailbox[mailbox].push_back(testing::summary(uid, seconds, subject, mailbox));
+        dated.emplace_back(seconds, uid);
+    }
+    for (auto& [mailbox, messages] : byMailbox)
+        ASSERT_TRUE(await(store->storeMessages(std::move(messages), mailbox, 7)).has_value());
+    std::sort(dated.rbegin(), dated.rend());
+    const auto expected = [&](const std::function<bool(std::uint32_t)>& wanted, std::size_t limit) {
+        std::vector<std::uint32_t> uids;
+        for (const auto& [seconds, uid] : dated)
+            if (wanted(uid) && uids.size() < limit) uids.push_back(uid);
+        return uids;
+    };
+    // Days are cut in the search's own (default) time zone.
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> local(icu::Calendar::createInstance(status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    const std::string typedBefore = "plentiful before:2017-08-01";
+    const double end = secondsSince1970(*SearchQuery::parse(typedBefore).dateWindow(*local, now).end);
+    std::map<std::uint32_t, double> dates;
+    for (const auto& [seconds, uid] : dated) dates[uid] = seconds;
+    struct Case {
+        std::string typed;
+        std::function<bool(std::uint32_t)> wanted;
+    };
+    const std::vector<Case> cases{
+        {"plentiful", [](auto) { return true; }},
+        {"plen", [](auto) { return true; }},
+        {"scarce", [](auto uid) { return uid % 10 == 0; }},
+        {"plentiful scarce", [](auto uid) { return uid % 10 == 0; }},
+        {"plentiful -scarce", [](auto uid) { return uid % 10 != 0; }},
+        {"plentiful in:archive", [](auto uid) { return uid % 4 == 0; }},
+        {typedBefore, [&](auto uid) { return dates[uid] < end; }},
+    };
+    for (const Case& c : cases)
+        for (std::int64_t limit : {5, 50, 5000})
+            EXPECT_EQ(found(c.typed, limit), expected(c.wanted, static_cast<std::size_t>(limit)))
+                << c.typed << ", limit " << limit;
 }
 
 // Typed text never changes the statement or the full-text syntax: each value is searched as the
