@@ -5,6 +5,7 @@
 
 #include "MIME/MessageHeaders.h"
 #include "MIME/ParsedMessage.h"
+#include "MessageList/GmailLabels.h"
 #include "Protocols/FetchResponse.h"
 #include "Support/Text.h"
 #include "Sync/AccountSession.h"
@@ -101,7 +102,7 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
                                                                                  std::vector<std::uint32_t> uids,
                                                                                  std::string mailbox) {
     std::string items = headerFetchItems();
-    if (client.supports("X-GM-EXT-1")) {
+    if (client.supports(GmailLabels::capability)) {
         items.pop_back();
         items += " X-GM-LABELS)";
     }
@@ -159,7 +160,7 @@ AccountSession::Task<MailboxSyncResult> AccountSession::syncMailbox(std::string 
         if (!known.empty()) {
             std::vector<std::uint32_t> knownUIDs;
             for (const auto& [uid, summary] : known) knownUIDs.push_back(uid);
-            const std::string items = client.supports("X-GM-EXT-1") ? "(UID FLAGS X-GM-LABELS)" : "(UID FLAGS)";
+            const std::string items = client.supports(GmailLabels::capability) ? "(UID FLAGS X-GM-LABELS)" : "(UID FLAGS)";
             auto refreshing = client.uidFetch(std::move(knownUIDs), items);
             auto refreshed = co_await std::move(refreshing);
             if (!refreshed) co_return std::unexpected(std::move(refreshed.error()));
