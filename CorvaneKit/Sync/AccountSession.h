@@ -170,6 +170,8 @@ public:
                                                   std::function<Task<Client>(MailCredential)> open);
     // signInCredential() of this session as a CredentialSource.
     CredentialSource credentialSource();
+    // An SMTP connection for this account, signed in with one token refresh.
+    Task<std::shared_ptr<SMTPClient>> openSMTP();
 
     // --- Running IMAP work ---
 

@@ -65,6 +65,16 @@ Task<std::vector<std::uint32_t>> confirmMessageID(IMAPClient& client, std::vecto
     co_return confirmed;
 }
 
+// The UIDs in the selected mailbox whose Message-ID is exactly `messageID`: the HEADER search
+// matches substrings, so every hit is confirmed before anything is done to it.
+Task<std::vector<std::uint32_t>> exactMessageIDMatches(IMAPClient& client, const std::string& messageID) {
+    auto searching = searchByMessageID(client, messageID);
+    auto candidates = co_await std::move(searching);
+    if (!candidates) co_return std::unexpected(std::move(candidates.error()));
+    auto confirming = confirmMessageID(client, std::move(*candidates), messageID);
+    co_return co_await std::move(confirming);
+}
+
 // \Deleted on the messages, then UID EXPUNGE of exactly them where the server offers UIDPLUS.
 Task<RemovalOutcome> flagAndExpunge(IMAPClient& client, std::vector<std::uint32_t> uids) {
     auto storing = client.uidStore(uids, true, {std::string(kDeleted)});
@@ -192,11 +202,8 @@ AccountSession::Task<RemovalOutcome> AccountSession::deleteMessage(std::string m
                  mailbox = std::move(mailbox)](IMAPClient& client) -> Task<RemovalOutcome> {
         auto selecting = selectIfNeeded(client, mailbox);
         if (auto selected = co_await std::move(selecting); !selected) co_return std::unexpected(selected.error());
-        auto searching = searchByMessageID(client, messageID);
-        auto candidates = co_await std::move(searching);
-        if (!candidates) co_return std::unexpected(std::move(candidates.error()));
-        auto confirming = confirmMessageID(client, std::move(*candidates), messageID);
-        auto matches = co_await std::move(confirming);
+        auto finding = exactMessageIDMatches(client, messageID);
+        auto matches = co_await std::move(finding);
         if (!matches) co_return std::unexpected(std::move(matches.error()));
         if (matches->empty()) co_return RemovalOutcome::removed;
         auto removing = flagAndExpunge(client, std::move(*matches));
@@ -215,11 +222,8 @@ AccountSession::Task<std::optional<std::uint32_t>> AccountSession::saveDraft(std
         if (auto selected = co_await std::move(selecting); !selected) co_return std::unexpected(selected.error());
         // The older copies are found and confirmed before the new one goes in, so the repeatable
         // reads all come before the one command that is not.
-        auto searching = searchByMessageID(client, messageID);
-        auto candidates = co_await std::move(searching);
-        if (!candidates) co_return std::unexpected(std::move(candidates.error()));
-        auto confirming = confirmMessageID(client, std::move(*candidates), messageID);
-        auto older = co_await std::move(confirming);
+        auto finding = exactMessageIDMatches(client, messageID);
+        auto older = co_await std::move(finding);
         if (!older) co_return std::unexpected(std::move(older.error()));
 
         auto appending = client.append(mailbox, {"\\Draft", "\\Seen"}, raw);

@@ -34,6 +34,15 @@ asio::awaitable<void> quitQuietly(std::shared_ptr<SMTPClient> client) {
 
 }  // namespace
 
+AccountSession::Task<std::shared_ptr<SMTPClient>> AccountSession::openSMTP() {
+    std::function<Task<std::shared_ptr<SMTPClient>>(MailCredential)> open =
+        [account = account_, factory = transportFactory_](MailCredential credential) {
+            return connectSMTP(account, std::move(credential), factory);
+        };
+    auto opening = openWithCredentialRefresh<std::shared_ptr<SMTPClient>>(credentialSource(), std::move(open));
+    co_return co_await std::move(opening);
+}
+
 bool isDefiniteSMTPRejection(const IMAPClientError& error) {
     const MailError* mail = mailErrorOf(error);
     const auto* failed = mail != nullptr ? mail->as<MailError::CommandFailed>() : nullptr;
@@ -49,11 +58,7 @@ AccountSession::Task<void> AccountSession::send(OutgoingMessage message, std::op
         if (auto refusal = insecureSMTP(account_)) co_return std::unexpected(std::move(*refusal));
         std::string bytes = MessageComposer::compose(message, {}, false, false);
 
-        std::function<Task<std::shared_ptr<SMTPClient>>(MailCredential)> open =
-            [account = account_, factory = transportFactory_](MailCredential credential) {
-                return connectSMTP(account, std::move(credential), factory);
-            };
-        auto opening = openWithCredentialRefresh<std::shared_ptr<SMTPClient>>(credentialSource(), std::move(open));
+        auto opening = openSMTP();
         auto client = co_await std::move(opening);
         if (!client) co_return std::unexpected(std::move(client.error()));
 
@@ -92,11 +97,7 @@ AccountSession::Task<void> AccountSession::sendInvitationReply(std::string raw, 
         if (auto refusal = insecureSMTP(account_)) co_return std::unexpected(std::move(*refusal));
         if (recipients.empty()) co_return std::unexpected(failure(MailError::notFound(std::string(kNoOrganizerText))));
 
-        std::function<Task<std::shared_ptr<SMTPClient>>(MailCredential)> open =
-            [account = account_, factory = transportFactory_](MailCredential credential) {
-                return connectSMTP(account, std::move(credential), factory);
-            };
-        auto opening = openWithCredentialRefresh<std::shared_ptr<SMTPClient>>(credentialSource(), std::move(open));
+        auto opening = openSMTP();
         auto client = co_await std::move(opening);
         if (!client) co_return std::unexpected(std::move(client.error()));
 
