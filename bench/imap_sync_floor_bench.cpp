@@ -34,46 +34,20 @@
 
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/IMAPClient.h"
+#include "BenchMailServer.h"
 #include "mailserver/MailServerEnv.h"
 
 namespace {
 
 using namespace corvane;
+using bench::need;
+using bench::smallMessage;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
 constexpr int kRounds = 3;
 constexpr int kBatch = 1000;  // messages per MULTIAPPEND
 const std::string kItems = "(UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE)";
-
-std::string describe(const IMAPClientError& error) {
-    if (const auto* transport = std::get_if<TransportError>(&error)) return transport->description();
-    return std::get<IMAPParseError>(error).description();
-}
-
-template <class T>
-T need(IMAPClient::Result<T> result, const char* what) {
-    if (!result) throw std::runtime_error(std::string(what) + ": " + describe(result.error()));
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
-}
-
-std::string smallMessage(int n) {
-    static const char* const names[] = {"Terry Gray", "=?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?=", "Ann O'Neil", "Build Bot"};
-    static const char* const subjects[] = {"Re: Quarterly report draft", "=?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=",
-                                           "[dev] Build failed on main", "Your order has shipped"};
-    std::string text = "From: " + std::string(names[n % 4]) + " <user" + std::to_string(n % 997) + "@example" +
-                       std::to_string(n % 13) + ".org>\r\nTo: bob@example.test\r\nSubject: " + subjects[n % 4] +
-                       " #" + std::to_string(n) + "\r\nDate: Tue, 3 Jun 2025 10:00:00 +0200\r\nMessage-ID: <m" +
-                       std::to_string(n) + "@bench.example>\r\nMIME-Version: 1.0\r\n";
-    if (n % 5 == 0) {
-        text += "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nHi\r\n"
-                "--b\r\nContent-Type: application/pdf; name=\"a.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-                "JVBERi0K\r\n--b--\r\n";
-    } else {
-        text += "Content-Type: text/plain; charset=utf-8\r\n\r\nHello, this is message " + std::to_string(n) + ".\r\n";
-    }
-    return text;
-}
 
 [[gnu::noinline]] asio::awaitable<std::unique_ptr<IMAPClient>> signIn(const fixtures::MailServerEnv& env) {
     static SystemClock clock;
@@ -196,30 +170,14 @@ private:
     int socket_ = -1;
 };
 
-std::filesystem::path harnessDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "mailserver";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int messages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
-    std::string envFile;
-    bool started = false;
-    if (const char* given = std::getenv("CORVANE_MAILSERVER_ENV"); given != nullptr && *given != '\0') {
-        envFile = given;
-    } else {
-        envFile = (std::filesystem::temp_directory_path() / ("corvane-sync-floor-" + std::to_string(::getpid()) + ".env")).string();
-        const std::string start = "bash '" + (harnessDir() / "start").string() + "' '" + envFile + "'";
-        if (std::system(start.c_str()) != 0) {
-            std::fprintf(stderr, "could not start the mail-server harness\n");
-            return 1;
-        }
-        started = true;
-    }
     int status = 0;
     try {
-        const auto env = fixtures::MailServerEnv::loadFile(envFile);
+        const bench::BenchHarness harness("corvane-sync-floor");
+        const auto env = fixtures::MailServerEnv::loadFile(harness.envFile());
         ::setenv("SSL_CERT_FILE", env.caFile().c_str(), 1);
         std::mt19937_64 random{std::random_device{}()};
         const std::string mailbox = "SyncFloor-" + std::to_string(random() % 1000000000ULL);
@@ -273,10 +231,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());
         status = 1;
-    }
-    if (started) {
-        const std::string stop = "bash '" + (harnessDir() / "stop").string() + "' '" + envFile + "'";
-        if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "stopping the harness failed\n");
     }
     return status;
 }

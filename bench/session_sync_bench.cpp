@@ -36,42 +36,20 @@
 #include "Protocols/UIDSet.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Sync/AccountSession.h"
+#include "BenchMailServer.h"
 #include "mailserver/MailServerEnv.h"
 
 namespace {
 
 using namespace corvane;
+using bench::need;
+using bench::smallMessage;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
 constexpr int kBatch = 1000;  // messages per MULTIAPPEND
 constexpr std::size_t kWindow = 200;
-
-std::string describe(const IMAPClientError& error) {
-    if (const auto* transport = std::get_if<TransportError>(&error)) return transport->description();
-    return std::get<IMAPParseError>(error).description();
-}
-
-template <class T>
-T need(std::expected<T, IMAPClientError> result, const char* what) {
-    if (!result) throw std::runtime_error(std::string(what) + ": " + describe(result.error()));
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
-}
-
-std::string smallMessage(int n) {
-    std::string text = "From: Build Bot <user" + std::to_string(n % 997) + "@example.org>\r\nTo: bob@example.test\r\n"
-                       "Subject: Report #" + std::to_string(n) + "\r\nDate: Tue, 3 Jun 2025 10:00:00 +0200\r\n"
-                       "Message-ID: <m" + std::to_string(n) + "@bench.example>\r\nMIME-Version: 1.0\r\n";
-    if (n % 5 == 0) {
-        text += "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nHi\r\n"
-                "--b\r\nContent-Type: application/pdf; name=\"a.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-                "JVBERi0K\r\n--b--\r\n";
-    } else {
-        text += "Content-Type: text/plain; charset=utf-8\r\n\r\nHello, this is message " + std::to_string(n) + ".\r\n";
-    }
-    return text;
-}
 
 MailAccount benchAccount(const fixtures::MailServerEnv& env) {
     MailAccount account;
@@ -190,32 +168,16 @@ std::vector<std::uint32_t> searchedUIDs(const std::string& response) {
     return uids;
 }
 
-std::filesystem::path harnessDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "mailserver";
-}
-
 double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int messages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
-    std::string envFile;
-    bool started = false;
-    if (const char* given = std::getenv("CORVANE_MAILSERVER_ENV"); given != nullptr && *given != '\0') {
-        envFile = given;
-    } else {
-        envFile = (std::filesystem::temp_directory_path() / ("corvane-session-sync-" + std::to_string(::getpid()) + ".env")).string();
-        const std::string start = "bash '" + (harnessDir() / "start").string() + "' '" + envFile + "'";
-        if (std::system(start.c_str()) != 0) {
-            std::fprintf(stderr, "could not start the mail-server harness\n");
-            return 1;
-        }
-        started = true;
-    }
     int status = 0;
     try {
-        const auto env = fixtures::MailServerEnv::loadFile(envFile);
+        const bench::BenchHarness harness("corvane-session-sync");
+        const auto env = fixtures::MailServerEnv::loadFile(harness.envFile());
         ::setenv("SSL_CERT_FILE", env.caFile().c_str(), 1);
         std::mt19937_64 random{std::random_device{}()};
         // A mailbox of its own rather than the user's INBOX, so that nothing else lands in it.
@@ -291,10 +253,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());
         status = 1;
-    }
-    if (started) {
-        const std::string stop = "bash '" + (harnessDir() / "stop").string() + "' '" + envFile + "'";
-        if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "stopping the harness failed\n");
     }
     return status;
 }
