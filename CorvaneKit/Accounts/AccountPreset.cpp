@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -134,7 +135,7 @@ std::optional<OAuthProvider> AccountPreset::oauthProvider() const {
 
 std::size_t std::hash<corvane::AccountPreset>::operator()(const corvane::AccountPreset& value) const noexcept {
     std::size_t seed = std::hash<std::string>{}(value.id);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     const std::hash<std::string> text;
     auto texts = [&](const std::vector<std::string>& list) {
         mix(list.size());

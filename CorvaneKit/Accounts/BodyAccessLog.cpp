@@ -3,6 +3,8 @@
 #include <map>
 #include <unordered_set>
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 void BodyAccessLog::record(const BodyKey& key, Date at) { opened.insert_or_assign(key.token(), at); }
@@ -59,8 +61,7 @@ std::size_t std::hash<corvane::BodyAccessLog>::operator()(const corvane::BodyAcc
     std::size_t sum = log.opened.size();
     for (const auto& [token, date] : log.opened) {
         std::size_t entry = std::hash<std::string>{}(token);
-        entry ^= std::hash<std::int64_t>{}(date.time_since_epoch().count()) + 0x9e3779b97f4a7c15ULL + (entry << 6) +
-                 (entry >> 2);
+        corvane::hashCombine(entry, std::hash<std::int64_t>{}(date.time_since_epoch().count()));
         sum += entry;
     }
     return sum;

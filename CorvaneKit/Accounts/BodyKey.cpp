@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "Support/HashCombine.h"
+
 
 namespace corvane {
 
@@ -50,7 +52,7 @@ JsonResult<BodyKey> JsonCodec<BodyKey>::read(const JsonReader& in) {
 
 std::size_t std::hash<corvane::BodyKey>::operator()(const corvane::BodyKey& key) const noexcept {
     std::size_t seed = std::hash<corvane::Uuid>{}(key.account);
-    const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    const auto mix = [&seed](std::size_t value) { corvane::hashCombine(seed, value); };
     mix(std::hash<std::string>{}(key.mailbox));
     mix(std::hash<std::uint32_t>{}(key.uid));
     return seed;

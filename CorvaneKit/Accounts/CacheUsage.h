@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 struct CacheUsage {
@@ -21,6 +23,6 @@ template <>
 struct std::hash<corvane::CacheUsage> {
     std::size_t operator()(const corvane::CacheUsage& usage) const noexcept {
         const std::size_t seed = std::hash<std::int64_t>{}(usage.index);
-        return seed ^ (std::hash<std::int64_t>{}(usage.bodies) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+        return corvane::hashCombined(seed, std::hash<std::int64_t>{}(usage.bodies));
     }
 };

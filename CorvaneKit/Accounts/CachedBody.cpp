@@ -1,5 +1,7 @@
 #include "Accounts/CachedBody.h"
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 Date CachedBody::distantPast() {
@@ -12,7 +14,7 @@ Date CachedBody::distantPast() {
 
 std::size_t std::hash<corvane::CachedBody>::operator()(const corvane::CachedBody& body) const noexcept {
     std::size_t seed = std::hash<corvane::Uuid>{}(body.account);
-    const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    const auto mix = [&seed](std::size_t value) { corvane::hashCombine(seed, value); };
     mix(std::hash<std::string>{}(body.mailbox));
     mix(std::hash<std::uint32_t>{}(body.uidValidity));
     mix(std::hash<std::uint32_t>{}(body.uid));

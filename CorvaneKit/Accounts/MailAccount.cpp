@@ -1,5 +1,7 @@
 #include "Accounts/MailAccount.h"
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 MailAccount::MailAccount(Uuid id, std::string email, std::string name, std::string username, ServerSettings imap,
@@ -68,7 +70,7 @@ JsonResult<MailAccount> JsonCodec<MailAccount>::read(const JsonReader& in) {
 
 std::size_t std::hash<corvane::MailAccount>::operator()(const corvane::MailAccount& value) const noexcept {
     std::size_t seed = std::hash<corvane::Uuid>{}(value.id);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     const std::hash<std::string> text;
     auto optionalText = [&](const std::optional<std::string>& field) { mix(field ? text(*field) + 1 : 0); };
     mix(text(value.email));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Protocols/ModifiedUTF7.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -184,7 +185,7 @@ JsonResult<Mailbox> JsonCodec<Mailbox>::read(const JsonReader& in) {
 
 std::size_t std::hash<corvane::Mailbox>::operator()(const corvane::Mailbox& value) const noexcept {
     std::size_t seed = std::hash<std::string>{}(value.path);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     mix(value.delimiter ? std::hash<std::string>{}(*value.delimiter) + 1 : 0);
     mix(value.attributes.size());
     for (const std::string& attribute : value.attributes) mix(std::hash<std::string>{}(attribute));

@@ -1,5 +1,7 @@
 #include "Accounts/MailboxRef.h"
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 namespace {
@@ -50,6 +52,6 @@ JsonResult<MailboxRef> JsonCodec<MailboxRef>::read(const JsonReader& in) {
 
 std::size_t std::hash<corvane::MailboxRef>::operator()(const corvane::MailboxRef& value) const noexcept {
     std::size_t seed = std::hash<corvane::Uuid>{}(value.accountID);
-    seed ^= std::hash<std::string>{}(value.path) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    corvane::hashCombine(seed, std::hash<std::string>{}(value.path));
     return seed;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -139,7 +140,7 @@ JsonResult<MessageSummary> JsonCodec<MessageSummary>::read(const JsonReader& in)
 
 std::size_t std::hash<corvane::MessageSummary>::operator()(const corvane::MessageSummary& value) const noexcept {
     std::size_t seed = std::hash<std::uint32_t>{}(value.uid);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     const std::hash<std::string> text;
     auto texts = [&](const std::vector<std::string>& list) {
         mix(list.size());

@@ -1,6 +1,7 @@
 #include "Accounts/SRVRecord.h"
 
 #include "Accounts/MXRecords.h"
+#include "Support/HashCombine.h"
 
 namespace corvane {
 
@@ -23,7 +24,7 @@ bool SRVRecord::isAvailable() const { return !target.empty() && target != "." &&
 
 std::size_t std::hash<corvane::SRVRecord>::operator()(const corvane::SRVRecord& value) const noexcept {
     std::size_t seed = std::hash<std::uint16_t>{}(value.priority);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     mix(std::hash<std::uint16_t>{}(value.weight));
     mix(std::hash<std::uint16_t>{}(value.port));
     mix(std::hash<std::string>{}(value.target));

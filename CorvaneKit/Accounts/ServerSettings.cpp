@@ -1,5 +1,7 @@
 #include "Accounts/ServerSettings.h"
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 bool ServerSettings::isInsecureForRemoteHost() const {
@@ -26,7 +28,7 @@ JsonResult<ServerSettings> JsonCodec<ServerSettings>::read(const JsonReader& in)
 
 std::size_t std::hash<corvane::ServerSettings>::operator()(const corvane::ServerSettings& value) const noexcept {
     std::size_t seed = std::hash<std::string>{}(value.host);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     mix(std::hash<std::int64_t>{}(value.port));
     mix(std::hash<corvane::ConnectionSecurity>{}(value.security));
     return seed;

@@ -1,5 +1,6 @@
 #include "Compose/MailIdentity.h"
 
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -43,7 +44,7 @@ JsonResult<MailIdentity> JsonCodec<MailIdentity>::read(const JsonReader& in) {
 
 std::size_t std::hash<corvane::MailIdentity>::operator()(const corvane::MailIdentity& value) const noexcept {
     std::size_t seed = std::hash<corvane::Uuid>{}(value.id);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     const std::hash<std::string> text;
     mix(text(value.name));
     mix(text(value.email));

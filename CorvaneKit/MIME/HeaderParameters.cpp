@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MIME/Charset.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -164,7 +165,7 @@ std::size_t std::hash<corvane::HeaderParameters>::operator()(
     const corvane::HeaderParameters& parameters) const noexcept {
     const std::hash<std::string> hashText;
     std::size_t seed = hashText(parameters.value);
-    auto combine = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2); };
+    auto combine = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     combine(parameters.params.size());
     for (const auto& [name, value] : parameters.params) {
         combine(hashText(name));

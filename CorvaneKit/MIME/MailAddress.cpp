@@ -5,6 +5,7 @@
 #include "Compose/ControlCharacters.h"
 #include "MIME/CharacterWalk.h"
 #include "MIME/EncodedWord.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -302,5 +303,5 @@ JsonResult<MailAddress> JsonCodec<MailAddress>::read(const JsonReader& in) {
 std::size_t std::hash<corvane::MailAddress>::operator()(const corvane::MailAddress& a) const noexcept {
     std::size_t h = std::hash<std::string>{}(a.email);
     std::size_t n = a.name ? std::hash<std::string>{}(*a.name) + 1 : 0;
-    return h ^ (n + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    return corvane::hashCombined(h, n);
 }

@@ -1,5 +1,7 @@
 #include "MIME/MailAttachment.h"
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 std::string MailAttachment::fileExtension(std::string_view mimeType) {
@@ -17,7 +19,7 @@ std::string MailAttachment::fileExtension(std::string_view mimeType) {
 
 namespace {
 void combine(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    corvane::hashCombine(seed, value);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "MIME/InlineImages.h"
 #include "MIME/ParsedMessage.h"
 #include "Reader/QuoteFolder.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 #include <unicode/uchar.h>
@@ -228,7 +229,7 @@ std::string MessageHTML::Entry::initialsFor(std::string_view name) {
 
 namespace {
 void combine(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    corvane::hashCombine(seed, value);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "MIME/Charset.h"
 #include "MIME/EncodedWord.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -130,7 +131,7 @@ std::optional<std::string> MessageHeaders::decoded(std::string_view name) const 
 
 namespace {
 inline void combineHash(std::size_t& seed, std::size_t h) {
-    seed ^= h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+    corvane::hashCombine(seed, h);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "MIME/Base64Lenient.h"
 #include "MIME/MessageComposer.h"
+#include "Support/HashCombine.h"
 
 namespace corvane {
 
@@ -52,7 +53,7 @@ JsonResult<OutgoingAttachment> JsonCodec<OutgoingAttachment>::read(const JsonRea
 std::size_t std::hash<corvane::OutgoingAttachment>::operator()(
     const corvane::OutgoingAttachment& a) const noexcept {
     std::size_t h = std::hash<corvane::Uuid>{}(a.id);
-    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    auto mix = [&h](std::size_t v) { corvane::hashCombine(h, v); };
     mix(std::hash<std::string>{}(a.filename));
     mix(std::hash<std::string>{}(a.mimeType));
     mix(std::hash<std::string>{}(a.data));

@@ -4,6 +4,7 @@
 
 #include "MIME/MessageComposer.h"
 #include "Protocols/EnvelopeAddress.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -78,7 +79,7 @@ std::expected<void, MailError> OutgoingMessage::validateAddresses() const {
 std::size_t std::hash<corvane::OutgoingMessage>::operator()(
     const corvane::OutgoingMessage& m) const noexcept {
     std::size_t h = 0;
-    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    auto mix = [&h](std::size_t v) { corvane::hashCombine(h, v); };
     auto text = [](const std::string& s) { return std::hash<std::string>{}(s); };
     auto optional = [&](const std::optional<std::string>& s) { return s ? text(*s) + 1 : 0; };
     auto addresses = [&](const std::vector<corvane::MailAddress>& list) {

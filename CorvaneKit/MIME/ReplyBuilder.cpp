@@ -1,6 +1,7 @@
 #include "MIME/ReplyBuilder.h"
 
 #include "MIME/ParsedMessage.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 #include <unicode/locid.h>
@@ -152,7 +153,7 @@ std::string ReplyBuilder::prefixedSubject(std::string_view subject, std::string_
 
 namespace {
 void combine(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    corvane::hashCombine(seed, value);
 }
 }  // namespace
 

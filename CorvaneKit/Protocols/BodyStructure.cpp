@@ -5,6 +5,7 @@
 #include "MIME/EncodedWord.h"
 #include "MIME/HeaderParameters.h"
 #include "SignIn/AttachmentNames.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -45,7 +46,7 @@ void appendQuoted(std::string& out, std::string_view value) {
 }
 
 std::size_t combine(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+    return corvane::hashCombined(seed, value);
 }
 
 std::size_t hashMap(const std::map<std::string, std::string>& map) {

@@ -5,6 +5,7 @@
 #include "MIME/EncodedWord.h"
 #include "MIME/ParsedMessage.h"
 #include "Protocols/IMAPDate.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -42,7 +43,7 @@ std::string trimmed(std::string text) {
 }
 
 std::size_t combine(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+    return corvane::hashCombined(seed, value);
 }
 
 // The readers below run on IMAPValue and IMAPValueView alike.

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 MailboxStatusInfo MailboxStatusInfo::fromItems(const std::map<std::string, std::int64_t>& items) {
@@ -21,7 +23,7 @@ MailboxStatusInfo MailboxStatusInfo::fromItems(const std::map<std::string, std::
 std::size_t std::hash<corvane::MailboxStatusInfo>::operator()(
     const corvane::MailboxStatusInfo& info) const noexcept {
     std::size_t h = std::hash<std::int64_t>{}(info.messages);
-    h ^= std::hash<std::int64_t>{}(info.unseen) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h ^= std::hash<std::uint32_t>{}(info.uidNext) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    corvane::hashCombine(h, std::hash<std::int64_t>{}(info.unseen));
+    corvane::hashCombine(h, std::hash<std::uint32_t>{}(info.uidNext));
     return h;
 }

@@ -10,6 +10,7 @@
 #include "Protocols/TLSFingerprint.h"
 #include "Protocols/TLSHostMatch.h"
 #include "Protocols/TLSPinning.h"
+#include "Support/HashCombine.h"
 #include "Support/LinuxWording.h"
 #include "Support/Text.h"
 
@@ -203,7 +204,7 @@ std::size_t std::hash<corvane::TLSCertificateReport>::operator()(
     const corvane::TLSCertificateReport& value) const noexcept {
     std::size_t seed = std::hash<std::string>{}(value.host);
     const auto combine = [&](std::size_t hash) {
-        seed ^= hash + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        corvane::hashCombine(seed, hash);
     };
     combine(std::hash<int>{}(value.port));
     combine(std::hash<std::string>{}(value.fingerprint));

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Protocols/DERReader.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -314,7 +315,7 @@ JsonResult<X509Summary> JsonCodec<X509Summary>::read(const JsonReader& in) {
 namespace {
 
 void combine(std::size_t& seed, std::size_t hash) {
-    seed ^= hash + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    corvane::hashCombine(seed, hash);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "SignIn/AttachmentItem.h"
 
+#include "Support/HashCombine.h"
+
 std::size_t std::hash<corvane::AttachmentItem>::operator()(
     const corvane::AttachmentItem& item) const noexcept {
     std::size_t seed = std::hash<std::string>{}(item.id);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     mix(std::hash<std::string>{}(item.name));
     mix(std::hash<std::int64_t>{}(item.index));
     mix(std::hash<corvane::AttachmentKind>{}(item.kind));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -41,7 +42,7 @@ void replaceAll(std::string& text, std::string_view placeholder, std::string_vie
 }
 
 std::size_t mix(std::size_t seed, std::size_t h) {
-    return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+    return corvane::hashCombined(seed, h);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 namespace {
@@ -35,7 +37,7 @@ std::optional<AutoconfigResult::Source> AutoconfigResult::sourceFromRawValue(std
 std::size_t std::hash<corvane::AutoconfigResult>::operator()(
     const corvane::AutoconfigResult& value) const noexcept {
     std::size_t seed = std::hash<corvane::ServerSettings>{}(value.imap);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     mix(std::hash<corvane::ServerSettings>{}(value.smtp));
     mix(std::hash<std::optional<std::string>>{}(value.username));
     mix(std::hash<std::optional<std::string>>{}(value.displayName));

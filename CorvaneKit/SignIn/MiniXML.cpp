@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane::MiniXML {
@@ -226,7 +227,7 @@ std::string decodeEntities(std::string_view text) {
 std::size_t std::hash<corvane::MiniXML::Element>::operator()(
     const corvane::MiniXML::Element& element) const noexcept {
     std::size_t seed = std::hash<std::string>{}(element.name);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     for (const auto& [name, value] : element.attributes) {
         mix(std::hash<std::string>{}(name));
         mix(std::hash<std::string>{}(value));

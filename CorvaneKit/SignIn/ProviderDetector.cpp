@@ -1,5 +1,6 @@
 #include "SignIn/ProviderDetector.h"
 
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 #include <map>
@@ -76,7 +77,7 @@ std::size_t std::hash<corvane::ProviderGuess>::operator()(
     const corvane::ProviderGuess& guess) const noexcept {
     std::size_t seed = guess.preset ? std::hash<corvane::AccountPreset>{}(*guess.preset) : 0;
     const auto mix = [&seed](std::size_t h) {
-        seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        corvane::hashCombine(seed, h);
     };
     mix(std::hash<corvane::ServerSettings>{}(guess.imap));
     mix(std::hash<corvane::ServerSettings>{}(guess.smtp));

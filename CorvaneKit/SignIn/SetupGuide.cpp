@@ -2,6 +2,7 @@
 
 #include "SignIn/PasswordProviderPresets.h"
 #include "SignIn/ProviderDetector.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -75,7 +76,7 @@ std::size_t std::hash<corvane::SetupGuide>::operator()(const corvane::SetupGuide
     const std::hash<std::string> text;
     std::size_t seed = guide.presetID ? text(*guide.presetID) : 0;
     const auto mix = [&seed](std::size_t h) {
-        seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        corvane::hashCombine(seed, h);
     };
     mix(text(guide.providerName));
     mix(static_cast<std::size_t>(guide.path));

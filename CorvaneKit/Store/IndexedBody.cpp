@@ -1,6 +1,7 @@
 #include "Store/IndexedBody.h"
 
 #include "MIME/ParsedMessage.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -17,7 +18,7 @@ IndexedBody::IndexedBody(const ParsedMessage& message) {
 
 std::size_t std::hash<corvane::IndexedBody>::operator()(const corvane::IndexedBody& body) const noexcept {
     std::size_t seed = std::hash<std::string>{}(body.text);
-    auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto mix = [&seed](std::size_t h) { corvane::hashCombine(seed, h); };
     mix(body.attachmentNames.size());
     for (const std::string& name : body.attachmentNames) mix(std::hash<std::string>{}(name));
     return seed;

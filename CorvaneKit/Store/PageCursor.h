@@ -8,6 +8,7 @@
 
 #include "Accounts/MessageSummary.h"
 #include "Support/Date.h"
+#include "Support/HashCombine.h"
 
 namespace corvane {
 
@@ -29,7 +30,6 @@ template <>
 struct std::hash<corvane::PageCursor> {
     std::size_t operator()(const corvane::PageCursor& cursor) const noexcept {
         const std::size_t seed = std::hash<corvane::Date::rep>{}(cursor.date.time_since_epoch().count());
-        return seed ^
-               (std::hash<std::uint32_t>{}(cursor.uid) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+        return corvane::hashCombined(seed, std::hash<std::uint32_t>{}(cursor.uid));
     }
 };

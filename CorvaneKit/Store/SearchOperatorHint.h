@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 struct SearchOperatorHint {
@@ -24,8 +26,8 @@ template <>
 struct std::hash<corvane::SearchOperatorHint> {
     std::size_t operator()(const corvane::SearchOperatorHint& value) const noexcept {
         std::size_t seed = std::hash<std::string>{}(value.keyword);
-        seed ^= std::hash<std::string>{}(value.title) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-        seed ^= std::hash<std::string>{}(value.symbol) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        corvane::hashCombine(seed, std::hash<std::string>{}(value.title));
+        corvane::hashCombine(seed, std::hash<std::string>{}(value.symbol));
         return seed;
     }
 };

@@ -1,6 +1,7 @@
 #include "Store/SearchQuery.h"
 
 #include "Store/SearchCharacters.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -126,6 +127,6 @@ bool SearchQuery::wantsAllAccounts() const {
 std::size_t std::hash<corvane::SearchQuery>::operator()(const corvane::SearchQuery& value) const noexcept {
     std::size_t seed = value.terms.size();
     for (const corvane::SearchTerm& term : value.terms)
-        seed ^= std::hash<corvane::SearchTerm>{}(term) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        corvane::hashCombine(seed, std::hash<corvane::SearchTerm>{}(term));
     return seed;
 }

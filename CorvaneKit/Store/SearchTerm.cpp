@@ -7,6 +7,7 @@
 
 #include "Store/SearchCharacters.h"
 #include "Store/SearchDate.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -177,7 +178,7 @@ JsonResult<SearchTerm> JsonCodec<SearchTerm>::read(const JsonReader& in) {
 
 std::size_t std::hash<corvane::SearchTerm>::operator()(const corvane::SearchTerm& value) const noexcept {
     auto mix = [](std::size_t seed, std::size_t next) {
-        return seed ^ (next + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+        return corvane::hashCombined(seed, next);
     };
     std::size_t seed = std::hash<std::string_view>{}(value.field.rawValue());
     seed = mix(seed, std::hash<std::string>{}(value.value));

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 std::optional<SyncJob::Kind> SyncJob::kindFromRawValue(int rawValue) {
@@ -39,7 +41,7 @@ std::string SyncJob::description() const {
 
 std::size_t std::hash<corvane::SyncJob>::operator()(const corvane::SyncJob& job) const noexcept {
     const auto mix = [](std::size_t seed, std::size_t value) {
-        return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+        return corvane::hashCombined(seed, value);
     };
     std::size_t seed = std::hash<corvane::Uuid>{}(job.accountID);
     seed = mix(seed, static_cast<std::size_t>(job.kind));

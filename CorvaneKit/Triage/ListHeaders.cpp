@@ -1,5 +1,7 @@
 #include "Triage/ListHeaders.h"
 
+#include "Support/HashCombine.h"
+
 namespace corvane {
 
 void JsonCodec<ListHeaders>::write(const JsonWriter& out, const ListHeaders& value) {
@@ -28,7 +30,7 @@ std::size_t std::hash<corvane::ListHeaders>::operator()(const corvane::ListHeade
     std::size_t seed = 0;
     auto mix = [&seed](const std::optional<std::string>& field) {
         const std::size_t h = field ? std::hash<std::string>{}(*field) + 1 : 0;
-        seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        corvane::hashCombine(seed, h);
     };
     mix(value.listID);
     mix(value.listUnsubscribe);
