@@ -181,9 +181,7 @@ bool TLSClientHandler::verifyPins(const Chain& chain, const std::set<std::string
     return false;
 }
 
-std::expected<TLSClientHandler, TransportError> TLSClientHandler::make(
-    std::string host, int port, std::shared_ptr<TLSVerificationCapture> capture,
-    const TLSPinRegistry& registry) {
+std::expected<TLSClientHandler, TransportError> TLSClientHandler::forEndpoint(std::string host, int port) {
     if (isUnusableHost(host)) return unusableHost();
     auto context = sharedContext();
     if (!context) return std::unexpected(context.error());
@@ -193,28 +191,27 @@ std::expected<TLSClientHandler, TransportError> TLSClientHandler::make(
     handler.verifier_ = std::make_shared<Verifier>();
     handler.verifier_->host = host;
     handler.verifier_->port = port;
-    if (auto pins = registry.pins(host, port); !pins.empty()) {
-        handler.verifier_->mode = Verifier::Pinned{std::move(pins), std::move(capture)};
-    }
     handler.host_ = std::move(host);
     handler.port_ = port;
     return handler;
 }
 
+std::expected<TLSClientHandler, TransportError> TLSClientHandler::make(
+    std::string host, int port, std::shared_ptr<TLSVerificationCapture> capture,
+    const TLSPinRegistry& registry) {
+    auto handler = forEndpoint(std::move(host), port);
+    if (!handler) return handler;
+    if (auto pins = registry.pins(handler->host_, port); !pins.empty()) {
+        handler->verifier_->mode = Verifier::Pinned{std::move(pins), std::move(capture)};
+    }
+    return handler;
+}
+
 std::expected<TLSClientHandler, TransportError> TLSClientHandler::inspecting(std::string host, int port,
                                                                              Inspection inspect) {
-    if (isUnusableHost(host)) return unusableHost();
-    auto context = sharedContext();
-    if (!context) return std::unexpected(context.error());
-    TLSClientHandler handler;
-    handler.sni_ = serverName(host);
-    handler.context_ = std::move(*context);
-    handler.verifier_ = std::make_shared<Verifier>();
-    handler.verifier_->host = host;
-    handler.verifier_->port = port;
-    handler.verifier_->mode = Verifier::Inspect{std::move(inspect)};
-    handler.host_ = std::move(host);
-    handler.port_ = port;
+    auto handler = forEndpoint(std::move(host), port);
+    if (!handler) return handler;
+    handler->verifier_->mode = Verifier::Inspect{std::move(inspect)};
     return handler;
 }
 

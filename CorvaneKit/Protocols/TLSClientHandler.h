@@ -75,6 +75,9 @@ public:
 
 private:
     TLSClientHandler() = default;
+    // A handler for the endpoint with the shared context and a verifier in full-verification
+    // mode; the callers set the mode they need.
+    static std::expected<TLSClientHandler, TransportError> forEndpoint(std::string host, int port);
 
     std::string host_;
     int port_ = 0;
