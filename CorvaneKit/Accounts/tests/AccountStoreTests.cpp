@@ -15,6 +15,7 @@ namespace {
 using testing::readText;
 using testing::writeText;
 namespace fs = std::filesystem;
+using testing::ScopedEnv;
 
 const Date kNow = *iso8601::parse("2025-03-04T05:06:07Z");
 
@@ -26,28 +27,6 @@ MailAccount account(const char* id, const char* email) {
 
 const MailAccount kAnn = account("E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "ann@example.com");
 const MailAccount kBob = account("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9", "bob@example.com");
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class AccountStoreTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder per test under the system's temporary folder, removed afterwards, with the
-// small file helpers the storage tests share.
+// small file and environment helpers the storage tests share.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,5 +69,28 @@ inline std::set<std::string> entries(const std::filesystem::path& folder) {
 }
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 
 }  // namespace corvane::testing

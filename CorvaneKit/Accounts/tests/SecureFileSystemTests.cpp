@@ -9,8 +9,10 @@
 #include <string>
 
 #include "Accounts/SecureFileSystem.h"
+#include "ScratchFolder.h"
 
 using namespace corvane;
+using corvane::testing::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,27 +24,6 @@ unsigned mode(const fs::path& p) {
 }
 
 // Sets or clears an environment variable for one test and puts it back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class SecureFileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
