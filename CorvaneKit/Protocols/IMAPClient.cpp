@@ -54,12 +54,6 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-// IMAPResponse gives only const access, but a response just read is ours to take apart: moving
-// its untagged part out spares copying FETCH data.
-UntaggedResponse* untaggedIn(IMAPResponse& response) {
-    return const_cast<UntaggedResponse*>(response.as<UntaggedResponse>());
-}
-
 std::string statusWord(IMAPStatus status) { return std::string(status.rawValue()); }
 
 }  // namespace
@@ -195,7 +189,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
                     if (tagged->tag != tag) continue;
                     co_return failure(MailError::commandFailed(name, statusWord(tagged->status) + " " + tagged->text));
                 }
-                if (auto* untagged = untaggedIn(*response)) {
+                if (auto* untagged = response->as<UntaggedResponse>()) {
                     untaggedResponses.push_back(std::move(*untagged));
                     continue;
                 }
@@ -215,7 +209,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         auto reading = readResponse();
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));
-        if (auto* untagged = untaggedIn(*response)) {
+        if (auto* untagged = response->as<UntaggedResponse>()) {
             const auto* status = untagged->as<UntaggedResponse::Status>();
             if (status != nullptr && status->status == IMAPStatus::bye && !isLogout) {
                 co_return failure(MailError::protocolError("Server closed session: " + status->text));

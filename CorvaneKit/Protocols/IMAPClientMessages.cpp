@@ -87,9 +87,9 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
     if (!result) co_return std::unexpected(std::move(result.error()));
     fetched.reserve(result->untagged.size());
     for (UntaggedResponse& untagged : result->untagged) {
-        if (const auto* fetch = untagged.as<FetchResponse>(); fetch != nullptr && fetch->uid) {
+        if (auto* fetch = untagged.as<FetchResponse>(); fetch != nullptr && fetch->uid) {
             // The result is about to be dropped: move the bodies out rather than copy them.
-            fetched.push_back(std::move(const_cast<FetchResponse&>(*fetch)));
+            fetched.push_back(std::move(*fetch));
         }
     }
     co_return fetched;

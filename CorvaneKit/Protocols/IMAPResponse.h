@@ -36,6 +36,7 @@ public:
     const Case& value() const { return value_; }
     template <class T> bool is() const { return std::holds_alternative<T>(value_); }
     template <class T> const T* as() const { return std::get_if<T>(&value_); }
+    template <class T> T* as() { return std::get_if<T>(&value_); }
 
     friend bool operator==(const IMAPResponse&, const IMAPResponse&) = default;
 

@@ -550,9 +550,18 @@ TEST(IMAPClientServer, IdleSeesAMessageThatPostfixDelivers) {
         EXPECT_TRUE(submitted);
         EXPECT_EQ(change, IdleChange::messages);
 
-        auto searching = client.uidSearch(std::vector<IMAPArg>{IMAPArg::raw("HEADER Message-ID"), IMAPArg::astring(id)});
-        auto searchingValue = need(co_await std::move(searching), "SEARCH");
-        EXPECT_EQ(searchingValue.size(), 1U);
+        // Other tests deliver to the same INBOX, and their message can wake IDLE before ours
+        // arrives: then wait in IDLE for ours too.
+        std::vector<std::uint32_t> found;
+        for (;;) {
+            auto searching =
+                client.uidSearch(std::vector<IMAPArg>{IMAPArg::raw("HEADER Message-ID"), IMAPArg::astring(id)});
+            found = need(co_await std::move(searching), "SEARCH");
+            if (!found.empty() || std::chrono::steady_clock::now() >= deadline) break;
+            auto waiting = client.idle([deadline] { return std::chrono::steady_clock::now() >= deadline; });
+            need(co_await std::move(waiting), "IDLE");
+        }
+        EXPECT_EQ(found.size(), 1U);
         EXPECT_EQ(s->transcript.size(), s->client->tagCounter());
         auto out = client.logout();
         need(co_await std::move(out), "LOGOUT");
