@@ -1,7 +1,11 @@
 #pragma once
 // What the benchmarks against the harness's Dovecot share: the harness started for the run (or
-// the running one named by $CORVANE_MAILSERVER_ENV), failing IMAP results turned into
-// exceptions, and the generated messages a large mailbox is filled with.
+// the running one named by $CORVANE_MAILSERVER_ENV), the generated messages a large mailbox is
+// filled with, and the raw TLS session that measures the server's own speed.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,19 +19,11 @@
 #include <variant>
 
 #include "Protocols/IMAPClientError.h"
+#include "mailserver/MailServerTestSupport.h"
 
 namespace corvane::bench {
 
-inline std::string describe(const IMAPClientError& error) {
-    if (const auto* transport = std::get_if<TransportError>(&error)) return transport->description();
-    return std::get<IMAPParseError>(error).description();
-}
-
-template <class T>
-T need(std::expected<T, IMAPClientError> result, const char* what) {
-    if (!result) throw std::runtime_error(std::string(what) + ": " + describe(result.error()));
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
-}
+using fixtures::need;
 
 // A small message of the kind a busy inbox holds: encoded names and subjects now and then, every
 // fifth one with an attachment.
@@ -79,6 +75,84 @@ private:
 
     std::string envFile_;
     bool started_ = false;
+};
+
+// A blocking TLS session to the harness's IMAPS port, signed in as bob, that only moves bytes:
+// the server's floor that our client is measured against.
+class RawIMAPSession {
+public:
+    explicit RawIMAPSession(const fixtures::MailServerEnv& env) {
+        context_ = SSL_CTX_new(TLS_client_method());
+        SSL_CTX_load_verify_locations(context_, env.caFile().c_str(), nullptr);
+        SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(env.imapsPort());
+        inet_pton(AF_INET, env.host().c_str(), &address.sin_addr);
+        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("raw connect");
+        ssl_ = SSL_new(context_);
+        SSL_set_fd(ssl_, socket_);
+        SSL_set1_host(ssl_, env.host().c_str());
+        if (SSL_connect(ssl_) != 1) throw std::runtime_error("raw TLS handshake");
+        readUntil("* ", nullptr);
+        // A quoted string is enough: the harness's passwords are plain ASCII.
+        command("LOGIN \"" + env.bob().name + "\" \"" + env.bob().password + "\"");
+    }
+    ~RawIMAPSession() {
+        SSL_shutdown(ssl_);
+        SSL_free(ssl_);
+        ::close(socket_);
+        SSL_CTX_free(context_);
+    }
+    RawIMAPSession(const RawIMAPSession&) = delete;
+    RawIMAPSession& operator=(const RawIMAPSession&) = delete;
+
+    // Sends one tagged command and returns everything read up to its completion.
+    std::string command(const std::string& text) {
+        std::string read;
+        readUntil(send(text), &read);
+        return read;
+    }
+
+    // The same, keeping only the count of bytes read: a response of megabytes isn't copied.
+    std::size_t commandCountingBytes(const std::string& text) { return readUntil(send(text), nullptr); }
+
+private:
+    // Writes the tagged line; returns the start of its completion line.
+    std::string send(const std::string& text) {
+        const std::string tag = "r" + std::to_string(++tags_);
+        const std::string line = tag + " " + text + "\r\n";
+        SSL_write(ssl_, line.data(), static_cast<int>(line.size()));
+        return tag + " ";
+    }
+
+    // Reads until a whole line starting with `start` has arrived; returns the bytes read.
+    std::size_t readUntil(const std::string& start, std::string* kept) {
+        std::string tail;  // the last bytes read: enough to hold the completion line
+        bool atStreamStart = true;
+        std::size_t total = 0;
+        char buffer[65536];
+        for (;;) {
+            const int count = SSL_read(ssl_, buffer, sizeof buffer);
+            if (count <= 0) throw std::runtime_error("raw read: " + std::to_string(SSL_get_error(ssl_, count)));
+            total += static_cast<std::size_t>(count);
+            if (kept != nullptr) kept->append(buffer, static_cast<std::size_t>(count));
+            tail.append(buffer, static_cast<std::size_t>(count));
+            std::size_t at = atStreamStart && tail.starts_with(start) ? 0 : tail.find("\r\n" + start);
+            if (at != std::string::npos && at != 0) at += 2;
+            if (at != std::string::npos && tail.find("\r\n", at) != std::string::npos) return total;
+            if (tail.size() > 8192) {
+                tail.erase(0, tail.size() - 2048);
+                atStreamStart = false;
+            }
+        }
+    }
+
+    SSL_CTX* context_ = nullptr;
+    SSL* ssl_ = nullptr;
+    int socket_ = -1;
+    int tags_ = 0;
 };
 
 }  // namespace corvane::bench

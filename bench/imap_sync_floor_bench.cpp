@@ -12,12 +12,6 @@
 // Prints both times and their ratio (target: within 1.3x).
 //
 //   bench_imap_sync_floor [messages]
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
@@ -35,12 +29,13 @@
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/IMAPClient.h"
 #include "BenchMailServer.h"
-#include "mailserver/MailServerEnv.h"
 
 namespace {
 
 using namespace corvane;
 using bench::need;
+using bench::RawIMAPSession;
+using fixtures::runCoroutine;
 using bench::smallMessage;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
@@ -91,85 +86,6 @@ struct Timing {
     co_return Timing{std::chrono::duration<double>(end - start).count(), withEnvelope};
 }
 
-template <class Body>
-void runOn(Body body) {
-    asio::io_context context;
-    std::exception_ptr thrown;
-    auto wrapper = [&]() -> asio::awaitable<void> {
-        try {
-            auto running = body();
-            co_await std::move(running);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        context.stop();
-    };
-    asio::co_spawn(context, wrapper(), asio::detached);
-    context.run();
-    if (thrown) std::rethrow_exception(thrown);
-}
-
-// A blocking TLS session that only moves bytes: the floor.
-class RawSession {
-public:
-    RawSession(const fixtures::MailServerEnv& env) {
-        context_ = SSL_CTX_new(TLS_client_method());
-        SSL_CTX_load_verify_locations(context_, env.caFile().c_str(), nullptr);
-        SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(env.imapsPort());
-        inet_pton(AF_INET, env.host().c_str(), &address.sin_addr);
-        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("raw connect");
-        ssl_ = SSL_new(context_);
-        SSL_set_fd(ssl_, socket_);
-        SSL_set1_host(ssl_, env.host().c_str());
-        if (SSL_connect(ssl_) != 1) throw std::runtime_error("raw TLS handshake");
-        readUntil("* ");
-        // A quoted string is enough: the harness's passwords are plain ASCII.
-        command("r1 LOGIN \"" + env.bob().name + "\" \"" + env.bob().password + "\"\r\n", "r1");
-    }
-    ~RawSession() {
-        SSL_shutdown(ssl_);
-        SSL_free(ssl_);
-        ::close(socket_);
-        SSL_CTX_free(context_);
-    }
-
-    // Sends the line and reads until the completion tagged `tag`; returns the bytes read.
-    std::size_t command(const std::string& line, const std::string& tag) {
-        SSL_write(ssl_, line.data(), static_cast<int>(line.size()));
-        return readUntil(tag + " ");
-    }
-
-    // Reads until a whole line starting with `start` has arrived; returns the bytes read.
-    std::size_t readUntil(const std::string& start) {
-        std::string tail;  // the last bytes read: enough to hold the completion line
-        bool atStreamStart = true;
-        std::size_t total = 0;
-        char buffer[65536];
-        for (;;) {
-            const int count = SSL_read(ssl_, buffer, sizeof buffer);
-            if (count <= 0) throw std::runtime_error("raw read: " + std::to_string(SSL_get_error(ssl_, count)));
-            total += static_cast<std::size_t>(count);
-            tail.append(buffer, static_cast<std::size_t>(count));
-            std::size_t at = atStreamStart && tail.starts_with(start) ? 0 : tail.find("\r\n" + start);
-            if (at != std::string::npos && at != 0) at += 2;
-            if (at != std::string::npos && tail.find("\r\n", at) != std::string::npos) return total;
-            if (tail.size() > 8192) {
-                tail.erase(0, tail.size() - 2048);
-                atStreamStart = false;
-            }
-        }
-    }
-
-private:
-    SSL_CTX* context_ = nullptr;
-    SSL* ssl_ = nullptr;
-    int socket_ = -1;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,7 +101,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint32_t> uids;
         double ours = 1e9;
         std::size_t parsed = 0;
-        runOn([&]() -> asio::awaitable<void> {
+        runCoroutine([&]() -> asio::awaitable<void> {
             auto signingIn = signIn(env);
             auto client = co_await std::move(signingIn);
             const auto filling = Steady::now();
@@ -210,16 +126,15 @@ int main(int argc, char** argv) {
         double floor = 1e9;
         std::size_t bytes = 0;
         {
-            RawSession raw(env);
-            raw.command("r2 EXAMINE \"" + mailbox + "\"\r\n", "r2");
+            RawIMAPSession raw(env);
+            raw.command("EXAMINE \"" + mailbox + "\"");
             for (int round = 0; round < kRounds; ++round) {
-                const std::string tag = "f" + std::to_string(round);
                 const auto start = Steady::now();
-                bytes = raw.command(tag + " UID FETCH 1:* " + kItems + "\r\n", tag);
+                bytes = raw.commandCountingBytes("UID FETCH 1:* " + kItems);
                 floor = std::min(floor, std::chrono::duration<double>(Steady::now() - start).count());
             }
-            raw.command("r3 CLOSE\r\n", "r3");
-            raw.command("r4 DELETE \"" + mailbox + "\"\r\n", "r4");
+            raw.command("CLOSE");
+            raw.command("DELETE \"" + mailbox + "\"");
         }
 
         std::printf("messages:        %zu (parsed with envelope and body structure: %zu)\n", uids.size(), parsed);

@@ -7,16 +7,12 @@
 //     headers and snippets of the newest 200 messages, parses them and writes them to an in-memory
 //     message store;
 //   - warm re-sync: the same session syncs again with that window cached and nothing new;
-//   - and for each, the floor: a raw TLS session sending the same commands and only reading the
-//     bytes up to each tagged completion.
+//   - and for each, the floor: a raw TLS session sending the same commands (header and snippet
+//     FETCHes in the session's chunks of 100 UIDs) and only reading the bytes up to each tagged
+//     completion.
 // Targets: first sync within 1.5x its floor, warm re-sync at most 60 ms.
 //
 //   bench_session_sync [messages]
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
@@ -27,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,12 +34,13 @@
 #include "Store/SQLiteMessageStore.h"
 #include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
-#include "mailserver/MailServerEnv.h"
 
 namespace {
 
 using namespace corvane;
 using bench::need;
+using bench::RawIMAPSession;
+using fixtures::runCoroutine;
 using bench::smallMessage;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
@@ -50,6 +48,7 @@ using Steady = std::chrono::steady_clock;
 constexpr int kRounds = 5;
 constexpr int kBatch = 1000;  // messages per MULTIAPPEND
 constexpr std::size_t kWindow = 200;
+constexpr std::size_t kFetchChunk = 100;  // UIDs per header or snippet FETCH, as the session sends them
 
 MailAccount benchAccount(const fixtures::MailServerEnv& env) {
     MailAccount account;
@@ -78,79 +77,6 @@ MailAccount benchAccount(const fixtures::MailServerEnv& env) {
     (void)co_await std::move(leaving);
 }
 
-template <class Body>
-void runOnContext(asio::io_context& context, Body body) {
-    std::exception_ptr thrown;
-    auto wrapper = [&]() -> asio::awaitable<void> {
-        try {
-            auto running = body();
-            co_await std::move(running);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    context.restart();
-    asio::co_spawn(context, wrapper(), asio::detached);
-    context.run();
-    if (thrown) std::rethrow_exception(thrown);
-}
-
-// A blocking TLS session that only moves bytes: the floor.
-class RawSession {
-public:
-    explicit RawSession(const fixtures::MailServerEnv& env) {
-        context_ = SSL_CTX_new(TLS_client_method());
-        SSL_CTX_load_verify_locations(context_, env.caFile().c_str(), nullptr);
-        SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(env.imapsPort());
-        inet_pton(AF_INET, env.host().c_str(), &address.sin_addr);
-        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("raw connect");
-        ssl_ = SSL_new(context_);
-        SSL_set_fd(ssl_, socket_);
-        SSL_set1_host(ssl_, env.host().c_str());
-        if (SSL_connect(ssl_) != 1) throw std::runtime_error("raw TLS handshake");
-        readUntil("* ");
-        command("LOGIN \"" + env.bob().name + "\" \"" + env.bob().password + "\"");
-    }
-    ~RawSession() {
-        SSL_shutdown(ssl_);
-        SSL_free(ssl_);
-        ::close(socket_);
-        SSL_CTX_free(context_);
-    }
-    RawSession(const RawSession&) = delete;
-    RawSession& operator=(const RawSession&) = delete;
-
-    // Sends one tagged command and returns everything read up to its completion.
-    std::string command(const std::string& text) {
-        const std::string tag = "r" + std::to_string(++tags_);
-        const std::string line = tag + " " + text + "\r\n";
-        SSL_write(ssl_, line.data(), static_cast<int>(line.size()));
-        return readUntil(tag + " ");
-    }
-
-private:
-    std::string readUntil(const std::string& start) {
-        std::string read;
-        char buffer[65536];
-        for (;;) {
-            const int count = SSL_read(ssl_, buffer, sizeof buffer);
-            if (count <= 0) throw std::runtime_error("raw read: " + std::to_string(SSL_get_error(ssl_, count)));
-            read.append(buffer, static_cast<std::size_t>(count));
-            const std::size_t at = read.starts_with(start) ? 0 : read.rfind("\r\n" + start);
-            if (at != std::string::npos && read.find("\r\n", at + 2) != std::string::npos) return read;
-        }
-    }
-
-    SSL_CTX* context_ = nullptr;
-    SSL* ssl_ = nullptr;
-    int socket_ = -1;
-    int tags_ = 0;
-};
-
 std::vector<std::uint32_t> searchedUIDs(const std::string& response) {
     std::vector<std::uint32_t> uids;
     const auto start = response.find("* SEARCH");
@@ -166,6 +92,16 @@ std::vector<std::uint32_t> searchedUIDs(const std::string& response) {
         position = digits;
     }
     return uids;
+}
+
+// The UID sets of `uids` (ascending) in runs of kFetchChunk.
+std::vector<std::string> chunkedSets(const std::vector<std::uint32_t>& uids) {
+    std::vector<std::string> sets;
+    for (std::size_t start = 0; start < uids.size(); start += kFetchChunk) {
+        const std::size_t count = std::min(kFetchChunk, uids.size() - start);
+        sets.push_back(UIDSet(std::span<const std::uint32_t>(uids).subspan(start, count)).text());
+    }
+    return sets;
 }
 
 double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
@@ -185,7 +121,7 @@ int main(int argc, char** argv) {
         asio::io_context context;
 
         const auto filling = Steady::now();
-        runOnContext(context, [&]() { return fill(env, mailbox, messages); });
+        runCoroutine(context, [&]() { return fill(env, mailbox, messages); });
         std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
 
         const Uuid accountID = Uuid::random();
@@ -203,7 +139,7 @@ int main(int argc, char** argv) {
             AccountSession session(context.get_executor(), benchAccount(env), [password = env.bob().password]() {
                 return std::expected<std::string, CredentialError>(password);
             }, defaultTransportFactory);
-            runOnContext(context, [&]() -> asio::awaitable<void> {
+            runCoroutine(context, [&]() -> asio::awaitable<void> {
                 const auto start = Steady::now();
                 auto syncing = session.syncMailbox(mailbox, std::nullopt);
                 auto result = need(co_await std::move(syncing), "first sync");
@@ -223,19 +159,23 @@ int main(int argc, char** argv) {
             });
 
             const auto start = Steady::now();
-            RawSession raw(env);
+            RawIMAPSession raw(env);
             raw.command("SELECT \"" + mailbox + "\"");
             auto uids = searchedUIDs(raw.command("UID SEARCH ALL"));
             if (uids.size() > kWindow) uids.erase(uids.begin(), uids.end() - static_cast<std::ptrdiff_t>(kWindow));
-            const std::string set = UIDSet(uids).text();
-            raw.command("UID FETCH " + set + " " + AccountSession::headerFetchItems());
-            raw.command("UID FETCH " + set + " (UID BODY.PEEK[1]<0.600>)");
+            // The session fetches headers, then snippets, each in chunks of kFetchChunk UIDs;
+            // every message here has its text in section 1, so the snippets form one group.
+            const std::vector<std::string> chunks = chunkedSets(uids);
+            for (const auto& chunk : chunks) {
+                raw.command("UID FETCH " + chunk + " " + AccountSession::headerFetchItems());
+            }
+            for (const auto& chunk : chunks) raw.command("UID FETCH " + chunk + " (UID BODY.PEEK[1]<0.600>)");
             if (counted) firstFloor = std::min(firstFloor, since(start));
 
             const auto again = Steady::now();
             raw.command("SELECT \"" + mailbox + "\"");
             raw.command("UID SEARCH ALL");
-            raw.command("UID FETCH " + set + " (UID FLAGS)");
+            raw.command("UID FETCH " + UIDSet(uids).text() + " (UID FLAGS)");
             if (counted) warmFloor = std::min(warmFloor, since(again));
             if (round == kRounds) {
                 raw.command("CLOSE");

@@ -13,6 +13,7 @@
 
 #include "Protocols/IMAPClientSupport.h"
 #include "Protocols/IMAPResponseParser.h"
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -252,3 +253,12 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
 }
 
 }  // namespace corvane
+
+std::size_t std::hash<corvane::IMAPClient::SelectInfo>::operator()(
+    const corvane::IMAPClient::SelectInfo& info) const noexcept {
+    std::size_t h = std::hash<std::int64_t>{}(info.exists);
+    corvane::hashCombine(h, std::hash<std::uint32_t>{}(info.uidValidity));
+    corvane::hashCombine(h, std::hash<std::uint32_t>{}(info.uidNext));
+    for (const std::string& flag : info.flags) corvane::hashCombine(h, std::hash<std::string>{}(flag));
+    return h;
+}

@@ -15,6 +15,7 @@
 // server responses never reach it.
 #include <asio/awaitable.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -198,3 +199,8 @@ using RemovalOutcome = IMAPClient::RemovalOutcome;
 using IdleChange = IMAPClient::IdleChange;
 
 }  // namespace corvane
+
+template <>
+struct std::hash<corvane::IMAPClient::SelectInfo> {
+    std::size_t operator()(const corvane::IMAPClient::SelectInfo& info) const noexcept;
+};

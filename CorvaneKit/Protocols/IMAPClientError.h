@@ -2,6 +2,7 @@
 // What an IMAP client operation fails with: any failure of the transport (the library's own
 // MailError among them: refusals, BYE, a closed connection, a time-out) or a server response
 // that could not be framed or parsed. The same variant the sync jobs report (SyncError).
+#include <string>
 #include <variant>
 
 #include "Protocols/IMAPParseError.h"
@@ -16,6 +17,12 @@ using IMAPClientError = std::variant<TransportError, IMAPParseError>;
 inline const MailError* mailErrorOf(const IMAPClientError& error) {
     const auto* transport = std::get_if<TransportError>(&error);
     return transport != nullptr ? transport->as<MailError>() : nullptr;
+}
+
+// The failure's text, for logs and test output.
+inline std::string descriptionOf(const IMAPClientError& error) {
+    if (const auto* transport = std::get_if<TransportError>(&error)) return transport->description();
+    return std::get<IMAPParseError>(error).description();
 }
 
 }  // namespace corvane

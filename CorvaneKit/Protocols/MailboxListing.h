@@ -1,5 +1,7 @@
 #pragma once
 // One entry of an IMAP LIST response, as the server sent it.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,3 +25,8 @@ struct MailboxListing {
 };
 
 }  // namespace corvane
+
+template <>
+struct std::hash<corvane::MailboxListing> {
+    std::size_t operator()(const corvane::MailboxListing& listing) const noexcept;
+};

@@ -2,6 +2,7 @@
 // sets, the flag filter).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "Protocols/FolderCountPlan.h"
@@ -86,6 +87,25 @@ TEST(IMAPClientMailboxes, SelectAndExamine) {
     s.transport->reply("A0004 NO [NONEXISTENT] Mailbox doesn't exist\r\n");
     EXPECT_FALSE(run(s.client.select("INBOX")));
     EXPECT_FALSE(s.client.selectedMailbox());
+}
+
+TEST(IMAPClientMailboxes, SelectInfoEqualityAndHashCoverEveryField) {
+    const SelectInfo base{5, 17, 42, {"\\Answered", "\\Seen"}};
+    const std::hash<SelectInfo> hash;
+    EXPECT_EQ(base, SelectInfo(base));
+    EXPECT_EQ(hash(base), hash(SelectInfo(base)));
+    const SelectInfo differing[] = {
+        {6, 17, 42, {"\\Answered", "\\Seen"}},
+        {5, 18, 42, {"\\Answered", "\\Seen"}},
+        {5, 17, 43, {"\\Answered", "\\Seen"}},
+        {5, 17, 42, {"\\Answered"}},
+        {5, 17, 42, {"\\Seen", "\\Answered"}},
+        {17, 5, 42, {"\\Answered", "\\Seen"}},
+    };
+    for (const SelectInfo& other : differing) {
+        EXPECT_NE(base, other);
+        EXPECT_NE(hash(base), hash(other)) << other.exists << " " << other.uidValidity << " " << other.uidNext;
+    }
 }
 
 TEST(UIDSet, Text) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,4 +140,25 @@ TEST(IMAPStatus, HasItsWords) {
     EXPECT_EQ(IMAPStatus::fromRawValue("BYE"), IMAPStatus::bye);
     EXPECT_EQ(IMAPStatus::fromRawValue("bye"), std::nullopt);
     EXPECT_EQ(IMAPStatus::fromRawValue("OKAY"), std::nullopt);
+}
+
+TEST(MailboxListing, EqualityAndHashCoverEveryField) {
+    const MailboxListing base{{"\\HasNoChildren", "\\Sent"}, "/", "Sent"};
+    const std::hash<MailboxListing> hash;
+    EXPECT_EQ(base, MailboxListing(base));
+    EXPECT_EQ(hash(base), hash(MailboxListing(base)));
+    const MailboxListing differing[] = {
+        {{"\\HasNoChildren"}, "/", "Sent"},
+        {{"\\Sent", "\\HasNoChildren"}, "/", "Sent"},
+        {{"\\HasNoChildren", "\\Sent"}, ".", "Sent"},
+        {{"\\HasNoChildren", "\\Sent"}, std::nullopt, "Sent"},
+        {{"\\HasNoChildren", "\\Sent"}, "/", "sent"},
+    };
+    for (const MailboxListing& other : differing) {
+        EXPECT_NE(base, other) << other.rawName;
+        EXPECT_NE(hash(base), hash(other)) << other.rawName;
+    }
+    // An absent delimiter is not an empty one, and an attribute is not the name.
+    EXPECT_NE(hash(MailboxListing{{}, std::nullopt, "x"}), hash(MailboxListing{{}, "", "x"}));
+    EXPECT_NE(hash(MailboxListing{{"a"}, std::nullopt, ""}), hash(MailboxListing{{}, std::nullopt, "a"}));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A session over the in-memory IMAP server, driven in virtual time.
+// A session over the in-memory IMAP server (and, where a test asks, the in-memory SMTP server),
+// driven in virtual time.
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
@@ -12,6 +13,7 @@
 
 #include "Sync/AccountSession.h"
 #include "Sync/tests/AccountSessionOpsFakeServer.h"
+#include "Sync/tests/AccountSessionSMTPFakeServer.h"
 
 namespace corvane::opstest {
 
@@ -41,6 +43,24 @@ struct SessionHarness {
             context.get_executor(), fakeAccount(),
             AccountSession::PasswordProvider([]() -> std::expected<std::string, CredentialError> { return "pw"; }),
             server->factory(), clock);
+    }
+
+    // A session of `account` whose connections to the SMTP host go to `smtp` (which must outlive
+    // the harness), the others to `server`.
+    SessionHarness(MailAccount account, FakeSMTPServer& smtp) {
+        session = std::make_unique<AccountSession>(
+            context.get_executor(), std::move(account),
+            AccountSession::PasswordProvider([]() -> std::expected<std::string, CredentialError> { return "pw"; }),
+            factoryWith(smtp), clock);
+    }
+
+    // Connections to fakeAccount()'s SMTP host go to `smtp`, the others to `server`.
+    TransportFactory factoryWith(FakeSMTPServer& smtp) const {
+        return [imap = server->factory(), smtp = smtp.factory()](std::string host, int port,
+                                                                 ConnectionSecurity security) {
+            return host == fakeAccount().smtp.host ? smtp(std::move(host), port, security)
+                                                   : imap(std::move(host), port, security);
+        };
     }
 
     // Runs the operation to its end in virtual time.

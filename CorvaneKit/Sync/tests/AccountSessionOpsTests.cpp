@@ -203,8 +203,17 @@ TEST(AccountSessionOpsTest, InternalDatesAndFlagsForAppend) {
 TEST(AccountSessionOpsTest, GmailLabelsTravelQuotedAndLineBreaksAreRefused) {
     {
         SessionHarness harness;
-        auto refused = harness.run(harness.session->changeGmailLabels({"ok", "bad\r\nA1 DELETE INBOX"}, true, {1}, "INBOX"));
-        ASSERT_FALSE(refused);
+        // Any of these would end the command early (or cut it short) and let the rest run as another.
+        const std::vector<std::string> smuggled = {"bad\r\nA1 DELETE INBOX", "bad\rA1 DELETE INBOX",
+                                                   "bad\nA1 DELETE INBOX", std::string("bad\0A1 DELETE INBOX", 19)};
+        for (const auto& label : smuggled) {
+            auto refused = harness.run(harness.session->changeGmailLabels({"ok", label}, true, {1}, "INBOX"));
+            ASSERT_FALSE(refused) << label;
+            const MailError* error = mailErrorIn(refused.error());
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(*error, MailError::protocolError(
+                                  "A label name contained a line break or a NUL byte. Nothing was sent."));
+        }
         EXPECT_TRUE(harness.server->transports.empty());
         auto nothing = harness.run(harness.session->changeGmailLabels({" ", ""}, true, {1}, "INBOX"));
         ASSERT_TRUE(nothing);

@@ -6,50 +6,30 @@
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <random>
+#include <map>
 
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/FolderCountPlan.h"
 #include "Protocols/IMAPClient.h"
 #include "Protocols/ModifiedUTF7.h"
 #include "Support/Base64Strict.h"
-#include "mailserver/MailServerEnv.h"
+#include "mailserver/MailServerTestSupport.h"
 
 namespace corvane {
 namespace {
 
 using namespace std::chrono_literals;
 using fixtures::MailServerEnv;
+using fixtures::harness;
+using fixtures::need;
+using fixtures::runCoroutine;
+using fixtures::uniqueName;
 template <class T>
 using Result = IMAPClient::Result<T>;
-
-// ASSERT_* can't return from a coroutine: this throws, and runTest turns it into a failure.
-#define REQUIRE(condition)                                                                    \
-    do {                                                                                      \
-        if (!(condition)) throw std::runtime_error("line " + std::to_string(__LINE__) + ": " #condition); \
-    } while (0)
-
-const MailServerEnv& harness() {
-    static const MailServerEnv env = [] {
-        auto loaded = MailServerEnv::load();
-        ::setenv("SSL_CERT_FILE", loaded.caFile().c_str(), 1);
-        return loaded;
-    }();
-    return env;
-}
-
-std::string unique(const std::string& stem) {
-    static std::mt19937_64 random{std::random_device{}()};
-    return stem + "-" + std::to_string(random() % 1000000000ULL);
-}
-
-std::string describe(const IMAPClientError& error) {
-    if (const auto* transport = std::get_if<TransportError>(&error)) return transport->description();
-    return std::get<IMAPParseError>(error).description();
-}
 
 // The flags without \Recent, which Dovecot adds on its own, sorted.
 std::vector<std::string> flagsOf(const FetchResponse& fetched) {
@@ -61,15 +41,35 @@ std::vector<std::string> flagsOf(const FetchResponse& fetched) {
     return flags;
 }
 
-// Unwraps a result inside a coroutine test body; a failure aborts the test with its text.
-template <class T>
-T need(Result<T> result, const char* what) {
-    if (!result) throw std::runtime_error(std::string(what) + ": " + describe(result.error()));
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
+// The chunk with the `hidden` names taken out of every capability list in it (CAPABILITY
+// responses and codes alike), so the client meets a server that doesn't offer them.
+std::string withoutCapabilities(const std::string& chunk, const std::vector<std::string>& hidden) {
+    std::string result;
+    for (std::size_t start = 0; start < chunk.size();) {
+        const std::size_t newline = chunk.find('\n', start);
+        const std::size_t end = newline == std::string::npos ? chunk.size() : newline + 1;
+        std::string line = chunk.substr(start, end - start);
+        start = end;
+        if (line.find("CAPABILITY ") != std::string::npos) {
+            for (const std::string& name : hidden) {
+                const std::string word = " " + name;
+                for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at)) {
+                    const std::size_t after = at + word.size();
+                    if (after == line.size() || line[after] == ' ' || line[after] == ']' || line[after] == '\r') {
+                        line.erase(at, word.size());
+                    } else {
+                        at = after;
+                    }
+                }
+            }
+        }
+        result += line;
+    }
+    return result;
 }
 
-// Forwards to the real transport and records what the client wrote; calls `onReceive` with each
-// chunk that arrives.
+// Forwards to the real transport and records what the client wrote; hides the capabilities in
+// `hidden` and calls `onReceive` with each chunk that arrives.
 class RecordingTransport final : public MailTransport {
 public:
     explicit RecordingTransport(std::shared_ptr<MailTransport> inner) : inner_(std::move(inner)) {}
@@ -82,6 +82,7 @@ public:
     [[gnu::noinline]] asio::awaitable<std::expected<std::string, TransportError>> receive() override {
         auto receiving = inner_->receive();
         auto chunk = co_await std::move(receiving);
+        if (chunk && !hidden.empty()) *chunk = withoutCapabilities(*chunk, hidden);
         if (chunk && onReceive) onReceive(*chunk);
         co_return chunk;
     }
@@ -95,6 +96,7 @@ public:
     }
 
     std::vector<std::string> sent;
+    std::vector<std::string> hidden;
     std::function<void(const std::string&)> onReceive;
 
 private:
@@ -107,9 +109,11 @@ struct Session {
     std::vector<std::string> transcript;
 };
 
-// Connects, reads the greeting, upgrades with STARTTLS when asked, signs in as `user`.
+// Connects, reads the greeting, upgrades with STARTTLS when asked, signs in as `user`; the client
+// never sees the capabilities in `hidden`.
 [[gnu::noinline]] asio::awaitable<std::unique_ptr<Session>> connectAs(const fixtures::MailServerUser& user, int port,
-                                                                     ConnectionSecurity security) {
+                                                                     ConnectionSecurity security,
+                                                                     std::vector<std::string> hidden = {}) {
     static SystemClock clock;
     const auto& env = harness();
     auto connecting = EventLoopMailTransport::connect(env.host(), port, security, 10s, 10s, clock);
@@ -117,6 +121,7 @@ struct Session {
     if (!connected) throw std::runtime_error("connect failed: " + connected.error().description());
     auto session = std::make_unique<Session>();
     session->transport = std::make_shared<RecordingTransport>(*connected);
+    session->transport->hidden = std::move(hidden);
     session->client = std::make_unique<IMAPClient>(session->transport);
     Session* raw = session.get();
     session->client->setLog([raw](const std::string& line) { raw->transcript.push_back(line); });
@@ -135,29 +140,17 @@ struct Session {
     co_return session;
 }
 
-// Runs a test body on a fresh io_context; exceptions become failures.
-void runTest(std::function<asio::awaitable<void>()> body) {
-    asio::io_context context;
-    std::exception_ptr thrown;
-    auto wrapper = [&]() -> asio::awaitable<void> {
-        try {
-            auto running = body();
-            co_await std::move(running);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        // Connections a failed test left open would keep the context running.
-        context.stop();
-    };
-    asio::co_spawn(context, wrapper(), asio::detached);
-    context.run();
-    if (thrown) {
-        try {
-            std::rethrow_exception(thrown);
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
+// The listings among a command's untagged responses, by wire name.
+std::map<std::string, MailboxListing> listingsByName(const IMAPCommandResult& result) {
+    std::map<std::string, MailboxListing> listings;
+    for (const UntaggedResponse& untagged : result.untagged) {
+        if (const auto* listing = untagged.as<MailboxListing>()) listings[listing->rawName] = *listing;
     }
+    return listings;
+}
+
+bool hasAttribute(const MailboxListing& listing, const std::string& attribute) {
+    return std::ranges::find(listing.attributes, attribute) != listing.attributes.end();
 }
 
 std::string message(const std::string& subject, const std::string& messageID, const std::string& to = "bob@example.test") {
@@ -171,7 +164,7 @@ std::string message(const std::string& subject, const std::string& messageID, co
 
 TEST(IMAPClientServer, SignInBothWaysWithoutSecretsInTheTranscript) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
+    runCoroutine([&]() -> asio::awaitable<void> {
         auto tlsConnecting = connectAs(env.bob(), env.imapsPort(), ConnectionSecurity::tls);
         auto tls = co_await std::move(tlsConnecting);
         EXPECT_TRUE(tls->client->supports("IMAP4rev1"));
@@ -231,11 +224,11 @@ TEST(IMAPClientServer, SignInBothWaysWithoutSecretsInTheTranscript) {
 
 TEST(IMAPClientServer, FoldersWithNonASCIINamesAndCounts) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
+    runCoroutine([&]() -> asio::awaitable<void> {
         auto sConnecting = connectAs(env.alice(), env.imapsPort(), ConnectionSecurity::tls);
         auto s = co_await std::move(sConnecting);
         IMAPClient& client = *s->client;
-        const std::string display = unique("Entw\xC3\xBCrfe \xE2\x80\x94 \"alt\"");
+        const std::string display = uniqueName("Entw\xC3\xBCrfe \xE2\x80\x94 \"alt\"");
         const std::string wire = ModifiedUTF7::encode(display);
         auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(wire)});
         need(co_await std::move(creating), "CREATE");
@@ -250,13 +243,25 @@ TEST(IMAPClientServer, FoldersWithNonASCIINamesAndCounts) {
         EXPECT_TRUE(foundNew);
         EXPECT_TRUE(foundSent);
 
+        // Once subscribed, LSUB lists the folder under its wire name with the server's delimiter;
+        // once unsubscribed, no longer.
+        auto subscribing = client.command({IMAPArg::raw("SUBSCRIBE"), IMAPArg::astring(wire)});
+        need(co_await std::move(subscribing), "SUBSCRIBE");
         auto lsub = client.command({IMAPArg::raw("LSUB"), IMAPArg::astring(""), IMAPArg::astring("*")});
-        auto lsubValue = need(co_await std::move(lsub), "LSUB");
-        EXPECT_FALSE(lsubValue.untagged.empty());
+        const auto lsubValue = need(co_await std::move(lsub), "LSUB");
+        const auto subscribed = listingsByName(lsubValue);
+        REQUIRE(subscribed.contains(wire));
+        EXPECT_EQ(subscribed.at(wire).name(), display);
+        EXPECT_EQ(subscribed.at(wire).delimiter, "/");
+        auto unsubscribing = client.command({IMAPArg::raw("UNSUBSCRIBE"), IMAPArg::astring(wire)});
+        need(co_await std::move(unsubscribing), "UNSUBSCRIBE");
+        auto lsubAgain = client.command({IMAPArg::raw("LSUB"), IMAPArg::astring(""), IMAPArg::astring("*")});
+        const auto lsubAgainValue = need(co_await std::move(lsubAgain), "LSUB");
+        EXPECT_FALSE(listingsByName(lsubAgainValue).contains(wire));
 
-        auto appending = client.append(wire, {"\\Seen"}, message("counted", unique("c") + "@example.test"));
+        auto appending = client.append(wire, {"\\Seen"}, message("counted", uniqueName("c") + "@example.test"));
         need(co_await std::move(appending), "APPEND");
-        auto appending2 = client.append(wire, {}, message("unread", unique("u") + "@example.test"));
+        auto appending2 = client.append(wire, {}, message("unread", uniqueName("u") + "@example.test"));
         const auto second = need(co_await std::move(appending2), "APPEND");
         REQUIRE(second.has_value());
 
@@ -291,24 +296,74 @@ TEST(IMAPClientServer, FoldersWithNonASCIINamesAndCounts) {
     });
 }
 
-TEST(IMAPClientServer, MessageCommands) {
+// The harness gives every user Archive, Sent, Drafts, Trash and Junk as special-use folders,
+// subscribed from the start.
+TEST(IMAPClientServer, SpecialUseFoldersInListAndLsub) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
+    runCoroutine([&]() -> asio::awaitable<void> {
         auto sConnecting = connectAs(env.bob(), env.imapsPort(), ConnectionSecurity::tls);
         auto s = co_await std::move(sConnecting);
         IMAPClient& client = *s->client;
-        const std::string folder = unique("Work");
-        const std::string target = unique("Done");
+        const std::map<std::string, std::string> specialUse = {
+            {"Archive", "\\Archive"}, {"Drafts", "\\Drafts"}, {"Junk", "\\Junk"},
+            {"Sent", "\\Sent"},       {"Trash", "\\Trash"},
+        };
+        REQUIRE(client.supports("SPECIAL-USE"));
+
+        auto listing = client.list("", "*");
+        std::map<std::string, MailboxListing> listed;
+        auto listingValue = need(co_await std::move(listing), "LIST");
+        for (MailboxListing& entry : listingValue) listed[entry.rawName] = std::move(entry);
+        for (const auto& [name, attribute] : specialUse) {
+            REQUIRE(listed.contains(name));
+            EXPECT_TRUE(hasAttribute(listed.at(name), attribute)) << name;
+            EXPECT_EQ(listed.at(name).delimiter, "/") << name;
+        }
+        REQUIRE(listed.contains("INBOX"));
+        for (const auto& [name, attribute] : specialUse) EXPECT_FALSE(hasAttribute(listed.at("INBOX"), attribute));
+
+        // The SPECIAL-USE selection option lists these folders and no others.
+        auto selecting = client.command({IMAPArg::raw("LIST (SPECIAL-USE)"), IMAPArg::astring(""), IMAPArg::astring("*")});
+        const auto selectingValue = need(co_await std::move(selecting), "LIST (SPECIAL-USE)");
+        const auto selected = listingsByName(selectingValue);
+        std::vector<std::string> selectedNames;
+        for (const auto& [name, entry] : selected) {
+            selectedNames.push_back(name);
+            EXPECT_TRUE(specialUse.contains(name) && hasAttribute(entry, specialUse.at(name))) << name;
+        }
+        EXPECT_EQ(selectedNames, (std::vector<std::string>{"Archive", "Drafts", "Junk", "Sent", "Trash"}));
+
+        auto lsub = client.command({IMAPArg::raw("LSUB"), IMAPArg::astring(""), IMAPArg::astring("*")});
+        const auto lsubValue = need(co_await std::move(lsub), "LSUB");
+        const auto subscribed = listingsByName(lsubValue);
+        for (const auto& [name, attribute] : specialUse) {
+            REQUIRE(subscribed.contains(name));
+            EXPECT_TRUE(hasAttribute(subscribed.at(name), attribute)) << name;
+            EXPECT_EQ(subscribed.at(name).delimiter, "/") << name;
+        }
+        auto out = client.logout();
+        need(co_await std::move(out), "LOGOUT");
+    });
+}
+
+TEST(IMAPClientServer, MessageCommands) {
+    const auto& env = harness();
+    runCoroutine([&]() -> asio::awaitable<void> {
+        auto sConnecting = connectAs(env.bob(), env.imapsPort(), ConnectionSecurity::tls);
+        auto s = co_await std::move(sConnecting);
+        IMAPClient& client = *s->client;
+        const std::string folder = uniqueName("Work");
+        const std::string target = uniqueName("Done");
         for (const std::string& name : {folder, target}) {
             auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
             need(co_await std::move(creating), "CREATE");
         }
-        const std::string id = unique("msg") + "@example.test";
-        const std::string subject = unique("Gr\xC3\xBC\xC3\x9F" "e");
+        const std::string id = uniqueName("msg") + "@example.test";
+        const std::string subject = uniqueName("Gr\xC3\xBC\xC3\x9F" "e");
         auto appending = client.append(folder, {"$Forwarded", "bad flag"}, message(subject, id));
         const auto appended = need(co_await std::move(appending), "APPEND");
         REQUIRE(appended.has_value());
-        auto appending2 = client.append(folder, {}, message("other", unique("o") + "@example.test"));
+        auto appending2 = client.append(folder, {}, message("other", uniqueName("o") + "@example.test"));
         const auto other = need(co_await std::move(appending2), "APPEND");
         EXPECT_TRUE(client.sentNonIdempotentCommand());
 
@@ -346,7 +401,7 @@ TEST(IMAPClientServer, MessageCommands) {
         const auto flags = flagsOf(need(co_await std::move(flagsFetch), "FETCH").at(0));
         EXPECT_EQ(flags, (std::vector<std::string>{"$Forwarded", "\\Flagged", "\\Seen"}));
 
-        auto missing = client.uidCopy({*appended}, unique("Missing"));
+        auto missing = client.uidCopy({*appended}, uniqueName("Missing"));
         auto refused = co_await std::move(missing);
         REQUIRE(!(refused));
         const auto* failed = mailErrorOf(refused.error())->as<MailError::CommandFailed>();
@@ -384,20 +439,20 @@ TEST(IMAPClientServer, MessageCommands) {
 
 TEST(IMAPClientServer, WithoutMoveAndUIDPlusTheFallbackLeavesMessagesFlagged) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
+    runCoroutine([&]() -> asio::awaitable<void> {
         auto sConnecting = connectAs(env.carol(), env.nocapsImapPort(), ConnectionSecurity::startTLS);
         auto s = co_await std::move(sConnecting);
         IMAPClient& client = *s->client;
         EXPECT_FALSE(client.supports("MOVE"));
         EXPECT_FALSE(client.supportsUIDPlus());
         EXPECT_FALSE(client.supports("IDLE"));
-        const std::string folder = unique("Src");
-        const std::string target = unique("Dst");
+        const std::string folder = uniqueName("Src");
+        const std::string target = uniqueName("Dst");
         for (const std::string& name : {folder, target}) {
             auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
             need(co_await std::move(creating), "CREATE");
         }
-        auto appending = client.append(folder, {}, message("fallback", unique("f") + "@example.test"));
+        auto appending = client.append(folder, {}, message("fallback", uniqueName("f") + "@example.test"));
         need(co_await std::move(appending), "APPEND");
         auto selecting = client.select(folder);
         need(co_await std::move(selecting), "SELECT");
@@ -436,19 +491,99 @@ TEST(IMAPClientServer, WithoutMoveAndUIDPlusTheFallbackLeavesMessagesFlagged) {
     });
 }
 
+TEST(IMAPClientServer, WithUIDPlusButNoMoveTheFallbackRemovesOnlyTheMovedMessages) {
+    const auto& env = harness();
+    runCoroutine([&]() -> asio::awaitable<void> {
+        auto sConnecting = connectAs(env.alice(), env.imapsPort(), ConnectionSecurity::tls, {"MOVE"});
+        auto s = co_await std::move(sConnecting);
+        IMAPClient& client = *s->client;
+        REQUIRE(!client.supports("MOVE"));
+        REQUIRE(client.supportsUIDPlus());
+        const std::string folder = uniqueName("Src");
+        const std::string target = uniqueName("Dst");
+        for (const std::string& name : {folder, target}) {
+            auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
+            need(co_await std::move(creating), "CREATE");
+        }
+        // Two to move; one to keep; one to keep that another client already flagged \Deleted,
+        // which only a plain EXPUNGE would take.
+        std::vector<std::string> ids;
+        std::vector<std::uint32_t> uids;
+        for (const std::vector<std::string>& flags : {std::vector<std::string>{}, {"\\Seen"}, {}, {"\\Deleted"}}) {
+            ids.push_back(uniqueName("m") + "@example.test");
+            auto appending = client.append(folder, flags, message("fallback " + ids.back(), ids.back()));
+            const auto uid = need(co_await std::move(appending), "APPEND");
+            REQUIRE(uid.has_value());
+            uids.push_back(*uid);
+        }
+        auto selecting = client.select(folder);
+        need(co_await std::move(selecting), "SELECT");
+
+        const std::size_t before = s->transport->sent.size();
+        auto moving = client.uidMove(std::vector<std::uint32_t>{uids[0], uids[2]}, target);
+        const auto movingValue = need(co_await std::move(moving), "MOVE");
+        EXPECT_EQ(movingValue, RemovalOutcome::removed);
+        const std::vector<std::string> sent(s->transport->sent.begin() + static_cast<std::ptrdiff_t>(before),
+                                            s->transport->sent.end());
+        REQUIRE((sent.size()) == (3U));
+        EXPECT_NE(sent[0].find(" UID COPY "), std::string::npos) << sent[0];
+        EXPECT_NE(sent[1].find(" UID STORE "), std::string::npos) << sent[1];
+        EXPECT_NE(sent[2].find(" UID EXPUNGE "), std::string::npos) << sent[2];
+
+        // The source keeps the other two, flags untouched.
+        auto remaining = client.uidSearch("ALL");
+        const auto remainingValue = need(co_await std::move(remaining), "SEARCH");
+        EXPECT_EQ(remainingValue, (std::vector<std::uint32_t>{uids[1], uids[3]}));
+        auto keptFetch = client.uidFetch(std::vector<std::uint32_t>{uids[1], uids[3]}, "(UID FLAGS)");
+        const auto kept = need(co_await std::move(keptFetch), "FETCH");
+        REQUIRE((kept.size()) == (2U));
+        for (const FetchResponse& fetched : kept) {
+            EXPECT_EQ(flagsOf(fetched), (std::vector<std::string>{fetched.uid == uids[1] ? "\\Seen" : "\\Deleted"}));
+        }
+
+        // The target holds the moved two, not flagged \Deleted.
+        auto examining = client.examine(target);
+        const auto examiningValue = need(co_await std::move(examining), "EXAMINE");
+        EXPECT_EQ(examiningValue.exists, 2);
+        auto arrivedSearch = client.uidSearch("ALL");
+        const auto arrivedUIDs = need(co_await std::move(arrivedSearch), "SEARCH");
+        auto arrivedFetch = client.uidFetch(arrivedUIDs, "(UID FLAGS ENVELOPE)");
+        const auto arrived = need(co_await std::move(arrivedFetch), "FETCH");
+        std::vector<std::string> arrivedIDs;
+        for (const FetchResponse& fetched : arrived) {
+            REQUIRE(fetched.envelope && fetched.envelope->messageID);
+            arrivedIDs.push_back(*fetched.envelope->messageID);
+            EXPECT_TRUE(flagsOf(fetched).empty()) << *fetched.envelope->messageID;
+        }
+        std::ranges::sort(arrivedIDs);
+        std::vector<std::string> movedIDs = {"<" + ids[0] + ">", "<" + ids[2] + ">"};
+        std::ranges::sort(movedIDs);
+        EXPECT_EQ(arrivedIDs, movedIDs);
+
+        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
+        need(co_await std::move(leaving), "EXAMINE");
+        for (const std::string& name : {folder, target}) {
+            auto removing = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(name)});
+            need(co_await std::move(removing), "DELETE");
+        }
+        auto out = client.logout();
+        need(co_await std::move(out), "LOGOUT");
+    });
+}
+
 TEST(IMAPClientServer, WithoutLiteralPlusLiteralsWaitForTheGoAhead) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
+    runCoroutine([&]() -> asio::awaitable<void> {
         // The fallback instance offers neither LITERAL+ nor LITERAL-.
         auto sConnecting = connectAs(env.alice(), env.nocapsImapsPort(), ConnectionSecurity::tls);
         auto s = co_await std::move(sConnecting);
         IMAPClient& client = *s->client;
         REQUIRE(!client.supports("LITERAL+") && !client.supports("LITERAL-"));
 
-        const std::string folder = ModifiedUTF7::encode(unique("Lit\xC3\xA9ral"));
+        const std::string folder = ModifiedUTF7::encode(uniqueName("Lit\xC3\xA9ral"));
         auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(folder)});
         need(co_await std::move(creating), "CREATE");
-        const std::string body = message("sync literal", unique("l") + "@example.test");
+        const std::string body = message("sync literal", uniqueName("l") + "@example.test");
         auto appending = client.append(folder, {}, body);
         auto appendingValue = need(co_await std::move(appending), "APPEND");
         REQUIRE(appendingValue.has_value());
@@ -526,7 +661,7 @@ TEST(IMAPClientServer, WithoutLiteralPlusLiteralsWaitForTheGoAhead) {
 
 TEST(IMAPClientServer, IdleSeesAMessageThatPostfixDelivers) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
+    runCoroutine([&]() -> asio::awaitable<void> {
         auto sConnecting = connectAs(env.bob(), env.imapsPort(), ConnectionSecurity::tls);
         auto s = co_await std::move(sConnecting);
         IMAPClient& client = *s->client;
@@ -536,7 +671,7 @@ TEST(IMAPClientServer, IdleSeesAMessageThatPostfixDelivers) {
         // The submission starts once the server has granted IDLE, so its EXISTS counts.
         std::atomic<bool> delivered = false;
         bool submitted = false;
-        const std::string id = unique("idle") + "@example.test";
+        const std::string id = uniqueName("idle") + "@example.test";
         const auto executor = co_await asio::this_coro::executor;
         s->transport->onReceive = [&](const std::string& chunk) {
             if (submitted || chunk.find("+ ") == std::string::npos) return;

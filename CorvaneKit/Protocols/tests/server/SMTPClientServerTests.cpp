@@ -21,22 +21,14 @@
 #include "Protocols/tests/TransportTestSupport.h"
 #include "Support/Clock.h"
 #include "Support/Uuid.h"
-#include "mailserver/MailServerEnv.h"
+#include "mailserver/MailServerTestSupport.h"
 
 namespace corvane {
 namespace {
 
 using namespace std::chrono_literals;
 using fixtures::MailServerEnv;
-
-const MailServerEnv& harness() {
-    static const MailServerEnv env = [] {
-        auto loaded = MailServerEnv::load();
-        ::setenv("SSL_CERT_FILE", loaded.caFile().c_str(), 1);
-        return loaded;
-    }();
-    return env;
-}
+using fixtures::harness;
 
 const std::string clientName = "client.corvane.test";
 

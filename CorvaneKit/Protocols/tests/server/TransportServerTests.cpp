@@ -17,22 +17,14 @@
 #include "Protocols/TLSCertificateInspector.h"
 #include "Protocols/TLSPinRegistry.h"
 #include "Protocols/tests/TransportTestSupport.h"
-#include "mailserver/MailServerEnv.h"
+#include "mailserver/MailServerTestSupport.h"
 
 namespace corvane {
 namespace {
 
 using namespace std::chrono_literals;
 using fixtures::MailServerEnv;
-
-const MailServerEnv& harness() {
-    static const MailServerEnv env = [] {
-        auto loaded = MailServerEnv::load();
-        ::setenv("SSL_CERT_FILE", loaded.caFile().c_str(), 1);
-        return loaded;
-    }();
-    return env;
-}
+using fixtures::harness;
 
 std::string fingerprintOfFile(const std::string& path) {
     std::ifstream in(path);

@@ -27,23 +27,18 @@
 #include "Protocols/EventLoopMailTransport.h"
 #include "Support/Uuid.h"
 #include "Sync/AccountSession.h"
-#include "mailserver/MailServerEnv.h"
+#include "mailserver/MailServerTestSupport.h"
 
 namespace corvane::opstest {
 
-inline const fixtures::MailServerEnv& mailServer() {
-    static const fixtures::MailServerEnv env = [] {
-        auto loaded = fixtures::MailServerEnv::load();
-        ::setenv("SSL_CERT_FILE", loaded.caFile().c_str(), 1);
-        return loaded;
-    }();
-    return env;
-}
+using fixtures::uniqueName;
+
+using fixtures::harness;
 
 // The user's account on the harness: IMAP over TLS (or the instance that hides MOVE, UIDPLUS and
 // IDLE), submission over TLS.
 inline MailAccount harnessAccount(const std::string& user, bool hiddenCapabilities = false) {
-    const auto& env = mailServer();
+    const auto& env = harness();
     const auto& who = env.user(user);
     MailAccount account;
     account.id = Uuid::random();
@@ -56,11 +51,9 @@ inline MailAccount harnessAccount(const std::string& user, bool hiddenCapabiliti
 }
 
 inline AccountSession::PasswordProvider harnessPassword(const std::string& user) {
-    const std::string password = mailServer().user(user).password;
+    const std::string password = harness().user(user).password;
     return [password]() -> std::expected<std::string, CredentialError> { return password; };
 }
-
-inline std::string uniqueName(const std::string& prefix) { return prefix + "-" + Uuid::random().string(); }
 
 template <class T>
 asio::awaitable<void> storeInto(asio::awaitable<T> operation, std::optional<T>& out) {

@@ -115,16 +115,18 @@ TEST(AccountSessionOpsServerTest, DraftsAreReplacedAndRemovedByTheExactMessageID
     EXPECT_EQ(left, carol.find(lookalike, drafts));
 }
 
-// A transport that closes itself right after it has sent an APPEND: the server may or may not
-// have taken the message.
-class DropAfterAppend final : public MailTransport {
+// A transport that closes itself right after it has sent bytes that `cutAfter` picks (an APPEND,
+// or SMTP message data): the server may or may not have taken the message.
+class DropAfterWriting final : public MailTransport {
 public:
-    explicit DropAfterAppend(std::shared_ptr<MailTransport> inner) : inner_(std::move(inner)) {}
+    using Picker = bool (*)(const std::string& bytes);
+    DropAfterWriting(std::shared_ptr<MailTransport> inner, Picker cutAfter)
+        : inner_(std::move(inner)), cutAfter_(cutAfter) {}
     asio::awaitable<std::expected<void, TransportError>> send(std::string bytes) override {
-        const bool append = bytes.find(" APPEND ") != std::string::npos;
+        const bool cut = cutAfter_(bytes);
         auto sending = inner_->send(std::move(bytes));
         auto sent = co_await std::move(sending);
-        if (append && sent) {
+        if (cut && sent) {
             auto closing = inner_->close();
             (void)co_await std::move(closing);
             closed_ = true;
@@ -149,15 +151,20 @@ public:
 
 private:
     std::shared_ptr<MailTransport> inner_;
+    Picker cutAfter_;
     bool closed_ = false;
 };
 
-asio::awaitable<std::expected<std::shared_ptr<MailTransport>, TransportError>> connectDroppingAppends(
-    std::string host, int port, ConnectionSecurity security) {
+bool isAppend(const std::string& bytes) { return bytes.find(" APPEND ") != std::string::npos; }
+// The SMTP client writes the message data, with its ending dot line, in one piece.
+bool isMessageData(const std::string& bytes) { return bytes.ends_with("\r\n.\r\n"); }
+
+asio::awaitable<std::expected<std::shared_ptr<MailTransport>, TransportError>> connectDropping(
+    DropAfterWriting::Picker cutAfter, std::string host, int port, ConnectionSecurity security) {
     auto connecting = defaultTransportFactory(std::move(host), port, security);
     auto connected = co_await std::move(connecting);
     if (!connected) co_return std::unexpected(connected.error());
-    co_return std::make_shared<DropAfterAppend>(*connected);
+    co_return std::make_shared<DropAfterWriting>(*connected, cutAfter);
 }
 
 TEST(AccountSessionOpsServerTest, AnAppendCutOffByADroppedConnectionIsReportedNotRepeated) {
@@ -166,7 +173,7 @@ TEST(AccountSessionOpsServerTest, AnAppendCutOffByADroppedConnectionIsReportedNo
     const std::string id = uniqueMessageID();
 
     ServerSession dropping("carol", false, [](std::string host, int port, ConnectionSecurity security) {
-        return connectDroppingAppends(std::move(host), port, security);
+        return connectDropping(isAppend, std::move(host), port, security);
     });
     auto appended = dropping.run(dropping.session->append(rawMessage(id, "once"), mailbox, {"\\Seen"}));
     ASSERT_FALSE(appended);
@@ -216,7 +223,7 @@ OutgoingMessage messageTo(const MailAccount& from, const std::string& to, const 
 }
 
 TEST(AccountSessionOpsServerTest, SendingFilesTheSentCopyUnlessTheServerDoes) {
-    const auto& env = mailServer();
+    const auto& env = harness();
     for (const bool serverSaves : {false, true}) {
         ServerSession alice("alice");
         const std::string sent = alice.newMailbox("OpsSent");
@@ -239,6 +246,31 @@ TEST(AccountSessionOpsServerTest, SendingFilesTheSentCopyUnlessTheServerDoes) {
         const bool delivered = runUntil(bob.context, [&] { return !bob.find(message.messageID, "INBOX").empty(); });
         EXPECT_TRUE(delivered) << "Postfix delivered it to bob";
     }
+}
+
+TEST(AccountSessionOpsServerTest, ASendCutOffAfterItsDataIsOfUnknownOutcomeAndFilesNothing) {
+    const auto& env = harness();
+    ServerSession alice("alice");
+    const std::string sent = alice.newMailbox("OpsCutSent");
+    const std::string drafts = alice.newMailbox("OpsCutDrafts");
+    const MailAccount account = harnessAccount("alice");
+    const OutgoingMessage message = messageTo(account, env.bob().address, uniqueName("cut off send"));
+    ASSERT_TRUE(alice.run(alice.session->saveDraft(rawMessage(message.messageID, "draft"), message.messageID, drafts)));
+
+    AccountSession sender(alice.context.get_executor(), account, harnessPassword("alice"),
+                          [](std::string host, int port, ConnectionSecurity security) {
+                              return connectDropping(isMessageData, std::move(host), port, security);
+                          });
+    auto sending = alice.run(sender.send(message, sent, drafts));
+    ASSERT_FALSE(sending);
+    const MailError* error = mailErrorOf(sending.error());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(*error, MailError::outcomeUnknown("The server didn't confirm it accepted the message. It may or may not "
+                                                "have gone out; check Sent before sending it again."))
+        << error->errorDescription();
+    alice.run(sender.disconnect());
+    EXPECT_TRUE(alice.find(message.messageID, sent).empty()) << "no Sent copy";
+    EXPECT_EQ(alice.find(message.messageID, drafts).size(), 1u) << "the draft stays";
 }
 
 }  // namespace

@@ -7,69 +7,20 @@
 #include <asio/io_context.hpp>
 
 #include <cstdlib>
-#include <random>
 
 #include "Protocols/EventLoopMailTransport.h"
 #include "Sync/AccountSession.h"
-#include "mailserver/MailServerEnv.h"
+#include "mailserver/MailServerTestSupport.h"
 
 namespace corvane {
 namespace {
 
 using fixtures::MailServerEnv;
+using fixtures::harness;
+using fixtures::need;
+using fixtures::runCoroutine;
+using fixtures::uniqueName;
 using Error = AccountSession::Error;
-
-#define REQUIRE(condition)                                                                                  \
-    do {                                                                                                    \
-        if (!(condition)) throw std::runtime_error("line " + std::to_string(__LINE__) + ": " #condition); \
-    } while (0)
-
-const MailServerEnv& harness() {
-    static const MailServerEnv env = [] {
-        auto loaded = MailServerEnv::load();
-        ::setenv("SSL_CERT_FILE", loaded.caFile().c_str(), 1);
-        return loaded;
-    }();
-    return env;
-}
-
-std::string unique(const std::string& stem) {
-    static std::mt19937_64 random{std::random_device{}()};
-    return stem + "-" + std::to_string(random() % 1000000000ULL);
-}
-
-std::string describe(const Error& error) {
-    if (const auto* transport = std::get_if<TransportError>(&error)) return transport->description();
-    return std::get<IMAPParseError>(error).description();
-}
-
-template <class T>
-T need(std::expected<T, Error> result, const char* what) {
-    if (!result) throw std::runtime_error(std::string(what) + ": " + describe(result.error()));
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
-}
-
-void runTest(std::function<asio::awaitable<void>()> body) {
-    asio::io_context context;
-    std::exception_ptr thrown;
-    auto wrapper = [&]() -> asio::awaitable<void> {
-        try {
-            auto running = body();
-            co_await std::move(running);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    asio::co_spawn(context, wrapper(), asio::detached);
-    context.run();
-    if (thrown) {
-        try {
-            std::rethrow_exception(thrown);
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
-    }
-}
 
 MailAccount accountFor(const fixtures::MailServerUser& user) {
     const auto& env = harness();
@@ -83,7 +34,7 @@ MailAccount accountFor(const fixtures::MailServerUser& user) {
 
 std::string message(const std::string& subject) {
     return "From: Alice <alice@example.test>\r\nTo: bob@example.test\r\nSubject: " + subject +
-           "\r\nDate: Mon, 1 Jan 2024 10:00:00 +0000\r\nMessage-ID: <" + unique("m") +
+           "\r\nDate: Mon, 1 Jan 2024 10:00:00 +0000\r\nMessage-ID: <" + uniqueName("m") +
            "@example.test>\r\nList-Id: <news.example.test>\r\nMIME-Version: 1.0\r\n"
            "Content-Type: text/plain; charset=utf-8\r\n\r\nHello Bob, about " + subject + ".\r\n";
 }
@@ -113,8 +64,8 @@ asio::awaitable<void> remove(IMAPClient& client, const std::string& mailbox) {
 
 TEST(AccountSessionServer, SyncRefreshesFlagsAndResetsOnANewUIDValidity) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
-        const std::string mailbox = unique("SessionSync");
+    runCoroutine([&]() -> asio::awaitable<void> {
+        const std::string mailbox = uniqueName("SessionSync");
         auto connecting = helperClient(env.alice());
         auto helper = co_await std::move(connecting);
         auto filling = fill(*helper, mailbox, 3);
@@ -225,9 +176,9 @@ private:
 
 TEST(AccountSessionServer, ADroppedConnectionRepeatsReadsButNotACopy) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
-        const std::string mailbox = unique("SessionDrop");
-        const std::string target = unique("SessionDropTarget");
+    runCoroutine([&]() -> asio::awaitable<void> {
+        const std::string mailbox = uniqueName("SessionDrop");
+        const std::string target = uniqueName("SessionDropTarget");
         auto connecting = helperClient(env.bob());
         auto helper = co_await std::move(connecting);
         auto filling = fill(*helper, mailbox, 2);
@@ -287,7 +238,7 @@ TEST(AccountSessionServer, ADroppedConnectionRepeatsReadsButNotACopy) {
 
 TEST(AccountSessionServer, ConnectionTestPassesAndFailsWithItsTexts) {
     const auto& env = harness();
-    runTest([&]() -> asio::awaitable<void> {
+    runCoroutine([&]() -> asio::awaitable<void> {
         auto testing = AccountSession::testConnection(accountFor(env.carol()), env.carol().password,
                                                       defaultTransportFactory);
         need(co_await std::move(testing), "connection test");

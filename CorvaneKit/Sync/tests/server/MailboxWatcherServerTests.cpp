@@ -25,7 +25,7 @@ struct ServerWatcher {
     ServerWatcher(const std::string& user, const std::string& mailbox) {
         MailboxWatcher::Options options;
         options.random = [] { return 0.0; };  // the shortest retry: 4 s
-        const std::string password = mailServer().user(user).password;
+        const std::string password = harness().user(user).password;
         watcher = MailboxWatcher::create(
             context.get_executor(), harnessAccount(user), mailbox,
             [password](std::optional<MailCredential>) -> asio::awaitable<std::expected<MailCredential, CredentialError>> {
@@ -57,7 +57,7 @@ struct ServerWatcher {
 };
 
 TEST(MailboxWatcherServerTest, MailDeliveredThroughPostfixWakesTheWatcher) {
-    const auto& env = mailServer();
+    const auto& env = harness();
     ServerWatcher watcher("bob", "INBOX");
     runToEnd(watcher.context, watcher.startAndReturn());
     ASSERT_TRUE(runUntil(watcher.context, [&] { return watcher.idling(); }));
@@ -74,8 +74,16 @@ TEST(MailboxWatcherServerTest, MailDeliveredThroughPostfixWakesTheWatcher) {
     auto sent = runToEnd(watcher.context, sender.send(message, std::nullopt, std::nullopt));
     ASSERT_TRUE(sent);
 
-    // Other tests deliver to bob too: any EXISTS wakes it, which is what is being tested.
     EXPECT_TRUE(runUntil(watcher.context, [&] { return watcher.changes > 0; }));
+    // Other tests deliver to bob too, so the wake-up alone does not show that this message arrived.
+    AccountSession reader(watcher.context.get_executor(), harnessAccount("bob"), harnessPassword("bob"),
+                          defaultTransportFactory);
+    const bool delivered = runUntil(watcher.context, [&] {
+        auto found = runToEnd(watcher.context, reader.uids({message.messageID}, "INBOX"));
+        return found && !found->empty();
+    });
+    EXPECT_TRUE(delivered) << "this test's own message reached bob's INBOX";
+    runToEnd(watcher.context, reader.disconnect());
     EXPECT_TRUE(watcher.idling());
 }
 
@@ -85,7 +93,7 @@ TEST(MailboxWatcherServerTest, RetriesAfterTheServerDropsTheConnection) {
     ASSERT_TRUE(runUntil(watcher.context, [&] { return watcher.idling(); }));
     const std::size_t before = watcher.states.size();
 
-    ASSERT_TRUE(dropServerConnection(mailServer().imapsPort()));
+    ASSERT_TRUE(dropServerConnection(harness().imapsPort()));
     ASSERT_TRUE(runUntil(watcher.context, [&] {
         return watcher.states.size() > before + 2 && watcher.idling();
     }));
