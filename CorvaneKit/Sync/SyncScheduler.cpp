@@ -210,6 +210,7 @@ struct SyncScheduler::Impl : std::enable_shared_from_this<Impl> {
     RandomSource random;
     std::shared_ptr<const Perform> perform;
     std::shared_ptr<const StatusHandler> statusHandler;
+    StatusChangeObserver changeObserver;
 
     // Everything below is touched on `strand` only. Ordered maps keep every walk over the
     // accounts (and so the order of status reports) reproducible.
@@ -281,6 +282,7 @@ struct SyncScheduler::Impl : std::enable_shared_from_this<Impl> {
         } else {
             statuses.emplace(id, status);
         }
+        if (changeObserver) changeObserver(id, status);
         if (!statusHandler) return;
         deliveries->push({statusHandler, id, std::move(status)});
     }
@@ -334,10 +336,13 @@ struct SyncScheduler::Impl : std::enable_shared_from_this<Impl> {
             start(std::move(job));
         }
         scheduleTimer(t);
-        if (!idleWaiters.empty() && isIdle(t)) {
-            auto waiters = std::exchange(idleWaiters, {});
-            for (auto& waiter : waiters) std::move(waiter)();
-        }
+        if (isIdle(t)) resumeIdleWaiters();
+    }
+
+    // In the order in which they began waiting.
+    void resumeIdleWaiters() {
+        auto waiters = std::exchange(idleWaiters, {});
+        for (auto& waiter : waiters) std::move(waiter)();
     }
 
     void start(SyncJob job) {
@@ -622,6 +627,9 @@ struct SyncScheduler::Impl : std::enable_shared_from_this<Impl> {
         queues.clear();
         for (const auto& [id, task] : tasks) cancelTask(id);
         cancelTimer();
+        // With the queues and the timer gone, only a running job's finish would pump again: when
+        // none runs, nothing else would ever resume the callers waiting for idleness.
+        if (isIdle(clock.now())) resumeIdleWaiters();
     }
 };
 
@@ -735,6 +743,10 @@ asio::awaitable<void> SyncScheduler::setStatusHandler(StatusHandler handler) {
     return call(impl_, [handler = std::move(handler)](Impl& s) mutable {
         s.statusHandler = handler ? std::make_shared<const StatusHandler>(std::move(handler)) : nullptr;
     });
+}
+
+asio::awaitable<void> SyncScheduler::setStatusChangeObserverForTesting(StatusChangeObserver observer) {
+    return call(impl_, [observer = std::move(observer)](Impl& s) mutable { s.changeObserver = std::move(observer); });
 }
 
 asio::awaitable<void> SyncScheduler::setHostFamily(std::optional<std::string> family, Uuid accountID) {

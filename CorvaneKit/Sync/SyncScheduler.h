@@ -128,6 +128,12 @@ public:
     // Returns when every status change made so far has reached the handler.
     asio::awaitable<void> waitForStatusDelivery();
 
+    // For tests only, so that they can hold what the handler was told against what was changed:
+    // called on the scheduler's strand with every status change at the moment it is made (also
+    // while no handler is set). None removes it.
+    using StatusChangeObserver = std::function<void(const Uuid&, const AccountStatus&)>;
+    asio::awaitable<void> setStatusChangeObserverForTesting(StatusChangeObserver observer);
+
     // Controls.
     // Replaces the status handler (none removes it); deliveries under way keep theirs.
     asio::awaitable<void> setStatusHandler(StatusHandler handler);
@@ -149,7 +155,8 @@ public:
     // Drops every back-off except temporary refusals, then pumps.
     asio::awaitable<void> retryAll();
     asio::awaitable<void> clearBackoffs();
-    // Empties the queues, cancels running jobs and the timer; the scheduler stays usable.
+    // Empties the queues, cancels running jobs and the timer; the scheduler stays usable. Callers
+    // of waitUntilIdle() are resumed at once when no job runs, else when the last one has ended.
     asio::awaitable<void> stop();
     asio::awaitable<void> kick();
 

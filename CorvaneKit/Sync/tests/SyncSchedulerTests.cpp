@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "Protocols/MailErrorText.h"
 #include "SchedulerHarness.h"
 #include "Sync/SyncJob.h"
+#include "Support/Strand.h"
 #include "Sync/SyncScheduler.h"
 
 namespace corvane {
@@ -119,6 +124,45 @@ TEST(SyncScheduler, MergesEqualQueuedJobsOnlyEverMovingTheStartEarlier) {
     h.finish(a);
     EXPECT_TRUE(h.isActive(a));
     EXPECT_EQ(h.metrics().started, 2);
+}
+
+TEST(SyncScheduler, EnqueueContentsOfEnqueuesEachJobInListOrder) {
+    {
+        SCOPED_TRACE("each job draws its own share of the one delay, in list order");
+        SchedulerHarness h;
+        const Uuid a = accountNumber(1), b = accountNumber(2), c = accountNumber(3), paused = accountNumber(4);
+        h.run(h.scheduler.pause(paused));
+        h.draws = {0.5, 0.1, 0.9};
+        h.run(h.scheduler.enqueueContentsOf({inbox(a), inbox(paused), inbox(b), inbox(c)}, 10));
+        EXPECT_EQ(h.randomCalls, 3);  // the paused account's job is dropped before it draws
+        EXPECT_EQ(h.queued(), 3);
+        const std::pair<double, Uuid> starts[] = {{1, b}, {4, a}, {4, c}};  // at 1 s, 5 s and 9 s
+        for (const auto& [step, account] : starts) {
+            h.advance(step - 0.01);
+            EXPECT_FALSE(h.isActive(account));
+            h.advance(0.01);
+            EXPECT_TRUE(h.isActive(account));
+        }
+        EXPECT_EQ(h.activeAccounts().size(), 3u);
+    }
+    {
+        SCOPED_TRACE("each job pumps as it is enqueued, and list order is arrival order");
+        SchedulerHarness h(testing::schedulerConfiguration(1));
+        const Uuid a = accountNumber(1), b = accountNumber(2), c = accountNumber(3);
+        // The first job takes the only slot before the visible job behind it is even queued, and
+        // its twin later in the list finds no queued job to merge with. b's inbox arrives before
+        // a's and goes first although the scheduler visits a's queue first.
+        h.run(h.scheduler.enqueueContentsOf(
+            {folders(c), SyncJob(a, Kind::visible), folders(c), inbox(b), inbox(a)}));
+        EXPECT_EQ(h.randomCalls, 0);
+        EXPECT_EQ(h.runningJob(c), folders(c));
+        EXPECT_EQ(h.queued(), 4);
+        EXPECT_EQ(h.metrics().merged, 0);
+        for (const SyncJob& next : {SyncJob(a, Kind::visible), inbox(b), inbox(a), folders(c)}) {
+            h.finish(h.activeAccounts().front());
+            EXPECT_EQ(h.started.back(), next);
+        }
+    }
 }
 
 TEST(SyncScheduler, DropsJobsOfPausedAndBlockedAccounts) {
@@ -328,6 +372,91 @@ TEST(SyncScheduler, JobEndTransitions) {
     }
 }
 
+// The runner may throw instead of returning an error, when called or while it works: the
+// exception is the job's error, a std::system_error by its code.
+TEST(SyncScheduler, AThrowingRunnerEndsItsJobWithThatError) {
+    struct Row {
+        const char* name;
+        bool throwsWhenCalled;
+        std::exception_ptr exception;
+        std::optional<std::error_code> error;  // none: a cancellation
+    };
+    const std::error_code reset(ECONNRESET, std::system_category());
+    const std::error_code failed = make_error_code(AsyncErrc::failed);
+    const Row rows[] = {
+        {"system error while working", false, std::make_exception_ptr(std::system_error(reset)), reset},
+        {"system error when called", true, std::make_exception_ptr(std::system_error(reset)), reset},
+        {"other exception while working", false, std::make_exception_ptr(std::runtime_error("boom")), failed},
+        {"other exception when called", true, std::make_exception_ptr(std::runtime_error("boom")), failed},
+        {"not even a std::exception", false, std::make_exception_ptr(42), failed},
+        {"cancellation", false,
+         std::make_exception_ptr(std::system_error(make_error_code(asio::error::operation_aborted))), std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SchedulerHarness h;
+        h.recordStatuses();
+        const Uuid a = accountNumber(1);
+        if (row.throwsWhenCalled) h.makeNextCallThrow(a, row.exception);
+        h.enqueue(inbox(a));
+        if (!row.throwsWhenCalled) h.finishByThrowing(a, row.exception);
+        EXPECT_FALSE(h.isActive(a));
+        EXPECT_EQ(h.runningCount(), 0);
+        EXPECT_EQ(h.metrics().started, 1);
+        if (row.error) {
+            EXPECT_EQ(h.metrics().failed, 1);
+            EXPECT_EQ(h.queued(), 1);  // put back, behind its back-off
+            EXPECT_EQ(h.attempt(a), 0);
+            EXPECT_EQ(h.status(a),
+                      AccountStatus::retrying(plus(h.clock.now(), 15), MailErrorText::message(*row.error)));
+        } else {
+            EXPECT_EQ(h.metrics().failed, 0);
+            EXPECT_EQ(h.queued(), 0);
+            EXPECT_EQ(h.status(a), AccountStatus::idle());
+        }
+        // The account is free again: its next job runs.
+        h.run(h.scheduler.retryNow(a));
+        h.enqueue(inbox(a));
+        EXPECT_EQ(h.runningJob(a), inbox(a));
+        EXPECT_EQ(h.overlaps, 0);
+    }
+}
+
+// Near the clock's end the back-off's end and a delayed job's start stop at the last instant the
+// clock holds; wrapped round into the past they would let the account start at once.
+TEST(SyncScheduler, TimesBeyondTheClocksEndSaturate) {
+    const Date start = Date::max() - std::chrono::duration_cast<Date::duration>(10s);
+    SchedulerHarness h(testing::schedulerConfiguration(), start);
+    const Uuid a = accountNumber(1), b = accountNumber(2), c = accountNumber(3);
+    h.enqueue(inbox(a));
+    h.finish(a, MailError::timeout());
+    EXPECT_EQ(h.status(a), AccountStatus::retrying(Date::max(), MailErrorText::message(MailError::timeout())));
+    h.run(h.scheduler.noteFailure(b, SyncFailureKind::temporaryRefusal, "later"));
+    EXPECT_EQ(h.status(b), AccountStatus::retrying(Date::max(), "later"));
+    h.enqueue(inbox(b));
+    h.enqueue(inbox(c), 100);
+    h.advance(5);
+    h.run(h.scheduler.kick());
+    EXPECT_TRUE(h.activeAccounts().empty());
+    EXPECT_EQ(h.queued(), 3);
+
+    // An endless policy far from the clock's end still gives a back-off in the future.
+    for (const double endless : {1e300, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(endless);
+        auto configuration = testing::schedulerConfiguration();
+        configuration.networkBackoff = BackoffPolicy{endless, 2, endless, 0};
+        SchedulerHarness far(configuration);
+        far.enqueue(inbox(a));
+        far.finish(a, MailError::timeout());
+        const AccountStatus status = far.status(a);
+        const auto retrying = status.as<AccountStatus::Retrying>();
+        ASSERT_TRUE(retrying);
+        EXPECT_GT(retrying->at, plus(far.clock.now(), 100.0 * 365 * 24 * 3600));
+        far.advance(1e6);
+        EXPECT_FALSE(far.isActive(a));
+    }
+}
+
 TEST(SyncScheduler, CredentialsFailureBlocksUntilUnblocked) {
     SchedulerHarness h;
     const Uuid a = accountNumber(1);
@@ -446,6 +575,29 @@ TEST(SyncScheduler, ReportsEachChangeOnceInOrderEvenThroughASlowHandler) {
         {a, AccountStatus::offline()}, {b, AccountStatus::idle()},
     };
     EXPECT_EQ(h.deliveries, expected);
+}
+
+TEST(SyncScheduler, AThrowingStatusHandlerDoesNotStopLaterDeliveries) {
+    for (const auto kind : {SchedulerHarness::Handler::throwing, SchedulerHarness::Handler::throwingAtCall}) {
+        SCOPED_TRACE(kind == SchedulerHarness::Handler::throwing ? "throws while it works" : "throws when called");
+        SchedulerHarness h;
+        h.recordStatuses(kind);
+        const Uuid a = accountNumber(1), b = accountNumber(2);
+        h.enqueue(inbox(a));
+        h.enqueue(inbox(b));
+        h.finish(a);
+        const Date synced = h.clock.now();
+        h.run(h.scheduler.pause(b));
+        h.run(h.scheduler.waitForStatusDelivery());  // returns although every call threw
+        using D = SchedulerHarness::Delivery;
+        const std::vector<D> expected{
+            {a, AccountStatus::syncing()}, {b, AccountStatus::syncing()},
+            {a, AccountStatus::idle(synced)}, {b, AccountStatus::paused()},
+        };
+        EXPECT_EQ(h.deliveries, expected);
+        EXPECT_EQ(h.changes, expected);
+        EXPECT_FALSE(h.concurrentDeliveries);
+    }
 }
 
 TEST(SyncScheduler, ReplacingTheHandlerKeepsDeliveriesUnderWay) {
@@ -644,6 +796,128 @@ TEST(SyncSchedulerControls, StopEmptiesQueuesCancelsJobsAndStaysUsable) {
 
     h.enqueue(inbox(c));
     EXPECT_TRUE(h.isActive(c));
+}
+
+// clearBackoffs() on its own: drops every back-off but refusals, turns `retrying` into idle (or
+// offline), and leaves starting the freed work to the next pump.
+TEST(SyncSchedulerControls, ClearBackoffs) {
+    using H = SchedulerHarness;
+    using Step = std::function<void(H&, const Uuid&)>;
+    const auto failJob = [](SchedulerHarness::Outcome outcome) {
+        return Step([outcome](H& h, const Uuid& a) {
+            h.enqueue(inbox(a));
+            h.finish(a, outcome);
+        });
+    };
+    const auto note = [](SyncFailureKind kind) {
+        return Step([kind](H& h, const Uuid& a) { h.run(h.scheduler.noteFailure(a, kind, "busy")); });
+    };
+    const auto then = [](Step first, Step second) {
+        return Step([=](H& h, const Uuid& a) {
+            first(h, a);
+            second(h, a);
+        });
+    };
+    const Step offline = [](H& h, const Uuid&) { h.run(h.scheduler.setOnline(false)); };
+    const Step pause = [](H& h, const Uuid& a) { h.run(h.scheduler.pause(a)); };
+    const std::string timeoutText = MailErrorText::message(MailError::timeout());
+
+    struct Row {
+        const char* name;
+        Step setup;
+        bool backoffCleared;
+        bool statusChanges;  // to idle with the last sync
+        bool queued;         // the failed job waits in the queue
+    };
+    const Row rows[] = {
+        {"failed job, network", failJob(MailError::timeout()), true, true, true},
+        {"failed job, server", failJob(MailError::commandFailed("SELECT", "NO busy")), true, true, true},
+        {"noted network failure", note(SyncFailureKind::network), true, true, false},
+        {"failed job, refusal", failJob(MailError::temporarilyRefused("later")), false, false, true},
+        {"noted refusal", note(SyncFailureKind::temporaryRefusal), false, false, false},
+        // Going offline turned `retrying` into `offline`, which stays.
+        {"network back-off while offline", then(failJob(MailError::timeout()), offline), true, false, true},
+        {"network back-off while paused", then(note(SyncFailureKind::network), pause), true, false, false},
+        {"no back-off", [](H&, const Uuid&) {}, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        H h;
+        h.recordStatuses();
+        const Uuid a = accountNumber(1);
+        h.enqueue(inbox(a));
+        h.finish(a);
+        const Date synced = h.clock.now();
+        h.advance(60);
+        row.setup(h, a);
+        const AccountStatus before = h.status(a);
+        const auto attemptBefore = h.attempt(a);
+        h.run(h.scheduler.waitForStatusDelivery());
+        const std::size_t reported = h.deliveries.size();
+        const std::size_t started = h.started.size();
+
+        h.run(h.scheduler.clearBackoffs());
+        EXPECT_EQ(h.attempt(a), row.backoffCleared ? std::nullopt : attemptBefore);
+        const AccountStatus after = row.statusChanges ? AccountStatus::idle(synced) : before;
+        EXPECT_EQ(h.status(a), after);
+        h.run(h.scheduler.waitForStatusDelivery());
+        const std::vector<H::Delivery> told(h.deliveries.begin() + static_cast<std::ptrdiff_t>(reported),
+                                            h.deliveries.end());
+        EXPECT_EQ(told, (row.statusChanges ? std::vector<H::Delivery>{{a, after}} : std::vector<H::Delivery>{}));
+        EXPECT_EQ(h.queued(), row.queued ? 1 : 0);
+        EXPECT_EQ(h.started.size(), started);  // no pump: the freed job waits
+
+        // The next pump starts what the cleared back-off held, and only that.
+        h.run(h.scheduler.kick());
+        EXPECT_EQ(h.isActive(a), row.queued && row.backoffCleared && !(h.status(a) == AccountStatus::offline()));
+    }
+
+    // One call handles every account; refusals stay where they are.
+    H h;
+    const Uuid a = accountNumber(1), b = accountNumber(2), c = accountNumber(3);
+    h.run(h.scheduler.noteFailure(a, SyncFailureKind::network, "busy"));
+    h.run(h.scheduler.noteFailure(b, SyncFailureKind::temporaryRefusal, "busy"));
+    h.run(h.scheduler.noteFailure(c, SyncFailureKind::server, "busy"));
+    h.run(h.scheduler.clearBackoffs());
+    EXPECT_EQ(h.status(a), AccountStatus::idle());
+    EXPECT_EQ(h.status(b), AccountStatus::retrying(plus(h.clock.now(), 120), "busy"));
+    EXPECT_EQ(h.status(c), AccountStatus::idle());
+    EXPECT_EQ(h.attempt(a), std::nullopt);
+    EXPECT_EQ(h.attempt(b), 0);
+    EXPECT_EQ(h.attempt(c), std::nullopt);
+}
+
+// stop() leaves no queue and no timer: when no job runs either, nothing else would ever wake the
+// callers waiting for idleness, so stop() resumes them itself.
+TEST(SyncSchedulerControls, StopResumesIdleWaitersOnceNothingRuns) {
+    enum class Running { none, endsOnCancellation, ignoresCancellation };
+    const std::pair<Running, const char*> rows[] = {
+        {Running::none, "only a delayed job queued"},
+        {Running::endsOnCancellation, "a job that ends when cancelled"},
+        {Running::ignoresCancellation, "a job that ignores cancellation"},
+    };
+    for (const auto& [running, name] : rows) {
+        SCOPED_TRACE(name);
+        SchedulerHarness h;
+        const Uuid a = accountNumber(1), b = accountNumber(2);
+        if (running == Running::ignoresCancellation) h.makeNextJobsStubborn(a);
+        if (running != Running::none) h.enqueue(inbox(a));
+        h.draws = {1.0};
+        h.enqueue(folders(b), 10);
+        bool done = false;
+        asio::co_spawn(h.context, testing::markDone(h.scheduler.waitUntilIdle(), done), asio::detached);
+        h.clock.runReady();
+        ASSERT_FALSE(done);
+
+        h.run(h.scheduler.stop());
+        EXPECT_EQ(h.clock.pendingSleeps(), 0u);
+        if (running == Running::ignoresCancellation) {
+            EXPECT_FALSE(done);  // its finish resumes the waiter
+            h.finish(a);
+        }
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(h.run(h.scheduler.isIdle()));
+    }
 }
 
 TEST(SyncSchedulerControls, ComingOnlineStartsDueWorkAndRearmsTheTimer) {

@@ -82,6 +82,7 @@ TEST(SyncSchedulerStress, RandomWalkKeepsEveryInvariant) {
     std::size_t seenStarts = 0;
     std::map<Uuid, AccountStatus> lastDelivered;
     std::size_t seenDeliveries = 0;
+    std::size_t comparedChanges = 0;
     const std::vector<std::optional<std::string>> targets{std::nullopt, "INBOX", "Archive", "Sent"};
     const double delays[] = {0, 0, 0, 1, 5, 30};
     const double steps[] = {0.5, 2, 10, 60, 400};
@@ -145,6 +146,14 @@ TEST(SyncSchedulerStress, RandomWalkKeepsEveryInvariant) {
             const auto last = lastDelivered.find(id);
             ASSERT_TRUE(last != lastDelivered.end()) << "step " << step;
             ASSERT_EQ(last->second, status) << "step " << step;
+        }
+        // Once all is delivered, the handler has been told exactly the changes the scheduler made,
+        // in the order it made them (and so each account's in its order): none lost, repeated,
+        // swapped or invented.
+        ASSERT_EQ(h.deliveries.size(), h.changes.size()) << "step " << step;
+        for (; comparedChanges < h.changes.size(); ++comparedChanges) {
+            ASSERT_EQ(h.deliveries[comparedChanges], h.changes[comparedChanges])
+                << "step " << step << ", change " << comparedChanges;
         }
 
         // The gate: never over its limit, a waiter only while it is full, slots in arrival order.
@@ -272,6 +281,7 @@ TEST(SyncSchedulerStress, RandomWalkKeepsEveryInvariant) {
     EXPECT_GT(metrics.succeeded, 1000);
     EXPECT_GT(metrics.failed, 1000);
     EXPECT_GT(metrics.merged, 500);
+    EXPECT_GT(h.changes.size(), 10000u);
     EXPECT_GT(h.cancelledJobs, 100);
     EXPECT_GT(gate.gate.acquired(), 1000);
 }
