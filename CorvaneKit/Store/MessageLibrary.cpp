@@ -159,6 +159,10 @@ std::set<Uuid> MessageLibrary::openAccountIDs() const {
 
 void MessageLibrary::record(const Uuid& account, std::string text) {
     std::lock_guard guard(lock_);
+    // A removed account has no last error. Work that was waiting behind the removal's close step
+    // can still reach the closed store before the account is marked removed; its failure would
+    // otherwise outlive the removal.
+    if (removed_.contains(account)) return;
     errors_[account] = std::move(text);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 
 #include "MessageList/GmailLabelSearch.h"
 #include "Store/SQLiteMessageStore.h"
@@ -105,6 +106,32 @@ std::string mailboxList(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) clause += i == 0 ? "?" : ", ?";
     clause += ")";
     return clause;
+}
+
+// "c1 AND c2 AND ..." nests one level per clause, and SQLite refuses an expression deeper than
+// 1000 levels, so a pasted query of a thousand negated words would fail. Past kFlatClauses
+// clauses, runs of clauses are put in parentheses (runs of runs again when needed), which keeps
+// the depth near kFlatClauses per level; shorter lists are joined flat. Order is kept, so the
+// bindings still follow the placeholders.
+constexpr std::size_t kFlatClauses = 100;
+
+std::string joinedClauses(std::span<const std::string> clauses) {
+    std::string out;
+    if (clauses.size() <= kFlatClauses) {
+        for (std::size_t i = 0; i < clauses.size(); ++i) {
+            if (i > 0) out += " AND ";
+            out += clauses[i];
+        }
+        return out;
+    }
+    const std::size_t run = (clauses.size() + kFlatClauses - 1) / kFlatClauses;
+    for (std::size_t start = 0; start < clauses.size(); start += run) {
+        if (start > 0) out += " AND ";
+        out += '(';
+        out += joinedClauses(clauses.subspan(start, std::min(run, clauses.size() - start)));
+        out += ')';
+    }
+    return out;
 }
 
 std::vector<SQLValue> texts(const std::vector<std::string>& values) {
@@ -249,9 +276,9 @@ std::optional<SQLiteMessageStore::SearchStatement> SQLiteMessageStore::searchSta
     statement.sql = "SELECT ";
     statement.sql += summaryColumns;
     statement.sql += " FROM messages m";
-    for (std::size_t i = 0; i < clauses.conditions.size(); ++i) {
-        statement.sql += i == 0 ? " WHERE " : " AND ";
-        statement.sql += clauses.conditions[i];
+    if (!clauses.conditions.empty()) {
+        statement.sql += " WHERE ";
+        statement.sql += joinedClauses(clauses.conditions);
     }
     statement.sql += " ORDER BY m.date DESC, m.uid DESC LIMIT ?";
     statement.bindings = std::move(clauses.bindings);

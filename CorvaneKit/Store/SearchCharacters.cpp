@@ -64,6 +64,28 @@ bool isWhitespace(std::string_view character) {
            u_hasBinaryProperty(static_cast<UChar32>(firstScalar(character)), UCHAR_WHITE_SPACE);
 }
 
+std::size_t whitespaceLength(std::string_view character) {
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < character.size();) {
+        if (!u_hasBinaryProperty(static_cast<UChar32>(text::nextScalar(character, pos)), UCHAR_WHITE_SPACE))
+            break;
+        length = pos;
+    }
+    return length;
+}
+
+std::size_t prependedLength(std::string_view character) {
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < character.size();) {
+        const auto scalar = static_cast<UChar32>(text::nextScalar(character, pos));
+        if (u_getIntPropertyValue(scalar, UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_PREPEND) break;
+        length = pos;
+    }
+    if (length == 0 || length == character.size()) return 0;
+    const std::string_view rest = character.substr(length);
+    return rest.starts_with('"') || isWhitespace(rest) ? length : 0;
+}
+
 bool isLetterOrNumber(std::string_view character) {
     if (character.empty()) return false;
     const auto scalar = static_cast<UChar32>(firstScalar(character));
@@ -73,7 +95,7 @@ bool isLetterOrNumber(std::string_view character) {
 
 bool containsWhitespace(std::string_view text) {
     for (const std::string_view character : split(text))
-        if (isWhitespace(character)) return true;
+        if (isWhitespace(character.substr(prependedLength(character)))) return true;
     return false;
 }
 

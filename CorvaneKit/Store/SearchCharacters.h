@@ -2,6 +2,7 @@
 // The character classes of the search language, judged on a character's first scalar: white
 // space (the White_Space property, line breaks included), letters (Alphabetic) and numbers (any
 // numeric type). Internal to the search code.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,13 @@ namespace corvane::SearchCharacters {
 std::vector<std::string_view> split(std::string_view text);
 
 bool isWhitespace(std::string_view character);
+// The bytes of the White_Space scalars that open the character (CR LF is one character; marks may
+// follow a space in the same character).
+std::size_t whitespaceLength(std::string_view character);
+// The bytes of the Prepend scalars (U+0600 ARABIC NUMBER SIGN and the like) that open the
+// character when a double quote or white space follows them, else 0. Such scalars join whatever
+// comes next into one character; the language still reads that quote or white space as its own.
+std::size_t prependedLength(std::string_view character);
 bool isLetterOrNumber(std::string_view character);
 bool containsWhitespace(std::string_view text);
 bool containsLetterOrNumber(std::string_view text);

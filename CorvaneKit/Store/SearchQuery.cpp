@@ -19,7 +19,15 @@ std::vector<SearchQuery::Word> SearchQuery::words(std::string_view typed) {
         if (!word.text.empty()) words.push_back(std::move(word));  // a quoted empty word is dropped anyway
         word = Word{};
     };
-    for (const std::string_view character : SearchCharacters::split(typed)) {
+    for (std::string_view character : SearchCharacters::split(typed)) {
+        // A Prepend scalar (U+0600 and the like) joins the quote or space after it into one
+        // character. That quote or space still counts as one, or the closing quote of a phrase,
+        // or the space after a word, ending in such a scalar would become part of its text.
+        if (const std::size_t prepended = SearchCharacters::prependedLength(character); prepended > 0) {
+            word.text += character.substr(0, prepended);
+            word.raw += character.substr(0, prepended);
+            character.remove_prefix(prepended);
+        }
         if (character.starts_with('"')) {
             // A quote carrying combining marks is still a quote; the marks belong to the text.
             // Otherwise a phrase whose text begins with a mark would not read back from its token.
@@ -31,7 +39,7 @@ std::vector<SearchQuery::Word> SearchQuery::words(std::string_view typed) {
             // Marks that cling to the separator start the next word rather than vanish, so
             // that a value beginning with a mark reads back from its token.
             endWord();
-            const std::size_t separator = text::scalarPrefix(character, 1).size();
+            const std::size_t separator = SearchCharacters::whitespaceLength(character);
             word.text += character.substr(separator);
             word.raw += character.substr(separator);
         } else {
@@ -45,8 +53,12 @@ std::vector<SearchQuery::Word> SearchQuery::words(std::string_view typed) {
 
 SearchQuery SearchQuery::parse(std::string_view text) { return appendingParsed({}, text); }
 
-SearchQuery SearchQuery::appendingParsed(std::vector<SearchTerm> terms, std::string_view text) {
-    for (const Word& word : words(text))
+SearchQuery SearchQuery::appendingParsed(std::vector<SearchTerm> terms, std::string_view typed) {
+    // Canonically equivalent texts are the same query: the typed text is read in its NFC form
+    // (repaired first, so that ill-formed bytes come out as they always did).
+    const std::string composed =
+        text::isValidUtf8(typed) ? text::nfc(typed) : text::nfc(text::repairUtf8(typed));
+    for (const Word& word : words(composed))
         if (auto term = SearchTerm::fromWord(word.text, word.quoted)) terms.push_back(std::move(*term));
     return SearchQuery{std::move(terms)};
 }
@@ -59,7 +71,8 @@ SearchQuery::ExtractedTokens SearchQuery::extractTokens(std::string_view typed) 
         if (!characters.empty()) last = characters.back();
     }
     // Ill-formed bytes at the end are no white space, so the text is still being typed.
-    const bool stillTyping = !typed.empty() && !SearchCharacters::isWhitespace(last);
+    const bool stillTyping = !typed.empty() && !SearchCharacters::isWhitespace(
+                                                   last.substr(SearchCharacters::prependedLength(last)));
     ExtractedTokens result;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const bool keep = [&] {

@@ -51,7 +51,8 @@ struct SearchQuery {
     std::vector<SearchTerm> terms;
 
     // --- The typed language --------------------------------------------------------------------
-    // Never fails: words that give no term are dropped.
+    // Never fails: words that give no term are dropped. The text is read in its NFC form, so
+    // canonically equivalent texts give equal queries.
     static SearchQuery parse(std::string_view text);
     // The given terms (chips already shown) followed by the terms parsed from `text`.
     static SearchQuery appendingParsed(std::vector<SearchTerm> terms, std::string_view text);

@@ -37,11 +37,10 @@ std::optional<std::string_view> SearchTerm::keywordAlias(std::string_view keywor
 }
 
 std::optional<SearchTerm> SearchTerm::fromWord(std::string_view word, bool quoted) {
-    std::string repaired;
-    if (!text::isValidUtf8(word)) {
-        repaired = text::repairUtf8(word);
-        word = repaired;
-    }
+    // Terms of canonically equivalent words are equal: the value is kept in NFC.
+    const std::string composed =
+        text::isValidUtf8(word) ? text::nfc(word) : text::nfc(text::repairUtf8(word));
+    word = composed;
     bool negated = false;
     // Only a whole "-" character negates (a minus carrying a combining mark is another character),
     // and a lone minus sign is no negation.

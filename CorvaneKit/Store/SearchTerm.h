@@ -34,7 +34,7 @@ struct SearchTerm {
     static std::optional<std::string_view> keywordAlias(std::string_view keyword);
 
     // One typed word (without its quote characters) to a term; nullopt for a word that gives none
-    // (a bare "from:", a lone "-", punctuation only).
+    // (a bare "from:", a lone "-", punctuation only). The word is read in its NFC form.
     static std::optional<SearchTerm> fromWord(std::string_view word, bool quoted);
 
     // The canonical text ("-has:attachment", "profile:Work", "\"two words\""); parsing it gives an

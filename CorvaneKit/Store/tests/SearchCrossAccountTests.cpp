@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +115,54 @@ TEST_F(CrossAccountSearchTest, NothingToSearch) {
     EXPECT_EQ(accountsIn(search("invoice account:work account:home")), std::set<Uuid>{accounts[1].id});
     EXPECT_TRUE(search("invoice account:work").empty());
     EXPECT_EQ(library->lastError(accounts[0].id), std::nullopt);
+}
+
+// An account removed while its search waits for the account's earlier work gives nothing and
+// records nothing; the other accounts still answer. The removal's close step holds the first
+// account's queue (its store opens only when the test lets it), so the search takes that step as
+// the account's tail; the second account's open shows that the search has taken its tails.
+TEST_F(CrossAccountSearchTest, AnAccountRemovedWhileItsSearchWaitsGivesNothing) {
+    await(library->closeAllStores());  // the queued writes are on disk
+    const Uuid removed = accounts[0].id, witness = accounts[1].id;
+    struct Gates {
+        std::promise<void> removalOpens, searchStarted, release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> removalOpened = false, witnessOpened = false, releasedOnce = false;
+    };
+    auto gates = std::make_shared<Gates>();
+    auto removalOpens = gates->removalOpens.get_future();
+    auto searchStarted = gates->searchStarted.get_future();
+    auto factory = [gates, removed, witness, pool = executor()](const Uuid& account,
+                                                                const std::filesystem::path& database)
+        -> std::expected<std::shared_ptr<MessageStore>, StoreError> {
+        if (account == removed && !gates->removalOpened.exchange(true)) {
+            gates->removalOpens.set_value();
+            gates->released.wait();
+        }
+        if (account == witness && !gates->witnessOpened.exchange(true)) gates->searchStarted.set_value();
+        auto opened = SQLiteMessageStore::open(account, database, StoreSchema::current(), pool);
+        if (!opened) return std::unexpected(opened.error());
+        return std::shared_ptr<MessageStore>(std::move(*opened));
+    };
+    auto gated = MessageLibrary::create(folder.path(), executor(), factory);
+    // Whatever happens below, the held open ends, so that no pool thread stays blocked.
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [gates](void*) {
+        if (!gates->releasedOnce.exchange(true)) gates->release.set_value();
+    });
+
+    auto removal = asio::co_spawn(executor(), gated->removeStore(removed), asio::use_future);
+    ASSERT_EQ(removalOpens.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    auto searching = asio::co_spawn(executor(), gated->search(SearchQuery::parse("invoice"), accounts, 1000),
+                                    asio::use_future);
+    ASSERT_EQ(searchStarted.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    if (!gates->releasedOnce.exchange(true)) gates->release.set_value();
+
+    removal.get();
+    const std::vector<MessageSummary> found = searching.get();
+    EXPECT_EQ(accountsIn(found), (std::set<Uuid>{accounts[1].id, accounts[2].id, accounts[3].id}));
+    EXPECT_EQ(found.size(), 120u);
+    EXPECT_EQ(gated->lastError(removed), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(gated->databaseURL(removed)));
 }
 
 TEST_F(CrossAccountSearchTest, AFailingStoreLeavesTheOthersAndRecordsItsError) {

@@ -34,6 +34,10 @@ TEST(SearchQueryWords, SplitsOnWhitespaceOutsideQuotes) {
         {"\"\" a", {{"a", false, "a"}}},             // nothing between the quotes: no word
         {"subject:\"quarterly re", {{"subject:quarterly re", true, "subject:\"quarterly re"}}},
         {"caf\u0065\u0301 x", {{"caf\u0065\u0301", false, "caf\u0065\u0301"}, {"x", false, "x"}}},
+        {"a\r\nb", {{"a", false, "a"}, {"b", false, "b"}}},  // CR LF is one separator
+        // U+0600 joins the quote or space after it into one character; they still count as such.
+        {"\"a\u0600\" b", {{"a\u0600", true, "\"a\u0600\""}, {"b", false, "b"}}},
+        {"a\u0600 b", {{"a\u0600", false, "a\u0600"}, {"b", false, "b"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(SearchQuery::words(c.typed), c.words) << c.typed;
 }
@@ -70,6 +74,10 @@ TEST(SearchQueryParse, WordsToTerms) {
         {"... !! invoice", {term(F::text, "invoice")}},
         {"newer_than:0d before:2026-02-30",
          {term(F::text, "newer_than:0d"), term(F::text, "before:2026-02-30")}},
+        // Canonically equivalent texts give equal terms (so equal hashes and tokens): NFC.
+        {"cafe\u0301 -from:\"Jose\u0301 Li\" label:Ha\u0308user",
+         {term(F::text, "caf\u00E9"), term(F::from, "Jos\u00E9 Li", true, true),
+          term(F::in, "H\u00E4user", false, false, "label")}},
     };
     for (const Case& c : cases) EXPECT_EQ(SearchQuery::parse(c.typed).terms, c.terms) << c.typed;
 }
@@ -108,7 +116,7 @@ TEST(SearchQueryParse, GeneratedTextsRoundTrip) {
         " ",      "\t",     "\n",      "\u00A0", "\"",     "-",      ":",        "from",   "FROM:",
         "is:",    "unread", "has:",    "files",  "label:", "desk:",  "account:", "all",    "before:",
         "after:", "2d",     "2026-03", "today",  "x",      "\u00E9", "e\u0301",  "\u0301", "\u0130",
-        "\u00DF", "\uFB01", "\xFF",    "\xC3",   "!",      "\u201C", "in:",      "Trash"};
+        "\u00DF", "\uFB01", "\xFF",    "\xC3",   "!",      "\u201C", "in:",      "Trash",  "\u0600"};
     const auto calendar = testing::gregorianIn("Europe/Berlin");
     const icu::Locale english("en_US");
     const Date now = testing::at("2026-11-20T10:00:00Z");

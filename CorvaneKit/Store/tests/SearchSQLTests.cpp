@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -122,6 +123,32 @@ TEST_F(SearchStatementTest, NonASCIILabelsAlsoMatchStoredLabelsExactly) {
     EXPECT_EQ(made->sql, selectWhere({"(" + kLabel + " OR " + kLabel + " OR " + kExact + " OR " + kExact + ")"}));
     EXPECT_EQ(made->bindings, (std::vector<SQLValue>{"%" + framed("re&aoc-us") + "%", "%/re&aoc-us\x1E%",
                                                      framed("Projekte/Re&AOc-us"), framed("Re&AOc-us"), 50}));
+}
+
+// The label set is one query per search, however many non-ASCII label terms ask for it. The
+// connection caches each statement by its text, and SQLite counts the runs of a statement.
+TEST_F(SearchStatementTest, TheLabelSetIsReadAtMostOncePerSearch) {
+    MessageSummary message = testing::summary(1, 1'700'000'000);
+    message.labels = std::vector<std::string>{"Re&AOc-us", "&ANw-bersicht"};
+    SQLiteMessageStore::upsertMessages(db, {message}, "INBOX");
+    const SQLiteDatabase::Statement labelSet =
+        db.prepare("SELECT DISTINCT gm_labels FROM messages WHERE gm_labels IS NOT NULL AND gm_labels <> ''");
+    struct Case {
+        std::string typed;
+        int runs;
+    };
+    const std::vector<Case> cases{
+        {"label:reçus label:übersicht", 1},
+        {"label:reçus -label:naïve in:inbox label:Work", 1},
+        {"label:reçus", 1},
+        {"label:work label:home", 0},  // ASCII values need no stored label
+        {"in:inbox", 0},
+    };
+    for (const Case& c : cases) {
+        sqlite3_stmt_status(labelSet, SQLITE_STMTSTATUS_RUN, 1);  // start counting afresh
+        ASSERT_TRUE(statement(SearchQuery::parse(c.typed).terms).has_value()) << c.typed;
+        EXPECT_EQ(sqlite3_stmt_status(labelSet, SQLITE_STMTSTATUS_RUN, 0), c.runs) << c.typed;
+    }
 }
 
 TEST_F(SearchStatementTest, LimitBelowOneIsBoundAsOne) {
@@ -286,6 +313,52 @@ TEST_F(SearchResultsTest, CommonAndRareWordsGiveTheSameOrder) {
                 << c.typed << ", limit " << limit;
 }
 
+// The full-text index folds case and diacritics one character at a time (its unicode61 tokenizer),
+// so it does not expand "ß" or ligatures the way the in-memory match (full case folding) does, and
+// it reads the dotted capital I as a plain i. Pinned here so that a change of tokenizer or of the
+// query's folding shows up; the in-memory column is the contrast.
+TEST_F(SearchResultsTest, FullTextIndexFoldsCharacterByCharacter) {
+    const std::vector<MessageSummary> messages{
+        testing::summary(1101, 1'600'000'001, "Straße nach Köln"),
+        testing::summary(1102, 1'600'000'002, "Strasse"),
+        testing::summary(1103, 1'600'000'003, "Die \uFB01nanzen"),  // LATIN SMALL LIGATURE FI
+        testing::summary(1104, 1'600'000'004, "Die Finanzen"),
+        testing::summary(1105, 1'600'000'005, "\u0130stanbul"),  // LATIN CAPITAL LETTER I WITH DOT ABOVE
+        testing::summary(1106, 1'600'000'006, "Istanbul"),
+        testing::summary(1107, 1'600'000'007, "Kurz vor Stra\u0301ße"),  // a combining accent inside
+    };
+    ASSERT_TRUE(await(store->storeMessages(messages, "INBOX", 7)).has_value());
+    const auto calendar = testing::gregorianIn("UTC");
+    struct Case {
+        std::string typed;
+        std::vector<std::uint32_t> store;   // what the full-text index finds, newest first
+        std::vector<std::uint32_t> memory;  // what SearchQuery::matches accepts
+    };
+    const std::vector<Case> cases{
+        {"Straße", {1107, 1101}, {1107, 1102, 1101}},
+        {"straße", {1107, 1101}, {1107, 1102, 1101}},
+        {"STRASSE", {1102}, {1107, 1102, 1101}},
+        {"strasse", {1102}, {1107, 1102, 1101}},
+        {"koln", {1101}, {1101}},
+        {"KÖLN", {1101}, {1101}},
+        {"finanzen", {1104}, {1104, 1103}},
+        {"\uFB01nanzen", {1103}, {1104, 1103}},
+        {"istanbul", {1106, 1105}, {1106, 1105}},
+        {"\u0130stanbul", {1106, 1105}, {1106, 1105}},
+        {"ISTANBUL", {1106, 1105}, {1106, 1105}},
+    };
+    for (const Case& c : cases) {
+        const SearchQuery query = SearchQuery::parse(c.typed);
+        auto result = await(store->search(query, 100));
+        ASSERT_TRUE(result.has_value()) << c.typed;
+        EXPECT_EQ(uidsOf(*result), c.store) << c.typed;
+        std::vector<std::uint32_t> matched;
+        for (auto message = messages.rbegin(); message != messages.rend(); ++message)
+            if (query.matches(*message, *calendar, now)) matched.push_back(message->uid);
+        EXPECT_EQ(matched, c.memory) << c.typed;
+    }
+}
+
 // Typed text never changes the statement or the full-text syntax: each value is searched as the
 // words it holds, and nothing fails.
 TEST_F(SearchResultsTest, TypedOperatorsAreOnlyWords) {
@@ -329,6 +402,25 @@ TEST_F(SearchResultsTest, TypedOperatorsAreOnlyWords) {
         EXPECT_EQ(found(typed), (std::vector<std::uint32_t>{})) << typed;
     EXPECT_EQ(testing::countOf(folder / "A" / "messages.sqlite", "SELECT COUNT(*) FROM messages"),
               SearchCorpus::count + 3);
+}
+
+// Each negated word and each label term is a clause of its own, and SQLite refuses an expression
+// nested more than 1000 deep: a pasted query with 1200 of them still runs.
+TEST_F(SearchResultsTest, PastedQueriesWithThousandsOfTermsStillRun) {
+    struct Case {
+        std::string repeated;  // 1200 times, with a running number where it ends in a digit
+        std::function<bool(std::uint32_t)> wanted;
+    };
+    const std::vector<Case> cases{
+        {" -report", [](auto uid) { return uid % 3 == 0 && uid % 5 != 0; }},
+        {" -label:absent0", [](auto uid) { return uid % 3 == 0; }},
+    };
+    for (const Case& c : cases) {
+        std::string typed = "invoice";
+        for (int i = 0; i < 1200; ++i)
+            typed += c.repeated.ends_with('0') ? c.repeated + std::to_string(i) : c.repeated;
+        EXPECT_EQ(found(typed), SearchCorpus::expected(c.wanted)) << c.repeated;
+    }
 }
 
 TEST_F(SearchResultsTest, EmptyQueryAndClosedStore) {
