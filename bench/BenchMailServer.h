@@ -68,7 +68,7 @@ public:
 
 private:
     bool run(const char* script) const {
-        const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "mailserver";
+        const auto dir = std::filesystem::path(CORVANE_SOURCE_DIR) / "tests" / "fixtures" / "mailserver";
         const std::string command = "bash '" + (dir / script).string() + "' '" + envFile_ + "'";
         return std::system(command.c_str()) == 0;
     }
