@@ -162,6 +162,26 @@ std::string message(const std::string& subject, const std::string& messageID, co
            "filename=\"r.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQK\r\n--b1--\r\n";
 }
 
+asio::awaitable<void> createFolders(IMAPClient& client, std::vector<std::string> names) {
+    for (const std::string& name : names) {
+        auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
+        need(co_await std::move(creating), "CREATE");
+    }
+}
+
+// The test's folders removed and the session ended. INBOX is examined first: Dovecot drops a
+// session whose open mailbox is deleted.
+asio::awaitable<void> deleteFoldersAndLogOut(IMAPClient& client, std::vector<std::string> names) {
+    auto leaving = client.examine("INBOX");
+    need(co_await std::move(leaving), "EXAMINE");
+    for (const std::string& name : names) {
+        auto removing = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(name)});
+        need(co_await std::move(removing), "DELETE");
+    }
+    auto out = client.logout();
+    need(co_await std::move(out), "LOGOUT");
+}
+
 TEST(IMAPClientServer, SignInBothWaysWithoutSecretsInTheTranscript) {
     const auto& env = harness();
     runCoroutine([&]() -> asio::awaitable<void> {
@@ -354,10 +374,8 @@ TEST(IMAPClientServer, MessageCommands) {
         IMAPClient& client = *s->client;
         const std::string folder = uniqueName("Work");
         const std::string target = uniqueName("Done");
-        for (const std::string& name : {folder, target}) {
-            auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
-            need(co_await std::move(creating), "CREATE");
-        }
+        auto creatingFolders = createFolders(client, {folder, target});
+        co_await std::move(creatingFolders);
         const std::string id = uniqueName("msg") + "@example.test";
         const std::string subject = uniqueName("Gr\xC3\xBC\xC3\x9F" "e");
         auto appending = client.append(folder, {"$Forwarded", "bad flag"}, message(subject, id));
@@ -426,14 +444,8 @@ TEST(IMAPClientServer, MessageCommands) {
         EXPECT_EQ(countingValue.messages, 2);
 
 
-        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
-        need(co_await std::move(leaving), "EXAMINE");
-        for (const std::string& name : {folder, target}) {
-            auto removing = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(name)});
-            need(co_await std::move(removing), "DELETE");
-        }
-        auto out = client.logout();
-        need(co_await std::move(out), "LOGOUT");
+        auto finishing = deleteFoldersAndLogOut(client, {folder, target});
+        co_await std::move(finishing);
     });
 }
 
@@ -448,10 +460,8 @@ TEST(IMAPClientServer, WithoutMoveAndUIDPlusTheFallbackLeavesMessagesFlagged) {
         EXPECT_FALSE(client.supports("IDLE"));
         const std::string folder = uniqueName("Src");
         const std::string target = uniqueName("Dst");
-        for (const std::string& name : {folder, target}) {
-            auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
-            need(co_await std::move(creating), "CREATE");
-        }
+        auto creatingFolders = createFolders(client, {folder, target});
+        co_await std::move(creatingFolders);
         auto appending = client.append(folder, {}, message("fallback", uniqueName("f") + "@example.test"));
         need(co_await std::move(appending), "APPEND");
         auto selecting = client.select(folder);
@@ -480,14 +490,8 @@ TEST(IMAPClientServer, WithoutMoveAndUIDPlusTheFallbackLeavesMessagesFlagged) {
         REQUIRE(!(idled));
         EXPECT_EQ(*mailErrorOf(idled.error()), MailError::commandFailed("IDLE", "not supported"));
 
-        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
-        need(co_await std::move(leaving), "EXAMINE");
-        for (const std::string& name : {folder, target}) {
-            auto removing = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(name)});
-            need(co_await std::move(removing), "DELETE");
-        }
-        auto out = client.logout();
-        need(co_await std::move(out), "LOGOUT");
+        auto finishing = deleteFoldersAndLogOut(client, {folder, target});
+        co_await std::move(finishing);
     });
 }
 
@@ -501,10 +505,8 @@ TEST(IMAPClientServer, WithUIDPlusButNoMoveTheFallbackRemovesOnlyTheMovedMessage
         REQUIRE(client.supportsUIDPlus());
         const std::string folder = uniqueName("Src");
         const std::string target = uniqueName("Dst");
-        for (const std::string& name : {folder, target}) {
-            auto creating = client.command({IMAPArg::raw("CREATE"), IMAPArg::astring(name)});
-            need(co_await std::move(creating), "CREATE");
-        }
+        auto creatingFolders = createFolders(client, {folder, target});
+        co_await std::move(creatingFolders);
         // Two to move; one to keep; one to keep that another client already flagged \Deleted,
         // which only a plain EXPUNGE would take.
         std::vector<std::string> ids;
@@ -560,14 +562,8 @@ TEST(IMAPClientServer, WithUIDPlusButNoMoveTheFallbackRemovesOnlyTheMovedMessage
         std::ranges::sort(movedIDs);
         EXPECT_EQ(arrivedIDs, movedIDs);
 
-        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
-        need(co_await std::move(leaving), "EXAMINE");
-        for (const std::string& name : {folder, target}) {
-            auto removing = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(name)});
-            need(co_await std::move(removing), "DELETE");
-        }
-        auto out = client.logout();
-        need(co_await std::move(out), "LOGOUT");
+        auto finishing = deleteFoldersAndLogOut(client, {folder, target});
+        co_await std::move(finishing);
     });
 }
 
@@ -600,12 +596,8 @@ TEST(IMAPClientServer, WithoutLiteralPlusLiteralsWaitForTheGoAhead) {
         auto found = client.uidSearch(std::vector<IMAPArg>{IMAPArg::raw("CHARSET UTF-8 TEXT"), IMAPArg::astring("Hello B\xC3\xB6" "b")});
         auto foundValue = need(co_await std::move(found), "SEARCH");
         EXPECT_TRUE(foundValue.empty());
-        auto leaving = client.examine("INBOX");  // Dovecot drops a session whose open mailbox is deleted
-        need(co_await std::move(leaving), "EXAMINE");
-        auto deleting = client.command({IMAPArg::raw("DELETE"), IMAPArg::astring(folder)});
-        need(co_await std::move(deleting), "DELETE");
-        auto out = client.logout();
-        need(co_await std::move(out), "LOGOUT");
+        auto finishing = deleteFoldersAndLogOut(client, {folder});
+        co_await std::move(finishing);
     });
 }
 
