@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Protocols/IMAPClient.h"
+#include "Support/tests/RunToEnd.h"
 
 namespace corvane::testing {
 
@@ -74,26 +75,6 @@ public:
     int closes = 0;
     std::optional<std::error_code> closeError;  // what close() fails with, if anything
 };
-
-// Runs one client operation to completion on a private io_context.
-template <class T>
-T run(asio::awaitable<T> operation) {
-    asio::io_context context;
-    std::optional<T> result;
-    std::exception_ptr thrown;
-    auto body = [&]() -> asio::awaitable<void> {
-        try {
-            auto value = co_await std::move(operation);
-            result.emplace(std::move(value));
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    asio::co_spawn(context, body(), asio::detached);
-    context.run();
-    if (thrown) std::rethrow_exception(thrown);
-    return std::move(*result);
-}
 
 // A client on a scripted transport, with its transcript collected.
 struct ScriptedClient {

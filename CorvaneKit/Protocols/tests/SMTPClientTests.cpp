@@ -14,10 +14,13 @@
 #include "Protocols/SMTPClient.h"
 #include "SignIn/XOAUTH2.h"
 #include "Support/Base64Strict.h"
+#include "Support/tests/RunToEnd.h"
 
 using namespace corvane;
 
 namespace {
+
+using corvane::testing::run;
 
 class ScriptedTransport final : public MailTransport {
 public:
@@ -66,18 +69,6 @@ public:
         return out;
     }
 };
-
-template <class T>
-T run(asio::awaitable<T> operation) {
-    asio::io_context context;
-    std::optional<T> result;
-    asio::co_spawn(context, std::move(operation), [&](std::exception_ptr error, T value) {
-        if (error) std::rethrow_exception(error);
-        result = std::move(value);
-    });
-    context.run();
-    return std::move(*result);
-}
 
 struct Session {
     std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();

@@ -17,8 +17,11 @@
 
 #include "Protocols/MailTransport.h"
 #include "Sync/AccountSession.h"
+#include "Support/tests/RunToEnd.h"
 
 namespace corvane::sessiontest {
+
+using testing::run;
 
 class ScriptedSessionServer;
 
@@ -112,41 +115,6 @@ inline asio::awaitable<std::expected<void, TransportError>> ScriptedSessionConne
         pending += answer;
     }
     co_return std::expected<void, TransportError>{};
-}
-
-// Runs one operation to completion on `context` (restarted first).
-template <class T>
-T run(asio::io_context& context, asio::awaitable<T> operation) {
-    std::optional<T> result;
-    std::exception_ptr thrown;
-    auto body = [&]() -> asio::awaitable<void> {
-        try {
-            auto value = co_await std::move(operation);
-            result.emplace(std::move(value));
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    context.restart();
-    asio::co_spawn(context, body(), asio::detached);
-    context.run();
-    if (thrown) std::rethrow_exception(thrown);
-    return std::move(*result);
-}
-
-inline void run(asio::io_context& context, asio::awaitable<void> operation) {
-    std::exception_ptr thrown;
-    auto body = [&]() -> asio::awaitable<void> {
-        try {
-            co_await std::move(operation);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    context.restart();
-    asio::co_spawn(context, body(), asio::detached);
-    context.run();
-    if (thrown) std::rethrow_exception(thrown);
 }
 
 // An account on the fake server: plain IMAP to this computer.
