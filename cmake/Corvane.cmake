@@ -60,6 +60,8 @@ function(corvane_add_test target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE corvane_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Shared test servers and data live in tests/fixtures/ (included as "<fixture>/<File>.h").
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_compile_definitions(${target} PRIVATE
     CORVANE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   # gtest_discover_tests splits list values given in PROPERTIES (CMake 3.25), so labels, the

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Accounts/AccountAuth.h"
 #include "Accounts/ServerSettings.h"
-#include "SignIn/AccountAuth.h"
 
 namespace corvane {
 
@@ -31,9 +31,9 @@ struct AccountPreset {
     static const AccountPreset& microsoft365();
 
     // Every provider preset in one list: all(), then microsoft365(), then the password-provider
-    // presets of sign-in, in that order. Defined in SignIn/ with those presets; built once.
+    // presets, in that order. Defined with those presets in PasswordProviderPresets.cpp; built once.
     static const std::vector<AccountPreset>& allWithPasswordProviders();
-    // The preset for custom domains hosted by iCloud ("icloud-custom"). Defined in SignIn/.
+    // The preset for custom domains hosted by iCloud ("icloud-custom"). Defined in PasswordProviderPresets.cpp.
     static const AccountPreset& icloudCustomDomain();
 
     // The first preset of allWithPasswordProviders() whose id is exactly `id`.

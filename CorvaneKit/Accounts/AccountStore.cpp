@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "Accounts/SecureFileSystem.h"
+#include "Platform/SecureFileSystem.h"
 #include "Support/AtomicFile.h"
 
 namespace corvane {

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "Accounts/SecureFileSystem.h"
+#include "Platform/SecureFileSystem.h"
 #include "Support/AtomicFile.h"
 
 namespace corvane::AtRestProtection {

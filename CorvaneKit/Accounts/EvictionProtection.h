@@ -10,8 +10,8 @@
 #include "Accounts/BodyKey.h"
 #include "Accounts/CachedBody.h"
 #include "Accounts/MailCacheStorage.h"
+#include "Accounts/PileEntry.h"
 #include "Support/Uuid.h"
-#include "Triage/PileEntry.h"
 
 namespace corvane {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "MessageList/SnoozeBook.h"
+#include "Accounts/FollowUpBook.h"
+#include "Accounts/OutboxItem.h"
+#include "Accounts/SnoozeBook.h"
 #include "Support/Date.h"
-#include "Triage/FollowUpBook.h"
-#include "Triage/OutboxItem.h"
 
 namespace corvane::HelperSchedule {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Accounts/AccountAuth.h"
+#include "Accounts/MailIdentity.h"
 #include "Accounts/ServerSettings.h"
-#include "Compose/MailIdentity.h"
 #include "MIME/MailAddress.h"
-#include "SignIn/AccountAuth.h"
 #include "Support/Json.h"
 #include "Support/Uuid.h"
 

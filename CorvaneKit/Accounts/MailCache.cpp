@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "Accounts/AtRestProtection.h"
-#include "Accounts/SecureFileSystem.h"
+#include "Platform/SecureFileSystem.h"
 #include "Support/AtomicFile.h"
 #include "Support/Strand.h"
 #include "Support/Text.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Protocols/ModifiedUTF7.h"
+#include "Accounts/ModifiedUTF7.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 

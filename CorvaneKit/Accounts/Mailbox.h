@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Accounts/MailboxListing.h"
 #include "Accounts/SpecialUse.h"
-#include "Protocols/MailboxListing.h"
 #include "Support/Json.h"
 
 namespace corvane {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Accounts/ListHeaders.h"
 #include "MIME/MailAddress.h"
 #include "Support/Date.h"
 #include "Support/Json.h"
 #include "Support/Uuid.h"
-#include "Triage/ListHeaders.h"
 
 namespace corvane {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Accounts/AccountStore.h"
-#include "Accounts/SecureFileSystem.h"
+#include "Platform/SecureFileSystem.h"
 
 namespace corvane {
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "Accounts/SecureFileSystem.h"
 #include "Platform/Logger.h"
+#include "Platform/SecureFileSystem.h"
 #include "Support/AtomicFile.h"
 
 namespace corvane::PersistedFile {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "Protocols/ConnectionSecurity.h"
-#include "Protocols/MailError.h"
+#include "Accounts/ConnectionSecurity.h"
+#include "MIME/MailError.h"
 #include "Support/Json.h"
 
 namespace corvane {

@@ -13,8 +13,8 @@
 
 #include <fmt/format.h>
 
-#include "Accounts/SecureFileSystem.h"
 #include "MIME/MIMEType.h"
+#include "Platform/SecureFileSystem.h"
 #include "Support/Text.h"
 #include "Support/Uuid.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Compose/ControlCharacters.h"
-#include "MIME/CharacterWalk.h"
 #include "MIME/EncodedWord.h"
+#include "Support/CharacterWalk.h"
+#include "Support/ControlCharacters.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 

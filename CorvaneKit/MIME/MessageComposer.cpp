@@ -5,14 +5,14 @@
 
 #include <unicode/uchar.h>
 
-#include "Compose/ControlCharacters.h"
 #include "MIME/Base64Lenient.h"
-#include "MIME/CharacterWalk.h"
 #include "MIME/EncodedWord.h"
 #include "MIME/InlineImages.h"
-#include "MIME/MIMEType.h"
 #include "MIME/MailDate.h"
+#include "MIME/MIMEType.h"
 #include "MIME/QuotedPrintable.h"
+#include "Support/CharacterWalk.h"
+#include "Support/ControlCharacters.h"
 #include "Support/Text.h"
 #include "Support/Uuid.h"
 

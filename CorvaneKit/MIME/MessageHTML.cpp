@@ -4,7 +4,7 @@
 #include "MIME/HTMLText.h"
 #include "MIME/InlineImages.h"
 #include "MIME/ParsedMessage.h"
-#include "Reader/QuoteFolder.h"
+#include "MIME/QuoteFolder.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 

@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
+#include "MIME/EnvelopeAddress.h"
 #include "MIME/MessageComposer.h"
-#include "Protocols/EnvelopeAddress.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 

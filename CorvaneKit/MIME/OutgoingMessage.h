@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "MIME/MailAddress.h"
+#include "MIME/MailError.h"
 #include "MIME/OutgoingAttachment.h"
-#include "Protocols/MailError.h"
 #include "Support/Date.h"
 
 namespace corvane {

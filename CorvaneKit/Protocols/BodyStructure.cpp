@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "MIME/AttachmentNames.h"
 #include "MIME/EncodedWord.h"
 #include "MIME/HeaderParameters.h"
-#include "SignIn/AttachmentNames.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-#include "Protocols/ConnectionSecurity.h"
+#include "Accounts/ConnectionSecurity.h"
 #include "Protocols/InboundQueue.h"
 #include "Protocols/MailTransport.h"
 #include "Protocols/TLSClientHandler.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "MessageList/GmailLabels.h"
+#include "Protocols/GmailLabels.h"
 #include "Protocols/IMAPDate.h"
 
 namespace corvane {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Accounts/Mailbox.h"
-#include "Protocols/MailboxListing.h"
+#include "Accounts/MailboxListing.h"
 #include "Protocols/MailboxStatusInfo.h"
 #include "Protocols/UntaggedResponse.h"
 

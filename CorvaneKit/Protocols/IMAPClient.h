@@ -26,15 +26,15 @@
 #include <string_view>
 #include <vector>
 
+#include "Accounts/MailboxListing.h"
 #include "Protocols/FetchResponse.h"
 #include "Protocols/IMAPArg.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/IMAPCommandResult.h"
 #include "Protocols/IMAPFramer.h"
 #include "Protocols/IMAPResponse.h"
-#include "Protocols/MailTransport.h"
-#include "Protocols/MailboxListing.h"
 #include "Protocols/MailboxStatusInfo.h"
+#include "Protocols/MailTransport.h"
 
 namespace corvane {
 

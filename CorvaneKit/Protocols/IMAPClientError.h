@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "MIME/MailError.h"
 #include "Protocols/IMAPParseError.h"
-#include "Protocols/MailError.h"
 #include "Protocols/TransportError.h"
 
 namespace corvane {

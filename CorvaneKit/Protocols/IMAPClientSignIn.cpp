@@ -7,9 +7,9 @@
 
 #include "Protocols/IMAPClient.h"
 #include "Protocols/IMAPClientSupport.h"
-#include "SignIn/LoginRefusal.h"
-#include "SignIn/MailCredential.h"
-#include "SignIn/XOAUTH2.h"
+#include "Protocols/LoginRefusal.h"
+#include "Protocols/MailCredential.h"
+#include "Protocols/XOAUTH2.h"
 #include "Support/Base64Strict.h"
 
 namespace corvane {

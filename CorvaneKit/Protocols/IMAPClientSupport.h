@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "MIME/MailError.h"
 #include "Protocols/IMAPClientError.h"
-#include "Protocols/MailError.h"
 
 namespace corvane::imapclient {
 

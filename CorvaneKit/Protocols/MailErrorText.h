@@ -3,8 +3,8 @@
 #include <string>
 #include <system_error>
 
+#include "MIME/MailError.h"
 #include "Protocols/IMAPParseError.h"
-#include "Protocols/MailError.h"
 #include "Protocols/TransportError.h"
 
 namespace corvane::MailErrorText {

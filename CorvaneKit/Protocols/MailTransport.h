@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "Protocols/ConnectionSecurity.h"
+#include "Accounts/ConnectionSecurity.h"
 #include "Protocols/TransportError.h"
 
 namespace corvane {

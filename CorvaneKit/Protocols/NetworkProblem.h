@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 #include "Protocols/TransportError.h"
 
 namespace corvane {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Protocols/EnvelopeAddress.h"
+#include "MIME/EnvelopeAddress.h"
 #include "Support/Text.h"
 
 namespace corvane {

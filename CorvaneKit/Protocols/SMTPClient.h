@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Protocols/ConnectionSecurity.h"
+#include "Accounts/ConnectionSecurity.h"
 #include "Protocols/MailTransport.h"
 #include "Protocols/SMTPReply.h"
 #include "Protocols/SMTPReplyReader.h"

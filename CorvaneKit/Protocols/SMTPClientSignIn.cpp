@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "Protocols/LoginRefusal.h"
 #include "Protocols/SMTPClient.h"
-#include "SignIn/LoginRefusal.h"
-#include "SignIn/XOAUTH2.h"
+#include "Protocols/XOAUTH2.h"
 #include "Support/Base64Strict.h"
 
 namespace corvane {

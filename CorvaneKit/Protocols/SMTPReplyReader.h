@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 #include "Protocols/SMTPReply.h"
 
 namespace corvane {

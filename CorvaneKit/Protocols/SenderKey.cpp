@@ -1,6 +1,6 @@
 #include "Protocols/SenderKey.h"
 
-#include "MessageList/NormalizedAddress.h"
+#include "MIME/NormalizedAddress.h"
 
 namespace corvane::SenderKey {
 

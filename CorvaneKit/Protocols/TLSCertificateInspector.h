@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "Protocols/ConnectionSecurity.h"
+#include "Accounts/ConnectionSecurity.h"
 #include "Protocols/TLSCertificateReport.h"
 #include "Protocols/TransportError.h"
 #include "Support/Clock.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "Protocols/ConnectionSecurity.h"
+#include "Accounts/ConnectionSecurity.h"
 #include "Support/Text.h"
 
 namespace corvane::TLSPinning {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 #include "Protocols/TLSCertificateError.h"
 
 namespace corvane {

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "Accounts/MailboxListing.h"
 #include "Protocols/FetchResponse.h"
 #include "Protocols/IMAPStatus.h"
-#include "Protocols/MailboxListing.h"
 
 namespace corvane {
 

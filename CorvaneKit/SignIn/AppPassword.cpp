@@ -1,9 +1,13 @@
 #include "SignIn/AppPassword.h"
 
+#include "Accounts/AccountPreset.h"
+#include "Accounts/PasswordProviderPresets.h"
+#include "SignIn/GmailAppPassword.h"
 #include "Support/Text.h"
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace corvane::AppPassword {
@@ -53,6 +57,31 @@ std::string cleaned(std::string_view password, std::optional<std::string_view> p
         if (!isSpaceLike(text::nextScalar(password, pos))) end = pos;
     }
     return std::string(password.substr(begin, end - begin));
+}
+
+namespace {
+
+// An absolute URL: a scheme (a letter, then letters, digits, "+", "-", "."), ":" and more, with
+// no white space or control characters.
+bool isAbsoluteURL(std::string_view url) {
+    const std::size_t colon = url.find(':');
+    if (colon == 0 || colon == std::string_view::npos || colon + 1 == url.size()) return false;
+    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!isAlpha(url[0])) return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const char c = url[i];
+        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+    }
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
+}
+
+}  // namespace
+
+std::optional<std::string> appPasswordURL(const AccountPreset& preset, std::string_view email) {
+    if (PasswordProviderPresets::isGmail(preset)) return GmailAppPassword::appPasswordsURL(email);
+    if (preset.appPasswordURL && isAbsoluteURL(*preset.appPasswordURL)) return preset.appPasswordURL;
+    return std::nullopt;
 }
 
 }  // namespace corvane::AppPassword

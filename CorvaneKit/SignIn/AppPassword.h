@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace corvane {
+struct AccountPreset;
+}
+
 namespace corvane::AppPassword {
 
 // White space and line breaks, the Unicode space, line and paragraph separators (Zs, Zl, Zp),
@@ -14,5 +18,9 @@ bool isSpaceLike(char32_t scalar);
 // For the preset id exactly "gmail" every space-like character goes (Google shows its app
 // passwords in groups of four); for any other preset, or none, only those at either end.
 std::string cleaned(std::string_view password, std::optional<std::string_view> presetID);
+
+// Where the user creates an app password: for Gmail the Google page that opens for `email`;
+// otherwise the preset's own page when it is an absolute URL.
+std::optional<std::string> appPasswordURL(const AccountPreset& preset, std::string_view email);
 
 }  // namespace corvane::AppPassword

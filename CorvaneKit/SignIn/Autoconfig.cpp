@@ -6,7 +6,7 @@
 #include <array>
 
 #include "SignIn/AutoconfigDocument.h"
-#include "SignIn/DomainName.h"
+#include "Support/DomainName.h"
 #include "Support/Text.h"
 
 namespace corvane::Autoconfig {

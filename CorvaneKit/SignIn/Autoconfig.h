@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "Accounts/MXRecords.h"
-#include "Accounts/SRVRecord.h"
+#include "Platform/MXRecords.h"
+#include "Platform/SRVRecord.h"
 #include "SignIn/AutoconfigResult.h"
 
 namespace corvane::Autoconfig {

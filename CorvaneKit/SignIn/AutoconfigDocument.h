@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Protocols/ConnectionSecurity.h"
+#include "Accounts/ConnectionSecurity.h"
 #include "SignIn/AutoconfigResult.h"
-#include "SignIn/MiniXML.h"
+#include "Support/MiniXML.h"
 
 namespace corvane {
 

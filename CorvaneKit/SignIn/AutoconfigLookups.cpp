@@ -3,9 +3,9 @@
 #include <chrono>
 #include <utility>
 
-#include "SignIn/CurlHTTPClient.h"
-#include "SignIn/DNSResolver.h"
-#include "SignIn/HTTPClient.h"
+#include "Platform/CurlHTTPClient.h"
+#include "Platform/DNSResolver.h"
+#include "Platform/HTTPClient.h"
 
 namespace corvane {
 

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <variant>
 
-#include "Protocols/MailError.h"
-#include "SignIn/MailCredential.h"
+#include "MIME/MailError.h"
+#include "Protocols/MailCredential.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
 #include "SignIn/GmailAppPassword.h"
 
 #include "MIME/MailAddress.h"
+#include "Protocols/LoginRefusal.h"
 #include "SignIn/AppPassword.h"
-#include "SignIn/LoginRefusal.h"
 #include "Support/Text.h"
 
 #include <initializer_list>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 
 namespace corvane::GmailAppPassword {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SignIn/AccountAuth.h"
+#include "Accounts/AccountAuth.h"
 #include "SignIn/OAuthHTTPRequest.h"
 #include "SignIn/PKCE.h"
 

@@ -15,9 +15,9 @@
 #include <system_error>
 #include <variant>
 
+#include "Platform/HTTPClient.h"
+#include "Protocols/MailCredential.h"
 #include "SignIn/CredentialProvider.h"
-#include "SignIn/HTTPClient.h"
-#include "SignIn/MailCredential.h"
 #include "SignIn/OAuthConfiguration.h"
 #include "SignIn/OAuthError.h"
 #include "SignIn/OAuthHTTPRequest.h"

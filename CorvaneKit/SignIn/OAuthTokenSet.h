@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "SignIn/AccountAuth.h"
+#include "Accounts/AccountAuth.h"
 #include "Support/Date.h"
 #include "Support/Json.h"
 

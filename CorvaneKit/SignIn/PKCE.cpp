@@ -1,7 +1,7 @@
 #include "SignIn/PKCE.h"
 
 #include "Support/Base64Strict.h"
-#include "SignIn/SHA256.h"
+#include "Support/SHA256.h"
 
 #include <openssl/rand.h>
 

@@ -1,6 +1,7 @@
 #include "SignIn/SetupGuide.h"
 
-#include "SignIn/PasswordProviderPresets.h"
+#include "Accounts/PasswordProviderPresets.h"
+#include "SignIn/AppPassword.h"
 #include "SignIn/ProviderDetector.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
@@ -40,13 +41,13 @@ SetupGuide SetupGuide::forEmail(std::string_view typed, bool microsoftSignInAvai
         guide.path = Path::localBridge;
         guide.steps = {"Open Proton Mail Bridge on this computer and copy the mailbox password it shows.",
                        "Corvane asks you to check Bridge's certificate once, then trusts it."};
-        guide.appPasswordURL = PasswordProviderPresets::appPasswordURL(preset, address);
+        guide.appPasswordURL = AppPassword::appPasswordURL(preset, address);
         return guide;
     }
     guide.path = Path::appPassword;
     guide.steps = preset.steps;
     guide.pitfalls = pitfallsForPreset(preset.id);
-    guide.appPasswordURL = PasswordProviderPresets::appPasswordURL(preset, address);
+    guide.appPasswordURL = AppPassword::appPasswordURL(preset, address);
     return guide;
 }
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "Accounts/SecureFileSystem.h"
 #include "Platform/Logger.h"
+#include "Platform/SecureFileSystem.h"
 #include "Support/Text.h"
 
 namespace corvane {

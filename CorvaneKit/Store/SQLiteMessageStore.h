@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Accounts/CachedMailbox.h"
+#include "Accounts/ListHeaders.h"
 #include "Accounts/Mailbox.h"
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SpecialUse.h"
@@ -34,13 +35,12 @@
 #include "Store/LegacyImportError.h"
 #include "Store/LegacyImportReport.h"
 #include "Store/MessageStore.h"
-#include "Store/SQLiteDatabase.h"
 #include "Store/SearchQuery.h"
 #include "Store/SearchTerm.h"
+#include "Store/SQLiteDatabase.h"
 #include "Store/StoreSchema.h"
 #include "Support/Date.h"
 #include "Support/Strand.h"
-#include "Triage/ListHeaders.h"
 
 namespace corvane {
 

@@ -13,7 +13,7 @@
 #include <set>
 #include <span>
 
-#include "MessageList/GmailLabelSearch.h"
+#include "Store/GmailLabelSearch.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Support/Text.h"
 

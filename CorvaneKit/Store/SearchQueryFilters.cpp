@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Protocols/ModifiedUTF7.h"
+#include "Accounts/ModifiedUTF7.h"
 #include "Store/SearchCharacters.h"
 #include "Store/SearchDate.h"
 #include "Store/SearchQuery.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Accounts/MessageSummary.h"
-#include "MessageList/GmailLabelSearch.h"
+#include "Store/GmailLabelSearch.h"
 #include "Store/SearchCharacters.h"
 #include "Store/SearchQuery.h"
 #include "Support/Text.h"

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <variant>
 
-#include "Protocols/ConnectionSecurity.h"
+#include "Accounts/ConnectionSecurity.h"
 #include "Protocols/SMTPClient.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/OAuthTokenSet.h"

@@ -1,7 +1,7 @@
 // Gmail label changes, finding messages by Message-ID, and paging older mail below the sync window.
 #include <algorithm>
 
-#include "MessageList/GmailLabels.h"
+#include "Protocols/GmailLabels.h"
 #include "Sync/AccountSession.h"
 
 namespace corvane {

@@ -5,8 +5,8 @@
 
 #include "MIME/MessageHeaders.h"
 #include "MIME/ParsedMessage.h"
-#include "MessageList/GmailLabels.h"
 #include "Protocols/FetchResponse.h"
+#include "Protocols/GmailLabels.h"
 #include "Support/Text.h"
 #include "Sync/AccountSession.h"
 

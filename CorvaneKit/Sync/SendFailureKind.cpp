@@ -2,7 +2,7 @@
 
 #include <asio/error.hpp>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 #include "Protocols/NetworkProblem.h"
 #include "Protocols/TransportError.h"
 

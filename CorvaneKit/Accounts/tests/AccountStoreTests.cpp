@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Accounts/AccountStore.h"
-#include "ScratchFolder.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {

@@ -13,7 +13,7 @@
 #include "Accounts/MailCache.h"
 #include "Accounts/StorageFormat.h"
 #include "Accounts/StorageLimit.h"
-#include "ScratchFolder.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Accounts/LocalJSONStore.h"
-#include "ScratchFolder.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "Accounts/AtRestProtection.h"
 #include "Accounts/MailCache.h"
-#include "ScratchFolder.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {

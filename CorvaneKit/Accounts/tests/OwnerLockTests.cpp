@@ -6,7 +6,7 @@
 
 #include "Accounts/HelperIdentity.h"
 #include "Accounts/OwnerLock.h"
-#include "ScratchFolder.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Accounts/PersistedFile.h"
-#include "ScratchFolder.h"
 #include "Support/Json.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "Accounts/SecureFileSystem.h"
 #include "MIME/AttachmentSafety.h"
+#include "Platform/SecureFileSystem.h"
 #include "Support/Text.h"
 
 using namespace corvane;

@@ -3,9 +3,9 @@
 // STARTTLS and the sign-in mechanisms with their refusals.
 #include <gtest/gtest.h>
 
+#include "Protocols/MailCredential.h"
 #include "Protocols/tests/IMAPClientTestSupport.h"
-#include "SignIn/MailCredential.h"
-#include "SignIn/XOAUTH2.h"
+#include "Protocols/XOAUTH2.h"
 #include "Support/Base64Strict.h"
 
 namespace corvane {

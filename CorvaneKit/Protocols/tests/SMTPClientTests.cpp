@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Protocols/SMTPClient.h"
-#include "SignIn/XOAUTH2.h"
+#include "Protocols/XOAUTH2.h"
 #include "Support/Base64Strict.h"
 #include "Support/tests/RunToEnd.h"
 

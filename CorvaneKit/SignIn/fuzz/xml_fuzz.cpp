@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/DNSAnswer.h"
 #include "SignIn/AutoconfigDocument.h"
-#include "SignIn/DNSAnswer.h"
-#include "SignIn/MiniXML.h"
+#include "Support/MiniXML.h"
 #include "Support/Text.h"
 
 namespace {

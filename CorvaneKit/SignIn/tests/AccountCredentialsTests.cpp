@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SignIn/AccountCredentials.h"
-#include "SignIn/tests/SignInTestSupport.h"
+#include "Support/tests/RunToEnd.h"
 
 using namespace corvane;
 using namespace std::chrono_literals;
@@ -50,28 +50,28 @@ TEST(AccountCredentials, PasswordAccounts) {
     Secrets secrets{"  abcd efgh ijkl mnop \n"};
     const auto gmail =
         AccountCredentials::provider(account("gmail", std::nullopt), secrets.source(), nullptr);
-    EXPECT_EQ(signin_testing::runToEnd(context, gmail(std::nullopt)),
+    EXPECT_EQ(corvane::testing::run(context, gmail(std::nullopt)),
               MailCredential::password("abcdefghijklmnop"));
     // A refused credential changes nothing for a password account; the secret is read each time.
-    EXPECT_EQ(signin_testing::runToEnd(context, gmail(MailCredential::password("x"))),
+    EXPECT_EQ(corvane::testing::run(context, gmail(MailCredential::password("x"))),
               MailCredential::password("abcdefghijklmnop"));
     EXPECT_EQ(secrets.reads, 2);
 
     const auto other =
         AccountCredentials::provider(account("fastmail", AccountAuth::password()), secrets.source(), nullptr);
-    EXPECT_EQ(signin_testing::runToEnd(context, other(std::nullopt)),
+    EXPECT_EQ(corvane::testing::run(context, other(std::nullopt)),
               MailCredential::password("abcd efgh ijkl mnop"));
 
     secrets.value = "";
-    EXPECT_EQ(signin_testing::runToEnd(context, other(std::nullopt)), MailCredential::password(""));
+    EXPECT_EQ(corvane::testing::run(context, other(std::nullopt)), MailCredential::password(""));
     secrets.value.reset();
-    EXPECT_EQ(signin_testing::runToEnd(context, other(std::nullopt)),
+    EXPECT_EQ(corvane::testing::run(context, other(std::nullopt)),
               failure("Password needed. Enter it again in Settings \u25B8 Accounts."));
 
     // A token set stored for a password account is never sent as a password.
     secrets.value = OAuthTokenSet{OAuthProvider::microsoft, "a", "r", Date(1000s)}.serialized();
     EXPECT_EQ(
-        signin_testing::runToEnd(context, other(MailCredential::oauth2("a"))),
+        corvane::testing::run(context, other(MailCredential::oauth2("a"))),
         failure("This account signs in with a sign-in token, not a password. Enter the password again in "
                 "Settings \u25B8 Accounts."));
 }
@@ -81,7 +81,7 @@ TEST(AccountCredentials, OAuthAccounts) {
     Secrets secrets{"never read"};
     const auto unavailable = AccountCredentials::provider(
         account("outlook", AccountAuth::oauth(OAuthProvider::microsoft)), secrets.source(), nullptr);
-    EXPECT_EQ(signin_testing::runToEnd(context, unavailable(std::nullopt)),
+    EXPECT_EQ(corvane::testing::run(context, unavailable(std::nullopt)),
               failure("Microsoft sign-in isn't set up in this build of Corvane."));
     EXPECT_EQ(secrets.reads, 0);
 
@@ -99,10 +99,10 @@ TEST(AccountCredentials, OAuthAccounts) {
         [] { return Date(std::chrono::hours(24 * 365 * 50)); });
     const auto provider = AccountCredentials::provider(
         account("outlook", AccountAuth::oauth(OAuthProvider::microsoft)), secrets.source(), manager);
-    EXPECT_EQ(signin_testing::runToEnd(context, provider(std::nullopt)),
+    EXPECT_EQ(corvane::testing::run(context, provider(std::nullopt)),
               MailCredential::oauth2("stored-access"));
     EXPECT_EQ(sends, 0);
-    EXPECT_EQ(signin_testing::runToEnd(context, provider(MailCredential::oauth2("stored-access"))),
+    EXPECT_EQ(corvane::testing::run(context, provider(MailCredential::oauth2("stored-access"))),
               MailCredential::oauth2("fresh"));
     EXPECT_EQ(sends, 1);
     EXPECT_EQ(secrets.reads, 0);

@@ -9,8 +9,8 @@
 
 #include <asio/error.hpp>
 
+#include "MIME/MailError.h"
 #include "Protocols/IMAPParseError.h"
-#include "Protocols/MailError.h"
 #include "Protocols/NetworkProblem.h"
 #include "Protocols/TransportError.h"
 #include "SignIn/AccountStatus.h"

@@ -8,11 +8,11 @@
 #include <system_error>
 #include <vector>
 
+#include "Platform/DNSResolver.h"
+#include "Platform/HTTPClient.h"
 #include "SignIn/Autoconfig.h"
 #include "SignIn/AutoconfigLookups.h"
-#include "SignIn/DNSResolver.h"
-#include "SignIn/HTTPClient.h"
-#include "SignIn/tests/SignInTestSupport.h"
+#include "Support/tests/RunToEnd.h"
 
 using namespace corvane;
 using Source = AutoconfigResult::Source;
@@ -67,7 +67,7 @@ struct FakeNetwork {
 
     std::optional<AutoconfigResult> discover(const std::string& email) {
         asio::io_context context;
-        return signin_testing::runToEnd(context,
+        return corvane::testing::run(context,
                                         Autoconfig::discover(email, fetch(), lookupMX(), lookupSRV()));
     }
 };
@@ -242,7 +242,7 @@ TEST(AutoconfigDiscovery, LookupAddresses) {
 TEST(AutoconfigDiscovery, ServiceRecords) {
     const auto discover = [](FakeNetwork& network) {
         asio::io_context context;
-        return signin_testing::runToEnd(
+        return corvane::testing::run(
             context, Autoconfig::discoverFromServiceRecords("shop.example", network.lookupSRV()));
     };
 
@@ -317,7 +317,7 @@ TEST(AutoconfigLookups, FetchKeepsOnlySuccessfulBodies) {
         auto client = std::make_shared<CannedHTTPClient>(c.answer);
         const AutoconfigLookups lookups = AutoconfigLookups::live(client, std::make_shared<DNSResolver>());
         asio::io_context context;
-        EXPECT_EQ(signin_testing::runToEnd(context, lookups.fetch("https://autoconfig.shop.example/x")),
+        EXPECT_EQ(corvane::testing::run(context, lookups.fetch("https://autoconfig.shop.example/x")),
                   c.body);
         EXPECT_EQ(client->last.method, "GET");
         EXPECT_EQ(client->last.url, "https://autoconfig.shop.example/x");

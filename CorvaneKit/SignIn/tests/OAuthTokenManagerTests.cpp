@@ -17,11 +17,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "SignIn/CurlHTTPClient.h"
+#include "https/TokenEndpointServer.h"
+#include "Platform/CurlHTTPClient.h"
 #include "SignIn/OAuthTokenManager.h"
 #include "SignIn/tests/SignInTestSupport.h"
 #include "Support/Clock.h"
 #include "Support/ExecutorPool.h"
+#include "Support/tests/RunToEnd.h"
 
 using namespace corvane;
 using namespace std::chrono_literals;
@@ -266,7 +268,7 @@ protected:
 
     void SetUp() override {
         CurlHTTPClient::Options options;
-        options.caFile = signin_testing::TokenEndpointServer::shared().caFile();
+        options.caFile = corvane::testing::TokenEndpointServer::shared().caFile();
         client = std::make_shared<CurlHTTPClient>(options);
         stored = OAuthTokenSet{OAuthProvider::microsoft, "old-access", "old+refresh/1", clock.now() + 60s};
     }
@@ -284,7 +286,7 @@ protected:
                                                    asio::any_io_executor executor) {
         OAuthConfiguration configuration =
             OAuthConfiguration::microsoft("0f3c2a1e-8b7d-4c6a-9e5f-1a2b3c4d5e6f");
-        configuration.tokenEndpoint = signin_testing::TokenEndpointServer::shared().url("/token/" + scenario);
+        configuration.tokenEndpoint = corvane::testing::TokenEndpointServer::shared().url("/token/" + scenario);
         return std::make_unique<OAuthTokenManager>(
             executor, configuration, [this] { return stored; },
             [this](OAuthTokenSet set) { return save(std::move(set), &stored, &saves); },
@@ -294,8 +296,8 @@ protected:
     Stats stats(const std::string& scenario) {
         HTTPRequest request;
         request.method = "GET";
-        request.url = signin_testing::TokenEndpointServer::shared().url("/stats");
-        const auto response = signin_testing::runToEnd(context, client->send(request));
+        request.url = corvane::testing::TokenEndpointServer::shared().url("/stats");
+        const auto response = corvane::testing::run(context, client->send(request));
         EXPECT_TRUE(response);
         if (!response) return {};
         const auto json = nlohmann::json::parse(response->body);
@@ -345,10 +347,10 @@ TEST_F(OAuthTokenManagerOverHTTPS, FiftyConcurrentCallersCauseOneRefreshPost) {
     // Within the leeway nothing is posted; past it, one more refresh.
     manager = makeManager("ok");
     clock.advance(3600s - 300s - 1s);
-    EXPECT_EQ(signin_testing::runToEnd(context, manager->accessToken()), "access-1");
+    EXPECT_EQ(corvane::testing::run(context, manager->accessToken()), "access-1");
     EXPECT_EQ(stats("ok").posts, 1);
     clock.advance(1s);
-    EXPECT_EQ(signin_testing::runToEnd(context, manager->accessToken()), "access-2");
+    EXPECT_EQ(corvane::testing::run(context, manager->accessToken()), "access-2");
     EXPECT_EQ(stats("ok").posts, 2);
 }
 
@@ -373,7 +375,7 @@ TEST_F(OAuthTokenManagerOverHTTPS, ErrorAnswersBecomeTheirTexts) {
     const int redirectsBefore = stats("redirect").posts;
     for (const Case& c : cases) {
         auto manager = makeManager(c.scenario);
-        EXPECT_EQ(signin_testing::runToEnd(context, manager->credential()), std::unexpected(c.error))
+        EXPECT_EQ(corvane::testing::run(context, manager->credential()), std::unexpected(c.error))
             << c.scenario;
         EXPECT_EQ(stored->accessToken, "old-access") << c.scenario;
     }
@@ -382,7 +384,7 @@ TEST_F(OAuthTokenManagerOverHTTPS, ErrorAnswersBecomeTheirTexts) {
     EXPECT_EQ(saves, 0);
 
     auto keeps = makeManager("ok-no-refresh");
-    const auto kept = signin_testing::runToEnd(context, keeps->accessToken());
+    const auto kept = corvane::testing::run(context, keeps->accessToken());
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->starts_with("access-"));
     EXPECT_EQ(stored->refreshToken, "old+refresh/1");

@@ -3,7 +3,8 @@
 #include <set>
 #include <string>
 
-#include "SignIn/PasswordProviderPresets.h"
+#include "Accounts/PasswordProviderPresets.h"
+#include "SignIn/AppPassword.h"
 #include "SignIn/ProviderDetector.h"
 #include "SignIn/SetupGuide.h"
 #include "Support/Text.h"
@@ -132,14 +133,14 @@ TEST(PasswordProviderPresets, PickerAndPages) {
     EXPECT_TRUE(presets::isGmail(withID("gmail")));
     EXPECT_FALSE(presets::isGmail(withID("gmx")));
 
-    EXPECT_EQ(presets::appPasswordURL(withID("gmail"), "jane+x@gmail.com"),
+    EXPECT_EQ(AppPassword::appPasswordURL(withID("gmail"), "jane+x@gmail.com"),
               "https://myaccount.google.com/apppasswords?authuser=jane%2Bx@gmail.com");
-    EXPECT_EQ(presets::appPasswordURL(withID("proton"), "a@pm.me"), presets::protonBridge().appPasswordURL);
-    EXPECT_EQ(presets::appPasswordURL(withID("proton"), ""), presets::protonBridge().appPasswordURL);
-    EXPECT_FALSE(presets::appPasswordURL(withID("microsoft365"), "a@b.com"));
+    EXPECT_EQ(AppPassword::appPasswordURL(withID("proton"), "a@pm.me"), presets::protonBridge().appPasswordURL);
+    EXPECT_EQ(AppPassword::appPasswordURL(withID("proton"), ""), presets::protonBridge().appPasswordURL);
+    EXPECT_FALSE(AppPassword::appPasswordURL(withID("microsoft365"), "a@b.com"));
     AccountPreset broken = withID("aol");
     broken.appPasswordURL = "not a url";
-    EXPECT_FALSE(presets::appPasswordURL(broken, "a@aol.com"));
+    EXPECT_FALSE(AppPassword::appPasswordURL(broken, "a@aol.com"));
 }
 
 TEST(ProviderDetector, Guesses) {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "SignIn/MailCredential.h"
+#include "Protocols/MailCredential.h"
 #include "SignIn/OAuthTokenSet.h"
 #include "SignIn/StoredSecret.h"
 

@@ -13,7 +13,7 @@ extern "C" int corvaneXmlFuzzOne(const std::uint8_t* data, std::size_t size);
 
 TEST(XmlFuzzCorpus, EveryCorpusFileReplays) {
     const std::filesystem::path corpus =
-        std::filesystem::path(CORVANE_SIGNIN_TESTS_DIR) / ".." / "fuzz" / "corpus";
+        std::filesystem::path(CORVANE_SIGNIN_FUZZ_DIR) / "corpus";
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (!entry.is_regular_file()) continue;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SignIn/AccountAuth.h"
+#include "Accounts/AccountAuth.h"
 #include "Sync/MailboxWatcher.h"
 #include "Sync/tests/AccountSessionOpsFakeServer.h"
 #include "Sync/tests/AccountSessionOpsHarness.h"

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 #include "Support/Clock.h"
 #include "Support/Date.h"
 #include "Sync/SyncScheduler.h"

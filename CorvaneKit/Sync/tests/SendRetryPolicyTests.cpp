@@ -8,7 +8,7 @@
 #include <optional>
 #include <system_error>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 #include "Protocols/NetworkProblem.h"
 #include "Protocols/TransportError.h"
 #include "Support/Strand.h"

@@ -9,11 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 #include "Protocols/MailErrorText.h"
 #include "SchedulerHarness.h"
-#include "Sync/SyncJob.h"
 #include "Support/Strand.h"
+#include "Sync/SyncJob.h"
 #include "Sync/SyncScheduler.h"
 
 namespace corvane {

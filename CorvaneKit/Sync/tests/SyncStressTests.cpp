@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Protocols/MailError.h"
+#include "MIME/MailError.h"
 #include "SchedulerHarness.h"
 #include "Sync/ConnectionGate.h"
 

@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <map>
 
+#include "Accounts/ModifiedUTF7.h"
+#include "mailserver/MailServerTestSupport.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/FolderCountPlan.h"
 #include "Protocols/IMAPClient.h"
-#include "Protocols/ModifiedUTF7.h"
 #include "Support/Base64Strict.h"
-#include "mailserver/MailServerTestSupport.h"
 
 namespace corvane {
 namespace {

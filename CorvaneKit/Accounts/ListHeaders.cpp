@@ -1,0 +1,41 @@
+#include "Accounts/ListHeaders.h"
+
+#include "Support/HashCombine.h"
+
+namespace corvane {
+
+void JsonCodec<ListHeaders>::write(const JsonWriter& out, const ListHeaders& value) {
+    out.object()
+        .set("listID", value.listID)
+        .set("listUnsubscribe", value.listUnsubscribe)
+        .set("listUnsubscribePost", value.listUnsubscribePost)
+        .set("precedence", value.precedence)
+        .set("autoSubmitted", value.autoSubmitted);
+}
+
+JsonResult<ListHeaders> JsonCodec<ListHeaders>::read(const JsonReader& in) {
+    JsonObjectReader o(in);
+    ListHeaders value;
+    o.optional("listID", value.listID)
+        .optional("listUnsubscribe", value.listUnsubscribe)
+        .optional("listUnsubscribePost", value.listUnsubscribePost)
+        .optional("precedence", value.precedence)
+        .optional("autoSubmitted", value.autoSubmitted);
+    return o.result(std::move(value));
+}
+
+}  // namespace corvane
+
+std::size_t std::hash<corvane::ListHeaders>::operator()(const corvane::ListHeaders& value) const noexcept {
+    std::size_t seed = 0;
+    auto mix = [&seed](const std::optional<std::string>& field) {
+        const std::size_t h = field ? std::hash<std::string>{}(*field) + 1 : 0;
+        corvane::hashCombine(seed, h);
+    };
+    mix(value.listID);
+    mix(value.listUnsubscribe);
+    mix(value.listUnsubscribePost);
+    mix(value.precedence);
+    mix(value.autoSubmitted);
+    return seed;
+}

@@ -1,0 +1,330 @@
+#include "Platform/CurlHTTPClient.h"
+
+#include <asio/associated_cancellation_slot.hpp>
+#include <asio/async_result.hpp>
+#include <asio/bind_executor.hpp>
+#include <asio/dispatch.hpp>
+#include <asio/error.hpp>
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/strand.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include <curl/curl.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace corvane {
+
+namespace {
+
+class CurlCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "curl"; }
+    std::string message(int value) const override { return curl_easy_strerror(static_cast<CURLcode>(value)); }
+};
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::error_code errorFor(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return std::make_error_code(std::errc::timed_out);
+        case CURLE_COULDNT_CONNECT:
+            return std::make_error_code(std::errc::connection_refused);
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return std::make_error_code(std::errc::connection_reset);
+        default:
+            return {static_cast<int>(code), CurlHTTPClient::curlCategory()};
+    }
+}
+
+using Strand = asio::strand<asio::any_io_executor>;
+
+// One request in flight. Every curl call and every callback runs on `strand`; the handlers of the
+// socket waits and the timer hold the transfer alive until it has finished.
+class Transfer : public std::enable_shared_from_this<Transfer> {
+public:
+    Transfer(asio::any_io_executor executor, std::size_t cap)
+        : strand_(asio::make_strand(executor)), timer_(strand_), cap_(cap) {}
+
+    ~Transfer() {
+        // No callback may reach a transfer that is going away.
+        if (multi_) {
+            curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, static_cast<curl_socket_callback>(nullptr));
+            curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION,
+                              static_cast<curl_multi_timer_callback>(nullptr));
+        }
+        // Never let a descriptor close a socket that belongs to curl.
+        for (auto& [socket, watch] : sockets_) watch.descriptor->release();
+        if (easy_ && multi_) curl_multi_remove_handle(multi_, easy_);
+        if (easy_) curl_easy_cleanup(easy_);
+        if (multi_) curl_multi_cleanup(multi_);
+        if (headers_) curl_slist_free_all(headers_);
+    }
+
+    // Sets up the handles; a failure here is returned at once.
+    std::error_code prepare(const HTTPRequest& request, const CurlHTTPClient::Options& options) {
+        multi_ = curl_multi_init();
+        easy_ = curl_easy_init();
+        if (!multi_ || !easy_) return errorFor(CURLE_OUT_OF_MEMORY);
+        requestBody_ = request.body;
+
+        CURLcode code = CURLE_OK;
+        const auto set = [&](CURLoption option, auto value) {
+            if (code == CURLE_OK) code = curl_easy_setopt(easy_, option, value);
+        };
+        set(CURLOPT_URL, request.url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, "https");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        set(CURLOPT_FOLLOWLOCATION, 0L);
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options.caFile.empty()) set(CURLOPT_CAINFO, options.caFile.c_str());
+        set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeout.count()));
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap_));
+        set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
+        set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+        if (request.method == "POST") {
+            set(CURLOPT_POST, 1L);
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+            set(CURLOPT_POSTFIELDS, requestBody_.c_str());
+        } else if (request.method == "GET") {
+            set(CURLOPT_HTTPGET, 1L);
+        } else {
+            return std::make_error_code(std::errc::invalid_argument);
+        }
+        // A token request waits for no "100 Continue".
+        headers_ = curl_slist_append(headers_, "Expect:");
+        for (const auto& [name, value] : request.headers) {
+            const std::string line = name + ": " + value;
+            if (line.find_first_of("\r\n") != std::string::npos)
+                return std::make_error_code(std::errc::invalid_argument);
+            headers_ = curl_slist_append(headers_, line.c_str());
+        }
+        set(CURLOPT_HTTPHEADER, headers_);
+        if (code != CURLE_OK) return errorFor(code);
+
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, static_cast<void*>(this));
+        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, static_cast<void*>(this));
+        return {};
+    }
+
+    // Starts the transfer and calls `done` once with its outcome, on the strand.
+    void start(std::move_only_function<void()> done) {
+        asio::dispatch(strand_, [self = shared_from_this(), done = std::move(done)]() mutable {
+            self->done_ = std::move(done);
+            if (self->finished_) {
+                self->notify();
+                return;
+            }
+            const CURLMcode added = curl_multi_add_handle(self->multi_, self->easy_);
+            if (added != CURLM_OK) self->finish(std::unexpected(errorFor(CURLE_FAILED_INIT)));
+        });
+    }
+
+    // Ends the transfer early with operation_aborted; safe from any thread, also after the end.
+    void cancel() {
+        asio::dispatch(strand_, [self = shared_from_this()] {
+            if (!self->finished_)
+                self->finish(std::unexpected(std::error_code(asio::error::operation_aborted)));
+        });
+    }
+
+    std::expected<HTTPResponse, std::error_code> takeResult() { return std::move(*result_); }
+
+private:
+    struct Watch {
+        std::unique_ptr<asio::posix::stream_descriptor> descriptor;
+        int wanted = 0;
+        std::uint64_t generation = 0;
+        bool readPending = false;
+        bool writePending = false;
+    };
+
+    static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        if (self->responseBody_.size() + bytes > self->cap_) {
+            self->tooLarge_ = true;
+            return 0;  // makes curl stop with a write error
+        }
+        self->responseBody_.append(data, bytes);
+        return bytes;
+    }
+
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
+        auto* self = static_cast<Transfer*>(user);
+        if (what == CURL_POLL_REMOVE) {
+            if (const auto found = self->sockets_.find(socket); found != self->sockets_.end()) {
+                found->second.descriptor->release();
+                self->sockets_.erase(found);
+            }
+            return 0;
+        }
+        auto [found, inserted] = self->sockets_.try_emplace(socket);
+        Watch& watch = found->second;
+        if (inserted) {
+            watch.descriptor = std::make_unique<asio::posix::stream_descriptor>(self->strand_);
+            std::error_code error;
+            watch.descriptor->assign(socket, error);
+            if (error) return -1;
+            watch.generation = ++self->nextGeneration_;
+        }
+        watch.wanted = what;
+        self->arm(socket);
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long timeoutMs, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        if (timeoutMs < 0) {
+            self->timer_.cancel();
+            return 0;
+        }
+        self->timer_.expires_after(std::chrono::milliseconds(timeoutMs));
+        self->timer_.async_wait(
+            asio::bind_executor(self->strand_, [self = self->shared_from_this()](std::error_code error) {
+                if (error || self->finished_) return;
+                self->act(CURL_SOCKET_TIMEOUT, 0);
+            }));
+        return 0;
+    }
+
+    // Waits for the readiness curl asked for on `socket`, unless a wait is already pending.
+    void arm(curl_socket_t socket) {
+        const auto found = sockets_.find(socket);
+        if (found == sockets_.end() || finished_) return;
+        Watch& watch = found->second;
+        const std::uint64_t generation = watch.generation;
+        const auto wait = [&](asio::posix::descriptor_base::wait_type type, bool& pending, int event) {
+            pending = true;
+            watch.descriptor->async_wait(
+                type, asio::bind_executor(strand_, [self = shared_from_this(), socket, generation, type,
+                                                    event](std::error_code error) {
+                    const auto again = self->sockets_.find(socket);
+                    // A socket curl has since let go of (or reused under the same number).
+                    if (again == self->sockets_.end() || again->second.generation != generation) return;
+                    (type == asio::posix::descriptor_base::wait_read ? again->second.readPending
+                                                                     : again->second.writePending) = false;
+                    if (self->finished_) return;
+                    self->act(socket, error ? CURL_CSELECT_ERR : event);
+                    self->arm(socket);
+                }));
+        };
+        if ((watch.wanted & CURL_POLL_IN) && !watch.readPending) {
+            wait(asio::posix::descriptor_base::wait_read, watch.readPending, CURL_CSELECT_IN);
+        }
+        if ((watch.wanted & CURL_POLL_OUT) && !watch.writePending) {
+            wait(asio::posix::descriptor_base::wait_write, watch.writePending, CURL_CSELECT_OUT);
+        }
+    }
+
+    void act(curl_socket_t socket, int events) {
+        int running = 0;
+        curl_multi_socket_action(multi_, socket, events, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE || finished_) continue;
+            const CURLcode code = message->data.result;
+            if (code == CURLE_OK) {
+                long status = 0;
+                curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+                finish(HTTPResponse{static_cast<int>(status), std::move(responseBody_)});
+            } else {
+                finish(std::unexpected(errorFor(tooLarge_ ? CURLE_FILESIZE_EXCEEDED : code)));
+            }
+        }
+    }
+
+    void finish(std::expected<HTTPResponse, std::error_code> result) {
+        finished_ = true;
+        result_ = std::move(result);
+        timer_.cancel();
+        curl_multi_remove_handle(multi_, easy_);
+        for (auto& [socket, watch] : sockets_) watch.descriptor->release();
+        sockets_.clear();
+        notify();
+    }
+
+    void notify() {
+        if (done_) {
+            auto done = std::move(done_);
+            done_ = nullptr;
+            done();
+        }
+    }
+
+    Strand strand_;
+    asio::steady_timer timer_;
+    std::size_t cap_;
+    CURLM* multi_ = nullptr;
+    CURL* easy_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    std::string requestBody_;
+    std::string responseBody_;
+    bool tooLarge_ = false;
+    std::map<curl_socket_t, Watch> sockets_;
+    std::uint64_t nextGeneration_ = 0;
+    bool finished_ = false;
+    std::optional<std::expected<HTTPResponse, std::error_code>> result_;
+    std::move_only_function<void()> done_;
+};
+
+// Completes when the transfer has finished; cancelling the awaiting coroutine cancels it.
+struct TransferWait {
+    Transfer* transfer;
+
+    template <typename Handler>
+    void operator()(Handler handler) const {
+        auto slot = asio::get_associated_cancellation_slot(handler);
+        if (slot.is_connected()) {
+            slot.assign([keep = transfer->shared_from_this()](asio::cancellation_type_t type) {
+                if (type != asio::cancellation_type::none) keep->cancel();
+            });
+        }
+        transfer->start([handler = std::move(handler)]() mutable {
+            // Resume the caller on its own executor, never inside the transfer's strand.
+            asio::post(std::move(handler));
+        });
+    }
+};
+
+}  // namespace
+
+const std::error_category& CurlHTTPClient::curlCategory() {
+    static const CurlCategory category;
+    return category;
+}
+
+CurlHTTPClient::CurlHTTPClient() : CurlHTTPClient(Options{}) {}
+
+CurlHTTPClient::CurlHTTPClient(Options options) : options_(std::move(options)) { initialiseCurlOnce(); }
+
+asio::awaitable<std::expected<HTTPResponse, std::error_code>> CurlHTTPClient::send(HTTPRequest request) {
+    const auto executor = co_await asio::this_coro::executor;
+    auto transfer = std::make_shared<Transfer>(executor, options_.maxResponseBytes);
+    if (const std::error_code error = transfer->prepare(request, options_)) co_return std::unexpected(error);
+    Transfer* raw = transfer.get();
+    // Only trivially destructible values inside the co_await expression (see Support/Strand.h).
+    co_await asio::async_initiate<decltype(asio::use_awaitable), void()>(TransferWait{raw},
+                                                                         asio::use_awaitable);
+    co_return transfer->takeResult();
+}
+
+}  // namespace corvane
