@@ -197,7 +197,6 @@ std::optional<Date> parse(std::string_view text) {
 }
 
 std::string format(Date date, std::string_view timeZone) {
-    static constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::unique_ptr<icu::TimeZone> zone(
         timeZone.empty() ? icu::TimeZone::createDefault()
                          : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
@@ -220,7 +219,7 @@ std::string format(Date date, std::string_view timeZone) {
     if (U_FAILURE(status)) return {};
 
     const int32_t offsetMinutes = std::abs(offsetMs) / 60000;
-    return fmt::format("{}, {} {} {:04} {:02}:{:02}:{:02} {}{:02}{:02}", kWeekdays[(weekday + 6) % 7], day,
+    return fmt::format("{}, {} {} {:04} {:02}:{:02}:{:02} {}{:02}{:02}", weekdayNames[(weekday + 6) % 7], day,
                        monthNames[month], year, hour, minute, second, offsetMs >= 0 ? '+' : '-',
                        offsetMinutes / 60, offsetMinutes % 60);
 }

@@ -12,7 +12,8 @@
 
 namespace corvane::MailDate {
 
-// "Jan" to "Dec", as mail and IMAP dates write them.
+// "Sun" to "Sat" and "Jan" to "Dec", as mail and IMAP dates write them.
+inline constexpr std::array<std::string_view, 7> weekdayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 inline constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 // 1 to 12 for a month name of exactly three letters in any ASCII case ("jan", "JAN"); 0 for

@@ -50,8 +50,7 @@ private:
 // The canonical forms only; nothing for anything else (which the general reader then takes).
 std::optional<Date> readCanonical(std::string_view text) {
     Cursor in(text);
-    static constexpr std::string_view kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    for (const std::string_view weekday : kWeekdays) {
+    for (const std::string_view weekday : MailDate::weekdayNames) {
         if (in.next(3) == weekday && in.next(5).substr(3) == ", ") {
             in.skip(5);
             break;
