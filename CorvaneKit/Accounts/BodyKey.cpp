@@ -15,26 +15,13 @@ std::string BodyKey::token() const {
 
 void BodyKey::appendToken(std::string& out) const {
     out.reserve(out.size() + 48 + mailbox.size());
-    appendUuid(out, account);
+    account.appendString(out);
     out += '\x1F';
     out += mailbox;
     out += '\x1F';
     char digits[10];
     const auto end = std::to_chars(digits, digits + sizeof digits, uid).ptr;
     out.append(digits, end);
-}
-
-void BodyKey::appendUuid(std::string& out, const Uuid& id) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    char text[36];
-    std::size_t n = 0;
-    const Uuid::Bytes& bytes = id.bytes();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text[n++] = '-';
-        text[n++] = hex[bytes[i] >> 4];
-        text[n++] = hex[bytes[i] & 15];
-    }
-    out.append(text, n);
 }
 
 void JsonCodec<BodyKey>::write(const JsonWriter& out, const BodyKey& value) {

@@ -21,8 +21,6 @@ struct BodyKey {
     std::string token() const;
     // Appends token() to `out`, for lookups that reuse one buffer.
     void appendToken(std::string& out) const;
-    // Appends the upper-case canonical text of `id` (as Uuid::string() gives it).
-    static void appendUuid(std::string& out, const Uuid& id);
 
     friend bool operator==(const BodyKey&, const BodyKey&) = default;
 };

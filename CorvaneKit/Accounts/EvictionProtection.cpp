@@ -8,7 +8,7 @@ namespace corvane {
 std::string EvictionProtection::mailboxToken(const Uuid& account, const std::string& mailbox) {
     std::string token;
     token.reserve(37 + mailbox.size());
-    BodyKey::appendUuid(token, account);
+    account.appendString(token);
     token += '\x1F';
     token += mailbox;
     return token;
@@ -54,7 +54,7 @@ bool EvictionProtection::protects(const CachedBody& body) const {
         // One buffer per thread: an eviction asks once per cached body.
         thread_local std::string token;
         token.clear();
-        BodyKey::appendUuid(token, body.account);
+        body.account.appendString(token);
         token += '\x1F';
         token += body.mailbox;
         if (draftMailboxes.contains(token)) return true;

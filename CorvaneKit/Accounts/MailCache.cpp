@@ -69,27 +69,7 @@ void encodeFile(const fs::path& file, const T& value) {
 // kept as it stands, and ill-formed UTF-8 replaced.
 std::string unescapedName(std::string_view name) {
     if (name == "_") return {};
-    const auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string bytes;
-    bytes.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 2 < name.size()) {
-            const int high = hex(name[i + 1]);
-            const int low = hex(name[i + 2]);
-            if (high >= 0 && low >= 0) {
-                bytes += static_cast<char>(high << 4 | low);
-                i += 2;
-                continue;
-            }
-        }
-        bytes += name[i];
-    }
-    return text::repairUtf8(bytes);
+    return text::repairUtf8(text::percentDecodedKeepingBadEscapes(name));
 }
 
 // Digits with an optional leading "+", within 32 bits.
@@ -133,20 +113,10 @@ JsonOptions MailCache::fileOptions() {
 }
 
 std::string MailCache::escapedName(std::string_view mailbox) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(mailbox.size());
-    for (const char c : mailbox) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-            byte == '_' || byte == '-') {
-            out += c;
-        } else {
-            out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 15];
-        }
-    }
+    std::string out = text::percentEncoded(mailbox, [](unsigned char byte) {
+        return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+               byte == '_' || byte == '-';
+    });
     if (out.empty()) out = "_";
     return out;
 }

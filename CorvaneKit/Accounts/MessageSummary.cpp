@@ -9,13 +9,9 @@ namespace corvane {
 
 namespace {
 
-bool isAscii(std::string_view s) {
-    return !text::containsNonASCII(s);
-}
-
 // Flags are almost always ASCII; only others pay for Unicode case mapping.
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (isAscii(a) && isAscii(b)) return text::equalsIgnoringAsciiCase(a, b);
+    if (text::isASCII(a) && text::isASCII(b)) return text::equalsIgnoringAsciiCase(a, b);
     return text::lowercased(a) == text::lowercased(b);
 }
 

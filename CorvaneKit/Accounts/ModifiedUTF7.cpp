@@ -12,36 +12,9 @@ namespace corvane::ModifiedUTF7 {
 
 namespace {
 
-// UTF-16 units to UTF-8; a surrogate without its partner becomes U+FFFD.
-void appendUtf16(std::string& out, const std::vector<std::uint16_t>& units) {
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::uint16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-                const char32_t scalar = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00);
-                text::appendScalar(out, scalar);
-                ++i;
-            } else {
-                text::appendScalar(out, 0xFFFD);
-            }
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            text::appendScalar(out, 0xFFFD);
-        } else {
-            text::appendScalar(out, unit);
-        }
-    }
-}
-
 std::string decodeRun(std::string run) {
     std::replace(run.begin(), run.end(), ',', '/');
-    const std::string bytes = Base64Lenient::decode(run);
-    std::vector<std::uint16_t> units;
-    units.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)  // an odd last byte is dropped
-        units.push_back(static_cast<std::uint16_t>((std::uint8_t(bytes[i]) << 8) | std::uint8_t(bytes[i + 1])));
-    std::string out;
-    appendUtf16(out, units);
-    return out;
+    return text::utf8FromUTF16BigEndian(std::string_view(Base64Lenient::decode(run)));
 }
 
 void flush(std::string& out, std::vector<std::uint16_t>& pending) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "MIME/HTMLText.h"
+#include "Support/Hex.h"
 #include "Support/Text.h"
 
 // Every delimiter the scanner looks for is ASCII and UTF-8 never uses ASCII bytes inside a
@@ -16,14 +17,6 @@ namespace {
 bool isSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = asciiLower(c);
-    return out;
-}
-
 bool contains(std::string_view haystack, std::string_view needle) {
     return haystack.find(needle) != std::string_view::npos;
 }
@@ -74,7 +67,7 @@ constexpr std::array<Named, 58> kNamedReferences{{
 }};
 
 std::optional<std::string_view> namedReference(std::string_view name) {
-    const std::string lower = lowerAscii(name);
+    const std::string lower = text::asciiLowercased(name);
     for (const auto& entry : kNamedReferences)
         if (entry.name == lower) return entry.text;
     return std::nullopt;
@@ -104,14 +97,7 @@ std::string decodeReferencesFully(std::string_view s) {
             const std::size_t digitsStart = p;
             std::uint32_t value = 0;
             while (p < n) {
-                int digit = -1;
-                const char c = s[p];
-                if (isAsciiDigit(c))
-                    digit = c - '0';
-                else if (hex && c >= 'a' && c <= 'f')
-                    digit = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F')
-                    digit = c - 'A' + 10;
+                const int digit = digitValue(s[p], hex ? 16 : 10);
                 if (digit < 0) break;
                 value =
                     value >= 0x110000 ? value : value * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit);
@@ -142,13 +128,6 @@ std::string decodeReferencesFully(std::string_view s) {
 
 bool isCssNewline(char c) { return c == '\n' || c == '\r' || c == '\f'; }
 
-int hexDigit(char c) {
-    if (isAsciiDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // CSS with its escapes resolved and its comments removed (strings are kept, so a "/*" inside
 // a string doesn't hide what follows).
 std::string cssUnescaped(std::string_view s) {
@@ -162,10 +141,10 @@ std::string cssUnescaped(std::string_view s) {
         if (c == '\\') {
             ++i;
             if (i >= n) break;
-            if (hexDigit(s[i]) >= 0) {
+            if (hexDigitValue(s[i]) >= 0) {
                 std::uint32_t value = 0;
-                for (int k = 0; k < 6 && i < n && hexDigit(s[i]) >= 0; ++k, ++i)
-                    value = value * 16 + static_cast<std::uint32_t>(hexDigit(s[i]));
+                for (int k = 0; k < 6 && i < n && hexDigitValue(s[i]) >= 0; ++k, ++i)
+                    value = value * 16 + static_cast<std::uint32_t>(hexDigitValue(s[i]));
                 if (i + 1 < n && s[i] == '\r' && s[i + 1] == '\n')
                     i += 2;
                 else if (i < n && (isSpace(s[i])))
@@ -209,7 +188,7 @@ bool hasDangerousScheme(std::string_view decoded) {
     squeezed.reserve(std::min<std::size_t>(decoded.size(), 64));
     for (char c : decoded) {
         if (static_cast<unsigned char>(c) <= 0x20) continue;
-        squeezed.push_back(asciiLower(c));
+        squeezed.push_back(text::asciiLower(c));
         if (squeezed.size() >= 32) break;  // longer than every prefix below
     }
     static constexpr std::array<std::string_view, 6> prefixes{
@@ -314,7 +293,7 @@ TagEnd readAttributes(std::string_view s, std::size_t p, Sink&& attribute) {
             continue;
         }
         name.assign(s.substr(nameStart, p - nameStart));
-        for (char& c : name) c = asciiLower(c);
+        for (char& c : name) c = text::asciiLower(c);
         if (p >= n) {
             attribute(name, std::nullopt);
             break;
@@ -436,7 +415,7 @@ std::string sanitizeValid(std::string_view s) {
         }
         std::size_t nameEnd = nameStart;
         while (nameEnd < n && !isSpace(s[nameEnd]) && s[nameEnd] != '/' && s[nameEnd] != '>') ++nameEnd;
-        const std::string name = lowerAscii(s.substr(nameStart, nameEnd - nameStart));
+        const std::string name = text::asciiLowercased(s.substr(nameStart, nameEnd - nameStart));
         const auto readTag = [&](auto&& sink) {
             return nameEnd < n ? readAttributes(s, nameEnd, sink) : TagEnd{n, false};
         };
@@ -520,8 +499,8 @@ std::string sanitize(std::string_view html) {
 }
 
 bool isDangerousCSS(std::string_view css) {
-    if (hasDangerousCSSPattern(lowerAscii(css))) return true;
-    const std::string decoded = lowerAscii(cssUnescaped(decodeReferencesFully(css)));
+    if (hasDangerousCSSPattern(text::asciiLowercased(css))) return true;
+    const std::string decoded = text::asciiLowercased(cssUnescaped(decodeReferencesFully(css)));
     return hasDangerousCSSPattern(decoded) || hasDangerousCSSURL(decoded);
 }
 

@@ -7,13 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "Support/Hex.h"
 #include "Support/Text.h"
 
 namespace corvane::HTMLText {
 namespace {
-
-bool isAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-char asciiLower(char c) { return isAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A scalar that belongs to the character before it (combining marks, ZWJ, spacing marks): a
 // delimiter followed by one is part of a larger character and no longer that delimiter.
@@ -81,17 +79,9 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view digits, unsigned bas
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (char c : digits) {
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return std::nullopt;
-        if (digit >= base) return std::nullopt;
-        value = value * base + digit;
+        const int digit = digitValue(c, base);
+        if (digit < 0) return std::nullopt;
+        value = value * base + static_cast<unsigned>(digit);
         if (value > 0xFFFFFFFFULL) return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
@@ -111,9 +101,7 @@ std::optional<std::string> resolveReference(std::string_view name) {
         return out;
     }
     // Every name in the table is ASCII, so lower-casing other scripts can't produce a hit.
-    std::string lower;
-    lower.reserve(name.size());
-    for (char c : name) lower.push_back(asciiLower(c));
+    const std::string lower = text::asciiLowercased(name);
     for (const auto& entity : kNamedEntities)
         if (entity.name == lower) return std::string(entity.replacement);
     return std::nullopt;
@@ -217,9 +205,7 @@ std::string stripTags(std::string_view html) {
         if (ch == '>' && alone) {
             inTag = false;
             readingName = false;
-            std::string lower;
-            lower.reserve(name.size());
-            for (char k : name) lower.push_back(asciiLower(k));
+            const std::string lower = text::asciiLowercased(name);
             if (lower == "br") {
                 out.push_back('\n');
             } else if (lower == "li") {

@@ -13,8 +13,6 @@
 namespace corvane {
 namespace {
 
-std::string lowered(std::string_view s) { return text::lowercased(s); }
-
 // Splits at ";" outside double quotes; inside quotes a backslash escapes the next character.
 std::vector<std::string_view> segments(std::string_view text) {
     std::vector<std::string_view> result;
@@ -57,25 +55,6 @@ std::string unquoted(std::string_view raw) {
     return std::string(raw);
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-void appendPercentDecoded(std::string& out, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-}
-
 
 struct Piece {
     std::int64_t index;
@@ -88,7 +67,7 @@ struct Piece {
 HeaderParameters HeaderParameters::parse(std::string_view text) {
     HeaderParameters result;
     const auto parts = segments(text);
-    result.value = lowered(text::trimWhitespaceAndNewlines(parts.front()));
+    result.value = text::lowercased(text::trimWhitespaceAndNewlines(parts.front()));
 
     // Base names in order of first appearance, each with its RFC 2231 pieces in arrival order.
     std::vector<std::pair<std::string, std::vector<Piece>>> continued;
@@ -97,7 +76,7 @@ HeaderParameters HeaderParameters::parse(std::string_view text) {
         const std::string_view segment = parts[k];
         const std::size_t equals = segment.find('=');
         if (equals == std::string_view::npos) continue;
-        std::string name = lowered(text::trimWhitespaceAndNewlines(segment.substr(0, equals)));
+        std::string name = text::lowercased(text::trimWhitespaceAndNewlines(segment.substr(0, equals)));
         std::string value = unquoted(text::trimWhitespaceAndNewlines(segment.substr(equals + 1)));
 
         if (name.find('*') == std::string::npos) {
@@ -145,7 +124,7 @@ HeaderParameters HeaderParameters::parse(std::string_view text) {
                     encoded.remove_prefix(second + 1);
                 }
             }
-            appendPercentDecoded(bytes, encoded);
+            bytes += text::percentDecodedKeepingBadEscapes(encoded);
         }
         result.params.insert_or_assign(
             base, Charset::decode(bytes, charset ? std::string_view(*charset) : "utf-8"));
@@ -154,7 +133,7 @@ HeaderParameters HeaderParameters::parse(std::string_view text) {
 }
 
 std::optional<std::string> HeaderParameters::param(std::string_view name) const {
-    const auto it = params.find(lowered(name));
+    const auto it = params.find(text::lowercased(name));
     if (it == params.end()) return std::nullopt;
     return it->second;
 }

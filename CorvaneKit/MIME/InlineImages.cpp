@@ -9,34 +9,6 @@
 namespace corvane::InlineImages {
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Percent-decoding that fails on an escape without two hex digits or when the result is not
-// UTF-8.
-std::optional<std::string> percentDecoded(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out.push_back(s[i]);
-            continue;
-        }
-        if (i + 2 >= s.size()) return std::nullopt;
-        const int high = hexValue(s[i + 1]);
-        const int low = hexValue(s[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    if (!text::isValidUtf8(out)) return std::nullopt;
-    return out;
-}
-
 std::size_t findCid(std::string_view s, std::size_t from) {
     while (from + 4 <= s.size()) {
         const std::size_t colon = s.find(':', from + 3);
@@ -114,8 +86,7 @@ std::string normalize(std::string_view contentID) {
         s.remove_prefix(1);
         if (s.ends_with('>')) s.remove_suffix(1);
     }
-    if (auto decoded = percentDecoded(s)) return text::lowercased(*decoded);
-    return text::lowercased(s);
+    return text::lowercased(text::percentDecodedOrAsWritten(s));
 }
 
 std::set<std::string> referencedContentIDs(std::string_view html) {

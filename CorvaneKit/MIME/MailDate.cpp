@@ -103,6 +103,12 @@ const std::map<std::string, int, std::less<>>& zoneOffsets() {
     return table;
 }
 
+int monthNumber(std::string_view name) {
+    for (std::size_t m = 0; m < monthNames.size(); ++m)
+        if (text::equalsIgnoringAsciiCase(name, monthNames[m])) return static_cast<int>(m) + 1;
+    return 0;
+}
+
 std::optional<Date> parse(std::string_view text) {
     const std::string cleaned = withoutComments(text);
     std::optional<std::int64_t> day;
@@ -113,8 +119,6 @@ std::optional<Date> parse(std::string_view text) {
     std::int64_t second = 0;
     std::int64_t offset = 0;
 
-    static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                   "jul", "aug", "sep", "oct", "nov", "dec"};
     for (const auto token : tokens(cleaned)) {
         if (token.find(':') != std::string_view::npos) {
             std::vector<std::string_view> pieces;
@@ -146,16 +150,10 @@ std::optional<Date> parse(std::string_view text) {
             }
         }
         if (token.size() >= 3) {
-            const std::string prefix = text::asciiLowercased(token.substr(0, 3));
-            bool isMonth = false;
-            for (int m = 0; m < 12; ++m) {
-                if (prefix == kMonths[m]) {
-                    month = m + 1;
-                    isMonth = true;
-                    break;
-                }
+            if (const int m = monthNumber(token.substr(0, 3))) {
+                month = m;
+                continue;
             }
-            if (isMonth) continue;
         }
         // Zone names are short; upper-casing can only shrink "ß"-like expansions so far.
         if (token.size() <= 16 && !(token.front() >= '0' && token.front() <= '9')) {
@@ -199,9 +197,6 @@ std::optional<Date> parse(std::string_view text) {
 }
 
 std::string format(Date date, std::string_view timeZone) {
-    static constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::unique_ptr<icu::TimeZone> zone(
         timeZone.empty() ? icu::TimeZone::createDefault()
                          : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
@@ -224,8 +219,8 @@ std::string format(Date date, std::string_view timeZone) {
     if (U_FAILURE(status)) return {};
 
     const int32_t offsetMinutes = std::abs(offsetMs) / 60000;
-    return fmt::format("{}, {} {} {:04} {:02}:{:02}:{:02} {}{:02}{:02}", kWeekdays[(weekday + 6) % 7], day,
-                       kMonthNames[month], year, hour, minute, second, offsetMs >= 0 ? '+' : '-',
+    return fmt::format("{}, {} {} {:04} {:02}:{:02}:{:02} {}{:02}{:02}", weekdayNames[(weekday + 6) % 7], day,
+                       monthNames[month], year, hour, minute, second, offsetMs >= 0 ? '+' : '-',
                        offsetMinutes / 60, offsetMinutes % 60);
 }
 

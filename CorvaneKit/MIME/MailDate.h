@@ -1,6 +1,7 @@
 #pragma once
 // Date-time values of mail: reading the RFC 5322 form and its real-world variants (including the
 // IMAP INTERNALDATE form "17-Jul-1996 02:44:25 -0700"), and writing the RFC 5322 form.
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,6 +11,14 @@
 #include "Support/Date.h"
 
 namespace corvane::MailDate {
+
+// "Sun" to "Sat" and "Jan" to "Dec", as mail and IMAP dates write them.
+inline constexpr std::array<std::string_view, 7> weekdayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+inline constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// 1 to 12 for a month name of exactly three letters in any ASCII case ("jan", "JAN"); 0 for
+// anything else.
+int monthNumber(std::string_view name);
 
 // Zone names the reader knows, upper-case, with their offsets from UTC in seconds east.
 const std::map<std::string, int, std::less<>>& zoneOffsets();

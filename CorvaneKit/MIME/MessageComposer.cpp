@@ -204,21 +204,10 @@ bool isAsciiAlphanumeric(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-constexpr char kHex[] = "0123456789ABCDEF";
+// RFC 2231 values: letters, digits, "-", "." and "_" stay, every other byte is escaped.
+bool isParameterValueCharacter(unsigned char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_'; }
 
-std::string percentEncoded(std::string_view bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string percentEncoded(std::string_view bytes) { return text::percentEncoded(bytes, isParameterValueCharacter); }
 
 std::string newBoundaryBase() {
     std::string base = "=_corvane_";

@@ -15,25 +15,23 @@
 namespace corvane {
 namespace {
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool startsWithIgnoringAsciiCase(std::string_view text, std::size_t at, std::string_view prefix) {
     if (at > text.size() || text.size() - at < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (asciiLower(text[at + i]) != asciiLower(prefix[i])) return false;
+        if (text::asciiLower(text[at + i]) != text::asciiLower(prefix[i])) return false;
     return true;
 }
 
 // Position of the first occurrence of `needle` at or after `from`, ignoring ASCII case.
 std::size_t findIgnoringAsciiCase(std::string_view text, std::string_view needle, std::size_t from) {
     if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
-    const char first = asciiLower(needle[0]);
+    const char first = text::asciiLower(needle[0]);
     const bool caseless = first < 'a' || first > 'z';
     for (std::size_t i = from; i < text.size(); ++i) {
         if (caseless) {
             i = text.find(first, i);  // memchr
             if (i == std::string_view::npos) return i;
-        } else if (asciiLower(text[i]) != first) {
+        } else if (text::asciiLower(text[i]) != first) {
             continue;
         }
         if (startsWithIgnoringAsciiCase(text, i, needle)) return i;

@@ -11,17 +11,13 @@
 namespace corvane {
 namespace {
 
-bool isAscii(std::string_view s) {
-    return !text::containsNonASCII(s);
-}
-
 // Whole-name comparison under Unicode case folding, with the common all-ASCII case done inline.
 class NameMatcher {
 public:
-    explicit NameMatcher(std::string_view name) : name_(name), ascii_(isAscii(name)) {}
+    explicit NameMatcher(std::string_view name) : name_(name), ascii_(text::isASCII(name)) {}
 
     bool matches(std::string_view candidate) {
-        if (ascii_ && isAscii(candidate)) return text::equalsIgnoringAsciiCase(name_, candidate);
+        if (ascii_ && text::isASCII(candidate)) return text::equalsIgnoringAsciiCase(name_, candidate);
         if (!folded_) folded_ = text::caseFolded(name_);
         return text::caseFolded(candidate) == *folded_;
     }

@@ -6,6 +6,7 @@
 #include "MIME/Base64Lenient.h"
 #include "MIME/MessageComposer.h"
 #include "Support/HashCombine.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -21,7 +22,7 @@ std::string OutgoingAttachment::makeContentID(std::string_view domain) {
     std::string hex;
     for (char c : Uuid::random().string()) {
         if (c == '-') continue;
-        hex += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        hex += text::asciiLower(c);
         if (hex.size() == 16) break;
     }
     std::string id = "img-" + hex + "@";

@@ -43,7 +43,7 @@ OutgoingMessage::OutgoingMessage(MailAddress from, std::vector<MailAddress> to,
 std::string OutgoingMessage::makeMessageID(std::string_view domain) {
     std::string id = "<";
     for (char c : Uuid::random().string()) {
-        id += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        id += text::asciiLower(c);
     }
     id += '@';
     id += domain.empty() ? MessageComposer::localDomain : domain;

@@ -2,20 +2,9 @@
 
 #include <cstring>
 
+#include "Support/Hex.h"
+
 namespace corvane::QuotedPrintable {
-namespace {
-
-inline int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-}  // namespace
-
 std::string decode(std::string_view bytes, bool header) {
     std::string out;
     out.reserve(bytes.size());
@@ -37,8 +26,8 @@ std::string decode(std::string_view bytes, bool header) {
             }
             if (!header && j == n) break;  // a dangling "=" ends the body
             if (i + 2 < n) {
-                const int high = hexValue(static_cast<unsigned char>(data[i + 1]));
-                const int low = hexValue(static_cast<unsigned char>(data[i + 2]));
+                const int high = hexDigitValue(data[i + 1]);
+                const int low = hexDigitValue(data[i + 2]);
                 if (high >= 0 && low >= 0) {
                     out.push_back(static_cast<char>(high * 16 + low));
                     i += 3;
@@ -97,7 +86,7 @@ std::string encode(std::string_view text) {
                 const char literal = static_cast<char>(b);
                 addChunk(&literal, 1);
             } else {
-                const char escape[3] = {'=', kHexDigits[b >> 4], kHexDigits[b & 15]};
+                const char escape[3] = {'=', hexDigit(b >> 4, HexCase::upper), hexDigit(b, HexCase::upper)};
                 addChunk(escape, 3);
             }
         }

@@ -12,20 +12,10 @@ namespace corvane {
 
 namespace {
 
-// Lower-casing in the root locale; plain ASCII (nearly every token here) skips ICU.
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (static_cast<unsigned char>(c) >= 0x80) return text::lowercased(text);
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 template <class Value>
 std::optional<std::string> loweredText(const Value& value) {
     std::string scratch;
-    if (const auto text = value.textView(scratch)) return lowered(*text);
+    if (const auto raw = value.textView(scratch)) return text::lowercased(*raw);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Protocols/GmailLabels.h"
 #include "Protocols/IMAPDate.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -54,10 +55,9 @@ void readItems(FetchResponse& fetch, Items& items) {
         }
         // Item names are short ASCII words, upper-cased here without allocating.
         std::string_view name;
-        if (received->size() <= sizeof upperBuffer && IMAPValueView::isAscii(*received)) {
+        if (received->size() <= sizeof upperBuffer && text::isASCII(*received)) {
             for (std::size_t k = 0; k < received->size(); ++k) {
-                const char c = (*received)[k];
-                upperBuffer[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+                upperBuffer[k] = text::asciiUpper((*received)[k]);
             }
             name = std::string_view(upperBuffer, received->size());
         } else {

@@ -8,6 +8,7 @@
 
 #include "MIME/MailError.h"
 #include "Protocols/IMAPClientError.h"
+#include "Support/Text.h"
 
 namespace corvane::imapclient {
 
@@ -15,13 +16,7 @@ inline std::unexpected<IMAPClientError> failure(MailError error) {
     return std::unexpected(IMAPClientError(TransportError(std::move(error))));
 }
 
-inline std::string upperASCII(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
+inline std::string upperASCII(std::string_view text) { return text::asciiUppercased(text); }
 
 inline bool startsWithUpper(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && upperASCII(text.substr(0, prefix.size())) == prefix;

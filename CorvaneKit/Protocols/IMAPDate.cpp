@@ -47,23 +47,10 @@ private:
     std::size_t i_ = 0;
 };
 
-int monthNumber(std::string_view name) {
-    static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                   "jul", "aug", "sep", "oct", "nov", "dec"};
-    if (name.size() != 3) return 0;
-    char lower[3];
-    for (int k = 0; k < 3; ++k) lower[k] = static_cast<char>(name[k] | 0x20);
-    for (int m = 0; m < 12; ++m) {
-        if (std::string_view(lower, 3) == kMonths[m]) return m + 1;
-    }
-    return 0;
-}
-
 // The canonical forms only; nothing for anything else (which the general reader then takes).
 std::optional<Date> readCanonical(std::string_view text) {
     Cursor in(text);
-    static constexpr std::string_view kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    for (const std::string_view weekday : kWeekdays) {
+    for (const std::string_view weekday : MailDate::weekdayNames) {
         if (in.next(3) == weekday && in.next(5).substr(3) == ", ") {
             in.skip(5);
             break;
@@ -78,7 +65,7 @@ std::optional<Date> readCanonical(std::string_view text) {
     } else if (!in.take(' ')) {
         return std::nullopt;
     }
-    const int month = monthNumber(in.next(3));
+    const int month = MailDate::monthNumber(in.next(3));
     if (month == 0) return std::nullopt;
     in.skip(3);
     const auto year = in.take(separator) ? in.digits(4) : std::nullopt;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "Support/Text.h"
+
 namespace corvane {
 
 namespace {
@@ -56,7 +58,7 @@ std::expected<IMAPValue, IMAPParseError> IMAPTokenizer::readValue() {
 std::expected<IMAPValueView, IMAPParseError> IMAPTokenizer::readView() {
     if (storage_.frame.data() != b.data() || storage_.frame.size() != b.size()) {
         storage_.frame = b;
-        storage_.frameIsAscii = IMAPValueView::isAscii(b);
+        storage_.frameIsAscii = text::isASCII(b);
     }
     storage_.nodes.clear();
     storage_.open.clear();

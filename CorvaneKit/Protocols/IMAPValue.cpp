@@ -8,12 +8,6 @@
 
 namespace corvane {
 
-namespace {
-
-bool isAscii(std::string_view bytes) { return !text::containsNonASCII(bytes); }
-
-}  // namespace
-
 const std::vector<IMAPValue>* IMAPValue::listItems() const {
     const List* list = as<List>();
     return list ? &list->items : nullptr;
@@ -29,7 +23,7 @@ std::optional<std::string_view> IMAPValue::textView(std::string& scratch) const 
     if (const Atom* atom = as<Atom>()) return std::string_view(atom->text);
     const String* string = as<String>();
     if (string == nullptr) return std::nullopt;
-    if (isAscii(string->bytes) || text::isValidUtf8(string->bytes)) return std::string_view(string->bytes);
+    if (text::isASCII(string->bytes) || text::isValidUtf8(string->bytes)) return std::string_view(string->bytes);
     scratch = Charset::decodeWindows1252(string->bytes);
     return std::string_view(scratch);
 }
@@ -61,19 +55,12 @@ std::string IMAPValue::description() const {
 }
 
 std::string IMAPValue::decodeText(std::string_view bytes) {
-    if (isAscii(bytes)) return std::string(bytes);
+    if (text::isASCII(bytes)) return std::string(bytes);
     if (text::isValidUtf8(bytes)) return std::string(bytes);
     return Charset::decodeWindows1252(bytes);
 }
 
-std::string IMAPValue::uppercased(std::string_view text) {
-    if (!isAscii(text)) return text::uppercased(text);
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
+std::string IMAPValue::uppercased(std::string_view text) { return text::uppercased(text); }
 
 std::optional<std::int64_t> IMAPValue::readInt64(std::string_view text) {
     bool negative = false;

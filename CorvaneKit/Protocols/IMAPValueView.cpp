@@ -8,12 +8,10 @@
 
 namespace corvane {
 
-bool IMAPValueView::isAscii(std::string_view bytes) { return !text::containsNonASCII(bytes); }
-
 std::optional<std::string_view> IMAPValueView::decodedText(std::string& scratch) const {
     const Node& n = node();
     const std::string_view bytes = raw();
-    if (isAscii(bytes) || text::isValidUtf8(bytes)) return bytes;
+    if (text::isASCII(bytes) || text::isValidUtf8(bytes)) return bytes;
     // Atoms are UTF-8 with ill-formed sequences replaced; strings fall back to Windows-1252.
     scratch = n.kind == Kind::atom ? text::repairUtf8(bytes) : Charset::decodeWindows1252(bytes);
     return std::string_view(scratch);

@@ -120,9 +120,6 @@ public:
     // The same value as an IMAPValue (atoms with ill-formed UTF-8 repaired).
     IMAPValue value() const;
 
-    // True when every byte is below 0x80.
-    static bool isAscii(std::string_view bytes);
-
 private:
     std::optional<std::string_view> decodedText(std::string& scratch) const;
     const Node& node() const { return storage_->nodes[index_]; }

@@ -12,8 +12,6 @@ namespace corvane {
 
 namespace {
 
-bool isAscii(std::string_view line) { return !text::containsNonASCII(line); }
-
 // The line's first three characters, its fourth (the separator) and the rest, counted in
 // characters as the reply's text is read.
 struct LineParts {
@@ -25,7 +23,7 @@ struct LineParts {
 
 LineParts split(const std::string& line) {
     LineParts parts;
-    if (isAscii(line)) {
+    if (text::isASCII(line)) {
         // In ASCII without line ends every byte is one character.
         if (line.size() < 3) {
             parts.shorterThanThree = true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Support/Hex.h"
 #include "Support/Text.h"
 
 namespace corvane::TLSHostMatch {
@@ -13,27 +14,7 @@ namespace {
 // embedded IPv4 part, a zone suffix) counts as 0. Long pieces keep their value rather than
 // wrapping, so no malformed host can come out equal to a real 16-bit group.
 std::string hexGroup(std::string_view piece) {
-    std::uint64_t value = 0;
-    if (piece.size() > 16) return "0";
-    for (const char c : piece) {
-        std::uint64_t digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<std::uint64_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<std::uint64_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<std::uint64_t>(c - 'A' + 10);
-        else
-            return "0";
-        value = value * 16 + digit;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    do {
-        text.insert(text.begin(), kHex[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return text;
+    return hexNumber(parseHexNumber(piece).value_or(0), HexCase::lower);
 }
 
 std::string normalizedHost(std::string_view host) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Accounts/ConnectionSecurity.h"
+#include "Support/Hex.h"
 #include "Support/Text.h"
 
 namespace corvane::TLSPinning {
@@ -12,21 +13,10 @@ namespace corvane::TLSPinning {
 namespace {
 
 std::optional<std::uint32_t> hex16(std::string_view text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : text) {
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    if (text.size() > 4) return std::nullopt;
+    const auto value = parseHexNumber(text);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 std::optional<int> octet(std::string_view text) {

@@ -9,6 +9,7 @@
 
 #include "Protocols/DERReader.h"
 #include "Support/HashCombine.h"
+#include "Support/Hex.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -74,25 +75,7 @@ std::string cleanedName(std::string_view value, std::size_t limit) {
     return text::characterPrefix(text::trimSpacesAndTabs(out), limit);
 }
 
-std::string decodeBMPString(Bytes content) {
-    std::string out;
-    const std::size_t units = content.size() / 2;  // a final odd byte is ignored
-    auto unit = [&](std::size_t i) -> char32_t {
-        return static_cast<char32_t>((content[2 * i] << 8) | content[2 * i + 1]);
-    };
-    for (std::size_t i = 0; i < units; ++i) {
-        const char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            text::appendScalar(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            text::appendScalar(out, 0xFFFD);
-        } else {
-            text::appendScalar(out, u);
-        }
-    }
-    return out;
-}
+std::string decodeBMPString(Bytes content) { return text::utf8FromUTF16BigEndian(content); }
 
 std::string decodeLatin1(Bytes content) {
     std::string out;
@@ -120,7 +103,7 @@ void collectGeneralNames(Bytes names, X509Summary& summary) {
             std::string dns;
             for (const std::uint8_t byte : content) {
                 if (byte > 0x7F) return;  // not an ASCII name: skipped, the others stay
-                dns.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte));
+                dns.push_back(text::asciiLower(static_cast<char>(byte)));
             }
             summary.dnsNames.push_back(std::move(dns));
         } else if (name.tag == 0x87) {
@@ -209,16 +192,9 @@ std::optional<Date> X509Summary::parseTime(std::uint8_t tag, std::span<const std
 std::string X509Summary::ipAddressText(std::span<const std::uint8_t> content) {
     std::string text;
     if (content.size() == 16) {
-        static constexpr char kHex[] = "0123456789abcdef";
         for (std::size_t i = 0; i < 16; i += 2) {
             if (i > 0) text.push_back(':');
-            unsigned group = (static_cast<unsigned>(content[i]) << 8) | content[i + 1];
-            std::string digits;
-            do {
-                digits.insert(digits.begin(), kHex[group & 0xF]);
-                group >>= 4;
-            } while (group != 0);
-            text += digits;
+            text += hexNumber((static_cast<unsigned>(content[i]) << 8) | content[i + 1], HexCase::lower);
         }
         return text;
     }

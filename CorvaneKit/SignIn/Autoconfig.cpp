@@ -18,19 +18,7 @@ namespace {
 // isValidDomain always gives an address.
 std::string addressForm(std::string_view domain) {
     if (auto ascii = DomainName::asciiForm(domain)) return std::move(*ascii);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : domain) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0x0F];
-        }
-    }
-    return encoded;
+    return text::percentEncoded(domain, [](unsigned char byte) { return byte < 0x80; });
 }
 
 std::string databaseAddress(std::string_view domain) {

@@ -11,31 +11,9 @@ bool isUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-std::string decodedOrRaw(std::string_view text) {
-    if (auto decoded = percentDecode(text)) return std::move(*decoded);
-    return std::string(text);
-}
-
 }  // namespace
 
-std::string encode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> percentDecode(std::string_view text) { return text::percentDecoded(text); }
+std::string encode(std::string_view text) { return text::percentEncoded(text, isUnreserved); }
 
 std::vector<QueryItem> queryItems(std::string_view url) {
     std::vector<QueryItem> items;
@@ -52,9 +30,9 @@ std::vector<QueryItem> queryItems(std::string_view url) {
             query.substr(start, amp == std::string_view::npos ? query.npos : amp - start);
         const std::size_t equals = piece.find('=');
         if (equals == std::string_view::npos) {
-            items.push_back({decodedOrRaw(piece), std::nullopt});
+            items.push_back({text::percentDecodedOrAsWritten(piece), std::nullopt});
         } else {
-            items.push_back({decodedOrRaw(piece.substr(0, equals)), decodedOrRaw(piece.substr(equals + 1))});
+            items.push_back({text::percentDecodedOrAsWritten(piece.substr(0, equals)), text::percentDecodedOrAsWritten(piece.substr(equals + 1))});
         }
         if (amp == std::string_view::npos) break;
         start = amp + 1;

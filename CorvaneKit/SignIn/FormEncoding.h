@@ -1,7 +1,7 @@
 #pragma once
 // The percent-encoding of the sign-in requests: every byte but the RFC 3986 unreserved characters
-// becomes "%" and two upper-case hex digits (so a space is "%20", never "+"), and the reverse for
-// reading redirects and request bodies back.
+// becomes "%" and two upper-case hex digits (so a space is "%20", never "+"); redirects and
+// request bodies are read back with text::percentDecoded ("+" stays "+").
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +11,6 @@
 namespace corvane::FormEncoding {
 
 std::string encode(std::string_view text);
-// nullopt when a "%" is not followed by two hex digits or the bytes are not UTF-8; "+" stays "+".
-std::optional<std::string> percentDecode(std::string_view text);
 
 // One item of a URL query: the name, and the value when the item had an "=".
 struct QueryItem {

@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view kAccountHost = "https://myaccount.google.com";
 
 // Characters a URL query may carry as they are, less the item separators "&" and "=" and the
-// fragment mark, so that an address can never add or cut query items.
+// fragment mark, so that an address can never add or cut query items, and less "+", which reads
+// as a space on Google's side.
 bool isQueryValueCharacter(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
     switch (c) {
@@ -28,7 +29,6 @@ bool isQueryValueCharacter(unsigned char c) {
         case '(':
         case ')':
         case '*':
-        case '+':
         case ',':
         case ';':
         case ':':
@@ -41,24 +41,7 @@ bool isQueryValueCharacter(unsigned char c) {
     }
 }
 
-std::string encodedQueryValue(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : value) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '+') {
-            // A "+" in a query reads as a space on Google's side.
-            out += "%2B";
-        } else if (isQueryValueCharacter(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
+std::string encodedQueryValue(std::string_view value) { return text::percentEncoded(value, isQueryValueCharacter); }
 
 bool containsAnyOf(std::string_view text, std::initializer_list<std::string_view> pieces) {
     for (const auto piece : pieces) {

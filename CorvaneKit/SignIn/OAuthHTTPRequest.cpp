@@ -27,11 +27,6 @@ std::vector<std::string_view> splitOmittingEmpty(std::string_view text, char sep
     return pieces;
 }
 
-std::string decodedOrRaw(std::string_view text) {
-    if (auto decoded = FormEncoding::percentDecode(text)) return std::move(*decoded);
-    return std::string(text);
-}
-
 }  // namespace
 
 OAuthHTTPRequest::OAuthHTTPRequest(std::string targetURL,
@@ -51,7 +46,7 @@ std::map<std::string, std::string> OAuthHTTPRequest::formFields() const {
     for (const std::string_view piece : splitOmittingEmpty(text, '&', SIZE_MAX)) {
         const auto parts = splitOmittingEmpty(piece, '=', 1);
         if (parts.size() != 2) continue;
-        fields[decodedOrRaw(parts[0])] = decodedOrRaw(parts[1]);
+        fields[text::percentDecodedOrAsWritten(parts[0])] = text::percentDecodedOrAsWritten(parts[1]);
     }
     return fields;
 }

@@ -55,7 +55,7 @@ std::string SQLiteMessageStore::legacyMailboxPath(std::string_view fileName, con
     std::string_view escaped = fileName;
     escaped.remove_prefix(std::min(escaped.size(), kFilePrefix.size()));
     escaped.remove_suffix(std::min(escaped.size(), kFileSuffix.size()));
-    std::string path = text::percentDecoded(escaped).value_or(std::string(escaped));
+    std::string path = text::percentDecodedOrAsWritten(escaped);
 
     // The messages' own path wins when they all agree on one that escapes to this name, which
     // also brings back the empty path stored as "_".

@@ -12,7 +12,7 @@
 namespace corvane::detail {
 
 void walkCharacters(std::string_view s, CharacterVisitor visit, void* context) {
-    bool ascii = !text::containsNonASCII(s);
+    bool ascii = text::isASCII(s);
     if (ascii) {
         // In ASCII every byte is a character except the CR LF pair.
         for (std::size_t i = 0; i < s.size();) {

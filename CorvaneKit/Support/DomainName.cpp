@@ -12,7 +12,7 @@
 namespace corvane::DomainName {
 
 std::optional<std::string> asciiForm(std::string_view name) {
-    if (!text::containsNonASCII(name)) {
+    if (text::isASCII(name)) {
         return std::string(name);
     }
     // Longer than any name DNS can carry, even before conversion.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Support/Text.h"
+
 namespace corvane::LinuxWording {
 
 namespace {
@@ -76,8 +78,7 @@ std::string localized(std::string_view text) {
         }
         const std::size_t start = out.size();
         out.append(hit->to);
-        if (startsSentence(text, i) && out[start] >= 'a' && out[start] <= 'z')
-            out[start] = char(out[start] - 'a' + 'A');
+        if (startsSentence(text, i)) out[start] = text::asciiUpper(out[start]);
         i += hit->from.size();
     }
     return out;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Support/HashCombine.h"
+#include "Support/Hex.h"
 #include "Support/Text.h"
 
 namespace corvane::MiniXML {
@@ -39,17 +40,9 @@ std::optional<char32_t> numericReference(std::string_view digits, unsigned base)
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : digits) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        } else {
-            return std::nullopt;
-        }
-        value = value * base + digit;
+        const int digit = digitValue(c, base);
+        if (digit < 0) return std::nullopt;
+        value = value * base + static_cast<unsigned>(digit);
         if (value > 0xFFFF'FFFFu) return std::nullopt;  // does not read as 32 bits
     }
     if (value >= 0x110000 || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;

@@ -17,6 +17,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "Support/Hex.h"
+
 namespace corvane::text {
 
 namespace {
@@ -66,12 +68,6 @@ Decoded decode(std::string_view s, std::size_t pos) {
     return {scalar, length, true};
 }
 
-bool isAscii(std::string_view s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // ICU takes 32-bit lengths.
 icu::StringPiece piece(std::string_view s) {
     if (s.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
@@ -103,7 +99,7 @@ const icu::Normalizer2* normalizer(bool compose) {
 }
 
 std::string normalized(std::string_view s, bool compose) {
-    if (isAscii(s)) return std::string(s);
+    if (isASCII(s)) return std::string(s);
     const icu::Normalizer2* n = normalizer(compose);
     if (!n) return wellFormed(s);
     return mapUtf8(s, [n](icu::StringPiece src, icu::ByteSink& sink, UErrorCode& status) {
@@ -288,6 +284,31 @@ void appendScalar(std::string& out, char32_t scalar) {
     }
 }
 
+std::string utf8FromUTF16BigEndian(std::span<const std::uint8_t> bytes) {
+    const std::size_t units = bytes.size() / 2;
+    const auto unit = [&](std::size_t i) { return static_cast<char32_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]); };
+    const auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    const auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t u = unit(i);
+        if (isHigh(u) && i + 1 < units && isLow(unit(i + 1))) {
+            appendScalar(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else {
+            // appendScalar writes U+FFFD for an unpaired surrogate.
+            appendScalar(out, u);
+        }
+    }
+    return out;
+}
+
+std::string utf8FromUTF16BigEndian(std::string_view bytes) {
+    return utf8FromUTF16BigEndian(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
 std::size_t scalarCount(std::string_view s) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < s.size(); ++count) (void)nextScalar(s, pos);
@@ -354,19 +375,14 @@ std::string_view trimWhitespaceAndNewlines(std::string_view s) { return trim(s, 
 // --- Case, folding, normalisation -------------------------------------------------------------
 
 std::string lowercased(std::string_view s) {
-    if (isAscii(s)) return asciiLowercased(s);
+    if (isASCII(s)) return asciiLowercased(s);
     return mapUtf8(s, [](icu::StringPiece src, icu::ByteSink& sink, UErrorCode& status) {
         icu::CaseMap::utf8ToLower("", 0, src, sink, nullptr, status);  // "" is the root locale
     });
 }
 
 std::string uppercased(std::string_view s) {
-    if (isAscii(s)) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return out;
-    }
+    if (isASCII(s)) return asciiUppercased(s);
     return mapUtf8(s, [](icu::StringPiece src, icu::ByteSink& sink, UErrorCode& status) {
         icu::CaseMap::utf8ToUpper("", 0, src, sink, nullptr, status);
     });
@@ -374,31 +390,32 @@ std::string uppercased(std::string_view s) {
 
 std::string asciiLowercased(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = asciiLower(c);
+    return out;
+}
+
+std::string asciiUppercased(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = asciiUpper(c);
     return out;
 }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     return true;
 }
 
 std::string caseFolded(std::string_view s) {
-    if (isAscii(s)) return asciiLowercased(s);
+    if (isASCII(s)) return asciiLowercased(s);
     return mapUtf8(s, [](icu::StringPiece src, icu::ByteSink& sink, UErrorCode& status) {
         icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, src, sink, nullptr, status);
     });
 }
 
 std::string foldedForSearch(std::string_view s) {
-    if (isAscii(s)) return asciiLowercased(s);
+    if (isASCII(s)) return asciiLowercased(s);
     // Fold first: folding can itself produce marks (U+0130 folds to "i" + U+0307).
     const std::string decomposed = nfd(caseFolded(s));
     std::string stripped;
@@ -448,13 +465,20 @@ std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separat
     return pieces;
 }
 
+namespace {
+
+// Decodes the "%XX" at text[i], when there is one.
+std::optional<char> escapeAt(std::string_view text, std::size_t i) {
+    if (text[i] != '%' || i + 2 >= text.size()) return std::nullopt;
+    const int high = hexDigitValue(text[i + 1]);
+    const int low = hexDigitValue(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    return static_cast<char>(high << 4 | low);
+}
+
+}  // namespace
+
 std::optional<std::string> percentDecoded(std::string_view text) {
-    const auto hexValue = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -462,14 +486,46 @@ std::optional<std::string> percentDecoded(std::string_view text) {
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high << 4 | low);
+        const auto byte = escapeAt(text, i);
+        if (!byte) return std::nullopt;
+        out += *byte;
         i += 2;
     }
     if (!isValidUtf8(out)) return std::nullopt;
+    return out;
+}
+
+std::string percentDecodedOrAsWritten(std::string_view text) {
+    if (auto decoded = percentDecoded(text)) return std::move(*decoded);
+    return std::string(text);
+}
+
+std::string percentDecodedKeepingBadEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const auto byte = escapeAt(text, i)) {
+            out += *byte;
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string percentEncoded(std::string_view bytes, bool (*keep)(unsigned char byte)) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (keep(byte)) {
+            out += c;
+        } else {
+            out += '%';
+            appendHexByte(out, byte, HexCase::upper);
+        }
+    }
     return out;
 }
 

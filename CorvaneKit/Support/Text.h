@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ std::string repairUtf8(std::string_view s);
 // advance one byte) and moves pos past it.
 char32_t nextScalar(std::string_view s, std::size_t& pos);
 void appendScalar(std::string& out, char32_t scalar);
+// UTF-16 big-endian bytes (an odd last byte ignored) as UTF-8; a surrogate without its partner
+// becomes U+FFFD.
+std::string utf8FromUTF16BigEndian(std::span<const std::uint8_t> bytes);
+std::string utf8FromUTF16BigEndian(std::string_view bytes);
 std::size_t scalarCount(std::string_view s);
 // The first n scalars.
 std::string_view scalarPrefix(std::string_view s, std::size_t n);
@@ -42,11 +47,23 @@ std::string_view trimSpacesAndTabs(std::string_view s);
 
 // True when a byte (so a scalar) of the text is beyond ASCII; false for the empty text.
 bool containsNonASCII(std::string_view text);
+// True when every byte is below 0x80; true for the empty text.
+inline bool isASCII(std::string_view text) { return !containsNonASCII(text); }
 
 // The pieces between separators, empty ones left out.
 std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator);
-// "%XX" escapes decoded; nullopt for a malformed escape or a result that is not UTF-8.
+
+// --- Percent-encoding --------------------------------------------------------------------------
+// "%XX" escapes (hex of either case) decoded; nullopt for a malformed escape or a result that is
+// not UTF-8.
 std::optional<std::string> percentDecoded(std::string_view text);
+// The same, or the text as written when it does not decode.
+std::string percentDecodedOrAsWritten(std::string_view text);
+// "%XX" escapes decoded into bytes that need not be UTF-8; a "%" without two hex digits after it
+// stays as written.
+std::string percentDecodedKeepingBadEscapes(std::string_view text);
+// Every byte for which `keep` is false becomes "%" and two upper-case hex digits.
+std::string percentEncoded(std::string_view bytes, bool (*keep)(unsigned char byte));
 
 // --- Numbers -----------------------------------------------------------------------------------
 // A whole decimal integer with an optional sign ("+" accepted, not "+-"); nullopt for anything
@@ -58,8 +75,11 @@ std::optional<std::int64_t> parseInteger(std::string_view text);
 // are refused with std::length_error (ICU counts in 32 bits).
 std::string lowercased(std::string_view s);
 std::string uppercased(std::string_view s);
-// ASCII-only lower-casing, for protocol tokens.
+// ASCII-only case mapping, for protocol tokens; other bytes stay as they are.
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string asciiLowercased(std::string_view s);
+std::string asciiUppercased(std::string_view s);
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // Full Unicode case folding.
 std::string caseFolded(std::string_view s);

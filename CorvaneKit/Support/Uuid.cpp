@@ -5,18 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Support/Hex.h"
+
 namespace corvane {
 
 namespace {
-constexpr char kHex[] = "0123456789ABCDEF";
 constexpr std::size_t kDashes[] = {8, 13, 18, 23};
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 }  // namespace
 
 Uuid Uuid::random() {
@@ -38,8 +32,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
             ++i;
             continue;
         }
-        const int hi = hexValue(text[i]);
-        const int lo = hexValue(text[i + 1]);
+        const int hi = hexDigitValue(text[i]);
+        const int lo = hexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
         b[byte++] = static_cast<std::uint8_t>(hi << 4 | lo);
         i += 2;
@@ -50,12 +44,15 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
 std::string Uuid::string() const {
     std::string out;
     out.reserve(36);
+    appendString(out);
+    return out;
+}
+
+void Uuid::appendString(std::string& out) const {
     for (std::size_t i = 0; i < bytes_.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
-        out.push_back(kHex[bytes_[i] >> 4]);
-        out.push_back(kHex[bytes_[i] & 0x0F]);
+        appendHexByte(out, bytes_[i], HexCase::upper);
     }
-    return out;
 }
 
 bool Uuid::isNil() const {

@@ -25,6 +25,8 @@ public:
 
     // Canonical text, upper-case: "E621E1F8-C36C-495A-93FC-0C247A3E6E5F".
     std::string string() const;
+    // The same text appended to `out`, for keys built in one buffer.
+    void appendString(std::string& out) const;
     const Bytes& bytes() const { return bytes_; }
     bool isNil() const;
 

@@ -6,6 +6,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include "MIME/MailDate.h"
 #include "Store/SearchQuery.h"
 #include "Support/Text.h"
 #include "Sync/AccountSession.h"
@@ -27,8 +28,6 @@ std::vector<std::uint32_t> newest(const std::vector<std::uint32_t>& ascending, s
 }  // namespace
 
 std::string AccountSession::searchDate(Date date, const icu::Calendar& calendar) {
-    static constexpr std::array<const char*, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     // IMAP dates are Gregorian whatever calendar the user reads; only the time zone is taken over.
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar gregorian(calendar.getTimeZone(), status);
@@ -42,7 +41,7 @@ std::string AccountSession::searchDate(Date date, const icu::Calendar& calendar)
         month = 0;
         year = 1970;
     }
-    return std::to_string(day) + "-" + months[static_cast<std::size_t>(std::clamp(month, 0, 11))] + "-" +
+    return std::to_string(day) + "-" + std::string(MailDate::monthNames[static_cast<std::size_t>(std::clamp(month, 0, 11))]) + "-" +
            std::to_string(year);
 }
 

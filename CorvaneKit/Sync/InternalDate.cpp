@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "MIME/MailDate.h"
+
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -33,8 +35,6 @@ long offsetMinutes(Date date, std::string_view timeZone) {
 
 std::string string(Date date, std::string_view timeZone) {
     using namespace std::chrono;
-    static constexpr std::array<const char*, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const long offset = offsetMinutes(date, timeZone);
     const auto local = floor<seconds>(date) + minutes(offset);
     const auto day = floor<days>(local);
@@ -42,7 +42,7 @@ std::string string(Date date, std::string_view timeZone) {
     const hh_mm_ss<seconds> time{local - day};
     const long absolute = std::labs(offset);
     return fmt::format("{:02}-{}-{:04} {:02}:{:02}:{:02} {}{:02}{:02}", static_cast<unsigned>(ymd.day()),
-                       months[static_cast<unsigned>(ymd.month()) - 1], static_cast<int>(ymd.year()),
+                       MailDate::monthNames[static_cast<unsigned>(ymd.month()) - 1], static_cast<int>(ymd.year()),
                        time.hours().count(), time.minutes().count(), time.seconds().count(),
                        offset < 0 ? '-' : '+', absolute / 60, absolute % 60);
 }

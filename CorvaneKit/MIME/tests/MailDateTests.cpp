@@ -100,4 +100,14 @@ TEST(MailDateTest, FormattedDatesReadBack) {
     }
 }
 
+TEST(MailDateTest, MonthNamesReadInAnyCaseAndExactlyThreeLetters) {
+    const std::pair<std::string, int> cases[] = {
+        {"Jan", 1}, {"jan", 1}, {"mAY", 5}, {"DEC", 12}, {"ja", 0},
+        {"janu", 0}, {"", 0},   {"j@n", 0}, {"Jan ", 0},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(MailDate::monthNumber(name), number) << name;
+    for (std::size_t m = 0; m < MailDate::monthNames.size(); ++m)
+        EXPECT_EQ(MailDate::monthNumber(MailDate::monthNames[m]), static_cast<int>(m) + 1);
+}
+
 }  // namespace

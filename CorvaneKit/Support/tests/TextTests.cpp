@@ -8,6 +8,8 @@
 #include <optional>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace corvane::text;
 
@@ -214,4 +216,82 @@ TEST(TextNumbers, ParseIntegerAcceptsOneOptionalSignAndWholeTextOnly) {
     for (const auto& c : cases) EXPECT_EQ(corvane::text::parseInteger(c.text), c.value) << c.text;
     EXPECT_EQ(corvane::text::trimSpacesAndTabs(" \t a b\t "), "a b");
     EXPECT_EQ(corvane::text::trimSpacesAndTabs("\u00A0x\n"), "\u00A0x\n");
+}
+
+TEST(Text, AsciiCaseMapsOnlyTheLetters) {
+    struct Case {
+        char c;
+        char lower;
+        char upper;
+    };
+    const Case cases[] = {
+        {'@', '@', '@'}, {'A', 'a', 'A'}, {'Z', 'z', 'Z'}, {'[', '[', '['},   {'`', '`', '`'},
+        {'a', 'a', 'A'}, {'z', 'z', 'Z'}, {'{', '{', '{'}, {'\xC3', '\xC3', '\xC3'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(asciiLower(c.c), c.lower) << c.c;
+        EXPECT_EQ(asciiUpper(c.c), c.upper) << c.c;
+    }
+    EXPECT_EQ(asciiUppercased("Caf\u00E9 mixed-Case 1"), "CAF\u00E9 MIXED-CASE 1");
+}
+
+TEST(TextPercent, DecodesStrictlyOrKeepingBadEscapes) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> strict;
+        std::string keeping;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"a%20b+c", "a b+c", "a b+c"},  // "+" is not a space here
+        {"%c3%A9", "\u00E9", "\u00E9"},
+        {"%41", "A", "A"},
+        {"%00", std::string(1, '\0'), std::string(1, '\0')},
+        {"%", std::nullopt, "%"},
+        {"%4", std::nullopt, "%4"},
+        {"100%", std::nullopt, "100%"},
+        {"%zz%41", std::nullopt, "%zzA"},
+        {"%%41", std::nullopt, "%A"},
+        {"%4g", std::nullopt, "%4g"},
+        {"%FF", std::nullopt, "\xFF"},  // decodes, but not to UTF-8
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(percentDecoded(c.text), c.strict) << c.text;
+        EXPECT_EQ(percentDecodedKeepingBadEscapes(c.text), c.keeping) << c.text;
+        EXPECT_EQ(percentDecodedOrAsWritten(c.text), c.strict.value_or(c.text)) << c.text;
+    }
+}
+
+TEST(TextPercent, EncodesEveryByteNotKeptInUpperCaseHex) {
+    const auto letters = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    EXPECT_EQ(percentEncoded("", letters), "");
+    EXPECT_EQ(percentEncoded("ab Z/%~\u00E9", letters), "ab%20Z%2F%25%7E%C3%A9");
+    EXPECT_EQ(percentEncoded(std::string("\0\xFF", 2), letters), "%00%FF");
+    EXPECT_EQ(percentEncoded("a%2", [](unsigned char) { return true; }), "a%2");
+    for (const std::string text : {"a b", "\u00E9%zz", "%2541"})
+        EXPECT_EQ(percentDecoded(percentEncoded(text, letters)), text) << text;
+}
+
+TEST(Text, DecodesUTF16BigEndianWithUnpairedSurrogatesReplaced) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{0x00, 0x41}, "A"},
+        {{0x00, 0x41, 0x00}, "A"},  // an odd last byte is ignored
+        {{0x00, 0xE9, 0x20, 0xAC}, "\u00E9\u20AC"},
+        {{0xD8, 0x3D, 0xDE, 0x00}, "\U0001F600"},
+        {{0xD8, 0x00, 0x00, 0x41}, "\uFFFDA"},                  // high surrogate, then a letter
+        {{0xD8, 0x3D}, "\uFFFD"},                              // high surrogate at the end
+        {{0xDE, 0x00, 0xD8, 0x3D}, "\uFFFD\uFFFD"},            // low before high
+        {{0xD8, 0x3D, 0xD8, 0x3D, 0xDE, 0x00}, "\uFFFD\U0001F600"},  // the second high pairs
+        {{0xFF, 0xFF}, "\uFFFF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8FromUTF16BigEndian(c.bytes), c.utf8);
+        const std::string asText(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(utf8FromUTF16BigEndian(std::string_view(asText)), c.utf8);
+    }
 }
