@@ -34,7 +34,8 @@ std::optional<SnoozeEntry> SnoozeIndex::entry(const MessageSummary& message) con
 }
 
 bool SnoozeIndex::hasEntries() const {
-    return std::any_of(books.begin(), books.end(), [](const auto& item) { return !item.second.entries.empty(); });
+    return std::any_of(books.begin(), books.end(),
+                       [](const auto& item) { return !item.second.entries.empty(); });
 }
 
 std::vector<MessageSummary> SnoozeIndex::visibleMessages(const std::vector<MessageSummary>& messages,
@@ -64,7 +65,8 @@ bool SnoozeIndex::hasReturned(const std::vector<MessageSummary>& messages, Date 
     return returnDate(messages, now).has_value();
 }
 
-std::vector<MessageThread> SnoozeIndex::returnedFirst(const std::vector<MessageThread>& threads, Date now) const {
+std::vector<MessageThread> SnoozeIndex::returnedFirst(const std::vector<MessageThread>& threads,
+                                                      Date now) const {
     if (!hasEntries()) return threads;
     std::vector<std::pair<Date, std::size_t>> lifted;
     std::vector<std::size_t> rest;
@@ -74,7 +76,8 @@ std::vector<MessageThread> SnoozeIndex::returnedFirst(const std::vector<MessageT
         else
             rest.push_back(i);
     }
-    std::stable_sort(lifted.begin(), lifted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(lifted.begin(), lifted.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<MessageThread> ordered;
     ordered.reserve(threads.size());
     for (const auto& [date, i] : lifted) ordered.push_back(threads[i]);

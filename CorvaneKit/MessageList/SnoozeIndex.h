@@ -19,8 +19,10 @@ struct SnoozeIndex {
     // views that mix accounts and when nothing is selected.
     std::optional<Uuid> fallbackAccount;
 
-    // The book of the message's account (its accountID, else fallbackAccount).
+    // The book of the message's account (its accountID, else fallbackAccount); nullptr without
+    // an account or a book for it. Points into `books`.
     const SnoozeBook* book(const MessageSummary& message) const;
+    // The message's entry in that book.
     std::optional<SnoozeEntry> entry(const MessageSummary& message) const;
 
     // The messages without those snoozed at `now`, in their order. Returns the list as it is when

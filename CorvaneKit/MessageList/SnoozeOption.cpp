@@ -15,9 +15,13 @@ Texts textsOf(const SnoozeOption::Value& value) {
     struct Visitor {
         Texts operator()(const SnoozeOption::LaterToday&) const { return {"Later Today", "clock"}; }
         Texts operator()(const SnoozeOption::Tonight&) const { return {"Tonight", "moon"}; }
-        Texts operator()(const SnoozeOption::TomorrowMorning&) const { return {"Tomorrow Morning", "sunrise"}; }
+        Texts operator()(const SnoozeOption::TomorrowMorning&) const {
+            return {"Tomorrow Morning", "sunrise"};
+        }
         Texts operator()(const SnoozeOption::NextWeek&) const { return {"Next Week", "calendar"}; }
-        Texts operator()(const SnoozeOption::Custom&) const { return {"Custom\u2026", "calendar.badge.clock"}; }
+        Texts operator()(const SnoozeOption::Custom&) const {
+            return {"Custom\u2026", "calendar.badge.clock"};
+        }
     };
     return std::visit(Visitor{}, value);
 }

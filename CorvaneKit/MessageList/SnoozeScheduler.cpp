@@ -43,7 +43,8 @@ std::optional<Date> fromIcu(UDate millis) {
 std::optional<Date> adding(Date date, nanoseconds amount) {
     const auto count = date.time_since_epoch().count();
     Date::rep sum = 0;
-    if (__builtin_add_overflow(count, duration_cast<Date::duration>(amount).count(), &sum)) return std::nullopt;
+    if (__builtin_add_overflow(count, duration_cast<Date::duration>(amount).count(), &sum))
+        return std::nullopt;
     return Date(Date::duration(sum));
 }
 
@@ -189,8 +190,8 @@ std::optional<Date> SnoozeScheduler::date(const SnoozeOption& option) const {
 
 std::vector<SnoozeChoice> SnoozeScheduler::choices() const {
     std::vector<SnoozeChoice> choices;
-    for (SnoozeOption option : {SnoozeOption::laterToday(), SnoozeOption::tonight(), SnoozeOption::tomorrowMorning(),
-                                SnoozeOption::nextWeek()})
+    for (SnoozeOption option : {SnoozeOption::laterToday(), SnoozeOption::tonight(),
+                                SnoozeOption::tomorrowMorning(), SnoozeOption::nextWeek()})
         if (const auto moment = date(option)) choices.push_back(SnoozeChoice{std::move(option), *moment});
     return choices;
 }

@@ -27,8 +27,8 @@ namespace corvane {
 class SnoozeScheduler {
 public:
     // Keeps a copy of `calendar` (its time zone and arithmetic); `now` is the clock.
-    SnoozeScheduler(const icu::Calendar& calendar, std::function<Date()> now, int morningHour, int eveningHour,
-                    int laterTodayHours);
+    SnoozeScheduler(const icu::Calendar& calendar, std::function<Date()> now, int morningHour,
+                    int eveningHour, int laterTodayHours);
 
     const icu::Calendar& calendar() const { return *calendar_; }
 

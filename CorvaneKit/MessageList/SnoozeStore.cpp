@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <asio/post.hpp>
 #include <asio/strand.hpp>
-#include <fmt/format.h>
 
 #include <cerrno>
 #include <chrono>
@@ -82,20 +82,22 @@ bool safeToReplace(const fs::path& file) {
     return true;  // it read after all (changed in between): nothing would be lost
 }
 
-std::expected<void, FileError> writeFile(const fs::path& directory, const fs::path& file, const SnoozeBook& book) {
+std::expected<void, FileError> writeFile(const fs::path& directory, const fs::path& file,
+                                         const SnoozeBook& book) {
     if (!safeToReplace(file)) {
         if (book.entries.empty()) return {};  // deleting is best effort anyway
-        return std::unexpected(
-            FileError{std::make_error_code(std::errc::permission_denied), file,
-                      fmt::format("{} couldn't be read, so it isn't overwritten.", file.filename().string())});
+        return std::unexpected(FileError{
+            std::make_error_code(std::errc::permission_denied), file,
+            fmt::format("{} couldn't be read, so it isn't overwritten.", file.filename().string())});
     }
     if (book.entries.empty()) {
         ::unlink(file.c_str());
         return {};
     }
     if (auto made = SecureFileSystem::createPrivateDirectory(directory); !made)
-        return std::unexpected(FileError{made.error(), directory,
-                                         fmt::format("couldn't create the snoozes folder: {}", made.error().message())});
+        return std::unexpected(
+            FileError{made.error(), directory,
+                      fmt::format("couldn't create the snoozes folder: {}", made.error().message())});
     auto bytes = encodeJson(book, SnoozeStore::fileOptions());
     if (!bytes) return std::unexpected(FileError{{}, file, bytes.error().description()});
     // The folder is owner-only; the file keeps the process's default mode.
@@ -138,11 +140,14 @@ std::expected<void, FileError> SnoozeStore::write(const SnoozeBook& book, const 
 
 void SnoozeStore::deleteFile(const Uuid& account) const { ::unlink(state_->fileOf(account).c_str()); }
 
-asio::awaitable<std::unordered_map<Uuid, SnoozeBook>> SnoozeStore::loadAllAsync(std::vector<Uuid> accounts) const {
-    std::function<std::unordered_map<Uuid, SnoozeBook>()> job = [state = state_, accounts = std::move(accounts)] {
+asio::awaitable<std::unordered_map<Uuid, SnoozeBook>> SnoozeStore::loadAllAsync(
+    std::vector<Uuid> accounts) const {
+    std::function<std::unordered_map<Uuid, SnoozeBook>()> job = [state = state_,
+                                                                 accounts = std::move(accounts)] {
         std::unordered_map<Uuid, SnoozeBook> books;
         for (const Uuid& account : accounts)
-            if (auto book = loadFile(state->fileOf(account))) books.insert_or_assign(account, std::move(*book));
+            if (auto book = loadFile(state->fileOf(account)))
+                books.insert_or_assign(account, std::move(*book));
         return books;
     };
     auto loading = runQueued(state_->strand, std::move(job));

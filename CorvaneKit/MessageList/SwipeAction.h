@@ -14,10 +14,21 @@ namespace corvane {
 // A small class around the case so that it carries its texts; compares and switches as the case.
 class SwipeAction {
 public:
-    enum Value : std::uint8_t { none, toggleRead, star, archive, trash, snooze, pin, replyLater, setAside, moveToFolder };
+    enum Value : std::uint8_t {
+        none,
+        toggleRead,
+        star,
+        archive,
+        trash,
+        snooze,
+        pin,
+        replyLater,
+        setAside,
+        moveToFolder
+    };
 
     constexpr SwipeAction(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
-    constexpr operator Value() const { return value_; }  // NOLINT: switch and compare as the case
+    constexpr operator Value() const { return value_; }    // NOLINT: switch and compare as the case
 
     // The case name, which is also the stored text.
     std::string_view rawValue() const;

@@ -5,7 +5,8 @@
 namespace corvane {
 
 SwipeConfig SwipeConfig::standard() {
-    return SwipeConfig{SwipeAction::toggleRead, SwipeAction::star, SwipeAction::archive, SwipeAction::trash, true};
+    return SwipeConfig{SwipeAction::toggleRead, SwipeAction::star, SwipeAction::archive, SwipeAction::trash,
+                       true};
 }
 
 std::string SwipeConfig::storageValue() const {
@@ -20,7 +21,8 @@ std::string SwipeConfig::storageValue() const {
 
 SwipeConfig SwipeConfig::fromStorageValue(std::optional<std::string_view> text) {
     SwipeConfig config = standard();
-    SwipeAction* slots[] = {&config.leadingShort, &config.leadingLong, &config.trailingShort, &config.trailingLong};
+    SwipeAction* slots[] = {&config.leadingShort, &config.leadingLong, &config.trailingShort,
+                            &config.trailingLong};
     const std::string_view rest = text.value_or(std::string_view());
     // Every comma ends a piece, empty pieces included; pieces are not trimmed.
     std::size_t start = 0;

@@ -52,10 +52,12 @@ TEST(SnoozeBook, KeyIsTrimmedAndLowerCasedWithBracketsKept) {
         {" \t\r\n\u00A0\u2028", std::nullopt},
         {"<ABC.Def@Example.COM>", "<abc.def@example.com>"},
         {"\u3000 <A@X>\r\n", "<a@x>"},
-        {"\u0085<\u00C4\u0130 B@X>\u2029", "<\u00E4i\u0307 b@x>"},  // root-locale lower-casing, inner blank kept
+        {"\u0085<\u00C4\u0130 B@X>\u2029",
+         "<\u00E4i\u0307 b@x>"},  // root-locale lower-casing, inner blank kept
         {"no-brackets@X", "no-brackets@x"},
     };
-    for (const Case& c : cases) EXPECT_EQ(SnoozeBook::keyFor(c.messageID), c.key) << c.messageID.value_or("(absent)");
+    for (const Case& c : cases)
+        EXPECT_EQ(SnoozeBook::keyFor(c.messageID), c.key) << c.messageID.value_or("(absent)");
 }
 
 TEST(SnoozeBook, SnoozingStoresAnEntryUnderTheKey) {
@@ -145,8 +147,8 @@ TEST(SnoozeBook, DueEntriesAreTakenOnceInEntryOrder) {
 }
 
 TEST(SnoozeBook, PendingAndNextWake) {
-    SnoozeBook book({entry("<b@x>", kNow + days(2)), entry("<a@x>", kNow + days(2)), entry("<c@x>", kNow + days(1), true),
-                     entry("<old@x>", kNow - days(1))});
+    SnoozeBook book({entry("<b@x>", kNow + days(2)), entry("<a@x>", kNow + days(2)),
+                     entry("<c@x>", kNow + days(1), true), entry("<old@x>", kNow - days(1))});
     EXPECT_EQ(keysOf(book.pending(kNow)), (std::vector<std::string>{"<c@x>", "<a@x>", "<b@x>"}));
     EXPECT_EQ(book.nextWake(kNow), kNow + days(1)) << "a notified entry counts too";
     EXPECT_EQ(book.nextWake(kNow + days(1)), kNow + days(2)) << "strictly later";
@@ -155,7 +157,8 @@ TEST(SnoozeBook, PendingAndNextWake) {
 }
 
 TEST(SnoozeBook, PruneRemoveAndInit) {
-    SnoozeBook book({entry("<old@x>", kNow - seconds(1)), entry("<edge@x>", kNow), entry("<new@x>", kNow + days(1))});
+    SnoozeBook book(
+        {entry("<old@x>", kNow - seconds(1)), entry("<edge@x>", kNow), entry("<new@x>", kNow + days(1))});
     EXPECT_TRUE(book.prune(kNow));
     EXPECT_EQ(book.entries.size(), 2u) << "an entry ending at the cutoff stays";
     EXPECT_FALSE(book.prune(kNow));
@@ -167,12 +170,14 @@ TEST(SnoozeBook, PruneRemoveAndInit) {
     EXPECT_FALSE(book.entries.contains("<edge@x>"));
 
     // The list's keys are taken as they stand; of two equal ones the later wins.
-    const SnoozeBook raw({entry(" <Raw@X>", kNow), entry(" <Raw@X>", kNow + days(1)), entry("<raw@x>", kNow)});
+    const SnoozeBook raw(
+        {entry(" <Raw@X>", kNow), entry(" <Raw@X>", kNow + days(1)), entry("<raw@x>", kNow)});
     ASSERT_EQ(raw.entries.size(), 2u);
     EXPECT_EQ(raw.entries.at(" <Raw@X>").until, kNow + days(1));
     EXPECT_EQ(raw, SnoozeBook({entry("<raw@x>", kNow), entry(" <Raw@X>", kNow + days(1))}));
-    EXPECT_EQ(std::hash<SnoozeBook>{}(raw),
-              std::hash<SnoozeBook>{}(SnoozeBook({entry("<raw@x>", kNow), entry(" <Raw@X>", kNow + days(1))})));
+    EXPECT_EQ(
+        std::hash<SnoozeBook>{}(raw),
+        std::hash<SnoozeBook>{}(SnoozeBook({entry("<raw@x>", kNow), entry(" <Raw@X>", kNow + days(1))})));
 }
 
 }  // namespace

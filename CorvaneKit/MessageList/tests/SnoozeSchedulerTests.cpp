@@ -38,7 +38,8 @@ Date at(std::string_view iso) {
 
 // The snooze times of the app: morning 8, evening 20, three hours for Later Today.
 SnoozeScheduler scheduler(const char* zone, Date now, int morning = 8, int evening = 20, int later = 3) {
-    return SnoozeScheduler(*gregorianIn(zone), [now] { return now; }, morning, evening, later);
+    return SnoozeScheduler(
+        *gregorianIn(zone), [now] { return now; }, morning, evening, later);
 }
 
 std::string describe(const std::vector<SnoozeChoice>& choices) {
@@ -60,25 +61,37 @@ TEST(SnoozeScheduler, ChoicesThroughAnOrdinaryDay) {
     };
     const Case cases[] = {
         {"2026-06-09T09:10:00+02:00",
-         {{later, at("2026-06-09T13:00:00+02:00")}, {tonight, at("2026-06-09T20:00:00+02:00")},
-          {morning, at("2026-06-10T08:00:00+02:00")}, {week, at("2026-06-15T08:00:00+02:00")}}},
+         {{later, at("2026-06-09T13:00:00+02:00")},
+          {tonight, at("2026-06-09T20:00:00+02:00")},
+          {morning, at("2026-06-10T08:00:00+02:00")},
+          {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-09T13:00:00+02:00",  // a full hour is not moved
-         {{later, at("2026-06-09T16:00:00+02:00")}, {tonight, at("2026-06-09T20:00:00+02:00")},
-          {morning, at("2026-06-10T08:00:00+02:00")}, {week, at("2026-06-15T08:00:00+02:00")}}},
+         {{later, at("2026-06-09T16:00:00+02:00")},
+          {tonight, at("2026-06-09T20:00:00+02:00")},
+          {morning, at("2026-06-10T08:00:00+02:00")},
+          {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-09T12:59:59.5+02:00",
-         {{later, at("2026-06-09T16:00:00+02:00")}, {tonight, at("2026-06-09T20:00:00+02:00")},
-          {morning, at("2026-06-10T08:00:00+02:00")}, {week, at("2026-06-15T08:00:00+02:00")}}},
+         {{later, at("2026-06-09T16:00:00+02:00")},
+          {tonight, at("2026-06-09T20:00:00+02:00")},
+          {morning, at("2026-06-10T08:00:00+02:00")},
+          {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-09T13:00:00.000000001+02:00",  // a nanosecond past the hour is past it
-         {{later, at("2026-06-09T17:00:00+02:00")}, {tonight, at("2026-06-09T20:00:00+02:00")},
-          {morning, at("2026-06-10T08:00:00+02:00")}, {week, at("2026-06-15T08:00:00+02:00")}}},
+         {{later, at("2026-06-09T17:00:00+02:00")},
+          {tonight, at("2026-06-09T20:00:00+02:00")},
+          {morning, at("2026-06-10T08:00:00+02:00")},
+          {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-09T16:00:00+02:00",
-         {{later, at("2026-06-09T19:00:00+02:00")}, {tonight, at("2026-06-09T20:00:00+02:00")},
-          {morning, at("2026-06-10T08:00:00+02:00")}, {week, at("2026-06-15T08:00:00+02:00")}}},
+         {{later, at("2026-06-09T19:00:00+02:00")},
+          {tonight, at("2026-06-09T20:00:00+02:00")},
+          {morning, at("2026-06-10T08:00:00+02:00")},
+          {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-09T16:00:01+02:00",  // 19:00:01 becomes 20:00, not before the evening
-         {{tonight, at("2026-06-09T20:00:00+02:00")}, {morning, at("2026-06-10T08:00:00+02:00")},
+         {{tonight, at("2026-06-09T20:00:00+02:00")},
+          {morning, at("2026-06-10T08:00:00+02:00")},
           {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-09T19:00:00+02:00",  // exactly one hour before the evening
-         {{tonight, at("2026-06-09T20:00:00+02:00")}, {morning, at("2026-06-10T08:00:00+02:00")},
+         {{tonight, at("2026-06-09T20:00:00+02:00")},
+          {morning, at("2026-06-10T08:00:00+02:00")},
           {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-09T19:00:01+02:00",
          {{morning, at("2026-06-10T08:00:00+02:00")}, {week, at("2026-06-15T08:00:00+02:00")}}},
@@ -87,10 +100,13 @@ TEST(SnoozeScheduler, ChoicesThroughAnOrdinaryDay) {
         {"2026-06-09T23:30:00+02:00",  // 02:30 tomorrow is not today
          {{morning, at("2026-06-10T08:00:00+02:00")}, {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-09T00:30:00+02:00",  // just after midnight: tomorrow is Wednesday
-         {{later, at("2026-06-09T04:00:00+02:00")}, {tonight, at("2026-06-09T20:00:00+02:00")},
-          {morning, at("2026-06-10T08:00:00+02:00")}, {week, at("2026-06-15T08:00:00+02:00")}}},
+         {{later, at("2026-06-09T04:00:00+02:00")},
+          {tonight, at("2026-06-09T20:00:00+02:00")},
+          {morning, at("2026-06-10T08:00:00+02:00")},
+          {week, at("2026-06-15T08:00:00+02:00")}}},
         {"2026-06-14T10:00:00+02:00",  // Sunday: next week's Monday is already tomorrow morning
-         {{later, at("2026-06-14T13:00:00+02:00")}, {tonight, at("2026-06-14T20:00:00+02:00")},
+         {{later, at("2026-06-14T13:00:00+02:00")},
+          {tonight, at("2026-06-14T20:00:00+02:00")},
           {morning, at("2026-06-15T08:00:00+02:00")}}},
     };
     for (const Case& c : cases) {
@@ -114,7 +130,7 @@ TEST(SnoozeScheduler, NextWeekIsTheMondayAfterTodayOnEveryWeekday) {
         {"Europe/Berlin", "2026-06-11T10:00:00+02:00", at("2026-06-15T08:00:00+02:00")},
         {"Europe/Berlin", "2026-06-12T10:00:00+02:00", at("2026-06-15T08:00:00+02:00")},
         {"Europe/Berlin", "2026-06-13T10:00:00+02:00", at("2026-06-15T08:00:00+02:00")},  // Saturday
-        {"Europe/Berlin", "2026-06-14T10:00:00+02:00", std::nullopt},                      // Sunday
+        {"Europe/Berlin", "2026-06-14T10:00:00+02:00", std::nullopt},                     // Sunday
         {"Europe/Berlin", "2026-06-14T23:59:59+02:00", std::nullopt},
         {"Europe/Berlin", "2026-06-15T00:00:00+02:00", at("2026-06-22T08:00:00+02:00")},
         {"America/New_York", "2026-06-08T00:30:00-04:00", at("2026-06-15T08:00:00-04:00")},  // Monday
@@ -126,7 +142,8 @@ TEST(SnoozeScheduler, NextWeekIsTheMondayAfterTodayOnEveryWeekday) {
         {"America/New_York", "2026-10-26T10:00:00-04:00", at("2026-11-02T08:00:00-05:00")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(scheduler(c.zone, at(c.now)).date(SnoozeOption::nextWeek()), c.nextWeek) << c.zone << " " << c.now;
+        EXPECT_EQ(scheduler(c.zone, at(c.now)).date(SnoozeOption::nextWeek()), c.nextWeek)
+            << c.zone << " " << c.now;
 }
 
 // Spring: Berlin skips 02:00-03:00 on 29 March 2026, New York on 8 March. Autumn: Berlin repeats
@@ -146,24 +163,26 @@ TEST(SnoozeScheduler, DaylightSavingGapsAndOverlaps) {
          SnoozeOption::tomorrowMorning(), at("2026-03-29T03:00:00+02:00")},
         {"morning in the gap: the first time after it", "America/New_York", "2026-03-07T12:00:00-05:00", 2, 3,
          SnoozeOption::tomorrowMorning(), at("2026-03-08T03:00:00-04:00")},
-        {"morning after the gap", "Europe/Berlin", "2026-03-28T12:00:00+01:00", 8, 3, SnoozeOption::tomorrowMorning(),
-         at("2026-03-29T08:00:00+02:00")},
+        {"morning after the gap", "Europe/Berlin", "2026-03-28T12:00:00+01:00", 8, 3,
+         SnoozeOption::tomorrowMorning(), at("2026-03-29T08:00:00+02:00")},
+        {"tomorrow is the next calendar day, not 24 hours on", "Europe/Berlin", "2026-03-28T23:30:00+01:00",
+         8, 3, SnoozeOption::tomorrowMorning(), at("2026-03-29T08:00:00+02:00")},
         {"morning in the overlap: the first of the two", "Europe/Berlin", "2026-10-24T12:00:00+02:00", 2, 3,
          SnoozeOption::tomorrowMorning(), at("2026-10-25T02:00:00+02:00")},
-        {"morning in the overlap: the first of the two", "America/New_York", "2026-10-31T12:00:00-04:00", 1, 3,
-         SnoozeOption::tomorrowMorning(), at("2026-11-01T01:00:00-04:00")},
-        {"later today across the gap", "Europe/Berlin", "2026-03-29T00:30:00+01:00", 8, 3, SnoozeOption::laterToday(),
-         at("2026-03-29T05:00:00+02:00")},
+        {"morning in the overlap: the first of the two", "America/New_York", "2026-10-31T12:00:00-04:00", 1,
+         3, SnoozeOption::tomorrowMorning(), at("2026-11-01T01:00:00-04:00")},
+        {"later today across the gap", "Europe/Berlin", "2026-03-29T00:30:00+01:00", 8, 3,
+         SnoozeOption::laterToday(), at("2026-03-29T05:00:00+02:00")},
         {"later today across the gap", "America/New_York", "2026-03-08T00:30:00-05:00", 8, 3,
          SnoozeOption::laterToday(), at("2026-03-08T05:00:00-04:00")},
-        {"later today landing in the repeated hour's second pass", "Europe/Berlin", "2026-10-25T00:30:00+02:00", 8, 3,
-         SnoozeOption::laterToday(), at("2026-10-25T03:00:00+01:00")},
-        {"later today landing in the repeated hour's second pass", "America/New_York", "2026-11-01T00:30:00-04:00", 8,
-         2, SnoozeOption::laterToday(), at("2026-11-01T02:00:00-05:00")},
+        {"later today landing in the repeated hour's second pass", "Europe/Berlin",
+         "2026-10-25T00:30:00+02:00", 8, 3, SnoozeOption::laterToday(), at("2026-10-25T03:00:00+01:00")},
+        {"later today landing in the repeated hour's second pass", "America/New_York",
+         "2026-11-01T00:30:00-04:00", 8, 2, SnoozeOption::laterToday(), at("2026-11-01T02:00:00-05:00")},
         {"later today from the repeated hour's first pass to the second", "Europe/Berlin",
          "2026-10-25T00:30:00+02:00", 8, 2, SnoozeOption::laterToday(), at("2026-10-25T02:00:00+01:00")},
-        {"tonight on a 23-hour day", "Europe/Berlin", "2026-03-29T10:00:00+02:00", 8, 3, SnoozeOption::tonight(),
-         at("2026-03-29T20:00:00+02:00")},
+        {"tonight on a 23-hour day", "Europe/Berlin", "2026-03-29T10:00:00+02:00", 8, 3,
+         SnoozeOption::tonight(), at("2026-03-29T20:00:00+02:00")},
         {"tonight on a 25-hour day, an hour ahead", "America/New_York", "2026-11-01T19:00:00-05:00", 8, 3,
          SnoozeOption::tonight(), at("2026-11-01T20:00:00-05:00")},
         {"sunday of the change: no next week", "Europe/Berlin", "2026-03-29T10:00:00+02:00", 8, 3,
@@ -243,9 +262,11 @@ TEST(SnoozeOption, TextsAndEquality) {
     const Date a = at("2026-06-09T09:10:00Z");
     EXPECT_NE(SnoozeOption::custom(a), SnoozeOption::custom(a + seconds(1)));
     EXPECT_NE(SnoozeOption::tonight(), SnoozeOption::laterToday());
-    EXPECT_NE((SnoozeChoice{SnoozeOption::tonight(), a}), (SnoozeChoice{SnoozeOption::tonight(), a + seconds(1)}));
+    EXPECT_NE((SnoozeChoice{SnoozeOption::tonight(), a}),
+              (SnoozeChoice{SnoozeOption::tonight(), a + seconds(1)}));
     const std::unordered_set<SnoozeOption> options{SnoozeOption::custom(a), SnoozeOption::custom(a),
-                                                   SnoozeOption::custom(a + seconds(1)), SnoozeOption::tonight()};
+                                                   SnoozeOption::custom(a + seconds(1)),
+                                                   SnoozeOption::tonight()};
     EXPECT_EQ(options.size(), 3u);
 }
 

@@ -68,13 +68,15 @@ TEST_F(SnoozeStoreTest, WritesOneCompactSortedFilePerAccount) {
     EXPECT_FALSE(fs::exists(folder_ / "Snoozes")) << "making a store touches nothing";
     const SnoozeBook book({entry("<b@x>", std::nullopt), entry("<a@x>")});
     ASSERT_TRUE(store_.write(book, kAccount));
-    EXPECT_EQ(readText(fileOf(kAccount)),
-              std::string(R"({"entries":{"<a@x>":)") + kEntryA +
-                  R"(},"<b@x>":{"mailbox":"Work\/Projects","messageID":"<b@x>","notified":false,"sender":"Anna",)"
-                  R"("snoozedAt":1741064767,"subject":"Plans","until":1741068367.5}}})");
+    EXPECT_EQ(
+        readText(fileOf(kAccount)),
+        std::string(R"({"entries":{"<a@x>":)") + kEntryA +
+            R"(},"<b@x>":{"mailbox":"Work\/Projects","messageID":"<b@x>","notified":false,"sender":"Anna",)"
+            R"("snoozedAt":1741064767,"subject":"Plans","until":1741068367.5}}})");
     EXPECT_EQ(testing::modeOf(folder_ / "Snoozes"), 0700u);
     EXPECT_EQ(testing::modeOf(fileOf(kAccount)), SecureFileSystem::defaultFileMode());
-    EXPECT_EQ(entries(folder_ / "Snoozes"), (std::set<std::string>{"A1B2C3D4-0000-4000-8000-00000000ABCD.json"}))
+    EXPECT_EQ(entries(folder_ / "Snoozes"),
+              (std::set<std::string>{"A1B2C3D4-0000-4000-8000-00000000ABCD.json"}))
         << "no temporary file is left behind";
     EXPECT_EQ(store_.loadBook(kAccount), book);
 
@@ -96,7 +98,8 @@ TEST_F(SnoozeStoreTest, ReadingIsStrictExceptForTheUid) {
     renamed.entries.emplace("<A@X> ", entry("<a@x>"));
     const Case cases[] = {
         {"whole", std::string(R"({"entries":{"<a@x>":)") + kEntryA + "}}}", SnoozeBook({entry("<a@x>")})},
-        {"extra keys", std::string(R"({"schemaVersion":9,"entries":{"<a@x>":)") + kEntryA + R"(,"colour":1}},"x":[]})",
+        {"extra keys",
+         std::string(R"({"schemaVersion":9,"entries":{"<a@x>":)") + kEntryA + R"(,"colour":1}},"x":[]})",
          SnoozeBook({entry("<a@x>")})},
         {"no uid",
          R"({"entries":{"<a@x>":{"mailbox":"Work\/Projects","messageID":"<a@x>","notified":false,"sender":"Anna",)"
@@ -201,7 +204,7 @@ TEST_F(SnoozeStoreTest, QueuedWorkRunsInTheOrderOfTheCalls) {
         auto loading = store_.loadAllAsync({kOther, kAccount, Uuid::random()});
         const auto books = co_await std::move(loading);
         EXPECT_EQ(books, (std::unordered_map<Uuid, SnoozeBook>{{kAccount, SnoozeBook({entry("<2@x>")})},
-                                                                {kOther, SnoozeBook({entry("<o@x>")})}}));
+                                                               {kOther, SnoozeBook({entry("<o@x>")})}}));
         store_.save(SnoozeBook({entry("<3@x>")}), kAccount);
         store_.remove(kAccount);
         co_await store_.flush();

@@ -86,7 +86,8 @@ TEST(SwipeAction, NamesTitlesAndSymbols) {
     };
     const Case cases[] = {
         {"none", "None", "None", "circle.slash", "None", "circle.slash", false},
-        {"toggleRead", "Read / Unread", "Mark as Unread", "envelope.badge", "Mark as Read", "envelope.open", false},
+        {"toggleRead", "Read / Unread", "Mark as Unread", "envelope.badge", "Mark as Read", "envelope.open",
+         false},
         {"star", "Star", "Star", "star", "Unstar", "star.slash", false},
         {"archive", "Archive", "Archive", "archivebox", "Archive", "archivebox", true},
         {"trash", "Move to Trash", "Trash", "trash", "Trash", "trash", true},
@@ -114,7 +115,8 @@ TEST(SwipeAction, NamesTitlesAndSymbols) {
     EXPECT_EQ(SwipeAction(A::toggleRead).title(false, true, true), "Mark as Unread");
     EXPECT_EQ(SwipeAction(A::star).title(true, false, true), "Star");
     EXPECT_EQ(SwipeAction(A::pin).symbolName(true, true, false), "pin");
-    for (const char* text : {"", "Star", "star ", "moveTofolder"}) EXPECT_FALSE(SwipeAction::fromRawValue(text)) << text;
+    for (const char* text : {"", "Star", "star ", "moveTofolder"})
+        EXPECT_FALSE(SwipeAction::fromRawValue(text)) << text;
     EXPECT_EQ(SwipeEdge::fromRawValue("leading"), SwipeEdge::leading);
     EXPECT_EQ(SwipeEdge::fromRawValue("trailing"), SwipeEdge::trailing);
     EXPECT_FALSE(SwipeEdge::fromRawValue("Leading"));
@@ -124,15 +126,17 @@ TEST(SwipeConfig, JsonFormNeedsAllFiveKeys) {
     const SwipeConfig config{A::pin, A::none, A::moveToFolder, A::trash, false};
     const auto text = encodeJson(config);
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text,
-              R"({"isEnabled":false,"leadingLong":"none","leadingShort":"pin","trailingLong":"trash","trailingShort":"moveToFolder"})");
+    EXPECT_EQ(
+        *text,
+        R"({"isEnabled":false,"leadingLong":"none","leadingShort":"pin","trailingLong":"trash","trailingShort":"moveToFolder"})");
     EXPECT_EQ(decodeJson<SwipeConfig>(*text), config);
-    for (const char* broken : {
-             R"({"leadingLong":"none","leadingShort":"pin","trailingLong":"trash","trailingShort":"archive"})",
-             R"({"isEnabled":true,"leadingShort":"pin","trailingLong":"trash","trailingShort":"archive"})",
-             R"({"isEnabled":true,"leadingLong":"Pin","leadingShort":"pin","trailingLong":"trash","trailingShort":"archive"})",
-             R"({"isEnabled":1,"leadingLong":"none","leadingShort":"pin","trailingLong":"trash","trailingShort":"archive"})",
-         })
+    for (
+        const char* broken : {
+            R"({"leadingLong":"none","leadingShort":"pin","trailingLong":"trash","trailingShort":"archive"})",
+            R"({"isEnabled":true,"leadingShort":"pin","trailingLong":"trash","trailingShort":"archive"})",
+            R"({"isEnabled":true,"leadingLong":"Pin","leadingShort":"pin","trailingLong":"trash","trailingShort":"archive"})",
+            R"({"isEnabled":1,"leadingLong":"none","leadingShort":"pin","trailingLong":"trash","trailingShort":"archive"})",
+        })
         EXPECT_FALSE(decodeJson<SwipeConfig>(broken)) << broken;
     EXPECT_EQ(decodeJson<SwipeEdge>(R"("trailing")"), SwipeEdge::trailing);
     EXPECT_FALSE(decodeJson<SwipeEdge>(R"("middle")"));
