@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Accounts/HelperSchedule.h"
@@ -15,6 +16,14 @@ using std::chrono::seconds;
 const Date kNow = *iso8601::parse("2025-03-04T05:06:07Z");
 
 OutboxItem item(OutboxItem::Status status, Date sendAt) { return OutboxItem{std::move(status), sendAt}; }
+
+SnoozeEntry snoozed(std::string key, Date until, bool notified) {
+    SnoozeEntry entry;
+    entry.messageID = std::move(key);
+    entry.until = until;
+    entry.notified = notified;
+    return entry;
+}
 
 TEST(HelperSchedule, WakesAtTheEarliestPendingDateWithinTheHorizon) {
     struct Case {
@@ -39,8 +48,8 @@ TEST(HelperSchedule, WakesAtTheEarliestPendingDateWithinTheHorizon) {
          true},
         {"snooze",
          std::nullopt,
-         {SnoozeBook{{{"<a@x>", SnoozeEntry{kNow + seconds(30), false}}, {"<b@x>", SnoozeEntry{kNow, true}}}},
-          SnoozeBook{{{"<c@x>", SnoozeEntry{kNow + seconds(20), false}}}}},
+         {SnoozeBook({snoozed("<a@x>", kNow + seconds(30), false), snoozed("<b@x>", kNow, true)}),
+          SnoozeBook({snoozed("<c@x>", kNow + seconds(20), false)})},
          std::nullopt,
          kNow + seconds(20),
          false},
