@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,10 +140,8 @@ TEST(MiniXML, EqualityAndHashCoverEveryField) {
     EXPECT_EQ(std::hash<Element>{}(Element(base)), std::hash<Element>{}(base));
 }
 
-TEST(MiniXML, HugeAndDeepInputStaysLinearAndSafe) {
-    using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
-
+// The time these inputs take is measured by bench_xml.
+TEST(MiniXML, HugeAndDeepInputIsReadOrRefusedWithoutRecursion) {
     // Nesting within the limit is read; one level more is refused instead of risking the stack.
     std::string nested;
     for (std::size_t i = 0; i < MiniXML::maxDepth; ++i) nested += "<e>";
@@ -173,7 +170,4 @@ TEST(MiniXML, HugeAndDeepInputStaysLinearAndSafe) {
     EXPECT_EQ(MiniXML::parseStartTag(attributes)->attributes.size(), 100'000u);
     EXPECT_FALSE(MiniXML::parse("<a>" + std::string(2'000'000, 'x') + "<!--" + std::string(2'000'000, '-')));
     EXPECT_FALSE(MiniXML::parse("<a " + std::string(4'000'000, ' ')));
-
-    // Quadratic behaviour would take minutes here; linear takes well under a second.
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(20));
 }
