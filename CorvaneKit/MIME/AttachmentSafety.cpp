@@ -123,7 +123,9 @@ const std::unordered_set<std::string_view>& riskyExtensions() {
         "xltm",         "xlam",       "pptm",        "potm",
         "ppam",         "ppsm",       "htm",         "html",
         "xhtml",        "shtml",      "mht",         "mhtml",
-        "webarchive",   "svg",        "svgz"};
+        "webarchive",   "svg",        "svgz",
+        "run",          "appimage",   "deb",         "rpm",
+        "snap",         "flatpakref"};
     return extensions;
 }
 
@@ -154,11 +156,18 @@ const std::unordered_set<std::string_view>& riskyMIMETypes() {
                                                             "application/x-apple-aspen-config",
                                                             "text/html",
                                                             "application/xhtml+xml",
-                                                            "image/svg+xml"};
+                                                            "image/svg+xml",
+                                                            "application/x-desktop",
+                                                            "application/vnd.appimage",
+                                                            "application/vnd.debian.binary-package",
+                                                            "application/x-rpm"};
     return types;
 }
 
-std::string sanitizedFilename(std::string_view filename) {
+namespace {
+
+// The name's scalars as sanitizedFilename keeps them, before any trimming.
+std::string mappedFilename(std::string_view filename) {
     std::string mapped;
     mapped.reserve(filename.size());
     for (std::size_t i = 0; i < filename.size();) {
@@ -174,8 +183,20 @@ std::string sanitizedFilename(std::string_view filename) {
         else
             text::appendScalar(mapped, c);
     }
-    std::string_view name = text::trimWhitespace(mapped);
-    while (name.starts_with('.')) name.remove_prefix(1);
+    return mapped;
+}
+
+}  // namespace
+
+std::string sanitizedFilename(std::string_view filename) {
+    const std::string mapped = mappedFilename(filename);
+    std::string_view name = mapped;
+    // Full stops and spaces may alternate (". .desktop"): trim both until neither leads.
+    while (true) {
+        name = text::trimWhitespace(name);
+        if (!name.starts_with('.')) break;
+        name.remove_prefix(1);
+    }
     while (name.ends_with('.') || name.ends_with(' ')) name.remove_suffix(1);
     name = text::trimWhitespace(name);
     if (name.empty()) return "attachment";
@@ -195,9 +216,18 @@ std::string truncatedFileName(std::string_view filename, std::size_t maxLength) 
         suffix = "." + std::string(extension);
         stem = name.substr(0, name.size() - suffix.size());
     }
-    if (suffix.size() > maxLength) return suffix;
-    const std::size_t keep = characterBoundaryAtOrBefore(stem, maxLength - suffix.size());
-    return std::string(stem.substr(0, keep)) + suffix;
+    if (suffix.size() < maxLength) {
+        const std::size_t keep = characterBoundaryAtOrBefore(stem, maxLength - suffix.size());
+        if (keep > 0) return std::string(stem.substr(0, keep)) + suffix;
+    }
+    // No room for any of the stem: the extension alone would make a hidden file (".desktop"), so
+    // the name is cut from its start instead, at a scalar boundary when one character is too long.
+    std::size_t keep = characterBoundaryAtOrBefore(name, maxLength);
+    if (keep == 0) {
+        keep = maxLength;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return std::string(name.substr(0, keep));
 }
 
 std::string fileExtension(std::string_view filename) {
@@ -206,6 +236,15 @@ std::string fileExtension(std::string_view filename) {
 
 bool isExecutableOrScript(std::string_view filename, std::string_view mimeType) {
     if (riskyExtensions().contains(fileExtension(filename))) return true;
+    // The whole name too: whatever follows its last full stop, even a leading one (".desktop"
+    // names a hidden file that is still a launcher), and however cleaning would shorten it.
+    const std::string mapped = mappedFilename(filename);
+    std::string_view whole = mapped;
+    while (whole.ends_with('.') || whole.ends_with(' ')) whole.remove_suffix(1);
+    if (const std::size_t dot = whole.rfind('.'); dot != std::string_view::npos) {
+        const std::string extension = text::lowercased(text::trimWhitespace(whole.substr(dot + 1)));
+        if (riskyExtensions().contains(extension)) return true;
+    }
     return riskyMIMETypes().contains(MIMEType::sanitized(mimeType));
 }
 

@@ -18,18 +18,21 @@ const std::unordered_set<std::string_view>& riskyExtensions();
 const std::unordered_set<std::string_view>& riskyMIMETypes();
 
 // A name safe to use as one file name: controls, format and private-use characters dropped,
-// path separators and colons as "-", leading full stops and trailing full stops and spaces
-// removed, at most 200 UTF-8 bytes; "attachment" when nothing is left. Never empty.
+// path separators and colons as "-", leading full stops and spaces and trailing full stops and
+// spaces removed, at most 200 UTF-8 bytes; "attachment" when nothing is left. Never empty and
+// never beginning with a full stop.
 std::string sanitizedFilename(std::string_view filename);
 
 // The name cut to at most maxLength UTF-8 bytes on a character boundary, keeping an extension of
-// up to 20 bytes; a longer extension is cut with the rest.
+// up to 20 bytes; a longer extension is cut with the rest, and so is one that would leave no room
+// for the stem (the result never begins with the extension's full stop).
 std::string truncatedFileName(std::string_view filename, std::size_t maxLength);
 
 // The lower-cased extension of the cleaned name, without the full stop; empty when it has none.
 std::string fileExtension(std::string_view filename);
 
-// True when the (last) extension or the MIME type is a risky one.
+// True when the (last) extension of the cleaned name, the text after the last full stop of the
+// whole name (a leading one included: ".desktop"), or the MIME type is a risky one.
 bool isExecutableOrScript(std::string_view filename, std::string_view mimeType);
 
 // "msg-" and the FNV-1a 64-bit hash of the key as 16 lower-case hexadecimal digits.

@@ -200,6 +200,34 @@ std::optional<std::string> decodeWithICU(std::string_view bytes, const std::stri
     return out;
 }
 
+// ISO-2022-JP text joined from several pieces (adjacent encoded words, RFC 2231 sections) has
+// each piece end in "ESC ( B" and the next begin with its own designation. ICU refuses a
+// designation with no text after it, so such a "ESC ( B" is dropped: the designation that
+// follows replaces it anyway.
+bool isIso2022Jp(const std::string& icuName) {
+    return icuName.starts_with("ISO-2022-JP") || icuName.starts_with("ISO_2022,locale=ja");
+}
+
+bool startsWithDesignation(std::string_view bytes, std::size_t at) {
+    return at + 2 < bytes.size() && bytes[at] == '\x1B' && (bytes[at + 1] == '(' || bytes[at + 1] == '$');
+}
+
+std::string withoutRedundantAsciiDesignations(std::string_view bytes) {
+    static constexpr std::string_view kAscii = "\x1B(B";
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t hit = bytes.find(kAscii, pos);
+        if (hit == std::string_view::npos) break;
+        const std::size_t after = hit + kAscii.size();
+        out.append(bytes.substr(pos, startsWithDesignation(bytes, after) ? hit - pos : after - pos));
+        pos = after;
+    }
+    out.append(bytes.substr(pos));
+    return out;
+}
+
 }  // namespace
 
 std::string normalize(std::optional<std::string_view> label) {
@@ -255,7 +283,12 @@ std::string decode(std::string_view bytes, std::optional<std::string_view> label
     if (isAnyOf(name, {"iso-8859-15", "iso8859-15", "latin-9", "latin9"}))
         return decodeSingleByte(bytes, kLatin9);
     if (const auto icuName = encoding(name)) {
-        if (auto text = decodeWithICU(bytes, *icuName)) return std::move(*text);
+        if (isIso2022Jp(*icuName) && bytes.find("\x1B(B\x1B") != std::string_view::npos) {
+            if (auto text = decodeWithICU(withoutRedundantAsciiDesignations(bytes), *icuName))
+                return std::move(*text);
+        } else if (auto text = decodeWithICU(bytes, *icuName)) {
+            return std::move(*text);
+        }
     }
     return decodeUtf8OrWindows1252(bytes);
 }

@@ -15,7 +15,8 @@ std::string normalize(std::optional<std::string_view> label);
 // UTF-8 text of bytes in the labelled charset. UTF-8 and ASCII labels (and no label) read UTF-8
 // with a whole-text Windows-1252 fallback; ISO 8859-1 labels read as Windows-1252; ISO 8859-15
 // has its own table; other charsets go through ICU converters, falling back like UTF-8 when the
-// name is unknown or the bytes are invalid in it.
+// name is unknown or the bytes are invalid in it. ISO-2022-JP pieces joined as bytes (a shift back
+// to ASCII right before the next piece's designation) read as one text.
 std::string decode(std::string_view bytes, std::optional<std::string_view> label);
 
 // The ICU converter name for a normalised charset name outside the fixed tables, or nullopt when

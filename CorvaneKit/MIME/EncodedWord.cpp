@@ -21,7 +21,8 @@ namespace {
 template <typename Predicate>
 class ForwardFinder {
 public:
-    ForwardFinder(std::string_view text, Predicate predicate) : text_(text), predicate_(predicate) {}
+    ForwardFinder(std::string_view text, Predicate predicate, std::size_t& steps)
+        : text_(text), predicate_(predicate), steps_(steps) {}
 
     // The first position >= from (never less than an earlier query's from) that matches, or the
     // text's size.
@@ -31,12 +32,14 @@ public:
         searchedFrom_ = from;
         found_ = from;
         while (found_ < text_.size() && !predicate_(text_, found_)) ++found_;
+        steps_ += found_ - from;
         return found_;
     }
 
 private:
     std::string_view text_;
     Predicate predicate_;
+    std::size_t& steps_;
     bool valid_ = false;
     std::size_t searchedFrom_ = 0;
     std::size_t found_ = 0;
@@ -63,9 +66,11 @@ struct Word {
 
 struct Scanner {
     std::string_view text;
-    ForwardFinder<IsClose> close{text, IsClose{}};
-    ForwardFinder<IsNonAscii> nonAscii{text, IsNonAscii{}};
-    ForwardFinder<IsSpace> space{text, IsSpace{}};
+    // Bytes looked at, for tests that check the work stays linear.
+    std::size_t steps = 0;
+    ForwardFinder<IsClose> close{text, IsClose{}, steps};
+    ForwardFinder<IsNonAscii> nonAscii{text, IsNonAscii{}, steps};
+    ForwardFinder<IsSpace> space{text, IsSpace{}, steps};
 
     // An encoded word "=?charset?X?text?=" starting at `start` (where "=?" stands), or nullopt.
     // Works on bytes: every delimiter is ASCII, and a non-ASCII scalar is any byte >= 0x80.
@@ -78,6 +83,7 @@ struct Scanner {
             if (c == '?') break;
             if (c == ' ' || c == '\t') return std::nullopt;
             ++q;
+            ++steps;
         }
         if (q + 2 >= n || text[q + 2] != '?') return std::nullopt;
         const char letter = text[q + 1];
@@ -117,8 +123,11 @@ bool needsEncoding(std::string_view text) {
     return false;
 }
 
-std::string decode(std::string_view value) {
-    if (value.find("=?") == std::string_view::npos) return std::string(value);
+std::string decode(std::string_view value, std::size_t* steps) {
+    if (value.find("=?") == std::string_view::npos) {
+        if (steps) *steps = value.size();
+        return std::string(value);
+    }
 
     // Words are decoded when the text after them is known: a word followed only by white space
     // and another word in the same charset is joined with it first (RFC 2047 section 6.2).
@@ -139,6 +148,7 @@ std::string decode(std::string_view value) {
         if (value[i] != '=' || i + 1 >= n || value[i + 1] != '?') {
             std::size_t next = value.find('=', i + 1);
             if (next == std::string_view::npos) next = n;
+            scanner.steps += next - i;
             pending.append(value.substr(i, next - i));
             i = next;
             continue;
@@ -147,6 +157,7 @@ std::string decode(std::string_view value) {
         if (!word) {
             pending.push_back('=');
             ++i;
+            ++scanner.steps;
             continue;
         }
         if (!pending.empty()) {
@@ -170,6 +181,7 @@ std::string decode(std::string_view value) {
     }
     flushWord();
     out += pending;
+    if (steps) *steps = scanner.steps;
     return out;
 }
 

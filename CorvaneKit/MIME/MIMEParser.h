@@ -1,7 +1,8 @@
 #pragma once
 // Raw RFC 5322 message bytes to a tree of MIME entities. Never fails: whatever the bytes, a tree
 // comes back. No transfer decoding or charset conversion happens while parsing; MIMEPart offers
-// both on demand. Multiparts are split down to depth 20; deeper ones stay raw leaves.
+// both on demand. Multiparts are split down to depth 20; deeper ones stay raw leaves (ParsedMessage
+// offers each whole as an attached message).
 #include <string_view>
 #include <utility>
 #include <vector>

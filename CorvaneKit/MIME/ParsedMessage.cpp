@@ -51,6 +51,7 @@ void collectAlternative(const MIMEPart& part, const std::string& path,
     for (std::size_t k = 0; k < part.children.size(); ++k) {
         ParsedMessage::Collection sub;
         ParsedMessage::collectParts(part.children[k], path + "." + std::to_string(k + 1), sub);
+        collection.partsWalked += sub.partsWalked;
         if (!takenText && !sub.texts.empty()) takenText = sub.texts;
         if (sub.htmls.empty()) {
             for (const auto& attachment : sub.attachments)
@@ -115,6 +116,28 @@ void collectLeaf(const MIMEPart& part, const std::string& type, const std::strin
     collection.attachments.push_back(std::move(attachment));
 }
 
+// A multipart the parser left whole because it lies below its depth limit: its body still holds
+// delimiter lines, but it has no children.
+bool isUnsplitMultipart(const MIMEPart& part) {
+    if (!part.children.empty() || part.rawBody.empty()) return false;
+    const auto boundary = part.contentType.params.find("boundary");
+    return boundary != part.contentType.params.end() && !boundary->second.empty() &&
+           !MIMEParser::splitParts(part.rawBody, boundary->second).empty();
+}
+
+// The whole entity, its own header fields and body, as a message the user can save and open, so
+// the text and files inside it are not lost.
+void collectUnsplit(const MIMEPart& part, const std::string& path, ParsedMessage::Collection& collection) {
+    MailAttachment attachment;
+    attachment.id = path;
+    attachment.filename = "part.eml";
+    attachment.mimeType = "message/rfc822";
+    for (const auto& field : part.headers.fields) attachment.data += field.name + ": " + field.value + "\r\n";
+    attachment.data += "\r\n";
+    attachment.data += part.rawBody;
+    collection.attachments.push_back(std::move(attachment));
+}
+
 }  // namespace
 
 ParsedMessage::ParsedMessage(std::string_view data) : ParsedMessage(MIMEParser::parse(data)) {}
@@ -144,8 +167,11 @@ ParsedMessage::ParsedMessage(const MIMEPart& root) : headers(root.headers) {
 }
 
 void ParsedMessage::collectParts(const MIMEPart& part, const std::string& path, Collection& collection) {
+    ++collection.partsWalked;
     const std::string type = part.mimeType();
-    if (type == "multipart/alternative") {
+    if (type.starts_with("multipart/") && isUnsplitMultipart(part)) {
+        collectUnsplit(part, path, collection);
+    } else if (type == "multipart/alternative") {
         collectAlternative(part, path, collection);
     } else if (type.starts_with("multipart/")) {
         for (std::size_t k = 0; k < part.children.size(); ++k)

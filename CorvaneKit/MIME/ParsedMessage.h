@@ -38,7 +38,8 @@ struct ParsedMessage {
     std::optional<std::string> textBody;
     // Every collected HTML part joined with "<hr>"; absent when none was collected.
     std::optional<std::string> htmlBody;
-    // Every part that is not a body, in tree order.
+    // Every part that is not a body, in tree order. A multipart nested too deep to be split comes
+    // whole, as "part.eml" of type message/rfc822.
     std::vector<MailAttachment> attachments;
 
     ParsedMessage() = default;
@@ -53,6 +54,8 @@ struct ParsedMessage {
         std::vector<std::string> texts;
         std::vector<std::string> htmls;
         std::vector<MailAttachment> attachments;
+        // Parts visited, each counted once per visit (tests check that none is walked twice).
+        std::size_t partsWalked = 0;
     };
     // Walks one part (with its dotted path, "1" for the top level) and appends what it finds.
     static void collectParts(const MIMEPart& part, const std::string& path, Collection& collection);

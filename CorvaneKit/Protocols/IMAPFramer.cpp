@@ -49,6 +49,7 @@ IMAPFramer::IMAPFramer(std::int64_t maxLiteralBytes, std::int64_t maxFrameBytes,
 
 void IMAPFramer::append(std::string_view bytes) {
     if (head_ > 0) {
+        bytesScanned_ += buffer_.size() - head_;
         buffer_.erase(0, head_);
         head_ = 0;
     }
@@ -69,11 +70,13 @@ std::expected<std::optional<std::string>, IMAPParseError> IMAPFramer::nextFrame(
         const void* found =
             from < frame.size() ? std::memchr(frame.data() + from, '\n', frame.size() - from) : nullptr;
         if (found == nullptr) {
+            bytesScanned_ += frame.size() - std::min(from, frame.size());
             searched_ = frame.size();
             if (frame.size() - scan_ <= static_cast<std::uint64_t>(maxLineBytes_)) return std::nullopt;
             return std::unexpected(failure("response line too long"));
         }
         const auto lineFeed = static_cast<std::size_t>(static_cast<const char*>(found) - frame.data());
+        bytesScanned_ += lineFeed + 1 - from;
         if (lineFeed - scan_ > static_cast<std::uint64_t>(maxLineBytes_)) {
             return std::unexpected(failure("response line too long"));
         }

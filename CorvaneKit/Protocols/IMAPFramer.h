@@ -49,6 +49,10 @@ public:
     // The bytes of an announced literal not yet received; 0 when none is pending.
     std::int64_t literalRemaining() const { return static_cast<std::int64_t>(literalRemaining_); }
 
+    // Bytes searched for line ends or moved to the buffer's front so far: the framer's work, which
+    // tests hold against the bytes received.
+    std::uint64_t bytesScanned() const { return bytesScanned_; }
+
     std::int64_t maxLiteralBytes() const { return maxLiteralBytes_; }
     std::int64_t maxFrameBytes() const { return maxFrameBytes_; }
     std::int64_t maxLineBytes() const { return maxLineBytes_; }
@@ -64,6 +68,7 @@ private:
     // feed, so a line arriving in many chunks is searched once.
     std::size_t searched_ = 0;
     std::uint64_t literalRemaining_ = 0;
+    std::uint64_t bytesScanned_ = 0;
     std::int64_t maxLiteralBytes_;
     std::int64_t maxFrameBytes_;
     std::int64_t maxLineBytes_;

@@ -50,6 +50,7 @@ LineParts split(const std::string& line) {
 
 void SMTPReplyReader::append(std::string_view bytes) {
     if (head_ > 0) {
+        bytesScanned_ += buffer_.size() - head_;
         buffer_.erase(0, head_);
         searched_ = searched_ > head_ ? searched_ - head_ : 0;
         head_ = 0;
@@ -64,6 +65,7 @@ std::expected<std::optional<SMTPReply>, MailError> SMTPReplyReader::nextReply() 
         const void* found =
             from < buffer_.size() ? std::memchr(buffer_.data() + from, '\n', buffer_.size() - from) : nullptr;
         if (found == nullptr) {
+            bytesScanned_ += buffer_.size() - std::min(from, buffer_.size());
             searched_ = buffer_.size();
             if (buffer_.size() - head_ > maxLineBytes) {
                 return std::unexpected(MailError::protocolError("SMTP reply line too long"));
@@ -71,6 +73,7 @@ std::expected<std::optional<SMTPReply>, MailError> SMTPReplyReader::nextReply() 
             return std::nullopt;
         }
         const auto lineFeed = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+        bytesScanned_ += lineFeed + 1 - from;
         std::string_view raw = std::string_view(buffer_).substr(head_, lineFeed - head_);
         if (raw.size() > maxLineBytes)
             return std::unexpected(MailError::protocolError("SMTP reply line too long"));

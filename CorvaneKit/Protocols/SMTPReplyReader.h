@@ -39,6 +39,9 @@ public:
     std::string_view buffer() const { return std::string_view(buffer_).substr(head_); }
     // The texts of the continuation lines read so far of a reply whose last line has not come.
     const std::vector<std::string>& pendingLines() const { return pendingLines_; }
+    // Bytes searched for line ends or moved to the buffer's front so far: the reader's work, which
+    // tests hold against the bytes received.
+    std::size_t bytesScanned() const { return bytesScanned_; }
 
 private:
     std::string buffer_;
@@ -49,6 +52,7 @@ private:
     std::vector<std::string> pendingLines_;
     // UTF-8 bytes held in pendingLines_.
     std::size_t pendingBytes_ = 0;
+    std::size_t bytesScanned_ = 0;
 };
 
 }  // namespace corvane

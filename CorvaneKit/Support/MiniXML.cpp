@@ -99,15 +99,22 @@ std::vector<const Element*> Element::childrenNamed(std::string_view childName) c
     return found;
 }
 
-std::optional<Element> parse(std::string_view text) {
+std::optional<Element> parse(std::string_view text, std::size_t* bytesSearched) {
     if (text.empty()) return std::nullopt;
     std::vector<Element> open;
     std::optional<Element> root;
     std::size_t p = 0;
+    // How far each search went from p (the whole rest when it failed).
+    std::size_t searched = 0;
+    const auto searchedTo = [&](std::size_t end) {
+        searched += (end == std::string_view::npos ? text.size() : end) - p;
+        if (bytesSearched) *bytesSearched = searched;
+        return end;
+    };
     // Every construct is found by one forward search from p and consumed whole: linear time.
     while (p < text.size()) {
         if (text[p] != '<') {
-            std::size_t end = text.find('<', p);
+            std::size_t end = searchedTo(text.find('<', p));
             if (end == std::string_view::npos) end = text.size();
             if (!open.empty()) open.back().rawText += decodeEntities(text.substr(p, end - p));
             p = end;
@@ -116,26 +123,26 @@ std::optional<Element> parse(std::string_view text) {
         const std::string_view rest = text.substr(p);
         if (rest.starts_with("<!--")) {
             // Searched from the opener itself, so "<!-->" is a whole comment.
-            const std::size_t end = text.find("-->", p);
+            const std::size_t end = searchedTo(text.find("-->", p));
             if (end == std::string_view::npos) return std::nullopt;
             p = end + 3;
             continue;
         }
         if (rest.starts_with("<![CDATA[")) {
-            const std::size_t end = text.find("]]>", p);
+            const std::size_t end = searchedTo(text.find("]]>", p));
             if (end == std::string_view::npos) return std::nullopt;
             if (!open.empty()) open.back().rawText += text.substr(p + 9, end - (p + 9));
             p = end + 3;
             continue;
         }
         if (rest.starts_with("<?") || rest.starts_with("<!")) {
-            const std::size_t end = text.find('>', p);
+            const std::size_t end = searchedTo(text.find('>', p));
             if (end == std::string_view::npos) return std::nullopt;
             p = end + 1;
             continue;
         }
         // Quotes are not considered: a ">" inside an attribute value ends the tag.
-        const std::size_t end = text.find('>', p + 1);
+        const std::size_t end = searchedTo(text.find('>', p + 1));
         if (end == std::string_view::npos) return std::nullopt;
         std::string_view tag = text.substr(p + 1, end - p - 1);
         p = end + 1;

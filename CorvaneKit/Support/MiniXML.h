@@ -38,7 +38,8 @@ inline constexpr std::size_t maxDepth = 256;
 // outside it are ignored). Nothing for an empty text, an unterminated comment, CDATA section,
 // declaration or tag, a closing tag that does not match the open element, a start tag without a
 // name or with a malformed attribute, an element left open, or nesting deeper than maxDepth.
-std::optional<Element> parse(std::string_view text);
+// Tests pass `bytesSearched` to learn how far the forward searches went in all.
+std::optional<Element> parse(std::string_view text, std::size_t* bytesSearched = nullptr);
 
 // Reads the text between "<" and ">" of a start tag (without a self-closing "/"): the name up to
 // the first white space, then name="value" or name='value' pairs. Words without "=" after the

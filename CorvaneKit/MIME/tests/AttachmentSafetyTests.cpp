@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "MIME/AttachmentNames.h"
 #include "MIME/AttachmentSafety.h"
 #include "Platform/SecureFileSystem.h"
 #include "Support/Text.h"
@@ -24,6 +25,8 @@ TEST(AttachmentSafetyTest, SanitizedFilename) {
         {"\x01\x7f\u200B\u202E\uE000", "attachment"},
         {"", "attachment"},
         {"...hidden.txt", "hidden.txt"},
+        {". .desktop", "desktop"},
+        {" .\u3000. run.sh", "run.sh"},
         {"name.txt. . ", "name.txt"},
         {"a/b:c\\d.txt", "a-b-c-d.txt"},
         {"../../etc/passwd", "-..-etc-passwd"},
@@ -65,14 +68,42 @@ TEST(AttachmentSafetyTest, LongNamesAreCutOnCharacterBoundariesKeepingShortExten
     EXPECT_EQ(kept.substr(kept.size() - 4), ".txt");
 
     EXPECT_EQ(AttachmentSafety::truncatedFileName("short.txt", 200), "short.txt");
-    EXPECT_EQ(AttachmentSafety::truncatedFileName("abcdef.pdf", 3), ".pdf");
+    EXPECT_EQ(AttachmentSafety::truncatedFileName("abcdef.pdf", 3), "abc");
+    EXPECT_EQ(AttachmentSafety::truncatedFileName("abcdef.pdf", 4), "abcd");
     EXPECT_EQ(AttachmentSafety::truncatedFileName("abcdef.pdf", 6), "ab.pdf");
     EXPECT_EQ(AttachmentSafety::truncatedFileName("abcdefghij", 4), "abcd");
 }
 
+TEST(AttachmentSafetyTest, CleanedNamesNeverBeginWithAFullStop) {
+    // One character of a base letter and 150 combining accents (301 bytes): no room for it
+    // next to the extension, in either cut.
+    std::string oneCharacter = "e";
+    for (int i = 0; i < 150; ++i) oneCharacter += "\u0301";
+    const std::string names[] = {
+        ". .desktop", ".desktop", " . . .sh", oneCharacter + ".desktop", oneCharacter + ".AppImage",
+        "\u200B.\u200B.desktop", std::string(3, '.') + oneCharacter + ".run",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.substr(0, 24));
+        for (const std::string& cleaned :
+             {AttachmentSafety::sanitizedFilename(name), AttachmentNames::safeFileName(name, "text/plain")}) {
+            EXPECT_FALSE(cleaned.empty());
+            EXPECT_FALSE(cleaned.starts_with('.')) << cleaned.substr(0, 24);
+            EXPECT_TRUE(text::isValidUtf8(cleaned));
+            EXPECT_LE(cleaned.size(), 200u);
+        }
+        EXPECT_TRUE(AttachmentSafety::isExecutableOrScript(name, "application/octet-stream"));
+    }
+    // The cut keeps whole characters where it can: here the first one alone is too long.
+    EXPECT_EQ(AttachmentSafety::truncatedFileName(oneCharacter + ".desktop", 9), oneCharacter.substr(0, 9));
+    EXPECT_EQ(AttachmentSafety::truncatedFileName("x.desktop", 8), "x.deskto");
+    EXPECT_EQ(AttachmentSafety::truncatedFileName("xy.desktop", 8), "xy.deskt");
+    EXPECT_EQ(AttachmentSafety::truncatedFileName("xyz.desktop", 9), "x.desktop");
+}
+
 TEST(AttachmentSafetyTest, RiskDependsOnTheLastExtensionOrTheType) {
-    EXPECT_EQ(AttachmentSafety::riskyExtensions().size(), 99u);
-    EXPECT_EQ(AttachmentSafety::riskyMIMETypes().size(), 27u);
+    EXPECT_EQ(AttachmentSafety::riskyExtensions().size(), 105u);
+    EXPECT_EQ(AttachmentSafety::riskyMIMETypes().size(), 31u);
     const std::tuple<std::string_view, std::string_view, bool> cases[] = {
         {"Setup.APP", "application/octet-stream", true},
         {"notes.txt", "TEXT/HTML", true},
@@ -80,6 +111,17 @@ TEST(AttachmentSafetyTest, RiskDependsOnTheLastExtensionOrTheType) {
         {"report.pdf.app", "application/pdf", true},
         {"report.app.pdf", "application/pdf", false},
         {"run.sh", "", true},
+        // Linux launchers, installers and self-running archives; a leading full stop hides none.
+        {"Game.AppImage", "", true},
+        {"setup.run", "", true},
+        {"tool.deb", "", true},
+        {"tool.rpm", "", true},
+        {"app.desktop", "", true},
+        {".desktop", "", true},
+        {". .desktop", "", true},
+        {"open.desktop. .", "", true},
+        {".bashrc", "", false},
+        {"x", "application/x-desktop", true},
         {"invoice\u202Efdp.exe", "application/pdf", true},
         {"photo.jpg", "image/jpeg", false},
         {"noextension", "not a type", false},

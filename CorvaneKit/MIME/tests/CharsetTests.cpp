@@ -89,6 +89,24 @@ TEST(CharsetTest, OtherCharsetsGoThroughConverters) {
         EXPECT_EQ(Charset::decode(bytes, label), expected) << label;
 }
 
+TEST(CharsetTest, ISO2022JPPiecesJoinedAsBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        // A shift back to ASCII right before another designation.
+        {"\x1B$B$\"\x1B(B\x1B$B$\"\x1B(B", "\xE3\x81\x82\xE3\x81\x82"},
+        {"\x1B$B$\"\x1B(B\x1B(J\\\x1B(B", "\xE3\x81\x82\xC2\xA5"},  // JIS X 0201 yen sign
+        // ASCII between the pieces is kept.
+        {"\x1B$B$\"\x1B(Ba\x1B$B$\"\x1B(B", "\xE3\x81\x82" "a\xE3\x81\x82"},
+        // A final "ESC ( B" has nothing after it to replace it.
+        {"a\x1B(B", "a"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        EXPECT_EQ(Charset::decode(bytes, "iso-2022-jp"), expected);
+        EXPECT_EQ(Charset::decode(bytes, "ISO-2022-JP-2"), expected);
+    }
+    // Other charsets see the same bytes unchanged.
+    EXPECT_EQ(Charset::decode("\x1B(B\x1B$B", "koi8-r"), "\x1B(B\x1B$B");
+}
+
 TEST(CharsetTest, InvalidBytesForAConverterFallBack) {
     // A lone Shift JIS lead byte is truncated: the UTF-8 and Windows-1252 fallbacks take over.
     EXPECT_EQ(Charset::decode("ok\x82", "shift_jis"), "ok\xE2\x80\x9A");

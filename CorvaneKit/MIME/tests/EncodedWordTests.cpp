@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MIME/EncodedWord.h"
+#include "MIME/ParsedMessage.h"
 
 using namespace corvane;
 
@@ -50,6 +51,22 @@ TEST(EncodedWordTest, JoinsSameCharsetWordsBeforeDecoding) {
     EXPECT_EQ(EncodedWord::decode("=?UTF-8?Q?=C3?= =?utf8?Q?=A9?="), "\xC3\x83\xC2\xA9");
 }
 
+TEST(EncodedWordTest, JoinsAdjacentISO2022JPWords) {
+    // 日本 and 語です, each word ending in "ESC ( B" and the next opening with "ESC $ B".
+    const std::string nihongo = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA7\xE3\x81\x99";
+    const std::pair<std::string, std::string> cases[] = {
+        {"=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwkRyQ5GyhC?=", nihongo},
+        {"=?iso-2022-jp?B?GyRCRnxLXBsoQg==?=\r\n =?ISO-2022-JP?Q?=1B$B8l$G$9=1B(B?=", nihongo},
+        {"Re: =?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= "
+         "=?ISO-2022-JP?B?GyRCOGwkRyQ5GyhC?= ok",
+         "Re: \xE6\x97\xA5\xE6\x9C\xAC" + nihongo + " ok"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(EncodedWord::decode(input), expected) << input;
+    const ParsedMessage message(
+        "Subject: =?ISO-2022-JP?B?GyRCRnxLXBsoQg==?=\r\n =?ISO-2022-JP?B?GyRCOGwkRyQ5GyhC?=\r\n\r\nbody\r\n");
+    EXPECT_EQ(message.subject, nihongo);
+}
+
 TEST(EncodedWordTest, LeavesMalformedWordsAsWritten) {
     for (const std::string_view value : {
              "=?utf-8?q?a b?=",       // space in Q text
@@ -73,20 +90,34 @@ TEST(EncodedWordTest, LeavesMalformedWordsAsWritten) {
 }
 
 TEST(EncodedWordTest, BrokenOpeningsStayLinear) {
-    // Each opening would scan to the end of the value if nothing were remembered.
-    std::string bTrap;
-    std::string qTrap;
-    for (int i = 0; i < 150'000; ++i) {
-        bTrap += "=?c?B?x";
-        qTrap += "=?c?Q?x";
+    // Each opening would scan to the end of the value if nothing were remembered: the bytes looked
+    // at stay within a few times the value's size (three searches and the main loop may each pass a
+    // byte once), and doubling the value doubles them.
+    const auto shapes = [](int openings) {
+        std::string bTrap;
+        std::string qTrap;
+        std::string nonAscii;
+        for (int i = 0; i < openings; ++i) {
+            bTrap += "=?c?B?x";
+            qTrap += "=?c?Q?x";
+            nonAscii += "=?c?B?\xC3\xA9";
+        }
+        qTrap += " ?=";
+        nonAscii += "?=";
+        return std::vector<std::string>{bTrap, qTrap, nonAscii, "=?" + std::string(7 * openings, 'c')};
+    };
+    const auto small = shapes(20'000);
+    const auto large = shapes(40'000);
+    for (std::size_t k = 0; k < small.size(); ++k) {
+        SCOPED_TRACE(small[k].substr(0, 12));
+        std::size_t smallSteps = 0;
+        std::size_t largeSteps = 0;
+        EXPECT_EQ(EncodedWord::decode(small[k], &smallSteps), small[k]);
+        EXPECT_EQ(EncodedWord::decode(large[k], &largeSteps), large[k]);
+        EXPECT_GT(smallSteps, 0u);
+        EXPECT_LE(largeSteps, 6 * large[k].size());
+        EXPECT_LE(largeSteps * 2, smallSteps * 5);
     }
-    qTrap += " ?=";
-    EXPECT_EQ(EncodedWord::decode(bTrap), bTrap);
-    EXPECT_EQ(EncodedWord::decode(qTrap), qTrap);
-    std::string nonAscii;
-    for (int i = 0; i < 150'000; ++i) nonAscii += "=?c?B?\xC3\xA9";
-    nonAscii += "?=";
-    EXPECT_EQ(EncodedWord::decode(nonAscii), nonAscii);
 }
 
 TEST(EncodedWordTest, NeedsEncoding) {

@@ -38,7 +38,7 @@ TEST(MIMEFuzzCorpus, EveryCorpusFileReplays) {
     EXPECT_GE(count, 12u);
 }
 
-TEST(MIMEFuzzCorpus, LargeAndDegenerateInputsStayFast) {
+TEST(MIMEFuzzCorpus, LargeAndDegenerateInputsReplay) {
     // Shapes too big for the corpus: 2,000 header fields, a 10 MB single line, many empty parts.
     std::string manyFields;
     for (int i = 0; i < 2000; ++i) manyFields += "X-Field-" + std::to_string(i) + ": value, a@b.example\n";
@@ -53,6 +53,6 @@ TEST(MIMEFuzzCorpus, LargeAndDegenerateInputsStayFast) {
     std::string longAddress = "To: ";
     for (int i = 0; i < 100000; ++i) longAddress += "(\"<";
 
-    // Linear readers take seconds at most here; anything quadratic would run into the test timeout.
+    // Their time is measured by bench_mime_hostile.
     for (const std::string* input : {&manyFields, &longLine, &emptyParts, &longAddress}) replay(*input);
 }

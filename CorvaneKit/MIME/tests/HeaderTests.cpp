@@ -75,7 +75,8 @@ TEST(MessageHeadersTest, FieldParseEqualityAndHashing) {
     EXPECT_EQ(set.size(), 2u);
 }
 
-TEST(MessageHeadersTest, LargeBlocksStayLinear) {
+// The time these take is measured by bench_mime_hostile.
+TEST(MessageHeadersTest, LargeBlocksParseWhole) {
     std::string block;
     for (int i = 0; i < 2000; ++i) block += "X-Field-" + std::to_string(i) + ": value\r\n\tcontinued\r\n";
     const auto headers = MessageHeaders::parse(block);
@@ -147,6 +148,10 @@ TEST(HeaderParametersTest, JoinsAndDecodesRFC2231Parameters) {
         {"x; t*x=b; t*1=c; t*0=a", "t", "bac"},
         {"x; t*2=c; t*0=a", "t", "ac"},  // a gap is no error
         {"x; T*0*=%41; t*1=b", "t", "Ab"},
+        // ISO-2022-JP sections each closing with "ESC ( B" before the next "ESC $ B".
+        {"attachment; filename*0*=ISO-2022-JP''%1B%24BF%7CK%5C%1B%28B; filename*1*=%1B%24B8l%24G%249%1B%28B; "
+         "filename*2=.txt",
+         "filename", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA7\xE3\x81\x99.txt"},
     };
     for (const auto& [input, name, expected] : cases) {
         EXPECT_EQ(HeaderParameters::parse(input).param(name), expected) << input;
@@ -156,7 +161,8 @@ TEST(HeaderParametersTest, JoinsAndDecodesRFC2231Parameters) {
     EXPECT_EQ(parsed.params, (std::map<std::string, std::string, std::less<>>{{"a", "v"}, {"b", "w"}}));
 }
 
-TEST(HeaderParametersTest, ManyParametersStayLinear) {
+// The time this takes is measured by bench_mime_hostile.
+TEST(HeaderParametersTest, ManyParametersAreAllKept) {
     std::string value = "x";
     for (int i = 0; i < 100'000; ++i) value += "; p" + std::to_string(i) + "*0*=%41";
     const auto parsed = HeaderParameters::parse(value);

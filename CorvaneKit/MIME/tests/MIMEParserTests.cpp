@@ -219,7 +219,8 @@ TEST(MIMEParserTest, FileNamesAndContentIDs) {
     EXPECT_EQ(leaf("X-Other: 1\r\n").transferEncoding(), "7bit");
 }
 
-TEST(MIMEParserTest, HostileShapesStayLinear) {
+// The time these take is measured by bench_mime_hostile.
+TEST(MIMEParserTest, HostileShapesGiveTheirWholeTree) {
     // A 10 MB single-line body, and one that is a multipart with many parts.
     const std::string line(10 * 1024 * 1024, 'a');
     EXPECT_EQ(MIMEParser::parse("Subject: x\r\n\r\n" + line).rawBody.size(), line.size());

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "MIME/AttachmentSafety.h"
+#include "MIME/MIMEParser.h"
+
 using corvane::MailAddress;
 using corvane::MailAttachment;
 using corvane::ParsedMessage;
@@ -323,7 +326,56 @@ TEST(ParsedMessage, RealWorldMessages) {
     EXPECT_EQ(signedMessage.from, std::vector<MailAddress>{MailAddress(std::nullopt, "foo@bar.baz")});
 }
 
-TEST(ParsedMessage, NestedAlternativesWithoutHtmlStayLinear) {
+TEST(ParsedMessage, MultipartsBelowTheDepthLimitComeAsAMessageAttachment) {
+    // Levels of multipart/mixed, the innermost with a text and a file.
+    const auto nested = [](int levels) {
+        std::string message;
+        std::string closing;
+        for (int level = 0; level < levels; ++level) {
+            if (level > 0) message += "--b" + std::to_string(level - 1) + "\r\n";
+            message += "Content-Type: multipart/mixed; boundary=b" + std::to_string(level) + "\r\n\r\n";
+            closing = "--b" + std::to_string(level) + "--\r\n" + closing;
+        }
+        const std::string inner = "b" + std::to_string(levels - 1);
+        message += "--" + inner + "\r\nContent-Type: text/plain\r\n\r\ndeep text\r\n";
+        message += "--" + inner +
+                   "\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; "
+                   "filename=report.pdf\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERg==\r\n";
+        return message + closing;
+    };
+
+    // Twenty levels are still split all the way down.
+    const ParsedMessage shallow(nested(corvane::MIMEParser::maxDepth));
+    EXPECT_EQ(shallow.textBody, "deep text");
+    ASSERT_EQ(shallow.attachments.size(), 1u);
+    EXPECT_EQ(shallow.attachments[0].filename, "report.pdf");
+
+    for (const int levels : {corvane::MIMEParser::maxDepth + 1, 30}) {
+        SCOPED_TRACE(levels);
+        const ParsedMessage message(nested(levels));
+        EXPECT_FALSE(message.textBody);
+        ASSERT_EQ(message.attachments.size(), 1u);
+        const MailAttachment& whole = message.attachments[0];
+        EXPECT_EQ(whole.filename, "part.eml");
+        EXPECT_EQ(whole.mimeType, "message/rfc822");
+        EXPECT_EQ(whole.id.size(), 1u + 2u * static_cast<std::size_t>(corvane::MIMEParser::maxDepth));
+        EXPECT_FALSE(whole.isInline);
+        EXPECT_FALSE(corvane::AttachmentSafety::isExecutableOrScript(whole.filename, whole.mimeType));
+
+        // Opened, the saved part shows what was inside it.
+        const ParsedMessage opened(whole.data);
+        EXPECT_EQ(opened.textBody, "deep text");
+        ASSERT_EQ(opened.attachments.size(), 1u);
+        EXPECT_EQ(opened.attachments[0].filename, "report.pdf");
+        EXPECT_EQ(opened.attachments[0].data, "%PDF");
+    }
+
+    // A multipart whose body holds no delimiter is not an unsplit part.
+    const ParsedMessage noParts("Content-Type: multipart/mixed; boundary=zz\r\n\r\nonly a preamble\r\n");
+    EXPECT_TRUE(noParts.attachments.empty());
+}
+
+TEST(ParsedMessage, NestedAlternativesWithoutHtmlWalkEachPartOnce) {
     // Each alternative's last child is the next alternative: walking the last child twice at every
     // level would take 2^19 walks.
     std::string message = "Content-Type: multipart/alternative; boundary=b0\n\n";
@@ -335,8 +387,12 @@ TEST(ParsedMessage, NestedAlternativesWithoutHtmlStayLinear) {
         closing = "--b" + std::to_string(level - 1) + "--\n" + closing;
     }
     message += "--b19\nContent-Type: text/plain\n\ndeep\n--b19--\n" + closing;
-    const auto start = std::chrono::steady_clock::now();
     const ParsedMessage m(message);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(m.textBody, "deep");
+
+    // 20 alternatives, 19 PDFs and the text: 40 parts.
+    ParsedMessage::Collection collection;
+    ParsedMessage::collectParts(corvane::MIMEParser::parse(message), "1", collection);
+    EXPECT_EQ(collection.partsWalked, 40u);
+    EXPECT_EQ(collection.texts, std::vector<std::string>{"deep"});
 }

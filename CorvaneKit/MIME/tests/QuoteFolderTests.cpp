@@ -79,7 +79,8 @@ TEST(QuoteFolderFoldPlain, NormalisesLineEndsAndTrimsBothParts) {
               (Split{"Thanks", "On Monday, Ann wrote:\n> Are we still on for lunch?"}));
 }
 
-TEST(QuoteFolderFoldPlain, LongQuotedTailStaysLinear) {
+// The time this takes is measured by bench_mime_hostile.
+TEST(QuoteFolderFoldPlain, LongQuotedTailIsFolded) {
     std::string text = "Top line\n";
     for (int i = 0; i < 200000; ++i) text += "> quoted line of history\n";
     const auto split = QuoteFolder::foldPlain(text);

@@ -181,8 +181,8 @@ TEST(TransferEncodingTest, DispatchesOnTrimmedCaseInsensitiveName) {
     EXPECT_EQ(TransferEncoding::decode(crlf, std::nullopt), crlf);
 }
 
-TEST(TransferEncodingTest, HugeSingleLinesDecodeInLinearTime) {
-    // 10 MB without a line break, in both encodings; a quadratic pass would not finish.
+TEST(TransferEncodingTest, HugeSingleLinesDecode) {
+    // 10 MB without a line break, in both encodings (bench_mime_hostile measures the time).
     const std::string raw(10 * 1024 * 1024, 'x');
     EXPECT_EQ(QuotedPrintable::decode(raw), raw);
     // Every "=" but the last is a malformed escape kept as written; the last one dangles.

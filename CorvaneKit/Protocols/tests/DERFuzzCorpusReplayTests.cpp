@@ -37,9 +37,9 @@ TEST(DERFuzzCorpus, EveryCorpusFileReplays) {
     EXPECT_GE(count, 12u);
 }
 
-TEST(DERFuzzCorpus, WideInputsStayFast) {
+TEST(DERFuzzCorpus, WideInputsAreReadWhole) {
     // Shapes too big for the corpus: a subject of a million empty RDNs, and a subjectAltName with
-    // 200,000 names. The reader walks each element once.
+    // 200,000 names (bench_protocols_hostile measures the time).
     using namespace corvane::testing_der;
     CertificateParts parts;
     Bytes emptySets;

@@ -205,6 +205,8 @@ TEST(IMAPFramer, FramesHugeInputInLinearTime) {
     ASSERT_TRUE(next && *next);
     EXPECT_GT((*next)->size(), literalSize);
     EXPECT_TRUE(framer.isEmpty());
+    // Only the two lines around the literal were searched.
+    EXPECT_LT(framer.bytesScanned(), 100u);
 
     // An 8 MB line in 1 KB chunks: the unfinished line is searched only where bytes arrived.
     IMAPFramer lineFramer;
@@ -218,4 +220,23 @@ TEST(IMAPFramer, FramesHugeInputInLinearTime) {
     auto line = lineFramer.nextFrame();
     ASSERT_TRUE(line && *line);
     EXPECT_EQ((*line)->size(), 8191u * 1024 + 2);
+    EXPECT_EQ(lineFramer.bytesScanned(), 8191u * 1024 + 2);
+
+    // Many small responses in one chunk: each byte searched once, the consumed front moved once.
+    for (const int responses : {50'000, 100'000}) {
+        std::string stream;
+        for (int i = 0; i < responses; ++i) stream += "* " + std::to_string(i) + " EXISTS\r\n";
+        IMAPFramer many;
+        many.append(stream);
+        int frames = 0;
+        while (true) {
+            auto frame = many.nextFrame();
+            ASSERT_TRUE(frame);
+            if (!*frame) break;
+            ++frames;
+        }
+        many.append("* OK\r\n");
+        EXPECT_EQ(frames, responses);
+        EXPECT_LE(many.bytesScanned(), stream.size() + 16);
+    }
 }

@@ -38,7 +38,8 @@ TEST(IMAPFuzzCorpus, EveryCorpusFileReplays) {
     EXPECT_GE(count, 12u);
 }
 
-TEST(IMAPFuzzCorpus, HostileShapesStayFast) {
+// The time these take is measured by bench_protocols_hostile.
+TEST(IMAPFuzzCorpus, HostileShapesReplay) {
     // Shapes too big for the corpus: deep parentheses, a long line of literal markers, thousands
     // of tiny responses and SMTP continuation lines, and a long run of digits before a brace.
     const char chunkByte = '\x3f';  // chunks of 64 bytes

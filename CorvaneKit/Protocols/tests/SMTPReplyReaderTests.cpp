@@ -145,4 +145,19 @@ TEST(SMTPReplyReader, ReadsManySmallRepliesInLinearTime) {
         ++count;
     }
     EXPECT_EQ(count, 200'000);
+    EXPECT_EQ(reader.bytesScanned(), stream.size());
+
+    // Replies arriving in pieces, read as they come: each byte is searched and moved at most once.
+    SMTPReplyReader pieces;
+    const std::string reply = "250-first line\r\n250 last line\r\n";
+    std::size_t received = 0;
+    for (int i = 0; i < 20'000; ++i) {
+        for (std::size_t at = 0; at < reply.size(); at += 7) {
+            const std::string_view piece = std::string_view(reply).substr(at, 7);
+            pieces.append(piece);
+            received += piece.size();
+            ASSERT_TRUE(pieces.nextReply());
+        }
+    }
+    EXPECT_LE(pieces.bytesScanned(), 2 * received);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,10 +140,9 @@ TEST(MiniXML, EqualityAndHashCoverEveryField) {
     EXPECT_EQ(std::hash<Element>{}(Element(base)), std::hash<Element>{}(base));
 }
 
-TEST(MiniXML, HugeAndDeepInputStaysLinearAndSafe) {
-    using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
-
+// The parser's searches never pass a byte twice; the time the other readers take on these
+// inputs is measured by bench_xml.
+TEST(MiniXML, HugeAndDeepInputIsSearchedOnceOrRefused) {
     // Nesting within the limit is read; one level more is refused instead of risking the stack.
     std::string nested;
     for (std::size_t i = 0; i < MiniXML::maxDepth; ++i) nested += "<e>";
@@ -154,26 +152,39 @@ TEST(MiniXML, HugeAndDeepInputStaysLinearAndSafe) {
     EXPECT_FALSE(MiniXML::parse(nested.substr(0, 3 * MiniXML::maxDepth) + "<e/>" +
                                 nested.substr(3 * MiniXML::maxDepth)));
 
-    // A million levels of opening tags: refused quickly, no recursion.
+    // A million levels of opening tags: refused at the limit, no recursion.
     std::string deep;
     for (int i = 0; i < 1'000'000; ++i) deep += "<e>";
-    EXPECT_FALSE(MiniXML::parse(deep));
+    std::size_t searched = 0;
+    EXPECT_FALSE(MiniXML::parse(deep, &searched));
+    EXPECT_LE(searched, 3 * (MiniXML::maxDepth + 1));
 
     // Wide documents, long runs of ampersands, many attributes and unterminated constructs.
     std::string wide = "<r>";
     for (int i = 0; i < 200'000; ++i) wide += "<c a='1'>x &amp; y</c>";
     wide += "</r>";
-    const auto wideRoot = MiniXML::parse(wide);
+    const auto wideRoot = MiniXML::parse(wide, &searched);
     ASSERT_TRUE(wideRoot);
     EXPECT_EQ(wideRoot->children.size(), 200'000u);
+    EXPECT_LE(searched, wide.size());
 
     EXPECT_EQ(MiniXML::decodeEntities(std::string(2'000'000, '&')).size(), 2'000'000u);
     std::string attributes = "a";
     for (int i = 0; i < 100'000; ++i) attributes += " n" + std::to_string(i) + "='v'";
     EXPECT_EQ(MiniXML::parseStartTag(attributes)->attributes.size(), 100'000u);
-    EXPECT_FALSE(MiniXML::parse("<a>" + std::string(2'000'000, 'x') + "<!--" + std::string(2'000'000, '-')));
-    EXPECT_FALSE(MiniXML::parse("<a " + std::string(4'000'000, ' ')));
-
-    // Quadratic behaviour would take minutes here; linear takes well under a second.
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(20));
+    // Unterminated constructs, and runs of openings that each close at once.
+    const std::string unterminated[] = {
+        "<a>" + std::string(2'000'000, 'x') + "<!--" + std::string(2'000'000, '-'),
+        "<a " + std::string(4'000'000, ' '),
+        "<a>" + std::string(2'000'000, 'x') + "<![CDATA[" + std::string(2'000'000, ']'),
+    };
+    for (const auto& text : unterminated) {
+        EXPECT_FALSE(MiniXML::parse(text, &searched));
+        EXPECT_LE(searched, text.size());
+    }
+    std::string openings = "<r>";
+    for (int i = 0; i < 200'000; ++i) openings += "<!-->x<?p?><![CDATA[<]]>";
+    openings += "</r>";
+    EXPECT_TRUE(MiniXML::parse(openings, &searched));
+    EXPECT_LE(searched, openings.size());
 }
