@@ -29,11 +29,11 @@ struct Bench {
           scheduler(context.get_executor(),
                     SyncScheduler::Configuration(4, std::nullopt, BackoffPolicy::network, BackoffPolicy::refusal), clock,
                     [] { return 1.0; },
-                    [this](SyncJob) -> asio::awaitable<std::expected<void, SyncError>> {
+                    [this](SyncJob) -> asio::awaitable<std::expected<void, IMAPClientError>> {
                         // Stays busy until stop() cancels it.
                         auto wait = clock.sleep(24h * 365 * 100);
                         co_await std::move(wait);
-                        co_return std::expected<void, SyncError>{};
+                        co_return std::expected<void, IMAPClientError>{};
                     }) {
         for (int a = 0; a < kAccounts; ++a) {
             Uuid::Bytes bytes{};

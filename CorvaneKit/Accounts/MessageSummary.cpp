@@ -48,6 +48,11 @@ std::string MessageSummary::senderName() const {
     return sender.name ? *sender.name : sender.email;
 }
 
+bool MessageSummary::newestFirst(const MessageSummary& a, const MessageSummary& b) {
+    if (a.date != b.date) return a.date > b.date;
+    return a.uid > b.uid;
+}
+
 MessageSummary MessageSummary::tagged(std::optional<Uuid> account) const {
     MessageSummary copy = *this;
     copy.accountID = account;

@@ -65,6 +65,10 @@ struct MessageSummary {
     // case and diacritics, in the subject, the snippet or a From/To/Cc entry.
     bool matches(std::string_view search) const;
 
+    // The order of message lists: the later date first, equal dates by the higher UID. Summaries
+    // equal in both stay as they are under a stable sort.
+    static bool newestFirst(const MessageSummary& a, const MessageSummary& b);
+
     friend bool operator==(const MessageSummary&, const MessageSummary&) = default;
 };
 

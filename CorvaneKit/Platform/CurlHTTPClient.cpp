@@ -1,12 +1,8 @@
 #include "Platform/CurlHTTPClient.h"
 
-#include <asio/associated_cancellation_slot.hpp>
-#include <asio/async_result.hpp>
 #include <asio/bind_executor.hpp>
 #include <asio/dispatch.hpp>
 #include <asio/error.hpp>
-#include <asio/posix/stream_descriptor.hpp>
-#include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/strand.hpp>
 #include <asio/this_coro.hpp>
@@ -15,10 +11,12 @@
 #include <curl/curl.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+
+#include "Platform/SocketWatcher.h"
+#include "Support/AwaitCallback.h"
 
 namespace corvane {
 
@@ -50,14 +48,21 @@ std::error_code errorFor(CURLcode code) {
     }
 }
 
-using Strand = asio::strand<asio::any_io_executor>;
-
 // One request in flight. Every curl call and every callback runs on `strand`; the handlers of the
 // socket waits and the timer hold the transfer alive until it has finished.
 class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
     Transfer(asio::any_io_executor executor, std::size_t cap)
-        : strand_(asio::make_strand(executor)), timer_(strand_), cap_(cap) {}
+        : strand_(asio::make_strand(executor)),
+          timer_(strand_),
+          sockets_(strand_, [this](int socket, SocketWatcher::Readiness readiness, std::error_code error) {
+              if (finished_) return;
+              act(socket, error ? CURL_CSELECT_ERR
+                                : readiness == SocketWatcher::Readiness::readable ? CURL_CSELECT_IN
+                                                                                  : CURL_CSELECT_OUT);
+              arm(socket);
+          }),
+          cap_(cap) {}
 
     ~Transfer() {
         // No callback may reach a transfer that is going away.
@@ -66,8 +71,7 @@ public:
             curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION,
                               static_cast<curl_multi_timer_callback>(nullptr));
         }
-        // Never let a descriptor close a socket that belongs to curl.
-        for (auto& [socket, watch] : sockets_) watch.descriptor->release();
+        sockets_.forgetAll();
         if (easy_ && multi_) curl_multi_remove_handle(multi_, easy_);
         if (easy_) curl_easy_cleanup(easy_);
         if (multi_) curl_multi_cleanup(multi_);
@@ -149,14 +153,6 @@ public:
     std::expected<HTTPResponse, std::error_code> takeResult() { return std::move(*result_); }
 
 private:
-    struct Watch {
-        std::unique_ptr<asio::posix::stream_descriptor> descriptor;
-        int wanted = 0;
-        std::uint64_t generation = 0;
-        bool readPending = false;
-        bool writePending = false;
-    };
-
     static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
@@ -171,22 +167,10 @@ private:
     static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
         auto* self = static_cast<Transfer*>(user);
         if (what == CURL_POLL_REMOVE) {
-            if (const auto found = self->sockets_.find(socket); found != self->sockets_.end()) {
-                found->second.descriptor->release();
-                self->sockets_.erase(found);
-            }
+            self->sockets_.forget(socket);
             return 0;
         }
-        auto [found, inserted] = self->sockets_.try_emplace(socket);
-        Watch& watch = found->second;
-        if (inserted) {
-            watch.descriptor = std::make_unique<asio::posix::stream_descriptor>(self->strand_);
-            std::error_code error;
-            watch.descriptor->assign(socket, error);
-            if (error) return -1;
-            watch.generation = ++self->nextGeneration_;
-        }
-        watch.wanted = what;
+        if (!self->sockets_.watch(socket, (what & CURL_POLL_IN) != 0, (what & CURL_POLL_OUT) != 0)) return -1;
         self->arm(socket);
         return 0;
     }
@@ -208,31 +192,7 @@ private:
 
     // Waits for the readiness curl asked for on `socket`, unless a wait is already pending.
     void arm(curl_socket_t socket) {
-        const auto found = sockets_.find(socket);
-        if (found == sockets_.end() || finished_) return;
-        Watch& watch = found->second;
-        const std::uint64_t generation = watch.generation;
-        const auto wait = [&](asio::posix::descriptor_base::wait_type type, bool& pending, int event) {
-            pending = true;
-            watch.descriptor->async_wait(
-                type, asio::bind_executor(strand_, [self = shared_from_this(), socket, generation, type,
-                                                    event](std::error_code error) {
-                    const auto again = self->sockets_.find(socket);
-                    // A socket curl has since let go of (or reused under the same number).
-                    if (again == self->sockets_.end() || again->second.generation != generation) return;
-                    (type == asio::posix::descriptor_base::wait_read ? again->second.readPending
-                                                                     : again->second.writePending) = false;
-                    if (self->finished_) return;
-                    self->act(socket, error ? CURL_CSELECT_ERR : event);
-                    self->arm(socket);
-                }));
-        };
-        if ((watch.wanted & CURL_POLL_IN) && !watch.readPending) {
-            wait(asio::posix::descriptor_base::wait_read, watch.readPending, CURL_CSELECT_IN);
-        }
-        if ((watch.wanted & CURL_POLL_OUT) && !watch.writePending) {
-            wait(asio::posix::descriptor_base::wait_write, watch.writePending, CURL_CSELECT_OUT);
-        }
+        if (!finished_) sockets_.arm(socket, shared_from_this());
     }
 
     void act(curl_socket_t socket, int events) {
@@ -257,8 +217,7 @@ private:
         result_ = std::move(result);
         timer_.cancel();
         curl_multi_remove_handle(multi_, easy_);
-        for (auto& [socket, watch] : sockets_) watch.descriptor->release();
-        sockets_.clear();
+        sockets_.forgetAll();
         notify();
     }
 
@@ -272,6 +231,7 @@ private:
 
     Strand strand_;
     asio::steady_timer timer_;
+    SocketWatcher sockets_;
     std::size_t cap_;
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
@@ -279,30 +239,9 @@ private:
     std::string requestBody_;
     std::string responseBody_;
     bool tooLarge_ = false;
-    std::map<curl_socket_t, Watch> sockets_;
-    std::uint64_t nextGeneration_ = 0;
     bool finished_ = false;
     std::optional<std::expected<HTTPResponse, std::error_code>> result_;
     std::move_only_function<void()> done_;
-};
-
-// Completes when the transfer has finished; cancelling the awaiting coroutine cancels it.
-struct TransferWait {
-    Transfer* transfer;
-
-    template <typename Handler>
-    void operator()(Handler handler) const {
-        auto slot = asio::get_associated_cancellation_slot(handler);
-        if (slot.is_connected()) {
-            slot.assign([keep = transfer->shared_from_this()](asio::cancellation_type_t type) {
-                if (type != asio::cancellation_type::none) keep->cancel();
-            });
-        }
-        transfer->start([handler = std::move(handler)]() mutable {
-            // Resume the caller on its own executor, never inside the transfer's strand.
-            asio::post(std::move(handler));
-        });
-    }
 };
 
 }  // namespace
@@ -320,10 +259,10 @@ asio::awaitable<std::expected<HTTPResponse, std::error_code>> CurlHTTPClient::se
     const auto executor = co_await asio::this_coro::executor;
     auto transfer = std::make_shared<Transfer>(executor, options_.maxResponseBytes);
     if (const std::error_code error = transfer->prepare(request, options_)) co_return std::unexpected(error);
-    Transfer* raw = transfer.get();
-    // Only trivially destructible values inside the co_await expression (see Support/Strand.h).
-    co_await asio::async_initiate<decltype(asio::use_awaitable), void()>(TransferWait{raw},
-                                                                         asio::use_awaitable);
+    // Cancelling the awaiting coroutine cancels the transfer.
+    auto transferring = awaitCallback([raw = transfer.get()](auto done) { raw->start(std::move(done)); },
+                                      [keep = transfer] { keep->cancel(); });
+    co_await std::move(transferring);
     co_return transfer->takeResult();
 }
 

@@ -2,12 +2,8 @@
 
 #include <ares.h>
 
-#include <asio/associated_cancellation_slot.hpp>
-#include <asio/async_result.hpp>
 #include <asio/bind_executor.hpp>
 #include <asio/dispatch.hpp>
-#include <asio/posix/stream_descriptor.hpp>
-#include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/strand.hpp>
 #include <asio/this_coro.hpp>
@@ -15,15 +11,15 @@
 
 #include <sys/time.h>
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
 
 #include "Platform/DNSAnswer.h"
+#include "Platform/SocketWatcher.h"
+#include "Support/AwaitCallback.h"
 #include "Support/DomainName.h"
 
 namespace corvane {
@@ -37,19 +33,25 @@ void initialiseAresOnce() {
 
 constexpr int kClassIN = 1;
 
-using QueryStrand = asio::strand<asio::any_io_executor>;
-
 // One query in flight on its own c-ares channel. Every c-ares call and callback runs on
 // `strand_`; the handlers of the socket waits and timers hold the query alive until it ends.
 class Query : public std::enable_shared_from_this<Query> {
 public:
     explicit Query(asio::any_io_executor executor)
-        : strand_(asio::make_strand(executor)), timer_(strand_), deadline_(strand_) {}
+        : strand_(asio::make_strand(executor)),
+          timer_(strand_),
+          deadline_(strand_),
+          sockets_(strand_, [this](int socket, SocketWatcher::Readiness readiness, std::error_code) {
+              if (ended_) return;
+              // An error on the socket is left for c-ares to find when it reads or writes.
+              const bool read = readiness == SocketWatcher::Readiness::readable;
+              ares_process_fd(channel_, read ? socket : ARES_SOCKET_BAD, read ? ARES_SOCKET_BAD : socket);
+              changed_ = true;
+              afterAction();
+          }) {}
 
     ~Query() {
-        // Never let a descriptor close a socket that belongs to c-ares.
-        for (auto& [socket, watch] : sockets_) watch.descriptor->release();
-        sockets_.clear();
+        sockets_.forgetAll();
         if (channel_) ares_destroy(channel_);
     }
 
@@ -101,15 +103,6 @@ public:
     std::vector<unsigned char> takeAnswer() { return std::move(answer_); }
 
 private:
-    struct Watch {
-        std::unique_ptr<asio::posix::stream_descriptor> descriptor;
-        bool readable = false;
-        bool writable = false;
-        std::uint64_t generation = 0;
-        bool readPending = false;
-        bool writePending = false;
-    };
-
     static void onAnswer(void* user, int status, int, unsigned char* answer, int length) {
         auto* self = static_cast<Query*>(user);
         if (self->answered_) return;
@@ -120,28 +113,11 @@ private:
     static void onSocketState(void* user, ares_socket_t socket, int readable, int writable) {
         auto* self = static_cast<Query*>(user);
         if (!readable && !writable) {
-            if (const auto found = self->sockets_.find(socket); found != self->sockets_.end()) {
-                found->second.descriptor->release();
-                self->sockets_.erase(found);
-            }
+            self->sockets_.forget(socket);
             return;
         }
-        auto [found, inserted] = self->sockets_.try_emplace(socket);
-        Watch& watch = found->second;
-        if (inserted) {
-            watch.descriptor = std::make_unique<asio::posix::stream_descriptor>(self->strand_);
-            std::error_code error;
-            watch.descriptor->assign(socket, error);
-            watch.generation = ++self->nextGeneration_;
-            if (error) {
-                // Unwatchable: the time-outs still end the query.
-                watch.descriptor->release();
-                self->sockets_.erase(found);
-                return;
-            }
-        }
-        watch.readable = readable != 0;
-        watch.writable = writable != 0;
+        // Unwatchable: the time-outs still end the query.
+        if (!self->sockets_.watch(socket, readable != 0, writable != 0)) return;
         // Armed after the c-ares call that reported it has returned.
         self->changed_ = true;
     }
@@ -155,7 +131,7 @@ private:
         }
         if (changed_) {
             changed_ = false;
-            for (auto& [socket, watch] : sockets_) arm(socket);
+            sockets_.armAll(shared_from_this());
         }
         timeval wait{};
         if (ares_timeout(channel_, nullptr, &wait) == nullptr) {
@@ -168,37 +144,6 @@ private:
             ares_process_fd(self->channel_, ARES_SOCKET_BAD, ARES_SOCKET_BAD);
             self->afterAction();
         }));
-    }
-
-    // Waits for the readiness c-ares asked for on `socket`, unless a wait is already pending.
-    void arm(ares_socket_t socket) {
-        const auto found = sockets_.find(socket);
-        if (found == sockets_.end() || ended_) return;
-        Watch& watch = found->second;
-        const std::uint64_t generation = watch.generation;
-        const auto wait = [&](asio::posix::descriptor_base::wait_type type, bool& pending) {
-            pending = true;
-            watch.descriptor->async_wait(
-                type, asio::bind_executor(strand_, [self = shared_from_this(), socket, generation,
-                                                    type](std::error_code error) {
-                    const auto again = self->sockets_.find(socket);
-                    // A socket c-ares has since closed (or reopened under the same number).
-                    if (again == self->sockets_.end() || again->second.generation != generation) return;
-                    const bool read = type == asio::posix::descriptor_base::wait_read;
-                    (read ? again->second.readPending : again->second.writePending) = false;
-                    if (self->ended_) return;
-                    // An error on the socket is left for c-ares to find when it reads or writes.
-                    (void)error;
-                    ares_process_fd(self->channel_, read ? socket : ARES_SOCKET_BAD,
-                                    read ? ARES_SOCKET_BAD : socket);
-                    self->changed_ = true;
-                    self->afterAction();
-                }));
-        };
-        if (watch.readable && !watch.readPending)
-            wait(asio::posix::descriptor_base::wait_read, watch.readPending);
-        if (watch.writable && !watch.writePending)
-            wait(asio::posix::descriptor_base::wait_write, watch.writePending);
     }
 
     // Gives up: c-ares ends the query (its callback sees ARES_ECANCELLED) and the answer is empty.
@@ -214,8 +159,7 @@ private:
         ended_ = true;
         timer_.cancel();
         deadline_.cancel();
-        for (auto& [socket, watch] : sockets_) watch.descriptor->release();
-        sockets_.clear();
+        sockets_.forgetAll();
         if (done_) {
             auto done = std::move(done_);
             done_ = nullptr;
@@ -223,39 +167,17 @@ private:
         }
     }
 
-    QueryStrand strand_;
+    Strand strand_;
     asio::steady_timer timer_;
     asio::steady_timer deadline_;
+    SocketWatcher sockets_;
     std::chrono::milliseconds deadlineAfter_{15000};
     ares_channel channel_ = nullptr;
-    std::map<ares_socket_t, Watch> sockets_;
-    std::uint64_t nextGeneration_ = 0;
     bool changed_ = false;
     bool answered_ = false;
     bool ended_ = false;
     std::vector<unsigned char> answer_;
     std::move_only_function<void()> done_;
-};
-
-// Completes when the query has ended; cancelling the awaiting coroutine cancels it.
-struct QueryWait {
-    Query* query;
-    std::string* name;
-    int type;
-
-    template <typename Handler>
-    void operator()(Handler handler) const {
-        auto slot = asio::get_associated_cancellation_slot(handler);
-        if (slot.is_connected()) {
-            slot.assign([keep = query->shared_from_this()](asio::cancellation_type_t kind) {
-                if (kind != asio::cancellation_type::none) keep->cancel();
-            });
-        }
-        query->start(std::move(*name), type, [handler = std::move(handler)]() mutable {
-            // Resume the caller on its own executor, never inside the query's strand.
-            asio::post(std::move(handler));
-        });
-    }
 };
 
 }  // namespace
@@ -272,11 +194,13 @@ asio::awaitable<std::vector<unsigned char>> DNSResolver::query(std::string name,
     const auto executor = co_await asio::this_coro::executor;
     auto query = std::make_shared<Query>(executor);
     if (!query->prepare(options_)) co_return std::vector<unsigned char>{};
-    Query* raw = query.get();
-    std::string* rawName = &*ascii;
-    // Only trivially destructible values inside the co_await expression (see Support/Strand.h).
-    co_await asio::async_initiate<decltype(asio::use_awaitable), void()>(QueryWait{raw, rawName, type},
-                                                                         asio::use_awaitable);
+    // Cancelling the awaiting coroutine cancels the query.
+    auto asking = awaitCallback(
+        [raw = query.get(), name = std::move(*ascii), type](auto done) mutable {
+            raw->start(std::move(name), type, std::move(done));
+        },
+        [keep = query] { keep->cancel(); });
+    co_await std::move(asking);
     co_return query->takeAnswer();
 }
 

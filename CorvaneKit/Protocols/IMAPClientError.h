@@ -1,7 +1,8 @@
 #pragma once
 // What an IMAP client operation fails with: any failure of the transport (the library's own
 // MailError among them: refusals, BYE, a closed connection, a time-out) or a server response
-// that could not be framed or parsed. The same variant the sync jobs report (SyncError).
+// that could not be framed or parsed. The sync jobs fail with it too. Its user-facing sentence is
+// MailErrorText::message, its failure class syncFailureKind.
 #include <string>
 #include <variant>
 

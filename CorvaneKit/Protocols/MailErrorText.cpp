@@ -1,11 +1,10 @@
 #include "Protocols/MailErrorText.h"
 
-#include <asio/error.hpp>
-
 #include <cerrno>
 #include <optional>
 
 #include "Protocols/NetworkProblem.h"
+#include "Support/Cancellation.h"
 
 namespace corvane::MailErrorText {
 
@@ -22,10 +21,6 @@ std::string titleFor(const NetworkProblem& problem) {
         default:
             return "Can't connect";
     }
-}
-
-bool isCancellation(const std::error_code& error) {
-    return error == std::errc::operation_canceled || error == asio::error::operation_aborted;
 }
 
 }  // namespace
@@ -52,6 +47,10 @@ std::string message(const TransportError& error) {
 
 std::string message(const IMAPParseError&) {
     return "The mail server sent a response Corvane couldn't read. The connection was closed; it will reconnect.";
+}
+
+std::string message(const IMAPClientError& error) {
+    return std::visit([](const auto& value) { return message(value); }, error);
 }
 
 std::string shortTitle(const MailError& error) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "MIME/MailError.h"
+#include "Protocols/IMAPClientError.h"
 #include "Protocols/IMAPParseError.h"
 #include "Protocols/TransportError.h"
 
@@ -21,6 +22,9 @@ std::string message(const TransportError& error);
 
 // A server response the IMAP reader couldn't parse.
 std::string message(const IMAPParseError& error);
+
+// Whichever of the two the failure is.
+std::string message(const IMAPClientError& error);
 
 // "Can't connect", "Can't sync", "Offline", "Server busy", "Sign-in failed" or
 // "Security problem".

@@ -1,11 +1,10 @@
 #include "SignIn/SyncFailureKind.h"
 
-#include <asio/error.hpp>
-
 #include "MIME/MailError.h"
 #include "Protocols/IMAPParseError.h"
 #include "Protocols/NetworkProblem.h"
 #include "Protocols/TransportError.h"
+#include "Support/Cancellation.h"
 
 namespace corvane {
 
@@ -22,11 +21,7 @@ SyncFailureKind syncFailureKind(const MailError& error) {
 }
 
 SyncFailureKind syncFailureKind(const std::error_code& error) {
-    // Asio reports cancellation in its own category, which maps to no generic condition.
-    if (error == asio::error::operation_aborted || error == std::errc::operation_canceled) {
-        return SyncFailureKind::cancelled;
-    }
-    return SyncFailureKind::network;
+    return isCancellation(error) ? SyncFailureKind::cancelled : SyncFailureKind::network;
 }
 
 SyncFailureKind syncFailureKind(const TransportError& error) {
@@ -38,6 +33,10 @@ SyncFailureKind syncFailureKind(const TransportError& error) {
 SyncFailureKind syncFailureKind(const IMAPParseError&) { return SyncFailureKind::network; }
 
 SyncFailureKind syncFailureKind(const NetworkProblem&) { return SyncFailureKind::network; }
+
+SyncFailureKind syncFailureKind(const IMAPClientError& error) {
+    return std::visit([](const auto& value) { return syncFailureKind(value); }, error);
+}
 
 bool isRetryable(SyncFailureKind kind) {
     switch (kind) {

@@ -4,6 +4,8 @@
 // nothing (cancelled).
 #include <system_error>
 
+#include "Protocols/IMAPClientError.h"
+
 namespace corvane {
 
 class MailError;
@@ -26,6 +28,8 @@ SyncFailureKind syncFailureKind(const TransportError& error);
 // `network`.
 SyncFailureKind syncFailureKind(const IMAPParseError& error);
 SyncFailureKind syncFailureKind(const NetworkProblem& problem);
+// Whichever of the above the failure is.
+SyncFailureKind syncFailureKind(const IMAPClientError& error);
 
 // True for temporaryRefusal, network and server.
 bool isRetryable(SyncFailureKind kind);

@@ -31,8 +31,7 @@ std::vector<AttachmentItem> build(std::span<const MessageSummary> summaries, std
     sorted.reserve(summaries.size());
     for (const MessageSummary& summary : summaries) sorted.push_back(&summary);
     std::stable_sort(sorted.begin(), sorted.end(), [](const MessageSummary* a, const MessageSummary* b) {
-        if (a->date != b->date) return a->date > b->date;
-        return a->uid > b->uid;
+        return MessageSummary::newestFirst(*a, *b);
     });
 
     std::vector<AttachmentItem> items;

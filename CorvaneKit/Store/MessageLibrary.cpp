@@ -541,8 +541,7 @@ asio::awaitable<std::vector<MessageSummary>> MessageLibrary::gather(std::size_t 
 }
 
 bool MessageLibrary::newestFirst(const MessageSummary& a, const MessageSummary& b) {
-    if (a.date != b.date) return a.date > b.date;
-    if (a.uid != b.uid) return a.uid > b.uid;
+    if (a.date != b.date || a.uid != b.uid) return MessageSummary::newestFirst(a, b);
     // Byte order of UTF-8 is the order of the scalars; NFC makes equivalent ids equal.
     return text::nfc(a.id()) < text::nfc(b.id());
 }

@@ -195,10 +195,6 @@ public:
     static std::optional<ListHeaders> decodeListInfo(std::string_view text);
     // "name address" (or the address alone) per address, joined by spaces: full-text input.
     static std::string addressSearchText(const std::vector<MailAddress>& addresses);
-    // Items joined by U+001E, a U+001E inside an item replaced by a space.
-    static std::string packItems(const std::vector<std::string>& items);
-    // Split at U+001E, empty pieces dropped.
-    static std::vector<std::string> unpackItems(std::string_view text);
 
     // --- Library listings -----------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "MIME/AttachmentNames.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Support/Text.h"
 
@@ -62,12 +63,6 @@ std::size_t reservation(std::int64_t rows) {
 
 }  // namespace
 
-std::vector<std::string> SQLiteMessageStore::unpackItems(std::string_view text) {
-    std::vector<std::string> out;
-    for (std::string_view piece : split(text, kRecordSeparator, false)) out.emplace_back(piece);
-    return out;
-}
-
 std::vector<MailAddress> SQLiteMessageStore::decodeAddresses(std::string_view text) {
     std::vector<MailAddress> addresses;
     for (std::string_view entry : split(text, kRecordSeparator, false)) {
@@ -110,8 +105,8 @@ MessageSummary SQLiteMessageStore::readSummary(SQLiteDatabase::Statement row) {
     summary.snippet = DB::columnText(row, 12);
     if (auto refs = DB::columnOptionalText(row, 13)) summary.references = words(*refs);
     if (auto listInfo = DB::columnOptionalText(row, 14)) summary.listInfo = decodeListInfo(*listInfo);
-    if (auto names = DB::columnOptionalText(row, 15)) summary.attachmentNames = unpackItems(*names);
-    if (auto labels = DB::columnOptionalText(row, 16)) summary.labels = unpackItems(*labels);
+    summary.attachmentNames = AttachmentNames::unpack(DB::columnOptionalText(row, 15));
+    summary.labels = AttachmentNames::unpack(DB::columnOptionalText(row, 16));
     return summary;
 }
 

@@ -13,6 +13,7 @@
 #include <set>
 #include <span>
 
+#include "MIME/AttachmentNames.h"
 #include "Store/GmailLabelSearch.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Support/Text.h"
@@ -95,8 +96,8 @@ MailboxUniverse readMailboxUniverse(SQLiteDatabase& db) {
 std::set<std::string> readStoredLabels(SQLiteDatabase& db) {
     std::set<std::string> labels;
     db.query(kStoredLabels, {}, [&](SQLiteDatabase::Statement row) {
-        for (std::string& label : SQLiteMessageStore::unpackItems(SQLiteDatabase::columnText(row, 0)))
-            labels.insert(std::move(label));
+        auto stored = AttachmentNames::unpack(SQLiteDatabase::columnText(row, 0));
+        for (std::string& label : *stored) labels.insert(std::move(label));
     });
     return labels;
 }

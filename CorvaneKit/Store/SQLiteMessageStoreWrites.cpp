@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "MIME/AttachmentNames.h"
 #include "Store/SQLiteMessageStore.h"
 
 namespace corvane {
@@ -110,15 +111,6 @@ std::string SQLiteMessageStore::addressSearchText(const std::vector<MailAddress>
     return out;
 }
 
-std::string SQLiteMessageStore::packItems(const std::vector<std::string>& items) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += kRecordSeparator;
-        for (char c : items[i]) out += c == kRecordSeparator ? ' ' : c;
-    }
-    return out;
-}
-
 // --- UIDVALIDITY and messages -------------------------------------------------------------------
 
 void SQLiteMessageStore::resetMailbox(SQLiteDatabase& db, const std::string& mailbox,
@@ -178,8 +170,8 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             summary.listInfo ? SQLValue(encodeListInfo(*summary.listInfo)) : SQLValue(),
             summary.isSeen(),
             summary.isFlagged(),
-            summary.attachmentNames ? SQLValue(packItems(*summary.attachmentNames)) : SQLValue(),
-            summary.labels ? SQLValue(packItems(*summary.labels)) : SQLValue(),
+            summary.attachmentNames ? SQLValue(AttachmentNames::pack(*summary.attachmentNames)) : SQLValue(),
+            summary.labels ? SQLValue(AttachmentNames::pack(*summary.labels)) : SQLValue(),
         };
 
         std::vector<MailAddress> recipients = summary.to;

@@ -2,7 +2,6 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
-#include <asio/error.hpp>
 #include <asio/cancellation_type.hpp>
 #include <asio/this_coro.hpp>
 
@@ -16,6 +15,7 @@
 #include "Protocols/SMTPClient.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/OAuthTokenSet.h"
+#include "Support/Cancellation.h"
 #include "Sync/ConnectionGate.h"
 
 namespace corvane {
@@ -82,7 +82,7 @@ bool AccountSession::isCancellation(const Error& error) {
     const auto* transport = std::get_if<TransportError>(&error);
     if (transport == nullptr) return false;
     const auto* code = transport->as<std::error_code>();
-    return code != nullptr && *code == asio::error::operation_aborted;
+    return code != nullptr && corvane::isCancellation(*code);
 }
 
 bool AccountSession::isDroppedConnection(const Error& error) {
@@ -325,23 +325,8 @@ AccountSession::Task<void> AccountSession::runWithConnection(ErasedBody body) {
         if (!connection.client) {
             // The gate bounds connection set-ups, not open connections: the slot goes back as soon
             // as the opening has ended, whichever way.
-            struct Slot {
-                ConnectionGate* gate = nullptr;
-                ~Slot() {
-                    if (gate != nullptr) gate->release();
-                }
-            } slot;
-            if (connectionGate_ != nullptr) {
-                auto acquiring = connectionGate_->acquire();
-                co_await std::move(acquiring);
-                slot.gate = connectionGate_;
-            }
-            auto opening = openConnection(recentChange);
+            auto opening = ConnectionGate::withConnection(connectionGate_, openConnection(recentChange));
             auto opened = co_await std::move(opening);
-            if (slot.gate != nullptr) {
-                slot.gate->release();
-                slot.gate = nullptr;
-            }
             if (!opened) co_return std::unexpected(std::move(opened.error()));
             connection = std::move(*opened);
             setConnection(connection);
@@ -410,10 +395,7 @@ AccountSession::Task<void> AccountSession::selectIfNeeded(IMAPClient& client, co
 }
 
 void AccountSession::sortNewestFirst(std::vector<MessageSummary>& summaries) {
-    std::stable_sort(summaries.begin(), summaries.end(), [](const MessageSummary& a, const MessageSummary& b) {
-        if (a.date != b.date) return a.date > b.date;
-        return a.uid > b.uid;
-    });
+    std::stable_sort(summaries.begin(), summaries.end(), MessageSummary::newestFirst);
 }
 
 }  // namespace corvane

@@ -206,7 +206,7 @@ public:
     // Timeout, a ProtocolError beginning "Server closed session", and every failure that is not a
     // MailError (transport and parse failures, cancellation).
     static bool isDroppedConnection(const Error& error);
-    // The task was cancelled (operation_aborted).
+    // The task was cancelled: a transport failure whose code is a cancellation (Support/Cancellation.h).
     static bool isCancellation(const Error& error);
     static Error failure(MailError error) { return Error{TransportError{std::move(error)}}; }
 

@@ -40,9 +40,12 @@ public:
     void release();
 
     // Takes a slot, awaits `operation` and gives the slot back whether the operation returned or
-    // threw, passing on its result or exception.
+    // threw (a cancelled caller throws at its next co_await), passing on its result or exception.
     template <typename T>
     asio::awaitable<T> withConnection(asio::awaitable<T> operation);
+    // The same through `gate`, or `operation` itself when there is no gate.
+    template <typename T>
+    static asio::awaitable<T> withConnection(ConnectionGate* gate, asio::awaitable<T> operation);
 
     int limit() const { return limit_; }
     int inUseCount() const;
@@ -72,7 +75,8 @@ private:
 
 template <typename T>
 asio::awaitable<T> ConnectionGate::withConnection(asio::awaitable<T> operation) {
-    co_await acquire();
+    auto acquiring = acquire();
+    co_await std::move(acquiring);
     struct Release {
         ConnectionGate* gate;
         ~Release() { gate->release(); }
@@ -82,6 +86,12 @@ asio::awaitable<T> ConnectionGate::withConnection(asio::awaitable<T> operation) 
     } else {
         co_return co_await std::move(operation);
     }
+}
+
+template <typename T>
+asio::awaitable<T> ConnectionGate::withConnection(ConnectionGate* gate, asio::awaitable<T> operation) {
+    if (gate != nullptr) return gate->withConnection(std::move(operation));
+    return operation;
 }
 
 }  // namespace corvane

@@ -47,11 +47,7 @@ Error errorFromException(std::exception_ptr exception) {
 // What the owner is shown: a mail error's own sentence, else the user's words for the failure.
 std::string reasonText(const Error& error) {
     if (const MailError* mail = mailErrorOf(error)) return mail->errorDescription();
-    return std::visit([](const auto& value) { return MailErrorText::message(value); }, error);
-}
-
-SyncFailureKind failureKind(const Error& error) {
-    return std::visit([](const auto& value) { return syncFailureKind(value); }, error);
+    return MailErrorText::message(error);
 }
 
 // The credential check of a session, over the watcher's own source and account.
@@ -271,7 +267,7 @@ asio::awaitable<void> MailboxWatcher::run(std::shared_ptr<Task> task, double del
         const std::string reason = reasonText(error);
         {
             std::lock_guard lock(publicMutex_);
-            lastFailureKind_ = failureKind(error);
+            lastFailureKind_ = syncFailureKind(error);
         }
         const std::optional<double> delaySeconds = retryDelay(error);
         if (!delaySeconds) {
@@ -333,18 +329,13 @@ asio::awaitable<std::expected<bool, IMAPClientError>> MailboxWatcher::idleSessio
     co_await std::move(connecting);
 
     // The gate bounds sign-ins only: its slot goes back as soon as the opening has ended.
-    if (connectionGate_ != nullptr) {
-        auto acquiring = connectionGate_->acquire();
-        co_await std::move(acquiring);
-    }
     std::expected<Connection, Error> opened;
     try {
-        auto opening = open();
+        auto opening = ConnectionGate::withConnection(connectionGate_, open());
         opened = co_await std::move(opening);
     } catch (...) {
         opened = std::unexpected(errorFromException(std::current_exception()));
     }
-    if (connectionGate_ != nullptr) connectionGate_->release();
     if (!opened) co_return std::unexpected(std::move(opened.error()));
 
     const Connection connection = std::move(*opened);

@@ -15,10 +15,7 @@ std::vector<MessageSummary> candidates(const std::optional<CachedMailbox>& previ
     for (const MessageSummary& message : fetched) {
         if (message.uid > highest && !message.isSeen() && !message.isDraft()) result.push_back(message);
     }
-    std::stable_sort(result.begin(), result.end(), [](const MessageSummary& a, const MessageSummary& b) {
-        if (a.date != b.date) return a.date > b.date;
-        return a.uid > b.uid;
-    });
+    std::stable_sort(result.begin(), result.end(), MessageSummary::newestFirst);
     return result;
 }
 

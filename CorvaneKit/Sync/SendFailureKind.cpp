@@ -1,10 +1,9 @@
 #include "Sync/SendFailureKind.h"
 
-#include <asio/error.hpp>
-
 #include "MIME/MailError.h"
 #include "Protocols/NetworkProblem.h"
 #include "Protocols/TransportError.h"
+#include "Support/Cancellation.h"
 
 namespace corvane {
 
@@ -31,15 +30,6 @@ SendFailureKind sendFailureKind(const NetworkProblem& problem) {
     return problem.kind == NetworkProblem::Kind::certificateWrongHost ? SendFailureKind::permanent
                                                                       : SendFailureKind::transient;
 }
-
-namespace {
-
-bool isCancellation(const std::error_code& error) {
-    // Asio reports cancellation in its own category, which maps to no generic condition.
-    return error == asio::error::operation_aborted || error == std::errc::operation_canceled;
-}
-
-}  // namespace
 
 SendFailureKind sendFailureKind(const std::error_code& error) {
     if (const auto problem = NetworkProblem::fromError(error)) return sendFailureKind(*problem);

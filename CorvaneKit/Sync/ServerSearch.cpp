@@ -56,10 +56,7 @@ std::vector<MessageSummary> newHits(const std::vector<MessageSummary>& hits, con
         if (message.messageID) knownMessageIDs.insert(messageIDKey(message));
     }
     std::vector<MessageSummary> ordered = hits;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const MessageSummary& a, const MessageSummary& b) {
-        if (a.date != b.date) return a.date > b.date;
-        return a.uid > b.uid;
-    });
+    std::stable_sort(ordered.begin(), ordered.end(), MessageSummary::newestFirst);
     std::vector<MessageSummary> result;
     for (MessageSummary& hit : ordered) {
         std::string id = hit.id();

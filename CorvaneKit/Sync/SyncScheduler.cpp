@@ -28,6 +28,7 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include "Protocols/MailErrorText.h"
 #include "Support/Strand.h"
 
 namespace corvane {
@@ -367,7 +368,7 @@ struct SyncScheduler::Impl : std::enable_shared_from_this<Impl> {
 
     static asio::awaitable<void> runJob(std::weak_ptr<Impl> weak, std::shared_ptr<const Perform> perform, SyncJob job,
                                         Strand schedulerStrand) {
-        std::optional<SyncError> error;
+        std::optional<IMAPClientError> error;
         const auto state = co_await asio::this_coro::cancellation_state;
         if (state.cancelled() != asio::cancellation_type::none) {
             error = std::error_code(asio::error::operation_aborted);
@@ -396,7 +397,7 @@ struct SyncScheduler::Impl : std::enable_shared_from_this<Impl> {
 
     // --- finishing and failures ---
 
-    void finish(const SyncJob& job, const std::optional<SyncError>& error) {
+    void finish(const SyncJob& job, const std::optional<IMAPClientError>& error) {
         const Uuid id = job.accountID;
         running.erase(id);
         tasks.erase(id);
@@ -418,12 +419,12 @@ struct SyncScheduler::Impl : std::enable_shared_from_this<Impl> {
                     const bool waiting = std::any_of(queue.begin(), queue.end(),
                                                      [&](const Entry& entry) { return entry.job == job; });
                     if (!waiting) queue.insert(queue.begin(), Entry{job, -seq, clock.now()});
-                    recordFailure(id, kind, syncErrorMessage(*error));
+                    recordFailure(id, kind, MailErrorText::message(*error));
                     break;
                 }
                 case SyncFailureKind::credentials:
                     metrics.failed = saturatingIncrement(metrics.failed);
-                    block(id, syncErrorMessage(*error));
+                    block(id, MailErrorText::message(*error));
                     return;
                 case SyncFailureKind::cancelled:
                     break;

@@ -20,13 +20,13 @@
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
+#include "Protocols/IMAPClientError.h"
 #include "SignIn/AccountStatus.h"
 #include "SignIn/BackoffPolicy.h"
 #include "SignIn/SyncFailureKind.h"
 #include "Support/Clock.h"
 #include "Support/Date.h"
 #include "Support/Uuid.h"
-#include "Sync/SyncError.h"
 #include "Sync/SyncJob.h"
 
 namespace corvane {
@@ -90,7 +90,7 @@ public:
     // Does one job, outside the scheduler. When its task is cancelled it should end soon,
     // normally with a cancellation error (or by letting Asio's cancellation exception out:
     // any exception counts as the job's error, a std::system_error by its code).
-    using Perform = std::function<asio::awaitable<std::expected<void, SyncError>>(SyncJob)>;
+    using Perform = std::function<asio::awaitable<std::expected<void, IMAPClientError>>(SyncJob)>;
     // A uniform draw from 0 to 1.
     using RandomSource = std::function<double()>;
     // Told every status change, one call at a time, in the order of the changes, outside the

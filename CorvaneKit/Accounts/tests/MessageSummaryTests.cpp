@@ -185,3 +185,26 @@ TEST(MessageSummary, EqualityAndHash) {
     b.labels = std::vector<std::string>{};
     EXPECT_NE(a, b);
 }
+
+TEST(MessageSummary, NewestFirstByDateThenUID) {
+    auto message = [](double seconds, std::uint32_t uid, std::string mailbox = "INBOX") {
+        MessageSummary m = summary();
+        m.date = dateFromSecondsSince1970(seconds);
+        m.uid = uid;
+        m.mailbox = std::move(mailbox);
+        return m;
+    };
+    const struct {
+        MessageSummary first, second;
+        bool firstBefore, secondBefore;
+    } cases[] = {
+        {message(20, 1), message(10, 9), true, false},                 // the later date first
+        {message(10.5, 1), message(10, 9), true, false},               // to the fraction of a second
+        {message(10, 9), message(10, 1), true, false},                 // equal dates: the higher UID
+        {message(10, 5, "INBOX"), message(10, 5, "Archive"), false, false},  // nothing else counts
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageSummary::newestFirst(c.first, c.second), c.firstBefore) << c.first.id();
+        EXPECT_EQ(MessageSummary::newestFirst(c.second, c.first), c.secondBefore) << c.first.id();
+    }
+}

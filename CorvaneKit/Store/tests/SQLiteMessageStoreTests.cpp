@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "MIME/AttachmentNames.h"
 #include "Store/SQLiteMessageStore.h"
 #include "StoreTestSupport.h"
 
@@ -118,7 +119,7 @@ TEST(SQLiteMessageStoreTextForms, EncodeAndDecode) {
     EXPECT_EQ(SQLiteMessageStore::decodeAddresses(" \x1F a@b.c \x1E\x1E"
                                                   "Name"),
               (std::vector<MailAddress>{MailAddress(std::nullopt, "a@b.c"), MailAddress("Name", "")}));
-    EXPECT_EQ(SQLiteMessageStore::unpackItems(""), std::vector<std::string>{});
+    EXPECT_EQ(AttachmentNames::unpack(std::string()), std::vector<std::string>{});
     EXPECT_EQ(
         SQLiteMessageStore::excludedMailboxClause(),
         "m.mailbox NOT IN (SELECT path FROM mailboxes WHERE special_use IN ('sent', 'drafts', 'trash'))");
@@ -230,6 +231,33 @@ TEST_F(SQLiteMessageStoreTest, FillsFullTextAttachmentsFromASummaryOnce) {
     store3({named});
     EXPECT_EQ(text("SELECT attachments FROM message_text"), "a.pdf b.png");
     EXPECT_EQ(text("SELECT attachment_names FROM messages"), "c.doc");
+}
+
+// Databases on disk already hold these bytes: names and labels joined by U+001E. Such a column
+// with empty pieces reads without them, and an empty one as an empty list.
+TEST_F(SQLiteMessageStoreTest, AttachmentNamesAndLabelsKeepTheirStoredBytes) {
+    MessageSummary message = summary(1, 1);
+    message.attachmentNames = std::vector<std::string>{"a.pdf",
+                                                       "b\x1E"
+                                                       "c.png"};
+    message.labels = std::vector<std::string>{"\\Inbox", "Work"};
+    store3({message});
+    EXPECT_EQ(text("SELECT attachment_names || '|' || gm_labels FROM messages"),
+              "a.pdf\x1E"
+              "b c.png|\\Inbox\x1E"
+              "Work");
+
+    ASSERT_TRUE(await(store->onQueue([](SQLiteDatabase& db) {
+        db.run("UPDATE messages SET attachment_names = ?, gm_labels = ?", {"\x1E"
+                                                                            "x.doc\x1E\x1E",
+                                                                            ""});
+        return true;
+    })));
+    auto read = await(store->summaries("INBOX", {1}));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ(read->front().attachmentNames, std::vector<std::string>{"x.doc"});
+    EXPECT_EQ(read->front().labels, std::vector<std::string>{});
 }
 
 TEST_F(SQLiteMessageStoreTest, StoresOnlyUnderTheRecordedUIDValidity) {

@@ -146,6 +146,40 @@ TEST(ConnectionGate, CancelledWaiterStillReleasesItsSlotOnce) {
     EXPECT_EQ(gate.inUseCount(), 0);
 }
 
+// Waits its turn at `other` (which ignores cancellation), then reaches a co_await where a
+// cancelled caller throws.
+asio::awaitable<int> afterTurnAt(ConnectionGate& other) {
+    auto waiting = other.acquire();
+    co_await std::move(waiting);
+    other.release();
+    auto posting = asio::post(asio::use_awaitable);
+    co_await std::move(posting);
+    co_return 1;
+}
+
+TEST(ConnectionGate, WithConnectionGivesTheSlotBackOnceWhenCancelledDuringTheOperation) {
+    asio::io_context context;
+    ConnectionGate gate(2);
+    ConnectionGate other(1);
+    std::vector<int> order;
+    asio::co_spawn(context, take(gate, 0, order), asio::detached);   // holds a slot throughout
+    asio::co_spawn(context, take(other, 1, order), asio::detached);  // keeps the operation waiting
+    drain(context);
+
+    std::string outcome;
+    asio::cancellation_signal cancel;
+    asio::co_spawn(context, withSlot(gate, afterTurnAt(other), outcome),
+                   asio::bind_cancellation_slot(cancel.slot(), asio::detached));
+    drain(context);
+    EXPECT_EQ(gate.inUseCount(), 2);
+    cancel.emit(asio::cancellation_type::terminal);
+    other.release();
+    drain(context);
+    EXPECT_NE(outcome, "") << "the cancelled operation ended with an exception";
+    EXPECT_NE(outcome, "1");
+    EXPECT_EQ(gate.inUseCount(), 1) << "its own slot back, and only that one";
+}
+
 TEST(ConnectionBudget, FamiliesAndLimits) {
     struct Case {
         const char* host;

@@ -62,7 +62,7 @@ inline SyncScheduler::Configuration schedulerConfiguration(int maxConcurrent = 4
 
 class SchedulerHarness {
 public:
-    using Outcome = std::optional<SyncError>;  // none: success
+    using Outcome = std::optional<IMAPClientError>;  // none: success
 
     struct Delivery {
         Uuid accountID;
@@ -277,7 +277,7 @@ private:
             asio::use_awaitable, std::move(job));
     }
 
-    asio::awaitable<std::expected<void, SyncError>> callRunner(SyncJob job) {
+    asio::awaitable<std::expected<void, IMAPClientError>> callRunner(SyncJob job) {
         if (const auto found = throwOnCall.find(job.accountID); found != throwOnCall.end()) {
             const std::exception_ptr exception = found->second;
             throwOnCall.erase(found);
@@ -287,13 +287,13 @@ private:
         return perform(std::move(job));
     }
 
-    asio::awaitable<std::expected<void, SyncError>> perform(SyncJob job) {
+    asio::awaitable<std::expected<void, IMAPClientError>> perform(SyncJob job) {
         started.push_back(job);
         auto wait = waitForOutcome(std::move(job));
         Ending ending = co_await std::move(wait);
         if (ending.thrown) std::rethrow_exception(ending.thrown);
         if (ending.outcome) co_return std::unexpected(std::move(*ending.outcome));
-        co_return std::expected<void, SyncError>{};
+        co_return std::expected<void, IMAPClientError>{};
     }
 
     std::map<Uuid, Active> active;
