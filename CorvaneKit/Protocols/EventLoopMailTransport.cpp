@@ -507,7 +507,7 @@ EventLoopMailTransport::Duration EventLoopMailTransport::readTimeoutDuration() c
     return std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(readTimeout_));
 }
 
-const TransportFactory defaultTransportFactory = [](std::string host, int port, ConnectionSecurity security) {
+const TransportFactory defaultTransportFactory = [](std::string host, std::int64_t port, ConnectionSecurity security) {
     return EventLoopMailTransport::connect(std::move(host), port, security);
 };
 

@@ -368,7 +368,11 @@ TEST(MailTransport, APortOutsideTheRangeIsRefusedBeforeAnyLookUp) {
         testing::spawn(context, [&]() -> asio::awaitable<void> {
             auto connecting = EventLoopMailTransport::connect(host, port, ConnectionSecurity::tls, 5s, 5s, clock);
             auto refused = co_await std::move(connecting);
-            CO_ASSERT_TRUE(!refused);
+            // The app's factory hands the account's number through unnarrowed.
+            auto viaFactory = defaultTransportFactory(host, port, ConnectionSecurity::tls);
+            auto factoryRefused = co_await std::move(viaFactory);
+            CO_ASSERT_TRUE(!refused && !factoryRefused);
+            EXPECT_EQ(factoryRefused.error(), refused.error());
             EXPECT_TRUE(refused.error().is<MailError>()) << port << ": " << refused.error().description();
             const std::string message = MailErrorText::message(refused.error());
             EXPECT_NE(message.find("port " + std::to_string(port) + " "), std::string::npos) << message;
