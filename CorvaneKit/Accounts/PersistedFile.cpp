@@ -15,6 +15,7 @@
 #include "Platform/Logger.h"
 #include "Platform/SecureFileSystem.h"
 #include "Support/AtomicFile.h"
+#include "Support/FreeFileName.h"
 
 namespace corvane::PersistedFile {
 
@@ -70,19 +71,31 @@ int writeNew(const fs::path& target, std::string_view bytes) {
     return 0;
 }
 
-// A name that another writer took between choosing and creating is replaced by the next free one.
-constexpr int kClashRetries = 8;
+// "{base}.{tag}-{yyyyMMdd-HHmmss}.{ext}", then with "-2", "-3"... before the extension.
+FreeFileName::Candidate backupNames(const fs::path& file, std::string_view tag, Date now) {
+    const fs::path folder = file.parent_path();
+    const std::string name = fileName(file);
+    std::string base = name;
+    std::string ext = "json";
+    // The last extension, as long as something stands before its dot.
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0 && dot + 1 < name.size()) {
+        base = name.substr(0, dot);
+        ext = name.substr(dot + 1);
+    }
+    return [folder, base, ext, tag = std::string(tag), when = stamp(now)](int k) {
+        if (k == 1) return folder / fmt::format("{}.{}-{}.{}", base, tag, when, ext);
+        return folder / fmt::format("{}.{}-{}-{}.{}", base, tag, when, k, ext);
+    };
+}
 
 // Writes the bytes (a file's contents) to a fresh backup name of the file.
 std::expected<fs::path, int> writeBackup(const fs::path& file, std::string_view bytes, std::string_view tag,
                                          Date now) {
-    int error = EEXIST;
-    for (int attempt = 0; attempt < kClashRetries && error == EEXIST; ++attempt) {
-        const fs::path backup = backupURL(file, tag, now);
-        error = writeNew(backup, bytes);
-        if (error == 0) return backup;
-    }
-    return std::unexpected(error);
+    auto backup = FreeFileName::take(backupNames(file, tag, now), [bytes](const fs::path& target) {
+        return std::error_code(writeNew(target, bytes), std::generic_category());
+    });
+    if (!backup) return std::unexpected(backup.error().value());
+    return *backup;
 }
 
 // Copies the file (the bytes just read from it) to a fresh backup name; logs a failure.
@@ -95,18 +108,9 @@ std::optional<fs::path> copyAside(const fs::path& file, std::string_view bytes, 
 
 // Moves the file to a fresh backup name without replacing anything there; logs a failure.
 std::optional<fs::path> moveAside(const fs::path& file, std::string_view tag, Date now) {
-    int error = EEXIST;
-    for (int attempt = 0; attempt < kClashRetries && error == EEXIST; ++attempt) {
-        const fs::path backup = backupURL(file, tag, now);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) == 0) return backup;
-        error = errno;
-        if (error == EINVAL || error == ENOSYS) {
-            // A file system without the no-replace flag: the name was free a moment ago.
-            if (::rename(file.c_str(), backup.c_str()) == 0) return backup;
-            error = errno;
-        }
-    }
-    log(fmt::format("couldn't move {} aside: {}", fileName(file), systemMessage(error)));
+    auto backup = FreeFileName::moveAside(file, backupNames(file, tag, now));
+    if (backup) return *backup;
+    log(fmt::format("couldn't move {} aside: {}", fileName(file), systemMessage(backup.error().value())));
     return std::nullopt;
 }
 
@@ -148,19 +152,7 @@ std::expected<void, FileError> write(std::string_view bytes, const fs::path& fil
 }
 
 fs::path backupURL(const fs::path& file, std::string_view tag, Date now) {
-    const fs::path folder = file.parent_path();
-    const std::string name = fileName(file);
-    std::string base = name;
-    std::string ext = "json";
-    // The last extension, as long as something stands before its dot.
-    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0 && dot + 1 < name.size()) {
-        base = name.substr(0, dot);
-        ext = name.substr(dot + 1);
-    }
-    const std::string when = stamp(now);
-    fs::path candidate = folder / fmt::format("{}.{}-{}.{}", base, tag, when, ext);
-    for (int k = 2; somethingAt(candidate); ++k) candidate = folder / fmt::format("{}.{}-{}-{}.{}", base, tag, when, k, ext);
-    return candidate;
+    return FreeFileName::first(backupNames(file, tag, now));
 }
 
 std::optional<std::int64_t> version(std::string_view bytes) {

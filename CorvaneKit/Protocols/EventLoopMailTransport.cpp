@@ -18,6 +18,7 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>
@@ -57,6 +58,13 @@ asio::any_io_executor ioExecutorOf(const asio::any_io_executor& executor) {
 }
 
 TransportError notConnected() { return TransportError(std::error_code(asio::error::not_connected)); }
+
+TransportError invalidPort(const std::string& host, std::int64_t port) {
+    return MailError::notFound(fmt::format(
+        "The port {} set for \u201C{}\u201D isn't valid: ports go from 1 to 65535. Check the port in the "
+        "account settings.",
+        port, host));
+}
 
 // Starts a timer coroutine that `cancel` can stop. The signal must outlive every use of its slot,
 // which lasts until the coroutine's completion has run: the completion handler keeps it.
@@ -142,7 +150,8 @@ Connection::Connection(Strand strand)
       queue(std::make_shared<InboundQueue>()),
       capture(std::make_shared<TLSVerificationCapture>()),
       handshakeEvent(strand, asio::steady_timer::time_point::max()),
-      readerStoppedEvent(strand, asio::steady_timer::time_point::max()) {}
+      readerStoppedEvent(strand, asio::steady_timer::time_point::max()),
+      roomEvent(strand, asio::steady_timer::time_point::max()) {}
 
 Connection::~Connection() = default;
 
@@ -151,12 +160,34 @@ void Connection::startReader() {
     asio::co_spawn(strand, readLoop(shared_from_this()), asio::detached);
 }
 
+std::function<void()> Connection::roomNotifier() {
+    return [weak = weak_from_this(), strand = strand] {
+        asio::post(strand, [weak] {
+            if (auto self = weak.lock()) self->roomEvent.cancel();
+        });
+    };
+}
+
+asio::awaitable<void> Connection::handshakeTimer(std::shared_ptr<Connection> self, Clock::Duration timeout) {
+    const std::error_code error = co_await self->clock->sleep(timeout);
+    if (error || self->handshake != Handshake::pending || self->ended) co_return;
+    // Both sides may be waiting for the other now (the client's first write after STARTTLS waits
+    // for the handshake): only ending the connection frees them.
+    self->end(TransportError(MailError::timeout()));
+}
+
 asio::awaitable<void> Connection::readLoop(std::shared_ptr<Connection> self) {
     auto buffer = std::make_unique<char[]>(kReadSize);
     if (self->tls && self->handshake == Handshake::pending) {
+        std::shared_ptr<asio::cancellation_signal> timerCancel;
+        if (self->handshakeTimeout && self->clock != nullptr) {
+            timerCancel = std::make_shared<asio::cancellation_signal>();
+            spawnTimer(self->strand, handshakeTimer(self, *self->handshakeTimeout), timerCancel);
+        }
         std::error_code error;
         co_await self->tls->async_handshake(asio::ssl::stream_base::client,
                                             asio::redirect_error(asio::use_awaitable, error));
+        if (timerCancel) stopTimer(self->strand, timerCancel);
         if (!self->ended) {
             if (error) {
                 TransportError failure = self->handshakeFailure(error);
@@ -168,6 +199,17 @@ asio::awaitable<void> Connection::readLoop(std::shared_ptr<Connection> self) {
         }
     }
     while (!self->stopReader && !self->ended) {
+        if (self->queue->isFull(self->roomNotifier())) {
+            // Holding back, the reader keeps no hold on the connection: a transport dropped
+            // while its queue is full is freed (and its socket closed) all the same.
+            asio::steady_timer& room = self->roomEvent;
+            const std::weak_ptr<Connection> weak = self;
+            self.reset();
+            co_await waitForEvent(room);
+            self = weak.lock();
+            if (!self) co_return;
+            continue;  // room, the end, or a stop: the loop's checks tell which
+        }
         std::error_code error;
         std::size_t count = 0;
         if (self->tls) {
@@ -222,6 +264,7 @@ void Connection::end(std::optional<TransportError> failure) {
     if (ended) return;
     ended = true;
     if (failure) queue->fail(*failure);
+    roomEvent.cancel();
     std::error_code ignored;
     socket.shutdown(asio::socket_base::shutdown_both, ignored);
     socket.close(ignored);
@@ -239,6 +282,7 @@ asio::awaitable<void> Connection::stopReading() {
     if (readerRunning) {
         std::error_code ignored;
         socket.cancel(ignored);
+        roomEvent.cancel();
         while (readerRunning) co_await waitForEvent(readerStoppedEvent);
     }
     stopReader = false;
@@ -271,7 +315,8 @@ std::expected<void, TransportError> Connection::installTLS(TLSClientHandler made
 asio::awaitable<std::expected<void, TransportError>> Connection::startTLS(std::shared_ptr<Connection> self,
                                                                           HandlerMaker makeHandler,
                                                                           bool refusePlaintext,
-                                                                          std::function<void()> onEnd) {
+                                                                          std::function<void()> onEnd,
+                                                                          std::optional<Clock::Duration> handshakeTimeout) {
     if (self->ended) co_return std::unexpected(notConnected());
     if (self->tls) co_return std::unexpected(TransportError(std::error_code(asio::error::already_started)));
     co_await self->stopReading();
@@ -284,6 +329,7 @@ asio::awaitable<std::expected<void, TransportError>> Connection::startTLS(std::s
     if (!made) co_return std::unexpected(made.error());
     if (auto installed = self->installTLS(std::move(*made)); !installed) co_return installed;
     self->onEnd = std::move(onEnd);
+    self->handshakeTimeout = handshakeTimeout;
     self->startReader();
     co_return std::expected<void, TransportError>{};
 }
@@ -344,28 +390,33 @@ EventLoopMailTransport::EventLoopMailTransport(std::shared_ptr<Connection> conne
       clock_(clock) {}
 
 asio::awaitable<std::expected<std::shared_ptr<EventLoopMailTransport>, TransportError>>
-EventLoopMailTransport::connect(std::string host, int port, ConnectionSecurity security,
+EventLoopMailTransport::connect(std::string host, std::int64_t port, ConnectionSecurity security,
                                 Duration connectTimeout, Duration readTimeout, Clock& clock) {
+    // The resolver would read a number past 65535 modulo 65536 and connect somewhere else.
+    if (port < 1 || port > 65535) co_return std::unexpected(invalidPort(host, port));
     const auto caller = co_await asio::this_coro::executor;
     const Strand strand = asio::make_strand(ioExecutorOf(caller));
     auto connection = std::make_shared<Connection>(strand);
+    connection->clock = &clock;
+    // The handshake after connecting is part of getting connected.
+    connection->handshakeTimeout = connectTimeout;
 
     auto slot = std::make_shared<ConnectSlot>();
     auto timerCancel = std::make_shared<asio::cancellation_signal>();
-    asio::co_spawn(strand, establish(connection, host, port, slot), asio::detached);
+    asio::co_spawn(strand, establish(connection, host, static_cast<int>(port), slot), asio::detached);
     spawnTimer(strand, connectTimer(connection, slot, clock, connectTimeout), timerCancel);
     auto connected = co_await slot->wait();
     stopTimer(strand, timerCancel);
     if (!connected) co_return std::unexpected(connected.error());
 
-    auto beginning = Connection::begin(connection, host, port, security);
+    auto beginning = Connection::begin(connection, host, static_cast<int>(port), security);
     auto begun = co_await asio::co_spawn(strand, std::move(beginning), asio::use_awaitable);
     if (!begun) co_return std::unexpected(begun.error());
-    co_return std::make_shared<EventLoopMailTransport>(connection, port, readTimeout, clock);
+    co_return std::make_shared<EventLoopMailTransport>(connection, static_cast<int>(port), readTimeout, clock);
 }
 
 asio::awaitable<std::expected<std::shared_ptr<MailTransport>, TransportError>>
-EventLoopMailTransport::connect(std::string host, int port, ConnectionSecurity security) {
+EventLoopMailTransport::connect(std::string host, std::int64_t port, ConnectionSecurity security) {
     auto connecting = connect(host, port, security, 15s, 90s, systemClock());
     auto connected = co_await std::move(connecting);
     if (!connected) co_return std::unexpected(connected.error());
@@ -416,7 +467,10 @@ asio::awaitable<std::expected<void, TransportError>> EventLoopMailTransport::upg
         return makeTLSHandler(host, port, capture);
     };
     std::function<void()> onEnd;
-    auto starting = Connection::startTLS(connection, std::move(makeHandler), true, std::move(onEnd));
+    // Mid-conversation, the handshake is one more wait for the server.
+    const std::optional<Duration> handshakeTimeout = readTimeoutDuration();
+    auto starting =
+        Connection::startTLS(connection, std::move(makeHandler), true, std::move(onEnd), handshakeTimeout);
     auto started = co_await asio::co_spawn(connection->strand, std::move(starting), asio::use_awaitable);
     if (!started) {
         auto closing = close();
@@ -431,6 +485,8 @@ asio::awaitable<std::expected<void, TransportError>> EventLoopMailTransport::clo
     auto closing = Connection::closeConnection(connection);
     co_return co_await asio::co_spawn(connection->strand, std::move(closing), asio::use_awaitable);
 }
+
+std::size_t EventLoopMailTransport::queuedBytes() const { return queue_->queuedBytes(); }
 
 double EventLoopMailTransport::readTimeout() const {
     std::lock_guard lock(timeoutLock_);
@@ -451,7 +507,7 @@ EventLoopMailTransport::Duration EventLoopMailTransport::readTimeoutDuration() c
     return std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(readTimeout_));
 }
 
-const TransportFactory defaultTransportFactory = [](std::string host, int port, ConnectionSecurity security) {
+const TransportFactory defaultTransportFactory = [](std::string host, std::int64_t port, ConnectionSecurity security) {
     return EventLoopMailTransport::connect(std::move(host), port, security);
 };
 

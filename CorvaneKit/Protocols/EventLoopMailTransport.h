@@ -8,6 +8,7 @@
 // named values (`std::string line = ...; co_await transport.send(line);`), never temporaries.
 #include <asio/awaitable.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -30,17 +31,19 @@ public:
 
     // Resolves the host, connects within `connectTimeout` (as measured by `clock`, which also
     // times the reads) and, for `tls`, starts the TLS handshake, which runs in the background: a
-    // certificate failure comes out of the first receive(), not out of connect. The connection
-    // runs on a strand of the calling coroutine's execution context. Fails with
-    // TransportError::ConnectFailure (look-up or every address refused), ETIMEDOUT for the
-    // connect time-out, or the TLS library's error when the TLS set-up can't be made. Whether
-    // `none` is allowed for the host is the caller's business.
+    // certificate failure comes out of the first receive(), not out of connect. The handshake
+    // must finish within `connectTimeout` too, or the connection ends with MailError::Timeout
+    // (out of the next send or receive). The connection runs on a strand of the calling
+    // coroutine's execution context. Fails with MailError::NotFound, before any look-up, for a
+    // port outside 1-65535; with TransportError::ConnectFailure (look-up or every address
+    // refused), ETIMEDOUT for the connect time-out, or the TLS library's error when the TLS
+    // set-up can't be made. Whether `none` is allowed for the host is the caller's business.
     static asio::awaitable<std::expected<std::shared_ptr<EventLoopMailTransport>, TransportError>> connect(
-        std::string host, int port, ConnectionSecurity security, Duration connectTimeout,
+        std::string host, std::int64_t port, ConnectionSecurity security, Duration connectTimeout,
         Duration readTimeout, Clock& clock);
     // The same with a 15 s connect time-out, a 90 s read time-out and the system clock.
     static asio::awaitable<std::expected<std::shared_ptr<MailTransport>, TransportError>> connect(
-        std::string host, int port, ConnectionSecurity security);
+        std::string host, std::int64_t port, ConnectionSecurity security);
 
     // The TLS set-up for (host, port): the server-name rule and the endpoint's pins, if any,
     // copied from the shared pin registry now.
@@ -51,11 +54,14 @@ public:
     // with TLSCertificateError::pinMismatch and its report, every time.
     asio::awaitable<std::expected<void, TransportError>> send(std::string bytes) override;
     // A read that waits longer than readTimeout() fails with MailError::Timeout; the connection
-    // stays open and what arrives later is returned by the next receive().
+    // stays open and what arrives later is returned by the next receive(). While a few MiB wait
+    // unread (InboundQueue::kDefaultLimit) the connection reads no more from the socket, so a
+    // server sending faster than its data is read is held back by TCP.
     asio::awaitable<std::expected<std::string, TransportError>> receive() override;
     // Fails with MailError::PlaintextAfterSTARTTLS when any byte received so far was not read
     // (and closes the connection). Returns once TLS is in place; the handshake runs in the
-    // background and its failure comes out of the next receive() (or send()).
+    // background and its failure comes out of the next receive() (or send()). A handshake not
+    // finished within the read time-out ends the connection with MailError::Timeout.
     asio::awaitable<std::expected<void, TransportError>> upgradeToTLS(std::string host) override;
     // Closes both directions; fails with ENOTCONN when the connection had ended already.
     asio::awaitable<std::expected<void, TransportError>> close() override;
@@ -64,6 +70,8 @@ public:
     void setReadTimeout(double seconds) override;
 
     int port() const { return port_; }
+    // The bytes received and not yet read.
+    std::size_t queuedBytes() const;
 
     // The inside of the transport (EventLoopMailTransportConnection.h), for the certificate
     // inspector.

@@ -33,6 +33,11 @@ struct EventLoopMailTransport::Connection : std::enable_shared_from_this<Connect
     std::shared_ptr<InboundQueue> queue;
     std::shared_ptr<TLSVerificationCapture> capture;
 
+    // Times the TLS handshake when handshakeTimeout is set: a server that goes quiet in the middle
+    // of it ends the connection with MailError::Timeout then, whoever waits for it.
+    Clock* clock = nullptr;
+    std::optional<Clock::Duration> handshakeTimeout;
+
     bool readerRunning = false;
     bool stopReader = false;
     // The connection is over: closed by us, by the server, or failed. Never cleared.
@@ -42,6 +47,8 @@ struct EventLoopMailTransport::Connection : std::enable_shared_from_this<Connect
     // Timers used as events: cancel() wakes whoever waits.
     asio::steady_timer handshakeEvent;
     asio::steady_timer readerStoppedEvent;
+    // Wakes a reader that holds back while the queue is full.
+    asio::steady_timer roomEvent;
     // Called once when the connection ends.
     std::function<void()> onEnd;
 
@@ -50,11 +57,13 @@ struct EventLoopMailTransport::Connection : std::enable_shared_from_this<Connect
                                                                       std::string host, int port,
                                                                       ConnectionSecurity security);
     // Stops the plain reader, takes what was received and not read (refused when refusePlaintext,
-    // discarded otherwise), then puts TLS in place and starts the handshake in the background.
+    // discarded otherwise), then puts TLS in place and starts the handshake in the background,
+    // bounded by `handshakeTimeout` when one is given (on `clock`, which must be set then).
     static asio::awaitable<std::expected<void, TransportError>> startTLS(std::shared_ptr<Connection> self,
                                                                          HandlerMaker makeHandler,
                                                                          bool refusePlaintext,
-                                                                         std::function<void()> onEnd);
+                                                                         std::function<void()> onEnd,
+                                                                         std::optional<Clock::Duration> handshakeTimeout);
     // After the handshake when TLS is on; fails with the handshake's error when it failed.
     static asio::awaitable<std::expected<void, TransportError>> write(std::shared_ptr<Connection> self,
                                                                       std::string bytes);
@@ -62,7 +71,11 @@ struct EventLoopMailTransport::Connection : std::enable_shared_from_this<Connect
         std::shared_ptr<Connection> self);
 
     void startReader();
+    // Reads into the queue while it has room; while it is full the bytes stay in the socket.
     static asio::awaitable<void> readLoop(std::shared_ptr<Connection> self);
+    static asio::awaitable<void> handshakeTimer(std::shared_ptr<Connection> self, Clock::Duration timeout);
+    // The queue's onRoom: wakes the reader on the strand, without keeping the connection alive.
+    std::function<void()> roomNotifier();
     asio::awaitable<void> stopReading();
     std::string takeUnreadBytes();
     std::expected<void, TransportError> installTLS(TLSClientHandler made);

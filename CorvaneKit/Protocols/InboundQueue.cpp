@@ -20,6 +20,7 @@ void InboundQueue::push(std::string chunk) {
         waiter(std::move(chunk));
         return;
     }
+    bytes_ += chunk.size();
     chunks_.push_back(std::move(chunk));
 }
 
@@ -43,21 +44,43 @@ void InboundQueue::markClosed() {
 }
 
 std::string InboundQueue::drain() {
-    std::lock_guard lock(lock_);
+    std::unique_lock lock(lock_);
     std::string joined;
-    std::size_t size = 0;
-    for (const auto& chunk : chunks_) size += chunk.size();
-    joined.reserve(size);
+    joined.reserve(bytes_);
     for (const auto& chunk : chunks_) joined += chunk;
     chunks_.clear();
+    bytes_ = 0;
+    const std::function<void()> room = roomMadeLocked();
+    lock.unlock();
+    if (room) room();
     return joined;
 }
 
-std::optional<InboundQueue::Result> InboundQueue::takeOrWait(Waiter& waiter, std::int64_t& waitID) {
+bool InboundQueue::isFull(std::function<void()> onRoom) {
+    std::lock_guard lock(lock_);
+    if (bytes_ < limit_) return false;
+    onRoom_ = std::move(onRoom);
+    return true;
+}
+
+std::size_t InboundQueue::queuedBytes() const {
+    std::lock_guard lock(lock_);
+    return bytes_;
+}
+
+std::function<void()> InboundQueue::roomMadeLocked() {
+    if (!onRoom_ || bytes_ >= limit_) return nullptr;
+    return std::exchange(onRoom_, nullptr);
+}
+
+std::optional<InboundQueue::Result> InboundQueue::takeOrWait(Waiter& waiter, std::int64_t& waitID,
+                                                             std::function<void()>& room) {
     std::lock_guard lock(lock_);
     if (!chunks_.empty()) {
         std::string chunk = std::move(chunks_.front());
         chunks_.pop_front();
+        bytes_ -= chunk.size();
+        room = roomMadeLocked();
         return Result(std::move(chunk));
     }
     if (failure_) return Result(std::unexpect, *failure_);
@@ -81,8 +104,10 @@ asio::awaitable<InboundQueue::Result> InboundQueue::next(std::function<void(std:
                 });
             };
             std::int64_t waitID = 0;
-            if (auto ready = takeOrWait(waiter, waitID)) {
+            std::function<void()> room;
+            if (auto ready = takeOrWait(waiter, waitID, room)) {
                 waiter(std::move(*ready));
+                if (room) room();
             } else if (onWait) {
                 onWait(waitID);
             }

@@ -4,8 +4,13 @@
 // consumer takes one chunk at a time and, when nothing is there, waits for a chunk, an error, the
 // end of the connection or the expiry of its wait. The queue knows no timers: the waiting side
 // learns the identity of its wait and expires it itself.
+//
+// The queue is bounded by the reader's good manners: it asks isFull() before each read and, while
+// the queue is full, leaves the bytes in the socket, so that TCP's flow control holds the server
+// back instead of this process growing by whatever the server sends.
 #include <asio/awaitable.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <expected>
@@ -23,7 +28,10 @@ public:
     // A received chunk; an empty one means the connection has ended.
     using Result = std::expected<std::string, TransportError>;
 
-    InboundQueue() = default;
+    // A few MiB: a whole large message's worth of reads in flight, and no more.
+    static constexpr std::size_t kDefaultLimit = 4 * 1024 * 1024;
+
+    explicit InboundQueue(std::size_t limit = kDefaultLimit) : limit_(limit) {}
     InboundQueue(const InboundQueue&) = delete;
     InboundQueue& operator=(const InboundQueue&) = delete;
 
@@ -45,14 +53,28 @@ public:
     // Fails the wait `waiterID` with MailError::Timeout, when it is still the current one.
     void expire(std::int64_t waiterID);
 
+    // True when the queued chunks hold the limit's worth of bytes or more. `onRoom` is then kept
+    // and called once, outside the lock and on the taking thread, when a next() or drain() brings
+    // them below the limit; a later call replaces a kept one. False (and `onRoom` dropped) when
+    // there is room.
+    bool isFull(std::function<void()> onRoom);
+    // The bytes of the queued chunks.
+    std::size_t queuedBytes() const;
+
 private:
     using Waiter = std::move_only_function<void(Result)>;
 
-    // Returns the immediate answer, or stores `waiter` and gives the identity of its wait.
-    std::optional<Result> takeOrWait(Waiter& waiter, std::int64_t& waitID);
+    // Returns the immediate answer, or stores `waiter` and gives the identity of its wait. Hands
+    // out the kept onRoom when taking a chunk made room.
+    std::optional<Result> takeOrWait(Waiter& waiter, std::int64_t& waitID, std::function<void()>& room);
+    // The kept onRoom when the queue has room again (the lock is held).
+    std::function<void()> roomMadeLocked();
 
-    std::mutex lock_;
+    const std::size_t limit_;
+    mutable std::mutex lock_;
     std::deque<std::string> chunks_;
+    std::size_t bytes_ = 0;
+    std::function<void()> onRoom_;
     std::optional<TransportError> failure_;
     bool closed_ = false;
     std::optional<Waiter> waiter_;

@@ -4,6 +4,7 @@
 // through these interfaces; sessions get their transports from a factory.
 #include <asio/awaitable.hpp>
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -41,9 +42,10 @@ public:
     virtual void setReadTimeout(double seconds) = 0;
 };
 
-// Host, port and security in; a connected transport out.
+// Host, port and security in; a connected transport out. The port is the account's number as
+// stored, unchecked: a factory refuses one outside 1-65535 rather than narrowing it.
 using TransportFactory =
     std::function<asio::awaitable<std::expected<std::shared_ptr<MailTransport>, TransportError>>(
-        std::string host, int port, ConnectionSecurity security)>;
+        std::string host, std::int64_t port, ConnectionSecurity security)>;
 
 }  // namespace corvane

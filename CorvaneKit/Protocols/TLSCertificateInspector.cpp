@@ -134,7 +134,10 @@ asio::awaitable<std::expected<TLSCertificateReport, TransportError>> capture(
         slot->complete(std::unexpected(TransportError(MailError::connectionClosed())));
     };
     // Whatever the server sent after its STARTTLS answer is discarded, not held against it.
-    auto starting = Connection::startTLS(connection, std::move(makeHandler), false, std::move(onEnd));
+    // The wait below bounds the handshake.
+    const std::optional<Clock::Duration> handshakeTimeout;
+    auto starting =
+        Connection::startTLS(connection, std::move(makeHandler), false, std::move(onEnd), handshakeTimeout);
     auto started = co_await asio::co_spawn(connection->strand, std::move(starting), asio::use_awaitable);
     if (!started) {
         closeInBackground(connection);

@@ -106,11 +106,18 @@ std::optional<Date> parse(std::string_view text) {
 }  // namespace iso8601
 
 double secondsSince1970(Date date) {
-    // Whole seconds and the fraction apart, so the fraction keeps its precision.
-    const auto since = date.time_since_epoch();
-    const auto whole = std::chrono::floor<seconds>(since);
-    const auto fraction = duration_cast<nanoseconds>(since - whole);
-    return static_cast<double>(whole.count()) + static_cast<double>(fraction.count()) / 1e9;
+    // Whole seconds and the fraction apart, so the fraction keeps its precision. The split is
+    // done on the tick count itself: turning the floored seconds back into ticks overflows at
+    // the clock's earliest end.
+    constexpr std::int64_t kTicksPerSecond = duration_cast<Date::duration>(seconds{1}).count();
+    const std::int64_t ticks = date.time_since_epoch().count();
+    std::int64_t whole = ticks / kTicksPerSecond;
+    std::int64_t fraction = ticks % kTicksPerSecond;
+    if (fraction < 0) {
+        fraction += kTicksPerSecond;
+        --whole;
+    }
+    return static_cast<double>(whole) + static_cast<double>(fraction) / static_cast<double>(kTicksPerSecond);
 }
 
 std::optional<Date> checkedDateFromSecondsSince1970(double seconds) {

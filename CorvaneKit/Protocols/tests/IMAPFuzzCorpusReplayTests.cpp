@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,10 @@ extern "C" int corvaneImapFuzzOne(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
+// CORVANE_FUZZ_REPLAY_DIR, when set, names another folder to replay instead: a fuzzing run's
+// queue (the run-afl scripts' `replay`).
 std::filesystem::path corpusDirectory() {
+    if (const char* other = std::getenv("CORVANE_FUZZ_REPLAY_DIR"); other != nullptr && *other != '\0') return other;
     return std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "Protocols" / "fuzz" /
            "imap-corpus";
 }

@@ -149,5 +149,45 @@ TEST(InboundQueue, DrainJoinsWhatIsQueued) {
     EXPECT_EQ(queue.drain(), "");
 }
 
+TEST(InboundQueue, IsFullFromItsLimitOnAndCallsBackOnceWhenTakingMakesRoom) {
+    asio::io_context context;
+    InboundQueue queue(10);
+    int rooms = 0;
+    int replaced = 0;
+    const std::function<void()> onRoom = [&rooms] { ++rooms; };
+    Receiver receiver;
+
+    // A chunk handed straight to a waiting receiver is never queued.
+    receiver.start(context, queue);
+    queue.push(std::string(12, 'w'));
+    context.poll();
+    EXPECT_EQ(queue.queuedBytes(), 0u);
+
+    queue.push("123456");
+    EXPECT_FALSE(queue.isFull(onRoom));
+    queue.push("789012");
+    EXPECT_EQ(queue.queuedBytes(), 12u);
+    EXPECT_TRUE(queue.isFull([&replaced] { ++replaced; }));
+    EXPECT_TRUE(queue.isFull(onRoom)) << "asks again, replacing the kept call";
+    EXPECT_EQ(rooms, 0);
+    receiver.start(context, queue);
+    EXPECT_EQ(receiver.result, InboundQueue::Result("123456"));
+    EXPECT_EQ(queue.queuedBytes(), 6u);
+    EXPECT_EQ(rooms, 1);
+    receiver.start(context, queue);
+    EXPECT_EQ(rooms, 1) << "called once";
+
+    // Still full after one chunk is taken: no call yet.
+    for (const char* chunk : {"aaaaa", "bbbbb", "ccccc"}) queue.push(chunk);
+    EXPECT_TRUE(queue.isFull(onRoom));
+    receiver.start(context, queue);
+    EXPECT_EQ(rooms, 1);
+    EXPECT_TRUE(queue.isFull(onRoom));
+    EXPECT_EQ(queue.drain(), "bbbbbccccc");
+    EXPECT_EQ(rooms, 2);
+    EXPECT_EQ(queue.queuedBytes(), 0u);
+    EXPECT_EQ(replaced, 0);
+}
+
 }  // namespace
 }  // namespace corvane

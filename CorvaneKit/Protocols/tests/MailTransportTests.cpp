@@ -9,8 +9,12 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "Protocols/MailErrorText.h"
 #include "Protocols/NetworkProblem.h"
@@ -351,6 +355,178 @@ TEST(MailTransport, ConnectFailuresNameWhatFailed) {
         EXPECT_EQ(NetworkProblem::fromError(unknown.error()), NetworkProblem::hostNotFound(nowhere));
     });
     context.run();
+}
+
+TEST(MailTransport, APortOutsideTheRangeIsRefusedBeforeAnyLookUp) {
+    asio::io_context context;
+    VirtualClock clock(context);
+    // A host that can't be looked up: any look-up would fail with hostNotFound instead.
+    const std::string host = "nowhere.invalid";
+    const std::int64_t cases[] = {0, -1, -993, 65536, 70000, 4294968289LL, std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::int64_t>::max()};
+    for (const std::int64_t port : cases) {
+        testing::spawn(context, [&]() -> asio::awaitable<void> {
+            auto connecting = EventLoopMailTransport::connect(host, port, ConnectionSecurity::tls, 5s, 5s, clock);
+            auto refused = co_await std::move(connecting);
+            // The app's factory hands the account's number through unnarrowed.
+            auto viaFactory = defaultTransportFactory(host, port, ConnectionSecurity::tls);
+            auto factoryRefused = co_await std::move(viaFactory);
+            CO_ASSERT_TRUE(!refused && !factoryRefused);
+            EXPECT_EQ(factoryRefused.error(), refused.error());
+            EXPECT_TRUE(refused.error().is<MailError>()) << port << ": " << refused.error().description();
+            const std::string message = MailErrorText::message(refused.error());
+            EXPECT_NE(message.find("port " + std::to_string(port) + " "), std::string::npos) << message;
+            EXPECT_NE(message.find("1 to 65535"), std::string::npos) << message;
+        });
+        context.run();
+        context.restart();
+    }
+}
+
+// A server that answers up to the TLS handshake, reads the ClientHello and says nothing more.
+TEST(MailTransport, AHandshakeTheServerLeavesUnansweredEndsWithinTheTimeOutWhicheverSideSpeaksFirst) {
+    struct Case {
+        const char* name;
+        ConnectionSecurity security;
+        bool clientWritesFirst;
+        Clock::Duration deadline;  // from the start of virtual time
+    };
+    // The connect time-out is 5 s, the read time-out 7 s at the upgrade and 20 s afterwards.
+    const Case cases[] = {
+        {"TLS, the client reads the greeting first", ConnectionSecurity::tls, false, 5s},
+        {"TLS, the client writes first", ConnectionSecurity::tls, true, 5s},
+        {"STARTTLS, the client writes first (EHLO, CAPABILITY)", ConnectionSecurity::startTLS, true, 7s},
+        {"STARTTLS, the client reads first", ConnectionSecurity::startTLS, false, 7s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asio::io_context context;
+        VirtualClock clock(context);
+        LoopbackServer server(context);
+        bool helloRead = false;
+        bool waiting = false;
+        bool done = false;
+        testing::spawn(context, [&]() -> asio::awaitable<void> {
+            auto peer = co_await server.accept();
+            if (c.security == ConnectionSecurity::startTLS) {
+                const std::string go = "a OK begin\r\n";
+                co_await peer->write(go);
+            }
+            const std::string hello = co_await peer->readSome();
+            EXPECT_EQ(hello.front(), '\x16') << "a TLS handshake record";
+            helloRead = true;
+            co_await peer->waitForClose();
+        });
+        testing::spawn(context, [&]() -> asio::awaitable<void> {
+            auto transport = co_await connectTo(server.port(), c.security, clock, 7s);
+            if (c.security == ConnectionSecurity::startTLS) {
+                auto go = co_await transport->receive();
+                EXPECT_EQ(go, Received("a OK begin\r\n"));
+                auto upgraded = co_await transport->upgradeToTLS(loopback);
+                EXPECT_TRUE(upgraded);
+            }
+            transport->setReadTimeout(20);
+            waiting = true;
+            std::optional<TransportError> failure;
+            if (c.clientWritesFirst) {
+                const std::string hello = "a CAPABILITY\r\n";
+                auto sent = co_await transport->send(hello);
+                if (!sent) failure = sent.error();
+            } else {
+                auto received = co_await transport->receive();
+                if (!received) failure = received.error();
+            }
+            EXPECT_EQ(failure, TransportError(MailError::timeout()));
+            EXPECT_EQ(clock.monotonicNow(), Clock::TimePoint{} + c.deadline);
+            // The connection is over, not merely one wait.
+            auto after = co_await transport->receive();
+            EXPECT_EQ(after, Received(std::unexpect, MailError::timeout()));
+            done = true;
+        });
+        while (!(helloRead && waiting)) context.run_one();
+        clock.runReady();
+        // Nothing but the handshake's own deadline can end the wait.
+        if (clock.nextDeadline() != Clock::TimePoint{} + c.deadline) {
+            ADD_FAILURE() << "no timer at the handshake's deadline";
+            continue;
+        }
+        clock.advanceTo(Clock::TimePoint{} + c.deadline);
+        while (!done) context.run_one();
+        clock.runReady();
+        EXPECT_EQ(clock.pendingSleeps(), 0u);
+    }
+}
+
+TEST(MailTransport, AFloodingServerIsHeldBackWhileNothingIsReadAndTheConnectionStaysUsable) {
+    asio::io_context context;
+    VirtualClock clock(context);
+    LoopbackServer server(context);
+    // More than the queue, the socket buffers of both ends and the kernel's auto-tuning together.
+    constexpr std::size_t kFlood = 96 * 1024 * 1024;
+    constexpr std::size_t kPiece = 1024 * 1024;
+    constexpr std::size_t kBound = InboundQueue::kDefaultLimit + 64 * 1024;  // plus one read
+    std::size_t written = 0;
+    std::shared_ptr<EventLoopMailTransport> transport;
+    bool done = false;
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto peer = co_await server.accept();
+        std::string piece(kPiece, '\0');
+        for (std::size_t i = 0; i < kPiece; ++i) piece[i] = static_cast<char>(i & 0xFF);
+        while (written < kFlood) {
+            co_await peer->write(piece);
+            written += kPiece;
+        }
+        const std::string after = "* OK after the flood\r\n";
+        co_await peer->write(after);
+        auto line = co_await peer->readLine();
+        EXPECT_EQ(line, "a NOOP");
+        const std::string ok = "a OK\r\n";
+        co_await peer->write(ok);
+        co_await peer->waitForClose();
+    });
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        transport = co_await connectTo(server.port(), ConnectionSecurity::none, clock);
+    });
+    // Nobody reads: run until neither side can go on.
+    while (!transport || written == 0) context.run_one();
+    for (int idle = 0; idle < 3;) idle = context.poll() == 0 ? idle + 1 : 0;
+    EXPECT_LE(transport->queuedBytes(), kBound);
+    EXPECT_LT(written, kFlood) << "TCP held the server back";
+
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        struct Finish {
+            bool& done;
+            ~Finish() { done = true; }
+        } finish{done};
+        std::size_t offset = 0;
+        std::string tail;
+        std::size_t mismatches = 0;
+        std::size_t mostQueued = 0;
+        while (tail.find("\r\n") == std::string::npos) {
+            mostQueued = std::max(mostQueued, transport->queuedBytes());
+            auto chunk = co_await transport->receive();
+            CO_ASSERT_TRUE(chunk && !chunk->empty());
+            for (const char byte : *chunk) {
+                if (offset < kFlood) {
+                    if (byte != static_cast<char>(offset & 0xFF)) ++mismatches;
+                } else {
+                    tail += byte;
+                }
+                ++offset;
+            }
+        }
+        EXPECT_EQ(mismatches, 0u);
+        EXPECT_EQ(tail, "* OK after the flood\r\n");
+        EXPECT_LE(mostQueued, kBound);
+        const std::string noop = "a NOOP\r\n";
+        auto sent = co_await transport->send(noop);
+        EXPECT_TRUE(sent);
+        auto ok = co_await transport->receive();
+        EXPECT_EQ(ok, Received("a OK\r\n"));
+        auto closed = co_await transport->close();
+        EXPECT_TRUE(closed);
+    });
+    while (!done) context.run_one();
 }
 
 }  // namespace

@@ -188,6 +188,18 @@ public:
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         co_return line;
     }
+    // Whatever the client sent next (on the TLS stream once TLS is on), at least one byte.
+    asio::awaitable<std::string> readSome() {
+        std::string bytes(16 * 1024, '\0');
+        std::size_t length = 0;
+        if (tls_) {
+            length = co_await tls_->async_read_some(asio::buffer(bytes), asio::use_awaitable);
+        } else {
+            length = co_await socket_.async_read_some(asio::buffer(bytes), asio::use_awaitable);
+        }
+        bytes.resize(length);
+        co_return bytes;
+    }
     // The server side of a TLS handshake; throws when it fails.
     asio::awaitable<void> startTLS(std::shared_ptr<asio::ssl::context> context) {
         context_ = std::move(context);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,12 +14,19 @@ extern "C" int corvaneSearchQueryFuzzOne(const std::uint8_t* data, std::size_t s
 
 namespace {
 
+// CORVANE_FUZZ_REPLAY_DIR, when set, names another folder to replay instead: a fuzzing run's
+// queue (the run-afl scripts' `replay`).
+std::filesystem::path corpusDirectory() {
+    if (const char* other = std::getenv("CORVANE_FUZZ_REPLAY_DIR"); other != nullptr && *other != '\0') return other;
+    return std::filesystem::path(CORVANE_STORE_FUZZ_DIR) / "corpus";
+}
+
 void replay(const std::string& bytes) {
     corvaneSearchQueryFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 TEST(SearchQueryFuzzCorpus, EveryCorpusFileReplays) {
-    const std::filesystem::path corpus = std::filesystem::path(CORVANE_STORE_FUZZ_DIR) / "corpus";
+    const std::filesystem::path corpus = corpusDirectory();
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (!entry.is_regular_file()) continue;

@@ -85,3 +85,21 @@ TEST(SecondsSince1970, KeepsFractionsAndHandlesTheEdges) {
     EXPECT_EQ(dateFromSecondsSince1970(-1e300), Date::min());
     EXPECT_EQ(dateFromSecondsSince1970(std::nan("")), Date{});
 }
+
+TEST(SecondsSince1970, ReachesBothEndsOfTheClockAndBack) {
+    // A search for mail newer than 350 years clamps to the earliest date; its fraction must not
+    // overflow on the way to seconds.
+    const struct {
+        Date date;
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {Date::min(), -9'223'372'036.854775808, "1677-09-21T00:12:43Z"},
+        {Date::max(), 9'223'372'036.854775807, "2262-04-11T23:47:16Z"},
+    };
+    for (const auto& [date, seconds, text] : cases) {
+        EXPECT_DOUBLE_EQ(secondsSince1970(date), seconds) << text;
+        EXPECT_EQ(dateFromSecondsSince1970(secondsSince1970(date)), date) << text;
+        EXPECT_EQ(iso8601::format(date), text);
+    }
+}
