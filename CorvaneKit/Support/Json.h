@@ -554,7 +554,7 @@ struct JsonEnumCodec {
         if (!text) return std::unexpected(std::move(text.error()));
         for (const JsonEnumName<E>& entry : Names)
             if (entry.name == *text) return entry.value;
-        return std::unexpected(in.error("unknown case \"" + *text + "\""));
+        return std::unexpected(in.error("unknown case"));
     }
 };
 
