@@ -58,7 +58,7 @@ JsonResult<ConnectionSecurity> JsonCodec<ConnectionSecurity>::read(const JsonRea
     auto text = in.string();
     if (!text) return std::unexpected(std::move(text.error()));
     if (const auto security = ConnectionSecurity::fromRawValue(*text)) return *security;
-    return std::unexpected(in.error("unknown case \"" + *text + "\""));
+    return std::unexpected(in.error("unknown case"));
 }
 
 }  // namespace corvane

@@ -157,6 +157,8 @@ void MailCache::hardenAtRest() const {
     (void)AtRestProtection::tightenFiles(root_);
 }
 
+std::size_t MailCache::removeStaleTemporaries(Date now) const { return AtomicFile::removeStaleTemporaries(root_, now); }
+
 std::optional<std::vector<Mailbox>> MailCache::loadMailboxes(const Uuid& account) const {
     const std::lock_guard guard(lock_);
     return decodeFile<std::vector<Mailbox>>(accountFolder(account) / "mailboxes.json");
@@ -278,6 +280,8 @@ CacheUsage MailCache::usage(const Uuid& account) const {
         if (ec) break;
         struct stat st {};
         if (::lstat(walk->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A save's temporary file is no cached data, and eviction could never remove it.
+        if (AtomicFile::isTemporaryName(walk->path().filename().string())) continue;
         const std::int64_t size = allocatedSize(st);
         if (walk->path().lexically_normal().string().starts_with(bodyPrefix))
             usage.bodies += size;
@@ -341,6 +345,10 @@ void MailCache::removeBodies(const std::vector<CachedBody>& bodies) const {
 void MailCache::removeAllBodies(const Uuid& account) const {
     std::error_code ec;
     fs::remove_all(accountFolder(account) / "bodies", ec);
+}
+
+void MailCache::removeStaleTemporaries(const Uuid& account, Date now) const {
+    (void)AtomicFile::removeStaleTemporaries(accountFolder(account), now);
 }
 
 }  // namespace corvane

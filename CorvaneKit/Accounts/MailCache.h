@@ -25,6 +25,7 @@
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,7 @@
 #include "Accounts/CachedMailbox.h"
 #include "Accounts/MailCacheStorage.h"
 #include "Accounts/Mailbox.h"
+#include "Support/Date.h"
 #include "Support/Json.h"
 #include "Support/Uuid.h"
 
@@ -69,6 +71,9 @@ public:
     // Narrows the root's folders and files to owner-only and marks the root as a cache folder
     // that backups leave out.
     void hardenAtRest() const;
+    // Deletes the stale temporary files of cut-short saves anywhere below the root (see
+    // AtomicFile::removeStaleTemporaries); for the start of the app. Returns how many.
+    std::size_t removeStaleTemporaries(Date now) const;
 
     std::optional<std::vector<Mailbox>> loadMailboxes(const Uuid& account) const;
     void saveMailboxes(const std::vector<Mailbox>& mailboxes, const Uuid& account) const;
@@ -99,6 +104,7 @@ public:
     std::vector<MessageSummary> cachedSummaries(const Uuid& account, const std::string& mailbox) const override;
     void removeBodies(const std::vector<CachedBody>& bodies) const override;
     void removeAllBodies(const Uuid& account) const override;
+    void removeStaleTemporaries(const Uuid& account, Date now) const override;
 
 private:
     struct Queue;

@@ -7,6 +7,7 @@
 #include "Accounts/CacheUsage.h"
 #include "Accounts/CachedBody.h"
 #include "Accounts/MessageSummary.h"
+#include "Support/Date.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -15,7 +16,8 @@ class MailCacheStorage {
 public:
     virtual ~MailCacheStorage() = default;
 
-    // Bytes of the account folder's files, below bodies/ and elsewhere.
+    // Bytes of the account folder's files, below bodies/ and elsewhere; temporary files of saves
+    // (see AtomicFile) are left out.
     virtual CacheUsage usage(const Uuid& account) const = 0;
     // Every body file of the account, in listing order.
     virtual std::vector<CachedBody> cachedBodies(const Uuid& account) const = 0;
@@ -27,6 +29,9 @@ public:
     virtual void removeAllBodies(const Uuid& account) const = 0;
     // Deletes the account folder with everything in it.
     virtual void removeAccount(const Uuid& account) const = 0;
+    // Deletes the temporary files that saves cut short left in the account folder, once they are
+    // older than AtomicFile::kStaleTemporaryAge at `now`; the eviction pass does this first.
+    virtual void removeStaleTemporaries(const Uuid& account, Date now) const = 0;
 };
 
 }  // namespace corvane

@@ -4,10 +4,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "Accounts/AccountStore.h"
+#include "Platform/Logger.h"
 #include "Platform/SecureFileSystem.h"
 
 namespace corvane {
@@ -23,11 +28,22 @@ bool OwnerLock::isHeld() const {
     return fd_ >= 0;
 }
 
-int OwnerLock::attempt() const {
+int OwnerLock::attempt() {
     // A folder that cannot be made lets the open below fail on its own.
     (void)SecureFileSystem::createPrivateDirectory(url_.parent_path());
-    const int fd = ::open(url_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
+    // Read-only is enough for flock, so a lock file left read-only, or owned by another user (after
+    // a run under sudo) but readable, still works.
+    const int fd = ::open(url_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        // Polling would otherwise fail the same way for ever without a word.
+        if (!reportedOpenFailure_) {
+            reportedOpenFailure_ = true;
+            Logger("storage").error(fmt::format("couldn't open {} to take the outbox: {}", url_.filename().string(),
+                                                std::error_code(error, std::generic_category()).message()));
+        }
+        return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return -1;

@@ -38,7 +38,7 @@ JsonResult<SpecialUse> JsonCodec<SpecialUse>::read(const JsonReader& in) {
     auto text = in.string();
     if (!text) return std::unexpected(std::move(text.error()));
     if (const auto use = SpecialUse::fromRawValue(*text)) return *use;
-    return std::unexpected(in.error("unknown case \"" + *text + "\""));
+    return std::unexpected(in.error("unknown case"));
 }
 
 }  // namespace corvane

@@ -42,7 +42,7 @@ JsonResult<StorageLimit> JsonCodec<StorageLimit>::read(const JsonReader& in) {
     auto raw = in.integer();
     if (!raw) return std::unexpected(raw.error());
     if (auto limit = StorageLimit::fromRawValue(*raw)) return *limit;
-    return std::unexpected(in.error("not a storage limit: " + std::to_string(*raw)));
+    return std::unexpected(in.error("not a storage limit"));
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "Support/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "Support/Uuid.h"
 
@@ -45,11 +47,52 @@ private:
     int fd_;
 };
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 16;
+
 std::string temporaryName(const std::string& name) {
     std::string random = Uuid::random().string();
     random.erase(std::remove(random.begin(), random.end(), '-'), random.end());
     // Stay within the 255-byte name limit whatever the target's name.
-    return "." + name.substr(0, 200) + ".tmp-" + random.substr(0, 16);
+    return "." + name.substr(0, 200) + std::string(kTemporaryMark) + random.substr(0, kTemporaryDigits);
+}
+
+// Deep enough for any folder tree of ours; a deeper one is left as it is.
+constexpr int kSweepDepth = 32;
+
+// Sweeps the open folder `fd` (taken over and closed) and the folders below it.
+std::size_t sweepTemporaries(int fd, Date now, std::chrono::seconds olderThan, int depth) {
+    DIR* folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+        ::close(fd);
+        return 0;
+    }
+    std::size_t removed = 0;
+    std::vector<std::string> below;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            below.emplace_back(name);
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) || !AtomicFile::isTemporaryName(name)) continue;
+        const Date modified{std::chrono::duration_cast<Date::duration>(std::chrono::seconds(info.st_mtim.tv_sec) +
+                                                                       std::chrono::nanoseconds(info.st_mtim.tv_nsec))};
+        if (now - modified <= olderThan) continue;
+        if (::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) ++removed;
+    }
+    if (depth < kSweepDepth) {
+        for (const std::string& name : below) {
+            // O_NOFOLLOW: a folder swapped for a link since the listing is not entered.
+            const int sub = ::openat(::dirfd(folder), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) removed += sweepTemporaries(sub, now, olderThan, depth + 1);
+        }
+    }
+    ::closedir(folder);
+    return removed;
 }
 
 }  // namespace
@@ -122,6 +165,22 @@ AtomicFile::Result AtomicFile::createFolders(const fs::path& path, mode_t mode) 
         return failure("cannot create the folder", current, error);
     }
     return {};
+}
+
+bool AtomicFile::isTemporaryName(std::string_view name) {
+    const std::size_t suffix = kTemporaryMark.size() + kTemporaryDigits;
+    // ".", at least one byte of the target's name, the mark and the digits.
+    if (name.size() < 2 + suffix || name.front() != '.') return false;
+    if (name.substr(name.size() - suffix, kTemporaryMark.size()) != kTemporaryMark) return false;
+    return std::all_of(name.end() - kTemporaryDigits, name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
+}
+
+std::size_t AtomicFile::removeStaleTemporaries(const fs::path& folder, Date now, std::chrono::seconds olderThan) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;
+    return sweepTemporaries(fd, now, olderThan, 0);
 }
 
 }  // namespace corvane

@@ -4,10 +4,14 @@
 // sees either the old file or the new one, never a part.
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "Support/Date.h"
 
 namespace corvane {
 
@@ -27,6 +31,19 @@ public:
     // Creates `path` and every missing folder above it, each with exactly `mode`; folders that
     // already exist keep their mode. Fails when a part of the path exists and is not a folder.
     static Result createFolders(const std::filesystem::path& path, mode_t mode = 0700);
+
+    // Whether `name` has the form of write()'s temporary files: ".", the target's name, ".tmp-"
+    // and 16 hexadecimal digits.
+    static bool isTemporaryName(std::string_view name);
+
+    // A write that is killed before its rename leaves its temporary file behind for good. This
+    // removes, in `folder` and every folder below it, the regular files of the temporary naming
+    // last modified more than `olderThan` before `now` (a write still running keeps its file
+    // fresher than that). Symbolic links are neither followed nor removed; nothing else is
+    // touched. Returns how many files were removed.
+    static constexpr std::chrono::minutes kStaleTemporaryAge{10};
+    static std::size_t removeStaleTemporaries(const std::filesystem::path& folder, Date now,
+                                              std::chrono::seconds olderThan = kStaleTemporaryAge);
 };
 
 }  // namespace corvane

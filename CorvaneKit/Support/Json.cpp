@@ -38,6 +38,13 @@ std::string_view kindName(const json& value) {
     }
 }
 
+// What stands where an integer was expected, without the number itself: errors reach the log,
+// and no value read from a file may.
+std::string fractionalNumber(double value) {
+    return value != std::trunc(value) ? "expected an integer, found a number with a fraction"
+                                      : "expected an integer, found a number too large to be exact";
+}
+
 // One step of a coding path: a key, or an index in an array.
 struct PathStep {
     bool isIndex;
@@ -123,7 +130,7 @@ JsonResult<double> JsonReader::number() const {
 
 JsonResult<std::int64_t> JsonReader::integer(std::int64_t min, std::int64_t max) const {
     const auto outOfRange = [&] {
-        return error(fmt::format("expected an integer from {} to {}, found {}", min, max, node_->dump()));
+        return error(fmt::format("expected an integer from {} to {}", min, max));
     };
     std::int64_t value = 0;
     switch (node_->type()) {
@@ -140,7 +147,7 @@ JsonResult<std::int64_t> JsonReader::integer(std::int64_t min, std::int64_t max)
         case json::value_t::number_float: {
             const double d = node_->get<double>();
             if (d != std::trunc(d) || std::fabs(d) >= kExactDoubleLimit)
-                return std::unexpected(error(fmt::format("expected an integer, found {}", node_->dump())));
+                return std::unexpected(error(fractionalNumber(d)));
             value = static_cast<std::int64_t>(d);
             break;
         }
@@ -153,7 +160,7 @@ JsonResult<std::int64_t> JsonReader::integer(std::int64_t min, std::int64_t max)
 
 JsonResult<std::uint64_t> JsonReader::unsignedInteger(std::uint64_t max) const {
     const auto outOfRange = [&] {
-        return error(fmt::format("expected an integer from 0 to {}, found {}", max, node_->dump()));
+        return error(fmt::format("expected an integer from 0 to {}", max));
     };
     std::uint64_t value = 0;
     switch (node_->type()) {
@@ -169,7 +176,7 @@ JsonResult<std::uint64_t> JsonReader::unsignedInteger(std::uint64_t max) const {
         case json::value_t::number_float: {
             const double d = node_->get<double>();
             if (d != std::trunc(d) || std::fabs(d) >= kExactDoubleLimit)
-                return std::unexpected(error(fmt::format("expected an integer, found {}", node_->dump())));
+                return std::unexpected(error(fractionalNumber(d)));
             if (d < 0) return std::unexpected(outOfRange());
             value = static_cast<std::uint64_t>(d);
             break;
@@ -319,8 +326,13 @@ JsonResult<JsonDocument> JsonDocument::parse(std::string_view text, JsonOptions 
     JsonDocument document(options);
     try {
         *document.value_ = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // The library's own message quotes the text it last read; only the position is kept.
+        return std::unexpected(JsonError{"", fmt::format("not valid JSON: syntax error at byte {}", e.byte)});
+    } catch (const json::out_of_range&) {
+        return std::unexpected(JsonError{"", "not valid JSON: a number out of range"});
     } catch (const json::exception& e) {
-        return std::unexpected(JsonError{"", fmt::format("not valid JSON: {}", e.what())});
+        return std::unexpected(JsonError{"", fmt::format("not valid JSON: error {}", e.id)});
     }
     return document;
 }
@@ -354,7 +366,7 @@ JsonResult<Uuid> JsonCodec<Uuid>::read(const JsonReader& in) {
     auto text = in.string();
     if (!text) return std::unexpected(std::move(text.error()));
     if (auto id = Uuid::parse(*text)) return *id;
-    return std::unexpected(in.error(fmt::format("expected a UUID, found \"{}\"", *text)));
+    return std::unexpected(in.error("expected a UUID"));
 }
 
 void JsonCodec<Date>::write(const JsonWriter& out, Date value) {
@@ -369,12 +381,12 @@ JsonResult<Date> JsonCodec<Date>::read(const JsonReader& in) {
         auto text = in.string();
         if (!text) return std::unexpected(std::move(text.error()));
         if (auto date = iso8601::parse(*text)) return *date;
-        return std::unexpected(in.error(fmt::format("expected an ISO 8601 date, found \"{}\"", *text)));
+        return std::unexpected(in.error("expected an ISO 8601 date"));
     }
     auto seconds = in.number();
     if (!seconds) return std::unexpected(std::move(seconds.error()));
     if (auto date = checkedDateFromSecondsSince1970(*seconds)) return *date;
-    return std::unexpected(in.error(fmt::format("date out of range: {} seconds since 1970", *seconds)));
+    return std::unexpected(in.error("date out of range"));
 }
 
 void JsonCodec<std::vector<std::byte>>::write(const JsonWriter& out, const std::vector<std::byte>& value) {

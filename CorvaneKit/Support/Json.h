@@ -70,7 +70,9 @@
 namespace corvane {
 
 // A decoding (or encoding) failure: where, as a coding path such as "accounts[2].imap.port"
-// (empty for the top level), and why.
+// (empty for the top level; a syntax error names its byte), and why. The reason names the kind of
+// failure but never quotes a value from the document: failures reach logs, and a damaged file may
+// hold message text or a secret. (A path does name the keys of text-keyed maps.)
 struct JsonError {
     std::string path;
     std::string reason;
@@ -554,7 +556,7 @@ struct JsonEnumCodec {
         if (!text) return std::unexpected(std::move(text.error()));
         for (const JsonEnumName<E>& entry : Names)
             if (entry.name == *text) return entry.value;
-        return std::unexpected(in.error("unknown case \"" + *text + "\""));
+        return std::unexpected(in.error("unknown case"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Accounts/AccountStore.h"
+#include "Platform/Logger.h"
 #include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
@@ -108,6 +109,44 @@ TEST_F(AccountStoreTest, AFileThatFailedToLoadIsNeverSavedOver) {
     ASSERT_TRUE(store_.save({kBob}));
     EXPECT_EQ(store_.load(), std::vector<MailAccount>{kBob});
     EXPECT_TRUE(store_.loadChecked(kNow).isLoaded());
+}
+
+// What an account file holds (addresses, names, whatever was typed into a field) never reaches
+// the log or the user's text when it fails to decode: only the file, the place and the kind.
+TEST_F(AccountStoreTest, DecodeFailuresNeverLogTheFileContents) {
+    const std::string secret = "hunter2-Sekr1t";
+    ASSERT_TRUE(store_.save({kAnn}));
+    const std::string good = *readText(store_.fileURL());
+    struct Case {
+        const char* field;  // its text is replaced by the secret
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\"", "([0].id: expected a UUID)"},
+        {"\"tls\"", "([0].imap.security: unknown case)"},
+        {"993", "(not valid JSON: syntax error at byte "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string damaged = good;
+        const std::size_t at = damaged.find(c.field);
+        ASSERT_NE(at, std::string::npos);
+        damaged.replace(at, std::string_view(c.field).size(),
+                        c.field[0] == '"' ? "\"" + secret + "\"" : secret);
+        writeText(store_.fileURL(), damaged);
+
+        const Logger::Capture capture;
+        const auto outcome = store_.loadChecked(kNow);
+        ASSERT_TRUE(outcome.isUnreadable());
+        EXPECT_EQ(outcome.problem()->text.find(secret), std::string::npos);
+        const auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_FALSE(capture.contains("hunter2")) << lines[0].message;
+        EXPECT_TRUE(lines[0].message.starts_with("accounts.json couldn't be decoded ")) << lines[0].message;
+        EXPECT_NE(lines[0].message.find(c.logged), std::string::npos) << lines[0].message;
+        ASSERT_TRUE(outcome.problem()->backup);
+        fs::remove(*outcome.problem()->backup);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Accounts/LocalJSONStore.h"
+#include "Platform/Logger.h"
 #include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
@@ -150,6 +151,43 @@ TEST_F(LocalJSONStoreTest, DamagedAndNewerFilesAreKeptAsideAndSavedOver) {
     ASSERT_TRUE(store_.save(*newer.value()));
     EXPECT_EQ(readText(file_), R"({"schemaVersion":1,"pinned":{"n":"2025-03-04T05:06:07Z"}})");
     EXPECT_TRUE(backupsOf("unread").empty());
+}
+
+// A damaged book (an outbox with message text, a token file) must not reach the log through the
+// decoder's message: the log names the file, the place and the kind of the failure, never what
+// the file holds, and neither does the text the user sees.
+TEST_F(LocalJSONStoreTest, DecodeFailuresNeverLogTheFileContents) {
+    const std::string secret = "hunter2-Sekr1t-Message-Text";
+    struct Case {
+        std::string contents;
+        std::string logged;  // the part of the log line that says where and what
+    };
+    const Case cases[] = {
+        {R"({"pinned":{"a":")" + secret, "(not valid JSON: syntax error at byte "},
+        {R"({"pinned":{"a":)" + secret + "}}", "(not valid JSON: syntax error at byte "},
+        {R"({"pinned":{"a":")" + secret + "\x01\"}}", "(not valid JSON: syntax error at byte "},
+        {R"({"pinned":{"a":")" + secret + R"("}})", "(pinned.a: expected an ISO 8601 date)"},
+        {R"({"pinned":")" + secret + R"("})", "(pinned: expected an object, found a string)"},
+        {R"({"pinned":{"a":8675309e99999}})", "(not valid JSON: a number out of range)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        writeText(file_, c.contents);
+        const Logger::Capture capture;
+        const auto outcome = store_.loadChecked();
+        ASSERT_TRUE(outcome.isUnreadable());
+        ASSERT_TRUE(outcome.problem() && outcome.problem()->backup);
+        EXPECT_EQ(outcome.problem()->text.find("hunter2"), std::string::npos) << outcome.problem()->text;
+        EXPECT_EQ(readText(*outcome.problem()->backup), c.contents);  // kept aside, byte for byte
+
+        const auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_FALSE(capture.contains("hunter2")) << lines[0].message;
+        EXPECT_FALSE(capture.contains("8675309")) << lines[0].message;
+        EXPECT_TRUE(lines[0].message.starts_with("Pins.json couldn't be decoded ")) << lines[0].message;
+        EXPECT_NE(lines[0].message.find(c.logged), std::string::npos) << lines[0].message;
+        fs::remove(*outcome.problem()->backup);
+    }
 }
 
 TEST_F(LocalJSONStoreTest, QueuedJobsRunInOrder) {

@@ -7,6 +7,7 @@
 #include <asio/io_context.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,51 @@ TEST_F(MailCacheTest, StorageListsMeasuresAndRemovesBodies) {
     cache_->removeAccount(kAccount);
     EXPECT_EQ(cache_->usage(kAccount), CacheUsage{});
     EXPECT_TRUE(cache_->cachedSummaries(kAccount, "INBOX").empty());
+}
+
+// A body save killed before its rename leaves ".<name>.tmp-<hex>" beside the bodies. Such files
+// hold no cached message and eviction never removes them, so they must not count against the
+// limit; the sweep before an eviction (one account) and at start (the whole root) removes them
+// once they are stale.
+TEST_F(MailCacheTest, LeftoverTemporariesAreNotCountedAndAreSweptWhenStale) {
+    const Date now = dateFromSecondsSince1970(1800000000);
+    const auto writeAged = [&](const fs::path& file, std::chrono::minutes age) {
+        fs::create_directories(file.parent_path());
+        writeText(file, std::string(64 * 1024, 't'));
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>((now - age).time_since_epoch());
+        const struct timeval times[2] = {{seconds.count(), 0}, {seconds.count(), 0}};
+        ASSERT_EQ(::utimes(file.c_str(), times), 0) << file;
+    };
+    cache_->saveMessages(CachedMailbox{7, {summary(42)}, kUpdated}, kAccount, "INBOX");
+    cache_->saveBody(std::string(5000, 'x'), kAccount, "INBOX", 7, 42);
+    const CacheUsage clean = cache_->usage(kAccount);
+
+    const fs::path inbox = accountFolder() / "bodies" / "INBOX";
+    const fs::path staleBody = inbox / ".7-43.eml.tmp-0123456789ABCDEF";
+    const fs::path freshBody = inbox / ".7-44.eml.tmp-FEDCBA9876543210";
+    const fs::path staleIndex = accountFolder() / ".mailbox-INBOX.json.tmp-00000000DEADBEEF";
+    const fs::path otherAccount = cache_->root() / "0F0F0F0F-0000-4000-8000-000000000000" / "bodies" / "X" /
+                                  ".1-1.eml.tmp-AAAAAAAAAAAAAAAA";
+    writeAged(staleBody, std::chrono::minutes(60));
+    writeAged(freshBody, std::chrono::minutes(1));
+    writeAged(staleIndex, std::chrono::minutes(60));
+    writeAged(otherAccount, std::chrono::minutes(60));
+
+    EXPECT_EQ(cache_->usage(kAccount), clean);
+    EXPECT_EQ(cache_->cachedBodies(kAccount).size(), 1u);
+
+    cache_->removeStaleTemporaries(kAccount, now);
+    EXPECT_FALSE(fs::exists(staleBody));
+    EXPECT_FALSE(fs::exists(staleIndex));
+    EXPECT_TRUE(fs::exists(freshBody));  // a save may still be writing it
+    EXPECT_TRUE(fs::exists(otherAccount));
+    EXPECT_EQ(cache_->loadBody(kAccount, "INBOX", 7, 42), std::string(5000, 'x'));
+    EXPECT_EQ(cache_->cachedSummaries(kAccount, "INBOX").size(), 1u);
+
+    EXPECT_EQ(cache_->removeStaleTemporaries(now + std::chrono::hours(1)), 2u);
+    EXPECT_FALSE(fs::exists(freshBody));
+    EXPECT_FALSE(fs::exists(otherAccount));
+    EXPECT_EQ(cache_->usage(kAccount), clean);
 }
 
 TEST_F(MailCacheTest, HardeningNarrowsFilesAndMarksTheRoot) {

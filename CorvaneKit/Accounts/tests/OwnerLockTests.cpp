@@ -6,6 +6,8 @@
 
 #include "Accounts/HelperIdentity.h"
 #include "Accounts/OwnerLock.h"
+#include "Platform/Logger.h"
+#include "Support/tests/AsUnprivilegedUser.h"
 #include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
@@ -155,6 +157,67 @@ TEST_F(OwnerLockTest, FailsQuietlyWhenTheFolderCannotBeMade) {
     EXPECT_FALSE(lock.tryLock());
     EXPECT_FALSE(lock.lock(0, 0));
     EXPECT_FALSE(lock.isHeld());
+}
+
+// flock needs no write access: a lock file left read-only, or left behind by another user (a run
+// under sudo) but readable, still gives the lock, and still excludes. The attempts run as nobody
+// when the test is root, since root opens any file for writing.
+TEST_F(OwnerLockTest, TakesTheLockThroughAFileItCannotWrite) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool ownedByRoot;
+    };
+    const Case cases[] = {{"read-only", 0400, false}, {"another user's", 0644, true}};
+    const auto attemptAsNobody = [&] {
+        return testing::asUnprivilegedUser([&] {
+            OwnerLock lock(url_);
+            return std::string(lock.tryLock() ? "held" : "refused");
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            OwnerLock creator(url_);
+            ASSERT_TRUE(creator.tryLock());
+        }
+        testing::handToUnprivilegedUser(folder_.path());
+        if (c.ownedByRoot && testing::runningAsRoot()) {
+            ASSERT_EQ(::lchown(url_.c_str(), 0, 0), 0);
+        }
+        ASSERT_EQ(::chmod(url_.c_str(), c.mode), 0);
+
+        EXPECT_EQ(attemptAsNobody(), "held");
+        OwnerLock mine(url_);
+        ASSERT_TRUE(mine.tryLock());
+        EXPECT_EQ(attemptAsNobody(), "refused");
+        mine.unlock();
+        fs::remove(url_);
+    }
+}
+
+// A lock file that cannot be opened at all would make every attempt fail without a word: the
+// first failure is logged, the ones after it are not.
+TEST_F(OwnerLockTest, LogsOnceWhenTheFileCannotBeOpened) {
+    {
+        OwnerLock creator(url_);
+        ASSERT_TRUE(creator.tryLock());
+    }
+    testing::handToUnprivilegedUser(folder_.path());
+    if (testing::runningAsRoot()) {
+        ASSERT_EQ(::lchown(url_.c_str(), 0, 0), 0);
+    }
+    ASSERT_EQ(::chmod(url_.c_str(), 0), 0);
+
+    const auto found = testing::asUnprivilegedUser([&] {
+        Logger::Capture capture;
+        OwnerLock lock(url_);
+        std::string out = lock.tryLock() ? "held" : "refused";
+        out += lock.lock(0, 0) ? " held" : " refused";
+        for (const Logger::Capture::Line& line : capture.lines()) out += " | " + line.message;
+        return out;
+    });
+    EXPECT_EQ(found, "refused refused | couldn't open owner.lock to take the outbox: Permission denied");
 }
 
 TEST(OwnerLockPaths, AgreeBetweenAppAndHelper) {

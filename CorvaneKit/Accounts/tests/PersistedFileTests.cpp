@@ -6,6 +6,7 @@
 
 #include "Accounts/PersistedFile.h"
 #include "Support/Json.h"
+#include "Support/tests/AsUnprivilegedUser.h"
 #include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
@@ -190,22 +191,28 @@ TEST_F(PersistedFileTest, BackupNamesAreStampedInUtcAndNeverReused) {
 }
 
 TEST_F(PersistedFileTest, FailedCopyAndMoveLeaveNoBackup) {
-    if (testing::runningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
+    // Permissions do not bind root: the loads run as nobody, owner of a folder it cannot write.
+    // What each load found comes back as "<outcome> <backup or -> <text>".
+    const auto loadInLockedFolder = [&] {
+        testing::handToUnprivilegedUser(folder_.path());
+        ::chmod(folder_.path().c_str(), 0500);
+        const auto found = testing::asUnprivilegedUser([&] {
+            const auto outcome = loadAt<Shelf>(file_);
+            const auto problem = outcome.problem();
+            return std::string(outcome.isRecovered() ? "recovered" : outcome.isUnreadable() ? "unreadable" : "other") +
+                   (problem && problem->backup ? " backup " : " - ") + (problem ? problem->text : "");
+        });
+        ::chmod(folder_.path().c_str(), 0700);
+        return found.value_or("no report");
+    };
+
     writeText(file_, R"({"schemaVersion":2,"names":["b"]})");
-    ::chmod(folder_.path().c_str(), 0500);
-    const auto newer = loadAt<Shelf>(file_);
-    ASSERT_TRUE(newer.isRecovered());
-    EXPECT_FALSE(newer.problem()->backup);
-    ::chmod(folder_.path().c_str(), 0700);
+    EXPECT_EQ(loadInLockedFolder(), std::string("recovered - ") + kNewer);
 
     writeText(file_, "garbage");
-    ::chmod(folder_.path().c_str(), 0500);
-    const auto damaged = loadAt<Shelf>(file_);
-    ::chmod(folder_.path().c_str(), 0700);
-    ASSERT_TRUE(damaged.isUnreadable());
-    EXPECT_FALSE(damaged.problem()->backup);
-    EXPECT_EQ(damaged.problem()->text, kDamaged);
+    EXPECT_EQ(loadInLockedFolder(), std::string("unreadable - ") + kDamaged);
     EXPECT_EQ(readText(file_), "garbage");
+    EXPECT_EQ(entries(folder_.path()), std::set<std::string>{"Pins.json"});
 }
 
 TEST(PersistedFileStamp, VersionGoesFirstUnlessAnIntegerIsThere) {

@@ -3,15 +3,19 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "Support/tests/AsUnprivilegedUser.h"
 
 using corvane::AtomicFile;
 namespace fs = std::filesystem;
@@ -51,6 +55,18 @@ protected:
 
     fs::path dir_;
 };
+
+// Sets the modification time of a file, or of a link itself.
+void setModified(const fs::path& path, corvane::Date when) {
+    const auto since = when.time_since_epoch();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+    const struct timespec time {
+        static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count())
+    };
+    const struct timespec times[2] = {time, time};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
 
 // Sets the umask for one test and restores it.
 struct ScopedUmask {
@@ -148,15 +164,19 @@ TEST_F(AtomicFileTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
 }
 
 TEST_F(AtomicFileTest, FailsInAFolderThatIsNotWritable) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     const fs::path folder = dir_ / "locked";
     ASSERT_TRUE(AtomicFile::createFolders(folder));
     ASSERT_TRUE(AtomicFile::write(folder / "file", "old"));
+    // Root writes into any folder: the write runs as nobody, owner of the folder.
+    corvane::testing::handToUnprivilegedUser(dir_);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    const auto result = AtomicFile::write(folder / "file", "new");
+    const auto failure = corvane::testing::asUnprivilegedUser([&] {
+        const auto result = AtomicFile::write(folder / "file", "new");
+        return result ? std::string("written") : result.error();
+    });
     fs::permissions(folder, fs::perms::owner_all);
-    ASSERT_FALSE(result);
-    EXPECT_NE(result.error().find("Permission denied"), std::string::npos) << result.error();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("Permission denied"), std::string::npos) << *failure;
     EXPECT_EQ(read(folder / "file"), "old");
     EXPECT_EQ(entries(folder), (std::set<std::string>{"file"}));
 }
@@ -180,4 +200,89 @@ TEST_F(AtomicFileTest, CreatesFoldersWithTheirMode) {
     ASSERT_FALSE(underFile);
     EXPECT_NE(underFile.error().find("Not a directory"), std::string::npos) << underFile.error();
     EXPECT_FALSE(AtomicFile::createFolders(""));
+}
+
+// A write killed before its rename leaves its temporary file for good. The sweep removes exactly
+// those: regular files of the temporary naming, older than the threshold, in the folder and below
+// it; never a link, nor anything reached through one, nor a file of another name.
+TEST_F(AtomicFileTest, SweepsOnlyStaleTemporariesOfItsOwnNaming) {
+    using std::chrono::minutes;
+    const fs::path swept = dir_ / "Cache";
+    const fs::path target = swept / "bodies" / "INBOX" / "7-42.eml";
+    ASSERT_TRUE(AtomicFile::createFolders(target.parent_path()));
+
+    // A real leftover: the file size limit's signal kills a writing child in the middle.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        (void)AtomicFile::write(target, std::string(64 * 1024, 'k'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const std::set<std::string> left = entries(target.parent_path());
+    ASSERT_EQ(left.size(), 1u);
+    const fs::path leftover = target.parent_path() / *left.begin();
+    EXPECT_TRUE(AtomicFile::isTemporaryName(leftover.filename().string())) << leftover;
+
+    const corvane::Date now = std::chrono::system_clock::from_time_t(1800000000);
+    setModified(leftover, now - minutes(60));
+
+    enum class Kind { file, link, folder };
+    struct Case {
+        const char* name;
+        Kind kind;
+        minutes age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".accounts.json.tmp-0123456789ABCDEF", Kind::file, minutes(60), true},
+        {".Pins.json.tmp-0123456789abcdef", Kind::file, minutes(11), true},
+        {".Outbox.json.tmp-0123456789ABCDEF", Kind::file, minutes(1), false},  // a write may still run
+        {".x.tmp-0123456789ABCDEF", Kind::file, minutes(-60), false},          // clock set back
+        {"accounts.json", Kind::file, minutes(600), false},
+        {"accounts.json.tmp-0123456789ABCDEF", Kind::file, minutes(600), false},
+        {".accounts.json.tmp-0123456789ABCDEG", Kind::file, minutes(600), false},
+        {".accounts.json.tmp-0123456789ABCDE", Kind::file, minutes(600), false},
+        {".accounts.json.tmp-0123456789ABCDEF0", Kind::file, minutes(600), false},
+        {".tmp-0123456789ABCDEF", Kind::file, minutes(600), false},
+        {".link.json.tmp-0123456789ABCDEF", Kind::link, minutes(600), false},
+        {".folder.tmp-0123456789ABCDEF", Kind::folder, minutes(600), false},
+    };
+    const fs::path outside = dir_ / "outside";
+    ASSERT_TRUE(AtomicFile::createFolders(outside));
+    ASSERT_TRUE(AtomicFile::write(outside / "old.json", "old"));
+    ASSERT_TRUE(AtomicFile::write(outside / ".old.json.tmp-0123456789ABCDEF", "old"));
+    setModified(outside / "old.json", now - minutes(600));
+    setModified(outside / ".old.json.tmp-0123456789ABCDEF", now - minutes(600));
+    fs::create_directory_symlink(outside, swept / "elsewhere");  // a folder reached through a link
+
+    for (const fs::path& folder : {swept, swept / "bodies"}) {
+        for (const Case& c : cases) {
+            const fs::path item = folder / c.name;
+            if (c.kind == Kind::file) {
+                ASSERT_TRUE(AtomicFile::write(item, "partial"));
+            } else if (c.kind == Kind::link) {
+                fs::create_symlink(outside / "old.json", item);
+            } else {
+                fs::create_directory(item);
+            }
+            setModified(item, now - c.age);
+        }
+    }
+
+    EXPECT_EQ(AtomicFile::removeStaleTemporaries(swept, now), 5u);
+    EXPECT_FALSE(fs::exists(leftover));
+    for (const fs::path& folder : {swept, swept / "bodies"}) {
+        for (const Case& c : cases)
+            EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.name)), !c.removed) << folder / c.name;
+    }
+    EXPECT_EQ(entries(outside), (std::set<std::string>{".old.json.tmp-0123456789ABCDEF", "old.json"}));
+    EXPECT_EQ(AtomicFile::removeStaleTemporaries(dir_ / "nowhere", now), 0u);
 }

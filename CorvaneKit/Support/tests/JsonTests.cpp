@@ -256,10 +256,10 @@ TEST(Json, ReportsFailuresWithTheirPath) {
         {"name", "null", "name: expected a string, found null"},
         {"name", "7", "name: expected a string, found a number"},
         {"imap", R"({"host":"h"})", "imap.port: missing required key"},
-        {"imap", R"({"host":"h","port":5.5})", "imap.port: expected an integer, found 5.5"},
+        {"imap", R"({"host":"h","port":5.5})", "imap.port: expected an integer, found a number with a fraction"},
         {"imap", R"({"host":"h","port":70000})",
-         "imap.port: expected an integer from 0 to 65535, found 70000"},
-        {"imap", R"({"host":"h","port":-1})", "imap.port: expected an integer from 0 to 65535, found -1"},
+         "imap.port: expected an integer from 0 to 65535"},
+        {"imap", R"({"host":"h","port":-1})", "imap.port: expected an integer from 0 to 65535"},
         {"imap", R"({"host":"h","port":"993"})", "imap.port: expected an integer, found a string"},
         {"imap", R"({"host":"h","port":1,"useTLS":1})", "imap.useTLS: expected a boolean, found a number"},
         {"imap", "[]", "imap: expected an object, found an array"},
@@ -273,12 +273,12 @@ TEST(Json, ReportsFailuresWithTheirPath) {
         {"actions", R"([{"archive":true}])", "actions[0].archive: expected an object, found a boolean"},
         {"actions", R"([{"archive":null}])", "actions[0].archive: expected an object, found null"},
         {"actions", R"({})", "actions: expected an array, found an object"},
-        {"id", R"("E621E1F8-C36C-495A-93FC")", R"(id: expected a UUID, found "E621E1F8-C36C-495A-93FC")"},
+        {"id", R"("E621E1F8-C36C-495A-93FC")", "id: expected a UUID"},
         {"created", R"("2025-02-30T00:00:00Z")",
-         R"(created: expected an ISO 8601 date, found "2025-02-30T00:00:00Z")"},
-        {"kind", R"("smtp")", R"(kind: unknown case "smtp")"},
+         "created: expected an ISO 8601 date"},
+        {"kind", R"("smtp")", "kind: unknown case"},
         {"folders", R"(["imap"])", "folders: expected an even number of elements (key, value, ...)"},
-        {"folders", R"(["smtp",[]])", R"(folders[0]: unknown case "smtp")"},
+        {"folders", R"(["smtp",[]])", "folders[0]: unknown case"},
         {"folders", R"(["pop",[1]])", "folders[1][0]: expected a string, found a number"},
         {"avatar", R"("AP8QgA=")", "avatar: expected base64 data"},
         {"avatar", R"("AP8Q gA==")", "avatar: expected base64 data"},
@@ -290,6 +290,33 @@ TEST(Json, ReportsFailuresWithTheirPath) {
     EXPECT_EQ(failureOf<sample::Account>(account("actions", R"([{"archive":{},"note":1}])")), "ok");
     EXPECT_EQ(failureOf<sample::Account>("[]"), "expected an object, found an array");
     EXPECT_EQ(failureOf<sample::Account>("{\"name\":").substr(0, 15), "not valid JSON:");
+}
+
+// Failures reach logs and error texts, so they say where and what went wrong but never quote
+// what the document holds: a damaged file may carry message text or a secret. (Values that fail
+// a codec are covered by the table of decoding failures above.)
+TEST(Json, FailuresNeverQuoteTheDocument) {
+    EXPECT_EQ(failureOf<std::vector<int>>("[1,x]"), "not valid JSON: syntax error at byte 4");
+    const std::string secret = "hunter2";
+    const std::string documents[] = {
+        "[\"" + secret,
+        "[" + secret + "]",
+        "[\"" + secret + "\x01\"]",
+        "[\"" + secret + "\\q\"]",
+        "[1] " + secret,
+        "[2" + secret + "]",
+        "[1e999" + secret + "]",
+    };
+    for (const std::string& document : documents) {
+        const std::string failure = failureOf<std::vector<int>>(document);
+        EXPECT_TRUE(failure.starts_with("not valid JSON: ")) << failure;
+        EXPECT_EQ(failure.find(secret), std::string::npos) << failure;
+    }
+    for (const char* number : {"[86753.5]", "[867530900000000000000000]", "[-8675309]", "[8675309]"}) {
+        const std::string failure = failureOf<std::vector<std::uint8_t>>(number);
+        EXPECT_NE(failure, "ok");
+        EXPECT_EQ(failure.find("8675"), std::string::npos) << failure;
+    }
 }
 
 TEST(Json, IntegersAreExact) {
