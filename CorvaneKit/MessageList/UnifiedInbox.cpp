@@ -14,7 +14,7 @@ namespace corvane::UnifiedInbox {
 
 namespace {
 
-// Sorting works on these small records; each summary is copied once, into its final place.
+// Sorting works on these small records; each summary is copied (or moved) once, into its place.
 struct Placed {
     Date date;
     std::size_t account;  // position in the account order
@@ -34,9 +34,8 @@ bool newerOrder(const ThreadOrder& a, const ThreadOrder& b) {
     return a.key > b.key;
 }
 
-}  // namespace
-
-std::vector<MessageSummary> mergedMessages(const AccountLists& lists, const std::vector<Uuid>& accountOrder) {
+// The merge, copying each summary once into its place or, for lists handed over, moving it.
+std::vector<MessageSummary> merge(const AccountLists& lists, const std::vector<Uuid>& accountOrder, bool move) {
     std::unordered_map<Uuid, std::size_t> positions;
     for (std::size_t p = 0; p < accountOrder.size(); ++p) positions.try_emplace(accountOrder[p], p);
 
@@ -57,10 +56,23 @@ std::vector<MessageSummary> mergedMessages(const AccountLists& lists, const std:
     std::vector<MessageSummary> merged;
     merged.reserve(placed.size());
     for (const Placed& entry : placed) {
-        merged.push_back(*entry.message);
+        if (move)
+            merged.push_back(std::move(*const_cast<MessageSummary*>(entry.message)));  // the lists are the caller's rvalue
+        else
+            merged.push_back(*entry.message);
         merged.back().accountID = entry.id;
     }
     return merged;
+}
+
+}  // namespace
+
+std::vector<MessageSummary> mergedMessages(const AccountLists& lists, const std::vector<Uuid>& accountOrder) {
+    return merge(lists, accountOrder, false);
+}
+
+std::vector<MessageSummary> mergedMessages(AccountLists&& lists, const std::vector<Uuid>& accountOrder) {
+    return merge(lists, accountOrder, true);
 }
 
 bool isNewer(const MessageThread& a, const MessageThread& b) {

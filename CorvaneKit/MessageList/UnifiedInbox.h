@@ -19,6 +19,8 @@ using AccountLists = std::map<Uuid, std::vector<MessageSummary>>;
 // place), without those flagged \Deleted, each with `accountID` set; later date first, then the
 // earlier account, then the larger UID. Accounts missing from the order contribute nothing.
 std::vector<MessageSummary> mergedMessages(const AccountLists& lists, const std::vector<Uuid>& accountOrder);
+// The same for lists handed over: their summaries are moved, not copied.
+std::vector<MessageSummary> mergedMessages(AccountLists&& lists, const std::vector<Uuid>& accountOrder);
 
 // Conversations off: one conversation per message, in input order. On: each account's messages
 // (no account is a group of its own) threaded on their own, all conversations ordered by isNewer.

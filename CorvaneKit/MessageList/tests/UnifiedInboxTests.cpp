@@ -45,6 +45,8 @@ TEST(UnifiedInbox, MergesNewestFirstByAccountOrderThenUID) {
         {kWork, 8}, {kHome, 2}, {kWork, 9}, {kWork, 7}, {kHome, 1}, {kHome, 4}};
     EXPECT_EQ(placed(merged), expected);
     EXPECT_EQ(merged[0].id(), kWork.string() + "\x1FINBOX\x1F" "8") << "account-scoped key";
+    UnifiedInbox::AccountLists handedOver = lists;
+    EXPECT_EQ(UnifiedInbox::mergedMessages(std::move(handedOver), {kHome, kWork, kHome, kWork}), merged);
 
     EXPECT_TRUE(UnifiedInbox::mergedMessages(lists, {}).empty());
     EXPECT_TRUE(UnifiedInbox::mergedMessages({{kOld, {mail(6, at(0), {"\\deleted"})}}}, {kOld}).empty());
