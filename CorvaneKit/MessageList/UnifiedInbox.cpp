@@ -39,7 +39,10 @@ std::vector<MessageSummary> merge(const AccountLists& lists, const std::vector<U
     std::unordered_map<Uuid, std::size_t> positions;
     for (std::size_t p = 0; p < accountOrder.size(); ++p) positions.try_emplace(accountOrder[p], p);
 
+    std::size_t total = 0;
+    for (const auto& [account, messages] : lists) total += messages.size();
     std::vector<Placed> placed;
+    placed.reserve(total);
     for (const auto& [account, messages] : lists) {
         const auto position = positions.find(account);
         if (position == positions.end()) continue;
