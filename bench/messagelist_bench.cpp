@@ -3,6 +3,9 @@
 // the unified inbox (within 30 ms). The mailbox comes from a seeded generator: newsletters and
 // one-off mail, reply trees a few levels deep with References capped as clients cap them, some
 // replies without headers, list tags, foreign prefixes and non-ASCII subjects.
+//
+// Each runs twice: "Copy" when the caller keeps its list (every summary, 632 bytes with a dozen
+// heap blocks, is copied), "Moved" when it hands the list over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
