@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -91,11 +92,12 @@ void BM_ThreadCopy(benchmark::State& state) {
         auto threads = MessageThreader::threads(messages);
         conversations = threads.size();
         benchmark::DoNotOptimize(threads.data());
+        state.PauseTiming();
+        threads = {};  // freeing is the caller's, later
+        state.ResumeTiming();
     }
     state.counters["conversations"] = static_cast<double>(conversations);
-    state.counters["ns_per_message"] =
-        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
 // The caller hands its list over: no copy.
@@ -111,9 +113,7 @@ void BM_ThreadMoved(benchmark::State& state) {
         threads = {};  // freeing is the caller's, later
         state.ResumeTiming();
     }
-    state.counters["ns_per_message"] =
-        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
 // Five accounts' lists; `moved` hands them over instead of keeping them.
@@ -142,9 +142,7 @@ void unifiedMerge(benchmark::State& state, bool moved) {
         merged = {};
         state.ResumeTiming();
     }
-    state.counters["ns_per_message"] =
-        benchmark::Counter(static_cast<double>(accounts * perAccount) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * accounts * perAccount));
 }
 
 void BM_UnifiedMergeCopy(benchmark::State& state) { unifiedMerge(state, false); }
