@@ -1,0 +1,14 @@
+#include "MessageList/InkAppearance.h"
+
+#include <array>
+
+namespace corvane {
+
+namespace {
+constexpr std::array<InkAppearance, 4> kCases{InkAppearance::light, InkAppearance::dark, InkAppearance::lightContrast,
+                                              InkAppearance::darkContrast};
+}  // namespace
+
+std::span<const InkAppearance> InkAppearance::allCases() { return kCases; }
+
+}  // namespace corvane

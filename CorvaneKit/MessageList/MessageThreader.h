@@ -1,0 +1,33 @@
+#pragma once
+// Turns a flat list of message summaries into conversations: first by message identifiers
+// (Message-ID, References, In-Reply-To, compared lower-cased), then by subject, joining a later
+// group whose first subject carries a reply or forward prefix to the earliest group with the same
+// normalised subject. Pure functions; every table lives for one call only.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Accounts/MessageSummary.h"
+#include "MessageList/MessageThread.h"
+
+namespace corvane::MessageThreader {
+
+// The reply and forward prefixes, lower case, compared with a lower-cased candidate.
+inline constexpr std::array<std::string_view, 14> replyPrefixes = {
+    "re", "aw", "sv", "antw", "vs", "ref", "rif", "fwd", "fw", "wg", "tr", "rv", "enc", "odp"};
+
+// The conversations of `messages` (any order), newest conversation first; inside each one the
+// messages by (date, uid), oldest first. Taken by value: pass an rvalue to spare the copy.
+std::vector<MessageThread> threads(std::vector<MessageSummary> messages);
+
+// The subject without reply prefixes and leading bracketed tags (up to 40 characters each),
+// white space runs collapsed to one space, lower case, NFC; "" when nothing is left.
+std::string normalizedSubject(std::string_view subject);
+
+// The text before the first ":" (within the first nine characters), lower-cased, cut at a "["
+// or "(" and trimmed of blanks, is a reply or forward prefix. Unlike normalizedSubject this does
+// not accept the full-width colon nor skip a leading tag.
+bool hasReplyPrefix(std::string_view subject);
+
+}  // namespace corvane::MessageThreader
