@@ -4,7 +4,7 @@
 #include <iterator>
 #include <set>
 
-#include "MessageList/MessageIDKey.h"
+#include "Accounts/SnoozeBook.h"
 #include "Support/HashCombine.h"
 
 namespace corvane {
@@ -16,7 +16,7 @@ MuteBook::MuteBook(const std::vector<MuteEntry>& list) {
 std::vector<std::string> MuteBook::keys(const MessageSummary& message) {
     std::vector<std::string> out;
     auto add = [&out](std::string_view identifier) {
-        if (auto key = messageIDKey(identifier)) out.push_back(std::move(*key));
+        if (auto key = SnoozeBook::keyFor(identifier)) out.push_back(std::move(*key));
     };
     if (message.messageID) add(*message.messageID);
     if (message.inReplyTo) add(*message.inReplyTo);

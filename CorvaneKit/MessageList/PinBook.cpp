@@ -1,6 +1,6 @@
 #include "MessageList/PinBook.h"
 
-#include "MessageList/MessageIDKey.h"
+#include "Accounts/SnoozeBook.h"
 #include "Support/HashCombine.h"
 
 namespace corvane {
@@ -12,13 +12,13 @@ PinBook::PinBook(const std::vector<PinEntry>& list) {
 bool PinBook::isPinned(const MessageThread& thread) const {
     if (entries.empty()) return false;
     for (const MessageSummary& message : thread.messages)
-        if (const auto key = messageIDKey(message.messageID); key && entries.contains(*key)) return true;
+        if (const auto key = SnoozeBook::keyFor(message.messageID); key && entries.contains(*key)) return true;
     return false;
 }
 
 bool PinBook::pin(const MessageThread& thread, std::optional<Uuid> accountID, Date at) {
     for (auto message = thread.messages.rbegin(); message != thread.messages.rend(); ++message) {
-        auto key = messageIDKey(message->messageID);
+        auto key = SnoozeBook::keyFor(message->messageID);
         if (!key) continue;
         const std::string stored = *key;
         entries.insert_or_assign(stored, PinEntry(std::move(*key), accountID, thread.subject(), at));
@@ -30,7 +30,7 @@ bool PinBook::pin(const MessageThread& thread, std::optional<Uuid> accountID, Da
 bool PinBook::unpin(const MessageThread& thread) {
     bool removed = false;
     for (const MessageSummary& message : thread.messages)
-        if (const auto key = messageIDKey(message.messageID)) removed |= entries.erase(*key) > 0;
+        if (const auto key = SnoozeBook::keyFor(message.messageID)) removed |= entries.erase(*key) > 0;
     return removed;
 }
 

@@ -104,7 +104,7 @@ JsonResult<QuickFilter> JsonCodec<QuickFilter>::read(const JsonReader& in) {
     auto text = in.string();
     if (!text) return std::unexpected(std::move(text.error()));
     if (const auto filter = QuickFilter::fromRawValue(*text)) return *filter;
-    return std::unexpected(in.error("unknown case \"" + *text + "\""));
+    return std::unexpected(in.error("unknown case"));
 }
 
 }  // namespace corvane

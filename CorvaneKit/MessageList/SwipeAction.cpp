@@ -135,7 +135,7 @@ JsonResult<SwipeAction> JsonCodec<SwipeAction>::read(const JsonReader& in) {
     auto text = in.string();
     if (!text) return std::unexpected(std::move(text.error()));
     if (const auto action = SwipeAction::fromRawValue(*text)) return *action;
-    return std::unexpected(in.error("unknown case \"" + *text + "\""));
+    return std::unexpected(in.error("unknown case"));
 }
 
 }  // namespace corvane

@@ -16,7 +16,7 @@ JsonResult<SwipeEdge> JsonCodec<SwipeEdge>::read(const JsonReader& in) {
     auto text = in.string();
     if (!text) return std::unexpected(std::move(text.error()));
     if (const auto edge = SwipeEdge::fromRawValue(*text)) return *edge;
-    return std::unexpected(in.error("unknown case \"" + *text + "\""));
+    return std::unexpected(in.error("unknown case"));
 }
 
 }  // namespace corvane

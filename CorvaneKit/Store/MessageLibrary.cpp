@@ -18,6 +18,7 @@
 
 #include "MIME/ParsedMessage.h"
 #include "Store/SQLiteMessageStore.h"
+#include "Store/UnusableDatabase.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -239,16 +240,7 @@ asio::awaitable<void> MessageLibrary::openStore(std::shared_ptr<MessageLibrary> 
 }
 
 void MessageLibrary::setAsideUnusableDatabase(const std::filesystem::path& database) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    const std::string base = database.string();
-    const std::string aside = base + ".unusable-" + std::to_string(seconds);
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(base + suffix, error))) continue;
-        std::filesystem::rename(base + suffix, aside + suffix, error);  // a failed move is skipped
-    }
+    UnusableDatabase::setAside(database, std::chrono::system_clock::now());  // a failed move is skipped
 }
 
 // --- The per-account queue ----------------------------------------------------------------------

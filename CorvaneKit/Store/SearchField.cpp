@@ -116,7 +116,7 @@ JsonResult<SearchField> JsonCodec<SearchField>::read(const JsonReader& in) {
     auto text = in.string();
     if (!text) return std::unexpected(std::move(text.error()));
     if (const auto field = SearchField::fromRawValue(*text)) return *field;
-    return std::unexpected(in.error("unknown case \"" + *text + "\""));
+    return std::unexpected(in.error("unknown case"));
 }
 
 }  // namespace corvane

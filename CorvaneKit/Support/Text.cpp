@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "Support/CharacterWalk.h"
 #include "Support/Hex.h"
 
 namespace corvane::text {
@@ -530,3 +531,18 @@ std::string percentEncoded(std::string_view bytes, bool (*keep)(unsigned char by
 }
 
 }  // namespace corvane::text
+
+namespace corvane::detail {
+
+// The header grammars' character walk shares the per-thread break iterator and the ASCII fast
+// path of the text helpers.
+void walkCharacters(std::string_view s, CharacterVisitor visit, void* context) {
+    std::size_t start = 0;
+    text::forEachCharacterEnd(s, [&](std::size_t end) {
+        visit(context, s.substr(start, end - start));
+        start = end;
+        return true;
+    });
+}
+
+}  // namespace corvane::detail

@@ -140,7 +140,7 @@ AccountSession::Task<AccountSession::Connection> AccountSession::openIMAP(MailAc
     if (settings.security == ConnectionSecurity::none && !ConnectionSecurity::isLoopbackHost(settings.host)) {
         co_return std::unexpected(failure(MailError::insecureConnection(settings.host)));
     }
-    auto connecting = transportFactory(settings.host, static_cast<int>(settings.port), settings.security);
+    auto connecting = transportFactory(settings.host, settings.port, settings.security);
     auto transport = co_await std::move(connecting);
     if (!transport) co_return std::unexpected(Error{std::move(transport.error())});
     Connection connection{std::make_shared<IMAPClient>(*transport), *transport};
@@ -208,7 +208,7 @@ AccountSession::Task<std::shared_ptr<SMTPClient>> AccountSession::connectSMTP(Ma
     if (settings.security == ConnectionSecurity::none && !ConnectionSecurity::isLoopbackHost(settings.host)) {
         co_return std::unexpected(failure(MailError::insecureConnection(settings.host)));
     }
-    auto connecting = transportFactory(settings.host, static_cast<int>(settings.port), settings.security);
+    auto connecting = transportFactory(settings.host, settings.port, settings.security);
     auto transport = co_await std::move(connecting);
     if (!transport) co_return std::unexpected(Error{std::move(transport.error())});
     auto client = std::make_shared<SMTPClient>(*transport);

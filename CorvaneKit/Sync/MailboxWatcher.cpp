@@ -66,7 +66,7 @@ AccountSession::Task<MailCredential> askCredential(CredentialProvider credential
 
 // Opens through `inner` and keeps the transport, which the watcher closes itself on stop().
 asio::awaitable<std::expected<std::shared_ptr<MailTransport>, TransportError>> connectKeeping(
-    TransportFactory inner, std::shared_ptr<std::shared_ptr<MailTransport>> kept, std::string host, int port,
+    TransportFactory inner, std::shared_ptr<std::shared_ptr<MailTransport>> kept, std::string host, std::int64_t port,
     ConnectionSecurity security) {
     auto connecting = inner(std::move(host), port, security);
     auto transport = co_await std::move(connecting);
@@ -308,7 +308,7 @@ asio::awaitable<std::expected<MailboxWatcher::Connection, IMAPClientError>> Mail
         return askCredential(credentials, account, std::move(rejected));
     };
     auto kept = std::make_shared<std::shared_ptr<MailTransport>>();
-    TransportFactory factory = [inner = transportFactory_, kept](std::string host, int port,
+    TransportFactory factory = [inner = transportFactory_, kept](std::string host, std::int64_t port,
                                                                  ConnectionSecurity security) {
         return connectKeeping(inner, kept, std::move(host), port, security);
     };

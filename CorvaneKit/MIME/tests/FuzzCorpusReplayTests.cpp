@@ -8,14 +8,16 @@
 #include <sstream>
 #include <string>
 
+#include "Support/tests/FuzzCorpus.h"
+
 // The build compiles the fuzz target into this test binary.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
 std::filesystem::path corpusDirectory() {
-    return std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "MIME" / "fuzz" /
-           "corpus";
+    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
+                                             "CorvaneKit" / "MIME" / "fuzz" / "corpus");
 }
 
 void replay(const std::string& bytes) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MessageList/MessageIDKey.h"
+#include "Accounts/SnoozeBook.h"
 #include "MessageList/PinBook.h"
 
 namespace corvane {
@@ -23,7 +23,7 @@ MessageSummary mail(std::uint32_t uid, std::optional<std::string> messageID, std
     return m;
 }
 
-TEST(MessageIDKey, TrimsAndLowerCasesOnly) {
+TEST(PinBook, MessageIDKeysAreTrimmedAndLowerCasedOnly) {
     const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
         {" <ABC@Example.COM>\r\n", "<abc@example.com>"},
         {"ABC@Example.COM", "abc@example.com"},  // brackets are part of the key
@@ -33,7 +33,7 @@ TEST(MessageIDKey, TrimsAndLowerCasesOnly) {
         {"", std::nullopt},
         {std::nullopt, std::nullopt},
     };
-    for (const auto& [id, key] : cases) EXPECT_EQ(messageIDKey(id), key) << id.value_or("(absent)");
+    for (const auto& [id, key] : cases) EXPECT_EQ(SnoozeBook::keyFor(id), key) << id.value_or("(absent)");
 }
 
 TEST(PinBook, PinsFollowTheNewestMessageAndUnpinWhole) {

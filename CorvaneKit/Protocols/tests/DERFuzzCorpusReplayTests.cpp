@@ -11,18 +11,16 @@
 
 #include "Protocols/X509Summary.h"
 #include "Protocols/tests/CertificateTestSupport.h"
+#include "Support/tests/FuzzCorpus.h"
 
 // The build compiles the fuzz target into this test binary.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
-// CORVANE_FUZZ_REPLAY_DIR, when set, names another folder to replay instead: a fuzzing run's
-// queue (the run-afl scripts' `replay`).
 std::filesystem::path corpusDirectory() {
-    if (const char* other = std::getenv("CORVANE_FUZZ_REPLAY_DIR"); other != nullptr && *other != '\0') return other;
-    return std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "Protocols" / "fuzz" /
-           "corpus";
+    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
+                                             "CorvaneKit" / "Protocols" / "fuzz" / "corpus");
 }
 
 void replay(const std::vector<std::uint8_t>& bytes) { LLVMFuzzerTestOneInput(bytes.data(), bytes.size()); }

@@ -9,18 +9,16 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "Support/tests/FuzzCorpus.h"
 
 // The build compiles the fuzz target into this test binary.
 extern "C" int corvaneImapFuzzOne(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
-// CORVANE_FUZZ_REPLAY_DIR, when set, names another folder to replay instead: a fuzzing run's
-// queue (the run-afl scripts' `replay`).
 std::filesystem::path corpusDirectory() {
-    if (const char* other = std::getenv("CORVANE_FUZZ_REPLAY_DIR"); other != nullptr && *other != '\0') return other;
-    return std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "Protocols" / "fuzz" /
-           "imap-corpus";
+    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
+                                             "CorvaneKit" / "Protocols" / "fuzz" / "imap-corpus");
 }
 
 void replay(const std::string& bytes) {

@@ -8,12 +8,14 @@
 #include <iterator>
 #include <string>
 
+#include "Support/tests/FuzzCorpus.h"
+
 // The build compiles the fuzz target into this test binary.
 extern "C" int corvaneXmlFuzzOne(const std::uint8_t* data, std::size_t size);
 
 TEST(XmlFuzzCorpus, EveryCorpusFileReplays) {
     const std::filesystem::path corpus =
-        std::filesystem::path(CORVANE_SIGNIN_FUZZ_DIR) / "corpus";
+        corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_SIGNIN_FUZZ_DIR) / "corpus");
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (!entry.is_regular_file()) continue;

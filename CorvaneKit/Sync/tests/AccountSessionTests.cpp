@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "Protocols/EventLoopMailTransport.h"
 #include "SignIn/OAuthTokenSet.h"
 #include "Support/Clock.h"
 #include "Sync/ConnectionGate.h"
@@ -102,6 +103,20 @@ TEST(AccountSessionConnect, PlainOnlyToThisComputerAndCapabilityOnlyWhenTheGreet
         ASSERT_EQ(server.sent("LOGIN").size(), 1u);
         EXPECT_EQ(server.sent("LOGIN")[0].text, "LOGIN \"ann\" \"pw\"");
     }
+}
+
+TEST(AccountSessionConnect, TheStoredPortReachesTheTransportWhole) {
+    // 4294968289 would become 993 if narrowed to an int on the way.
+    asio::io_context context;
+    MailAccount account = fakeAccount();
+    account.imap.host = "localhost";
+    account.imap.port = 4294968289;
+    auto result = sessiontest::run(
+        context, AccountSession::connectIMAP(account, MailCredential::password("pw"), defaultTransportFactory));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(*mailError(result.error()),
+              MailError::notFound("The port 4294968289 set for \u201Clocalhost\u201D isn't valid: ports go from 1 "
+                                  "to 65535. Check the port in the account settings."));
 }
 
 TEST(AccountSessionSignIn, OneTokenRefreshAtMost) {
