@@ -11,6 +11,7 @@
 
 #include "Platform/SecureFileSystem.h"
 #include "Support/AtomicFile.h"
+#include "Support/FileContents.h"
 
 namespace corvane {
 
@@ -60,23 +61,9 @@ JsonOptions AccountStore::fileOptions() {
 }
 
 std::vector<MailAccount> AccountStore::load() const {
-    const int fd = ::open(fileURL_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            return {};
-        }
-    }
-    ::close(fd);
-    auto accounts = decodeJson<std::vector<MailAccount>>(bytes, fileOptions());
+    const auto bytes = readFileContents(fileURL_);
+    if (!bytes) return {};
+    auto accounts = decodeJson<std::vector<MailAccount>>(*bytes, fileOptions());
     if (!accounts) return {};
     return std::move(*accounts);
 }

@@ -15,6 +15,7 @@
 #include "Platform/Logger.h"
 #include "Platform/SecureFileSystem.h"
 #include "Support/AtomicFile.h"
+#include "Support/FileContents.h"
 #include "Support/FreeFileName.h"
 
 namespace corvane::PersistedFile {
@@ -170,25 +171,9 @@ namespace detail {
 
 RawFile readFile(const fs::path& file) {
     RawFile raw;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    int error = 0;
-    if (fd < 0) {
-        error = errno;
-    } else {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                raw.bytes.append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                error = errno;
-                break;
-            }
-        }
-        ::close(fd);
-    }
+    auto contents = readFileContents(file);
+    const int error = contents ? 0 : contents.error().value();
+    if (contents) raw.bytes = std::move(*contents);
     if (error == 0) {
         raw.state = ReadState::read;
         return raw;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "Support/IcuInstant.h"
+
 namespace corvane {
 
 namespace {
@@ -18,19 +20,7 @@ using std::chrono::minutes;
 using std::chrono::nanoseconds;
 using std::chrono::seconds;
 
-// ICU counts milliseconds in a double: an instant is handed over as its whole milliseconds
-// (rounded towards the past) and the rest below them.
-struct IcuInstant {
-    UDate millis = 0;
-    nanoseconds rest{0};
-};
-
-IcuInstant toIcu(Date date) {
-    const auto sinceEpoch = date.time_since_epoch();
-    auto whole = duration_cast<milliseconds>(sinceEpoch);
-    if (whole > sinceEpoch) whole -= milliseconds(1);
-    return {static_cast<UDate>(whole.count()), duration_cast<nanoseconds>(sinceEpoch - whole)};
-}
+IcuInstant toIcu(Date date) { return IcuInstant::from(date); }
 
 // ICU's results here are whole milliseconds; nullopt outside what Date can hold.
 std::optional<Date> fromIcu(UDate millis) {

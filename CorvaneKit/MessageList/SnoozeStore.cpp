@@ -21,6 +21,7 @@
 #include "Accounts/PersistedFile.h"
 #include "Platform/SecureFileSystem.h"
 #include "Support/AtomicFile.h"
+#include "Support/FileContents.h"
 #include "Support/Strand.h"
 
 namespace corvane {
@@ -40,21 +41,9 @@ enum class Read { missing, unreadable, read };
 
 // The whole file, quietly: a failure is just a state.
 Read readQuietly(const fs::path& file, std::string& bytes) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? Read::missing : Read::unreadable;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            return Read::unreadable;
-        }
-    }
-    ::close(fd);
+    auto contents = readFileContents(file);
+    if (!contents) return contents.error() == std::errc::no_such_file_or_directory ? Read::missing : Read::unreadable;
+    bytes = std::move(*contents);
     return Read::read;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Store/SearchTerm.h"
+#include "Support/IcuInstant.h"
 #include "Support/Text.h"
 
 namespace corvane::SearchDate {
@@ -22,19 +23,7 @@ using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-// ICU counts milliseconds in a double; the sub-millisecond rest of `now` is carried past it so
-// that a span is subtracted from now exactly.
-struct IcuInstant {
-    UDate millis = 0;
-    nanoseconds rest{0};
-};
-
-IcuInstant toIcu(Date date) {
-    const auto sinceEpoch = date.time_since_epoch();
-    auto whole = duration_cast<milliseconds>(sinceEpoch);
-    if (whole > sinceEpoch) whole -= milliseconds(1);  // round towards the past
-    return {static_cast<UDate>(whole.count()), duration_cast<nanoseconds>(sinceEpoch - whole)};
-}
+IcuInstant toIcu(Date date) { return IcuInstant::from(date); }
 
 // Instants past the clock's ends (the year 9999, or 9999 years ago) clamp to them.
 Date fromIcu(UDate millis, nanoseconds rest = nanoseconds(0)) {
