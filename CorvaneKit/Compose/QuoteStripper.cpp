@@ -1,0 +1,83 @@
+#include "Compose/QuoteStripper.h"
+
+#include <array>
+#include <vector>
+
+#include "Support/Text.h"
+
+namespace corvane::QuoteStripper {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kAttributionPrefixes = {"am ", "le ", "el ", "il ", "op ", "on "};
+constexpr std::array<std::string_view, 6> kAttributionVerbs = {"schrieb",  "a \u00e9crit", "escribi\u00f3",
+                                                               "scritto", "schreef",     "wrote"};
+
+bool isBlank(std::string_view line) { return text::trimWhitespace(line).empty(); }
+
+// "From:" opening a header block: "Sent:" or "Date:" within the next three lines.
+bool opensHeaderBlock(const std::vector<std::string_view>& lines, std::size_t index) {
+    for (std::size_t k = index + 1; k < lines.size() && k <= index + 3; ++k) {
+        const std::string_view next = text::trimWhitespace(lines[k]);
+        if (next.starts_with("Sent:") || next.starts_with("Date:")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool isAttributionLine(std::string_view line, std::string_view next) {
+    if (line.starts_with("On ") && line.ends_with("wrote:")) return true;
+    if (line.starts_with("On ") && next.ends_with("wrote:") && text::characterCount(line) > 10) return true;
+    if (!line.ends_with(":")) return false;
+    const std::string lower = text::lowercased(line);
+    bool prefixed = false;
+    for (const std::string_view prefix : kAttributionPrefixes) prefixed = prefixed || lower.starts_with(prefix);
+    if (!prefixed) return false;
+    for (const std::string_view verb : kAttributionVerbs)
+        if (lower.find(verb) != std::string::npos) return true;
+    return false;
+}
+
+std::string strip(std::string_view text) {
+    std::string unified;
+    unified.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        unified += text[i];
+    }
+    std::vector<std::string_view> lines;
+    std::string_view rest = unified;
+    while (true) {
+        const std::size_t lf = rest.find('\n');
+        lines.push_back(rest.substr(0, lf));
+        if (lf == std::string_view::npos) break;
+        rest.remove_prefix(lf + 1);
+    }
+
+    std::vector<std::string_view> kept;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view trimmed = text::trimWhitespace(lines[i]);
+        if (trimmed == "--") break;
+        if (trimmed.starts_with(">")) continue;
+        const std::string_view next = i + 1 < lines.size() ? text::trimWhitespace(lines[i + 1]) : std::string_view();
+        if (isAttributionLine(trimmed, next)) break;
+        if (trimmed.starts_with("-----Original Message-----") ||
+            trimmed.starts_with("________________________________"))
+            break;
+        if (trimmed.starts_with("From:") && i + 1 < lines.size() && opensHeaderBlock(lines, i)) break;
+        // A blank line only separates: none at the start and never two in a row.
+        if (isBlank(lines[i]) && (kept.empty() || isBlank(kept.back()))) continue;
+        kept.push_back(lines[i]);
+    }
+    while (!kept.empty() && isBlank(kept.back())) kept.pop_back();
+
+    std::string out;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += kept[i];
+    }
+    return out;
+}
+
+}  // namespace corvane::QuoteStripper

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Organize/QuietHours.h"
+#include "Organize/WallClock.h"
+#include "Organize/tests/CalendarFixtures.h"
+
+namespace corvane {
+namespace {
+
+using testing::at;
+using testing::calendarIn;
+
+// 2026-06-10 is a Wednesday, 2026-06-13 a Saturday.
+TEST(QuietHours, ContainsWithinTheDayAcrossMidnightAndOnWeekends) {
+    const auto berlin = calendarIn("Europe/Berlin", "de_DE");
+    const struct {
+        QuietHours hours;
+        const char* moment;
+        bool quiet;
+    } cases[] = {
+        {{1320, 420, false}, "2026-06-10T23:30:00+02:00", true},
+        {{1320, 420, false}, "2026-06-10T22:00:00+02:00", true},   // start included
+        {{1320, 420, false}, "2026-06-11T06:59:00+02:00", true},
+        {{1320, 420, false}, "2026-06-11T07:00:00+02:00", false},  // end excluded
+        {{1320, 420, false}, "2026-06-10T21:59:00+02:00", false},
+        {{1320, 420, false}, "2026-06-10T12:00:00+02:00", false},
+        {{540, 1020, false}, "2026-06-10T09:00:00+02:00", true},
+        {{540, 1020, false}, "2026-06-10T16:59:00+02:00", true},
+        {{540, 1020, false}, "2026-06-10T17:00:00+02:00", false},
+        {{540, 1020, false}, "2026-06-10T08:59:00+02:00", false},
+        // The same instant is 23:30 in Berlin but 17:30 in New York: the calendar's zone decides.
+        {{1320, 420, false}, "2026-06-10T21:30:00Z", true},
+        {{0, 0, false}, "2026-06-10T00:00:00+02:00", false},  // equal ends: never on a weekday
+        {{0, 0, true}, "2026-06-10T12:00:00+02:00", false},
+        {{0, 0, true}, "2026-06-13T12:00:00+02:00", true},   // the whole weekend
+        {{0, 0, true}, "2026-06-14T23:59:00+02:00", true},
+        {{0, 0, true}, "2026-06-15T00:00:00+02:00", false},  // Monday begins at midnight
+        {{1320, 420, true}, "2026-06-13T12:00:00+02:00", true},
+        // A stored start outside the day matches no minute as a start.
+        {{1500, 420, false}, "2026-06-10T23:59:00+02:00", false},
+        {{1500, 420, false}, "2026-06-10T06:00:00+02:00", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.hours.contains(at(c.moment), *berlin), c.quiet) << c.hours.summary() << " at " << c.moment;
+    EXPECT_FALSE(QuietHours(1320, 420, false).contains(at("2026-06-10T21:30:00Z"), *calendarIn("America/New_York")));
+}
+
+// The wall clock jumps: Berlin skips 02:00-03:00 on 2026-03-29 and repeats 02:00-03:00 on
+// 2026-10-25; New York skips 02:00-03:00 on 2026-03-08 and repeats 01:00-02:00 on 2026-11-01.
+TEST(QuietHours, ContainsReadsTheWallClockAcrossDaylightSavingChanges) {
+    const auto berlin = calendarIn("Europe/Berlin", "de_DE");
+    const auto newYork = calendarIn("America/New_York");
+    const QuietHours lateNight(1320, 150, false);  // 22:00-02:30
+    EXPECT_TRUE(lateNight.contains(at("2026-10-25T02:29:00+02:00"), *berlin));  // first 02:29
+    EXPECT_TRUE(lateNight.contains(at("2026-10-25T02:29:00+01:00"), *berlin));  // the repeated one
+    EXPECT_FALSE(lateNight.contains(at("2026-10-25T02:30:00+01:00"), *berlin));
+    EXPECT_FALSE(lateNight.contains(at("2026-03-29T03:00:00+02:00"), *berlin));  // right after the gap
+    const QuietHours early(60, 180, false);  // 01:00-03:00
+    EXPECT_TRUE(early.contains(at("2026-03-08T01:59:00-05:00"), *newYork));
+    EXPECT_FALSE(early.contains(at("2026-03-08T03:00:00-04:00"), *newYork));  // one minute later
+    EXPECT_TRUE(early.contains(at("2026-11-01T01:30:00-04:00"), *newYork));
+    EXPECT_TRUE(early.contains(at("2026-11-01T01:30:00-05:00"), *newYork));
+}
+
+TEST(QuietHours, ConstructorWrapsMinutesIntoTheDay) {
+    const QuietHours wrapped(-1, 1440, true);
+    EXPECT_EQ(wrapped.start, 1439);
+    EXPECT_EQ(wrapped.end, 0);
+    EXPECT_TRUE(wrapped.allWeekend);
+    EXPECT_EQ(QuietHours(-60, 1500, false), (QuietHours(1380, 60, false)));
+}
+
+TEST(QuietHours, SummaryAndJson) {
+    EXPECT_EQ(QuietHours(1320, 420, true).summary(), "22:00\u201307:00, weekends");
+    EXPECT_EQ(QuietHours(0, 480, false).summary(), "00:00\u201308:00");
+
+    const auto coded = encodeJson(QuietHours(1320, 420, true));
+    ASSERT_TRUE(coded);
+    EXPECT_EQ(*coded, R"({"allWeekend":true,"end":420,"start":1320})");
+    const auto stored = decodeJson<QuietHours>(R"({"start":1500,"end":420,"allWeekend":false})");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->start, 1500);  // taken as stored
+    for (const char* broken : {R"({"start":1,"end":2})", R"({"start":1,"end":null,"allWeekend":false})",
+                               R"({"start":"1","end":2,"allWeekend":false})"})
+        EXPECT_FALSE(decodeJson<QuietHours>(broken)) << broken;
+}
+
+TEST(WallClock, NextTimeOfDayTakesTheNextExistingAndTheFirstRepeatedTime) {
+    const auto berlin = calendarIn("Europe/Berlin", "de_DE");
+    const auto newYork = calendarIn("America/New_York");
+    const struct {
+        const icu::Calendar* calendar;
+        const char* after;
+        int minute;
+        const char* expected;
+    } cases[] = {
+        {berlin.get(), "2026-06-10T21:00:00+02:00", 1320, "2026-06-10T22:00:00+02:00"},
+        {berlin.get(), "2026-06-10T22:00:00+02:00", 1320, "2026-06-11T22:00:00+02:00"},  // later than, not at
+        {berlin.get(), "2026-06-10T23:00:00+02:00", 420, "2026-06-11T07:00:00+02:00"},
+        // 02:30 does not exist on the spring day: the first time after the gap.
+        {berlin.get(), "2026-03-29T00:30:00+01:00", 150, "2026-03-29T03:00:00+02:00"},
+        // 02:30 happens twice on the autumn day: the first one.
+        {berlin.get(), "2026-10-25T01:00:00+02:00", 150, "2026-10-25T02:30:00+02:00"},
+        // Past the first 02:30 but before the second: tomorrow's, not the repeat.
+        {berlin.get(), "2026-10-25T02:45:00+02:00", 150, "2026-10-26T02:30:00+01:00"},
+        // Across New York's spring change: seven hours of elapsed time, still 07:00 on the wall.
+        {newYork.get(), "2026-03-07T23:00:00-05:00", 420, "2026-03-08T07:00:00-04:00"},
+        {newYork.get(), "2026-11-01T00:30:00-04:00", 90, "2026-11-01T01:30:00-04:00"},
+    };
+    for (const auto& c : cases) {
+        const auto next = WallClock::nextTimeOfDay(at(c.after), c.minute, *c.calendar);
+        ASSERT_TRUE(next) << c.after;
+        EXPECT_EQ(iso8601::format(*next), iso8601::format(at(c.expected))) << c.after << " minute " << c.minute;
+    }
+    EXPECT_FALSE(WallClock::nextTimeOfDay(at("2026-06-10T21:00:00Z"), 1440, *berlin));
+}
+
+}  // namespace
+}  // namespace corvane
