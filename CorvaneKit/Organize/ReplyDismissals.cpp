@@ -21,6 +21,17 @@ std::optional<std::string> messageKey(const std::optional<std::string>& messageI
 
 std::string domainOf(const std::string& address) { return address.substr(address.rfind('@') + 1); }
 
+// The sender's key. A sender written with its display name ("Ann <ann@x.org>") keys by the
+// address in its brackets: normalised as it stands it would keep the name and the bracket and
+// never match a message's sender.
+std::optional<std::string> senderKey(std::string_view sender) {
+    const std::string_view trimmed = text::trimWhitespaceAndNewlines(sender);
+    const std::size_t open = trimmed.rfind('<');
+    if (open != std::string_view::npos && open > 0 && trimmed.ends_with('>'))
+        return normalizedAddress(trimmed.substr(open));
+    return normalizedAddress(trimmed);
+}
+
 }  // namespace
 
 bool ReplyDismissals::isDismissed(const MessageSummary& message) const {
@@ -44,7 +55,7 @@ bool ReplyDismissals::dismiss(const std::vector<MessageSummary>& conversation, D
 }
 
 void ReplyDismissals::skip(std::string_view sender, bool wholeDomain) {
-    const auto address = normalizedAddress(sender);
+    const auto address = senderKey(sender);
     if (!address) return;
     if (wholeDomain)
         domains.insert(domainOf(*address));
@@ -53,7 +64,7 @@ void ReplyDismissals::skip(std::string_view sender, bool wholeDomain) {
 }
 
 void ReplyDismissals::unskip(std::string_view sender) {
-    const auto address = normalizedAddress(sender);
+    const auto address = senderKey(sender);
     if (!address) return;
     senders.erase(*address);
     domains.erase(domainOf(*address));

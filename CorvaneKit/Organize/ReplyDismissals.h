@@ -28,6 +28,7 @@ struct ReplyDismissals {
     // entries beyond the limit. False, and nothing recorded, when it has no Message-ID.
     bool dismiss(const std::vector<MessageSummary>& conversation, Date at);
     // Adds the normalised sender, or its domain; an address that does not normalise does nothing.
+    // A sender written as "Name <address>" counts by the address in the brackets.
     void skip(std::string_view sender, bool wholeDomain);
     // Removes the sender and its domain, so a skip of the whole domain is lifted too.
     void unskip(std::string_view sender);
