@@ -8,13 +8,13 @@
 #include "Organize/AccountBadge.h"
 #include "Organize/MailProfile.h"
 #include "Organize/ProfileSuggestion.h"
-#include "Organize/tests/CalendarFixtures.h"
+#include "Store/tests/SearchTestSupport.h"
 
 namespace corvane {
 namespace {
 
 using testing::at;
-using testing::calendarIn;
+using testing::gregorianIn;
 
 MailProfile named(std::string name) {
     MailProfile profile;
@@ -44,7 +44,7 @@ TEST(MailProfile, DisplayNameAndInitials) {
 }
 
 TEST(MailProfile, QuietAndCaption) {
-    const auto berlin = calendarIn("Europe/Berlin", "de_DE");
+    const auto berlin = gregorianIn("Europe/Berlin");
     const Date now = at("2026-06-10T06:00:00+02:00");  // a Wednesday
     MailProfile profile = named("Work");
     EXPECT_FALSE(profile.isQuiet(now, *berlin));
