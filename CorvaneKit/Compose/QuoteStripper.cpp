@@ -10,8 +10,8 @@ namespace corvane::QuoteStripper {
 namespace {
 
 constexpr std::array<std::string_view, 6> kAttributionPrefixes = {"am ", "le ", "el ", "il ", "op ", "on "};
-constexpr std::array<std::string_view, 6> kAttributionVerbs = {"schrieb",  "a \u00e9crit", "escribi\u00f3",
-                                                               "scritto", "schreef",     "wrote"};
+constexpr std::array<std::string_view, 6> kAttributionVerbs = {"schrieb", "a \u00e9crit", "escribi\u00f3",
+                                                               "scritto", "schreef",      "wrote"};
 
 bool isBlank(std::string_view line) { return text::trimWhitespace(line).empty(); }
 
@@ -32,7 +32,8 @@ bool isAttributionLine(std::string_view line, std::string_view next) {
     if (!line.ends_with(":")) return false;
     const std::string lower = text::lowercased(line);
     bool prefixed = false;
-    for (const std::string_view prefix : kAttributionPrefixes) prefixed = prefixed || lower.starts_with(prefix);
+    for (const std::string_view prefix : kAttributionPrefixes)
+        prefixed = prefixed || lower.starts_with(prefix);
     if (!prefixed) return false;
     for (const std::string_view verb : kAttributionVerbs)
         if (lower.find(verb) != std::string::npos) return true;
@@ -60,7 +61,8 @@ std::string strip(std::string_view text) {
         const std::string_view trimmed = text::trimWhitespace(lines[i]);
         if (trimmed == "--") break;
         if (trimmed.starts_with(">")) continue;
-        const std::string_view next = i + 1 < lines.size() ? text::trimWhitespace(lines[i + 1]) : std::string_view();
+        const std::string_view next =
+            i + 1 < lines.size() ? text::trimWhitespace(lines[i + 1]) : std::string_view();
         if (isAttributionLine(trimmed, next)) break;
         if (trimmed.starts_with("-----Original Message-----") ||
             trimmed.starts_with("________________________________"))

@@ -8,9 +8,11 @@
 
 namespace corvane {
 
+// clang-format off
 const std::array<std::string_view, 12> AccountBadge::suggestedSymbols = {
     "briefcase", "house", "person", "building.2", "graduationcap", "heart",
     "star",      "leaf",  "cart",   "hammer",     "globe",         "bolt"};
+// clang-format on
 
 AccountBadge::AccountBadge(std::optional<std::string_view> symbol, std::optional<std::string_view> emoji,
                            std::optional<std::string_view> shortLabel) {
@@ -56,7 +58,9 @@ void JsonCodec<AccountBadge>::write(const JsonWriter& out, const AccountBadge& v
 JsonResult<AccountBadge> JsonCodec<AccountBadge>::read(const JsonReader& in) {
     JsonObjectReader object(in);
     AccountBadge value;
-    object.optional("symbol", value.symbol).optional("emoji", value.emoji).optional("shortLabel", value.shortLabel);
+    object.optional("symbol", value.symbol)
+        .optional("emoji", value.emoji)
+        .optional("shortLabel", value.shortLabel);
     return object.result(std::move(value));
 }
 

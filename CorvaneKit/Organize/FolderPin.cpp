@@ -13,7 +13,11 @@ FolderPin::FolderPin(Uuid accountID, const Mailbox& mailbox)
     : id(Uuid::random()), accountID(accountID), path(mailbox.path), name(mailbox.displayName()) {}
 
 void JsonCodec<FolderPin>::write(const JsonWriter& out, const FolderPin& value) {
-    out.object().set("id", value.id).set("accountID", value.accountID).set("path", value.path).set("name", value.name);
+    out.object()
+        .set("id", value.id)
+        .set("accountID", value.accountID)
+        .set("path", value.path)
+        .set("name", value.name);
 }
 
 JsonResult<FolderPin> JsonCodec<FolderPin>::read(const JsonReader& in) {

@@ -11,11 +11,13 @@
 
 namespace corvane {
 
+// clang-format off
 const std::array<std::string_view, 24> MailProfile::symbolChoices = {
-    "briefcase", "house",      "person",         "person.2", "building.2", "graduationcap",
-    "heart",     "star",       "leaf",           "airplane", "cart",       "hammer",
-    "paintbrush", "camera",    "music.note",     "gamecontroller", "book", "globe",
-    "bolt",      "flag",       "bell",           "lock",     "dollarsign.circle", "sparkles"};
+    "briefcase",  "house",  "person",     "person.2",       "building.2", "graduationcap",
+    "heart",      "star",   "leaf",       "airplane",       "cart",       "hammer",
+    "paintbrush", "camera", "music.note", "gamecontroller", "book",       "globe",
+    "bolt",       "flag",   "bell",       "lock",           "dollarsign.circle", "sparkles"};
+// clang-format on
 
 namespace {
 
@@ -127,7 +129,8 @@ std::size_t std::hash<corvane::MailProfile>::operator()(const corvane::MailProfi
     for (const corvane::Uuid& account : value.accountIDs)
         corvane::hashCombine(seed, std::hash<corvane::Uuid>{}(account));
     corvane::hashCombine(seed, std::hash<bool>{}(value.notificationsEnabled));
-    if (value.quietUntil) corvane::hashCombine(seed, std::hash<std::int64_t>{}(value.quietUntil->time_since_epoch().count()));
+    if (value.quietUntil)
+        corvane::hashCombine(seed, std::hash<std::int64_t>{}(value.quietUntil->time_since_epoch().count()));
     corvane::hashCombine(seed, std::hash<bool>{}(value.includeInAll));
     corvane::hashCombine(seed, std::hash<std::optional<corvane::QuietHours>>{}(value.quietHours));
     return seed;

@@ -23,12 +23,15 @@ std::vector<std::string_view> addressWords(std::string_view text) {
 
 namespace NeedsReplyClassifier {
 
+// clang-format off
 const std::array<std::string_view, 29> automatedSenderWords = {
     "noreply", "no-reply",   "donotreply", "do-not-reply", "notifications", "notification", "notify",   "alerts",
     "alert",   "mailer-daemon", "postmaster", "bounce",     "bounces",       "newsletter",   "news",     "marketing",
     "updates", "info",       "support",    "billing",      "receipts",      "invoice",      "orders",   "automated",
     "auto",    "system",     "daemon",     "calendar",     "reminders"};
+// clang-format on
 
+// clang-format off
 const std::array<std::string_view, 27> automatedPhrases = {
     "do not reply",           "don't reply to this",     "please do not reply",    "this is an automated",
     "automatically generated", "no action required",     "no action is required",  "unsubscribe",
@@ -37,11 +40,15 @@ const std::array<std::string_view, 27> automatedPhrases = {
     "order #",                "your order",              "receipt",                "invoice",
     "tracking number",        "has shipped",             "verification code",      "one-time code",
     "password reset",         "reset your password",     "sign-in attempt"};
+// clang-format on
 
+// clang-format off
 const std::array<std::string_view, 12> neutralPhrases = {
     "please find", "please see attached", "please see below", "please note", "please disregard", "no need to reply",
     "no reply needed", "fyi", "for your information", "just fyi", "no rush", "thanks in advance"};
+// clang-format on
 
+// clang-format off
 const std::array<std::string_view, 95> requestPhrases = {
     "can you", "could you", "would you", "will you", "can we", "could we", "shall we", "should we", "are you able",
     "are you free", "are you around", "are you available", "do you have", "do you know", "do you want", "did you",
@@ -56,6 +63,7 @@ const std::array<std::string_view, 95> requestPhrases = {
     "kannst du", "k\u00f6nntest du", "k\u00f6nnen sie", "k\u00f6nnten sie", "bitte um", "bitte gib", "bitte schick",
     "gib mir bescheid", "pourriez-vous", "pouvez-vous", "peux-tu", "merci de me", "tiens-moi", "podr\u00edas",
     "puedes", "me avisas", "potresti", "puoi", "kun je", "kunt u", "laat je weten"};
+// clang-format on
 
 namespace {
 
@@ -68,7 +76,8 @@ bool containsText(std::string_view haystack, std::string_view needle) {
 
 template <std::size_t N>
 bool containsAny(std::string_view haystack, const std::array<std::string_view, N>& needles) {
-    return std::ranges::any_of(needles, [&](std::string_view needle) { return containsText(haystack, needle); });
+    return std::ranges::any_of(needles,
+                               [&](std::string_view needle) { return containsText(haystack, needle); });
 }
 
 std::optional<std::string> messageKey(const std::optional<std::string>& messageID) {
@@ -98,7 +107,8 @@ bool sharesAddress(const std::set<std::string>& a, const std::set<std::string>& 
 bool isBulkPrecedence(const ListHeaders& headers) {
     if (!headers.precedence) return false;
     const std::string precedence = text::lowercased(*headers.precedence);
-    return containsText(precedence, "bulk") || containsText(precedence, "list") || containsText(precedence, "junk");
+    return containsText(precedence, "bulk") || containsText(precedence, "list") ||
+           containsText(precedence, "junk");
 }
 
 // Mailing-list and machine-sent mail; a personal Auto-Submitted "no" passes.
@@ -106,7 +116,8 @@ bool isListMail(const ListHeaders& headers) {
     if (headers.listID) return true;
     if (isBulkPrecedence(headers)) return true;
     if (headers.autoSubmitted)
-        return !text::lowercased(*headers.autoSubmitted).starts_with("no") || headers.listUnsubscribe.has_value();
+        return !text::lowercased(*headers.autoSubmitted).starts_with("no") ||
+               headers.listUnsubscribe.has_value();
     return headers.listUnsubscribe.has_value();
 }
 
@@ -187,7 +198,8 @@ std::string removingLinks(std::string_view text) {
     std::size_t begin = 0;
     while (true) {
         const std::size_t space = text.find(' ', begin);
-        const std::string_view piece = text.substr(begin, space == std::string_view::npos ? space : space - begin);
+        const std::string_view piece =
+            text.substr(begin, space == std::string_view::npos ? space : space - begin);
         const std::string lower = text::lowercased(piece);
         if (!containsText(lower, "://") && !lower.starts_with("www.")) out += piece;
         if (space == std::string_view::npos) break;

@@ -29,7 +29,9 @@ std::vector<Uuid> uuids(const std::vector<std::string>& texts) {
     return out;
 }
 
-bool contains(const std::vector<Uuid>& list, const Uuid& id) { return std::ranges::find(list, id) != list.end(); }
+bool contains(const std::vector<Uuid>& list, const Uuid& id) {
+    return std::ranges::find(list, id) != list.end();
+}
 
 bool withinList(const std::set<std::size_t>& offsets, std::size_t destination, std::size_t size) {
     return destination <= size && (offsets.empty() || *offsets.rbegin() < size);
@@ -149,7 +151,8 @@ std::vector<UnifiedFolder> ProfileBook::unifiedFolders(const std::set<UnifiedFol
 
 MailProfile ProfileBook::makeProfile(std::string name, std::vector<Uuid> accountIDs) const {
     std::set<std::int64_t> used;
-    for (const MailProfile& each : profiles) used.insert(((each.colorIndex % kColorCount) + kColorCount) % kColorCount);
+    for (const MailProfile& each : profiles)
+        used.insert(((each.colorIndex % kColorCount) + kColorCount) % kColorCount);
     std::int64_t colour = static_cast<std::int64_t>(profiles.size() % kColorCount);
     for (std::int64_t candidate = 0; candidate < kColorCount; ++candidate) {
         if (!used.contains(candidate)) {
@@ -300,7 +303,8 @@ void ProfileBook::moveAccounts(const std::vector<Uuid>& visible, const std::vect
     if (!withinList(offsets, destination, visible.size())) return;
     const std::vector<Uuid> moved = uuids(movedItems(texts(visible), offsets, destination));
     std::vector<Uuid> full = ordered(all);
-    refill(full, [&](const Uuid& id) { return contains(visible, id); }, moved);
+    refill(
+        full, [&](const Uuid& id) { return contains(visible, id); }, moved);
     accountOrder = full;
     for (MailProfile& each : profiles) {
         std::vector<Uuid> members;
@@ -318,12 +322,14 @@ void ProfileBook::moveAccount(const Uuid& account, std::int64_t places, const st
     if (found == visible.end()) return;
     const auto i = static_cast<std::int64_t>(found - visible.begin());
     std::int64_t j = 0;
-    if (__builtin_add_overflow(i, places, &j) || j < 0 || j >= static_cast<std::int64_t>(visible.size())) return;
-    moveAccounts(visible, all, {static_cast<std::size_t>(i)}, static_cast<std::size_t>(places > 0 ? j + 1 : j));
+    if (__builtin_add_overflow(i, places, &j) || j < 0 || j >= static_cast<std::int64_t>(visible.size()))
+        return;
+    moveAccounts(visible, all, {static_cast<std::size_t>(i)},
+                 static_cast<std::size_t>(places > 0 ? j + 1 : j));
 }
 
-void ProfileBook::moveFavorites(const std::vector<UnifiedFolder>& visible, const std::set<std::size_t>& offsets,
-                                std::size_t destination) {
+void ProfileBook::moveFavorites(const std::vector<UnifiedFolder>& visible,
+                                const std::set<std::size_t>& offsets, std::size_t destination) {
     if (!withinList(offsets, destination, visible.size())) return;
     std::vector<std::string> raw;
     for (const UnifiedFolder kind : visible) raw.emplace_back(kind.rawValue());
@@ -331,7 +337,8 @@ void ProfileBook::moveFavorites(const std::vector<UnifiedFolder>& visible, const
     for (const std::string& text : movedItems(raw, offsets, destination))
         if (const auto kind = UnifiedFolder::fromRawValue(text)) moved.push_back(*kind);
     std::vector<UnifiedFolder> full = effectiveFavoriteOrder();
-    refill(full, [&](UnifiedFolder kind) { return std::ranges::find(visible, kind) != visible.end(); }, moved);
+    refill(
+        full, [&](UnifiedFolder kind) { return std::ranges::find(visible, kind) != visible.end(); }, moved);
     favoriteOrder = std::move(full);
 }
 
@@ -426,7 +433,8 @@ std::size_t std::hash<corvane::ProfileBook>::operator()(const corvane::ProfileBo
     for (const corvane::MailProfile& profile : value.profiles)
         corvane::hashCombine(seed, std::hash<corvane::MailProfile>{}(profile));
     corvane::hashCombine(seed, std::hash<std::optional<corvane::Uuid>>{}(value.selectedProfileID));
-    for (const corvane::Uuid& id : value.accountOrder) corvane::hashCombine(seed, std::hash<corvane::Uuid>{}(id));
+    for (const corvane::Uuid& id : value.accountOrder)
+        corvane::hashCombine(seed, std::hash<corvane::Uuid>{}(id));
     for (const auto& [key, badge] : value.badges) {
         corvane::hashCombine(seed, std::hash<std::string>{}(key));
         corvane::hashCombine(seed, std::hash<corvane::AccountBadge>{}(badge));

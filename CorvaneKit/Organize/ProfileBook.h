@@ -34,10 +34,10 @@ namespace corvane {
 struct ProfileBook {
     static constexpr std::int64_t currentVersion = 1;
 
-    std::int64_t version = currentVersion;  // kept and written as read; nothing compares it
-    std::vector<MailProfile> profiles;      // the tiles', menu's and digit shortcuts' order
-    std::optional<Uuid> selectedProfileID;  // absent: the All view
-    std::vector<Uuid> accountOrder;         // may lack new accounts and name removed ones
+    std::int64_t version = currentVersion;       // kept and written as read; nothing compares it
+    std::vector<MailProfile> profiles;           // the tiles', menu's and digit shortcuts' order
+    std::optional<Uuid> selectedProfileID;       // absent: the All view
+    std::vector<Uuid> accountOrder;              // may lack new accounts and name removed ones
     std::map<std::string, AccountBadge> badges;  // by account UUID text
     SidebarExpansion expansion;
     std::set<UnifiedFolder> hiddenFavorites;
@@ -59,7 +59,8 @@ struct ProfileBook {
     std::vector<Uuid> ordered(const std::vector<Uuid>& accounts) const;
     // What the profile (absent: All) shows, in the user's order. An id that names no profile
     // shows everything; All leaves out accounts only in profiles kept out of All.
-    std::vector<Uuid> visibleAccounts(const std::vector<Uuid>& accounts, const std::optional<Uuid>& profileID) const;
+    std::vector<Uuid> visibleAccounts(const std::vector<Uuid>& accounts,
+                                      const std::optional<Uuid>& profileID) const;
     std::vector<Uuid> visibleAccounts(const std::vector<Uuid>& accounts) const;
     // The counts of the visible accounts added up (missing ones count 0).
     std::int64_t total(const std::optional<Uuid>& profileID, const std::vector<Uuid>& accounts,

@@ -11,6 +11,7 @@ namespace {
 
 // Large free webmail services with their national and legacy domains, privacy-focused services,
 // national portals and the mail domains of large internet-access providers.
+// clang-format off
 constexpr std::array<std::string_view, 60> kConsumerDomains = {
     "gmail.com",      "googlemail.com", "yahoo.com",      "ymail.com",       "rocketmail.com", "hotmail.com",
     "outlook.com",    "live.com",       "msn.com",        "icloud.com",      "me.com",         "mac.com",
@@ -22,10 +23,12 @@ constexpr std::array<std::string_view, 60> kConsumerDomains = {
     "free.fr",        "laposte.net",    "sfr.fr",         "libero.it",       "virgilio.it",    "seznam.cz",
     "wp.pl",          "o2.pl",          "comcast.net",    "verizon.net",     "att.net",        "btinternet.com",
     "sky.com",        "virginmedia.com", "shaw.ca",       "bigpond.com",     "telenet.be",     "bluewin.ch"};
+// clang-format on
 
 constexpr std::array<std::string_view, 5> kWebmailBrands = {"yahoo", "gmx", "hotmail", "outlook", "live"};
 
-MailProfile starter(std::string name, std::string symbol, std::int64_t colorIndex, std::vector<Uuid> accounts) {
+MailProfile starter(std::string name, std::string symbol, std::int64_t colorIndex,
+                    std::vector<Uuid> accounts) {
     MailProfile profile;
     profile.id = Uuid::random();
     profile.name = std::move(name);
@@ -69,7 +72,8 @@ std::vector<MailProfile> suggestions(const std::vector<std::pair<Uuid, std::stri
     std::vector<Uuid> work;
     for (const auto& [id, address] : accounts) (isPersonalAddress(address) ? personal : work).push_back(id);
     if (personal.empty() || work.empty()) return {};
-    return {starter("Work", "briefcase", 0, std::move(work)), starter("Home", "house", 2, std::move(personal))};
+    return {starter("Work", "briefcase", 0, std::move(work)),
+            starter("Home", "house", 2, std::move(personal))};
 }
 
 }  // namespace corvane::ProfileSuggestion

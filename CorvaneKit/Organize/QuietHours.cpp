@@ -27,7 +27,8 @@ bool QuietHours::contains(Date moment, const icu::Calendar& calendar) const {
 
 std::string QuietHours::summary() const {
     // Stored numbers are not reduced, so the division is whatever they hold, as written.
-    std::string text = fmt::format("{:02d}:{:02d}\u2013{:02d}:{:02d}", start / 60, start % 60, end / 60, end % 60);
+    std::string text =
+        fmt::format("{:02d}:{:02d}\u2013{:02d}:{:02d}", start / 60, start % 60, end / 60, end % 60);
     if (allWeekend) text += ", weekends";
     return text;
 }

@@ -84,13 +84,15 @@ JsonResult<ReplyDismissals> JsonCodec<ReplyDismissals>::read(const JsonReader& i
         if (auto read = messages->read<std::map<std::string, Date>>()) value.messages = std::move(*read);
     for (auto [key, field] : {std::pair{"senders", &value.senders}, std::pair{"domains", &value.domains}})
         if (const auto member = in.member(key))
-            if (auto read = member->read<std::vector<std::string>>()) field->insert(read->begin(), read->end());
+            if (auto read = member->read<std::vector<std::string>>())
+                field->insert(read->begin(), read->end());
     return value;
 }
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::ReplyDismissals>::operator()(const corvane::ReplyDismissals& value) const noexcept {
+std::size_t std::hash<corvane::ReplyDismissals>::operator()(
+    const corvane::ReplyDismissals& value) const noexcept {
     std::size_t seed = value.messages.size();
     for (const auto& [key, at] : value.messages) {
         corvane::hashCombine(seed, std::hash<std::string>{}(key));

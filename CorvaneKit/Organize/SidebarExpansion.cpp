@@ -47,7 +47,8 @@ JsonResult<SidebarExpansion> JsonCodec<SidebarExpansion>::read(const JsonReader&
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::SidebarExpansion>::operator()(const corvane::SidebarExpansion& value) const noexcept {
+std::size_t std::hash<corvane::SidebarExpansion>::operator()(
+    const corvane::SidebarExpansion& value) const noexcept {
     std::size_t seed = 0;
     for (const auto* map : {&value.accounts, &value.sections}) {
         corvane::hashCombine(seed, map->size());

@@ -4,8 +4,8 @@
 
 namespace corvane {
 
-std::vector<std::string> movedItems(const std::vector<std::string>& keys, const std::set<std::size_t>& offsets,
-                                    std::size_t destination) {
+std::vector<std::string> movedItems(const std::vector<std::string>& keys,
+                                    const std::set<std::size_t>& offsets, std::size_t destination) {
     std::vector<std::string> moved;
     std::vector<std::string> remaining;
     std::size_t below = 0;

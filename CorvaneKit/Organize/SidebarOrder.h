@@ -42,8 +42,8 @@ std::vector<T> sortedByOrder(std::vector<T> items, const std::vector<std::string
 // block before the key that stood at `destination` (the end when it is the list's length). The
 // insertion point is `destination` less the moved offsets below it, held within the remaining
 // list. Offsets outside the list are ignored.
-std::vector<std::string> movedItems(const std::vector<std::string>& keys, const std::set<std::size_t>& offsets,
-                                    std::size_t destination);
+std::vector<std::string> movedItems(const std::vector<std::string>& keys,
+                                    const std::set<std::size_t>& offsets, std::size_t destination);
 
 struct SidebarOrder {
     std::vector<std::string> ids;  // item keys, first = top; may name absent items, may repeat

@@ -8,8 +8,8 @@ namespace {
 
 // Calls visit(message, account) for every message of the covered accounts that is not deleted.
 template <class Visit>
-void visitCovered(const std::vector<Uuid>& accountIDs, const AccountLists& lists, const std::vector<Uuid>& order,
-                  Visit&& visit) {
+void visitCovered(const std::vector<Uuid>& accountIDs, const AccountLists& lists,
+                  const std::vector<Uuid>& order, Visit&& visit) {
     for (const Uuid& account : order) {
         if (!includes(accountIDs, account)) continue;
         const auto list = lists.find(account);
@@ -35,8 +35,8 @@ std::vector<MessageSummary> messages(const std::vector<Uuid>& accountIDs, const 
     return found;
 }
 
-std::int64_t unreadCount(const std::vector<Uuid>& accountIDs, const Matcher& matches, const AccountLists& lists,
-                         const std::vector<Uuid>& order) {
+std::int64_t unreadCount(const std::vector<Uuid>& accountIDs, const Matcher& matches,
+                         const AccountLists& lists, const std::vector<Uuid>& order) {
     std::int64_t count = 0;
     visitCovered(accountIDs, lists, order, [&](const MessageSummary& message, const Uuid& account) {
         if (!message.isSeen() && matches(message, account)) ++count;

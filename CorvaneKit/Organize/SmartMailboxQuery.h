@@ -27,7 +27,7 @@ bool includes(const std::vector<Uuid>& accountIDs, const Uuid& account);
 std::vector<MessageSummary> messages(const std::vector<Uuid>& accountIDs, const Matcher& matches,
                                      const AccountLists& lists, const std::vector<Uuid>& order);
 // The same visit, counting the accepted messages flagged neither \Seen nor \Deleted.
-std::int64_t unreadCount(const std::vector<Uuid>& accountIDs, const Matcher& matches, const AccountLists& lists,
-                         const std::vector<Uuid>& order);
+std::int64_t unreadCount(const std::vector<Uuid>& accountIDs, const Matcher& matches,
+                         const AccountLists& lists, const std::vector<Uuid>& order);
 
 }  // namespace corvane::SmartMailboxQuery

@@ -25,9 +25,9 @@ const std::array<Row, 8> kRows{{
     {UnifiedFolder::trash, "trash", SpecialUse::trash, "Trash", "trash"},
 }};
 
-constexpr std::array<UnifiedFolder, 8> kCases{UnifiedFolder::flagged, UnifiedFolder::snoozed, UnifiedFolder::drafts,
-                                              UnifiedFolder::sent,    UnifiedFolder::archive, UnifiedFolder::allMail,
-                                              UnifiedFolder::junk,    UnifiedFolder::trash};
+constexpr std::array<UnifiedFolder, 8> kCases{
+    UnifiedFolder::flagged, UnifiedFolder::snoozed, UnifiedFolder::drafts, UnifiedFolder::sent,
+    UnifiedFolder::archive, UnifiedFolder::allMail, UnifiedFolder::junk,   UnifiedFolder::trash};
 
 const Row& row(UnifiedFolder::Value value) { return kRows[static_cast<std::size_t>(value) % kRows.size()]; }
 
@@ -47,7 +47,9 @@ std::optional<SpecialUse> UnifiedFolder::specialUse() const { return row(value_)
 std::string_view UnifiedFolder::title() const { return row(value_).title; }
 std::string_view UnifiedFolder::symbol() const { return row(value_).symbol; }
 
-void JsonCodec<UnifiedFolder>::write(const JsonWriter& out, UnifiedFolder value) { out.string(value.rawValue()); }
+void JsonCodec<UnifiedFolder>::write(const JsonWriter& out, UnifiedFolder value) {
+    out.string(value.rawValue());
+}
 
 JsonResult<UnifiedFolder> JsonCodec<UnifiedFolder>::read(const JsonReader& in) {
     auto text = in.string();

@@ -17,7 +17,7 @@ public:
     enum Value : std::uint8_t { flagged, snoozed, drafts, sent, archive, allMail, junk, trash };
 
     constexpr UnifiedFolder(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
-    constexpr operator Value() const { return value_; }     // NOLINT: switch and compare as the case
+    constexpr operator Value() const { return value_; }      // NOLINT: switch and compare as the case
 
     // The case name ("allMail"), which is also the kind's id.
     std::string_view rawValue() const;

@@ -14,8 +14,8 @@ const std::vector<Mailbox>& listOf(const MailboxLists& mailboxes, const Uuid& ac
 
 // A field of the first mailbox of the source's account with the source's path; 0 when none.
 template <class Field>
-std::int64_t sumOver(const std::vector<UnifiedFolderSource>& found, const MailboxLists& mailboxes, Field field,
-                     bool skipFlaggedOnly) {
+std::int64_t sumOver(const std::vector<UnifiedFolderSource>& found, const MailboxLists& mailboxes,
+                     Field field, bool skipFlaggedOnly) {
     std::int64_t total = 0;
     for (const UnifiedFolderSource& source : found) {
         if (skipFlaggedOnly && source.flaggedOnly) continue;
@@ -73,12 +73,15 @@ std::int64_t count(UnifiedFolder kind, const MailboxLists& mailboxes, const std:
     switch (kind) {
         case UnifiedFolder::flagged:
         case UnifiedFolder::drafts:
-            return sumOver(sources(kind, mailboxes, accounts), mailboxes,
-                           [](const Mailbox& mailbox) { return mailbox.totalCount; }, true);
+            return sumOver(
+                sources(kind, mailboxes, accounts), mailboxes,
+                [](const Mailbox& mailbox) { return mailbox.totalCount; }, true);
         case UnifiedFolder::junk:
-            return sumOver(sources(kind, mailboxes, accounts), mailboxes,
-                           [](const Mailbox& mailbox) { return mailbox.unreadCount; }, false);
-        default: return 0;
+            return sumOver(
+                sources(kind, mailboxes, accounts), mailboxes,
+                [](const Mailbox& mailbox) { return mailbox.unreadCount; }, false);
+        default:
+            return 0;
     }
 }
 

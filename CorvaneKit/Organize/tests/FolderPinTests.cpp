@@ -25,8 +25,8 @@ TEST(FolderPin, MadeFromAMailboxAndCoded) {
     EXPECT_EQ(*coded, R"({"accountID":")" + account.string() + R"(","id":")" + pin.id.string() +
                           "\",\"name\":\"Proj\u00e9cts\",\"path\":\"Work/Proj&AOk-cts\"}");
     EXPECT_EQ(decodeJson<FolderPin>(*coded), pin);
-    EXPECT_FALSE(decodeJson<FolderPin>(R"({"id":")" + pin.id.string() + R"(","accountID":")" + account.string() +
-                                       R"(","path":"INBOX"})"));  // no name
+    EXPECT_FALSE(decodeJson<FolderPin>(R"({"id":")" + pin.id.string() + R"(","accountID":")" +
+                                       account.string() + R"(","path":"INBOX"})"));  // no name
 }
 
 // The organizer's layout keeps pins, smart mailboxes and the favourites' order in one file: one

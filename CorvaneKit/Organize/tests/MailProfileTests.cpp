@@ -32,7 +32,8 @@ TEST(MailProfile, DisplayNameAndInitials) {
         {"   ", "Untitled", "U"},
         {" Side projects ", "Side projects", "SP"},
         {"my-home_lab", "my-home_lab", "MH"},
-        {"\U0001F468\u200D\U0001F469\u200D\U0001F467 Family", "\U0001F468\u200D\U0001F469\u200D\U0001F467 Family", "F"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467 Family",
+         "\U0001F468\u200D\U0001F469\u200D\U0001F467 Family", "F"},
         {"\U0001F3E0", "\U0001F3E0", "\U0001F3E0"},
         {"\u00e9cole 2 trois", "\u00e9cole 2 trois", "\u00c92"},
         {"stra\u00dfe", "stra\u00dfe", "S"},
@@ -84,8 +85,7 @@ TEST(MailProfile, JsonReadsKeyByKeyWithDefaults) {
     full.quietHours = QuietHours(1320, 420, false);
     const auto coded = encodeJson(full);
     ASSERT_TRUE(coded);
-    EXPECT_EQ(*coded, R"({"accountIDs":[")" + account.string() +
-                          R"("],"colorIndex":3,"id":")" + id.string() +
+    EXPECT_EQ(*coded, R"({"accountIDs":[")" + account.string() + R"("],"colorIndex":3,"id":")" + id.string() +
                           R"(","includeInAll":false,"name":"Work","notificationsEnabled":false,)"
                           R"("quietHours":{"allWeekend":false,"end":420,"start":1320},)"
                           R"("quietUntil":"2026-06-10T06:00:00Z","symbol":"briefcase"})");
@@ -119,10 +119,10 @@ TEST(AccountBadge, EmojiNormaliser) {
         std::optional<std::string> kept;
     } cases[] = {
         {"  \U0001F680  ", "\U0001F680"},
-        {"\U0001F680\U0001F3E0", "\U0001F680"},           // only the first
-        {"\u2764\uFE0F", "\u2764\uFE0F"},                 // heart with the emoji selector
-        {"\u2764", std::nullopt},                         // text-style heart
-        {"\u00A9\uFE0F", std::nullopt},                   // its emoji scalar is below U+0100
+        {"\U0001F680\U0001F3E0", "\U0001F680"},  // only the first
+        {"\u2764\uFE0F", "\u2764\uFE0F"},        // heart with the emoji selector
+        {"\u2764", std::nullopt},                // text-style heart
+        {"\u00A9\uFE0F", std::nullopt},          // its emoji scalar is below U+0100
         {"7", std::nullopt},
         {"a", std::nullopt},
         {"\U0001F44D\U0001F3FD", "\U0001F44D\U0001F3FD"},  // with a skin tone, one character
@@ -155,7 +155,8 @@ TEST(AccountBadge, ShortLabelNormaliserAndConstruction) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->shortLabel, "LONGER");
     EXPECT_FALSE(decodeJson<AccountBadge>(R"({"emoji":1})"));
-    EXPECT_EQ(encodeJson(AccountBadge("bolt", std::nullopt, std::nullopt)).value_or(""), R"({"symbol":"bolt"})");
+    EXPECT_EQ(encodeJson(AccountBadge("bolt", std::nullopt, std::nullopt)).value_or(""),
+              R"({"symbol":"bolt"})");
 }
 
 TEST(ProfileSuggestion, PersonalAddresses) {
@@ -172,7 +173,8 @@ TEST(ProfileSuggestion, PersonalAddresses) {
         {"ann@", false},
         {"no-at-sign", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProfileSuggestion::isPersonalAddress(c.address), c.personal) << c.address;
+    for (const auto& c : cases)
+        EXPECT_EQ(ProfileSuggestion::isPersonalAddress(c.address), c.personal) << c.address;
     // The preset domains join the fixed list.
     EXPECT_GE(ProfileSuggestion::personalDomains().size(), 60u);
 }
@@ -180,7 +182,8 @@ TEST(ProfileSuggestion, PersonalAddresses) {
 TEST(ProfileSuggestion, WorkAndHomeOnlyForMixedAccountsWithoutProfiles) {
     const Uuid company = Uuid::random();
     const Uuid webmail = Uuid::random();
-    const std::vector<std::pair<Uuid, std::string>> mixed = {{company, "ann@acme.com"}, {webmail, "ann@gmx.de"}};
+    const std::vector<std::pair<Uuid, std::string>> mixed = {{company, "ann@acme.com"},
+                                                             {webmail, "ann@gmx.de"}};
     const auto made = ProfileSuggestion::suggestions(mixed, {}, 2);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].name, "Work");

@@ -54,16 +54,21 @@ TEST(NeedsReplyClassifier, StepsThatRuleAMessageOut) {
         {"a second older", [](MessageSummary& m) { m.date = kNow - kThirtyDays - seconds(1); }, false},
         {"dated in the future", [](MessageSummary& m) { m.date = kNow + std::chrono::hours(5); }, true},
         {"no sender", [](MessageSummary& m) { m.from.clear(); }, false},
-        {"own sender", [](MessageSummary& m) { m.from = {MailAddress(std::nullopt, "<Me@Home.example>")}; }, false},
-        {"automated sender", [](MessageSummary& m) { m.from = {MailAddress(std::nullopt, "jane.noreply@x.org")}; },
+        {"own sender", [](MessageSummary& m) { m.from = {MailAddress(std::nullopt, "<Me@Home.example>")}; },
          false},
+        {"automated sender",
+         [](MessageSummary& m) { m.from = {MailAddress(std::nullopt, "jane.noreply@x.org")}; }, false},
         {"list id", [](MessageSummary& m) { m.listInfo = ListHeaders{.listID = "<l.x.org>"}; }, false},
         {"bulk precedence", [](MessageSummary& m) { m.listInfo = ListHeaders{.precedence = "Bulk"}; }, false},
-        {"auto-submitted no", [](MessageSummary& m) { m.listInfo = ListHeaders{.autoSubmitted = "No"}; }, true},
+        {"auto-submitted no", [](MessageSummary& m) { m.listInfo = ListHeaders{.autoSubmitted = "No"}; },
+         true},
         {"auto-submitted no with unsubscribe",
-         [](MessageSummary& m) { m.listInfo = ListHeaders{.listUnsubscribe = "<u>", .autoSubmitted = "no"}; }, false},
-        {"auto-replied", [](MessageSummary& m) { m.listInfo = ListHeaders{.autoSubmitted = "auto-replied"}; }, false},
-        {"unsubscribe header", [](MessageSummary& m) { m.listInfo = ListHeaders{.listUnsubscribe = "<u>"}; }, false},
+         [](MessageSummary& m) { m.listInfo = ListHeaders{.listUnsubscribe = "<u>", .autoSubmitted = "no"}; },
+         false},
+        {"auto-replied", [](MessageSummary& m) { m.listInfo = ListHeaders{.autoSubmitted = "auto-replied"}; },
+         false},
+        {"unsubscribe header", [](MessageSummary& m) { m.listInfo = ListHeaders{.listUnsubscribe = "<u>"}; },
+         false},
         {"empty list headers", [](MessageSummary& m) { m.listInfo = ListHeaders{}; }, true},
         {"only in Cc",
          [](MessageSummary& m) {
@@ -71,9 +76,10 @@ TEST(NeedsReplyClassifier, StepsThatRuleAMessageOut) {
              m.cc = {MailAddress(std::nullopt, "me@example.com")};
          },
          false},
-        {"in To and Cc",
-         [](MessageSummary& m) { m.cc = {MailAddress(std::nullopt, "me@example.com")}; }, true},
-        {"blind copy, one To", [](MessageSummary& m) { m.to = {MailAddress(std::nullopt, "bob@x.org")}; }, true},
+        {"in To and Cc", [](MessageSummary& m) { m.cc = {MailAddress(std::nullopt, "me@example.com")}; },
+         true},
+        {"blind copy, one To", [](MessageSummary& m) { m.to = {MailAddress(std::nullopt, "bob@x.org")}; },
+         true},
         {"blind copy, two To",
          [](MessageSummary& m) {
              m.to = {MailAddress(std::nullopt, "bob@x.org"), MailAddress(std::nullopt, "cy@x.org")};
@@ -122,8 +128,8 @@ TEST(NeedsReplyClassifier, RequestCue) {
         {"Slides", "Could you please send the slides.", true},
         {"Slides", "Please send the slides", true},
         {"Slides", "please, the slides", false},
-        {"Slides", "please look at them", true},       // padded at the start
-        {"Slides", "Thanks\nplease look", true},       // a line feed becomes a space
+        {"Slides", "please look at them", true},  // padded at the start
+        {"Slides", "Thanks\nplease look", true},  // a line feed becomes a space
         {"Link", "See https://x.org/a?b=1 for details", false},
         {"Link", "See www.x.org/?q and tell me?", true},
         {"Link", "Details: https://x.org/page.", false},
@@ -138,7 +144,8 @@ TEST(NeedsReplyClassifier, RequestCue) {
         {"Plan", "Can I join", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NeedsReplyClassifier::hasRequestCue(c.subject, c.text), c.cue) << c.subject << " / " << c.text;
+        EXPECT_EQ(NeedsReplyClassifier::hasRequestCue(c.subject, c.text), c.cue)
+            << c.subject << " / " << c.text;
     EXPECT_EQ(NeedsReplyClassifier::removingLinks("a http://x b WWW.y.org c"), "a  b  c");
 }
 
@@ -147,11 +154,12 @@ TEST(NeedsReplyClassifier, AutomatedSendersAndAddressWords) {
         const char* address;
         bool automated;
     } cases[] = {
-        {"noreply@x.org", true},       {"jane.noreply@x.org", true}, {"info+eu@x.org", true},
+        {"noreply@x.org", true},        {"jane.noreply@x.org", true}, {"info+eu@x.org", true},
         {"jane-no-reply@x.org", false}, {"no-reply@x.org", true},     {"<Mailer-Daemon@x.org>", true},
-        {"jane@x.org", false},         {"not an address", true},     {"support_team@x.org", true},
+        {"jane@x.org", false},          {"not an address", true},     {"support_team@x.org", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(NeedsReplyClassifier::isAutomatedSender(c.address), c.automated) << c.address;
+    for (const auto& c : cases)
+        EXPECT_EQ(NeedsReplyClassifier::isAutomatedSender(c.address), c.automated) << c.address;
     EXPECT_EQ(addressWords("a..B_c-d+E"), (std::vector<std::string_view>{"a", "B", "c", "d", "E"}));
     EXPECT_TRUE(addressWords("._-+").empty());
 }
@@ -200,7 +208,9 @@ TEST(ReplyDismissals, JsonReadsEachKeyOnItsOwn) {
     dismissals.skip("a@b.org", false);
     const auto coded = encodeJson(dismissals);
     ASSERT_TRUE(coded);
-    EXPECT_EQ(*coded, R"({"domains":[],"messages":{"<abc@example.org>":"2026-06-10T12:00:00Z"},"senders":["a@b.org"]})");
+    EXPECT_EQ(
+        *coded,
+        R"({"domains":[],"messages":{"<abc@example.org>":"2026-06-10T12:00:00Z"},"senders":["a@b.org"]})");
     EXPECT_EQ(decodeJson<ReplyDismissals>(*coded), dismissals);
 
     const auto onlySenders = decodeJson<ReplyDismissals>(R"({"senders":["x@y.org"]})");

@@ -32,7 +32,8 @@ TEST(ProfileBookQuiet, GateAcrossProfiles) {
     // Night hours in one profile, office hours in the other: the shared account may notify
     // whenever one of the two is awake.
     book.profiles = {quietProfile({shared, off}, QuietHours(1320, 420, false)),
-                     quietProfile({shared}, QuietHours(540, 1020, false)), quietProfile({off}, std::nullopt, false)};
+                     quietProfile({shared}, QuietHours(540, 1020, false)),
+                     quietProfile({off}, std::nullopt, false)};
     const struct {
         const char* moment;
         bool shared;
@@ -90,19 +91,41 @@ TEST(ProfileBookQuiet, NextChangePerProfileAcrossMidnightAndClockChanges) {
         const char* after;
         const char* expected;
     } cases[] = {
-        {"before the window", berlin.get(), {night}, "2026-06-10T21:00:00+02:00", "2026-06-10T22:00:00+02:00"},
-        {"inside, past midnight next", berlin.get(), {night}, "2026-06-10T23:00:00+02:00",
+        {"before the window",
+         berlin.get(),
+         {night},
+         "2026-06-10T21:00:00+02:00",
+         "2026-06-10T22:00:00+02:00"},
+        {"inside, past midnight next",
+         berlin.get(),
+         {night},
+         "2026-06-10T23:00:00+02:00",
          "2026-06-11T07:00:00+02:00"},
-        {"weekend adds midnight", berlin.get(), {nightAndWeekend}, "2026-06-10T23:00:00+02:00",
+        {"weekend adds midnight",
+         berlin.get(),
+         {nightAndWeekend},
+         "2026-06-10T23:00:00+02:00",
          "2026-06-11T00:00:00+02:00"},
-        {"earliest of two profiles", berlin.get(), {night, QuietHours(1290, 1300, false)},
-         "2026-06-10T21:00:00+02:00", "2026-06-10T21:30:00+02:00"},
-        {"skipped start: first time after the gap", berlin.get(), {small}, "2026-03-29T00:30:00+01:00",
+        {"earliest of two profiles",
+         berlin.get(),
+         {night, QuietHours(1290, 1300, false)},
+         "2026-06-10T21:00:00+02:00",
+         "2026-06-10T21:30:00+02:00"},
+        {"skipped start: first time after the gap",
+         berlin.get(),
+         {small},
+         "2026-03-29T00:30:00+01:00",
          "2026-03-29T03:00:00+02:00"},
-        {"repeated start: the first of the two", berlin.get(), {small}, "2026-10-25T01:00:00+02:00",
+        {"repeated start: the first of the two",
+         berlin.get(),
+         {small},
+         "2026-10-25T01:00:00+02:00",
          "2026-10-25T02:30:00+02:00"},
-        {"New York spring: seven hours later on the clock's 07:00", newYork.get(), {night},
-         "2026-03-07T23:00:00-05:00", "2026-03-08T07:00:00-04:00"},
+        {"New York spring: seven hours later on the clock's 07:00",
+         newYork.get(),
+         {night},
+         "2026-03-07T23:00:00-05:00",
+         "2026-03-08T07:00:00-04:00"},
         {"New York autumn", newYork.get(), {night}, "2026-10-31T23:00:00-04:00", "2026-11-01T07:00:00-05:00"},
         {"no profiles with hours", berlin.get(), {std::nullopt}, "2026-06-10T21:00:00+02:00", nullptr},
     };
@@ -119,7 +142,8 @@ TEST(ProfileBookQuiet, NextChangePerProfileAcrossMidnightAndClockChanges) {
     book.profiles = {quietProfile({}, night, false)};
     EXPECT_FALSE(book.nextQuietChange(at("2026-06-10T10:00:00+02:00"), *berlin));
     book.profiles[0].quietUntil = at("2026-06-10T10:30:00+02:00");
-    EXPECT_EQ(formatted(book.nextQuietChange(at("2026-06-10T10:00:00+02:00"), *berlin)), "2026-06-10T08:30:00Z");
+    EXPECT_EQ(formatted(book.nextQuietChange(at("2026-06-10T10:00:00+02:00"), *berlin)),
+              "2026-06-10T08:30:00Z");
 }
 
 }  // namespace

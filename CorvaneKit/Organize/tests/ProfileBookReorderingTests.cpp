@@ -22,9 +22,9 @@ TEST(SidebarOrder, MovedItems) {
         std::size_t destination;
         const char* expected;
     } cases[] = {
-        {{0}, 3, "BCAD"}, {{3}, 0, "DABC"}, {{1, 2}, 4, "ADBC"}, {{1}, 1, "ABCD"},
+        {{0}, 3, "BCAD"}, {{3}, 0, "DABC"},    {{1, 2}, 4, "ADBC"}, {{1}, 1, "ABCD"},
         {{1}, 2, "ABCD"}, {{0, 3}, 2, "BADC"}, {{0}, 99, "BCDA"},  // past the end: the end
-        {{}, 0, "ABCD"},  {{7}, 0, "ABCD"},                       // an offset outside is ignored
+        {{}, 0, "ABCD"},  {{7}, 0, "ABCD"},                        // an offset outside is ignored
     };
     for (const auto& c : cases) {
         EXPECT_EQ(movedItems(keys("ABCD"), c.offsets, c.destination), keys(c.expected)) << c.expected;
@@ -118,12 +118,13 @@ TEST_F(ProfileBookReordering, AccountsInsideAFilteredList) {
 
 TEST_F(ProfileBookReordering, FavouritesKeepTheSlotsOfHiddenKinds) {
     book_.hiddenFavorites = {UnifiedFolder::snoozed};
-    const std::vector<UnifiedFolder> shown{UnifiedFolder::flagged, UnifiedFolder::drafts, UnifiedFolder::sent};
+    const std::vector<UnifiedFolder> shown{UnifiedFolder::flagged, UnifiedFolder::drafts,
+                                           UnifiedFolder::sent};
     book_.moveFavorites(shown, {2}, 0);
-    EXPECT_EQ(book_.favoriteOrder,
-              (std::vector<UnifiedFolder>{UnifiedFolder::sent, UnifiedFolder::snoozed, UnifiedFolder::flagged,
-                                          UnifiedFolder::drafts, UnifiedFolder::archive, UnifiedFolder::allMail,
-                                          UnifiedFolder::junk, UnifiedFolder::trash}));
+    EXPECT_EQ(book_.favoriteOrder, (std::vector<UnifiedFolder>{UnifiedFolder::sent, UnifiedFolder::snoozed,
+                                                               UnifiedFolder::flagged, UnifiedFolder::drafts,
+                                                               UnifiedFolder::archive, UnifiedFolder::allMail,
+                                                               UnifiedFolder::junk, UnifiedFolder::trash}));
     const auto before = book_.favoriteOrder;
     book_.moveFavorites(shown, {3}, 0);
     EXPECT_EQ(book_.favoriteOrder, before);

@@ -16,7 +16,8 @@
 namespace corvane {
 namespace {
 
-MailProfile profile(std::string name, std::vector<Uuid> accounts, bool includeInAll = true, std::int64_t colour = 0) {
+MailProfile profile(std::string name, std::vector<Uuid> accounts, bool includeInAll = true,
+                    std::int64_t colour = 0) {
     MailProfile made;
     made.id = Uuid::random();
     made.name = std::move(name);
@@ -78,7 +79,8 @@ TEST_F(ProfileBookTest, SelectionShortcutsBadgesAndInboxes) {
     book.setBadge(AccountBadge{}, a_);
     EXPECT_FALSE(book.badges.contains(a_.string()));
 
-    for (const auto& [count, shows] : std::vector<std::pair<int, bool>>{{1, false}, {2, true}, {5, true}, {6, false}})
+    for (const auto& [count, shows] :
+         std::vector<std::pair<int, bool>>{{1, false}, {2, true}, {5, true}, {6, false}})
         EXPECT_EQ(book.showsAccountInboxesFor(count), shows) << count;
     book.showsAccountInboxes = true;
     EXPECT_FALSE(book.showsAccountInboxesFor(1));
@@ -101,9 +103,9 @@ TEST_F(ProfileBookTest, SelectionShortcutsBadgesAndInboxes) {
 TEST_F(ProfileBookTest, FavouritesSaveColoursAndPrune) {
     ProfileBook book;
     book.favoriteOrder = {UnifiedFolder::trash, UnifiedFolder::flagged, UnifiedFolder::trash};
-    const std::vector<UnifiedFolder> effective{UnifiedFolder::trash,   UnifiedFolder::flagged, UnifiedFolder::snoozed,
-                                               UnifiedFolder::drafts,  UnifiedFolder::sent,    UnifiedFolder::archive,
-                                               UnifiedFolder::allMail, UnifiedFolder::junk};
+    const std::vector<UnifiedFolder> effective{
+        UnifiedFolder::trash, UnifiedFolder::flagged, UnifiedFolder::snoozed, UnifiedFolder::drafts,
+        UnifiedFolder::sent,  UnifiedFolder::archive, UnifiedFolder::allMail, UnifiedFolder::junk};
     EXPECT_EQ(book.effectiveFavoriteOrder(), effective);
     book.setFavorite(UnifiedFolder::flagged, true);
     EXPECT_EQ(book.unifiedFolders({UnifiedFolder::flagged, UnifiedFolder::junk, UnifiedFolder::trash}),
@@ -111,7 +113,8 @@ TEST_F(ProfileBookTest, FavouritesSaveColoursAndPrune) {
     EXPECT_TRUE(book.unifiedFolders({}).empty());
 
     // Colours: the first free slot, or the count modulo 24 when all are used.
-    for (std::int64_t colour = 0; colour < 24; ++colour) book.profiles.push_back(profile("P", {}, true, colour));
+    for (std::int64_t colour = 0; colour < 24; ++colour)
+        book.profiles.push_back(profile("P", {}, true, colour));
     EXPECT_EQ(book.makeProfile("New", {}).colorIndex, 0);
     book.profiles = {profile("A", {}, true, 0), profile("B", {}, true, 1), profile("C", {}, true, 25),
                      profile("D", {}, true, -1)};
@@ -155,9 +158,10 @@ TEST_F(ProfileBookTest, FavouritesSaveColoursAndPrune) {
 
 TEST_F(ProfileBookTest, JsonForm) {
     ProfileBook book;
-    EXPECT_EQ(encodeJson(book).value_or(""),
-              R"({"accountOrder":[],"badges":{},"expansion":{"accounts":{},"sections":{}},"favoriteOrder":[],)"
-              R"("hiddenFavorites":[],"profiles":[],"version":1})");
+    EXPECT_EQ(
+        encodeJson(book).value_or(""),
+        R"({"accountOrder":[],"badges":{},"expansion":{"accounts":{},"sections":{}},"favoriteOrder":[],)"
+        R"("hiddenFavorites":[],"profiles":[],"version":1})");
     book.hiddenFavorites = {UnifiedFolder::trash, UnifiedFolder::allMail, UnifiedFolder::flagged};
     book.favoriteOrder = {UnifiedFolder::junk, UnifiedFolder::junk};
     book.profiles = {profile("Work", {a_})};
@@ -179,12 +183,13 @@ TEST_F(ProfileBookTest, JsonForm) {
 
     const auto read = decodeJson<ProfileBook>(R"({"hiddenFavorites":["junk","Junk","spam"],)"
                                               R"("favoriteOrder":["trash","flagged","trash","x"],)"
-                                              R"("selectedProfileID":")" + Uuid::random().string() +
+                                              R"("selectedProfileID":")" +
+                                              Uuid::random().string() +
                                               R"(","version":"one","showsAccountInboxes":"yes"})");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->hiddenFavorites, std::set<UnifiedFolder>{UnifiedFolder::junk});
-    EXPECT_EQ(read->favoriteOrder,
-              (std::vector<UnifiedFolder>{UnifiedFolder::trash, UnifiedFolder::flagged, UnifiedFolder::trash}));
+    EXPECT_EQ(read->favoriteOrder, (std::vector<UnifiedFolder>{UnifiedFolder::trash, UnifiedFolder::flagged,
+                                                               UnifiedFolder::trash}));
     EXPECT_FALSE(read->selectedProfileID);  // names no profile
     EXPECT_EQ(read->version, 1);
     EXPECT_FALSE(read->showsAccountInboxes);
@@ -200,13 +205,20 @@ TEST_F(ProfileBookTest, DamagedEntriesAreDroppedOneByOneAndTheFileIsKeptAside) {
     asio::io_context context;
     const auto file = folder / "Profiles.json";
     const std::string work = profile("Work", {a_}).id.string();
-    testing::writeText(file, R"({"schemaVersion":1,"version":1,"profiles":[{"id":")" + work +
-                                 R"(","name":"Work","accountIDs":[")" + a_.string() +
-                                 R"(","secret-account-text"]},{"name":"Private-Secret"},)"
-                                 R"({"id":")" + b_.string() + R"(","name":"Home"}],)"
-                                 R"("accountOrder":[")" + b_.string() + R"(",42,")" + a_.string() + R"("],)"
-                                 R"("badges":{")" + a_.string() + R"(":{"symbol":"star"},"x":{"emoji":7}},)"
-                                 R"("expansion":{"accounts":{"k":true,"j":"open"},"sections":{"inboxes":false}}})");
+    testing::writeText(file,
+                       R"({"schemaVersion":1,"version":1,"profiles":[{"id":")" + work +
+                           R"(","name":"Work","accountIDs":[")" + a_.string() +
+                           R"(","secret-account-text"]},{"name":"Private-Secret"},)"
+                           R"({"id":")" +
+                           b_.string() +
+                           R"(","name":"Home"}],)"
+                           R"("accountOrder":[")" +
+                           b_.string() + R"(",42,")" + a_.string() +
+                           R"("],)"
+                           R"("badges":{")" +
+                           a_.string() +
+                           R"(":{"symbol":"star"},"x":{"emoji":7}},)"
+                           R"("expansion":{"accounts":{"k":true,"j":"open"},"sections":{"inboxes":false}}})");
     const LocalJSONStore<ProfileBook> store(file, context.get_executor());
     const Logger::Capture capture;
     const auto loaded = store.loadChecked();

@@ -21,7 +21,7 @@ TEST(QuietHours, ContainsWithinTheDayAcrossMidnightAndOnWeekends) {
         bool quiet;
     } cases[] = {
         {{1320, 420, false}, "2026-06-10T23:30:00+02:00", true},
-        {{1320, 420, false}, "2026-06-10T22:00:00+02:00", true},   // start included
+        {{1320, 420, false}, "2026-06-10T22:00:00+02:00", true},  // start included
         {{1320, 420, false}, "2026-06-11T06:59:00+02:00", true},
         {{1320, 420, false}, "2026-06-11T07:00:00+02:00", false},  // end excluded
         {{1320, 420, false}, "2026-06-10T21:59:00+02:00", false},
@@ -34,7 +34,7 @@ TEST(QuietHours, ContainsWithinTheDayAcrossMidnightAndOnWeekends) {
         {{1320, 420, false}, "2026-06-10T21:30:00Z", true},
         {{0, 0, false}, "2026-06-10T00:00:00+02:00", false},  // equal ends: never on a weekday
         {{0, 0, true}, "2026-06-10T12:00:00+02:00", false},
-        {{0, 0, true}, "2026-06-13T12:00:00+02:00", true},   // the whole weekend
+        {{0, 0, true}, "2026-06-13T12:00:00+02:00", true},  // the whole weekend
         {{0, 0, true}, "2026-06-14T23:59:00+02:00", true},
         {{0, 0, true}, "2026-06-15T00:00:00+02:00", false},  // Monday begins at midnight
         {{1320, 420, true}, "2026-06-13T12:00:00+02:00", true},
@@ -43,12 +43,15 @@ TEST(QuietHours, ContainsWithinTheDayAcrossMidnightAndOnWeekends) {
         {{1500, 420, false}, "2026-06-10T06:00:00+02:00", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.hours.contains(at(c.moment), *berlin), c.quiet) << c.hours.summary() << " at " << c.moment;
-    EXPECT_FALSE(QuietHours(1320, 420, false).contains(at("2026-06-10T21:30:00Z"), *gregorianIn("America/New_York")));
+        EXPECT_EQ(c.hours.contains(at(c.moment), *berlin), c.quiet)
+            << c.hours.summary() << " at " << c.moment;
+    EXPECT_FALSE(
+        QuietHours(1320, 420, false).contains(at("2026-06-10T21:30:00Z"), *gregorianIn("America/New_York")));
 
     // The weekend is the calendar's region's: Friday and Saturday in Israel.
     UErrorCode status = U_ZERO_ERROR;
-    const icu::GregorianCalendar israel(icu::TimeZone::createTimeZone("Asia/Jerusalem"), icu::Locale("he_IL"), status);
+    const icu::GregorianCalendar israel(icu::TimeZone::createTimeZone("Asia/Jerusalem"), icu::Locale("he_IL"),
+                                        status);
     ASSERT_TRUE(U_SUCCESS(status));
     const QuietHours weekend(0, 0, true);
     EXPECT_TRUE(weekend.contains(at("2026-06-12T12:00:00+03:00"), israel));   // Friday
@@ -60,12 +63,12 @@ TEST(QuietHours, ContainsWithinTheDayAcrossMidnightAndOnWeekends) {
 TEST(QuietHours, ContainsReadsTheWallClockAcrossDaylightSavingChanges) {
     const auto berlin = gregorianIn("Europe/Berlin");
     const auto newYork = gregorianIn("America/New_York");
-    const QuietHours lateNight(1320, 150, false);  // 22:00-02:30
+    const QuietHours lateNight(1320, 150, false);                               // 22:00-02:30
     EXPECT_TRUE(lateNight.contains(at("2026-10-25T02:29:00+02:00"), *berlin));  // first 02:29
     EXPECT_TRUE(lateNight.contains(at("2026-10-25T02:29:00+01:00"), *berlin));  // the repeated one
     EXPECT_FALSE(lateNight.contains(at("2026-10-25T02:30:00+01:00"), *berlin));
     EXPECT_FALSE(lateNight.contains(at("2026-03-29T03:00:00+02:00"), *berlin));  // right after the gap
-    const QuietHours early(60, 180, false);  // 01:00-03:00
+    const QuietHours early(60, 180, false);                                      // 01:00-03:00
     EXPECT_TRUE(early.contains(at("2026-03-08T01:59:00-05:00"), *newYork));
     EXPECT_FALSE(early.contains(at("2026-03-08T03:00:00-04:00"), *newYork));  // one minute later
     EXPECT_TRUE(early.contains(at("2026-11-01T01:30:00-04:00"), *newYork));
@@ -120,7 +123,8 @@ TEST(WallClock, NextTimeOfDayTakesTheNextExistingAndTheFirstRepeatedTime) {
     for (const auto& c : cases) {
         const auto next = WallClock::nextTimeOfDay(at(c.after), c.minute, *c.calendar);
         ASSERT_TRUE(next) << c.after;
-        EXPECT_EQ(iso8601::format(*next), iso8601::format(at(c.expected))) << c.after << " minute " << c.minute;
+        EXPECT_EQ(iso8601::format(*next), iso8601::format(at(c.expected)))
+            << c.after << " minute " << c.minute;
     }
     EXPECT_FALSE(WallClock::nextTimeOfDay(at("2026-06-10T21:00:00Z"), 1440, *berlin));
 }

@@ -30,8 +30,9 @@ TEST(SmartMailboxQuery, VisitsCoveredAccountsStampsAndSorts) {
     MessageSummary foreign = message(4, 2, "invoice");
     foreign.accountID = c;  // carries another account: stamped with the one visited
     const SmartMailboxQuery::AccountLists lists{
-        {a, {message(1, 1, "invoice"), message(2, 3, "invoice", {"\\DELETED"}), message(3, 2, "invoice", {"\\Seen"}),
-             message(9, 9, "hello")}},
+        {a,
+         {message(1, 1, "invoice"), message(2, 3, "invoice", {"\\DELETED"}),
+          message(3, 2, "invoice", {"\\Seen"}), message(9, 9, "hello")}},
         {b, {foreign, message(3, 2, "invoice")}},
         {c, {message(8, 8, "invoice")}},  // not in the visiting order
     };
@@ -54,10 +55,12 @@ TEST(SmartMailboxQuery, VisitsCoveredAccountsStampsAndSorts) {
 
     // The matcher sees the account under which the message is visited.
     std::vector<Uuid> seen;
-    SmartMailboxQuery::unreadCount({}, [&](const MessageSummary&, const Uuid& account) {
-        seen.push_back(account);
-        return false;
-    }, lists, {b});
+    SmartMailboxQuery::unreadCount({},
+                                   [&](const MessageSummary&, const Uuid& account) {
+                                       seen.push_back(account);
+                                       return false;
+                                   },
+                                   lists, {b});
     EXPECT_EQ(seen, (std::vector<Uuid>{b, b}));
     EXPECT_TRUE(SmartMailboxQuery::includes({}, a));
     EXPECT_FALSE(SmartMailboxQuery::includes({b}, a));

@@ -44,8 +44,8 @@ TEST(UnifiedFolderResolver, SourcesAvailabilityAndCounts) {
           mailbox("Sent", SpecialUse::sent), mailbox("Sent2", SpecialUse::sent),
           mailbox("Starred", SpecialUse::flagged, {}, 3, 12), mailbox("Junk", SpecialUse::junk, {}, 4, 40)}},
         {b,
-         {mailbox("INBOX", SpecialUse::inbox, {"\\Noselect"}, 9, 90), mailbox("Drafts", SpecialUse::drafts, {}, 1, 5),
-          mailbox("Spam", SpecialUse::junk, {}, 2, 20)}},
+         {mailbox("INBOX", SpecialUse::inbox, {"\\Noselect"}, 9, 90),
+          mailbox("Drafts", SpecialUse::drafts, {}, 1, 5), mailbox("Spam", SpecialUse::junk, {}, 2, 20)}},
         {c, {mailbox("Archive", std::nullopt)}},
     };
     using S = UnifiedFolderSource;
@@ -53,8 +53,10 @@ TEST(UnifiedFolderResolver, SourcesAvailabilityAndCounts) {
               (std::vector<S>{{a, "Starred", false}, {b, "INBOX", true}}));  // even an unselectable inbox
     EXPECT_EQ(UnifiedFolderResolver::sources(UnifiedFolder::drafts, lists, {a, b}),
               (std::vector<S>{{b, "Drafts", false}}));
-    EXPECT_EQ(UnifiedFolderResolver::sources(UnifiedFolder::sent, lists, {b, a}), (std::vector<S>{{a, "Sent", false}}));
-    EXPECT_TRUE(UnifiedFolderResolver::sources(UnifiedFolder::archive, lists, {c}).empty());  // names don't count
+    EXPECT_EQ(UnifiedFolderResolver::sources(UnifiedFolder::sent, lists, {b, a}),
+              (std::vector<S>{{a, "Sent", false}}));
+    EXPECT_TRUE(
+        UnifiedFolderResolver::sources(UnifiedFolder::archive, lists, {c}).empty());  // names don't count
     EXPECT_TRUE(UnifiedFolderResolver::sources(UnifiedFolder::snoozed, lists, {a}).empty());
 
     EXPECT_EQ(UnifiedFolderResolver::availableFolders(lists, {a, b}),
@@ -64,7 +66,8 @@ TEST(UnifiedFolderResolver, SourcesAvailabilityAndCounts) {
               (std::set<UnifiedFolder>{UnifiedFolder::flagged, UnifiedFolder::snoozed}));
     EXPECT_TRUE(UnifiedFolderResolver::availableFolders(lists, {}).empty());
 
-    EXPECT_EQ(UnifiedFolderResolver::count(UnifiedFolder::flagged, lists, {a, b}), 12);  // B's inbox adds nothing
+    EXPECT_EQ(UnifiedFolderResolver::count(UnifiedFolder::flagged, lists, {a, b}),
+              12);  // B's inbox adds nothing
     EXPECT_EQ(UnifiedFolderResolver::count(UnifiedFolder::drafts, lists, {a, b}), 5);
     EXPECT_EQ(UnifiedFolderResolver::count(UnifiedFolder::junk, lists, {a, b}), 6);  // unread, not total
     EXPECT_EQ(UnifiedFolderResolver::count(UnifiedFolder::sent, lists, {a, b}), 0);
