@@ -1,8 +1,16 @@
 #include "Accounts/ListHeaders.h"
 
 #include "Support/HashCombine.h"
+#include "Support/Text.h"
 
 namespace corvane {
+
+bool ListHeaders::isBulkPrecedence() const {
+    if (!precedence) return false;
+    const std::string lowered = text::lowercased(*precedence);
+    return lowered.find("bulk") != std::string::npos || lowered.find("list") != std::string::npos ||
+           lowered.find("junk") != std::string::npos;
+}
 
 void JsonCodec<ListHeaders>::write(const JsonWriter& out, const ListHeaders& value) {
     out.object()

@@ -17,6 +17,9 @@ struct ListHeaders {
     std::optional<std::string> precedence{};
     std::optional<std::string> autoSubmitted{};
 
+    // The Precedence, lower-cased, contains "bulk", "list" or "junk"; false without one.
+    bool isBulkPrecedence() const;
+
     friend bool operator==(const ListHeaders&, const ListHeaders&) = default;
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Support/IcuInstant.h"
+#include "Support/WorkingCalendar.h"
 
 namespace corvane {
 
@@ -22,12 +23,7 @@ using std::chrono::seconds;
 
 IcuInstant toIcu(Date date) { return IcuInstant::from(date); }
 
-// ICU's results here are whole milliseconds; nullopt outside what Date can hold.
-std::optional<Date> fromIcu(UDate millis) {
-    constexpr auto limit = duration_cast<milliseconds>(Date::duration::max()).count() - 1;
-    if (!(std::abs(millis) < static_cast<double>(limit))) return std::nullopt;
-    return Date(duration_cast<Date::duration>(milliseconds(static_cast<std::int64_t>(std::floor(millis)))));
-}
+std::optional<Date> fromIcu(UDate millis) { return IcuInstant::dateFromWholeMillis(millis); }
 
 // `date + amount`, or nullopt when the sum leaves the clock's range.
 std::optional<Date> adding(Date date, nanoseconds amount) {
@@ -50,13 +46,7 @@ std::optional<Date> addingHours(Date date, int count) {
 // A working copy of the caller's calendar with the wall-time policies of the snooze times.
 class Work {
 public:
-    explicit Work(const icu::Calendar& calendar) : calendar_(calendar.clone()) {
-        if (calendar_) {
-            calendar_->setLenient(true);
-            calendar_->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-            calendar_->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-        }
-    }
+    explicit Work(const icu::Calendar& calendar) : calendar_(workingCalendar(calendar)) {}
 
     // A field of the calendar at `at`.
     std::optional<int32_t> field(UDate at, UCalendarDateFields which) {

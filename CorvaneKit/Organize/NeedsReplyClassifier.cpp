@@ -103,18 +103,10 @@ bool sharesAddress(const std::set<std::string>& a, const std::set<std::string>& 
     return std::ranges::any_of(a, [&](const std::string& address) { return b.contains(address); });
 }
 
-// Precedence bulk, list or junk, in any letter case.
-bool isBulkPrecedence(const ListHeaders& headers) {
-    if (!headers.precedence) return false;
-    const std::string precedence = text::lowercased(*headers.precedence);
-    return containsText(precedence, "bulk") || containsText(precedence, "list") ||
-           containsText(precedence, "junk");
-}
-
 // Mailing-list and machine-sent mail; a personal Auto-Submitted "no" passes.
 bool isListMail(const ListHeaders& headers) {
     if (headers.listID) return true;
-    if (isBulkPrecedence(headers)) return true;
+    if (headers.isBulkPrecedence()) return true;
     if (headers.autoSubmitted)
         return !text::lowercased(*headers.autoSubmitted).starts_with("no") ||
                headers.listUnsubscribe.has_value();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Support/IcuInstant.h"
+#include "Support/WorkingCalendar.h"
 
 namespace corvane::WallClock {
 
@@ -15,24 +16,6 @@ namespace {
 
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
-
-// ICU's results here are whole milliseconds; nullopt outside what Date can hold.
-std::optional<Date> dateFromMillis(UDate millis) {
-    constexpr auto limit = duration_cast<milliseconds>(Date::duration::max()).count() - 1;
-    if (!(std::abs(millis) < static_cast<double>(limit))) return std::nullopt;
-    return Date(duration_cast<Date::duration>(milliseconds(static_cast<std::int64_t>(std::floor(millis)))));
-}
-
-// A copy of the caller's calendar with the wall-time policies of the quiet-time boundaries.
-std::unique_ptr<icu::Calendar> working(const icu::Calendar& calendar) {
-    std::unique_ptr<icu::Calendar> copy(calendar.clone());
-    if (copy) {
-        copy->setLenient(true);
-        copy->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-        copy->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    }
-    return copy;
-}
 
 // The wall time hour:minute:00 on the day that holds `day`.
 std::optional<UDate> atTimeOfDay(icu::Calendar& calendar, UDate day, int hour, int minute) {
@@ -50,7 +33,7 @@ std::optional<UDate> atTimeOfDay(icu::Calendar& calendar, UDate day, int hour, i
 }  // namespace
 
 HourMinute hourMinute(Date at, const icu::Calendar& calendar) {
-    const auto copy = working(calendar);
+    const auto copy = workingCalendar(calendar);
     if (!copy) return {};
     UErrorCode status = U_ZERO_ERROR;
     copy->setTime(IcuInstant::from(at).millis, status);
@@ -69,7 +52,7 @@ bool isWeekend(Date at, const icu::Calendar& calendar) {
 }
 
 std::optional<Date> nextTimeOfDay(Date after, int minuteOfDay, const icu::Calendar& calendar) {
-    const auto copy = working(calendar);
+    const auto copy = workingCalendar(calendar);
     if (!copy || minuteOfDay < 0 || minuteOfDay > 1439) return std::nullopt;
     const int hour = minuteOfDay / 60;
     const int minute = minuteOfDay % 60;
@@ -77,7 +60,7 @@ std::optional<Date> nextTimeOfDay(Date after, int minuteOfDay, const icu::Calend
     const auto day = atTimeOfDay(*copy, from, 0, 0);
     if (!day) return std::nullopt;
     if (const auto today = atTimeOfDay(*copy, *day, hour, minute)) {
-        const auto t = dateFromMillis(*today);
+        const auto t = IcuInstant::dateFromWholeMillis(*today);
         if (t && *t > after) return t;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -87,7 +70,7 @@ std::optional<Date> nextTimeOfDay(Date after, int minuteOfDay, const icu::Calend
     if (U_FAILURE(status)) return std::nullopt;
     const auto tomorrow = atTimeOfDay(*copy, nextDay, hour, minute);
     if (!tomorrow) return std::nullopt;
-    const auto t = dateFromMillis(*tomorrow);
+    const auto t = IcuInstant::dateFromWholeMillis(*tomorrow);
     if (t && *t > after) return t;
     return std::nullopt;
 }

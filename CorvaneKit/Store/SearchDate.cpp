@@ -14,6 +14,7 @@
 #include "Store/SearchTerm.h"
 #include "Support/IcuInstant.h"
 #include "Support/Text.h"
+#include "Support/WorkingCalendar.h"
 
 namespace corvane::SearchDate {
 
@@ -37,16 +38,6 @@ Date fromIcu(UDate millis, nanoseconds rest = nanoseconds(0)) {
     const Date base(duration_cast<Date::duration>(milliseconds(whole) + fraction));
     if (base > Date::max() - rest) return Date::max();
     return base + duration_cast<Date::duration>(rest);
-}
-
-std::unique_ptr<icu::Calendar> working(const icu::Calendar& calendar) {
-    std::unique_ptr<icu::Calendar> copy(calendar.clone());
-    if (copy) {
-        copy->setLenient(true);
-        copy->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-        copy->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    }
-    return copy;
 }
 
 UCalendarDateFields field(Unit unit) {
@@ -132,7 +123,7 @@ std::optional<IcuRange> calendarDate(std::string_view text, const icu::Calendar&
     if (pieces[0].size() != 4 || numbers[0] < 1970 || numbers[0] > 9999) return std::nullopt;
     if (numbers[1] < 1 || numbers[1] > 12 || numbers[2] < 1 || numbers[2] > 31) return std::nullopt;
 
-    auto cal = working(calendar);
+    auto cal = workingCalendar(calendar);
     if (!cal) return std::nullopt;
     cal->clear();
     cal->set(UCAL_YEAR, static_cast<int32_t>(numbers[0]));
@@ -159,14 +150,14 @@ std::optional<IcuRange> icuRange(std::string_view typed, const icu::Calendar& ca
     const std::string lower = text::lowercased(typed);
     const IcuInstant at = toIcu(now);
     if (const auto span = Relative::parse(lower)) {
-        auto cal = working(calendar);
+        auto cal = workingCalendar(calendar);
         if (!cal) return std::nullopt;
         const auto instant = adding(*cal, at.millis, field(span->unit), -span->count);
         if (!instant) return std::nullopt;
         return IcuRange{*instant, *instant, 0, at.rest};
     }
     if (lower == "today" || lower == "yesterday") {
-        auto cal = working(calendar);
+        auto cal = workingCalendar(calendar);
         if (!cal) return std::nullopt;
         UDate day = at.millis;
         if (lower == "yesterday") {
@@ -201,7 +192,7 @@ std::string formatted(UDate instant, const char* skeleton, const icu::Calendar& 
 }
 
 bool sameYear(UDate a, UDate b, const icu::Calendar& calendar) {
-    auto cal = working(calendar);
+    auto cal = workingCalendar(calendar);
     if (!cal) return false;
     UErrorCode status = U_ZERO_ERROR;
     cal->setTime(a, status);

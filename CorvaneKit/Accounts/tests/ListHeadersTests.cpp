@@ -34,3 +34,15 @@ TEST(ListHeaders, EqualRecordsHashEqually) {
     EXPECT_EQ(std::hash<ListHeaders>{}(a), std::hash<ListHeaders>{}(b));
     EXPECT_NE(a, (ListHeaders{.autoSubmitted = "list"}));
 }
+
+TEST(ListHeaders, BulkPrecedenceInAnyLetterCase) {
+    const std::pair<std::optional<std::string>, bool> cases[] = {
+        {std::nullopt, false}, {"bulk", true},  {"List", true},      {"JUNK", true},
+        {"first-class", false}, {"", false}, {"mailing-list", true},
+    };
+    for (const auto& [precedence, bulk] : cases) {
+        ListHeaders headers;
+        headers.precedence = precedence;
+        EXPECT_EQ(headers.isBulkPrecedence(), bulk) << precedence.value_or("(absent)");
+    }
+}
