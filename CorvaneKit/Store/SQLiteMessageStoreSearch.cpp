@@ -16,6 +16,8 @@
 //   matches are read once into a sorted list here for the walk to test against.
 // - Matches in most messages: collecting them all costs more than the walk, so each walked row is
 //   tested by itself against the full-text index instead (only when every term is read lazily).
+// The spelled prefixes and the chosen plans are kept per search connection until the data it
+// reads changes (its data version moves), so a repeated or refined query skips the estimates.
 // Every plan first finds the ids of the rows, newest first, and then reads those rows by id, so
 // that no plan copies whole rows it does not return; both steps read one snapshot. Every plan
 // returns the same rows in the same order.
@@ -24,9 +26,11 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 
@@ -68,6 +72,11 @@ const std::string kSummaryByID = kSelectSummaries + " WHERE m.id = ?";
 const std::string kTermTable =
     "CREATE VIRTUAL TABLE IF NOT EXISTS temp.search_terms USING fts5vocab(main, message_text, instance)";
 const std::string kFirstTerm = "SELECT term FROM temp.search_terms WHERE term >= ? AND term < ? LIMIT 1";
+// Names the connection for the process-wide cache below; only a query-only connection gets a
+// token, because only there does the data version move with every change.
+const std::string kTokenTable = "CREATE TEMP TABLE IF NOT EXISTS search_connection (token INTEGER NOT NULL)";
+const std::string kInsertToken = "INSERT INTO temp.search_connection (token) VALUES (?)";
+const std::string kConnection = "SELECT token, (SELECT data_version FROM pragma_data_version) FROM temp.search_connection";
 
 // Costs in units of one walked date-index entry (measured on a 100,000-message store): looking
 // up and sorting a match costs about 20; testing one walked row against the full-text index by
@@ -242,13 +251,18 @@ bool isLowerASCIIAlphanumeric(std::string_view text) {
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
-// The search connection is query-only; the word table lives in the connection's own temporary
-// schema, so lifting that for the one statement writes nothing to the file.
-void createTermTable(SQLiteDatabase& db) {
+std::atomic<std::int64_t> nextConnectionToken{1};
+
+// The search connection is query-only; the word and token tables live in the connection's own
+// temporary schema, so lifting that for these statements writes nothing to the file.
+void createSearchTables(SQLiteDatabase& db) {
     const bool queryOnly = db.scalarInt("PRAGMA query_only").value_or(0) != 0;
     if (queryOnly) db.execute("PRAGMA query_only = OFF");
     try {
         db.execute(kTermTable);
+        db.execute(kTokenTable);
+        if (queryOnly && !db.scalarInt("SELECT count(*) FROM temp.search_connection").value_or(0))
+            db.run(kInsertToken, {nextConnectionToken.fetch_add(1)});
     } catch (const SQLiteError&) {
         if (queryOnly) db.execute("PRAGMA query_only = ON");
         throw;
@@ -256,16 +270,87 @@ void createTermTable(SQLiteDatabase& db) {
     if (queryOnly) db.execute("PRAGMA query_only = ON");
 }
 
+enum class Plan { sortMatches, walkDates, checkWalkedRows };
+
+// What one connection learnt at one data version: the words of spelled prefixes (nullopt: not
+// spelled) and the plan of each positive expression and limit.
+struct LearntPlans {
+    std::int64_t version = 0;
+    std::map<std::string, std::optional<std::vector<std::string>>, std::less<>> words;
+    std::map<std::pair<std::string, std::int64_t>, Plan> plans;
+};
+
+// The process-wide cache, by connection token. Tokens only grow, so the oldest connections are
+// dropped first when it is full.
+class PlanCache {
+public:
+    static PlanCache& shared() {
+        static PlanCache cache;
+        return cache;
+    }
+
+    // A copy of what the connection learnt at `version` (empty when it changed since).
+    LearntPlans read(std::int64_t token, std::int64_t version) {
+        std::lock_guard guard(mutex_);
+        const auto found = entries_.find(token);
+        if (found == entries_.end() || found->second.version != version) return LearntPlans{version, {}, {}};
+        return found->second;
+    }
+
+    void write(std::int64_t token, LearntPlans learnt) {
+        if (learnt.words.size() + learnt.plans.size() > kLessons) {  // a long session of typing
+            learnt.words.clear();
+            learnt.plans.clear();
+        }
+        std::lock_guard guard(mutex_);
+        entries_.insert_or_assign(token, std::move(learnt));
+        while (entries_.size() > kConnections) entries_.erase(entries_.begin());
+    }
+
+private:
+    static constexpr std::size_t kConnections = 64;
+    static constexpr std::size_t kLessons = 512;
+    std::mutex mutex_;
+    std::map<std::int64_t, LearntPlans> entries_;
+};
+
+// This search's view of the cache: the connection's token (none on a connection that is not
+// query-only) and what it learnt; written back once the search has run.
+struct SearchMemory {
+    std::optional<std::int64_t> token;
+    LearntPlans learnt;
+    bool changed = false;
+
+    // Reads the token and the data version inside the search's snapshot.
+    static SearchMemory of(SQLiteDatabase& db) {
+        SearchMemory memory;
+        const auto read = [&](SQLiteDatabase::Statement row) {
+            memory.token = SQLiteDatabase::columnInt(row, 0);
+            memory.learnt = PlanCache::shared().read(*memory.token, SQLiteDatabase::columnInt(row, 1));
+        };
+        try {
+            db.query(kConnection, {}, read);
+        } catch (const SQLiteError&) {
+            try {
+                createSearchTables(db);  // first search on this connection
+                db.query(kConnection, {}, read);
+            } catch (const SQLiteError&) {
+                memory.token.reset();  // nothing is kept; every search estimates afresh
+            }
+        }
+        return memory;
+    }
+
+    void keep() {
+        if (token && changed) PlanCache::shared().write(*token, std::move(learnt));
+    }
+};
+
 // The first indexed word in [from, below), if any.
 std::optional<std::string> firstTerm(SQLiteDatabase& db, const std::string& from, const std::string& below) {
     std::optional<std::string> term;
     const auto read = [&](SQLiteDatabase::Statement row) { term = SQLiteDatabase::columnText(row, 0); };
-    try {
-        db.query(kFirstTerm, {from, below}, read);
-    } catch (const SQLiteError&) {
-        createTermTable(db);  // first use on this connection
-        db.query(kFirstTerm, {from, below}, read);
-    }
+    db.query(kFirstTerm, {from, below}, read);
     return term;
 }
 
@@ -286,17 +371,23 @@ std::optional<std::vector<std::string>> wordsStartingWith(SQLiteDatabase& db, co
 }
 
 // quotedValue(), but a prefix the index holds as a few words is spelled as those words.
-std::string spelledValue(SQLiteDatabase& db, const SearchTerm& term) {
+std::string spelledValue(SQLiteDatabase& db, SearchMemory& memory, const SearchTerm& term) {
     if (term.isPhrase || term.value.size() < kShortestSpelledPrefix) return quotedValue(term);
     std::string prefix = term.value;
     for (char& c : prefix)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');  // the tokenizer's folding
     if (!isLowerASCIIAlphanumeric(prefix)) return quotedValue(term);
     std::optional<std::vector<std::string>> words;
-    try {
-        words = wordsStartingWith(db, prefix);
-    } catch (const SQLiteError&) {
-        return quotedValue(term);  // no word table: the prefix as typed still finds the same
+    if (const auto known = memory.learnt.words.find(prefix); known != memory.learnt.words.end()) {
+        words = known->second;
+    } else {
+        try {
+            words = wordsStartingWith(db, prefix);
+        } catch (const SQLiteError&) {
+            return quotedValue(term);  // no word table: the prefix as typed still finds the same
+        }
+        memory.learnt.words.emplace(prefix, words);
+        memory.changed = true;
     }
     if (!words || words->empty()) return quotedValue(term);
     std::string spelled = words->size() > 1 ? "(" : "";
@@ -345,12 +436,11 @@ private:
     SQLiteDatabase& db_;
 };
 
-enum class Plan { sortMatches, walkDates, checkWalkedRows };
-
 // The cheapest plan for the positive expression from a capped count of its matches and, when
 // there are many, their share among the newest rows.
-Plan choosePlan(SQLiteDatabase& db, const std::string& positive, std::int64_t limit, bool readsLazily) {
-    const auto rows = static_cast<double>(scalarOrZero(db, kLargestID, {}));
+Plan choosePlan(SQLiteDatabase& db, const std::string& positive, std::int64_t limit, std::int64_t largestID,
+                bool readsLazily) {
+    const auto rows = static_cast<double>(largestID);
     const auto wanted = static_cast<double>(std::max<std::int64_t>(limit, 1));
     // The walk reads about wanted * rows / matches entries, sorting costs kSortedRowCost a match.
     const auto walkFrom = static_cast<std::int64_t>(std::ceil(std::sqrt(wanted * rows / kSortedRowCost)));
@@ -483,11 +573,14 @@ std::vector<MessageSummary> SQLiteMessageStore::searchSQL(SQLiteDatabase& db, co
         return found;
     }
     const ReadSnapshot snapshot(db);
+    // The snapshot starts with this first read, so the data version read next is its own.
+    const auto rows = scalarOrZero(db, kLargestID, {});
+    SearchMemory memory = SearchMemory::of(db);
 
     // A prefix left as typed is merged in full by FTS5 every time it is read.
     bool readsLazily = true;
     const MatchExpressions spelled = expressionsOf(terms, [&](const SearchTerm& term) {
-        std::string value = spelledValue(db, term);
+        std::string value = spelledValue(db, memory, term);
         if (!term.negated && value.ends_with('*')) readsLazily = false;
         return value;
     });
@@ -496,7 +589,16 @@ std::vector<MessageSummary> SQLiteMessageStore::searchSQL(SQLiteDatabase& db, co
     statement->bindings.at(binding++) = *spelled.positive;
     for (const std::string& negative : spelled.negative) statement->bindings.at(binding++) = negative;
 
-    const Plan plan = choosePlan(db, *spelled.positive, limit, readsLazily);
+    const std::pair<std::string, std::int64_t> planKey{*spelled.positive, limit};
+    Plan plan;
+    if (const auto known = memory.learnt.plans.find(planKey); known != memory.learnt.plans.end()) {
+        plan = known->second;
+    } else {
+        plan = choosePlan(db, *spelled.positive, limit, rows, readsLazily);
+        memory.learnt.plans.emplace(planKey, plan);
+        memory.changed = true;
+    }
+    memory.keep();
     std::string sql = kSelectIDs + statement->sql.substr(kSelectSummaries.size());
     if (plan != Plan::sortMatches) sql.insert(kSelectIDs.size(), kDateWalk);
     std::vector<std::int64_t> ids;
