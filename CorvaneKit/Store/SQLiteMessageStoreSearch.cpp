@@ -13,9 +13,8 @@
 //   schema), so the matches are the same.
 // - Few matches: every match is looked up and sorted by date.
 // - Many matches: the date index is walked newest first and the walk stops at the limit; the
-//   matches are read once into a sorted list here for the walk to test against.
-// - Matches in most messages: collecting them all costs more than the walk, so each walked row is
-//   tested by itself against the full-text index instead (only when every term is read lazily).
+//   matches are read here, newest id first and only as far as the walk needs, for the walk to
+//   test against.
 // The spelled prefixes and the chosen plans are kept per search connection until the data it
 // reads changes (its data version moves), so a repeated or refined query skips the estimates.
 // Every plan first finds the ids of the rows, newest first, and then reads those rows by id, so
@@ -55,12 +54,10 @@ const std::string kPositiveText = "m.id IN (SELECT rowid FROM message_text WHERE
 const std::string kNegativeText = "m.id NOT IN (SELECT rowid FROM message_text WHERE message_text MATCH ?)";
 const std::string kMatchCount =
     "SELECT count(*) FROM (SELECT rowid FROM message_text WHERE message_text MATCH ? LIMIT ?)";
-const std::string kRecentMatchCount = "SELECT count(*) FROM message_text WHERE message_text MATCH ? AND rowid > ?";
 const std::string kLargestID = "SELECT max(id) FROM messages";
 const std::string kFromMessages = " FROM messages m";
 const std::string kDateWalk = " INDEXED BY messages_date";
-const std::string kRowCheck = "EXISTS (SELECT 1 FROM message_text WHERE message_text MATCH ? AND rowid = m.id)";
-const std::string kAllMatches = "SELECT rowid FROM message_text WHERE message_text MATCH ?";
+const std::string kMatchesDown = "SELECT rowid FROM message_text WHERE message_text MATCH ? ORDER BY rowid DESC";
 // Takes the positive clause's place, and its binding, when the walk tests matches itself.
 const std::string kAnyText = "? IS NOT NULL";
 const std::string kSelectSummaries = "SELECT " + std::string(SQLiteMessageStore::summaryColumns) + kFromMessages;
@@ -78,17 +75,13 @@ const std::string kTokenTable = "CREATE TEMP TABLE IF NOT EXISTS search_connecti
 const std::string kInsertToken = "INSERT INTO temp.search_connection (token) VALUES (?)";
 const std::string kConnection = "SELECT token, (SELECT data_version FROM pragma_data_version) FROM temp.search_connection";
 
-// Costs in units of one walked date-index entry (measured on a 100,000-message store): looking
-// up and sorting a match costs about 20; testing one walked row against the full-text index by
-// itself about 250; collecting a match into the walk's set about 1.
+// Looking up and sorting a match costs about as much as walking 20 date-index entries (measured
+// on a 100,000-message store).
 constexpr double kSortedRowCost = 20;
-constexpr double kCheckedRowCost = 250;
 // Prefixes of two and three characters have their own prefix index and are read lazily already;
 // one character has too many words to spell out.
 constexpr std::size_t kShortestSpelledPrefix = 4;
 constexpr std::size_t kMostSpelledWords = 8;
-// How many of the newest rows are probed to estimate how common the matches are.
-constexpr std::int64_t kDensitySample = 2000;
 
 const std::string kLabelPattern = "(char(30) || lower(COALESCE(m.gm_labels, '')) || char(30)) LIKE ? ESCAPE '\\'";
 const std::string kExactLabel = "instr(char(30) || COALESCE(m.gm_labels, '') || char(30), ?) > 0";
@@ -270,7 +263,7 @@ void createSearchTables(SQLiteDatabase& db) {
     if (queryOnly) db.execute("PRAGMA query_only = ON");
 }
 
-enum class Plan { sortMatches, walkDates, checkWalkedRows };
+enum class Plan { sortMatches, walkDates };
 
 // What one connection learnt at one data version: the words of spelled prefixes (nullopt: not
 // spelled) and the plan of each positive expression and limit.
@@ -436,24 +429,14 @@ private:
     SQLiteDatabase& db_;
 };
 
-// The cheapest plan for the positive expression from a capped count of its matches and, when
-// there are many, their share among the newest rows.
-Plan choosePlan(SQLiteDatabase& db, const std::string& positive, std::int64_t limit, std::int64_t largestID,
-                bool readsLazily) {
-    const auto rows = static_cast<double>(largestID);
+// The cheaper plan for the positive expression, from a count of its matches that stops where
+// walking starts to pay.
+Plan choosePlan(SQLiteDatabase& db, const std::string& positive, std::int64_t limit, std::int64_t largestID) {
     const auto wanted = static_cast<double>(std::max<std::int64_t>(limit, 1));
     // The walk reads about wanted * rows / matches entries, sorting costs kSortedRowCost a match.
-    const auto walkFrom = static_cast<std::int64_t>(std::ceil(std::sqrt(wanted * rows / kSortedRowCost)));
-    if (scalarOrZero(db, kMatchCount, {positive, std::max<std::int64_t>(walkFrom, 1)}) < walkFrom)
-        return Plan::sortMatches;
-    if (!readsLazily) return Plan::walkDates;
-    const std::int64_t sample = std::min<std::int64_t>(kDensitySample, static_cast<std::int64_t>(rows));
-    const std::int64_t largest = static_cast<std::int64_t>(rows);
-    const double share = static_cast<double>(scalarOrZero(db, kRecentMatchCount, {positive, largest - sample})) /
-                         static_cast<double>(std::max<std::int64_t>(sample, 1));
-    // Testing rows one by one costs kCheckedRowCost * wanted / share; collecting every match
-    // first costs about share * rows.
-    return kCheckedRowCost * wanted / std::max(share, 1e-9) < share * rows ? Plan::checkWalkedRows : Plan::walkDates;
+    const auto walkFrom = std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(std::ceil(std::sqrt(wanted * static_cast<double>(largestID) / kSortedRowCost))));
+    return scalarOrZero(db, kMatchCount, {positive, walkFrom}) < walkFrom ? Plan::sortMatches : Plan::walkDates;
 }
 
 }  // namespace
@@ -577,13 +560,8 @@ std::vector<MessageSummary> SQLiteMessageStore::searchSQL(SQLiteDatabase& db, co
     const auto rows = scalarOrZero(db, kLargestID, {});
     SearchMemory memory = SearchMemory::of(db);
 
-    // A prefix left as typed is merged in full by FTS5 every time it is read.
-    bool readsLazily = true;
-    const MatchExpressions spelled = expressionsOf(terms, [&](const SearchTerm& term) {
-        std::string value = spelledValue(db, memory, term);
-        if (!term.negated && value.ends_with('*')) readsLazily = false;
-        return value;
-    });
+    const MatchExpressions spelled =
+        expressionsOf(terms, [&](const SearchTerm& term) { return spelledValue(db, memory, term); });
     // The statement binds the positive expression first, then the negative ones in order.
     std::size_t binding = 0;
     statement->bindings.at(binding++) = *spelled.positive;
@@ -594,7 +572,7 @@ std::vector<MessageSummary> SQLiteMessageStore::searchSQL(SQLiteDatabase& db, co
     if (const auto known = memory.learnt.plans.find(planKey); known != memory.learnt.plans.end()) {
         plan = known->second;
     } else {
-        plan = choosePlan(db, *spelled.positive, limit, rows, readsLazily);
+        plan = choosePlan(db, *spelled.positive, limit, rows);
         memory.learnt.plans.emplace(planKey, plan);
         memory.changed = true;
     }
@@ -603,22 +581,31 @@ std::vector<MessageSummary> SQLiteMessageStore::searchSQL(SQLiteDatabase& db, co
     if (plan != Plan::sortMatches) sql.insert(kSelectIDs.size(), kDateWalk);
     std::vector<std::int64_t> ids;
     if (plan == Plan::walkDates) {
-        std::vector<std::int64_t> matches;
-        db.query(kAllMatches, {*spelled.positive},
-                 [&](SQLiteDatabase::Statement row) { matches.push_back(SQLiteDatabase::columnInt(row, 0)); });
-        if (!std::is_sorted(matches.begin(), matches.end())) std::sort(matches.begin(), matches.end());
+        // The walk asks whether each row it passes is a match. Matches are read newest id first and
+        // only as far down as the walk has reached: where ids grow with dates, as when mail
+        // arrives in order, only the top of a long match list is ever read.
         replaceFirst(sql, kPositiveText, kAnyText);
         statement->bindings.back() = std::int64_t{-1};  // no limit: the walk stops itself
         const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(limit, 1));
         SQLiteDatabase::Statement walk = db.prepare(sql);
-        const StatementReset reset(walk);
+        const StatementReset walkReset(walk);
         db.bind(statement->bindings, walk);
+        SQLiteDatabase::Statement down = db.prepare(kMatchesDown);
+        const StatementReset downReset(down);
+        db.bind({*spelled.positive}, down);
+        std::vector<std::int64_t> matches;  // descending
+        bool allRead = false;
         while (ids.size() < wanted && db.step(walk)) {
             const std::int64_t id = SQLiteDatabase::columnInt(walk, 0);
-            if (std::binary_search(matches.begin(), matches.end(), id)) ids.push_back(id);
+            while (!allRead && (matches.empty() || matches.back() > id)) {
+                if (db.step(down))
+                    matches.push_back(SQLiteDatabase::columnInt(down, 0));
+                else
+                    allRead = true;
+            }
+            if (std::binary_search(matches.begin(), matches.end(), id, std::greater<>())) ids.push_back(id);
         }
     } else {
-        if (plan == Plan::checkWalkedRows) replaceFirst(sql, kPositiveText, kRowCheck);
         db.query(sql, statement->bindings,
                  [&](SQLiteDatabase::Statement row) { ids.push_back(SQLiteDatabase::columnInt(row, 0)); });
     }

@@ -313,9 +313,9 @@ TEST_F(SearchResultsTest, CommonAndRareWordsGiveTheSameOrder) {
                 << c.typed << ", limit " << limit;
 }
 
-// The search picks its plan from estimates (sorting every match, walking the date index against
-// the matches, or testing each walked row by itself) and spells a prefix held as a few words as
-// those words; whatever it picks, it answers exactly what the statement as built answers when
+// The search picks its plan from estimates (sorting every match, or walking the date index and
+// reading matches only as far down as the walk has come) and spells a prefix held as a few words
+// as those words; whatever it picks, it answers exactly what the statement as built answers when
 // SQLite runs it as written. Words here range from nearly every message to a handful, prefixes
 // from one word to more than can be spelled out or with a word outside ASCII, and the limits
 // from 1 to all, so that each plan runs. Row order is unrelated to date order, and dates tie.
