@@ -5,7 +5,8 @@
 // FTS5 string in double quotes with its own quotes doubled, so words such as NEAR, OR, "^",
 // "*", parentheses or "subject:x" are only searched for.
 //
-// The statement's shape is fixed; searchSQL() only picks how SQLite runs it, from cheap estimates:
+// searchStatement() builds that one statement; searchSQL() answers what it selects in the cheapest
+// of these ways, chosen from cheap estimates:
 // - A prefix term that the index holds as a few whole words is asked for as those words ("budget"*
 //   becomes ("budget" OR "budgets")): FTS5 merges a long prefix's matches in full before it
 //   returns the first one, while whole words are read lazily, so counting and walking stop early.
