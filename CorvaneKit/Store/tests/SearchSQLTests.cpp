@@ -373,6 +373,30 @@ TEST_F(SearchResultsTest, EveryPlanAnswersWhatTheStatementAnswers) {
     }
 }
 
+// What a search learnt about a prefix (its words) and a query (its plan) is kept only while the
+// data stays the same: a word written afterwards under the same prefix is found at once, on the
+// file store's search connection and on an in-memory store's writer alike.
+TEST_F(SearchResultsTest, NewWordsUnderAKnownPrefixAreFoundAtOnce) {
+    auto memory = SQLiteMessageStore::inMemory(Uuid::random(), executor());
+    for (const std::shared_ptr<SQLiteMessageStore>& searched : {store, memory}) {
+        const auto uids = [&](std::string_view typed) {
+            auto result = await(searched->search(SearchQuery::parse(typed), 100));
+            EXPECT_TRUE(result.has_value()) << typed;
+            return result ? uidsOf(*result) : std::vector<std::uint32_t>{};
+        };
+        ASSERT_TRUE(await(searched->storeMessages({testing::summary(4001, 1'700'000'000, "Budget")}, "INBOX", 7)));
+        EXPECT_EQ(uids("budg"), (std::vector<std::uint32_t>{4001}));
+        EXPECT_EQ(uids("budget"), (std::vector<std::uint32_t>{4001}));
+        ASSERT_TRUE(
+            await(searched->storeMessages({testing::summary(4002, 1'700'000'001, "Budgeteers")}, "INBOX", 7)));
+        EXPECT_EQ(uids("budg"), (std::vector<std::uint32_t>{4002, 4001}));
+        EXPECT_EQ(uids("budget"), (std::vector<std::uint32_t>{4002, 4001}));
+        EXPECT_EQ(uids("budgete"), (std::vector<std::uint32_t>{4002}));
+        ASSERT_TRUE(await(searched->deleteMessages({4001}, "INBOX")));
+        EXPECT_EQ(uids("budget"), (std::vector<std::uint32_t>{4002}));
+    }
+}
+
 // The full-text index folds case and diacritics one character at a time (its unicode61 tokenizer),
 // so it does not expand "ß" or ligatures the way the in-memory match (full case folding) does, and
 // it reads the dotted capital I as a plain i. Pinned here so that a change of tokenizer or of the
