@@ -3,15 +3,17 @@
 //
 //   bench_search [messages per store, default 100000] [--stores N, default 5] [--no-notmuch]
 //                [--keep: leave the temporary folder with the databases for a look with sqlite3]
-//                [--reuse FOLDER: search the stores a --keep run left there instead of filling new
-//                 ones; the messages per store must match, and notmuch is skipped]
+//                [--reuse FOLDER: search the stores (and notmuch's database) a --keep run left
+//                 there instead of filling new ones; the messages per store must match]
 //
 // A seeded corpus (the same on every run) goes into one store through the store's own requests
 // (sync writes of 1000 summaries with their full-text rows); a mixed set of typed queries is
-// asked for its newest 50 results, round after round, and p50/p95 latency reported. Then N stores
-// of the same size are searched at once through the message library. notmuch gets the first
-// store's messages as files in a temporary maildir, indexed in-process, and the same queries
-// written in its own syntax. Targets: p50 <= 5 ms and p95 <= 25 ms for one store, p95 <= 100 ms
+// asked for its newest 50 results, round after round, and p50/p95 latency reported. notmuch gets
+// the first store's messages as files in a temporary maildir, indexed in-process, and the same
+// queries written in its own syntax, asked in turn with ours; both figures are printed side by
+// side per query and per class of query, and the run fails when the two engines' newest 50
+// differ for any query. Then N stores of the same size are searched at once through the message
+// library. Targets: p50 <= 5 ms and p95 <= 25 ms for one store, p95 <= 100 ms
 // across five, indexing >= 5,000 messages/s.
 #include <notmuch.h>
 #include <unistd.h>
@@ -334,63 +336,116 @@ std::vector<std::uint32_t> uidsOf(const std::vector<MessageSummary>& messages) {
 
 // --- notmuch ------------------------------------------------------------------------------------
 
-struct NotmuchRun {
-    double indexRate = 0;
+// libnotmuch over the first store's messages: indexed here, or opened read-only where a --keep
+// run left its database.
+class Notmuch {
+public:
+    Notmuch(const Notmuch&) = delete;
+    Notmuch& operator=(const Notmuch&) = delete;
+    ~Notmuch() {
+        if (db_) notmuch_database_destroy(db_);
+    }
+
+    static std::unique_ptr<Notmuch> indexed(const fs::path& maildir, std::uint32_t count, double& rate) {
+        notmuch_database_t* db = nullptr;
+        char* message = nullptr;
+        if (notmuch_database_create_with_config(maildir.c_str(), "", nullptr, &db, &message) !=
+            NOTMUCH_STATUS_SUCCESS) {
+            std::fprintf(stderr, "notmuch: cannot create the database: %s\n", message ? message : "");
+            std::free(message);
+            return nullptr;
+        }
+        std::unique_ptr<Notmuch> engine(new Notmuch(db));
+        const auto start = Stopwatch::now();
+        for (std::uint32_t uid = 1; uid <= count; ++uid) {
+            if ((uid - 1) % kBatch == 0) notmuch_database_begin_atomic(db);
+            const fs::path file = maildir / "cur" / (std::to_string(uid) + ".bench:2,S");
+            notmuch_message_t* added = nullptr;
+            const notmuch_status_t status = notmuch_database_index_file(db, file.c_str(), nullptr, &added);
+            if (status != NOTMUCH_STATUS_SUCCESS && status != NOTMUCH_STATUS_DUPLICATE_MESSAGE_ID)
+                std::fprintf(stderr, "notmuch: %s: %s\n", file.c_str(), notmuch_status_to_string(status));
+            if (added) notmuch_message_destroy(added);
+            if (uid % kBatch == 0 || uid == count) notmuch_database_end_atomic(db);
+        }
+        rate = count / (millisecondsSince(start) / 1000.0);
+        return engine;
+    }
+
+    static std::unique_ptr<Notmuch> opened(const fs::path& maildir) {
+        if (!fs::exists(maildir / ".notmuch")) return nullptr;
+        notmuch_database_t* db = nullptr;
+        char* message = nullptr;
+        if (notmuch_database_open_with_config(maildir.c_str(), NOTMUCH_DATABASE_MODE_READ_ONLY, "", nullptr, &db,
+                                              &message) != NOTMUCH_STATUS_SUCCESS) {
+            std::fprintf(stderr, "notmuch: cannot open the database: %s\n", message ? message : "");
+            std::free(message);
+            return nullptr;
+        }
+        return std::unique_ptr<Notmuch>(new Notmuch(db));
+    }
+
+    // The UIDs of the newest kTopResults answers (the UID is in the Message-ID).
+    std::vector<std::uint32_t> search(const std::string& text) {
+        notmuch_query_t* query = notmuch_query_create(db_, text.c_str());
+        notmuch_query_set_sort(query, NOTMUCH_SORT_NEWEST_FIRST);
+        notmuch_messages_t* messages = nullptr;
+        std::vector<std::uint32_t> uids;
+        if (notmuch_query_search_messages(query, &messages) == NOTMUCH_STATUS_SUCCESS) {
+            for (; notmuch_messages_valid(messages) && uids.size() < kTopResults;
+                 notmuch_messages_move_to_next(messages)) {
+                notmuch_message_t* found = notmuch_messages_get(messages);
+                const char* id = notmuch_message_get_message_id(found);
+                const char* dot = id ? std::strchr(id, '.') : nullptr;
+                uids.push_back(dot ? static_cast<std::uint32_t>(std::strtoul(dot + 1, nullptr, 10)) : 0);
+                notmuch_message_destroy(found);
+            }
+        }
+        notmuch_query_destroy(query);
+        return uids;
+    }
+
+private:
+    explicit Notmuch(notmuch_database_t* db) : db_(db) {}
+    notmuch_database_t* db_ = nullptr;
+};
+
+// One engine's latencies on the query set, all together and per query.
+struct EngineTimes {
     Latencies all;
     std::vector<Latencies> perQuery;
     std::vector<std::vector<std::uint32_t>> firstAnswers;
+
+    explicit EngineTimes(std::size_t queries) : perQuery(queries), firstAnswers(queries) {}
+    void add(std::size_t query, double elapsed) {
+        all.samples.push_back(elapsed);
+        perQuery[query].samples.push_back(elapsed);
+    }
 };
 
-NotmuchRun runNotmuch(const fs::path& maildir, std::uint32_t count, const std::vector<TypedQuery>& queries) {
-    NotmuchRun run;
-    notmuch_database_t* db = nullptr;
-    char* message = nullptr;
-    if (notmuch_database_create_with_config(maildir.c_str(), "", nullptr, &db, &message) != NOTMUCH_STATUS_SUCCESS) {
-        std::fprintf(stderr, "notmuch: cannot create the database: %s\n", message ? message : "");
-        std::free(message);
-        return run;
-    }
-    const auto start = Stopwatch::now();
-    for (std::uint32_t uid = 1; uid <= count; ++uid) {
-        if ((uid - 1) % kBatch == 0) notmuch_database_begin_atomic(db);
-        const fs::path file = maildir / "cur" / (std::to_string(uid) + ".bench:2,S");
-        notmuch_message_t* indexed = nullptr;
-        const notmuch_status_t status = notmuch_database_index_file(db, file.c_str(), nullptr, &indexed);
-        if (status != NOTMUCH_STATUS_SUCCESS && status != NOTMUCH_STATUS_DUPLICATE_MESSAGE_ID)
-            std::fprintf(stderr, "notmuch: %s: %s\n", file.c_str(), notmuch_status_to_string(status));
-        if (indexed) notmuch_message_destroy(indexed);
-        if (uid % kBatch == 0 || uid == count) notmuch_database_end_atomic(db);
-    }
-    run.indexRate = count / (millisecondsSince(start) / 1000.0);
-
-    run.perQuery.resize(queries.size());
-    run.firstAnswers.resize(queries.size());
-    for (int round = 0; round < kSingleRounds; ++round) {
+// Ours and notmuch's figures side by side: per query, per class of query and over all.
+void printSideBySide(const std::vector<TypedQuery>& queries, const EngineTimes& ours, const EngineTimes& theirs) {
+    std::printf("%-15s %-40s %17s %17s\n", "", "", "ours p50/p95", "notmuch p50/p95");
+    for (std::size_t i = 0; i < queries.size(); ++i)
+        std::printf("    %-15s %-40.40s %7.2f %7.2f   %7.2f %7.2f\n", queries[i].kind.c_str(), queries[i].typed.c_str(),
+                    ours.perQuery[i].percentile(0.5), ours.perQuery[i].percentile(0.95),
+                    theirs.perQuery[i].percentile(0.5), theirs.perQuery[i].percentile(0.95));
+    std::printf("per class:\n");
+    std::vector<std::string> kinds;
+    for (const TypedQuery& query : queries)
+        if (std::find(kinds.begin(), kinds.end(), query.kind) == kinds.end()) kinds.push_back(query.kind);
+    for (const std::string& kind : kinds) {
+        Latencies mine, reference;
         for (std::size_t i = 0; i < queries.size(); ++i) {
-            const auto asked = Stopwatch::now();
-            notmuch_query_t* query = notmuch_query_create(db, queries[i].notmuch.c_str());
-            notmuch_query_set_sort(query, NOTMUCH_SORT_NEWEST_FIRST);
-            notmuch_messages_t* messages = nullptr;
-            std::vector<std::uint32_t> uids;
-            if (notmuch_query_search_messages(query, &messages) == NOTMUCH_STATUS_SUCCESS) {
-                for (; notmuch_messages_valid(messages) && uids.size() < kTopResults;
-                     notmuch_messages_move_to_next(messages)) {
-                    notmuch_message_t* found = notmuch_messages_get(messages);
-                    const char* id = notmuch_message_get_message_id(found);
-                    const char* dot = id ? std::strchr(id, '.') : nullptr;
-                    uids.push_back(dot ? static_cast<std::uint32_t>(std::strtoul(dot + 1, nullptr, 10)) : 0);
-                    notmuch_message_destroy(found);
-                }
-            }
-            notmuch_query_destroy(query);
-            const double elapsed = millisecondsSince(asked);
-            run.all.samples.push_back(elapsed);
-            run.perQuery[i].samples.push_back(elapsed);
-            if (round == 0) run.firstAnswers[i] = std::move(uids);
+            if (queries[i].kind != kind) continue;
+            mine.samples.insert(mine.samples.end(), ours.perQuery[i].samples.begin(), ours.perQuery[i].samples.end());
+            reference.samples.insert(reference.samples.end(), theirs.perQuery[i].samples.begin(),
+                                     theirs.perQuery[i].samples.end());
         }
+        std::printf("    %-56s %7.2f %7.2f   %7.2f %7.2f\n", kind.c_str(), mine.percentile(0.5), mine.percentile(0.95),
+                    reference.percentile(0.5), reference.percentile(0.95));
     }
-    notmuch_database_destroy(db);
-    return run;
+    std::printf("    %-56s %7.2f %7.2f   %7.2f %7.2f\n", "all", ours.all.percentile(0.5), ours.all.percentile(0.95),
+                theirs.all.percentile(0.5), theirs.all.percentile(0.95));
 }
 
 std::size_t overlap(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
@@ -414,7 +469,6 @@ int main(int argc, char** argv) {
             keep = true;
         } else if (arg == "--reuse" && i + 1 < argc) {
             reuse = fs::path(argv[++i]);
-            withNotmuch = false;
         } else if (arg == "--stores" && i + 1 < argc) {
             stores = std::max(1, std::atoi(argv[++i]));
         } else if (std::atol(arg.c_str()) > 0) {
@@ -462,27 +516,59 @@ int main(int argc, char** argv) {
         std::printf("indexing: summaries and full-text rows %.0f messages/s; bodies afterwards %.0f messages/s\n",
                     rate.summaries, rate.bodies);
 
+    std::unique_ptr<Notmuch> notmuch;
+    if (withNotmuch && reuse) {
+        notmuch = Notmuch::opened(maildir);
+        if (!notmuch) std::printf("notmuch: no database in %s, skipped\n", maildir.c_str());
+    } else if (withNotmuch) {
+        double notmuchRate = 0;
+        notmuch = Notmuch::indexed(maildir, count, notmuchRate);
+        std::printf("indexing by notmuch (libnotmuch in-process): %.0f messages/s\n", notmuchRate);
+    }
+
+    // Rounds alternate between the engines query by query, so that load from elsewhere on the
+    // machine falls on both alike.
     auto opened = SQLiteMessageStore::open(accounts[0].id, library->databaseURL(accounts[0].id),
                                            StoreSchema::current(), pool.executor());
     auto store = *opened;
-    Latencies ours;
-    std::vector<Latencies> oursPerQuery(queries.size());
-    std::vector<std::vector<std::uint32_t>> ourAnswers(queries.size());
-    for (std::size_t i = 0; i < queries.size(); ++i)  // warm the statement cache and the pages
+    EngineTimes ours(queries.size()), theirs(queries.size());
+    for (std::size_t i = 0; i < queries.size(); ++i) {  // warm the statement caches and the pages
         (void)await(pool, store->search(SearchQuery::parse(queries[i].typed), kTopResults));
+        if (notmuch) (void)notmuch->search(queries[i].notmuch);
+    }
     for (int round = 0; round < kSingleRounds; ++round) {
         for (std::size_t i = 0; i < queries.size(); ++i) {
             const SearchQuery query = SearchQuery::parse(queries[i].typed);
             const auto asked = Stopwatch::now();
             auto found = await(pool, store->search(query, kTopResults));
-            const double elapsed = millisecondsSince(asked);
-            ours.samples.push_back(elapsed);
-            oursPerQuery[i].samples.push_back(elapsed);
-            if (round == 0 && found) ourAnswers[i] = uidsOf(*found);
+            ours.add(i, millisecondsSince(asked));
+            if (round == 0 && found) ours.firstAnswers[i] = uidsOf(*found);
+            if (!notmuch) continue;
+            const auto reference = Stopwatch::now();
+            std::vector<std::uint32_t> answer = notmuch->search(queries[i].notmuch);
+            theirs.add(i, millisecondsSince(reference));
+            if (round == 0) theirs.firstAnswers[i] = std::move(answer);
         }
     }
     await(pool, store->close());
-    printLatencies("one store:", ours, queries, oursPerQuery);
+    if (notmuch) {
+        std::printf("one store, ours and notmuch (libnotmuch in-process), ms:\n");
+        printSideBySide(queries, ours, theirs);
+    } else {
+        printLatencies("one store:", ours.all, queries, ours.perQuery);
+    }
+    notmuch.reset();
+    bool sameAnswers = true;
+    if (withNotmuch && !theirs.all.samples.empty()) {
+        std::printf("\nshared top-%zu answers (ours vs notmuch):\n", kTopResults);
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            const bool same = ours.firstAnswers[i] == theirs.firstAnswers[i];
+            sameAnswers = sameAnswers && same;
+            std::printf("    %-46.46s %3zu of %3zu / %3zu%s\n", queries[i].typed.c_str(),
+                        overlap(ours.firstAnswers[i], theirs.firstAnswers[i]), ours.firstAnswers[i].size(),
+                        theirs.firstAnswers[i].size(), same ? "" : "   DIFFERENT");
+        }
+    }
 
     // Several stores at once.
     for (int i = 1; i < stores && !reuse; ++i)
@@ -506,23 +592,11 @@ int main(int argc, char** argv) {
     printLatencies(("across " + std::to_string(stores) + " stores:").c_str(), across, queries, acrossPerQuery);
     await(pool, library->closeAllStores());
 
-    if (withNotmuch) {
-        std::printf("\nnotmuch (libnotmuch in-process, the first store's messages):\n");
-        const NotmuchRun reference = runNotmuch(maildir, count, queries);
-        std::printf("indexing: %.0f messages/s\n", reference.indexRate);
-        printLatencies("one store:", reference.all, queries, reference.perQuery);
-        std::printf("\nshared top-%zu answers (ours vs notmuch):\n", kTopResults);
-        for (std::size_t i = 0; i < queries.size(); ++i)
-            std::printf("    %-46.46s %3zu of %3zu / %3zu\n", queries[i].typed.c_str(),
-                        overlap(ourAnswers[i], reference.firstAnswers[i]), ourAnswers[i].size(),
-                        reference.firstAnswers[i].size());
-    }
-
     if (keep || reuse) {
         std::printf("\nkept: %s\n", root.c_str());
     } else {
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
-    return 0;
+    return sameAnswers ? 0 : 1;
 }

@@ -313,6 +313,90 @@ TEST_F(SearchResultsTest, CommonAndRareWordsGiveTheSameOrder) {
                 << c.typed << ", limit " << limit;
 }
 
+// The search picks its plan from estimates (sorting every match, or walking the date index and
+// reading matches only as far down as the walk has come) and spells a prefix held as a few words
+// as those words; whatever it picks, it answers exactly what the statement as built answers when
+// SQLite runs it as written. Words here range from nearly every message to a handful, prefixes
+// from one word to more than can be spelled out or with a word outside ASCII, and the limits
+// from 1 to all, so that each plan runs. Row order is unrelated to date order, and dates tie.
+TEST_F(SearchResultsTest, EveryPlanAnswersWhatTheStatementAnswers) {
+    constexpr std::uint32_t first = 3001, count = 3000;
+    std::map<std::string, std::vector<MessageSummary>> byMailbox;
+    for (std::uint32_t uid = first; uid < first + count; ++uid) {
+        const double seconds = 1'500'000'000.0 + static_cast<double>((uid * 7919u) % count / 2) * 3600;
+        std::string subject;
+        if (uid % 20 != 0) subject += " omnipresent";
+        if (uid % 3 == 0) subject += " frequent";
+        if (uid % 10 == 1) subject += " budget";
+        if (uid % 20 == 2) subject += " budgets";
+        if (uid % 30 == 3) subject += " budgetary";
+        if (uid % 40 == 4) subject += " wordy" + std::to_string(uid / 40 % 12);  // twelve words under "wordy"
+        if (uid % 50 == 5) subject += " scarcely";
+        if (uid % 60 == 6) subject += " scarceß";  // a word outside ASCII under "scarce"
+        if (uid % 200 == 7) subject += " rarity";
+        const std::string mailbox = uid % 4 == 0 ? "Archive" : "INBOX";
+        MessageSummary message = testing::summary(uid, seconds, subject, mailbox);
+        if (uid % 7 == 0) message.from = {MailAddress("Budget Office", "office@example.com")};
+        message.hasAttachments = uid % 6 == 0;
+        byMailbox[mailbox].push_back(std::move(message));
+    }
+    for (auto& [mailbox, messages] : byMailbox)
+        ASSERT_TRUE(await(store->storeMessages(std::move(messages), mailbox, 7)).has_value());
+
+    SQLiteDatabase reference((folder / "A" / "messages.sqlite").string(), true);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> local(icu::Calendar::createInstance(status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    const auto asWritten = [&](const SearchQuery& query, std::int64_t limit) {
+        std::vector<std::uint32_t> uids;
+        const auto statement = SQLiteMessageStore::searchStatement(reference, query.terms, limit, *local, now);
+        if (!statement) return uids;
+        reference.query(statement->sql, statement->bindings, [&](SQLiteDatabase::Statement row) {
+            uids.push_back(SQLiteMessageStore::readSummary(row).uid);
+        });
+        return uids;
+    };
+    const std::vector<std::string> queries{
+        "omnipresent",          "OMNI",          "omnipresent frequent",      "frequent",
+        "budget",               "budgets",       "budg",                      "wordy",
+        "scarce",               "scarcely",      "rarity",                    "rarity omnipresent",
+        "from:budget",          "subject:budget frequent", "omnipresent -budget",  "frequent -wordy -rarity",
+        "omnipresent has:attachment", "frequent in:archive", "omnipresent before:2017-08-01",
+        "\"omnipresent frequent\"", "\"budget omnipresent\" frequent", "nowhere",
+    };
+    for (const std::string& typed : queries) {
+        const SearchQuery query = SearchQuery::parse(typed);
+        for (std::int64_t limit : {1, 5, 50, 5000}) {
+            const std::vector<std::uint32_t> expected = asWritten(query, limit);
+            EXPECT_EQ(found(typed, limit), expected) << typed << ", limit " << limit;
+        }
+    }
+}
+
+// What a search learnt about a prefix (its words) and a query (its plan) is kept only while the
+// data stays the same: a word written afterwards under the same prefix is found at once, on the
+// file store's search connection and on an in-memory store's writer alike.
+TEST_F(SearchResultsTest, NewWordsUnderAKnownPrefixAreFoundAtOnce) {
+    auto memory = SQLiteMessageStore::inMemory(Uuid::random(), executor());
+    for (const std::shared_ptr<SQLiteMessageStore>& searched : {store, memory}) {
+        const auto uids = [&](std::string_view typed) {
+            auto result = await(searched->search(SearchQuery::parse(typed), 100));
+            EXPECT_TRUE(result.has_value()) << typed;
+            return result ? uidsOf(*result) : std::vector<std::uint32_t>{};
+        };
+        ASSERT_TRUE(await(searched->storeMessages({testing::summary(4001, 1'700'000'000, "Budget")}, "INBOX", 7)));
+        EXPECT_EQ(uids("budg"), (std::vector<std::uint32_t>{4001}));
+        EXPECT_EQ(uids("budget"), (std::vector<std::uint32_t>{4001}));
+        ASSERT_TRUE(
+            await(searched->storeMessages({testing::summary(4002, 1'700'000'001, "Budgeteers")}, "INBOX", 7)));
+        EXPECT_EQ(uids("budg"), (std::vector<std::uint32_t>{4002, 4001}));
+        EXPECT_EQ(uids("budget"), (std::vector<std::uint32_t>{4002, 4001}));
+        EXPECT_EQ(uids("budgete"), (std::vector<std::uint32_t>{4002}));
+        ASSERT_TRUE(await(searched->deleteMessages({4001}, "INBOX")));
+        EXPECT_EQ(uids("budget"), (std::vector<std::uint32_t>{4002}));
+    }
+}
+
 // The full-text index folds case and diacritics one character at a time (its unicode61 tokenizer),
 // so it does not expand "ß" or ligatures the way the in-memory match (full case folding) does, and
 // it reads the dotted capital I as a plain i. Pinned here so that a change of tokenizer or of the
