@@ -42,6 +42,7 @@ using bench::need;
 using bench::RawIMAPSession;
 using fixtures::runCoroutine;
 using bench::smallMessage;
+using bench::searchedUIDs;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
@@ -75,33 +76,6 @@ MailAccount benchAccount(const fixtures::MailServerEnv& env) {
     }
     auto leaving = client->logout();
     (void)co_await std::move(leaving);
-}
-
-std::vector<std::uint32_t> searchedUIDs(const std::string& response) {
-    std::vector<std::uint32_t> uids;
-    const auto start = response.find("* SEARCH");
-    if (start == std::string::npos) return uids;
-    const auto end = response.find("\r\n", start);
-    std::size_t position = start + 8;
-    while (position < end) {
-        while (position < end && response[position] == ' ') ++position;
-        std::size_t digits = position;
-        while (digits < end && response[digits] >= '0' && response[digits] <= '9') ++digits;
-        if (digits == position) break;
-        uids.push_back(static_cast<std::uint32_t>(std::stoul(response.substr(position, digits - position))));
-        position = digits;
-    }
-    return uids;
-}
-
-// The UID sets of `uids` (ascending) in runs of kFetchChunk.
-std::vector<std::string> chunkedSets(const std::vector<std::uint32_t>& uids) {
-    std::vector<std::string> sets;
-    for (std::size_t start = 0; start < uids.size(); start += kFetchChunk) {
-        const std::size_t count = std::min(kFetchChunk, uids.size() - start);
-        sets.push_back(UIDSet(std::span<const std::uint32_t>(uids).subspan(start, count)).text());
-    }
-    return sets;
 }
 
 double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
@@ -165,7 +139,7 @@ int main(int argc, char** argv) {
             if (uids.size() > kWindow) uids.erase(uids.begin(), uids.end() - static_cast<std::ptrdiff_t>(kWindow));
             // The session fetches headers, then snippets, each in chunks of kFetchChunk UIDs;
             // every message here has its text in section 1, so the snippets form one group.
-            const std::vector<std::string> chunks = chunkedSets(uids);
+            const std::vector<std::string> chunks = bench::chunkedSets(uids, kFetchChunk);
             for (const auto& chunk : chunks) {
                 raw.command("UID FETCH " + chunk + " " + AccountSession::headerFetchItems());
             }

@@ -81,17 +81,19 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
                                                                                     std::string items) {
     std::vector<FetchResponse> fetched;
     if (uids.empty()) co_return fetched;
+    // One response per UID is the usual answer: the records go straight into their place as they
+    // are parsed, rather than through the command's list of untagged responses.
+    fetched.reserve(uids.size());
     const UIDSet set(uids);
-    auto commanding = command({IMAPArg::raw("UID FETCH " + set.text() + " " + items)});
+    UntaggedSink collect = [&fetched](UntaggedResponse& untagged) {
+        auto* fetch = untagged.as<FetchResponse>();
+        if (fetch == nullptr) return false;
+        if (fetch->uid) fetched.push_back(std::move(*fetch));
+        return true;
+    };
+    auto commanding = command({IMAPArg::raw("UID FETCH " + set.text() + " " + items)}, true, {}, std::move(collect));
     auto result = co_await std::move(commanding);
     if (!result) co_return std::unexpected(std::move(result.error()));
-    fetched.reserve(result->untagged.size());
-    for (UntaggedResponse& untagged : result->untagged) {
-        if (auto* fetch = untagged.as<FetchResponse>(); fetch != nullptr && fetch->uid) {
-            // The result is about to be dropped: move the bodies out rather than copy them.
-            fetched.push_back(std::move(*fetch));
-        }
-    }
     co_return fetched;
 }
 
