@@ -153,6 +153,10 @@ public:
     asio::awaitable<Result<std::vector<std::uint32_t>>> uidSearch(std::string criteria);
     // The FETCH responses that carry a UID, in arrival order; nothing sent for no UIDs.
     asio::awaitable<Result<std::vector<FetchResponse>>> uidFetch(std::vector<std::uint32_t> uids, std::string items);
+    // The same, handing each of those responses to `each` as soon as it is parsed, while the
+    // server is still sending the rest; a failure after some were handed over still fails.
+    asio::awaitable<Result<void>> uidFetch(std::vector<std::uint32_t> uids, std::string items,
+                                           std::function<void(FetchResponse& response)> each);
     // +FLAGS.SILENT or -FLAGS.SILENT with the valid flags; nothing sent when none remain.
     asio::awaitable<Result<void>> uidStore(std::vector<std::uint32_t> uids, bool add, std::vector<std::string> flags);
     // Not idempotent.

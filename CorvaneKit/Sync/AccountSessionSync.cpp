@@ -109,15 +109,16 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
     std::vector<MessageSummary> summaries;
     std::map<std::uint32_t, BodyStructure> structures;
     const auto chunks = chunked(uids, headerChunk);
+    summaries.reserve(uids.size());
+    // Each summary is built as its response is parsed, while the server still sends the rest.
+    const auto take = [&summaries, &structures, &mailbox](FetchResponse& response) {
+        summaries.push_back(summaryFrom(response, mailbox));
+        if (response.bodyStructure) structures.insert_or_assign(*response.uid, std::move(*response.bodyStructure));
+    };
     for (const auto& chunk : chunks) {
-        auto fetching = client.uidFetch(chunk, items);
-        auto responses = co_await std::move(fetching);
-        if (!responses) co_return std::unexpected(std::move(responses.error()));
-        for (const FetchResponse& response : *responses) {
-            if (!response.uid) continue;
-            summaries.push_back(summaryFrom(response, mailbox));
-            if (response.bodyStructure) structures.insert_or_assign(*response.uid, *response.bodyStructure);
-        }
+        auto fetching = client.uidFetch(chunk, items, take);
+        auto fetched = co_await std::move(fetching);
+        if (!fetched) co_return std::unexpected(std::move(fetched.error()));
     }
     auto fetchingSnippets = fetchSnippets(client, structures);
     auto snippets = co_await std::move(fetchingSnippets);

@@ -264,6 +264,16 @@ TEST(IMAPClientEngine, FetchedRecordsKeepTheirOrderAmongOtherUntaggedResponses) 
     ASSERT_TRUE(more);
     ASSERT_EQ(more->size(), 40U);
     EXPECT_EQ(more->back().uid, 40U);
+
+    // Handed over one by one: a record may be taken before the command fails, and the failure
+    // still comes back.
+    s.transport->reply("* 1 FETCH (UID 3)\r\n* 2 FETCH (FLAGS ())\r\nA0003 NO busy\r\n");
+    std::vector<std::uint32_t> handed;
+    const auto failed = run(s.client.uidFetch({3, 4}, "(UID FLAGS)", [&handed](FetchResponse& response) {
+        handed.push_back(*response.uid);
+    }));
+    EXPECT_TRUE(expectMailError(failed).is<MailError::CommandFailed>());
+    EXPECT_EQ(handed, (std::vector<std::uint32_t>{3}));
 }
 
 TEST(IMAPClientEngine, NeedsLiteral) {
