@@ -40,48 +40,21 @@
 #include "Store/SQLiteMessageStore.h"
 #include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
+#include "BenchSession.h"
 
 namespace {
 
 using namespace corvane;
+using bench::benchAccount;
 using bench::need;
 using bench::RawIMAPSession;
 using bench::searchedUIDs;
-using bench::smallMessage;
 using fixtures::runCoroutine;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kBatch = 1000;              // messages per MULTIAPPEND
 constexpr int kPage = 300;                // messages per older page
 constexpr std::size_t kFetchChunk = 100;  // UIDs per header or snippet FETCH, as the session sends them
-
-MailAccount benchAccount(const fixtures::MailServerEnv& env) {
-    MailAccount account;
-    account.email = env.bob().address;
-    account.username = env.bob().name;
-    account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
-    account.smtp = ServerSettings{env.host(), env.submissionPort(), ConnectionSecurity::startTLS};
-    return account;
-}
-
-[[gnu::noinline]] asio::awaitable<void> fill(const fixtures::MailServerEnv& env, const std::string& mailbox,
-                                             int messages) {
-    auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
-                                                  defaultTransportFactory);
-    auto client = need(co_await std::move(connecting), "sign-in");
-    auto creating = client->command({IMAPArg::raw("CREATE"), IMAPArg::astring(mailbox)});
-    need(co_await std::move(creating), "CREATE");
-    if (!client->supports("LITERAL+") || !client->supports("MULTIAPPEND")) throw std::runtime_error("no LITERAL+ or MULTIAPPEND");
-    for (int first = 0; first < messages; first += kBatch) {
-        std::vector<IMAPArg> arguments = {IMAPArg::raw("APPEND"), IMAPArg::astring(mailbox)};
-        for (int n = first; n < std::min(messages, first + kBatch); ++n) arguments.push_back(IMAPArg::literal(smallMessage(n)));
-        auto appending = client->command(std::move(arguments), false);
-        need(co_await std::move(appending), "APPEND");
-    }
-    auto leaving = client->logout();
-    (void)co_await std::move(leaving);
-}
 
 double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 
@@ -196,7 +169,8 @@ std::optional<double> mbsyncPull(const fixtures::MailServerEnv& env, const std::
         std::ofstream config(folder / "mbsyncrc");
         // mbsync matches the certificate by host name only; the harness's certificate names "localhost".
         const std::string host = env.host() == "127.0.0.1" ? std::string("localhost") : env.host();
-        config << "IMAPAccount bench\nHost " << host << "\nPort " << env.imapsPort() << "\nUser " << env.bob().name
+        // Without FSync mbsync syncs every message file to disk, which would time the disk instead.
+        config << "FSync no\n\nIMAPAccount bench\nHost " << host << "\nPort " << env.imapsPort() << "\nUser " << env.bob().name
                << "\nPass \"" << env.bob().password << "\"\nSSLType IMAPS\nCertificateFile " << env.caFile()
                << "\n\nIMAPStore bench-far\nAccount bench\n\nMaildirStore bench-near\nPath " << (folder / "mail").string()
                << "/\nInbox " << (folder / "mail" / "INBOX").string() << "\n\nChannel bench\nFar :bench-far:\n"
@@ -233,7 +207,7 @@ int main(int argc, char** argv) {
         asio::thread_pool writer(1);
 
         const auto filling = Steady::now();
-        runCoroutine(context, [&]() { return fill(env, mailbox, messages); });
+        runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
         std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
 
         double sequential = 1e9;

@@ -10,7 +10,7 @@
 //   - and for each, the floor: a raw TLS session sending the same commands (header and snippet
 //     FETCHes in the session's chunks of 100 UIDs) and only reading the bytes up to each tagged
 //     completion.
-// Targets: first sync within 1.5x its floor, warm re-sync at most 60 ms.
+// Targets: first sync within 1.5x its floor, warm re-sync at most 10 ms.
 //
 //   bench_session_sync [messages]
 #include <asio/co_spawn.hpp>
@@ -34,49 +34,22 @@
 #include "Store/SQLiteMessageStore.h"
 #include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
+#include "BenchSession.h"
 
 namespace {
 
 using namespace corvane;
+using bench::benchAccount;
 using bench::need;
 using bench::RawIMAPSession;
 using fixtures::runCoroutine;
-using bench::smallMessage;
 using bench::searchedUIDs;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
-constexpr int kBatch = 1000;  // messages per MULTIAPPEND
 constexpr std::size_t kWindow = 200;
 constexpr std::size_t kFetchChunk = 100;  // UIDs per header or snippet FETCH, as the session sends them
-
-MailAccount benchAccount(const fixtures::MailServerEnv& env) {
-    MailAccount account;
-    account.email = env.bob().address;
-    account.username = env.bob().name;
-    account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
-    account.smtp = ServerSettings{env.host(), env.submissionPort(), ConnectionSecurity::startTLS};
-    return account;
-}
-
-[[gnu::noinline]] asio::awaitable<void> fill(const fixtures::MailServerEnv& env, const std::string& mailbox,
-                                             int messages) {
-    auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
-                                                  defaultTransportFactory);
-    auto client = need(co_await std::move(connecting), "sign-in");
-    auto creating = client->command({IMAPArg::raw("CREATE"), IMAPArg::astring(mailbox)});
-    need(co_await std::move(creating), "CREATE");
-    if (!client->supports("LITERAL+") || !client->supports("MULTIAPPEND")) throw std::runtime_error("no LITERAL+ or MULTIAPPEND");
-    for (int first = 0; first < messages; first += kBatch) {
-        std::vector<IMAPArg> arguments = {IMAPArg::raw("APPEND"), IMAPArg::astring(mailbox)};
-        for (int n = first; n < std::min(messages, first + kBatch); ++n) arguments.push_back(IMAPArg::literal(smallMessage(n)));
-        auto appending = client->command(std::move(arguments), false);
-        need(co_await std::move(appending), "APPEND");
-    }
-    auto leaving = client->logout();
-    (void)co_await std::move(leaving);
-}
 
 double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 
@@ -95,7 +68,7 @@ int main(int argc, char** argv) {
         asio::io_context context;
 
         const auto filling = Steady::now();
-        runCoroutine(context, [&]() { return fill(env, mailbox, messages); });
+        runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
         std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
 
         const Uuid accountID = Uuid::random();
@@ -161,7 +134,7 @@ int main(int argc, char** argv) {
         std::printf("first sync:       %.1f ms (best of %d; connect, sign in, select, fetch, parse, store)\n",
                     first * 1e3, kRounds);
         std::printf("  raw TLS floor:  %.1f ms (ratio %.2fx, target <= 1.50x)\n", firstFloor * 1e3, first / firstFloor);
-        std::printf("warm re-sync:     %.1f ms (target <= 60 ms)\n", warm * 1e3);
+        std::printf("warm re-sync:     %.1f ms (target <= 10 ms)\n", warm * 1e3);
         std::printf("  raw TLS floor:  %.1f ms (ratio %.2fx)\n", warmFloor * 1e3, warm / warmFloor);
         if (windowSize != std::min<std::size_t>(kWindow, static_cast<std::size_t>(messages))) status = 2;
     } catch (const std::exception& error) {
