@@ -64,7 +64,18 @@ std::expected<UntaggedResponse, IMAPParseError> search(IMAPTokenizer& tokenizer)
     const std::string_view rest = tokenizer.b.substr(std::min(tokenizer.pos, tokenizer.b.size()));
     const auto spaces = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ' '));
     result.numbers.reserve(std::min(spaces, rest.size() / 2 + 1));
+    const std::string_view line = tokenizer.b;
     while (!tokenizer.isAtLineEnd()) {
+        // Fast path: a run of digits ending where an atom ends is a number read in place.
+        std::size_t at = tokenizer.pos;
+        while (at < line.size() && line[at] == ' ') ++at;
+        std::size_t end = at;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+        if (end > at && (end == line.size() || line[end] == ' ' || line[end] == '\r' || line[end] == '\n')) {
+            if (const auto number = IMAPValue::readUInt32(line.substr(at, end - at))) result.numbers.push_back(*number);
+            tokenizer.pos = end;
+            continue;
+        }
         auto value = tokenizer.readView();
         if (!value) return std::unexpected(std::move(value.error()));
         if (value->kind() == IMAPValueView::Kind::atom || value->kind() == IMAPValueView::Kind::string) {
