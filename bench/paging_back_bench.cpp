@@ -4,7 +4,8 @@
 // $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 small messages
 // (MULTIAPPEND with LITERAL+), then pages the whole mailbox back, newest first, in pages of 300:
 //   - ours, in sequence: AccountSession::olderMessages for each page, then the page's write into
-//     a message store, awaited before the next page is asked for;
+//     a message store (a database file in a temporary folder), awaited before the next page is
+//     asked for;
 //   - ours, overlapped: the same, with the store's writer on a thread of its own and each page's
 //     write running while the session asks the server for the next page (one write in flight,
 //     so pages still land in order);
@@ -38,6 +39,7 @@
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/IMAPClient.h"
 #include "Store/SQLiteMessageStore.h"
+#include "Store/StoreSchema.h"
 #include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
 #include "BenchSession.h"
@@ -68,7 +70,14 @@ struct Paged {
 // With `overlap`, a page's write is awaited only before the next page's write starts.
 Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtures::MailServerEnv& env,
                const std::string& mailbox, bool overlap) {
-    auto store = SQLiteMessageStore::inMemory(Uuid::random(), writer.get_executor());
+    // A database file, as the app keeps one per account.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("corvane-paging-" + std::to_string(::getpid()) + (overlap ? "-overlap" : "-sequence"));
+    std::filesystem::remove_all(folder);
+    const Uuid account = Uuid::random();
+    auto opened = SQLiteMessageStore::open(account, folder / "messages.sqlite", StoreSchema::current(), writer.get_executor());
+    if (!opened) throw std::runtime_error("store: " + opened.error().description());
+    auto store = std::move(*opened);
     AccountSession session(context.get_executor(), benchAccount(env), [password = env.bob().password]() {
         return std::expected<std::string, CredentialError>(password);
     }, defaultTransportFactory);
@@ -129,6 +138,8 @@ Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtu
         auto closing = store->close();
         co_await std::move(closing);
     });
+    store.reset();
+    std::filesystem::remove_all(folder);
     return paged;
 }
 
