@@ -8,17 +8,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <expected>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "Protocols/IMAPClientError.h"
+#include "Protocols/UIDSet.h"
 #include "mailserver/MailServerTestSupport.h"
 
 namespace corvane::bench {
@@ -43,6 +48,34 @@ inline std::string smallMessage(int n) {
         text += "Content-Type: text/plain; charset=utf-8\r\n\r\nHello, this is message " + std::to_string(n) + ".\r\n";
     }
     return text;
+}
+
+// The numbers of the "* SEARCH" line in a raw command's response, in server order.
+inline std::vector<std::uint32_t> searchedUIDs(const std::string& response) {
+    std::vector<std::uint32_t> uids;
+    const auto start = response.find("* SEARCH");
+    if (start == std::string::npos) return uids;
+    const auto end = response.find("\r\n", start);
+    std::size_t position = start + 8;
+    while (position < end) {
+        while (position < end && response[position] == ' ') ++position;
+        std::size_t digits = position;
+        while (digits < end && response[digits] >= '0' && response[digits] <= '9') ++digits;
+        if (digits == position) break;
+        uids.push_back(static_cast<std::uint32_t>(std::stoul(response.substr(position, digits - position))));
+        position = digits;
+    }
+    return uids;
+}
+
+// The UID sets of `uids`, in their order, in runs of `chunk`: the session's FETCH commands.
+inline std::vector<std::string> chunkedSets(const std::vector<std::uint32_t>& uids, std::size_t chunk) {
+    std::vector<std::string> sets;
+    for (std::size_t start = 0; start < uids.size(); start += chunk) {
+        const std::size_t count = std::min(chunk, uids.size() - start);
+        sets.push_back(UIDSet(std::span<const std::uint32_t>(uids).subspan(start, count)).text());
+    }
+    return sets;
 }
 
 // The harness for one benchmark run: started here unless one is already running, and then

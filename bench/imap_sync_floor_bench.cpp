@@ -9,12 +9,15 @@
 //     into FetchResponse values;
 //   - the floor: a raw TLS socket sending the same UID FETCH and only reading the bytes up to the
 //     tagged completion.
-// Prints both times and their ratio (target: within 1.3x).
+// Prints both times and their ratio (target: within 1.2x), the heap bytes the parsed responses
+// hold, and the process's peak RSS.
 //
 //   bench_imap_sync_floor [messages]
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,16 +77,26 @@ const std::string kItems = "(UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTR
 struct Timing {
     double seconds = 0;
     std::size_t count = 0;
+    std::size_t heldBytes = 0;  // heap bytes the parsed responses hold
 };
 
+// Small blocks come from the arena, large ones (the response vector) are mapped on their own.
+std::size_t heapInUse() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 [[gnu::noinline]] asio::awaitable<Timing> timeClient(IMAPClient& client, const std::vector<std::uint32_t>& uids) {
+    const std::size_t heapBefore = heapInUse();
     const auto start = Steady::now();
     auto fetching = client.uidFetch(uids, kItems);
     const auto fetched = need(co_await std::move(fetching), "UID FETCH");
     const auto end = Steady::now();
+    const std::size_t heapAfter = heapInUse();
     std::size_t withEnvelope = 0;
     for (const FetchResponse& response : fetched) withEnvelope += response.envelope && response.bodyStructure ? 1 : 0;
-    co_return Timing{std::chrono::duration<double>(end - start).count(), withEnvelope};
+    co_return Timing{std::chrono::duration<double>(end - start).count(), withEnvelope,
+                     heapAfter > heapBefore ? heapAfter - heapBefore : 0};
 }
 
 }  // namespace
@@ -101,6 +114,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint32_t> uids;
         double ours = 1e9;
         std::size_t parsed = 0;
+        std::size_t held = 0;
         runCoroutine([&]() -> asio::awaitable<void> {
             auto signingIn = signIn(env);
             auto client = co_await std::move(signingIn);
@@ -118,6 +132,7 @@ int main(int argc, char** argv) {
                 const Timing measured = co_await std::move(timing);
                 ours = std::min(ours, measured.seconds);
                 parsed = measured.count;
+                held = measured.heldBytes;
             }
             auto logging = client->logout();
             (void)co_await std::move(logging);
@@ -141,7 +156,13 @@ int main(int argc, char** argv) {
         std::printf("response bytes:  %.1f MB\n", static_cast<double>(bytes) / 1e6);
         std::printf("our client:      %.3f s (best of %d)\n", ours, kRounds);
         std::printf("raw TLS floor:   %.3f s (best of %d)\n", floor, kRounds);
-        std::printf("ratio:           %.2fx (target <= 1.30x)\n", ours / floor);
+        std::printf("ratio:           %.2fx (target <= 1.20x)\n", ours / floor);
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n",
+                    static_cast<double>(held) / (1024.0 * 1024.0),
+                    static_cast<double>(held) / static_cast<double>(std::max<std::size_t>(parsed, 1)));
+        std::printf("peak RSS:        %.1f MiB (target <= 40 MiB)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
         if (parsed != static_cast<std::size_t>(messages)) status = 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());

@@ -10,7 +10,7 @@
 //   - and for each, the floor: a raw TLS session sending the same commands (header and snippet
 //     FETCHes in the session's chunks of 100 UIDs) and only reading the bytes up to each tagged
 //     completion.
-// Targets: first sync within 1.5x its floor, warm re-sync at most 60 ms.
+// Targets: first sync within 1.5x its floor, warm re-sync at most 10 ms.
 //
 //   bench_session_sync [messages]
 #include <asio/co_spawn.hpp>
@@ -34,75 +34,22 @@
 #include "Store/SQLiteMessageStore.h"
 #include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
+#include "BenchSession.h"
 
 namespace {
 
 using namespace corvane;
+using bench::benchAccount;
 using bench::need;
 using bench::RawIMAPSession;
 using fixtures::runCoroutine;
-using bench::smallMessage;
+using bench::searchedUIDs;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
-constexpr int kBatch = 1000;  // messages per MULTIAPPEND
 constexpr std::size_t kWindow = 200;
 constexpr std::size_t kFetchChunk = 100;  // UIDs per header or snippet FETCH, as the session sends them
-
-MailAccount benchAccount(const fixtures::MailServerEnv& env) {
-    MailAccount account;
-    account.email = env.bob().address;
-    account.username = env.bob().name;
-    account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
-    account.smtp = ServerSettings{env.host(), env.submissionPort(), ConnectionSecurity::startTLS};
-    return account;
-}
-
-[[gnu::noinline]] asio::awaitable<void> fill(const fixtures::MailServerEnv& env, const std::string& mailbox,
-                                             int messages) {
-    auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
-                                                  defaultTransportFactory);
-    auto client = need(co_await std::move(connecting), "sign-in");
-    auto creating = client->command({IMAPArg::raw("CREATE"), IMAPArg::astring(mailbox)});
-    need(co_await std::move(creating), "CREATE");
-    if (!client->supports("LITERAL+") || !client->supports("MULTIAPPEND")) throw std::runtime_error("no LITERAL+ or MULTIAPPEND");
-    for (int first = 0; first < messages; first += kBatch) {
-        std::vector<IMAPArg> arguments = {IMAPArg::raw("APPEND"), IMAPArg::astring(mailbox)};
-        for (int n = first; n < std::min(messages, first + kBatch); ++n) arguments.push_back(IMAPArg::literal(smallMessage(n)));
-        auto appending = client->command(std::move(arguments), false);
-        need(co_await std::move(appending), "APPEND");
-    }
-    auto leaving = client->logout();
-    (void)co_await std::move(leaving);
-}
-
-std::vector<std::uint32_t> searchedUIDs(const std::string& response) {
-    std::vector<std::uint32_t> uids;
-    const auto start = response.find("* SEARCH");
-    if (start == std::string::npos) return uids;
-    const auto end = response.find("\r\n", start);
-    std::size_t position = start + 8;
-    while (position < end) {
-        while (position < end && response[position] == ' ') ++position;
-        std::size_t digits = position;
-        while (digits < end && response[digits] >= '0' && response[digits] <= '9') ++digits;
-        if (digits == position) break;
-        uids.push_back(static_cast<std::uint32_t>(std::stoul(response.substr(position, digits - position))));
-        position = digits;
-    }
-    return uids;
-}
-
-// The UID sets of `uids` (ascending) in runs of kFetchChunk.
-std::vector<std::string> chunkedSets(const std::vector<std::uint32_t>& uids) {
-    std::vector<std::string> sets;
-    for (std::size_t start = 0; start < uids.size(); start += kFetchChunk) {
-        const std::size_t count = std::min(kFetchChunk, uids.size() - start);
-        sets.push_back(UIDSet(std::span<const std::uint32_t>(uids).subspan(start, count)).text());
-    }
-    return sets;
-}
 
 double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 
@@ -121,7 +68,7 @@ int main(int argc, char** argv) {
         asio::io_context context;
 
         const auto filling = Steady::now();
-        runCoroutine(context, [&]() { return fill(env, mailbox, messages); });
+        runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
         std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
 
         const Uuid accountID = Uuid::random();
@@ -165,7 +112,7 @@ int main(int argc, char** argv) {
             if (uids.size() > kWindow) uids.erase(uids.begin(), uids.end() - static_cast<std::ptrdiff_t>(kWindow));
             // The session fetches headers, then snippets, each in chunks of kFetchChunk UIDs;
             // every message here has its text in section 1, so the snippets form one group.
-            const std::vector<std::string> chunks = chunkedSets(uids);
+            const std::vector<std::string> chunks = bench::chunkedSets(uids, kFetchChunk);
             for (const auto& chunk : chunks) {
                 raw.command("UID FETCH " + chunk + " " + AccountSession::headerFetchItems());
             }
@@ -187,7 +134,7 @@ int main(int argc, char** argv) {
         std::printf("first sync:       %.1f ms (best of %d; connect, sign in, select, fetch, parse, store)\n",
                     first * 1e3, kRounds);
         std::printf("  raw TLS floor:  %.1f ms (ratio %.2fx, target <= 1.50x)\n", firstFloor * 1e3, first / firstFloor);
-        std::printf("warm re-sync:     %.1f ms (target <= 60 ms)\n", warm * 1e3);
+        std::printf("warm re-sync:     %.1f ms (target <= 10 ms)\n", warm * 1e3);
         std::printf("  raw TLS floor:  %.1f ms (ratio %.2fx)\n", warmFloor * 1e3, warm / warmFloor);
         if (windowSize != std::min<std::size_t>(kWindow, static_cast<std::size_t>(messages))) status = 2;
     } catch (const std::exception& error) {

@@ -132,7 +132,11 @@ std::optional<BodyStructure> readStructure(const Items& items, int depth) {
 
     if (items[0].listItems()) {
         BodyStructure::Multipart multipart;
-        multipart.parts.reserve(items.size());
+        // Room for the leading lists (the parts) only: the subtype and the extension items after
+        // them would leave a body structure's worth of unused room per item.
+        std::size_t lists = 1;
+        while (lists < items.size() && items[lists].listItems()) ++lists;
+        multipart.parts.reserve(lists);
         std::size_t i = 0;
         for (; i < items.size(); ++i) {
             const auto children = items[i].listItems();

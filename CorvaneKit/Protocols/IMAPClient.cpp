@@ -112,7 +112,8 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<IMAPCommandResult>> IMAPClient::command(std::vector<IMAPArg> arguments,
                                                                            bool idempotent,
-                                                                           ContinuationHandler continuation) {
+                                                                           ContinuationHandler continuation,
+                                                                           UntaggedSink sink) {
     // A raw argument is the caller's own syntax; a line break or NUL in it would end the command
     // early and let the rest be read as another command, so it is refused before anything is sent.
     std::string name;
@@ -191,7 +192,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
                     co_return failure(MailError::commandFailed(name, statusWord(tagged->status) + " " + tagged->text));
                 }
                 if (auto* untagged = response->as<UntaggedResponse>()) {
-                    untaggedResponses.push_back(std::move(*untagged));
+                    if (!sink || !sink(*untagged)) untaggedResponses.push_back(std::move(*untagged));
                     continue;
                 }
                 goAhead = true;
@@ -215,7 +216,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
             if (status != nullptr && status->status == IMAPStatus::bye && !isLogout) {
                 co_return failure(MailError::protocolError("Server closed session: " + status->text));
             }
-            untaggedResponses.push_back(std::move(*untagged));
+            if (!sink || !sink(*untagged)) untaggedResponses.push_back(std::move(*untagged));
             continue;
         }
         if (const auto* request = response->as<IMAPResponse::Continuation>()) {

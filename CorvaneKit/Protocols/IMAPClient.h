@@ -50,6 +50,9 @@ public:
 
     // Takes the continuation's text, returns the answer line without its CR LF.
     using ContinuationHandler = std::function<std::string(std::string_view text)>;
+    // Offered each untagged response as it arrives; true when it took the response, which is then
+    // left out of the command's result.
+    using UntaggedSink = std::function<bool(UntaggedResponse& response)>;
     using LogHook = std::function<void(const std::string& line)>;
     // True asks IDLE to end at its next chance; called between reads, must be quick.
     using StopTest = std::function<bool()>;
@@ -81,9 +84,11 @@ public:
     // connection could duplicate data (UID COPY, APPEND); `continuation` answers "+" requests
     // (without one the engine cancels them with "*"). Fails with MailError::CommandFailed for any
     // status but OK, MailError::ProtocolError "Server closed session: ..." for a BYE (except
-    // during LOGOUT), or the transport's, framer's or parser's error.
+    // during LOGOUT), or the transport's, framer's or parser's error. `sink`, when given, sees
+    // the untagged responses first (a BYE that fails the command excepted).
     asio::awaitable<Result<IMAPCommandResult>> command(std::vector<IMAPArg> arguments, bool idempotent = true,
-                                                       ContinuationHandler continuation = {});
+                                                       ContinuationHandler continuation = {},
+                                                       UntaggedSink sink = {});
     // The next whole response from the connection; MailError::ConnectionClosed when the peer
     // closed it.
     asio::awaitable<Result<IMAPResponse>> readResponse();
@@ -148,6 +153,10 @@ public:
     asio::awaitable<Result<std::vector<std::uint32_t>>> uidSearch(std::string criteria);
     // The FETCH responses that carry a UID, in arrival order; nothing sent for no UIDs.
     asio::awaitable<Result<std::vector<FetchResponse>>> uidFetch(std::vector<std::uint32_t> uids, std::string items);
+    // The same, handing each of those responses to `each` as soon as it is parsed, while the
+    // server is still sending the rest; a failure after some were handed over still fails.
+    asio::awaitable<Result<void>> uidFetch(std::vector<std::uint32_t> uids, std::string items,
+                                           std::function<void(FetchResponse& response)> each);
     // +FLAGS.SILENT or -FLAGS.SILENT with the valid flags; nothing sent when none remain.
     asio::awaitable<Result<void>> uidStore(std::vector<std::uint32_t> uids, bool add, std::vector<std::string> flags);
     // Not idempotent.

@@ -61,12 +61,18 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
     auto result = co_await std::move(commanding);
     if (!result) co_return std::unexpected(std::move(result.error()));
     std::vector<std::uint32_t> uids;
-    for (const UntaggedResponse& untagged : result->untagged) {
-        if (const auto* search = untagged.as<UntaggedResponse::Search>()) {
-            uids.insert(uids.end(), search->numbers.begin(), search->numbers.end());
+    for (UntaggedResponse& untagged : result->untagged) {
+        if (auto* search = untagged.as<UntaggedResponse::Search>()) {
+            // Usually one line with the whole list: taken over rather than copied.
+            if (uids.empty()) {
+                uids = std::move(search->numbers);
+            } else {
+                uids.insert(uids.end(), search->numbers.begin(), search->numbers.end());
+            }
         }
     }
-    std::sort(uids.begin(), uids.end());
+    // Servers list UIDs ascending as a rule; checking is cheaper than sorting again.
+    if (!std::is_sorted(uids.begin(), uids.end())) std::sort(uids.begin(), uids.end());
     co_return uids;
 }
 
@@ -81,18 +87,30 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
                                                                                     std::string items) {
     std::vector<FetchResponse> fetched;
     if (uids.empty()) co_return fetched;
+    // One response per UID is the usual answer: the records go straight into their place as they
+    // are parsed, rather than through the command's list of untagged responses.
+    fetched.reserve(uids.size());
+    auto fetching = uidFetch(std::move(uids), std::move(items),
+                             [&fetched](FetchResponse& response) { fetched.push_back(std::move(response)); });
+    auto result = co_await std::move(fetching);
+    if (!result) co_return std::unexpected(std::move(result.error()));
+    co_return fetched;
+}
+
+[[gnu::noinline]] asio::awaitable<IMAPClient::Result<void>> IMAPClient::uidFetch(std::vector<std::uint32_t> uids, std::string items,
+                                                              std::function<void(FetchResponse& response)> each) {
+    if (uids.empty()) co_return Result<void>{};
     const UIDSet set(uids);
-    auto commanding = command({IMAPArg::raw("UID FETCH " + set.text() + " " + items)});
+    UntaggedSink hand = [&each](UntaggedResponse& untagged) {
+        auto* fetch = untagged.as<FetchResponse>();
+        if (fetch == nullptr) return false;
+        if (fetch->uid) each(*fetch);
+        return true;
+    };
+    auto commanding = command({IMAPArg::raw("UID FETCH " + set.text() + " " + items)}, true, {}, std::move(hand));
     auto result = co_await std::move(commanding);
     if (!result) co_return std::unexpected(std::move(result.error()));
-    fetched.reserve(result->untagged.size());
-    for (UntaggedResponse& untagged : result->untagged) {
-        if (auto* fetch = untagged.as<FetchResponse>(); fetch != nullptr && fetch->uid) {
-            // The result is about to be dropped: move the bodies out rather than copy them.
-            fetched.push_back(std::move(*fetch));
-        }
-    }
-    co_return fetched;
+    co_return Result<void>{};
 }
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<void>> IMAPClient::uidStore(std::vector<std::uint32_t> uids, bool add,

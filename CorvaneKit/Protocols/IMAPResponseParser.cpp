@@ -1,5 +1,6 @@
 #include "Protocols/IMAPResponseParser.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,13 +58,28 @@ std::expected<UntaggedResponse, IMAPParseError> listing(IMAPTokenizer& tokenizer
 
 std::expected<UntaggedResponse, IMAPParseError> search(IMAPTokenizer& tokenizer) {
     UntaggedResponse::Search result;
+    // A number is digits only, so its raw bytes are its text: a view per item is enough, and the
+    // spaces left on the line bound the count (UID SEARCH ALL may list the whole mailbox), and
+    // so does half the line's length (a number takes a digit and a space).
+    const std::string_view rest = tokenizer.b.substr(std::min(tokenizer.pos, tokenizer.b.size()));
+    const auto spaces = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ' '));
+    result.numbers.reserve(std::min(spaces, rest.size() / 2 + 1));
+    const std::string_view line = tokenizer.b;
     while (!tokenizer.isAtLineEnd()) {
-        auto value = tokenizer.readValue();
+        // Fast path: a run of digits ending where an atom ends is a number read in place.
+        std::size_t at = tokenizer.pos;
+        while (at < line.size() && line[at] == ' ') ++at;
+        std::size_t end = at;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+        if (end > at && (end == line.size() || line[end] == ' ' || line[end] == '\r' || line[end] == '\n')) {
+            if (const auto number = IMAPValue::readUInt32(line.substr(at, end - at))) result.numbers.push_back(*number);
+            tokenizer.pos = end;
+            continue;
+        }
+        auto value = tokenizer.readView();
         if (!value) return std::unexpected(std::move(value.error()));
-        if (const auto* atom = value->as<IMAPValue::Atom>()) {
-            if (const auto number = IMAPValue::readUInt32(atom->text)) result.numbers.push_back(*number);
-        } else if (const auto text = value->stringValue()) {
-            if (const auto number = IMAPValue::readUInt32(*text)) result.numbers.push_back(*number);
+        if (value->kind() == IMAPValueView::Kind::atom || value->kind() == IMAPValueView::Kind::string) {
+            if (const auto number = IMAPValue::readUInt32(value->raw())) result.numbers.push_back(*number);
         }
     }
     return result;

@@ -53,20 +53,20 @@ AccountSession::Task<std::map<std::uint32_t, std::string>> AccountSession::fetch
             const std::vector<std::uint32_t> chunk(
                 uids.begin() + static_cast<std::ptrdiff_t>(start),
                 uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), start + snippetChunk)));
-            auto fetching = client.uidFetch(chunk, items);
-            auto responses = co_await std::move(fetching);
-            if (!responses) co_return std::unexpected(std::move(responses.error()));
-            for (const FetchResponse& response : *responses) {
-                if (!response.uid) continue;
+            // Each snippet is cut as its response is parsed, while the server still sends the rest.
+            const auto take = [&snippets, &chosen](FetchResponse& response) {
                 const auto part = chosen.find(*response.uid);
-                if (part == chosen.end()) continue;
+                if (part == chosen.end()) return;
                 const std::string& wanted = part->second.first;
                 for (const auto& [name, bytes] : response.sections) {
                     if (!name.starts_with(wanted)) continue;
                     snippets.insert_or_assign(*response.uid, snippet(bytes, part->second.second));
                     break;
                 }
-            }
+            };
+            auto fetching = client.uidFetch(chunk, items, take);
+            auto fetched = co_await std::move(fetching);
+            if (!fetched) co_return std::unexpected(std::move(fetched.error()));
         }
     }
     co_return snippets;

@@ -109,15 +109,16 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
     std::vector<MessageSummary> summaries;
     std::map<std::uint32_t, BodyStructure> structures;
     const auto chunks = chunked(uids, headerChunk);
+    summaries.reserve(uids.size());
+    // Each summary is built as its response is parsed, while the server still sends the rest.
+    const auto take = [&summaries, &structures, &mailbox](FetchResponse& response) {
+        summaries.push_back(summaryFrom(response, mailbox));
+        if (response.bodyStructure) structures.insert_or_assign(*response.uid, std::move(*response.bodyStructure));
+    };
     for (const auto& chunk : chunks) {
-        auto fetching = client.uidFetch(chunk, items);
-        auto responses = co_await std::move(fetching);
-        if (!responses) co_return std::unexpected(std::move(responses.error()));
-        for (const FetchResponse& response : *responses) {
-            if (!response.uid) continue;
-            summaries.push_back(summaryFrom(response, mailbox));
-            if (response.bodyStructure) structures.insert_or_assign(*response.uid, *response.bodyStructure);
-        }
+        auto fetching = client.uidFetch(chunk, items, take);
+        auto fetched = co_await std::move(fetching);
+        if (!fetched) co_return std::unexpected(std::move(fetched.error()));
     }
     auto fetchingSnippets = fetchSnippets(client, structures);
     auto snippets = co_await std::move(fetchingSnippets);
@@ -149,28 +150,36 @@ AccountSession::Task<MailboxSyncResult> AccountSession::syncMailbox(std::string 
         const std::vector<std::uint32_t> window(all.end() - static_cast<std::ptrdiff_t>(std::min(limit, all.size())),
                                                 all.end());
 
-        std::map<std::uint32_t, MessageSummary> known;
+        // The cached summaries stay where they are (a retried pass reads them again): the table
+        // points at them, and only the flags and labels that arrive are kept beside.
+        struct Known {
+            const MessageSummary* cached = nullptr;
+            std::optional<std::vector<std::string>> flags;
+            std::optional<std::vector<std::string>> labels;
+        };
+        std::map<std::uint32_t, Known> known;
         if (cached && cached->uidValidity == selected->uidValidity) {
-            const std::set<std::uint32_t> inWindow(window.begin(), window.end());
+            // The window is ascending: a binary search tells whether a UID lies in it.
             for (const MessageSummary& summary : cached->messages) {
-                if (inWindow.contains(summary.uid)) known.insert_or_assign(summary.uid, summary);
+                if (!std::binary_search(window.begin(), window.end(), summary.uid)) continue;
+                known[summary.uid] = Known{&summary, std::nullopt, std::nullopt};
             }
         }
 
         if (!known.empty()) {
             std::vector<std::uint32_t> knownUIDs;
+            knownUIDs.reserve(known.size());
             for (const auto& [uid, summary] : known) knownUIDs.push_back(uid);
             const std::string items = client.supports(GmailLabels::capability) ? "(UID FLAGS X-GM-LABELS)" : "(UID FLAGS)";
-            auto refreshing = client.uidFetch(std::move(knownUIDs), items);
+            const auto take = [&known](FetchResponse& response) {
+                const auto entry = known.find(*response.uid);
+                if (entry == known.end()) return;
+                if (response.flags) entry->second.flags = std::move(response.flags);
+                if (response.gmLabels) entry->second.labels = std::move(response.gmLabels);
+            };
+            auto refreshing = client.uidFetch(std::move(knownUIDs), items, take);
             auto refreshed = co_await std::move(refreshing);
             if (!refreshed) co_return std::unexpected(std::move(refreshed.error()));
-            for (const FetchResponse& response : *refreshed) {
-                if (!response.uid) continue;
-                const auto entry = known.find(*response.uid);
-                if (entry == known.end()) continue;
-                if (response.flags) entry->second.flags = *response.flags;
-                if (response.gmLabels) entry->second.labels = *response.gmLabels;
-            }
         }
 
         std::vector<std::uint32_t> missing;
@@ -184,7 +193,12 @@ AccountSession::Task<MailboxSyncResult> AccountSession::syncMailbox(std::string 
         MailboxSyncResult result;
         result.uidValidity = selected->uidValidity;
         result.totalCount = selected->exists;
-        for (auto& [uid, summary] : known) result.messages.push_back(std::move(summary));
+        result.messages.reserve(known.size() + fetched->size());
+        for (auto& [uid, entry] : known) {
+            MessageSummary& summary = result.messages.emplace_back(*entry.cached);
+            if (entry.flags) summary.flags = std::move(*entry.flags);
+            if (entry.labels) summary.labels = std::move(*entry.labels);
+        }
         for (MessageSummary& summary : *fetched) result.messages.push_back(std::move(summary));
         std::erase_if(result.messages, [](const MessageSummary& summary) { return summary.isDeleted(); });
         sortNewestFirst(result.messages);

@@ -186,5 +186,21 @@ TEST(BodyStructure, StaysBounded) {
     EXPECT_EQ(allLists->multipart()->parts.size(), 2u);
     EXPECT_EQ(BodyStructure::parse({}, 0), std::nullopt);
 
+    // A header sync keeps one structure per message: a multipart's extension items after its
+    // parts must not leave room for parts that never come, on either reader.
+    const std::string extended = "(" + kPlain + kPDF + R"( "mixed" ("boundary" "b") NIL NIL NIL))";
+    const auto fromValue = parse(extended);
+    IMAPTokenizer tokenizer(extended);
+    const auto view = tokenizer.readView();
+    ASSERT_TRUE(view && view->listItems());
+    const auto fromView = BodyStructure::parse(*view->listItems(), 0);
+    for (const auto& read : {fromValue, fromView}) {
+        ASSERT_TRUE(read && read->multipart());
+        EXPECT_EQ(read->multipart()->parts.size(), 2u);
+        EXPECT_EQ(read->multipart()->parts.capacity(), 2u);
+        EXPECT_EQ(read->multipart()->params.at("boundary"), "b");
+    }
+    EXPECT_EQ(fromValue, fromView);
+
     EXPECT_EQ(std::hash<BodyStructure>{}(*structure), std::hash<BodyStructure>{}(BodyStructure(*structure)));
 }

@@ -216,6 +216,66 @@ TEST(IMAPClientEngine, ResponsesSplitAcrossChunksAndLiteralsAreReassembled) {
     EXPECT_EQ((*fetched)[0].sections.at(""), "hello");
 }
 
+TEST(IMAPClientEngine, ASinkTakesUntaggedResponsesInArrivalOrderButNeverABye) {
+    // Untagged responses before a literal's go-ahead and after it reach the sink alike; what it
+    // refuses stays in the result.
+    ScriptedClient s;
+    s.transport->reply("* 1 EXISTS\r\n* 2 RECENT\r\n+ go ahead\r\n");
+    s.transport->reply("* 3 EXISTS\r\n* OK [UNSEEN 4] note\r\nA0001 OK done\r\n");
+    std::vector<std::int64_t> taken;
+    auto sink = [&taken](UntaggedResponse& response) {
+        const auto* exists = response.as<UntaggedResponse::Exists>();
+        if (exists == nullptr) return false;
+        taken.push_back(exists->count);
+        return true;
+    };
+    const auto result =
+        run(s.client.command(args({IMAPArg::raw("X"), IMAPArg::literal("a\r\nb")}), true, {}, sink));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(taken, (std::vector<std::int64_t>{1, 3}));
+    ASSERT_EQ(result->untagged.size(), 2U);
+    EXPECT_TRUE(result->untagged[0].is<UntaggedResponse::Recent>());
+    EXPECT_TRUE(result->untagged[1].is<UntaggedResponse::Status>());
+
+    ScriptedClient t;
+    t.transport->reply("* 1 EXISTS\r\n* BYE going away\r\nA0001 OK done\r\n");
+    const auto closed =
+        run(t.client.command(args({IMAPArg::raw("NOOP")}), true, {}, [](UntaggedResponse&) { return true; }));
+    EXPECT_EQ(expectMailError(closed), MailError::protocolError("Server closed session: going away"));
+}
+
+TEST(IMAPClientEngine, FetchedRecordsKeepTheirOrderAmongOtherUntaggedResponses) {
+    ScriptedClient s;
+    s.transport->reply("* 1 FETCH (UID 7 BODY[] {2}\r\nhi)\r\n* 9 EXISTS\r\n* 2 FETCH (FLAGS (\\Seen))\r\n"
+                       "* 3 FETCH (UID 5 RFC822.SIZE 12)\r\n* SEARCH 4\r\nA0001 OK done\r\n");
+    const auto fetched = run(s.client.uidFetch({5, 7, 8}, "(UID BODY.PEEK[])"));
+    ASSERT_TRUE(fetched);
+    ASSERT_EQ(fetched->size(), 2U);
+    EXPECT_EQ((*fetched)[0].uid, 7U);
+    EXPECT_EQ((*fetched)[0].sections.at(""), "hi");
+    EXPECT_EQ((*fetched)[1].uid, 5U);
+    EXPECT_EQ((*fetched)[1].size, 12);
+
+    // A server that sends more responses than UIDs asked for loses none of them.
+    std::string many;
+    for (int n = 1; n <= 40; ++n) many += "* " + std::to_string(n) + " FETCH (UID " + std::to_string(n) + ")\r\n";
+    s.transport->reply(many + "A0002 OK done\r\n");
+    const auto more = run(s.client.uidFetch({1}, "(UID)"));
+    ASSERT_TRUE(more);
+    ASSERT_EQ(more->size(), 40U);
+    EXPECT_EQ(more->back().uid, 40U);
+
+    // Handed over one by one: a record may be taken before the command fails, and the failure
+    // still comes back.
+    s.transport->reply("* 1 FETCH (UID 3)\r\n* 2 FETCH (FLAGS ())\r\nA0003 NO busy\r\n");
+    std::vector<std::uint32_t> handed;
+    const auto failed = run(s.client.uidFetch({3, 4}, "(UID FLAGS)", [&handed](FetchResponse& response) {
+        handed.push_back(*response.uid);
+    }));
+    EXPECT_TRUE(expectMailError(failed).is<MailError::CommandFailed>());
+    EXPECT_EQ(handed, (std::vector<std::uint32_t>{3}));
+}
+
 TEST(IMAPClientEngine, NeedsLiteral) {
     EXPECT_FALSE(IMAPClient::needsLiteral("plain ASCII ~ \"quoted\" \\"));
     EXPECT_FALSE(IMAPClient::needsLiteral(""));

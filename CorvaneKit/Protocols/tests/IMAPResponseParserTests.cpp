@@ -84,6 +84,8 @@ TEST(IMAPResponseParser, ParsesServerLines) {
         {"* SEARCH 2 84 882\r\n", untagged(U::Search{{2, 84, 882}})},
         {"* SEARCH\r\n", untagged(U::Search{{}})},
         {"* SEARCH 3 3 +7 x 4294967296 (MODSEQ 917162500)\r\n", untagged(U::Search{{3, 3, 7}})},
+        {"* SEARCH \"12\" \"1\\3\" NIL \"\" 8\r\n", untagged(U::Search{{12, 13, 8}})},
+        {"* SEARCH 4294967295 4294967296 12x 3[a b] 007 9", untagged(U::Search{{4294967295U, 7, 9}})},
         {"* STATUS blurdybloop (MESSAGES 231 UIDNEXT 44292)\r\n",
          untagged(U::MailboxStatus{"blurdybloop", {{"MESSAGES", 231}, {"UIDNEXT", 44292}}})},
         {"* STATUS \"Entw&APw-rfe\" (messages 3 unseen x UIDNEXT 4 UNSEEN 1 RECENT)\r\n",

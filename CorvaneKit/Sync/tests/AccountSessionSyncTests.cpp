@@ -220,6 +220,41 @@ TEST(AccountSessionSync, WindowCacheAndUIDValidity) {
     EXPECT_EQ(flags->at(1), std::vector<std::string>{"\\Seen"});
 }
 
+TEST(AccountSessionSync, WarmPassTakesCachedSummariesWithFreshFlags) {
+    asio::io_context context;
+    SyncServer fake;
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), fake.server.factory());
+    auto first = sessiontest::run(context, session.syncMailbox("INBOX", std::nullopt));
+    ASSERT_TRUE(first.has_value());
+
+    // Stale flags and labels everywhere, UID 100 twice (the later entry wins), and UID 10 below
+    // the window.
+    CachedMailbox cached{7, first->messages, {}};
+    for (MessageSummary& summary : cached.messages) {
+        summary.flags = {"\\Flagged"};
+        summary.labels = std::vector<std::string>{"Work"};
+    }
+    MessageSummary earlier = cached.messages[149];
+    ASSERT_EQ(earlier.uid, 100u);
+    earlier.subject = "earlier copy";
+    cached.messages.insert(cached.messages.begin(), earlier);
+    MessageSummary below = cached.messages.back();
+    below.uid = 10;
+    cached.messages.push_back(below);
+
+    auto warm = sessiontest::run(context, session.syncMailbox("INBOX", cached));
+    ASSERT_TRUE(warm.has_value());
+    ASSERT_EQ(warm->messages.size(), 199u);
+    for (const MessageSummary& summary : warm->messages) {
+        EXPECT_EQ(summary.flags, std::vector<std::string>{"\\Seen"}) << summary.uid;
+        // Without X-GM-EXT-1 no labels are fetched: the cached ones stay.
+        EXPECT_EQ(summary.labels, std::vector<std::string>{"Work"}) << summary.uid;
+        EXPECT_NE(summary.uid, 10u);
+    }
+    EXPECT_EQ(warm->messages[149].uid, 100u);
+    EXPECT_EQ(warm->messages[149].subject, "Subject 100");
+}
+
 TEST(AccountSessionSearch, FetchesOnlyTheNewestMatches) {
     asio::io_context context;
     SyncServer fake;

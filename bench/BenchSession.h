@@ -1,0 +1,46 @@
+#pragma once
+// What the benchmarks that run an AccountSession against the harness's Dovecot share: bob's
+// account and the fill of a fresh mailbox with generated messages.
+#include <asio/awaitable.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Sync/AccountSession.h"
+#include "BenchMailServer.h"
+
+namespace corvane::bench {
+
+inline MailAccount benchAccount(const fixtures::MailServerEnv& env) {
+    MailAccount account;
+    account.email = env.bob().address;
+    account.username = env.bob().name;
+    account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
+    account.smtp = ServerSettings{env.host(), env.submissionPort(), ConnectionSecurity::startTLS};
+    return account;
+}
+
+// Creates `mailbox` and appends `messages` of smallMessage(), one MULTIAPPEND command with
+// non-synchronising literals per 1000.
+[[gnu::noinline]] inline asio::awaitable<void> fillThroughSession(const fixtures::MailServerEnv& env,
+                                                                  const std::string& mailbox, int messages) {
+    constexpr int batch = 1000;
+    auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
+                                                  defaultTransportFactory);
+    auto client = need(co_await std::move(connecting), "sign-in");
+    auto creating = client->command({IMAPArg::raw("CREATE"), IMAPArg::astring(mailbox)});
+    need(co_await std::move(creating), "CREATE");
+    if (!client->supports("LITERAL+") || !client->supports("MULTIAPPEND")) throw std::runtime_error("no LITERAL+ or MULTIAPPEND");
+    for (int first = 0; first < messages; first += batch) {
+        std::vector<IMAPArg> arguments = {IMAPArg::raw("APPEND"), IMAPArg::astring(mailbox)};
+        for (int n = first; n < std::min(messages, first + batch); ++n) arguments.push_back(IMAPArg::literal(smallMessage(n)));
+        auto appending = client->command(std::move(arguments), false);
+        need(co_await std::move(appending), "APPEND");
+    }
+    auto leaving = client->logout();
+    (void)co_await std::move(leaving);
+}
+
+}  // namespace corvane::bench

@@ -1,0 +1,265 @@
+// Paging back a whole mailbox against the server's floor.
+//
+// Starts the harness's Dovecot (tests/fixtures/mailserver/start; or uses a running one when
+// $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 small messages
+// (MULTIAPPEND with LITERAL+), then pages the whole mailbox back, newest first, in pages of 300:
+//   - ours, in sequence: AccountSession::olderMessages for each page, then the page's write into
+//     a message store (a database file in a temporary folder), awaited before the next page is
+//     asked for;
+//   - ours, overlapped: the same, with the store's writer on a thread of its own and each page's
+//     write running while the session asks the server for the next page (one write in flight,
+//     so pages still land in order);
+//   - the floor: a raw TLS session sending the same commands (SELECT, UID SEARCH of the UIDs
+//     below the last page, header FETCHes and snippet FETCHes in the session's chunks of 100
+//     UIDs) and only reading the bytes up to each tagged completion;
+//   - for reference, mbsync (isync) pulling the same mailbox into a Maildir in a temporary folder
+//     (it mirrors whole messages), when it is installed.
+// Each side runs once per round, the rounds alternate the sides; the best of the rounds counts.
+// Target: overlapped within 1.2x the floor.
+//
+//   bench_paging_back [messages] [rounds]
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Protocols/EventLoopMailTransport.h"
+#include "Protocols/IMAPClient.h"
+#include "Store/SQLiteMessageStore.h"
+#include "Store/StoreSchema.h"
+#include "Sync/AccountSession.h"
+#include "BenchMailServer.h"
+#include "BenchSession.h"
+
+namespace {
+
+using namespace corvane;
+using bench::benchAccount;
+using bench::need;
+using bench::RawIMAPSession;
+using bench::searchedUIDs;
+using fixtures::runCoroutine;
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kPage = 300;                // messages per older page
+constexpr std::size_t kFetchChunk = 100;  // UIDs per header or snippet FETCH, as the session sends them
+
+double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
+
+struct Paged {
+    double seconds = 0;
+    std::size_t messages = 0;
+    std::size_t pages = 0;
+};
+
+// Pages the mailbox back through the session into a fresh store whose writer runs on `writer`.
+// With `overlap`, a page's write is awaited only before the next page's write starts.
+Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtures::MailServerEnv& env,
+               const std::string& mailbox, bool overlap) {
+    // A database file, as the app keeps one per account.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("corvane-paging-" + std::to_string(::getpid()) + (overlap ? "-overlap" : "-sequence"));
+    std::filesystem::remove_all(folder);
+    const Uuid account = Uuid::random();
+    auto opened = SQLiteMessageStore::open(account, folder / "messages.sqlite", StoreSchema::current(), writer.get_executor());
+    if (!opened) throw std::runtime_error("store: " + opened.error().description());
+    auto store = std::move(*opened);
+    AccountSession session(context.get_executor(), benchAccount(env), [password = env.bob().password]() {
+        return std::expected<std::string, CredentialError>(password);
+    }, defaultTransportFactory);
+    Paged paged;
+    runCoroutine(context, [&]() -> asio::awaitable<void> {
+        // Connecting and signing in is not part of paging.
+        auto warming = session.olderMessages(mailbox, 1, kPage);
+        need(co_await std::move(warming), "sign-in");
+
+        int inFlight = 0;
+        std::optional<std::string> writeFailure;
+        asio::steady_timer wait(context);
+        const auto awaitWrites = [&]() -> asio::awaitable<void> {
+            while (inFlight > 0) {
+                wait.expires_after(50us);
+                co_await wait.async_wait(asio::use_awaitable);
+            }
+        };
+
+        const auto start = Steady::now();
+        std::optional<std::uint32_t> before;
+        for (bool more = true; more;) {
+            auto paging = session.olderMessages(mailbox, before, kPage);
+            OlderMessagesResult page = need(co_await std::move(paging), "older messages");
+            more = page.hasMore && !page.messages.empty();
+            ++paged.pages;
+            paged.messages += page.messages.size();
+            if (!page.messages.empty()) {
+                before = std::min_element(page.messages.begin(), page.messages.end(), [](const auto& a, const auto& b) {
+                             return a.uid < b.uid;
+                         })->uid;
+            }
+            auto waiting = awaitWrites();
+            co_await std::move(waiting);
+            if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
+            ++inFlight;
+            auto writing = [](std::shared_ptr<SQLiteMessageStore> into, std::vector<MessageSummary> messages,
+                              std::string name, std::uint32_t uidValidity, int& pending,
+                              std::optional<std::string>& failed) -> asio::awaitable<void> {
+                auto storing = into->storeMessages(std::move(messages), std::move(name), uidValidity);
+                auto stored = co_await std::move(storing);
+                if (!stored) failed = stored.error().description();
+                --pending;
+            };
+            auto write = writing(store, std::move(page.messages), mailbox, page.uidValidity, inFlight, writeFailure);
+            if (overlap) {
+                asio::co_spawn(context, std::move(write), asio::detached);
+            } else {
+                co_await std::move(write);
+            }
+        }
+        auto draining = awaitWrites();
+        co_await std::move(draining);
+        if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
+        paged.seconds = since(start);
+        auto leaving = session.disconnect();
+        co_await std::move(leaving);
+        auto closing = store->close();
+        co_await std::move(closing);
+    });
+    store.reset();
+    std::filesystem::remove_all(folder);
+    return paged;
+}
+
+// The same commands on a raw session: per page SELECT, the UID SEARCH, the header FETCHes and
+// the snippet FETCHes (every message here has its text in section 1, so one group).
+Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox) {
+    RawIMAPSession raw(env);
+    Paged paged;
+    const auto start = Steady::now();
+    std::optional<std::uint32_t> before;
+    for (bool more = true; more;) {
+        raw.command("SELECT \"" + mailbox + "\"");
+        const std::string criteria = before ? "UID 1:" + std::to_string(*before - 1) + " UNDELETED" : "UNDELETED";
+        std::vector<std::uint32_t> uids = searchedUIDs(raw.command("UID SEARCH " + criteria));
+        std::sort(uids.begin(), uids.end());
+        const std::size_t first = uids.size() > kPage ? uids.size() - kPage : 0;
+        const std::vector<std::uint32_t> window(uids.begin() + static_cast<std::ptrdiff_t>(first), uids.end());
+        more = window.size() < uids.size() && !window.empty();
+        const std::vector<std::string> chunks = bench::chunkedSets(window, kFetchChunk);
+        for (const auto& chunk : chunks) raw.command("UID FETCH " + chunk + " " + AccountSession::headerFetchItems());
+        for (const auto& chunk : chunks) raw.command("UID FETCH " + chunk + " (UID BODY.PEEK[1]<0.600>)");
+        ++paged.pages;
+        paged.messages += window.size();
+        if (!window.empty()) before = window.front();
+    }
+    paged.seconds = since(start);
+    return paged;
+}
+
+// mbsync pulling the mailbox into a Maildir under a temporary folder; nothing when it is not
+// installed or fails.
+std::optional<double> mbsyncPull(const fixtures::MailServerEnv& env, const std::string& mailbox) {
+    if (std::system("command -v mbsync >/dev/null 2>&1") != 0) return std::nullopt;
+    const auto folder = std::filesystem::temp_directory_path() / ("corvane-mbsync-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "mail");
+    {
+        std::ofstream config(folder / "mbsyncrc");
+        // mbsync matches the certificate by host name only; the harness's certificate names "localhost".
+        const std::string host = env.host() == "127.0.0.1" ? std::string("localhost") : env.host();
+        // Without FSync mbsync syncs every message file to disk, which would time the disk instead.
+        config << "FSync no\n\nIMAPAccount bench\nHost " << host << "\nPort " << env.imapsPort() << "\nUser " << env.bob().name
+               << "\nPass \"" << env.bob().password << "\"\nSSLType IMAPS\nCertificateFile " << env.caFile()
+               << "\n\nIMAPStore bench-far\nAccount bench\n\nMaildirStore bench-near\nPath " << (folder / "mail").string()
+               << "/\nInbox " << (folder / "mail" / "INBOX").string() << "\n\nChannel bench\nFar :bench-far:\n"
+               << "Near :bench-near:\nPatterns \"" << mailbox << "\"\nCreate Near\nSync Pull\nSyncState *\n";
+    }
+    const std::string command = "mbsync -q -c '" + (folder / "mbsyncrc").string() + "' bench >'" +
+                                (folder / "log").string() + "' 2>&1";
+    const auto start = Steady::now();
+    const int status = std::system(command.c_str());
+    const double seconds = since(start);
+    if (status != 0) {
+        std::ifstream log(folder / "log");
+        std::string line;
+        while (std::getline(log, line)) std::fprintf(stderr, "mbsync: %s\n", line.c_str());
+    }
+    std::filesystem::remove_all(folder);
+    if (status != 0) return std::nullopt;
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int messages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    int status = 0;
+    try {
+        const bench::BenchHarness harness("corvane-paging-back");
+        const auto env = fixtures::MailServerEnv::loadFile(harness.envFile());
+        ::setenv("SSL_CERT_FILE", env.caFile().c_str(), 1);
+        std::mt19937_64 random{std::random_device{}()};
+        const std::string mailbox = "PagingBack-" + std::to_string(random() % 1000000000ULL);
+        asio::io_context context;
+        asio::thread_pool writer(1);
+
+        const auto filling = Steady::now();
+        runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
+        std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
+
+        double sequential = 1e9;
+        double overlapped = 1e9;
+        double floor = 1e9;
+        std::optional<double> mbsync;
+        std::size_t pagedMessages = 0;
+        std::size_t pages = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const Paged raw = pageBackRaw(env, mailbox);
+            floor = std::min(floor, raw.seconds);
+            const Paged inSequence = pageBack(context, writer, env, mailbox, false);
+            sequential = std::min(sequential, inSequence.seconds);
+            const Paged withOverlap = pageBack(context, writer, env, mailbox, true);
+            overlapped = std::min(overlapped, withOverlap.seconds);
+            pagedMessages = withOverlap.messages;
+            pages = withOverlap.pages;
+            if (inSequence.messages != raw.messages || withOverlap.messages != raw.messages) status = 2;
+            if (const auto pulled = mbsyncPull(env, mailbox)) mbsync = std::min(mbsync.value_or(1e9), *pulled);
+        }
+        {
+            RawIMAPSession raw(env);
+            raw.command("DELETE \"" + mailbox + "\"");
+        }
+
+        std::printf("paged back:       %zu messages in %zu pages of %d (best of %d rounds)\n", pagedMessages, pages,
+                    kPage, rounds);
+        std::printf("ours, overlapped: %.2f s (ratio %.2fx, target <= 1.20x)\n", overlapped, overlapped / floor);
+        std::printf("ours, in sequence:%.2f s (ratio %.2fx)\n", sequential, sequential / floor);
+        std::printf("raw TLS floor:    %.2f s\n", floor);
+        if (mbsync) {
+            std::printf("mbsync:           %.2f s (whole messages into a Maildir)\n", *mbsync);
+        } else if (std::system("command -v mbsync >/dev/null 2>&1") != 0) {
+            std::printf("mbsync: not installed\n");
+        } else {
+            std::printf("mbsync: failed (its output is above)\n");
+        }
+        if (pagedMessages != static_cast<std::size_t>(messages)) status = 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench failed: %s\n", error.what());
+        status = 1;
+    }
+    return status;
+}
