@@ -1,0 +1,91 @@
+#pragma once
+// A condition set made ready to run over many messages. Matching a set folds the value of each
+// condition and the texts of the message; the rule engine and the tab choice compare one message
+// with many conditions and one condition with many messages, so the values are folded once when
+// the matcher is made and each message's texts once, the first time a condition asks for a field.
+// Both live for one call only: the matcher refers to the set it was made from.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Accounts/MessageSummary.h"
+#include "Organize/ConditionField.h"
+#include "Organize/ConditionOperator.h"
+#include "Organize/ConditionSet.h"
+#include "Organize/MailCondition.h"
+#include "Support/Uuid.h"
+
+namespace corvane {
+
+class ConditionMatcher {
+public:
+    // One message's texts, trimmed, and folded for case and diacritics (sender domains
+    // lower-cased), gathered per field on first use. Refers to the summary it was made from.
+    class Message {
+    public:
+        // `assumedAccount` stands in when the message has no accountID of its own.
+        Message(const MessageSummary& message, std::optional<Uuid> assumedAccount);
+
+        const MessageSummary& summary() const { return *message_; }
+        const std::optional<Uuid>& account() const { return account_; }
+
+        // Calls `test` on each text of the field in order until it returns true; returns whether
+        // it did.
+        template <class Test>
+        bool anyText(ConditionField field, Test&& test) {
+            const auto [begin, end] = range(field);
+            for (std::uint32_t i = begin; i < end; ++i)
+                if (test(std::string_view(arena_).substr(pieces_[i].first, pieces_[i].second))) return true;
+            return false;
+        }
+
+    private:
+        std::pair<std::uint32_t, std::uint32_t> range(ConditionField field);
+
+        const MessageSummary* message_;
+        std::optional<Uuid> account_;
+        std::string arena_;  // every text gathered so far, back to back
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces_;  // (offset, length) in arena_
+        std::array<std::pair<std::uint32_t, std::uint32_t>, 9> fields_{};  // per field, into pieces_
+        std::array<bool, 9> gathered_{};
+    };
+
+    // The set's usable conditions, in order.
+    explicit ConditionMatcher(const ConditionSet& set);
+
+    // No usable condition: matches nothing.
+    bool isEmpty() const { return conditions_.empty(); }
+    bool matches(Message& message) const;
+    // Some message matches, tried in order.
+    bool matchesAny(std::span<Message> messages) const;
+
+    // One condition, usable or not, against one message.
+    static bool matches(const MailCondition& condition, Message& message);
+    // ConditionOperator::test.
+    static bool test(ConditionOperator positive, std::string_view text, std::string_view value, ConditionField field);
+
+private:
+    struct Prepared {
+        ConditionField field;
+        ConditionOperator positive;
+        bool negated;
+        // The value trimmed and folded (for sender domains other than beginsWith: lower-cased and
+        // cleaned of leading and trailing "@" and "."); empty when nothing can match.
+        std::string needle;
+        std::optional<Uuid> account;  // the account field's value
+    };
+    static Prepared prepare(const MailCondition& condition);
+    // One comparable text (as Message gathers them) against the positive form.
+    static bool passes(const Prepared& condition, std::string_view text);
+    static bool evaluate(const Prepared& condition, Message& message);
+
+    bool all_;
+    std::vector<Prepared> conditions_;
+};
+
+}  // namespace corvane
