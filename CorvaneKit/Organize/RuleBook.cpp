@@ -49,8 +49,9 @@ void RuleBook::record(const RuleOutcome& outcome, const Uuid& accountID, Date da
 }
 
 void RuleBook::appendActivity(RuleActivity entry) {
-    activity.push_front(std::move(entry));
-    while (activity.size() > activityLimit) activity.pop_back();
+    // Full, the oldest goes first, so the insertion never grows the list.
+    if (activity.size() >= activityLimit) activity.resize(activityLimit - 1);
+    activity.insert(activity.begin(), std::move(entry));
 }
 
 void RuleBook::removeCustomTab(const Uuid& id) {
@@ -113,10 +114,11 @@ std::int64_t readTolerantly(const JsonReader& in, RuleBook& book) {
 }  // namespace
 
 void JsonCodec<RuleBook>::write(const JsonWriter& out, const RuleBook& value) {
-    JsonObjectWriter object = out.object();
-    object.set("rules", value.rules).set("processed", value.processed).set("tabAssignments", value.tabAssignments);
-    JsonArrayWriter activity = object.member("activity").array();
-    for (const RuleActivity& entry : value.activity) activity.add(entry);
+    out.object()
+        .set("rules", value.rules)
+        .set("processed", value.processed)
+        .set("activity", value.activity)
+        .set("tabAssignments", value.tabAssignments);
 }
 
 JsonResult<RuleBook> JsonCodec<RuleBook>::read(const JsonReader& in) {

@@ -4,7 +4,6 @@
 // organiser holds the one live copy on the main thread and saves it through LocalJSONStore after
 // every change.
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <map>
 #include <span>
@@ -34,7 +33,7 @@ struct RuleBook {
 
     std::vector<MailRule> rules;                     // in the user's order
     std::vector<std::string> processed;              // message keys, oldest first
-    std::deque<RuleActivity> activity;               // newest first
+    std::vector<RuleActivity> activity;              // newest first
     std::map<std::string, TabTarget> tabAssignments;  // under message keys
 
     // The runnable rules, in book order.

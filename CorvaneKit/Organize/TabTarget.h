@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "Organize/InboxTab.h"
@@ -24,6 +25,10 @@ struct TabTarget {
     using Value = std::variant<BuiltIn, Custom>;
 
     Value value;
+
+    // The primary tab, as a default for containers.
+    TabTarget() : value(BuiltIn{}) {}
+    TabTarget(Value value) : value(std::move(value)) {}  // NOLINT: implicit from a case
 
     static TabTarget builtIn(InboxTab tab) { return {BuiltIn{tab}}; }
     static TabTarget custom(const Uuid& id) { return {Custom{id}}; }
