@@ -74,11 +74,12 @@ private:
     // name + " <" + address + ">".
     template <class Visit>
     static bool anyAddressText(const std::vector<MailAddress>& addresses, Visit& visit) {
+        std::string combined;  // one buffer for every address
         for (const MailAddress& address : addresses) {
             if (visit(std::string_view(address.email))) return true;
             if (!address.name) continue;
             if (visit(std::string_view(*address.name))) return true;
-            const std::string combined = *address.name + " <" + address.email + ">";
+            combined.assign(*address.name).append(" <").append(address.email).append(">");
             if (visit(std::string_view(combined))) return true;
         }
         return false;

@@ -11,19 +11,26 @@ namespace {
 // Texts are compared with their ASCII letters lower-cased as they are read, so an ASCII text
 // needs no copy; the needle is already folded, and a text beyond ASCII was folded when gathered
 // (lower-casing its ASCII letters again changes nothing).
-bool sameLetter(char text, char needle) { return text::asciiLower(text) == needle; }
-
-bool equalFolded(std::string_view text, std::string_view needle) {
-    return text.size() == needle.size() && std::equal(text.begin(), text.end(), needle.begin(), sameLetter);
+inline bool equalFolded(std::string_view text, std::string_view needle) {
+    if (text.size() != needle.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text::asciiLower(text[i]) != needle[i]) return false;
+    return true;
 }
-bool beginsFolded(std::string_view text, std::string_view needle) {
+inline bool beginsFolded(std::string_view text, std::string_view needle) {
     return text.size() >= needle.size() && equalFolded(text.substr(0, needle.size()), needle);
 }
-bool endsFolded(std::string_view text, std::string_view needle) {
+inline bool endsFolded(std::string_view text, std::string_view needle) {
     return text.size() >= needle.size() && equalFolded(text.substr(text.size() - needle.size()), needle);
 }
 bool containsFolded(std::string_view text, std::string_view needle) {
-    return std::search(text.begin(), text.end(), needle.begin(), needle.end(), sameLetter) != text.end();
+    if (needle.empty()) return true;
+    if (needle.size() > text.size()) return false;
+    const char first = needle.front();
+    const std::string_view rest = needle.substr(1);
+    for (std::size_t i = 0, last = text.size() - needle.size(); i <= last; ++i)
+        if (text::asciiLower(text[i]) == first && equalFolded(text.substr(i + 1, rest.size()), rest)) return true;
+    return false;
 }
 
 bool compare(ConditionOperator positive, std::string_view text, std::string_view needle) {
@@ -57,8 +64,13 @@ std::string cleanedDomain(std::string_view value) {
 
 // The text as conditions compare it: trimmed; beyond ASCII folded now (sender domains only
 // lower-cased); ASCII kept as written.
+bool isPlainASCIIEdge(char c) { return c > ' ' && c < 0x7F; }
+
 void appendComparable(ConditionField field, std::string_view raw, std::string& out) {
-    const std::string_view trimmed = text::trimWhitespaceAndNewlines(raw);
+    // Most texts start and end with a visible ASCII character: nothing to trim.
+    const std::string_view trimmed = !raw.empty() && isPlainASCIIEdge(raw.front()) && isPlainASCIIEdge(raw.back())
+                                         ? raw
+                                         : text::trimWhitespaceAndNewlines(raw);
     if (text::isASCII(trimmed))
         out.append(trimmed);
     else
@@ -75,6 +87,10 @@ ConditionMatcher::Message::Message(const MessageSummary& message, std::optional<
 std::pair<std::uint32_t, std::uint32_t> ConditionMatcher::Message::range(ConditionField field) {
     const std::size_t slot = static_cast<std::size_t>(field);
     if (gathered_[slot]) return fields_[slot];
+    if (pieces_.empty()) {
+        arena_.reserve(256);
+        pieces_.reserve(16);
+    }
     const auto begin = static_cast<std::uint32_t>(pieces_.size());
     field.anyText(*message_, [&](std::string_view raw) {
         const std::size_t offset = arena_.size();
@@ -90,19 +106,27 @@ std::pair<std::uint32_t, std::uint32_t> ConditionMatcher::Message::range(Conditi
 // --- Matcher -------------------------------------------------------------------------------------
 
 ConditionMatcher::ConditionMatcher(const ConditionSet& set) : all_(set.match == ConditionSet::Match::all) {
-    for (const MailCondition& condition : set.conditions)
-        if (condition.isUsable()) conditions_.push_back(prepare(condition));
+    for (const MailCondition& condition : set.conditions) {
+        if (!condition.isUsable()) continue;
+        if (count_ < inline_.size())
+            inline_[count_] = prepare(condition);
+        else
+            overflow_.push_back(prepare(condition));
+        ++count_;
+    }
 }
 
 bool ConditionMatcher::matches(Message& message) const {
-    if (conditions_.empty()) return false;
-    for (const Prepared& condition : conditions_)
+    if (count_ == 0) return false;
+    for (std::size_t i = 0; i < std::min(count_, inline_.size()); ++i)
+        if (evaluate(inline_[i], message) != all_) return !all_;
+    for (const Prepared& condition : overflow_)
         if (evaluate(condition, message) != all_) return !all_;
     return all_;
 }
 
 bool ConditionMatcher::matchesAny(std::span<Message> messages) const {
-    if (conditions_.empty()) return false;
+    if (count_ == 0) return false;
     return std::any_of(messages.begin(), messages.end(), [this](Message& message) { return matches(message); });
 }
 

@@ -59,7 +59,7 @@ public:
     explicit ConditionMatcher(const ConditionSet& set);
 
     // No usable condition: matches nothing.
-    bool isEmpty() const { return conditions_.empty(); }
+    bool isEmpty() const { return count_ == 0; }
     bool matches(Message& message) const;
     // Some message matches, tried in order.
     bool matchesAny(std::span<Message> messages) const;
@@ -71,9 +71,9 @@ public:
 
 private:
     struct Prepared {
-        ConditionField field;
-        ConditionOperator positive;
-        bool negated;
+        ConditionField field = ConditionField::from;
+        ConditionOperator positive = ConditionOperator::contains;
+        bool negated = false;
         // The value trimmed and folded (for sender domains other than beginsWith: lower-cased and
         // cleaned of leading and trailing "@" and "."); empty when nothing can match.
         std::string needle;
@@ -85,7 +85,11 @@ private:
     static bool evaluate(const Prepared& condition, Message& message);
 
     bool all_;
-    std::vector<Prepared> conditions_;
+    // Sets rarely hold more than a few conditions, and the tab choice makes a matcher per tab for
+    // every conversation: those stay off the heap.
+    std::array<Prepared, 3> inline_{};
+    std::vector<Prepared> overflow_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace corvane
