@@ -1,6 +1,7 @@
 // The organiser's per-message work: the rule engine running 50 rules over 10,000 newly arrived
 // messages (within 50 ms), and the tab choice of a 20,000-conversation inbox with 10 custom tabs
-// and a full table of stored tabs (within 20 ms). The mail comes from a seeded generator: list
+// and a full table of stored tabs (within 20 ms, for the list form that the projection uses; the
+// figure of one call per conversation is printed beside it). The mail comes from a seeded generator: list
 // mail and newsletters with List-Id headers, people writing from a few hundred addresses, replies,
 // attachments, one message in ten with non-ASCII names or subjects.
 #include <benchmark/benchmark.h>
@@ -164,12 +165,16 @@ void BM_TabAssignment(benchmark::State& state) {
         stored[RuleBook::messageKey(thread.latest(), kAccount)] =
             random() % 2 ? TabTarget::builtIn(InboxTab::updates) : TabTarget::custom(tabs[random() % tabs.size()].id);
     }
+    const auto primary = [](std::span<const MessageSummary>) { return InboxTab::primary; };
     std::size_t custom = 0;
     for (auto _ : state) {
         custom = 0;
-        for (const MessageThread& thread : threads) {
-            const TabTarget target = UserTabClassifier::tab(thread.messages, tabs, stored, kAccount, InboxTab::primary);
-            custom += target.customID().has_value();
+        if (state.range(1) == 0) {
+            for (const TabTarget& target : UserTabClassifier::tabsForThreads(threads, tabs, stored, kAccount, primary))
+                custom += target.customID().has_value();
+        } else {
+            for (const MessageThread& thread : threads)
+                custom += UserTabClassifier::tab(thread.messages, tabs, stored, kAccount, InboxTab::primary).customID().has_value();
         }
         benchmark::DoNotOptimize(custom);
     }
@@ -179,7 +184,8 @@ void BM_TabAssignment(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RuleEngineProcess)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TabAssignment)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Second argument 0: the list form, as the projection calls it; 1: one call per conversation.
+BENCHMARK(BM_TabAssignment)->Args({20'000, 0})->Args({20'000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

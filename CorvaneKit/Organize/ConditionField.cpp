@@ -88,10 +88,14 @@ bool ConditionField::takesText() const { return value_ != hasAttachment && value
 
 std::vector<std::string> ConditionField::texts(const MessageSummary& message) const {
     std::vector<std::string> out;
-    anyText(message, [&](std::string_view text) {
-        out.push_back(value_ == senderDomain ? text::lowercased(text) : std::string(text));
-        return false;
-    });
+    std::string scratch;
+    anyText(
+        message,
+        [&](std::string_view text) {
+            out.push_back(value_ == senderDomain ? text::lowercased(text) : std::string(text));
+            return false;
+        },
+        scratch);
     return out;
 }
 

@@ -44,12 +44,13 @@ public:
     // Hands each text of texts() to `visit` as a view that lives until `visit` returns (sender
     // domains not yet lower-cased) and stops at the first for which it returns true; returns
     // whether one did. The one walk over a message's texts, for callers that fold as they go.
+    // `scratch` holds the combined address texts while they are visited.
     template <class Visit>
-    bool anyText(const MessageSummary& message, Visit&& visit) const {
+    bool anyText(const MessageSummary& message, Visit&& visit, std::string& scratch) const {
         switch (value_) {
-            case from: return anyAddressText(message.from, visit);
-            case to: return anyAddressText(message.to, visit);
-            case cc: return anyAddressText(message.cc, visit);
+            case from: return anyAddressText(message.from, visit, scratch);
+            case to: return anyAddressText(message.to, visit, scratch);
+            case cc: return anyAddressText(message.cc, visit, scratch);
             case subject: return visit(std::string_view(message.subject));
             case body: return visit(std::string_view(message.snippet));
             case senderDomain:
@@ -73,8 +74,7 @@ private:
     // The address, and when it has a display name (even an empty one) the name and
     // name + " <" + address + ">".
     template <class Visit>
-    static bool anyAddressText(const std::vector<MailAddress>& addresses, Visit& visit) {
-        std::string combined;  // one buffer for every address
+    static bool anyAddressText(const std::vector<MailAddress>& addresses, Visit& visit, std::string& combined) {
         for (const MailAddress& address : addresses) {
             if (visit(std::string_view(address.email))) return true;
             if (!address.name) continue;

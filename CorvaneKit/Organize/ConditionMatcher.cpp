@@ -66,23 +66,43 @@ std::string cleanedDomain(std::string_view value) {
 // lower-cased); ASCII kept as written.
 bool isPlainASCIIEdge(char c) { return c > ' ' && c < 0x7F; }
 
-void appendComparable(ConditionField field, std::string_view raw, std::string& out) {
+void appendComparable(ConditionField field, std::string_view raw, std::string& out,
+                      ConditionMatcher::Folds* folds = nullptr) {
     // Most texts start and end with a visible ASCII character: nothing to trim.
     const std::string_view trimmed = !raw.empty() && isPlainASCIIEdge(raw.front()) && isPlainASCIIEdge(raw.back())
                                          ? raw
                                          : text::trimWhitespaceAndNewlines(raw);
+    const bool domain = field == ConditionField::senderDomain;
     if (text::isASCII(trimmed))
         out.append(trimmed);
+    else if (folds)
+        out.append(folds->folded(trimmed, domain));
     else
-        out.append(field == ConditionField::senderDomain ? text::lowercased(trimmed) : text::foldedForSearch(trimmed));
+        out.append(domain ? text::lowercased(trimmed) : text::foldedForSearch(trimmed));
 }
 
 }  // namespace
 
+// --- Folds ---------------------------------------------------------------------------------------
+
+const std::string& ConditionMatcher::Folds::folded(std::string_view text, bool domain) {
+    auto& memo = domain ? lowered_ : folded_;
+    if (const auto found = memo.find(text); found != memo.end()) return found->second;
+    return memo.emplace(std::string(text), domain ? text::lowercased(text) : text::foldedForSearch(text)).first->second;
+}
+
 // --- Message -------------------------------------------------------------------------------------
 
-ConditionMatcher::Message::Message(const MessageSummary& message, std::optional<Uuid> assumedAccount)
-    : message_(&message), account_(message.accountID ? message.accountID : assumedAccount) {}
+ConditionMatcher::Message::Message(const MessageSummary& message, std::optional<Uuid> assumedAccount, Folds* folds)
+    : message_(&message), account_(message.accountID ? message.accountID : assumedAccount), folds_(folds) {}
+
+void ConditionMatcher::Message::reset(const MessageSummary& message, std::optional<Uuid> assumedAccount) {
+    message_ = &message;
+    account_ = message.accountID ? message.accountID : assumedAccount;
+    arena_.clear();
+    pieces_.clear();
+    gathered_ = {};
+}
 
 std::pair<std::uint32_t, std::uint32_t> ConditionMatcher::Message::range(ConditionField field) {
     const std::size_t slot = static_cast<std::size_t>(field);
@@ -92,12 +112,15 @@ std::pair<std::uint32_t, std::uint32_t> ConditionMatcher::Message::range(Conditi
         pieces_.reserve(16);
     }
     const auto begin = static_cast<std::uint32_t>(pieces_.size());
-    field.anyText(*message_, [&](std::string_view raw) {
-        const std::size_t offset = arena_.size();
-        appendComparable(field, raw, arena_);
-        pieces_.emplace_back(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(arena_.size() - offset));
-        return false;
-    });
+    field.anyText(
+        *message_,
+        [&](std::string_view raw) {
+            const std::size_t offset = arena_.size();
+            appendComparable(field, raw, arena_, folds_);
+            pieces_.emplace_back(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(arena_.size() - offset));
+            return false;
+        },
+        scratch_);
     gathered_[slot] = true;
     fields_[slot] = {begin, static_cast<std::uint32_t>(pieces_.size())};
     return fields_[slot];

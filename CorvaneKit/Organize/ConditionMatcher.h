@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,12 +25,31 @@ namespace corvane {
 
 class ConditionMatcher {
 public:
+    // Folded forms of texts beyond ASCII, kept for one run over many messages: senders' names
+    // and subjects recur, and folding is the costliest step of matching.
+    class Folds {
+    public:
+        // The text folded for case and diacritics, or for sender domains only lower-cased.
+        const std::string& folded(std::string_view text, bool domain);
+
+    private:
+        struct Hash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        };
+        std::unordered_map<std::string, std::string, Hash, std::equal_to<>> folded_;
+        std::unordered_map<std::string, std::string, Hash, std::equal_to<>> lowered_;
+    };
+
     // One message's texts, trimmed, and folded for case and diacritics (sender domains
     // lower-cased), gathered per field on first use. Refers to the summary it was made from.
     class Message {
     public:
         // `assumedAccount` stands in when the message has no accountID of its own.
-        Message(const MessageSummary& message, std::optional<Uuid> assumedAccount);
+        // `folds`, when given, must outlive the message.
+        Message(const MessageSummary& message, std::optional<Uuid> assumedAccount, Folds* folds = nullptr);
+        // Starts over with another message, keeping the storage.
+        void reset(const MessageSummary& message, std::optional<Uuid> assumedAccount);
 
         const MessageSummary& summary() const { return *message_; }
         const std::optional<Uuid>& account() const { return account_; }
@@ -49,7 +69,9 @@ public:
 
         const MessageSummary* message_;
         std::optional<Uuid> account_;
-        std::string arena_;  // every text gathered so far, back to back
+        Folds* folds_;
+        std::string arena_;    // every text gathered so far, back to back
+        std::string scratch_;  // the combined address text being gathered
         std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces_;  // (offset, length) in arena_
         std::array<std::pair<std::uint32_t, std::uint32_t>, 9> fields_{};  // per field, into pieces_
         std::array<bool, 9> gathered_{};

@@ -51,9 +51,9 @@ void apply(const RuleAction& action, RuleOutcome& outcome) {
 }
 
 std::optional<RuleOutcome> evaluateReady(const MessageSummary& message, std::span<const ReadyRule> rules,
-                                         std::optional<Uuid> accountID) {
+                                         std::optional<Uuid> accountID, ConditionMatcher::Folds* folds = nullptr) {
     std::optional<RuleOutcome> outcome;
-    ConditionMatcher::Message texts(message, accountID);
+    ConditionMatcher::Message texts(message, accountID, folds);
     for (const ReadyRule& ready : rules) {
         if (!ready.matcher.matches(texts)) continue;
         if (!outcome) {
@@ -81,12 +81,13 @@ std::vector<RuleOutcome> process(std::span<const MessageSummary> messages, const
     std::unordered_set<std::string> seen(book.processed.begin(), book.processed.end());
     std::vector<std::string> fresh;
     std::vector<RuleOutcome> outcomes;
+    ConditionMatcher::Folds folds;
     for (const MessageSummary& message : messages) {
         std::string key = RuleBook::messageKey(message, accountID);
         if (!seen.insert(key).second) continue;
         fresh.push_back(std::move(key));
         if (rules.empty()) continue;
-        if (auto outcome = evaluateReady(message, rules, accountID)) {
+        if (auto outcome = evaluateReady(message, rules, accountID, &folds)) {
             book.record(*outcome, accountID, date);
             outcomes.push_back(std::move(*outcome));
         }
@@ -100,9 +101,10 @@ std::vector<RuleOutcome> applyNow(std::span<const MailRule> rules, std::span<con
     const std::vector<ReadyRule> ready = RuleEngine::ready(rules, true);
     std::vector<std::string> noted;
     std::vector<RuleOutcome> outcomes;
+    ConditionMatcher::Folds folds;
     for (const MessageSummary& message : messages) {
         if (message.isDeleted()) continue;
-        if (auto outcome = evaluateReady(message, ready, accountID)) {
+        if (auto outcome = evaluateReady(message, ready, accountID, &folds)) {
             noted.push_back(RuleBook::messageKey(message, accountID));
             book.record(*outcome, accountID, date);
             outcomes.push_back(std::move(*outcome));

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Accounts/MessageSummary.h"
 #include "MessageList/MessageThread.h"
@@ -32,6 +33,13 @@ TabTarget tab(std::span<const MessageSummary> messages, std::span<const CustomTa
 TabTarget tabComputingFallback(std::span<const MessageSummary> messages, std::span<const CustomTab> tabs,
                                const StoredTabs& stored, std::optional<Uuid> accountID,
                                const std::function<InboxTab(std::span<const MessageSummary>)>& computeFallback);
+
+// The tab of every conversation of a list, as tabComputingFallback gives it for each: the form
+// for the list projection, which readies the custom tabs and indexes the stored tabs once for
+// the whole list instead of once per conversation.
+std::vector<TabTarget> tabsForThreads(std::span<const MessageThread> threads, std::span<const CustomTab> tabs,
+                                      const StoredTabs& stored, std::optional<Uuid> accountID,
+                                      const std::function<InboxTab(std::span<const MessageSummary>)>& computeFallback);
 
 struct TabCount {
     std::size_t conversations = 0;

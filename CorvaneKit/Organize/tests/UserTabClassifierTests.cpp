@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -127,6 +128,37 @@ TEST(UserTabClassifier, KeysAndAccounts) {
 
     EXPECT_EQ(UserTabClassifier::tab({}, tabs, stored, std::nullopt, InboxTab::updates),
               TabTarget::builtIn(InboxTab::updates));
+}
+
+TEST(UserTabClassifier, TheListFormChoosesAsEachCallWould) {
+    auto inbox = sample::inbox();
+    // Replies join their conversations; one message's stored tab names a deleted tab.
+    inbox[sample::reply].inReplyTo = *inbox[sample::boss].messageID;
+    const CustomTab germans = tab("Deutsch", ConditionSet::Match::any,
+                                  {condition(ConditionField::from, ConditionOperator::contains, "muller"),
+                                   condition(ConditionField::subject, ConditionOperator::contains, "UBERPRUFUNG")});
+    const CustomTab lists = tab("Lists", ConditionSet::Match::all, {condition(ConditionField::listID, ConditionOperator::isNot, "x"),
+                                                                    condition(ConditionField::senderDomain, ConditionOperator::endsWith, "example.com")});
+    const std::vector<CustomTab> tabs{germans, lists};
+    const StoredTabs stored{{"<budget.1@example.com>", TabTarget::custom(Uuid::random())},
+                            {"<corvane/corvane/pull/412@github.com>", TabTarget::builtIn(InboxTab::updates)},
+                            {"<standup.8@example.com>", TabTarget::custom(germans.id)}};
+    const auto threads = MessageThreader::threads(inbox);
+    const auto fallback = [](std::span<const MessageSummary> messages) {
+        return messages.back().hasAttachments ? InboxTab::paperTrail : InboxTab::primary;
+    };
+    const auto chosen = UserTabClassifier::tabsForThreads(threads, tabs, stored, sample::kHomeAccount, fallback);
+    ASSERT_EQ(chosen.size(), threads.size());
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        EXPECT_EQ(chosen[i],
+                  UserTabClassifier::tabComputingFallback(threads[i].messages, tabs, stored, sample::kHomeAccount, fallback))
+            << threads[i].subject();
+    }
+    // A stored built-in tab, a stored custom tab, custom tabs by conditions, the fallback.
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::builtIn(InboxTab::updates)), 1);
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::custom(germans.id)), 2);
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::custom(lists.id)), 3) << "the shop, the boss, the odd sender";
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::builtIn(InboxTab::primary)), 1);
 }
 
 TEST(UserTabClassifier, CountsPerTab) {
