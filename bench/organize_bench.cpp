@@ -23,16 +23,20 @@ using namespace corvane;
 const Date kEpoch = *iso8601::parse("2025-01-01T00:00:00Z");
 const Uuid kAccount = *Uuid::parse("6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8");
 
-const char* const kDomains[] = {"example.com", "mail.example.org", "builders.co.uk", "b\u00FCcher.de", "corp.example.net",
-                                "university.edu", "shop.example.com", "github.com", "news.example.fr", "gmail.com"};
-const char* const kTopics[] = {"Quarterly report",        "Lunch on Friday",  "Release plan 4.2", "Invoice 2025-118",
-                               "Offsite agenda",          "Your order has shipped", "Server migration", "Budget review",
-                               "\u00DCberpr\u00FCfung der Zahlen", "R\u00E9union d'\u00E9quipe", "Weekly digest",
-                               "Build is red again"};
-const char* const kNames[] = {"Ann Example", "Bob Builder", "Carol Jones", "J\u00FCrgen M\u00FCller", "Dana Scully",
-                              "Eve Moneypenny", "Fran\u00E7ois Dupont", "Grace Hopper"};
-const char* const kLists[] = {"corvane/corvane <corvane.corvane.github.com>", "\"Dev list\" <dev.lists.example.org>",
-                              "newsletter.shop.example.com", "<announce.university.edu>", "Weekly <weekly.news.example.fr>"};
+const char* const kDomains[] = {"example.com",      "mail.example.org", "builders.co.uk",   "b\u00FCcher.de",
+                                "corp.example.net", "university.edu",   "shop.example.com", "github.com",
+                                "news.example.fr",  "gmail.com"};
+const char* const kTopics[] = {
+    "Quarterly report",           "Lunch on Friday", "Release plan 4.2",
+    "Invoice 2025-118",           "Offsite agenda",  "Your order has shipped",
+    "Server migration",           "Budget review",   "\u00DCberpr\u00FCfung der Zahlen",
+    "R\u00E9union d'\u00E9quipe", "Weekly digest",   "Build is red again"};
+const char* const kNames[] = {
+    "Ann Example", "Bob Builder",    "Carol Jones",          "J\u00FCrgen M\u00FCller",
+    "Dana Scully", "Eve Moneypenny", "Fran\u00E7ois Dupont", "Grace Hopper"};
+const char* const kLists[] = {"corvane/corvane <corvane.corvane.github.com>",
+                              "\"Dev list\" <dev.lists.example.org>", "newsletter.shop.example.com",
+                              "<announce.university.edu>", "Weekly <weekly.news.example.fr>"};
 
 std::vector<MessageSummary> mailbox(std::size_t count, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -46,10 +50,13 @@ std::vector<MessageSummary> mailbox(std::size_t count, std::uint32_t seed) {
         m.date = kEpoch + std::chrono::minutes(uid * 7);
         const std::uint32_t person = random() % 400;
         const std::string domain = kDomains[person % std::size(kDomains)];
-        m.from = {MailAddress(kNames[person % std::size(kNames)], "user" + std::to_string(person) + "@" + domain)};
+        m.from = {
+            MailAddress(kNames[person % std::size(kNames)], "user" + std::to_string(person) + "@" + domain)};
         m.to = {MailAddress("Ann Example", "ann@example.com")};
-        if (random() % 4 == 0) m.cc = {MailAddress(std::nullopt, "team" + std::to_string(random() % 20) + "@example.com")};
-        m.subject = std::string(kTopics[random() % std::size(kTopics)]) + " #" + std::to_string(random() % 900);
+        if (random() % 4 == 0)
+            m.cc = {MailAddress(std::nullopt, "team" + std::to_string(random() % 20) + "@example.com")};
+        m.subject =
+            std::string(kTopics[random() % std::size(kTopics)]) + " #" + std::to_string(random() % 900);
         m.snippet = "Hi Ann, thanks for the numbers, see below and tell me what you think before Friday.";
         m.messageID = "<CA" + std::to_string(random()) + "." + std::to_string(uid) + "@mail." + domain + ">";
         if (random() % 3 == 0) {
@@ -57,7 +64,8 @@ std::vector<MessageSummary> mailbox(std::size_t count, std::uint32_t seed) {
         }
         if (!ids.empty() && random() % 3 == 0) {
             // A reply to one of the last few messages.
-            const std::string& parent = ids[ids.size() - 1 - random() % std::min<std::size_t>(ids.size(), 30)];
+            const std::string& parent =
+                ids[ids.size() - 1 - random() % std::min<std::size_t>(ids.size(), 30)];
             m.inReplyTo = parent;
             m.references = std::vector<std::string>{parent};
             m.subject = "Re: " + m.subject;
@@ -82,34 +90,65 @@ std::vector<MailRule> rules() {
         std::vector<RuleAction> actions;
         auto match = ConditionSet::Match::all;
         switch (i % 10) {
-            case 0: conditions = {condition(ConditionField::from, ConditionOperator::is, "user" + std::to_string(i * 7) + "@example.com")};
-                    actions = {RuleAction::flag(), RuleAction::notify(true)}; break;
-            case 1: conditions = {condition(ConditionField::senderDomain, ConditionOperator::is, kDomains[i % std::size(kDomains)])};
-                    actions = {RuleAction::moveTo("Lists/" + std::to_string(i))}; break;
-            case 2: conditions = {condition(ConditionField::listID, ConditionOperator::contains, i < 25 ? "github" : "dev.lists")};
-                    actions = {RuleAction::moveToTab(TabTarget::builtIn(InboxTab::updates)), RuleAction::markRead()}; break;
-            case 3: conditions = {condition(ConditionField::subject, ConditionOperator::contains, i < 25 ? "invoice" : "\u00FCberpr\u00FCfung"),
-                                  condition(ConditionField::hasAttachment, ConditionOperator::is, "")};
-                    actions = {RuleAction::moveTo("Receipts")}; break;
-            case 4: conditions = {condition(ConditionField::from, ConditionOperator::contains, "m\u00FCller"),
-                                  condition(ConditionField::to, ConditionOperator::contains, "ann")};
-                    actions = {RuleAction::notify(false)}; break;
-            case 5: conditions = {condition(ConditionField::body, ConditionOperator::contains, "unsubscribe")};
-                    actions = {RuleAction::archive()}; break;
-            case 6: conditions = {condition(ConditionField::subject, ConditionOperator::beginsWith, "weekly digest"),
-                                  condition(ConditionField::listID, ConditionOperator::isNot, "")};
-                    actions = {RuleAction::markRead()}; break;
-            case 7: conditions = {condition(ConditionField::cc, ConditionOperator::is, "team" + std::to_string(i % 20) + "@example.com")};
-                    actions = {RuleAction::flag()}; break;
-            case 8: conditions = {condition(ConditionField::senderDomain, ConditionOperator::endsWith, "example.com"),
-                                  condition(ConditionField::subject, ConditionOperator::doesNotContain, "re:")};
-                    actions = {RuleAction::moveToTab(TabTarget::builtIn(InboxTab::promotions))}; break;
-            default: conditions = {condition(ConditionField::from, ConditionOperator::endsWith, "@gmail.com"),
-                                   condition(ConditionField::subject, ConditionOperator::contains, "lunch")};
-                     actions = {RuleAction::trash()}; break;
+            case 0:
+                conditions = {condition(ConditionField::from, ConditionOperator::is,
+                                        "user" + std::to_string(i * 7) + "@example.com")};
+                actions = {RuleAction::flag(), RuleAction::notify(true)};
+                break;
+            case 1:
+                conditions = {condition(ConditionField::senderDomain, ConditionOperator::is,
+                                        kDomains[i % std::size(kDomains)])};
+                actions = {RuleAction::moveTo("Lists/" + std::to_string(i))};
+                break;
+            case 2:
+                conditions = {condition(ConditionField::listID, ConditionOperator::contains,
+                                        i < 25 ? "github" : "dev.lists")};
+                actions = {RuleAction::moveToTab(TabTarget::builtIn(InboxTab::updates)),
+                           RuleAction::markRead()};
+                break;
+            case 3:
+                conditions = {condition(ConditionField::subject, ConditionOperator::contains,
+                                        i < 25 ? "invoice" : "\u00FCberpr\u00FCfung"),
+                              condition(ConditionField::hasAttachment, ConditionOperator::is, "")};
+                actions = {RuleAction::moveTo("Receipts")};
+                break;
+            case 4:
+                conditions = {condition(ConditionField::from, ConditionOperator::contains, "m\u00FCller"),
+                              condition(ConditionField::to, ConditionOperator::contains, "ann")};
+                actions = {RuleAction::notify(false)};
+                break;
+            case 5:
+                conditions = {condition(ConditionField::body, ConditionOperator::contains, "unsubscribe")};
+                actions = {RuleAction::archive()};
+                break;
+            case 6:
+                conditions = {
+                    condition(ConditionField::subject, ConditionOperator::beginsWith, "weekly digest"),
+                    condition(ConditionField::listID, ConditionOperator::isNot, "")};
+                actions = {RuleAction::markRead()};
+                break;
+            case 7:
+                conditions = {condition(ConditionField::cc, ConditionOperator::is,
+                                        "team" + std::to_string(i % 20) + "@example.com")};
+                actions = {RuleAction::flag()};
+                break;
+            case 8:
+                conditions = {
+                    condition(ConditionField::senderDomain, ConditionOperator::endsWith, "example.com"),
+                    condition(ConditionField::subject, ConditionOperator::doesNotContain, "re:")};
+                actions = {RuleAction::moveToTab(TabTarget::builtIn(InboxTab::promotions))};
+                break;
+            default:
+                conditions = {condition(ConditionField::from, ConditionOperator::endsWith, "@gmail.com"),
+                              condition(ConditionField::subject, ConditionOperator::contains, "lunch")};
+                actions = {RuleAction::trash()};
+                break;
         }
-        out.push_back(MailRule{.id = Uuid::random(), .name = "Rule " + std::to_string(i), .isEnabled = true,
-                               .conditions = ConditionSet(match, std::move(conditions)), .actions = std::move(actions)});
+        out.push_back(MailRule{.id = Uuid::random(),
+                               .name = "Rule " + std::to_string(i),
+                               .isEnabled = true,
+                               .conditions = ConditionSet(match, std::move(conditions)),
+                               .actions = std::move(actions)});
     }
     return out;
 }
@@ -147,12 +186,26 @@ void BM_TabAssignment(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         std::vector<MailCondition> conditions;
         switch (i % 5) {
-            case 0: conditions = {condition(ConditionField::senderDomain, ConditionOperator::is, kDomains[(i * 3) % std::size(kDomains)])}; break;
-            case 1: conditions = {condition(ConditionField::listID, ConditionOperator::contains, i < 5 ? "university" : "weekly")}; break;
-            case 2: conditions = {condition(ConditionField::from, ConditionOperator::is, "user" + std::to_string(i * 13) + "@gmail.com")}; break;
-            case 3: conditions = {condition(ConditionField::subject, ConditionOperator::contains, i < 5 ? "order" : "r\u00E9union")}; break;
-            default: conditions = {condition(ConditionField::hasAttachment, ConditionOperator::is, ""),
-                                   condition(ConditionField::from, ConditionOperator::contains, "grace")}; break;
+            case 0:
+                conditions = {condition(ConditionField::senderDomain, ConditionOperator::is,
+                                        kDomains[(i * 3) % std::size(kDomains)])};
+                break;
+            case 1:
+                conditions = {condition(ConditionField::listID, ConditionOperator::contains,
+                                        i < 5 ? "university" : "weekly")};
+                break;
+            case 2:
+                conditions = {condition(ConditionField::from, ConditionOperator::is,
+                                        "user" + std::to_string(i * 13) + "@gmail.com")};
+                break;
+            case 3:
+                conditions = {condition(ConditionField::subject, ConditionOperator::contains,
+                                        i < 5 ? "order" : "r\u00E9union")};
+                break;
+            default:
+                conditions = {condition(ConditionField::hasAttachment, ConditionOperator::is, ""),
+                              condition(ConditionField::from, ConditionOperator::contains, "grace")};
+                break;
         }
         tabs.emplace_back(Uuid::random(), "Tab " + std::to_string(i), symbols[i % 5],
                           ConditionSet(ConditionSet::Match::all, std::move(conditions)));
@@ -163,18 +216,22 @@ void BM_TabAssignment(benchmark::State& state) {
         if (stored.size() >= RuleBook::tabAssignmentLimit) break;
         if (random() % 4 != 0) continue;
         stored[RuleBook::messageKey(thread.latest(), kAccount)] =
-            random() % 2 ? TabTarget::builtIn(InboxTab::updates) : TabTarget::custom(tabs[random() % tabs.size()].id);
+            random() % 2 ? TabTarget::builtIn(InboxTab::updates)
+                         : TabTarget::custom(tabs[random() % tabs.size()].id);
     }
     const auto primary = [](std::span<const MessageSummary>) { return InboxTab::primary; };
     std::size_t custom = 0;
     for (auto _ : state) {
         custom = 0;
         if (state.range(1) == 0) {
-            for (const TabTarget& target : UserTabClassifier::tabsForThreads(threads, tabs, stored, kAccount, primary))
+            for (const TabTarget& target :
+                 UserTabClassifier::tabsForThreads(threads, tabs, stored, kAccount, primary))
                 custom += target.customID().has_value();
         } else {
             for (const MessageThread& thread : threads)
-                custom += UserTabClassifier::tab(thread.messages, tabs, stored, kAccount, InboxTab::primary).customID().has_value();
+                custom += UserTabClassifier::tab(thread.messages, tabs, stored, kAccount, InboxTab::primary)
+                              .customID()
+                              .has_value();
         }
         benchmark::DoNotOptimize(custom);
     }
@@ -185,7 +242,11 @@ void BM_TabAssignment(benchmark::State& state) {
 
 BENCHMARK(BM_RuleEngineProcess)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Second argument 0: the list form, as the projection calls it; 1: one call per conversation.
-BENCHMARK(BM_TabAssignment)->Args({20'000, 0})->Args({20'000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TabAssignment)
+    ->Args({20'000, 0})
+    ->Args({20'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -48,16 +48,22 @@ public:
     template <class Visit>
     bool anyText(const MessageSummary& message, Visit&& visit, std::string& scratch) const {
         switch (value_) {
-            case from: return anyAddressText(message.from, visit, scratch);
-            case to: return anyAddressText(message.to, visit, scratch);
-            case cc: return anyAddressText(message.cc, visit, scratch);
-            case subject: return visit(std::string_view(message.subject));
-            case body: return visit(std::string_view(message.snippet));
+            case from:
+                return anyAddressText(message.from, visit, scratch);
+            case to:
+                return anyAddressText(message.to, visit, scratch);
+            case cc:
+                return anyAddressText(message.cc, visit, scratch);
+            case subject:
+                return visit(std::string_view(message.subject));
+            case body:
+                return visit(std::string_view(message.snippet));
             case senderDomain:
                 for (const MailAddress& address : message.from) {
                     const std::string_view email = address.email;
                     const std::size_t at = email.rfind('@');
-                    if (visit(at == std::string_view::npos ? std::string_view() : email.substr(at + 1))) return true;
+                    if (visit(at == std::string_view::npos ? std::string_view() : email.substr(at + 1)))
+                        return true;
                 }
                 return false;
             case listID:
@@ -65,7 +71,8 @@ public:
                     return visit(std::string_view(*message.listInfo->listID));
                 return false;
             case hasAttachment:
-            case account: return false;
+            case account:
+                return false;
         }
         return false;
     }
@@ -74,7 +81,8 @@ private:
     // The address, and when it has a display name (even an empty one) the name and
     // name + " <" + address + ">".
     template <class Visit>
-    static bool anyAddressText(const std::vector<MailAddress>& addresses, Visit& visit, std::string& combined) {
+    static bool anyAddressText(const std::vector<MailAddress>& addresses, Visit& visit,
+                               std::string& combined) {
         for (const MailAddress& address : addresses) {
             if (visit(std::string_view(address.email))) return true;
             if (!address.name) continue;

@@ -29,23 +29,29 @@ bool containsFolded(std::string_view text, std::string_view needle) {
     const char first = needle.front();
     const std::string_view rest = needle.substr(1);
     for (std::size_t i = 0, last = text.size() - needle.size(); i <= last; ++i)
-        if (text::asciiLower(text[i]) == first && equalFolded(text.substr(i + 1, rest.size()), rest)) return true;
+        if (text::asciiLower(text[i]) == first && equalFolded(text.substr(i + 1, rest.size()), rest))
+            return true;
     return false;
 }
 
 bool compare(ConditionOperator positive, std::string_view text, std::string_view needle) {
     switch (positive) {
-        case ConditionOperator::is: return equalFolded(text, needle);
-        case ConditionOperator::beginsWith: return beginsFolded(text, needle);
-        case ConditionOperator::endsWith: return endsFolded(text, needle);
-        default: return containsFolded(text, needle);
+        case ConditionOperator::is:
+            return equalFolded(text, needle);
+        case ConditionOperator::beginsWith:
+            return beginsFolded(text, needle);
+        case ConditionOperator::endsWith:
+            return endsFolded(text, needle);
+        default:
+            return containsFolded(text, needle);
     }
 }
 
 // The domain itself or one of its subdomains, never a longer name that merely ends alike.
 bool isDomainOrSubdomain(std::string_view text, std::string_view needle) {
     if (equalFolded(text, needle)) return true;
-    return text.size() > needle.size() && endsFolded(text, needle) && text[text.size() - needle.size() - 1] == '.';
+    return text.size() > needle.size() && endsFolded(text, needle) &&
+           text[text.size() - needle.size() - 1] == '.';
 }
 
 // Sender domains compare lower-cased only, except under beginsWith, which the editor never
@@ -69,9 +75,10 @@ bool isPlainASCIIEdge(char c) { return c > ' ' && c < 0x7F; }
 void appendComparable(ConditionField field, std::string_view raw, std::string& out,
                       ConditionMatcher::Folds* folds = nullptr) {
     // Most texts start and end with a visible ASCII character: nothing to trim.
-    const std::string_view trimmed = !raw.empty() && isPlainASCIIEdge(raw.front()) && isPlainASCIIEdge(raw.back())
-                                         ? raw
-                                         : text::trimWhitespaceAndNewlines(raw);
+    const std::string_view trimmed =
+        !raw.empty() && isPlainASCIIEdge(raw.front()) && isPlainASCIIEdge(raw.back())
+            ? raw
+            : text::trimWhitespaceAndNewlines(raw);
     const bool domain = field == ConditionField::senderDomain;
     if (text::isASCII(trimmed))
         out.append(trimmed);
@@ -88,12 +95,14 @@ void appendComparable(ConditionField field, std::string_view raw, std::string& o
 const std::string& ConditionMatcher::Folds::folded(std::string_view text, bool domain) {
     auto& memo = domain ? lowered_ : folded_;
     if (const auto found = memo.find(text); found != memo.end()) return found->second;
-    return memo.emplace(std::string(text), domain ? text::lowercased(text) : text::foldedForSearch(text)).first->second;
+    return memo.emplace(std::string(text), domain ? text::lowercased(text) : text::foldedForSearch(text))
+        .first->second;
 }
 
 // --- Message -------------------------------------------------------------------------------------
 
-ConditionMatcher::Message::Message(const MessageSummary& message, std::optional<Uuid> assumedAccount, Folds* folds)
+ConditionMatcher::Message::Message(const MessageSummary& message, std::optional<Uuid> assumedAccount,
+                                   Folds* folds)
     : message_(&message), account_(message.accountID ? message.accountID : assumedAccount), folds_(folds) {}
 
 void ConditionMatcher::Message::reset(const MessageSummary& message, std::optional<Uuid> assumedAccount) {
@@ -117,7 +126,8 @@ std::pair<std::uint32_t, std::uint32_t> ConditionMatcher::Message::range(Conditi
         [&](std::string_view raw) {
             const std::size_t offset = arena_.size();
             appendComparable(field, raw, arena_, folds_);
-            pieces_.emplace_back(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(arena_.size() - offset));
+            pieces_.emplace_back(static_cast<std::uint32_t>(offset),
+                                 static_cast<std::uint32_t>(arena_.size() - offset));
             return false;
         },
         scratch_);
@@ -150,7 +160,8 @@ bool ConditionMatcher::matches(Message& message) const {
 
 bool ConditionMatcher::matchesAny(std::span<Message> messages) const {
     if (count_ == 0) return false;
-    return std::any_of(messages.begin(), messages.end(), [this](Message& message) { return matches(message); });
+    return std::any_of(messages.begin(), messages.end(),
+                       [this](Message& message) { return matches(message); });
 }
 
 bool ConditionMatcher::matches(const MailCondition& condition, Message& message) {
@@ -172,12 +183,16 @@ bool ConditionMatcher::test(ConditionOperator positive, std::string_view text, s
 ConditionMatcher::Prepared ConditionMatcher::prepare(const MailCondition& condition) {
     Prepared prepared{condition.field, condition.op.positive(), condition.op.isNegated(), {}, {}};
     switch (condition.field) {
-        case ConditionField::hasAttachment: break;
-        case ConditionField::account: prepared.account = Uuid::parse(condition.value); break;
+        case ConditionField::hasAttachment:
+            break;
+        case ConditionField::account:
+            prepared.account = Uuid::parse(condition.value);
+            break;
         default: {
             const std::string_view trimmed = text::trimWhitespaceAndNewlines(condition.value);
-            prepared.needle = comparesAsDomain(condition.field, prepared.positive) ? cleanedDomain(trimmed)
-                                                                                   : text::foldedForSearch(trimmed);
+            prepared.needle = comparesAsDomain(condition.field, prepared.positive)
+                                  ? cleanedDomain(trimmed)
+                                  : text::foldedForSearch(trimmed);
         }
     }
     return prepared;
@@ -187,8 +202,9 @@ bool ConditionMatcher::passes(const Prepared& condition, std::string_view text) 
     // A value that cleans to nothing (blank, or a domain typed as "@") names nothing to find.
     if (condition.needle.empty()) return false;
     if (comparesAsDomain(condition.field, condition.positive))
-        return condition.positive == ConditionOperator::is ? isDomainOrSubdomain(text, condition.needle)
-                                                           : compare(condition.positive, text, condition.needle);
+        return condition.positive == ConditionOperator::is
+                   ? isDomainOrSubdomain(text, condition.needle)
+                   : compare(condition.positive, text, condition.needle);
     // Sender domains were gathered lower-cased only: fold what lies beyond ASCII.
     if (condition.field == ConditionField::senderDomain && !text::isASCII(text))
         return compare(condition.positive, text::foldedForSearch(text), condition.needle);
@@ -198,13 +214,16 @@ bool ConditionMatcher::passes(const Prepared& condition, std::string_view text) 
 bool ConditionMatcher::evaluate(const Prepared& condition, Message& message) {
     bool positive = false;
     switch (condition.field) {
-        case ConditionField::hasAttachment: positive = message.summary().hasAttachments; break;
+        case ConditionField::hasAttachment:
+            positive = message.summary().hasAttachments;
+            break;
         case ConditionField::account:
             positive = message.account() && condition.account && *message.account() == *condition.account;
             break;
         default:
             positive = !condition.needle.empty() &&
-                       message.anyText(condition.field, [&](std::string_view text) { return passes(condition, text); });
+                       message.anyText(condition.field,
+                                       [&](std::string_view text) { return passes(condition, text); });
     }
     return condition.negated ? !positive : positive;
 }

@@ -35,7 +35,9 @@ public:
     private:
         struct Hash {
             using is_transparent = void;
-            std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+            std::size_t operator()(std::string_view text) const {
+                return std::hash<std::string_view>{}(text);
+            }
         };
         std::unordered_map<std::string, std::string, Hash, std::equal_to<>> folded_;
         std::unordered_map<std::string, std::string, Hash, std::equal_to<>> lowered_;
@@ -72,7 +74,7 @@ public:
         Folds* folds_;
         std::string arena_;    // every text gathered so far, back to back
         std::string scratch_;  // the combined address text being gathered
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces_;  // (offset, length) in arena_
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces_;      // (offset, length) in arena_
         std::array<std::pair<std::uint32_t, std::uint32_t>, 9> fields_{};  // per field, into pieces_
         std::array<bool, 9> gathered_{};
     };
@@ -89,7 +91,8 @@ public:
     // One condition, usable or not, against one message.
     static bool matches(const MailCondition& condition, Message& message);
     // ConditionOperator::test.
-    static bool test(ConditionOperator positive, std::string_view text, std::string_view value, ConditionField field);
+    static bool test(ConditionOperator positive, std::string_view text, std::string_view value,
+                     ConditionField field);
 
 private:
     struct Prepared {

@@ -8,19 +8,25 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<ConditionOperator, 6> kCases{ConditionOperator::contains,   ConditionOperator::doesNotContain,
-                                                  ConditionOperator::is,         ConditionOperator::isNot,
-                                                  ConditionOperator::beginsWith, ConditionOperator::endsWith};
+constexpr std::array<ConditionOperator, 6> kCases{
+    ConditionOperator::contains, ConditionOperator::doesNotContain, ConditionOperator::is,
+    ConditionOperator::isNot,    ConditionOperator::beginsWith,     ConditionOperator::endsWith};
 }  // namespace
 
 std::string_view ConditionOperator::rawValue() const {
     switch (value_) {
-        case contains: return "contains";
-        case doesNotContain: return "doesNotContain";
-        case is: return "is";
-        case isNot: return "isNot";
-        case beginsWith: return "beginsWith";
-        case endsWith: return "endsWith";
+        case contains:
+            return "contains";
+        case doesNotContain:
+            return "doesNotContain";
+        case is:
+            return "is";
+        case isNot:
+            return "isNot";
+        case beginsWith:
+            return "beginsWith";
+        case endsWith:
+            return "endsWith";
     }
     return "contains";
 }
@@ -35,21 +41,30 @@ std::span<const ConditionOperator> ConditionOperator::allCases() { return kCases
 
 std::string_view ConditionOperator::title() const {
     switch (value_) {
-        case contains: return "contains";
-        case doesNotContain: return "doesn\u2019t contain";
-        case is: return "is";
-        case isNot: return "is not";
-        case beginsWith: return "begins with";
-        case endsWith: return "ends with";
+        case contains:
+            return "contains";
+        case doesNotContain:
+            return "doesn\u2019t contain";
+        case is:
+            return "is";
+        case isNot:
+            return "is not";
+        case beginsWith:
+            return "begins with";
+        case endsWith:
+            return "ends with";
     }
     return "contains";
 }
 
 ConditionOperator ConditionOperator::positive() const {
     switch (value_) {
-        case doesNotContain: return contains;
-        case isNot: return is;
-        default: return *this;
+        case doesNotContain:
+            return contains;
+        case isNot:
+            return is;
+        default:
+            return *this;
     }
 }
 

@@ -39,8 +39,8 @@ struct ConditionSet {
     friend bool operator==(const ConditionSet&, const ConditionSet&) = default;
 };
 
-inline constexpr JsonEnumName<ConditionSet::Match> kConditionSetMatchNames[] = {{ConditionSet::Match::all, "all"},
-                                                                                {ConditionSet::Match::any, "any"}};
+inline constexpr JsonEnumName<ConditionSet::Match> kConditionSetMatchNames[] = {
+    {ConditionSet::Match::all, "all"}, {ConditionSet::Match::any, "any"}};
 template <>
 struct JsonCodec<ConditionSet::Match> : JsonEnumCodec<ConditionSet::Match, kConditionSetMatchNames> {};
 

@@ -8,9 +8,15 @@ namespace corvane {
 
 namespace {
 constexpr std::array<std::string_view, 18> kSymbols{
-    "tag",        "doc.text",     "person.2",  "briefcase", "cart",   "creditcard",
-    "airplane",   "house",        "heart",     "star",      "bell",   "newspaper",
-    "hammer",     "chevron.left.forwardslash.chevron.right", "graduationcap", "building.2", "gift", "calendar"};
+    "tag",           "doc.text",
+    "person.2",      "briefcase",
+    "cart",          "creditcard",
+    "airplane",      "house",
+    "heart",         "star",
+    "bell",          "newspaper",
+    "hammer",        "chevron.left.forwardslash.chevron.right",
+    "graduationcap", "building.2",
+    "gift",          "calendar"};
 }  // namespace
 
 std::span<const std::string_view> CustomTab::symbolChoices() { return kSymbols; }

@@ -44,7 +44,8 @@ std::optional<Mailbox> resolve(std::string_view folder, std::optional<std::strin
 
     std::vector<const Mailbox*> candidates;
     for (const Mailbox& mailbox : mailboxes)
-        if (mailbox.isSelectable() && text::lowercased(mailbox.displayName()) == wanted) candidates.push_back(&mailbox);
+        if (mailbox.isSelectable() && text::lowercased(mailbox.displayName()) == wanted)
+            candidates.push_back(&mailbox);
     if (candidates.empty()) return std::nullopt;
 
     const std::size_t folderDepth = pathPieces(folder).size();

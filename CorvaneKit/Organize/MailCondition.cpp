@@ -16,9 +16,12 @@ MailCondition::MailCondition(Uuid id, ConditionField field, ConditionOperator op
 
 bool MailCondition::isUsable() const {
     switch (field) {
-        case ConditionField::hasAttachment: return true;
-        case ConditionField::account: return Uuid::parse(value).has_value();
-        default: return !text::trimWhitespaceAndNewlines(value).empty();
+        case ConditionField::hasAttachment:
+            return true;
+        case ConditionField::account:
+            return Uuid::parse(value).has_value();
+        default:
+            return !text::trimWhitespaceAndNewlines(value).empty();
     }
 }
 
@@ -43,7 +46,8 @@ JsonResult<MailCondition> JsonCodec<MailCondition>::read(const JsonReader& in) {
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::MailCondition>::operator()(const corvane::MailCondition& value) const noexcept {
+std::size_t std::hash<corvane::MailCondition>::operator()(
+    const corvane::MailCondition& value) const noexcept {
     std::size_t seed = std::hash<corvane::Uuid>{}(value.id);
     corvane::hashCombine(seed, std::hash<corvane::ConditionField>{}(value.field));
     corvane::hashCombine(seed, std::hash<corvane::ConditionOperator>{}(value.op));

@@ -5,7 +5,9 @@
 
 namespace corvane {
 
-bool MailRule::isRunnable() const { return isEnabled && conditions.hasUsableConditions() && !actions.empty(); }
+bool MailRule::isRunnable() const {
+    return isEnabled && conditions.hasUsableConditions() && !actions.empty();
+}
 
 MailRule MailRule::suggested(const MessageSummary& message) {
     MailRule rule{.id = Uuid::random(), .name = {}, .isEnabled = true, .conditions = {}, .actions = {}};
@@ -13,7 +15,8 @@ MailRule MailRule::suggested(const MessageSummary& message) {
     if (message.listInfo && message.listInfo->listID) {
         if (auto list = ListIDParser::listID(*message.listInfo->listID)) {
             rule.name = ListIDParser::listName(*message.listInfo->listID).value_or(*list);
-            condition = MailCondition(Uuid::random(), ConditionField::listID, ConditionOperator::contains, *list);
+            condition =
+                MailCondition(Uuid::random(), ConditionField::listID, ConditionOperator::contains, *list);
         }
     }
     if (!condition && !message.from.empty()) {
@@ -23,7 +26,8 @@ MailRule MailRule::suggested(const MessageSummary& message) {
     }
     if (!condition) {
         rule.name = "New Rule";
-        condition = MailCondition(Uuid::random(), ConditionField::subject, ConditionOperator::contains, message.subject);
+        condition = MailCondition(Uuid::random(), ConditionField::subject, ConditionOperator::contains,
+                                  message.subject);
     }
     rule.conditions = ConditionSet(ConditionSet::Match::all, {std::move(*condition)});
     return rule;

@@ -9,8 +9,8 @@ namespace corvane {
 namespace {
 
 using Kind = RuleAction::Kind;
-constexpr std::array<Kind, 8> kKinds{Kind::moveTo,   Kind::archive,   Kind::trash,  Kind::markRead,
-                                     Kind::flag,     Kind::moveToTab, Kind::notify, Kind::dontNotify};
+constexpr std::array<Kind, 8> kKinds{Kind::moveTo, Kind::archive,   Kind::trash,  Kind::markRead,
+                                     Kind::flag,   Kind::moveToTab, Kind::notify, Kind::dontNotify};
 
 // Case names in the order of the variant's alternatives.
 constexpr std::array<std::string_view, 7> kCaseNames{"moveTo", "archive",   "trash", "markRead",
@@ -20,14 +20,22 @@ constexpr std::array<std::string_view, 7> kCaseNames{"moveTo", "archive",   "tra
 
 std::string_view RuleAction::Kind::rawValue() const {
     switch (value_) {
-        case moveTo: return "moveTo";
-        case archive: return "archive";
-        case trash: return "trash";
-        case markRead: return "markRead";
-        case flag: return "flag";
-        case moveToTab: return "moveToTab";
-        case notify: return "notify";
-        case dontNotify: return "dontNotify";
+        case moveTo:
+            return "moveTo";
+        case archive:
+            return "archive";
+        case trash:
+            return "trash";
+        case markRead:
+            return "markRead";
+        case flag:
+            return "flag";
+        case moveToTab:
+            return "moveToTab";
+        case notify:
+            return "notify";
+        case dontNotify:
+            return "dontNotify";
     }
     return "moveTo";
 }
@@ -42,14 +50,22 @@ std::span<const RuleAction::Kind> RuleAction::Kind::allCases() { return kKinds; 
 
 std::string_view RuleAction::Kind::title() const {
     switch (value_) {
-        case moveTo: return "Move to Folder";
-        case archive: return "Archive";
-        case trash: return "Move to Trash";
-        case markRead: return "Mark as Read";
-        case flag: return "Star";
-        case moveToTab: return "Move to Tab";
-        case notify: return "Notify";
-        case dontNotify: return "Don\u2019t Notify";
+        case moveTo:
+            return "Move to Folder";
+        case archive:
+            return "Archive";
+        case trash:
+            return "Move to Trash";
+        case markRead:
+            return "Mark as Read";
+        case flag:
+            return "Star";
+        case moveToTab:
+            return "Move to Tab";
+        case notify:
+            return "Notify";
+        case dontNotify:
+            return "Don\u2019t Notify";
     }
     return "Move to Folder";
 }
@@ -75,8 +91,8 @@ void JsonCodec<RuleAction>::write(const JsonWriter& out, const RuleAction& value
 }
 
 JsonResult<RuleAction> JsonCodec<RuleAction>::read(const JsonReader& in) {
-    auto found = in.oneOf({kCaseNames[0], kCaseNames[1], kCaseNames[2], kCaseNames[3], kCaseNames[4], kCaseNames[5],
-                           kCaseNames[6]});
+    auto found = in.oneOf({kCaseNames[0], kCaseNames[1], kCaseNames[2], kCaseNames[3], kCaseNames[4],
+                           kCaseNames[5], kCaseNames[6]});
     if (!found) return std::unexpected(std::move(found.error()));
     JsonObjectReader& payload = found->payload;
     switch (found->index) {
@@ -85,10 +101,14 @@ JsonResult<RuleAction> JsonCodec<RuleAction>::read(const JsonReader& in) {
             payload.required("folder", move.folder);
             return payload.result(RuleAction{std::move(move)});
         }
-        case 1: return RuleAction::archive();
-        case 2: return RuleAction::trash();
-        case 3: return RuleAction::markRead();
-        case 4: return RuleAction::flag();
+        case 1:
+            return RuleAction::archive();
+        case 2:
+            return RuleAction::trash();
+        case 3:
+            return RuleAction::markRead();
+        case 4:
+            return RuleAction::flag();
         case 5: {
             auto tab = payload.required<TabTarget>("_0");
             if (!tab) return std::unexpected(std::move(tab.error()));

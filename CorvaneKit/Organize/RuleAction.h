@@ -48,7 +48,7 @@ struct RuleAction {
     public:
         enum Value : std::uint8_t { moveTo, archive, trash, markRead, flag, moveToTab, notify, dontNotify };
 
-        constexpr Kind(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
+        constexpr Kind(Value value) : value_(value) {}       // NOLINT: implicit like an enum case
         constexpr operator Value() const { return value_; }  // NOLINT: switch and compare as the case
 
         std::string_view rawValue() const;

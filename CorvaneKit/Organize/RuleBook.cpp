@@ -29,7 +29,8 @@ bool RuleBook::hasProcessed(const MessageSummary& message, const Uuid& accountID
 void RuleBook::recordProcessed(std::span<const std::string> keys) {
     processed.insert(processed.end(), keys.begin(), keys.end());
     if (processed.size() > processedLimit)
-        processed.erase(processed.begin(), processed.begin() + static_cast<std::ptrdiff_t>(processed.size() - processedLimit));
+        processed.erase(processed.begin(),
+                        processed.begin() + static_cast<std::ptrdiff_t>(processed.size() - processedLimit));
 }
 
 void RuleBook::record(const RuleOutcome& outcome, const Uuid& accountID, Date date) {
@@ -40,7 +41,8 @@ void RuleBook::record(const RuleOutcome& outcome, const Uuid& accountID, Date da
                                 .subject = outcome.message.subject,
                                 .summary = outcome.summary()});
     if (!outcome.tab) return;
-    const auto stored = tabAssignments.insert_or_assign(messageKey(outcome.message, accountID), *outcome.tab).first;
+    const auto stored =
+        tabAssignments.insert_or_assign(messageKey(outcome.message, accountID), *outcome.tab).first;
     while (tabAssignments.size() > tabAssignmentLimit) {
         auto lowest = tabAssignments.begin();
         if (lowest == stored) ++lowest;

@@ -31,9 +31,9 @@ struct RuleBook {
     static constexpr std::size_t activityLimit = 100;
     static constexpr std::size_t tabAssignmentLimit = 5000;
 
-    std::vector<MailRule> rules;                     // in the user's order
-    std::vector<std::string> processed;              // message keys, oldest first
-    std::vector<RuleActivity> activity;              // newest first
+    std::vector<MailRule> rules;                      // in the user's order
+    std::vector<std::string> processed;               // message keys, oldest first
+    std::vector<RuleActivity> activity;               // newest first
     std::map<std::string, TabTarget> tabAssignments;  // under message keys
 
     // The runnable rules, in book order.

@@ -51,7 +51,8 @@ void apply(const RuleAction& action, RuleOutcome& outcome) {
 }
 
 std::optional<RuleOutcome> evaluateReady(const MessageSummary& message, std::span<const ReadyRule> rules,
-                                         std::optional<Uuid> accountID, ConditionMatcher::Folds* folds = nullptr) {
+                                         std::optional<Uuid> accountID,
+                                         ConditionMatcher::Folds* folds = nullptr) {
     std::optional<RuleOutcome> outcome;
     ConditionMatcher::Message texts(message, accountID, folds);
     for (const ReadyRule& ready : rules) {
@@ -74,8 +75,8 @@ std::optional<RuleOutcome> evaluate(const MessageSummary& message, std::span<con
     return evaluateReady(message, ready(rules, false), accountID);
 }
 
-std::vector<RuleOutcome> process(std::span<const MessageSummary> messages, const Uuid& accountID, RuleBook& book,
-                                 Date date) {
+std::vector<RuleOutcome> process(std::span<const MessageSummary> messages, const Uuid& accountID,
+                                 RuleBook& book, Date date) {
     const std::vector<MailRule> active = book.activeRules();
     const std::vector<ReadyRule> rules = ready(active, false);
     std::unordered_set<std::string> seen(book.processed.begin(), book.processed.end());

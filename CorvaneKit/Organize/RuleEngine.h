@@ -25,8 +25,8 @@ std::optional<RuleOutcome> evaluate(const MessageSummary& message, std::span<con
 // New mail: each message not handled before (by its key in the book) runs once over the book's
 // active rules; its key is remembered whether or not a rule matched. Returns one outcome per
 // matched message, in message order, each logged in the book.
-std::vector<RuleOutcome> process(std::span<const MessageSummary> messages, const Uuid& accountID, RuleBook& book,
-                                 Date date);
+std::vector<RuleOutcome> process(std::span<const MessageSummary> messages, const Uuid& accountID,
+                                 RuleBook& book, Date date);
 
 // The rule editor's "Apply to Inbox…": the rules, disabled ones too, over the messages whether
 // handled before or not (\Deleted ones skipped). Matched messages are logged and their keys

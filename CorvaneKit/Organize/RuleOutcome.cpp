@@ -42,7 +42,8 @@ std::size_t std::hash<corvane::RuleOutcome>::operator()(const corvane::RuleOutco
     for (const std::string& name : value.ruleNames) hashCombine(seed, std::hash<std::string>{}(name));
     hashCombine(seed, value.destination ? value.destination->value.index() + 1 : 0);
     if (value.destination)
-        if (const auto* folder = std::get_if<corvane::RuleOutcome::Destination::Folder>(&value.destination->value))
+        if (const auto* folder =
+                std::get_if<corvane::RuleOutcome::Destination::Folder>(&value.destination->value))
             hashCombine(seed, std::hash<std::string>{}(folder->path));
     hashCombine(seed, std::hash<bool>{}(value.markRead));
     hashCombine(seed, std::hash<bool>{}(value.flag));

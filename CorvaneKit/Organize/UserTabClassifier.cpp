@@ -15,13 +15,15 @@ namespace {
 // list, the stored tabs indexed by hash once instead of searched per message.
 class Chooser {
 public:
-    Chooser(std::span<const CustomTab> tabs, const StoredTabs& stored, std::optional<Uuid> accountID, bool indexStored)
+    Chooser(std::span<const CustomTab> tabs, const StoredTabs& stored, std::optional<Uuid> accountID,
+            bool indexStored)
         : tabs_(tabs), stored_(stored), accountID_(accountID) {
         matchers_.reserve(tabs.size());
         for (const CustomTab& tab : tabs) matchers_.emplace_back(tab.conditions);
         if (indexStored) {
             index_.reserve(stored.size());
-            for (const auto& entry : stored) index_.emplace_back(std::hash<std::string_view>{}(entry.first), &entry);
+            for (const auto& entry : stored)
+                index_.emplace_back(std::hash<std::string_view>{}(entry.first), &entry);
             std::sort(index_.begin(), index_.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
         }
@@ -42,7 +44,8 @@ private:
             const TabTarget* target = lookUp(*message);
             if (!target) continue;
             const auto custom = target->customID();
-            if (!custom || std::any_of(tabs_.begin(), tabs_.end(), [&](const CustomTab& tab) { return tab.id == *custom; }))
+            if (!custom || std::any_of(tabs_.begin(), tabs_.end(),
+                                       [&](const CustomTab& tab) { return tab.id == *custom; }))
                 return target;
         }
         return nullptr;
@@ -55,8 +58,9 @@ private:
             // Most messages have no stored tab: the hashes, in one compact array, settle that
             // without touching the entries.
             const std::size_t hash = std::hash<std::string_view>{}(*key);
-            auto it = std::lower_bound(index_.begin(), index_.end(), hash,
-                                       [](const auto& entry, std::size_t value) { return entry.first < value; });
+            auto it =
+                std::lower_bound(index_.begin(), index_.end(), hash,
+                                 [](const auto& entry, std::size_t value) { return entry.first < value; });
             for (; it != index_.end() && it->first == hash; ++it)
                 if (it->second->first == *key) return &it->second->second;
             return nullptr;
@@ -67,7 +71,8 @@ private:
 
     std::optional<TabTarget> customTab(std::span<const MessageSummary> messages) {
         if (tabs_.empty()) return std::nullopt;
-        const std::optional<Uuid> assumed = messages.back().accountID ? messages.back().accountID : accountID_;
+        const std::optional<Uuid> assumed =
+            messages.back().accountID ? messages.back().accountID : accountID_;
         // Each message's texts are gathered once for all the tabs, into storage kept from one
         // conversation to the next.
         for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -94,21 +99,23 @@ private:
 
 }  // namespace
 
-TabTarget tab(std::span<const MessageSummary> messages, std::span<const CustomTab> tabs, const StoredTabs& stored,
-              std::optional<Uuid> accountID, InboxTab fallback) {
+TabTarget tab(std::span<const MessageSummary> messages, std::span<const CustomTab> tabs,
+              const StoredTabs& stored, std::optional<Uuid> accountID, InboxTab fallback) {
     return Chooser(tabs, stored, accountID, false).decided(messages).value_or(TabTarget::builtIn(fallback));
 }
 
-TabTarget tabComputingFallback(std::span<const MessageSummary> messages, std::span<const CustomTab> tabs,
-                               const StoredTabs& stored, std::optional<Uuid> accountID,
-                               const std::function<InboxTab(std::span<const MessageSummary>)>& computeFallback) {
+TabTarget tabComputingFallback(
+    std::span<const MessageSummary> messages, std::span<const CustomTab> tabs, const StoredTabs& stored,
+    std::optional<Uuid> accountID,
+    const std::function<InboxTab(std::span<const MessageSummary>)>& computeFallback) {
     if (auto found = Chooser(tabs, stored, accountID, false).decided(messages)) return *found;
     return TabTarget::builtIn(computeFallback(messages));
 }
 
-std::vector<TabTarget> tabsForThreads(std::span<const MessageThread> threads, std::span<const CustomTab> tabs,
-                                      const StoredTabs& stored, std::optional<Uuid> accountID,
-                                      const std::function<InboxTab(std::span<const MessageSummary>)>& computeFallback) {
+std::vector<TabTarget> tabsForThreads(
+    std::span<const MessageThread> threads, std::span<const CustomTab> tabs, const StoredTabs& stored,
+    std::optional<Uuid> accountID,
+    const std::function<InboxTab(std::span<const MessageSummary>)>& computeFallback) {
     Chooser chooser(tabs, stored, accountID, true);
     std::vector<TabTarget> out;
     out.reserve(threads.size());
@@ -121,8 +128,9 @@ std::vector<TabTarget> tabsForThreads(std::span<const MessageThread> threads, st
     return out;
 }
 
-std::unordered_map<TabTarget, TabCount> counts(std::span<const MessageThread> threads, std::span<const CustomTab> tabs,
-                                               const std::function<TabTarget(const MessageThread&)>& classify) {
+std::unordered_map<TabTarget, TabCount> counts(
+    std::span<const MessageThread> threads, std::span<const CustomTab> tabs,
+    const std::function<TabTarget(const MessageThread&)>& classify) {
     std::unordered_map<TabTarget, TabCount> out;
     for (const InboxTab builtIn : InboxTab::allCases()) out[TabTarget::builtIn(builtIn)];
     for (const CustomTab& tab : tabs) out[TabTarget::custom(tab.id)];

@@ -17,13 +17,15 @@ using Op = ConditionOperator;
 // Which messages of the sample inbox the condition holds for, one character per message.
 std::string matchedBy(const MailCondition& condition, std::optional<Uuid> account = std::nullopt) {
     std::string out;
-    for (const MessageSummary& message : sample::inbox()) out += condition.matches(message, account) ? '1' : '0';
+    for (const MessageSummary& message : sample::inbox())
+        out += condition.matches(message, account) ? '1' : '0';
     return out;
 }
 
 std::string matchedBy(const ConditionSet& set) {
     std::string out;
-    for (const MessageSummary& message : sample::inbox()) out += set.matches(message, std::nullopt) ? '1' : '0';
+    for (const MessageSummary& message : sample::inbox())
+        out += set.matches(message, std::nullopt) ? '1' : '0';
     return out;
 }
 
@@ -75,8 +77,8 @@ TEST(MailCondition, EveryFieldAndOperatorOverTheSampleInbox) {
         {Field::senderDomain, Op::is, "B\u00DCCHER.de", "00010000"},
         {Field::senderDomain, Op::is, "badexample.com", "00000010"},  // after the last at sign
         {Field::senderDomain, Op::isNot, "example.com", "11010110"},
-        {Field::senderDomain, Op::beginsWith, "MAIL.", "00001000"},   // stored, never offered
-        {Field::senderDomain, Op::endsWith, "@", "00000000"},         // names no domain
+        {Field::senderDomain, Op::beginsWith, "MAIL.", "00001000"},  // stored, never offered
+        {Field::senderDomain, Op::endsWith, "@", "00000000"},        // names no domain
         {Field::senderDomain, Op::isNot, "@.", "11111111"},
         {Field::listID, Op::contains, "github", "10000000"},
         {Field::listID, Op::contains, "e", "10001000"},
@@ -105,7 +107,8 @@ TEST(MailCondition, AccountFallsBackToTheGivenAccount) {
     EXPECT_TRUE(home.matches(inbox[sample::boss], sample::kHomeAccount));
     EXPECT_FALSE(home.matches(inbox[sample::boss], std::nullopt));
     EXPECT_TRUE(notHome.matches(inbox[sample::boss], std::nullopt)) << "no account at all";
-    EXPECT_FALSE(home.matches(inbox[sample::unified], sample::kHomeAccount)) << "the message's own account wins";
+    EXPECT_FALSE(home.matches(inbox[sample::unified], sample::kHomeAccount))
+        << "the message's own account wins";
     EXPECT_TRUE(notHome.matches(inbox[sample::unified], sample::kHomeAccount));
 }
 
@@ -125,7 +128,8 @@ TEST(MailCondition, UsabilityAndTheOfferedOperators) {
         {Field::listID, "", false},
     };
     for (const auto& row : usable)
-        EXPECT_EQ(condition(row.field, Op::is, row.value).isUsable(), row.usable) << row.field.rawValue() << row.value;
+        EXPECT_EQ(condition(row.field, Op::is, row.value).isUsable(), row.usable)
+            << row.field.rawValue() << row.value;
 
     // The editors' constructor puts the field's first operator in place of one it doesn't offer.
     const struct {
@@ -133,13 +137,17 @@ TEST(MailCondition, UsabilityAndTheOfferedOperators) {
         Op asked;
         Op kept;
     } substitution[] = {
-        {Field::senderDomain, Op::beginsWith, Op::is}, {Field::senderDomain, Op::doesNotContain, Op::is},
-        {Field::senderDomain, Op::endsWith, Op::endsWith}, {Field::hasAttachment, Op::contains, Op::is},
-        {Field::account, Op::isNot, Op::isNot},         {Field::subject, Op::isNot, Op::isNot},
+        {Field::senderDomain, Op::beginsWith, Op::is},
+        {Field::senderDomain, Op::doesNotContain, Op::is},
+        {Field::senderDomain, Op::endsWith, Op::endsWith},
+        {Field::hasAttachment, Op::contains, Op::is},
+        {Field::account, Op::isNot, Op::isNot},
+        {Field::subject, Op::isNot, Op::isNot},
         {Field::listID, Op::endsWith, Op::endsWith},
     };
     for (const auto& row : substitution)
-        EXPECT_EQ(MailCondition(Uuid::random(), row.field, row.asked, "v").op, row.kept) << row.field.rawValue();
+        EXPECT_EQ(MailCondition(Uuid::random(), row.field, row.asked, "v").op, row.kept)
+            << row.field.rawValue();
 
     EXPECT_EQ(Field(Field::senderDomain).operators().front(), Op::is);
     EXPECT_EQ(Field(Field::listID).operators().size(), 6u);
@@ -154,13 +162,15 @@ TEST(MailCondition, UsabilityAndTheOfferedOperators) {
 
 TEST(MailCondition, FieldTexts) {
     const auto inbox = sample::inbox();
-    EXPECT_EQ(Field(Field::from).texts(inbox[sample::reply]),
-              (std::vector<std::string>{"bob@builders.co.uk", "Bob Builder", "Bob Builder <bob@builders.co.uk>"}));
+    EXPECT_EQ(
+        Field(Field::from).texts(inbox[sample::reply]),
+        (std::vector<std::string>{"bob@builders.co.uk", "Bob Builder", "Bob Builder <bob@builders.co.uk>"}));
     EXPECT_EQ(Field(Field::cc).texts(inbox[sample::reply]), std::vector<std::string>{"carol@example.com"});
     EXPECT_EQ(Field(Field::from).texts(inbox[sample::odd]),
               (std::vector<std::string>{"user@host@badexample.com", "", " <user@host@badexample.com>"}));
     EXPECT_EQ(Field(Field::senderDomain).texts(inbox[sample::boss]), std::vector<std::string>{"example.com"});
-    EXPECT_EQ(Field(Field::senderDomain).texts(inbox[sample::juergen]), std::vector<std::string>{"b\u00FCcher.de"});
+    EXPECT_EQ(Field(Field::senderDomain).texts(inbox[sample::juergen]),
+              std::vector<std::string>{"b\u00FCcher.de"});
     EXPECT_TRUE(Field(Field::listID).texts(inbox[sample::reply]).empty());
     EXPECT_TRUE(Field(Field::hasAttachment).texts(inbox[sample::boss]).empty());
 
@@ -200,8 +210,10 @@ TEST(ConditionSet, AllAnyAndSetsThatMatchNothing) {
     const auto inbox = sample::inbox();
     const ConditionSet boss(ConditionSet::Match::all, {attachment});
     EXPECT_FALSE(boss.matchesAny({}, std::nullopt));
-    EXPECT_TRUE(boss.matchesAny(std::vector<MessageSummary>{inbox[sample::github], inbox[sample::boss]}, std::nullopt));
-    EXPECT_FALSE(boss.matchesAny(std::vector<MessageSummary>{inbox[sample::github], inbox[sample::shop]}, std::nullopt));
+    EXPECT_TRUE(boss.matchesAny(std::vector<MessageSummary>{inbox[sample::github], inbox[sample::boss]},
+                                std::nullopt));
+    EXPECT_FALSE(boss.matchesAny(std::vector<MessageSummary>{inbox[sample::github], inbox[sample::shop]},
+                                 std::nullopt));
 }
 
 TEST(ConditionSet, JsonIsStrict) {
@@ -209,12 +221,14 @@ TEST(ConditionSet, JsonIsStrict) {
     MailCondition stored = condition(Field::senderDomain, Op::beginsWith, "Example.com");
     stored.id = id;
     const ConditionSet set(ConditionSet::Match::any, {stored});
-    const std::string json = R"({"conditions":[{"field":"senderDomain","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
-                             R"("op":"beginsWith","value":"Example.com"}],"match":"any"})";
+    const std::string json =
+        R"({"conditions":[{"field":"senderDomain","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+        R"("op":"beginsWith","value":"Example.com"}],"match":"any"})";
     EXPECT_EQ(encodeJson(set), json);
     EXPECT_EQ(decodeJson<ConditionSet>(json), set) << "an operator the field doesn't offer stays";
 
-    const std::string good = R"({"id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f","field":"subject","op":"is","value":"x")";
+    const std::string good =
+        R"({"id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f","field":"subject","op":"is","value":"x")";
     EXPECT_TRUE(decodeJson<MailCondition>(good + R"(,"note":1})")) << "an extra key is ignored";
     const char* bad[] = {
         R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","field":"subject","op":"startsWith","value":"x"})",
@@ -226,7 +240,8 @@ TEST(ConditionSet, JsonIsStrict) {
     };
     for (const char* json : bad) {
         EXPECT_FALSE(decodeJson<MailCondition>(json)) << json;
-        EXPECT_FALSE(decodeJson<ConditionSet>(std::string(R"({"match":"all","conditions":[)") + good + "}," + json + "]}"))
+        EXPECT_FALSE(decodeJson<ConditionSet>(std::string(R"({"match":"all","conditions":[)") + good + "}," +
+                                              json + "]}"))
             << "one bad condition fails the set: " << json;
     }
     EXPECT_FALSE(decodeJson<ConditionSet>(R"({"match":"some","conditions":[]})"));

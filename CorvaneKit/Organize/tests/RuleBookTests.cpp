@@ -26,13 +26,15 @@ TEST(RuleAction, JsonFormKindsAndMoves) {
         Kind kind;
         bool moves;
     } rows[] = {
-        {RuleAction::moveTo("Archive/&AMQ-rger"), R"({"moveTo":{"folder":"Archive/&AMQ-rger"}})", Kind::moveTo, true},
+        {RuleAction::moveTo("Archive/&AMQ-rger"), R"({"moveTo":{"folder":"Archive/&AMQ-rger"}})",
+         Kind::moveTo, true},
         {RuleAction::archive(), R"({"archive":{}})", Kind::archive, true},
         {RuleAction::trash(), R"({"trash":{}})", Kind::trash, true},
         {RuleAction::markRead(), R"({"markRead":{}})", Kind::markRead, false},
         {RuleAction::flag(), R"({"flag":{}})", Kind::flag, false},
         {RuleAction::moveToTab(TabTarget::custom(kTabID)),
-         R"({"moveToTab":{"_0":{"custom":{"_0":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}}}})", Kind::moveToTab, false},
+         R"({"moveToTab":{"_0":{"custom":{"_0":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}}}})", Kind::moveToTab,
+         false},
         {RuleAction::notify(true), R"({"notify":{"_0":true}})", Kind::notify, false},
         {RuleAction::notify(false), R"({"notify":{"_0":false}})", Kind::dontNotify, false},
     };
@@ -61,8 +63,8 @@ TEST(RuleAction, JsonFormKindsAndMoves) {
 
 TEST(RuleOutcome, SummaryAndBanner) {
     using Destination = RuleOutcome::Destination;
-    const auto outcome = [](std::optional<Destination> destination, bool markRead, bool flag, std::optional<TabTarget> tab,
-                            std::optional<bool> notify) {
+    const auto outcome = [](std::optional<Destination> destination, bool markRead, bool flag,
+                            std::optional<TabTarget> tab, std::optional<bool> notify) {
         RuleOutcome made;
         made.destination = std::move(destination);
         made.markRead = markRead;
@@ -84,7 +86,9 @@ TEST(RuleOutcome, SummaryAndBanner) {
         {outcome({}, false, false, {}, {}), "Matched", true},
         {outcome(Destination::trash(), false, false, {}, true), "Moved to Trash \u00B7 Banner", true},
         {outcome(Destination::folder("Lists/&AMQ-rger"), true, true, updates, false),
-         "Moved to Lists/\u00C4rger \u00B7 Marked as read \u00B7 Starred \u00B7 Moved to tab \u00B7 No banner", false},
+         "Moved to Lists/\u00C4rger \u00B7 Marked as read \u00B7 Starred \u00B7 Moved to tab \u00B7 No "
+         "banner",
+         false},
         {outcome({}, true, false, {}, true), "Marked as read \u00B7 Banner", true},
     };
     for (const auto& row : rows) {
@@ -113,8 +117,10 @@ TEST(RuleBook, RecordingKeepsTheLogAndTheTabs) {
     const auto inbox = sample::inbox();
     RuleBook book;
     book.record(outcomeFor(inbox[sample::blank]), sample::kHomeAccount, sample::kMorning);
-    book.record(outcomeFor(inbox[sample::odd], TabTarget::builtIn(InboxTab::updates)), sample::kHomeAccount, sample::kMorning);
-    book.record(outcomeFor(inbox[sample::juergen], TabTarget::custom(kTabID)), sample::kHomeAccount, sample::kMorning);
+    book.record(outcomeFor(inbox[sample::odd], TabTarget::builtIn(InboxTab::updates)), sample::kHomeAccount,
+                sample::kMorning);
+    book.record(outcomeFor(inbox[sample::juergen], TabTarget::custom(kTabID)), sample::kHomeAccount,
+                sample::kMorning);
     ASSERT_EQ(book.activity.size(), 3u);
     EXPECT_EQ(book.activity[0].sender, "J\u00FCrgen M\u00FCller");
     EXPECT_EQ(book.activity[0].subject, inbox[sample::juergen].subject);
@@ -126,26 +132,34 @@ TEST(RuleBook, RecordingKeepsTheLogAndTheTabs) {
     EXPECT_NE(book.activity[0].id, book.activity[1].id);
 
     // Message-ID keys, and account, mailbox and UID for a blank Message-ID.
-    const std::map<std::string, TabTarget> tabs{
-        {"<4711@b\u00FCcher.de>", TabTarget::custom(kTabID)},
-        {sample::kHomeAccount.string() + "\x1FINBOX\x1F" "107", TabTarget::builtIn(InboxTab::updates)}};
+    const std::map<std::string, TabTarget> tabs{{"<4711@b\u00FCcher.de>", TabTarget::custom(kTabID)},
+                                                {sample::kHomeAccount.string() + "\x1FINBOX\x1F"
+                                                                                 "107",
+                                                 TabTarget::builtIn(InboxTab::updates)}};
     EXPECT_EQ(book.tabAssignments, tabs);
-    EXPECT_EQ(RuleBook::messageKey(withMessageID(" <CAB9X@Mail.Example>\n"), sample::kHomeAccount), "<cab9x@mail.example>");
+    EXPECT_EQ(RuleBook::messageKey(withMessageID(" <CAB9X@Mail.Example>\n"), sample::kHomeAccount),
+              "<cab9x@mail.example>");
 
     // Deleting the custom tab forgets where it was stored and the rules' moves to it.
-    book.rules = {MailRule{.id = Uuid::random(), .name = "To tab", .isEnabled = true,
+    book.rules = {MailRule{.id = Uuid::random(),
+                           .name = "To tab",
+                           .isEnabled = true,
                            .conditions = ConditionSet(ConditionSet::Match::all,
                                                       {MailCondition(Uuid::random(), ConditionField::from,
                                                                      ConditionOperator::contains, "x")}),
                            .actions = {RuleAction::moveToTab(TabTarget::custom(kTabID))}},
-                  MailRule{.id = Uuid::random(), .name = "Mixed", .isEnabled = true, .conditions = {},
+                  MailRule{.id = Uuid::random(),
+                           .name = "Mixed",
+                           .isEnabled = true,
+                           .conditions = {},
                            .actions = {RuleAction::flag(), RuleAction::moveToTab(TabTarget::custom(kTabID)),
                                        RuleAction::moveToTab(TabTarget::builtIn(InboxTab::updates))}}};
     ASSERT_EQ(book.activeRules().size(), 1u);
     book.removeCustomTab(kTabID);
     EXPECT_TRUE(book.rules[0].actions.empty());
-    EXPECT_EQ(book.rules[1].actions, (std::vector<RuleAction>{RuleAction::flag(),
-                                                             RuleAction::moveToTab(TabTarget::builtIn(InboxTab::updates))}));
+    EXPECT_EQ(book.rules[1].actions,
+              (std::vector<RuleAction>{RuleAction::flag(),
+                                       RuleAction::moveToTab(TabTarget::builtIn(InboxTab::updates))}));
     EXPECT_TRUE(book.activeRules().empty()) << "a rule left without an action no longer runs";
     EXPECT_EQ(book.tabAssignments.size(), 1u);
     book.clearActivity();
@@ -156,8 +170,12 @@ TEST(RuleBook, Limits) {
     RuleBook book;
     // The log: record and appendActivity share the cap; the oldest goes.
     for (int i = 0; i < 100; ++i)
-        book.appendActivity(RuleActivity{.id = Uuid::random(), .date = sample::kMorning, .ruleNames = {},
-                                         .sender = "s", .subject = std::to_string(i), .summary = "Matched"});
+        book.appendActivity(RuleActivity{.id = Uuid::random(),
+                                         .date = sample::kMorning,
+                                         .ruleNames = {},
+                                         .sender = "s",
+                                         .subject = std::to_string(i),
+                                         .summary = "Matched"});
     book.record(outcomeFor(sample::inbox()[sample::reply]), sample::kHomeAccount, sample::kMorning);
     ASSERT_EQ(book.activity.size(), 100u);
     EXPECT_EQ(book.activity.front().subject, "Re: Quarterly report");
@@ -178,18 +196,21 @@ TEST(RuleBook, Limits) {
 
     // Tab assignments: the lowest-sorting keys go, but never the one just stored, so a tab the
     // user has just corrected survives.
-    for (int i = 0; i < 5000; ++i) book.tabAssignments["<m" + std::to_string(10000 + i) + "@x>"] = TabTarget::builtIn(InboxTab::updates);
-    book.record(outcomeFor(withMessageID("<a-sorts-first@x>"), TabTarget::builtIn(InboxTab::primary)), sample::kHomeAccount,
-                sample::kMorning);
+    for (int i = 0; i < 5000; ++i)
+        book.tabAssignments["<m" + std::to_string(10000 + i) + "@x>"] = TabTarget::builtIn(InboxTab::updates);
+    book.record(outcomeFor(withMessageID("<a-sorts-first@x>"), TabTarget::builtIn(InboxTab::primary)),
+                sample::kHomeAccount, sample::kMorning);
     ASSERT_EQ(book.tabAssignments.size(), 5000u);
     EXPECT_EQ(book.tabAssignments.at("<a-sorts-first@x>"), TabTarget::builtIn(InboxTab::primary));
     EXPECT_FALSE(book.tabAssignments.contains("<m10000@x>"));
-    book.record(outcomeFor(withMessageID("<z-sorts-last@x>"), TabTarget::builtIn(InboxTab::primary)), sample::kHomeAccount,
-                sample::kMorning);
+    book.record(outcomeFor(withMessageID("<z-sorts-last@x>"), TabTarget::builtIn(InboxTab::primary)),
+                sample::kHomeAccount, sample::kMorning);
     EXPECT_EQ(book.tabAssignments.size(), 5000u);
-    EXPECT_FALSE(book.tabAssignments.contains("<a-sorts-first@x>")) << "the lowest goes once it is not the newest";
+    EXPECT_FALSE(book.tabAssignments.contains("<a-sorts-first@x>"))
+        << "the lowest goes once it is not the newest";
     // Replacing a stored tab adds no entry and evicts nothing.
-    book.record(outcomeFor(withMessageID("<m10001@x>"), TabTarget::custom(kTabID)), sample::kHomeAccount, sample::kMorning);
+    book.record(outcomeFor(withMessageID("<m10001@x>"), TabTarget::custom(kTabID)), sample::kHomeAccount,
+                sample::kMorning);
     EXPECT_EQ(book.tabAssignments.size(), 5000u);
     EXPECT_EQ(book.tabAssignments.at("<m10001@x>"), TabTarget::custom(kTabID));
 }
@@ -223,8 +244,9 @@ std::string rule(const std::string& id, const std::string& name, const std::stri
 }
 
 TEST_F(RulesFile, WrittenWithAllFourKeysAndReadBack) {
-    EXPECT_EQ(LocalJSONStore<RuleBook>::named(RuleBook::bookName, context_.get_executor()).fileURL().filename(),
-              "Rules.json");
+    EXPECT_EQ(
+        LocalJSONStore<RuleBook>::named(RuleBook::bookName, context_.get_executor()).fileURL().filename(),
+        "Rules.json");
     ASSERT_TRUE(store_.save(RuleBook{}));
     EXPECT_EQ(testing::readText(store_.fileURL()),
               R"({"schemaVersion":1,"activity":[],"processed":[],"rules":[],"tabAssignments":{}})");
@@ -241,8 +263,10 @@ TEST_F(RulesFile, WrittenWithAllFourKeysAndReadBack) {
     EXPECT_EQ(store_.load(), book);
 
     // Keys missing from an older file read as empty, the rules intact.
-    testing::writeText(store_.fileURL(), R"({"rules":[)" + rule("6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8", "GitHub",
-                                                               R"({"archive":{}})") + R"(],"processed":["<a@x>"]})");
+    testing::writeText(store_.fileURL(),
+                       R"({"rules":[)" +
+                           rule("6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8", "GitHub", R"({"archive":{}})") +
+                           R"(],"processed":["<a@x>"]})");
     const auto older = store_.loadChecked();
     ASSERT_TRUE(older.isLoaded());
     ASSERT_EQ(older.valuePointer()->rules.size(), 1u);
@@ -294,7 +318,8 @@ TEST_F(RulesFile, OneBadElementLosesOnlyItselfAndTheFileIsKeptAside) {
     EXPECT_EQ(testing::readText(kept[0]), original);
 
     // The log names the places and kinds of failure, never what the file holds.
-    for (const char* place : {"rules[1]", "rules[2]", "processed[1]", "activity[1]", "tabAssignments entry 0"})
+    for (const char* place :
+         {"rules[1]", "rules[2]", "processed[1]", "activity[1]", "tabAssignments entry 0"})
         EXPECT_TRUE(capture.contains(place)) << place;
     EXPECT_TRUE(capture.contains("Invalid number of keys found, expected one."));
     for (const char* content : {"Secret plans", "snooze", "confidential", "Private subject", "social"})

@@ -45,8 +45,9 @@ inline std::vector<MessageSummary> inbox() {
     github.snippet = "@bob approved these changes.";
     out.push_back(github);
 
-    MessageSummary reply = message(102, "Re: Quarterly report", {MailAddress("Bob Builder", "bob@builders.co.uk")},
-                                   {ann}, "<CAB9x=report.77@mail.builders.co.uk>");
+    MessageSummary reply =
+        message(102, "Re: Quarterly report", {MailAddress("Bob Builder", "bob@builders.co.uk")}, {ann},
+                "<CAB9x=report.77@mail.builders.co.uk>");
     reply.cc = {MailAddress(std::nullopt, "carol@example.com")};
     reply.inReplyTo = "<report.76@example.com>";
     reply.references = std::vector<std::string>{"<report.76@example.com>"};
@@ -61,13 +62,14 @@ inline std::vector<MessageSummary> inbox() {
     out.push_back(boss);
 
     MessageSummary juergen = message(104, "  R\u00E9sum\u00E9 f\u00FCr die \u00DCberpr\u00FCfung ",
-                                     {MailAddress("J\u00FCrgen M\u00FCller", "juergen@b\u00FCcher.de")}, {ann},
-                                     "<4711@b\u00FCcher.de>");
+                                     {MailAddress("J\u00FCrgen M\u00FCller", "juergen@b\u00FCcher.de")},
+                                     {ann}, "<4711@b\u00FCcher.de>");
     juergen.snippet = "Anbei mein Lebenslauf.";
     out.push_back(juergen);
 
-    MessageSummary shop = message(105, "  50% off everything ", {MailAddress("Shop", "news@mail.shop.example.com")},
-                                  {MailAddress(std::nullopt, "ann@example.com")}, "<offer-99@mail.shop.example.com>");
+    MessageSummary shop =
+        message(105, "  50% off everything ", {MailAddress("Shop", "news@mail.shop.example.com")},
+                {MailAddress(std::nullopt, "ann@example.com")}, "<offer-99@mail.shop.example.com>");
     shop.listInfo = ListHeaders{.listID = "newsletter.shop.example.com", .precedence = "bulk"};
     out.push_back(shop);
 

@@ -47,8 +47,10 @@ TEST(UserTabClassifier, StoredTabsThenCustomTabsThenTheFallback) {
     const auto messages = conversation();
     const CustomTab github = tab("GitHub", ConditionSet::Match::all,
                                  {condition(ConditionField::listID, ConditionOperator::contains, "github")});
-    const CustomTab files = tab("Files", ConditionSet::Match::any, {condition(ConditionField::hasAttachment, ConditionOperator::is, "")});
-    const CustomTab blank = tab("Blank", ConditionSet::Match::any, {condition(ConditionField::subject, ConditionOperator::contains, " ")});
+    const CustomTab files = tab("Files", ConditionSet::Match::any,
+                                {condition(ConditionField::hasAttachment, ConditionOperator::is, "")});
+    const CustomTab blank = tab("Blank", ConditionSet::Match::any,
+                                {condition(ConditionField::subject, ConditionOperator::contains, " ")});
     const CustomTab deleted = tab("Deleted", ConditionSet::Match::all, {});
     const auto key = [&](std::size_t i) { return *SnoozeBook::keyFor(messages[i].messageID); };
 
@@ -105,8 +107,9 @@ TEST(UserTabClassifier, KeysAndAccounts) {
               TabTarget::builtIn(InboxTab::updates));
 
     // Without accountID of their own, the messages are taken to be the given account's.
-    const CustomTab home = tab("Home", ConditionSet::Match::all,
-                               {condition(ConditionField::account, ConditionOperator::is, sample::kHomeAccount.string())});
+    const CustomTab home =
+        tab("Home", ConditionSet::Match::all,
+            {condition(ConditionField::account, ConditionOperator::is, sample::kHomeAccount.string())});
     const std::vector<CustomTab> tabs{home};
     EXPECT_EQ(UserTabClassifier::tab(messages, tabs, {}, sample::kHomeAccount, InboxTab::primary),
               TabTarget::custom(home.id));
@@ -121,8 +124,9 @@ TEST(UserTabClassifier, KeysAndAccounts) {
     // the choice never looks such keys up.
     auto bare = conversation();
     bare[2].messageID = " ";
-    const StoredTabs byPlace{{RuleBook::messageKey(bare[2], sample::kHomeAccount), TabTarget::builtIn(InboxTab::updates)},
-                             {bare[2].id(), TabTarget::builtIn(InboxTab::updates)}};
+    const StoredTabs byPlace{
+        {RuleBook::messageKey(bare[2], sample::kHomeAccount), TabTarget::builtIn(InboxTab::updates)},
+        {bare[2].id(), TabTarget::builtIn(InboxTab::updates)}};
     EXPECT_EQ(UserTabClassifier::tab(bare, {}, byPlace, sample::kHomeAccount, InboxTab::primary),
               TabTarget::builtIn(InboxTab::primary));
 
@@ -134,11 +138,14 @@ TEST(UserTabClassifier, TheListFormChoosesAsEachCallWould) {
     auto inbox = sample::inbox();
     // Replies join their conversations; one message's stored tab names a deleted tab.
     inbox[sample::reply].inReplyTo = *inbox[sample::boss].messageID;
-    const CustomTab germans = tab("Deutsch", ConditionSet::Match::any,
-                                  {condition(ConditionField::from, ConditionOperator::contains, "muller"),
-                                   condition(ConditionField::subject, ConditionOperator::contains, "UBERPRUFUNG")});
-    const CustomTab lists = tab("Lists", ConditionSet::Match::all, {condition(ConditionField::listID, ConditionOperator::isNot, "x"),
-                                                                    condition(ConditionField::senderDomain, ConditionOperator::endsWith, "example.com")});
+    const CustomTab germans =
+        tab("Deutsch", ConditionSet::Match::any,
+            {condition(ConditionField::from, ConditionOperator::contains, "muller"),
+             condition(ConditionField::subject, ConditionOperator::contains, "UBERPRUFUNG")});
+    const CustomTab lists =
+        tab("Lists", ConditionSet::Match::all,
+            {condition(ConditionField::listID, ConditionOperator::isNot, "x"),
+             condition(ConditionField::senderDomain, ConditionOperator::endsWith, "example.com")});
     const std::vector<CustomTab> tabs{germans, lists};
     const StoredTabs stored{{"<budget.1@example.com>", TabTarget::custom(Uuid::random())},
                             {"<corvane/corvane/pull/412@github.com>", TabTarget::builtIn(InboxTab::updates)},
@@ -147,17 +154,19 @@ TEST(UserTabClassifier, TheListFormChoosesAsEachCallWould) {
     const auto fallback = [](std::span<const MessageSummary> messages) {
         return messages.back().hasAttachments ? InboxTab::paperTrail : InboxTab::primary;
     };
-    const auto chosen = UserTabClassifier::tabsForThreads(threads, tabs, stored, sample::kHomeAccount, fallback);
+    const auto chosen =
+        UserTabClassifier::tabsForThreads(threads, tabs, stored, sample::kHomeAccount, fallback);
     ASSERT_EQ(chosen.size(), threads.size());
     for (std::size_t i = 0; i < threads.size(); ++i) {
-        EXPECT_EQ(chosen[i],
-                  UserTabClassifier::tabComputingFallback(threads[i].messages, tabs, stored, sample::kHomeAccount, fallback))
+        EXPECT_EQ(chosen[i], UserTabClassifier::tabComputingFallback(threads[i].messages, tabs, stored,
+                                                                     sample::kHomeAccount, fallback))
             << threads[i].subject();
     }
     // A stored built-in tab, a stored custom tab, custom tabs by conditions, the fallback.
     EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::builtIn(InboxTab::updates)), 1);
     EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::custom(germans.id)), 2);
-    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::custom(lists.id)), 3) << "the shop, the boss, the odd sender";
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::custom(lists.id)), 3)
+        << "the shop, the boss, the odd sender";
     EXPECT_EQ(std::count(chosen.begin(), chosen.end(), TabTarget::builtIn(InboxTab::primary)), 1);
 }
 
@@ -166,9 +175,11 @@ TEST(UserTabClassifier, CountsPerTab) {
                                  {condition(ConditionField::listID, ConditionOperator::contains, "github")});
     const std::vector<CustomTab> tabs{github, tab("Empty", ConditionSet::Match::all, {})};
 
-    const auto empty = UserTabClassifier::counts({}, tabs, [](const MessageThread&) { return TabTarget::builtIn(InboxTab::primary); });
+    const auto empty = UserTabClassifier::counts(
+        {}, tabs, [](const MessageThread&) { return TabTarget::builtIn(InboxTab::primary); });
     EXPECT_EQ(empty.size(), 6u);
-    for (const auto& [target, count] : empty) EXPECT_EQ(count, UserTabClassifier::TabCount{}) << "all start at zero";
+    for (const auto& [target, count] : empty)
+        EXPECT_EQ(count, UserTabClassifier::TabCount{}) << "all start at zero";
 
     const auto threads = MessageThreader::threads(sample::inbox());
     const Uuid stray = Uuid::random();
@@ -187,18 +198,21 @@ TEST(UserTabClassifier, CountsPerTab) {
 TEST(TabTarget, JsonFormAndItsFailures) {
     const Uuid id = *Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
     EXPECT_EQ(encodeJson(TabTarget::builtIn(InboxTab::updates)), R"({"builtIn":{"_0":"updates"}})");
-    EXPECT_EQ(encodeJson(TabTarget::custom(id)), R"({"custom":{"_0":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}})");
+    EXPECT_EQ(encodeJson(TabTarget::custom(id)),
+              R"({"custom":{"_0":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}})");
     EXPECT_EQ(decodeJson<TabTarget>(R"({"custom":{"_0":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"},"other":1})"),
               TabTarget::custom(id));
 
-    for (const char* json : {R"({"builtIn":{"_0":"updates"},"custom":{"_0":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}})",
-                             "{}", R"({"primary":{}})"}) {
+    for (const char* json :
+         {R"({"builtIn":{"_0":"updates"},"custom":{"_0":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}})", "{}",
+          R"({"primary":{}})"}) {
         const auto read = decodeJson<TabTarget>(json);
         ASSERT_FALSE(read) << json;
         EXPECT_EQ(read.error().description(), "Invalid number of keys found, expected one.") << json;
     }
-    for (const char* json : {R"({"builtIn":{"_0":"social"}})", R"({"builtIn":{}})", R"({"custom":{"_0":"tab"}})",
-                             R"({"custom":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"})"})
+    for (const char* json :
+         {R"({"builtIn":{"_0":"social"}})", R"({"builtIn":{}})", R"({"custom":{"_0":"tab"}})",
+          R"({"custom":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"})"})
         EXPECT_FALSE(decodeJson<TabTarget>(json)) << json;
 
     std::unordered_set<TabTarget> targets{TabTarget::builtIn(InboxTab::updates), TabTarget::custom(id),
@@ -209,11 +223,13 @@ TEST(TabTarget, JsonFormAndItsFailures) {
 TEST(CustomTab, JsonFormIsStrict) {
     const CustomTab tab(*Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"), "Receipts", "creditcard",
                         ConditionSet(ConditionSet::Match::any, {}));
-    const std::string json = R"({"conditions":{"conditions":[],"match":"any"},"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
-                             R"("name":"Receipts","symbol":"creditcard"})";
+    const std::string json =
+        R"({"conditions":{"conditions":[],"match":"any"},"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+        R"("name":"Receipts","symbol":"creditcard"})";
     EXPECT_EQ(encodeJson(tab), json);
     EXPECT_EQ(decodeJson<CustomTab>(json), tab);
-    EXPECT_FALSE(decodeJson<CustomTab>(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"R","symbol":"tag"})"));
+    EXPECT_FALSE(
+        decodeJson<CustomTab>(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"R","symbol":"tag"})"));
     EXPECT_FALSE(decodeJson<CustomTab>(
         R"({"conditions":{"conditions":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","field":"from","op":"like",)"
         R"("value":"x"}],"match":"any"},"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"R","symbol":"tag"})"));
