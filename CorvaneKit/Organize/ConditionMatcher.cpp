@@ -1,6 +1,7 @@
 #include "Organize/ConditionMatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Support/Text.h"
 
@@ -26,11 +27,23 @@ inline bool endsFolded(std::string_view text, std::string_view needle) {
 bool containsFolded(std::string_view text, std::string_view needle) {
     if (needle.empty()) return true;
     if (needle.size() > text.size()) return false;
+    // Candidates are found with memchr: the needle's first byte, or its capital in an ASCII text.
     const char first = needle.front();
+    const char capital = text::asciiUpper(first);
     const std::string_view rest = needle.substr(1);
-    for (std::size_t i = 0, last = text.size() - needle.size(); i <= last; ++i)
-        if (text::asciiLower(text[i]) == first && equalFolded(text.substr(i + 1, rest.size()), rest))
-            return true;
+    const std::size_t last = text.size() - needle.size();
+    for (std::size_t from = 0; from <= last;) {
+        const auto* start = text.data() + from;
+        const std::size_t span = last - from + 1;
+        const auto* lower = static_cast<const char*>(std::memchr(start, first, span));
+        const auto* upper =
+            capital != first ? static_cast<const char*>(std::memchr(start, capital, span)) : nullptr;
+        const char* hit = !lower ? upper : !upper ? lower : std::min(lower, upper);
+        if (!hit) return false;
+        const auto at = static_cast<std::size_t>(hit - text.data());
+        if (equalFolded(text.substr(at + 1, rest.size()), rest)) return true;
+        from = at + 1;
+    }
     return false;
 }
 

@@ -33,13 +33,38 @@ void RuleBook::recordProcessed(std::span<const std::string> keys) {
                         processed.begin() + static_cast<std::ptrdiff_t>(processed.size() - processedLimit));
 }
 
+namespace {
+
+RuleActivity logEntry(const RuleOutcome& outcome, Date date) {
+    return RuleActivity{.id = Uuid::random(),
+                        .date = date,
+                        .ruleNames = outcome.ruleNames,
+                        .sender = outcome.message.senderName(),
+                        .subject = outcome.message.subject,
+                        .summary = outcome.summary()};
+}
+
+}  // namespace
+
 void RuleBook::record(const RuleOutcome& outcome, const Uuid& accountID, Date date) {
-    appendActivity(RuleActivity{.id = Uuid::random(),
-                                .date = date,
-                                .ruleNames = outcome.ruleNames,
-                                .sender = outcome.message.senderName(),
-                                .subject = outcome.message.subject,
-                                .summary = outcome.summary()});
+    appendActivity(logEntry(outcome, date));
+    storeTab(outcome, accountID);
+}
+
+void RuleBook::recordAll(std::span<const RuleOutcome> outcomes, const Uuid& accountID, Date date) {
+    // Only the newest entries stay in the log: the rest would be pushed out at once.
+    const std::size_t logged = std::min(outcomes.size(), activityLimit);
+    std::vector<RuleActivity> entries;
+    entries.reserve(activityLimit);
+    for (std::size_t i = outcomes.size(); i > outcomes.size() - logged; --i)
+        entries.push_back(logEntry(outcomes[i - 1], date));
+    for (std::size_t i = 0; entries.size() < activityLimit && i < activity.size(); ++i)
+        entries.push_back(std::move(activity[i]));
+    activity = std::move(entries);
+    for (const RuleOutcome& outcome : outcomes) storeTab(outcome, accountID);
+}
+
+void RuleBook::storeTab(const RuleOutcome& outcome, const Uuid& accountID) {
     if (!outcome.tab) return;
     const auto stored =
         tabAssignments.insert_or_assign(messageKey(outcome.message, accountID), *outcome.tab).first;

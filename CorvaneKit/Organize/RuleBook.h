@@ -50,6 +50,9 @@ struct RuleBook {
     // lowest-sorting keys go, never the one just stored: a tab the user has just corrected
     // must not be lost at once.
     void record(const RuleOutcome& outcome, const Uuid& accountID, Date date);
+    // record() for each outcome in order, without building the log entries that the later ones
+    // would push out at once.
+    void recordAll(std::span<const RuleOutcome> outcomes, const Uuid& accountID, Date date);
     // Adds the entry at the front; the oldest go beyond the limit.
     void appendActivity(RuleActivity entry);
     void clearActivity() { activity.clear(); }
@@ -58,6 +61,10 @@ struct RuleBook {
     void removeCustomTab(const Uuid& id);
 
     friend bool operator==(const RuleBook&, const RuleBook&) = default;
+
+private:
+    // The outcome's tab under the message's key, and the eviction beyond the limit.
+    void storeTab(const RuleOutcome& outcome, const Uuid& accountID);
 };
 
 // {"activity": [...], "processed": [...], "rules": [...], "tabAssignments": {key: tab}}, all four

@@ -1,6 +1,7 @@
 #include "Organize/RuleEngine.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "Organize/ConditionMatcher.h"
@@ -79,20 +80,24 @@ std::vector<RuleOutcome> process(std::span<const MessageSummary> messages, const
                                  RuleBook& book, Date date) {
     const std::vector<MailRule> active = book.activeRules();
     const std::vector<ReadyRule> rules = ready(active, false);
-    std::unordered_set<std::string> seen(book.processed.begin(), book.processed.end());
+    // Views of the book's keys (recording outcomes leaves that list alone) and of this run's,
+    // which never move: room for all of them is made first.
     std::vector<std::string> fresh;
+    fresh.reserve(messages.size());
+    std::unordered_set<std::string_view> seen(book.processed.begin(), book.processed.end());
     std::vector<RuleOutcome> outcomes;
     ConditionMatcher::Folds folds;
     for (const MessageSummary& message : messages) {
         std::string key = RuleBook::messageKey(message, accountID);
-        if (!seen.insert(key).second) continue;
+        if (seen.contains(key)) continue;
         fresh.push_back(std::move(key));
+        seen.insert(fresh.back());
         if (rules.empty()) continue;
-        if (auto outcome = evaluateReady(message, rules, accountID, &folds)) {
-            book.record(*outcome, accountID, date);
+        if (auto outcome = evaluateReady(message, rules, accountID, &folds))
             outcomes.push_back(std::move(*outcome));
-        }
     }
+    // Evaluation never reads the book's log or tabs: they are brought up to date in one go.
+    book.recordAll(outcomes, accountID, date);
     book.recordProcessed(fresh);
     return outcomes;
 }
@@ -107,10 +112,10 @@ std::vector<RuleOutcome> applyNow(std::span<const MailRule> rules, std::span<con
         if (message.isDeleted()) continue;
         if (auto outcome = evaluateReady(message, ready, accountID, &folds)) {
             noted.push_back(RuleBook::messageKey(message, accountID));
-            book.record(*outcome, accountID, date);
             outcomes.push_back(std::move(*outcome));
         }
     }
+    book.recordAll(outcomes, accountID, date);
     // Keys already there are not added again; keys noted twice in this run are.
     const std::unordered_set<std::string> known(book.processed.begin(), book.processed.end());
     std::erase_if(noted, [&](const std::string& key) { return known.contains(key); });

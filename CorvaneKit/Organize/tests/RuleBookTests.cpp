@@ -215,6 +215,35 @@ TEST(RuleBook, Limits) {
     EXPECT_EQ(book.tabAssignments.at("<m10001@x>"), TabTarget::custom(kTabID));
 }
 
+TEST(RuleBook, RecordingManyAtOnceIsRecordingEachInTurn) {
+    for (const std::size_t count : {0u, 3u, 99u, 100u, 101u, 250u}) {
+        RuleBook one;
+        for (int i = 0; i < 40; ++i)
+            one.appendActivity(RuleActivity{.id = Uuid::random(),
+                                            .date = sample::kMorning,
+                                            .ruleNames = {},
+                                            .sender = "old",
+                                            .subject = std::to_string(i),
+                                            .summary = "Matched"});
+        for (int i = 0; i < 4998; ++i)
+            one.tabAssignments["<k" + std::to_string(i) + "@x>"] = TabTarget::builtIn(InboxTab::updates);
+        RuleBook all = one;
+        std::vector<RuleOutcome> outcomes;
+        for (std::size_t i = 0; i < count; ++i)
+            outcomes.push_back(outcomeFor(withMessageID("<" + std::to_string(i) + "@x>"),
+                                          i % 3 ? std::optional(TabTarget::custom(kTabID)) : std::nullopt));
+        for (const RuleOutcome& outcome : outcomes)
+            one.record(outcome, sample::kHomeAccount, sample::kMorning);
+        all.recordAll(outcomes, sample::kHomeAccount, sample::kMorning);
+        ASSERT_EQ(all.activity.size(), one.activity.size()) << count;
+        for (std::size_t i = 0; i < one.activity.size(); ++i) {
+            all.activity[i].id = one.activity[i].id;  // fresh random ids on both sides
+            EXPECT_EQ(all.activity[i], one.activity[i]) << count << " entry " << i;
+        }
+        EXPECT_EQ(all.tabAssignments, one.tabAssignments) << count;
+    }
+}
+
 class RulesFile : public ::testing::Test {
 protected:
     std::vector<fs::path> backups() const {
