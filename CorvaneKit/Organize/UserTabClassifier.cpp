@@ -6,6 +6,7 @@
 
 #include "Accounts/SnoozeBook.h"
 #include "Organize/ConditionMatcher.h"
+#include "Support/Text.h"
 
 namespace corvane::UserTabClassifier {
 
@@ -51,21 +52,38 @@ private:
         return nullptr;
     }
 
+    // The message's Message-ID key (SnoozeBook::keyFor) into a buffer kept from message to
+    // message; false without one. An ASCII identifier with nothing to trim is only lower-cased.
+    bool keyOf(const MessageSummary& message) {
+        if (!message.messageID) return false;
+        const std::string_view id = *message.messageID;
+        const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
+        if (!id.empty() && visible(id.front()) && visible(id.back()) && text::isASCII(id)) {
+            key_.assign(id);
+            for (char& c : key_) c = text::asciiLower(c);
+            return true;
+        }
+        auto key = SnoozeBook::keyFor(id);
+        if (!key) return false;
+        key_ = std::move(*key);
+        return true;
+    }
+
     const TabTarget* lookUp(const MessageSummary& message) {
-        auto key = SnoozeBook::keyFor(message.messageID);
-        if (!key) return nullptr;
+        if (!keyOf(message)) return nullptr;
+        const std::string& key = key_;
         if (!index_.empty()) {
             // Most messages have no stored tab: the hashes, in one compact array, settle that
             // without touching the entries.
-            const std::size_t hash = std::hash<std::string_view>{}(*key);
+            const std::size_t hash = std::hash<std::string_view>{}(key);
             auto it =
                 std::lower_bound(index_.begin(), index_.end(), hash,
                                  [](const auto& entry, std::size_t value) { return entry.first < value; });
             for (; it != index_.end() && it->first == hash; ++it)
-                if (it->second->first == *key) return &it->second->second;
+                if (it->second->first == key) return &it->second->second;
             return nullptr;
         }
-        const auto found = stored_.find(*key);
+        const auto found = stored_.find(key);
         return found == stored_.end() ? nullptr : &found->second;
     }
 
@@ -93,6 +111,7 @@ private:
     std::vector<ConditionMatcher> matchers_;
     // (hash of the key, entry) for every stored tab, by hash.
     std::vector<std::pair<std::size_t, const StoredTabs::value_type*>> index_;
+    std::string key_;
     ConditionMatcher::Folds folds_;
     std::vector<ConditionMatcher::Message> texts_;
 };
