@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Organize/FolderResolver.h"
 #include "Support/HashCombine.h"
 
 namespace corvane {
@@ -11,6 +12,18 @@ FolderPin::FolderPin(Uuid id, Uuid accountID, std::string path, std::string name
 
 FolderPin::FolderPin(Uuid accountID, const Mailbox& mailbox)
     : id(Uuid::random()), accountID(accountID), path(mailbox.path), name(mailbox.displayName()) {}
+
+std::optional<Mailbox> FolderPin::resolve(std::span<const Mailbox> mailboxes) const {
+    return FolderResolver::resolve(path, std::string_view(name), mailboxes);
+}
+
+std::optional<FolderPin> FolderPin::refreshed(std::span<const Mailbox> mailboxes) const {
+    const auto found = resolve(mailboxes);
+    if (!found) return std::nullopt;
+    std::string displayName = found->displayName();
+    if (found->path == path && displayName == name) return std::nullopt;
+    return FolderPin(id, accountID, found->path, std::move(displayName));
+}
 
 void JsonCodec<FolderPin>::write(const JsonWriter& out, const FolderPin& value) {
     out.object()

@@ -2,6 +2,8 @@
 // One server folder of one account placed among the sidebar favourites.
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "Accounts/Mailbox.h"
@@ -20,6 +22,13 @@ struct FolderPin {
     FolderPin(Uuid id, Uuid accountID, std::string path, std::string name);
     // A new pin (fresh id) for a mailbox of the account, named by its display name.
     FolderPin(Uuid accountID, const Mailbox& mailbox);
+
+    // The mailbox of the account's current list the pin points to: its path, else a selectable
+    // mailbox of its name (letter case ignored, the same depth preferred); none when gone.
+    std::optional<Mailbox> resolve(std::span<const Mailbox> mailboxes) const;
+    // The pin with the path and display name of the mailbox it resolves to, when either changed;
+    // none when nothing changed or the folder is gone.
+    std::optional<FolderPin> refreshed(std::span<const Mailbox> mailboxes) const;
 
     friend bool operator==(const FolderPin&, const FolderPin&) = default;
 };
