@@ -147,6 +147,11 @@ void SQLiteMessageStore::enqueue(std::shared_ptr<QueuedRequest> request) {
     waiting_.push_back(std::move(request));
 }
 
+std::size_t SQLiteMessageStore::waitingRequests() {
+    std::lock_guard guard(waitingLock_);
+    return waiting_.size();
+}
+
 void SQLiteMessageStore::withdraw(const std::shared_ptr<QueuedRequest>& request) {
     std::lock_guard guard(waitingLock_);
     std::erase(waiting_, request);

@@ -126,6 +126,9 @@ public:
     // the mail cache still uses them.
     Result<LegacyImportReport> importLegacyCache(std::filesystem::path folder);
 
+    // Writer-queue requests made and not yet taken up by the writer.
+    std::size_t waitingRequests();
+
     // The library listings, on the search queue (see the synchronous bodies below).
     Result<std::vector<MessageSummary>> subscriptions(Date since, std::int64_t limit);
     Result<std::vector<MessageSummary>> attachments(std::int64_t limit);

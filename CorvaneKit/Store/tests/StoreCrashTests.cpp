@@ -1,12 +1,15 @@
-// A process killed in the middle of a large sync write: the database must open afterwards intact,
-// holding every batch either whole or not at all.
+// A process killed in the middle of a large sync write or of a group of body writes: the database
+// must open afterwards intact, holding every batch and every group either whole or not at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+
 #include <chrono>
+#include <future>
 #include <thread>
+#include <vector>
 
 #include "Store/SQLiteMessageStore.h"
 #include "StoreTestSupport.h"
@@ -106,6 +109,98 @@ TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
                        asio::use_future)
             .get();
     EXPECT_TRUE(applied);
+}
+
+constexpr std::uint32_t kGroup = 500;
+constexpr int kMaxGroups = 12;
+
+// The child: stores the messages, then makes the body writes of each group while the writer is
+// held busy, so that they wait one behind another and share one commit, telling the parent on
+// `signal` just before each group is let go. Never returns.
+[[noreturn]] void writeBodyGroups(const std::filesystem::path& file, int signal) {
+    ExecutorPool pool(2);
+    pool.start();
+    auto opened = SQLiteMessageStore::open(Uuid::random(), file, StoreSchema::current(), pool.executor());
+    if (!opened) ::_exit(2);
+    const std::shared_ptr<SQLiteMessageStore> store = *opened;
+    auto stored = asio::co_spawn(pool.executor(),
+                                 store->storeMessages(testing::summaries(1, kGroup * kMaxGroups), "INBOX", 1),
+                                 asio::use_future);
+    if (!stored.get()) ::_exit(4);
+    for (int group = 0; group < kMaxGroups; ++group) {
+        std::promise<void> holding;
+        std::promise<void> release;
+        auto released = release.get_future();
+        auto holder = asio::co_spawn(pool.executor(), store->onQueue([&](SQLiteDatabase&) {
+            holding.set_value();
+            released.wait();
+        }), asio::use_future);
+        holding.get_future().wait();
+        std::vector<std::future<std::expected<bool, StoreError>>> bodies;
+        for (std::uint32_t i = 0; i < kGroup; ++i) {
+            const std::uint32_t uid = static_cast<std::uint32_t>(group) * kGroup + i + 1;
+            std::string text = "group" + std::to_string(group) + " ";
+            while (text.size() < 4000) text += "words of a long message body " + std::to_string(text.size()) + " ";
+            bodies.push_back(asio::co_spawn(
+                pool.executor(), store->indexBody(IndexedBody(std::move(text), {}), "INBOX", uid), asio::use_future));
+        }
+        while (store->waitingRequests() < kGroup) std::this_thread::yield();
+        const char started = 1;
+        if (::write(signal, &started, 1) != 1) ::_exit(3);
+        release.set_value();
+        holder.get();
+        for (auto& body : bodies)
+            if (auto indexed = body.get(); !indexed || !*indexed) ::_exit(5);
+    }
+    ::_exit(0);
+}
+
+TEST(StoreCrash, AKilledGroupOfBodyWritesLeavesItWholeOrAbsent) {
+    TempFolder folder;
+    const auto file = folder / "ACCOUNT/messages.sqlite";
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        writeBodyGroups(file, pipeEnds[1]);
+    }
+    ::close(pipeEnds[1]);
+
+    // Two groups commit; the child dies as the third starts.
+    int started = 0;
+    char byte = 0;
+    while (started < 3 && ::read(pipeEnds[0], &byte, 1) == 1) ++started;
+    ASSERT_EQ(started, 3);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipeEnds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child finished every group before it was killed";
+
+    SQLiteDatabase db(file.string(), false);
+    std::string integrity;
+    db.query("PRAGMA integrity_check", {},
+             [&](SQLiteDatabase::Statement row) { integrity += SQLiteDatabase::columnText(row, 0); });
+    EXPECT_EQ(integrity, "ok");
+    EXPECT_NO_THROW(db.run("INSERT INTO message_text (message_text) VALUES ('integrity-check')"));
+    EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM messages m JOIN message_text t ON t.rowid = m.id "
+                           "WHERE m.body_indexed != (t.body != '')"),
+              0)
+        << "a row's mark and its full-text body were written together";
+    for (int group = 0; group < kMaxGroups; ++group) {
+        const std::int64_t first = static_cast<std::int64_t>(group) * kGroup + 1;
+        const auto indexed = db.scalarInt(
+            "SELECT COUNT(*) FROM messages WHERE body_indexed = 1 AND uid BETWEEN ? AND ?",
+            {first, first + kGroup - 1});
+        if (group < 2) {
+            EXPECT_EQ(indexed, kGroup) << group;
+        } else {
+            EXPECT_TRUE(indexed == 0 || indexed == kGroup) << "group " << group << " holds " << *indexed;
+        }
+    }
 }
 
 }  // namespace
