@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <asio/post.hpp>
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -36,7 +36,8 @@ SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
     : accountID_(account),
       fileURL_(std::move(fileURL)),
       queue_(asio::make_strand(executor)),
-      searchQueue_(asio::make_strand(executor)) {}
+      searchQueue_(asio::make_strand(executor)),
+      checkpointQueue_(asio::make_strand(executor)) {}
 
 SQLiteMessageStore::~SQLiteMessageStore() = default;
 
@@ -64,6 +65,7 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
 
     std::unique_ptr<SQLiteDatabase> db;
     std::unique_ptr<SQLiteDatabase> reader;
+    std::unique_ptr<SQLiteDatabase> checkpointer;
     try {
         db = std::make_unique<SQLiteDatabase>(path, false);
         if (store->fileURL_) {
@@ -77,16 +79,24 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
             reader = std::make_unique<SQLiteDatabase>(path, false);
             reader->execute("PRAGMA query_only = ON");
             reader->execute(fmt::format("PRAGMA cache_size = -{}", readerCacheKiB));
+            checkpointer = std::make_unique<SQLiteDatabase>(path, false);
+            std::weak_ptr<SQLiteMessageStore> weak = store;
+            db->onLogCommit([weak](int pages) {
+                if (auto self = weak.lock()) self->logCommitted(pages);
+            });
         }
     } catch (const SQLiteError& error) {
+        checkpointer.reset();
         reader.reset();
         if (db) db->close();
         return std::unexpected(StoreError(error));
     } catch (const StoreSchema::MigrationError& error) {
+        checkpointer.reset();
         reader.reset();
         if (db) db->close();
         return std::unexpected(StoreError(error));
     }
+    store->checkpointer_ = std::move(checkpointer);
     store->reader_ = std::move(reader);
     store->db_ = std::move(db);
 
@@ -114,8 +124,35 @@ StoreError SQLiteMessageStore::abortedError(const AsyncError& error) {
     return StoreError(SQLiteError{kAbort, error.message});
 }
 
+void SQLiteMessageStore::logCommitted(int pages) {
+    if (pages < checkpointLogPages || checkpointWaiting_.exchange(true)) return;
+    try {
+        asio::post(checkpointQueue_, [self = shared_from_this()] {
+            self->checkpointWaiting_ = false;
+            if (!self->checkpointer_) return;
+            try {
+                // PASSIVE: copies what no reader still needs, alongside the writer, never waiting.
+                self->checkpointer_->execute("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const SQLiteError&) {
+                // The next commit over the mark starts another.
+            }
+        });
+    } catch (...) {
+        // Called inside SQLite's commit: nothing may escape. The next commit tries again.
+        checkpointWaiting_ = false;
+    }
+}
+
 asio::awaitable<void> SQLiteMessageStore::close() {
     auto self = shared_from_this();
+    // First, so that no checkpoint runs beside the closing one.
+    auto closeCheckpointer = runOn(checkpointQueue_, [self] {
+        if (self->checkpointer_) {
+            self->checkpointer_->close();
+            self->checkpointer_.reset();
+        }
+    });
+    co_await std::move(closeCheckpointer);
     // In turn with the requests queued before it, so they still find the writer open.
     auto request = std::make_shared<QueuedRequest>();
     request->run = [this] {

@@ -11,6 +11,9 @@
 // commit per body costs more than the body itself. The store is always held by a shared_ptr: each
 // queued job keeps it alive until it has run.
 //
+// A file-backed store checkpoints its log on a third connection and queue of its own, once the
+// log holds checkpointLogPages pages, so that writes never wait for a checkpoint and its sync.
+//
 // Writer-queue requests wait in the store's own list, in the order they were made; each caller's
 // job on the strand runs the waiting requests up to and including its own. Only that list is
 // guarded by a lock; the connections are touched on their strands only.
@@ -19,6 +22,7 @@
 // must run on the connection's strand (resetMailbox and upsertMessages inside a caller's
 // transaction).
 #include <array>
+#include <atomic>
 #include <asio/any_io_executor.hpp>
 
 #include <cstddef>
@@ -65,6 +69,8 @@ public:
     // Page-cache sizes, applied as negative cache_size values.
     static constexpr int writerCacheKiB = 1024;
     static constexpr int readerCacheKiB = 512;
+    // The log size, in pages, from which a checkpoint is started after a commit.
+    static constexpr int checkpointLogPages = 1000;
     // Mailboxes of these roles are left out of the library listings.
     static constexpr std::array<SpecialUse, 3> excludedSpecialUses{SpecialUse::sent, SpecialUse::drafts,
                                                                    SpecialUse::trash};
@@ -117,8 +123,9 @@ public:
     // Runs searchSQL() on the search queue with the default calendar (the user's time zone) and
     // the current time. A query without terms gives nothing and touches no connection.
     Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) override;
-    // Waits for the writer's queued work, checkpoints the log (TRUNCATE) and closes the writer,
-    // then closes the reader after the searches queued before. Calling it again does nothing.
+    // Closes the checkpointing connection, waits for the writer's queued work, checkpoints the log
+    // (TRUNCATE) and closes the writer, then closes the reader after the searches queued before.
+    // Calling it again does nothing.
     asio::awaitable<void> close() override;
 
     // The one-time copy of the older JSON mailbox cache ("mailbox-*.json" in `folder`) into the
@@ -342,6 +349,9 @@ private:
     // write takes the body writes right behind it into its transaction.
     void runQueuedThrough(const QueuedRequest& request);
     void writeBodies(const std::vector<std::shared_ptr<QueuedRequest>>& requests);
+    // After a commit of the writer: starts a checkpoint on the checkpoint queue once the log holds
+    // `pages` >= checkpointLogPages and none is waiting to start.
+    void logCommitted(int pages);
 
     template <class T, class Run>
     static std::expected<T, StoreError> guarded(Run&& run) {
@@ -376,8 +386,11 @@ private:
     std::optional<std::filesystem::path> fileURL_;
     Strand queue_;        // the writer queue: db_ is used only here
     Strand searchQueue_;  // the search queue: reader_ is used only here
+    Strand checkpointQueue_;  // checkpointer_ is used only here
     std::unique_ptr<SQLiteDatabase> db_;
     std::unique_ptr<SQLiteDatabase> reader_;
+    std::unique_ptr<SQLiteDatabase> checkpointer_;
+    std::atomic<bool> checkpointWaiting_ = false;
     std::mutex waitingLock_;
     std::deque<std::shared_ptr<QueuedRequest>> waiting_;  // guarded by waitingLock_
 };
