@@ -26,20 +26,10 @@ protected:
 
     BodyWriteTest() : store(openStore(folder / "ACCOUNT/messages.sqlite")) {}
 
-    // Holds the writer busy while `makeRequests` runs, then lets it go and waits for every request
-    // made through start() and startBody() meanwhile.
+    // Makes requests while the writer is busy, then waits for every request made through start()
+    // and startBody() meanwhile.
     void queueBehindWriter(const std::function<void()>& makeRequests) {
-        std::promise<void> holding;
-        std::promise<void> release;
-        auto released = release.get_future();
-        auto holder = asio::co_spawn(pool.executor(), store->onQueue([&](SQLiteDatabase&) {
-            holding.set_value();
-            released.wait();
-        }), asio::use_future);
-        holding.get_future().wait();
-        makeRequests();
-        release.set_value();
-        EXPECT_TRUE(holder.get());
+        testing::whileWriterBusy(store, pool.executor(), makeRequests);
         for (auto& finish : finishing_) finish();
         finishing_.clear();
     }

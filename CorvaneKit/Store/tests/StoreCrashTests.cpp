@@ -7,6 +7,7 @@
 
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -45,35 +46,52 @@ std::string boxName(int batch) { return "Box" + std::to_string(batch); }
     ::_exit(0);
 }
 
-TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
-    TempFolder folder;
-    const auto file = folder / "ACCOUNT/messages.sqlite";
+// Runs `child(signal)` in a forked process, which writes a byte to `signal` as each of its steps
+// starts and never returns; lets two steps pass and kills it in the third, `intoThird` of a
+// step's time after that step starts (a real process is at work here, so real time passes).
+// Returns its wait status; -1, with the test failed, when the child never started a third step.
+int killInThirdStep(const std::function<void(int signal)>& child, double intoThird) {
     int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    if (::pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return -1;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
         ::close(pipeEnds[0]);
-        writeBatches(file, pipeEnds[1]);
+        child(pipeEnds[1]);
+        ::_exit(0);
     }
     ::close(pipeEnds[1]);
-
-    // Let two batches commit, timing them, then kill the child early in the third: a
-    // real process is at work here, so real time passes.
     int started = 0;
     char byte = 0;
     std::chrono::steady_clock::time_point firstStart;
-    while (started < 3 && ::read(pipeEnds[0], &byte, 1) == 1) {
+    while (pid > 0 && started < 3 && ::read(pipeEnds[0], &byte, 1) == 1) {
         if (++started == 1) firstStart = std::chrono::steady_clock::now();
     }
-    ASSERT_EQ(started, 3);
-    const auto batchTime = (std::chrono::steady_clock::now() - firstStart) / 2;
-    std::this_thread::sleep_for(batchTime / 8);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (started == 3 && intoThird > 0) {
+        const auto stepTime = (std::chrono::steady_clock::now() - firstStart) / 2;
+        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::steady_clock::duration>(stepTime * intoThird));
+    }
+    int status = -1;
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        if (::waitpid(pid, &status, 0) != pid) status = -1;
+    }
     ::close(pipeEnds[0]);
+    if (started != 3) {
+        ADD_FAILURE() << "the child started " << started << " steps";
+        return -1;
+    }
+    return status;
+}
+
+TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
+    TempFolder folder;
+    const auto file = folder / "ACCOUNT/messages.sqlite";
+    // Two batches commit; the child dies early in the third.
+    const int status = killInThirdStep([&](int signal) { writeBatches(file, signal); }, 1.0 / 8);
+    ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the child finished every batch before it was killed";
 
     {
@@ -128,27 +146,20 @@ constexpr int kMaxGroups = 12;
                                  asio::use_future);
     if (!stored.get()) ::_exit(4);
     for (int group = 0; group < kMaxGroups; ++group) {
-        std::promise<void> holding;
-        std::promise<void> release;
-        auto released = release.get_future();
-        auto holder = asio::co_spawn(pool.executor(), store->onQueue([&](SQLiteDatabase&) {
-            holding.set_value();
-            released.wait();
-        }), asio::use_future);
-        holding.get_future().wait();
         std::vector<std::future<std::expected<bool, StoreError>>> bodies;
-        for (std::uint32_t i = 0; i < kGroup; ++i) {
-            const std::uint32_t uid = static_cast<std::uint32_t>(group) * kGroup + i + 1;
-            std::string text = "group" + std::to_string(group) + " ";
-            while (text.size() < 4000) text += "words of a long message body " + std::to_string(text.size()) + " ";
-            bodies.push_back(asio::co_spawn(
-                pool.executor(), store->indexBody(IndexedBody(std::move(text), {}), "INBOX", uid), asio::use_future));
-        }
-        while (store->waitingRequests() < kGroup) std::this_thread::yield();
-        const char started = 1;
-        if (::write(signal, &started, 1) != 1) ::_exit(3);
-        release.set_value();
-        holder.get();
+        testing::whileWriterBusy(store, pool.executor(), [&] {
+            for (std::uint32_t i = 0; i < kGroup; ++i) {
+                const std::uint32_t uid = static_cast<std::uint32_t>(group) * kGroup + i + 1;
+                std::string text = "group" + std::to_string(group) + " ";
+                while (text.size() < 4000) text += "words of a long message body " + std::to_string(text.size()) + " ";
+                bodies.push_back(asio::co_spawn(pool.executor(),
+                                                store->indexBody(IndexedBody(std::move(text), {}), "INBOX", uid),
+                                                asio::use_future));
+            }
+            while (store->waitingRequests() < kGroup) std::this_thread::yield();
+            const char started = 1;
+            if (::write(signal, &started, 1) != 1) ::_exit(3);
+        });
         for (auto& body : bodies)
             if (auto indexed = body.get(); !indexed || !*indexed) ::_exit(5);
     }
@@ -158,26 +169,9 @@ constexpr int kMaxGroups = 12;
 TEST(StoreCrash, AKilledGroupOfBodyWritesLeavesItWholeOrAbsent) {
     TempFolder folder;
     const auto file = folder / "ACCOUNT/messages.sqlite";
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        writeBodyGroups(file, pipeEnds[1]);
-    }
-    ::close(pipeEnds[1]);
-
-    // Two groups commit; the child dies as the third starts.
-    int started = 0;
-    char byte = 0;
-    while (started < 3 && ::read(pipeEnds[0], &byte, 1) == 1) ++started;
-    ASSERT_EQ(started, 3);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(pipeEnds[0]);
+    // Two groups commit; the child dies as the third is let go.
+    const int status = killInThirdStep([&](int signal) { writeBodyGroups(file, signal); }, 0);
+    ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the child finished every group before it was killed";
 
     SQLiteDatabase db(file.string(), false);
