@@ -86,6 +86,15 @@ int killInThirdStep(const std::function<void(int signal)>& child, double intoThi
     return status;
 }
 
+// The file passes SQLite's integrity check and its full-text index takes its own check command.
+void expectIntact(SQLiteDatabase& db) {
+    std::string integrity;
+    db.query("PRAGMA integrity_check", {},
+             [&](SQLiteDatabase::Statement row) { integrity += SQLiteDatabase::columnText(row, 0); });
+    EXPECT_EQ(integrity, "ok");
+    EXPECT_NO_THROW(db.run("INSERT INTO message_text (message_text) VALUES ('integrity-check')"));
+}
+
 TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
     TempFolder folder;
     const auto file = folder / "ACCOUNT/messages.sqlite";
@@ -96,11 +105,7 @@ TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
 
     {
         SQLiteDatabase db(file.string(), false);
-        std::string integrity;
-        db.query("PRAGMA integrity_check", {},
-                 [&](SQLiteDatabase::Statement row) { integrity += SQLiteDatabase::columnText(row, 0); });
-        EXPECT_EQ(integrity, "ok");
-        EXPECT_NO_THROW(db.run("INSERT INTO message_text (message_text) VALUES ('integrity-check')"));
+        expectIntact(db);
         for (int batch = 0; batch < kMaxBatches; ++batch) {
             const auto count =
                 db.scalarInt("SELECT COUNT(*) FROM messages WHERE mailbox = ?", {boxName(batch)});
@@ -175,11 +180,7 @@ TEST(StoreCrash, AKilledGroupOfBodyWritesLeavesItWholeOrAbsent) {
     EXPECT_TRUE(WIFSIGNALED(status)) << "the child finished every group before it was killed";
 
     SQLiteDatabase db(file.string(), false);
-    std::string integrity;
-    db.query("PRAGMA integrity_check", {},
-             [&](SQLiteDatabase::Statement row) { integrity += SQLiteDatabase::columnText(row, 0); });
-    EXPECT_EQ(integrity, "ok");
-    EXPECT_NO_THROW(db.run("INSERT INTO message_text (message_text) VALUES ('integrity-check')"));
+    expectIntact(db);
     EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM messages m JOIN message_text t ON t.rowid = m.id "
                            "WHERE m.body_indexed != (t.body != '')"),
               0)
