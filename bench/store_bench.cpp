@@ -1,6 +1,7 @@
 // The message store at the size of a large mailbox: a 200-message sync write with its full-text
-// rows (target under 20 ms), a page anywhere in a 100,000-message mailbox (under 5 ms), and
-// opening a store of 100,000 messages through the library (under 50 ms). The requests go through
+// rows (target under 20 ms), a page anywhere in a 100,000-message mailbox (under 5 ms), opening a
+// store of 100,000 messages through the library (under 50 ms), and body indexing into it (at
+// least 3,000 messages/s when bodies arrive while the writer is busy). The requests go through
 // the stores' queues as the app's calls do. Real time is reported, with the CPU time of all the
 // process's threads beside it (the work runs on the pool, not on the benchmark's thread).
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -157,6 +159,62 @@ void BM_OpenStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenStore)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A body of 30 to 70 words, as a short mail's text is.
+std::string bodyText(std::uint32_t uid) {
+    static const std::vector<std::string> kWords{
+        "meeting", "budget",  "roadmap", "invoice",  "schedule", "review",   "hiring",  "travel",
+        "project", "release", "deadline", "customer", "contract", "proposal", "summary", "update",
+        "report",  "launch",  "feedback", "design",   "server",   "holiday",  "ticket",  "quarter"};
+    std::mt19937 random(uid);
+    std::string text;
+    const std::uint32_t count = 30 + random() % 40;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (i > 0) text += ' ';
+        text += kWords[random() % kWords.size()];
+    }
+    return text;
+}
+
+constexpr std::uint32_t kBodiesPerRound = 1000;
+std::uint32_t nextBodyUID = 1;  // the INBOX messages whose bodies are not indexed yet
+
+// Body indexing into the 100,000-message store, 1,000 bodies a round, each handed over as its own
+// request. Arg 1: all of a round's requests are made at once, as bodies fetched while the writer
+// is busy arrive (the writer takes those waiting into one transaction); arg 0: each request waits
+// for the one before (one transaction each).
+void BM_IndexBodies(benchmark::State& state) {
+    Fixture& f = fixture();
+    const bool atOnce = state.range(0) != 0;
+    for (auto _ : state) {
+        const std::uint32_t first = nextBodyUID;
+        nextBodyUID += kBodiesPerRound;
+        if (atOnce) {
+            std::vector<std::future<std::expected<bool, StoreError>>> writes;
+            writes.reserve(kBodiesPerRound);
+            for (std::uint32_t uid = first; uid < first + kBodiesPerRound; ++uid)
+                writes.push_back(asio::co_spawn(f.pool.executor(),
+                                                f.store->indexBody(IndexedBody(bodyText(uid), {}), "INBOX", uid),
+                                                asio::use_future));
+            for (auto& write : writes)
+                if (auto indexed = write.get(); !indexed || !*indexed) state.SkipWithError("body not indexed");
+        } else {
+            for (std::uint32_t uid = first; uid < first + kBodiesPerRound; ++uid) {
+                auto indexed = await(f.pool, f.store->indexBody(IndexedBody(bodyText(uid), {}), "INBOX", uid));
+                if (!indexed || !*indexed) state.SkipWithError("body not indexed");
+            }
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kBodiesPerRound);
+}
+// Registered last: it fills the full-text bodies of the store the other benchmarks read.
+BENCHMARK(BM_IndexBodies)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -132,6 +132,18 @@ void SQLiteDatabase::rollbackQuietly() noexcept {
     }
 }
 
+void SQLiteDatabase::onLogCommit(std::function<void(int pages)> committed) {
+    if (handle_ == nullptr) throw closedError();
+    logCommitted_ = std::move(committed);
+    sqlite3_wal_hook(
+        handle_,
+        [](void* context, sqlite3*, const char*, int pages) -> int {
+            static_cast<SQLiteDatabase*>(context)->logCommitted_(pages);
+            return SQLITE_OK;
+        },
+        this);
+}
+
 std::int64_t SQLiteDatabase::lastInsertRowID() const {
     return handle_ == nullptr ? 0 : sqlite3_last_insert_rowid(handle_);
 }

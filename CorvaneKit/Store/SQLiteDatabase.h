@@ -10,6 +10,7 @@
 // A connection is opened without SQLite's own mutex and the wrapper takes no lock: use one
 // instance from one thread at a time (the store keeps each connection on its own strand).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,11 @@ public:
         }
     }
 
+    // Calls `committed(pages)` after each commit that wrote to the write-ahead log, with the pages
+    // the log then holds. It replaces SQLite's automatic checkpoint on this connection: the
+    // caller checkpoints. Set it once, before any write.
+    void onLogCommit(std::function<void(int pages)> committed);
+
     // The row id of the last insert on this connection; 0 when closed.
     std::int64_t lastInsertRowID() const;
 
@@ -125,6 +131,7 @@ private:
     sqlite3* handle_ = nullptr;
     std::string path_;
     std::unordered_map<std::string, Statement> statements_;
+    std::function<void(int pages)> logCommitted_;
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <asio/post.hpp>
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -35,7 +36,8 @@ SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
     : accountID_(account),
       fileURL_(std::move(fileURL)),
       queue_(asio::make_strand(executor)),
-      searchQueue_(asio::make_strand(executor)) {}
+      searchQueue_(asio::make_strand(executor)),
+      checkpointQueue_(asio::make_strand(executor)) {}
 
 SQLiteMessageStore::~SQLiteMessageStore() = default;
 
@@ -63,6 +65,7 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
 
     std::unique_ptr<SQLiteDatabase> db;
     std::unique_ptr<SQLiteDatabase> reader;
+    std::unique_ptr<SQLiteDatabase> checkpointer;
     try {
         db = std::make_unique<SQLiteDatabase>(path, false);
         if (store->fileURL_) {
@@ -76,16 +79,24 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
             reader = std::make_unique<SQLiteDatabase>(path, false);
             reader->execute("PRAGMA query_only = ON");
             reader->execute(fmt::format("PRAGMA cache_size = -{}", readerCacheKiB));
+            checkpointer = std::make_unique<SQLiteDatabase>(path, false);
+            std::weak_ptr<SQLiteMessageStore> weak = store;
+            db->onLogCommit([weak](int pages) {
+                if (auto self = weak.lock()) self->logCommitted(pages);
+            });
         }
     } catch (const SQLiteError& error) {
+        checkpointer.reset();
         reader.reset();
         if (db) db->close();
         return std::unexpected(StoreError(error));
     } catch (const StoreSchema::MigrationError& error) {
+        checkpointer.reset();
         reader.reset();
         if (db) db->close();
         return std::unexpected(StoreError(error));
     }
+    store->checkpointer_ = std::move(checkpointer);
     store->reader_ = std::move(reader);
     store->db_ = std::move(db);
 
@@ -113,20 +124,50 @@ StoreError SQLiteMessageStore::abortedError(const AsyncError& error) {
     return StoreError(SQLiteError{kAbort, error.message});
 }
 
+void SQLiteMessageStore::logCommitted(int pages) {
+    if (pages < checkpointLogPages || checkpointWaiting_.exchange(true)) return;
+    try {
+        asio::post(checkpointQueue_, [self = shared_from_this()] {
+            self->checkpointWaiting_ = false;
+            if (!self->checkpointer_) return;
+            try {
+                // PASSIVE: copies what no reader still needs, alongside the writer, never waiting.
+                self->checkpointer_->execute("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const SQLiteError&) {
+                // The next commit over the mark starts another.
+            }
+        });
+    } catch (...) {
+        // Called inside SQLite's commit: nothing may escape. The next commit tries again.
+        checkpointWaiting_ = false;
+    }
+}
+
 asio::awaitable<void> SQLiteMessageStore::close() {
     auto self = shared_from_this();
-    auto closeWriter = runOn(queue_, [self] {
-        if (self->db_) {
+    // First, so that no checkpoint runs beside the closing one.
+    auto closeCheckpointer = runOn(checkpointQueue_, [self] {
+        if (self->checkpointer_) {
+            self->checkpointer_->close();
+            self->checkpointer_.reset();
+        }
+    });
+    co_await std::move(closeCheckpointer);
+    // In turn with the requests queued before it, so they still find the writer open.
+    auto request = std::make_shared<QueuedRequest>();
+    request->run = [this] {
+        if (db_) {
             try {
-                self->db_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+                db_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
             } catch (const SQLiteError&) {
                 // The log stays; the next open replays it.
             }
-            self->db_->close();
-            self->db_.reset();
+            db_->close();
+            db_.reset();
         }
-    });
-    co_await std::move(closeWriter);
+    };
+    auto closeWriter = inTurn(std::move(request), std::make_shared<Outcome<void>>());
+    (void)co_await std::move(closeWriter);
     auto closeReader = runOn(searchQueue_, [self] {
         if (self->reader_) {
             self->reader_->close();
@@ -134,6 +175,63 @@ asio::awaitable<void> SQLiteMessageStore::close() {
         }
     });
     co_await std::move(closeReader);
+}
+
+// --- The writer queue's waiting list ------------------------------------------------------------
+
+void SQLiteMessageStore::enqueue(std::shared_ptr<QueuedRequest> request) {
+    std::lock_guard guard(waitingLock_);
+    waiting_.push_back(std::move(request));
+}
+
+std::size_t SQLiteMessageStore::waitingRequests() {
+    std::lock_guard guard(waitingLock_);
+    return waiting_.size();
+}
+
+void SQLiteMessageStore::withdraw(const std::shared_ptr<QueuedRequest>& request) {
+    std::lock_guard guard(waitingLock_);
+    std::erase(waiting_, request);
+}
+
+void SQLiteMessageStore::runQueuedThrough(const QueuedRequest& request) {
+    while (!request.finished) {
+        std::vector<std::shared_ptr<QueuedRequest>> turn;
+        {
+            std::lock_guard guard(waitingLock_);
+            if (waiting_.empty()) return;  // withdrawn: its caller is gone
+            turn.push_back(std::move(waiting_.front()));
+            waiting_.pop_front();
+            // Body writes waiting right behind a body write join its transaction; any other
+            // request ends the group, so nothing overtakes a request queued before it.
+            while (turn.front()->body && !waiting_.empty() && waiting_.front()->body &&
+                   turn.size() < maxBodiesPerTransaction) {
+                turn.push_back(std::move(waiting_.front()));
+                waiting_.pop_front();
+            }
+        }
+        if (turn.front()->body) writeBodies(turn);
+        for (const auto& queued : turn) {
+            queued->run();
+            queued->finished = true;
+        }
+    }
+}
+
+void SQLiteMessageStore::writeBodies(const std::vector<std::shared_ptr<QueuedRequest>>& requests) {
+    std::vector<BodyWrite*> writes;
+    writes.reserve(requests.size());
+    for (const auto& request : requests) writes.push_back(request->body.get());
+    if (!db_) {
+        for (BodyWrite* write : writes) write->outcome.emplace(std::unexpected(StoreError(storeClosedError())));
+        return;
+    }
+    try {
+        indexBodies(*db_, writes);
+    } catch (...) {
+        for (BodyWrite* write : writes)
+            if (!write->outcome) write->thrown = std::current_exception();
+    }
 }
 
 // --- Requests: each hops onto the writer queue with its arguments moved into the job ------------
@@ -203,9 +301,15 @@ MessageStore::Result<void> SQLiteMessageStore::deleteMessages(std::vector<std::u
 
 MessageStore::Result<bool> SQLiteMessageStore::indexBody(IndexedBody body, std::string mailbox,
                                                          std::uint32_t uid) {
-    auto hop = onQueue([body = std::move(body), mailbox = std::move(mailbox), uid](SQLiteDatabase& db) {
-        return indexBody(db, body, mailbox, uid);
-    });
+    auto write = std::make_shared<BodyWrite>(BodyWrite{std::move(body), std::move(mailbox), uid, {}, {}});
+    auto outcome = std::make_shared<Outcome<bool>>();
+    auto request = std::make_shared<QueuedRequest>();
+    request->body = write;
+    request->run = [write, outcome] {
+        outcome->value = std::move(write->outcome);
+        outcome->thrown = write->thrown;
+    };
+    auto hop = inTurn(std::move(request), std::move(outcome));
     co_return co_await std::move(hop);
 }
 

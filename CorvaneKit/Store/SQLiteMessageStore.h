@@ -5,20 +5,35 @@
 // search queue), so that searches never wait behind sync writes. WAL mode lets the reader see a
 // consistent snapshot while the writer writes.
 //
-// Every request hops onto its strand and resumes the caller with its outcome; the store holds no
-// lock. Writing requests are one BEGIN IMMEDIATE transaction each, rolled back whole on failure.
-// The store is always held by a shared_ptr: each queued job keeps it alive until it has run.
+// Every request hops onto its strand and resumes the caller with its outcome. Writing requests are
+// one BEGIN IMMEDIATE transaction each, rolled back whole on failure, except body writes: body
+// writes queued one right behind another share one transaction (see indexBodies()), since a
+// commit per body costs more than the body itself. The store is always held by a shared_ptr: each
+// queued job keeps it alive until it has run.
+//
+// A file-backed store checkpoints its log on a third connection and queue of its own, once the
+// log holds checkpointLogPages pages, so that writes never wait for a checkpoint and its sync.
+//
+// Writer-queue requests wait in the store's own list, in the order they were made; each caller's
+// job on the strand runs the waiting requests up to and including its own. Only that list is
+// guarded by a lock; the connections are touched on their strands only.
 //
 // The static members taking an SQLiteDatabase are the synchronous bodies of the requests; they
 // must run on the connection's strand (resetMailbox and upsertMessages inside a caller's
 // transaction).
 #include <array>
+#include <atomic>
 #include <asio/any_io_executor.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +69,8 @@ public:
     // Page-cache sizes, applied as negative cache_size values.
     static constexpr int writerCacheKiB = 1024;
     static constexpr int readerCacheKiB = 512;
+    // The log size, in pages, from which a checkpoint is started after a commit.
+    static constexpr int checkpointLogPages = 1000;
     // Mailboxes of these roles are left out of the library listings.
     static constexpr std::array<SpecialUse, 3> excludedSpecialUses{SpecialUse::sent, SpecialUse::drafts,
                                                                    SpecialUse::trash};
@@ -106,14 +123,18 @@ public:
     // Runs searchSQL() on the search queue with the default calendar (the user's time zone) and
     // the current time. A query without terms gives nothing and touches no connection.
     Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) override;
-    // Waits for the writer's queued work, checkpoints the log (TRUNCATE) and closes the writer,
-    // then closes the reader after the searches queued before. Calling it again does nothing.
+    // Closes the checkpointing connection, waits for the writer's queued work, checkpoints the log
+    // (TRUNCATE) and closes the writer, then closes the reader after the searches queued before.
+    // Calling it again does nothing.
     asio::awaitable<void> close() override;
 
     // The one-time copy of the older JSON mailbox cache ("mailbox-*.json" in `folder`) into the
     // store, on the writer queue. Marked done by the meta key; the files are never deleted, since
     // the mail cache still uses them.
     Result<LegacyImportReport> importLegacyCache(std::filesystem::path folder);
+
+    // Writer-queue requests made and not yet taken up by the writer.
+    std::size_t waitingRequests();
 
     // The library listings, on the search queue (see the synchronous bodies below).
     Result<std::vector<MessageSummary>> subscriptions(Date since, std::int64_t limit);
@@ -125,14 +146,21 @@ public:
     template <class Body>
     Result<std::invoke_result_t<Body&, SQLiteDatabase&>> onQueue(Body body) {
         using T = std::invoke_result_t<Body&, SQLiteDatabase&>;
-        auto self = shared_from_this();
-        auto job = [self, body = std::move(body)]() mutable -> std::expected<T, StoreError> {
-            if (!self->db_) return std::unexpected(StoreError(storeClosedError()));
-            return guarded<T>([&]() -> T { return body(*self->db_); });
+        auto outcome = std::make_shared<Outcome<T>>();
+        auto request = std::make_shared<QueuedRequest>();
+        request->run = [this, outcome, body = std::move(body)]() mutable {
+            try {
+                if (!db_) {
+                    outcome->value.emplace(std::unexpected(StoreError(storeClosedError())));
+                } else {
+                    outcome->value.emplace(guarded<T>([&]() -> T { return body(*db_); }));
+                }
+            } catch (...) {
+                outcome->thrown = std::current_exception();
+            }
         };
-        auto hop = runOn(queue_, std::move(job));
-        auto outcome = co_await std::move(hop);
-        co_return flatten(std::move(outcome));
+        auto hop = inTurn(std::move(request), std::move(outcome));
+        co_return co_await std::move(hop);
     }
 
     // The same for read-only work on the reader and the search queue; a store in memory (no
@@ -172,6 +200,20 @@ public:
                                const std::string& mailbox);
     static bool indexBody(SQLiteDatabase& db, const IndexedBody& body, const std::string& mailbox,
                           std::uint32_t uid);
+    // One body write waiting on the writer queue, and its outcome once written.
+    struct BodyWrite {
+        IndexedBody body;
+        std::string mailbox;
+        std::uint32_t uid = 0;
+        std::optional<std::expected<bool, StoreError>> outcome;
+        std::exception_ptr thrown;  // anything beyond the store's errors
+    };
+    // The most body writes one transaction takes.
+    static constexpr std::size_t maxBodiesPerTransaction = 1000;
+    // Writes the bodies in one transaction, each as indexBody() does, and sets every outcome. When
+    // the group fails as a whole it is rolled back and each body written again in a transaction
+    // of its own, so one failing body costs the others nothing.
+    static void indexBodies(SQLiteDatabase& db, const std::vector<BodyWrite*>& writes);
     static bool isBodyIndexed(SQLiteDatabase& db, const std::string& mailbox, std::uint32_t uid);
     static void upsertMailboxes(SQLiteDatabase& db, const std::vector<Mailbox>& mailboxes);
     // `limit` is at least 1 here.
@@ -269,6 +311,48 @@ public:
 private:
     static SQLiteError storeClosedError() { return SQLiteError{SQLiteError::misuse, "store closed"}; }
 
+    // A request waiting for the writer queue: `run` for any request, `body` instead for a body
+    // write (the writer groups those). `finished` is touched on the writer queue only.
+    struct QueuedRequest {
+        std::move_only_function<void()> run;
+        std::shared_ptr<BodyWrite> body;
+        bool finished = false;
+    };
+    // Where a queued request leaves its value, or what it threw beyond the store's errors.
+    template <class T>
+    struct Outcome {
+        std::optional<std::expected<T, StoreError>> value;
+        std::exception_ptr thrown;
+    };
+
+    // Appends the request to the waiting list, then hops onto the writer queue, runs the waiting
+    // requests up to and including this one, and resumes the caller with its outcome. A request
+    // whose caller was cancelled before the hop is taken off the list unless it already ran.
+    template <class T>
+    Result<T> inTurn(std::shared_ptr<QueuedRequest> request, std::shared_ptr<Outcome<T>> outcome) {
+        enqueue(request);
+        auto self = shared_from_this();
+        auto job = [self, request, outcome]() -> std::expected<T, StoreError> {
+            self->runQueuedThrough(*request);
+            if (outcome->thrown) std::rethrow_exception(outcome->thrown);
+            if (!outcome->value) return std::unexpected(StoreError(storeClosedError()));
+            return std::move(*outcome->value);
+        };
+        auto hop = runOn(queue_, std::move(job));
+        auto result = co_await std::move(hop);
+        if (!result) withdraw(request);
+        co_return flatten(std::move(result));
+    }
+    void enqueue(std::shared_ptr<QueuedRequest> request);
+    void withdraw(const std::shared_ptr<QueuedRequest>& request);
+    // On the writer queue: runs the waiting requests in order until `request` has run; a body
+    // write takes the body writes right behind it into its transaction.
+    void runQueuedThrough(const QueuedRequest& request);
+    void writeBodies(const std::vector<std::shared_ptr<QueuedRequest>>& requests);
+    // After a commit of the writer: starts a checkpoint on the checkpoint queue once the log holds
+    // `pages` >= checkpointLogPages and none is waiting to start.
+    void logCommitted(int pages);
+
     template <class T, class Run>
     static std::expected<T, StoreError> guarded(Run&& run) {
         try {
@@ -302,8 +386,13 @@ private:
     std::optional<std::filesystem::path> fileURL_;
     Strand queue_;        // the writer queue: db_ is used only here
     Strand searchQueue_;  // the search queue: reader_ is used only here
+    Strand checkpointQueue_;  // checkpointer_ is used only here
     std::unique_ptr<SQLiteDatabase> db_;
     std::unique_ptr<SQLiteDatabase> reader_;
+    std::unique_ptr<SQLiteDatabase> checkpointer_;
+    std::atomic<bool> checkpointWaiting_ = false;
+    std::mutex waitingLock_;
+    std::deque<std::shared_ptr<QueuedRequest>> waiting_;  // guarded by waitingLock_
 };
 
 }  // namespace corvane

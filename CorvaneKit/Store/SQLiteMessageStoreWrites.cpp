@@ -248,17 +248,52 @@ void SQLiteMessageStore::deleteMessages(SQLiteDatabase& db, const std::vector<st
     });
 }
 
+namespace {
+
+const std::string kSelectMessageID = "SELECT id FROM messages WHERE mailbox = ? AND uid = ?";
+
+// The full-text body and attachments of the message row `id`, and its indexed mark.
+void writeBody(SQLiteDatabase& db, const IndexedBody& body, std::int64_t id) {
+    db.run("UPDATE message_text SET body = ?, attachments = ? WHERE rowid = ?",
+           {body.text, joined(body.attachmentNames, " "), id});
+    db.run("UPDATE messages SET body_indexed = 1 WHERE id = ?", {id});
+}
+
+}  // namespace
+
 bool SQLiteMessageStore::indexBody(SQLiteDatabase& db, const IndexedBody& body, const std::string& mailbox,
                                    std::uint32_t uid) {
-    const std::optional<std::int64_t> id =
-        db.scalarInt("SELECT id FROM messages WHERE mailbox = ? AND uid = ?", {mailbox, uid});
+    const std::optional<std::int64_t> id = db.scalarInt(kSelectMessageID, {mailbox, uid});
     if (!id) return false;
-    db.transaction([&] {
-        db.run("UPDATE message_text SET body = ?, attachments = ? WHERE rowid = ?",
-               {body.text, joined(body.attachmentNames, " "), *id});
-        db.run("UPDATE messages SET body_indexed = 1 WHERE id = ?", {*id});
-    });
+    db.transaction([&] { writeBody(db, body, *id); });
     return true;
+}
+
+void SQLiteMessageStore::indexBodies(SQLiteDatabase& db, const std::vector<BodyWrite*>& writes) {
+    if (writes.size() > 1) {
+        try {
+            std::vector<bool> found(writes.size());
+            db.transaction([&] {
+                for (std::size_t i = 0; i < writes.size(); ++i) {
+                    const std::optional<std::int64_t> id =
+                        db.scalarInt(kSelectMessageID, {writes[i]->mailbox, writes[i]->uid});
+                    found[i] = id.has_value();
+                    if (id) writeBody(db, writes[i]->body, *id);
+                }
+            });
+            for (std::size_t i = 0; i < writes.size(); ++i) writes[i]->outcome.emplace(found[i]);
+            return;
+        } catch (const SQLiteError&) {
+            // Rolled back whole; each body is tried again on its own below.
+        }
+    }
+    for (BodyWrite* write : writes) {
+        try {
+            write->outcome.emplace(indexBody(db, write->body, write->mailbox, write->uid));
+        } catch (const SQLiteError& error) {
+            write->outcome.emplace(std::unexpected(StoreError(error)));
+        }
+    }
 }
 
 bool SQLiteMessageStore::isBodyIndexed(SQLiteDatabase& db, const std::string& mailbox, std::uint32_t uid) {

@@ -1,12 +1,16 @@
-// A process killed in the middle of a large sync write: the database must open afterwards intact,
-// holding every batch either whole or not at all.
+// A process killed in the middle of a large sync write or of a group of body writes: the database
+// must open afterwards intact, holding every batch and every group either whole or not at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+
 #include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
+#include <vector>
 
 #include "Store/SQLiteMessageStore.h"
 #include "StoreTestSupport.h"
@@ -42,44 +46,66 @@ std::string boxName(int batch) { return "Box" + std::to_string(batch); }
     ::_exit(0);
 }
 
-TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
-    TempFolder folder;
-    const auto file = folder / "ACCOUNT/messages.sqlite";
+// Runs `child(signal)` in a forked process, which writes a byte to `signal` as each of its steps
+// starts and never returns; lets two steps pass and kills it in the third, `intoThird` of a
+// step's time after that step starts (a real process is at work here, so real time passes).
+// Returns its wait status; -1, with the test failed, when the child never started a third step.
+int killInThirdStep(const std::function<void(int signal)>& child, double intoThird) {
     int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    if (::pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return -1;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
         ::close(pipeEnds[0]);
-        writeBatches(file, pipeEnds[1]);
+        child(pipeEnds[1]);
+        ::_exit(0);
     }
     ::close(pipeEnds[1]);
-
-    // Let two batches commit, timing them, then kill the child early in the third: a
-    // real process is at work here, so real time passes.
     int started = 0;
     char byte = 0;
     std::chrono::steady_clock::time_point firstStart;
-    while (started < 3 && ::read(pipeEnds[0], &byte, 1) == 1) {
+    while (pid > 0 && started < 3 && ::read(pipeEnds[0], &byte, 1) == 1) {
         if (++started == 1) firstStart = std::chrono::steady_clock::now();
     }
-    ASSERT_EQ(started, 3);
-    const auto batchTime = (std::chrono::steady_clock::now() - firstStart) / 2;
-    std::this_thread::sleep_for(batchTime / 8);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (started == 3 && intoThird > 0) {
+        const auto stepTime = (std::chrono::steady_clock::now() - firstStart) / 2;
+        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::steady_clock::duration>(stepTime * intoThird));
+    }
+    int status = -1;
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        if (::waitpid(pid, &status, 0) != pid) status = -1;
+    }
     ::close(pipeEnds[0]);
+    if (started != 3) {
+        ADD_FAILURE() << "the child started " << started << " steps";
+        return -1;
+    }
+    return status;
+}
+
+// The file passes SQLite's integrity check and its full-text index takes its own check command.
+void expectIntact(SQLiteDatabase& db) {
+    std::string integrity;
+    db.query("PRAGMA integrity_check", {},
+             [&](SQLiteDatabase::Statement row) { integrity += SQLiteDatabase::columnText(row, 0); });
+    EXPECT_EQ(integrity, "ok");
+    EXPECT_NO_THROW(db.run("INSERT INTO message_text (message_text) VALUES ('integrity-check')"));
+}
+
+TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
+    TempFolder folder;
+    const auto file = folder / "ACCOUNT/messages.sqlite";
+    // Two batches commit; the child dies early in the third.
+    const int status = killInThirdStep([&](int signal) { writeBatches(file, signal); }, 1.0 / 8);
+    ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the child finished every batch before it was killed";
 
     {
         SQLiteDatabase db(file.string(), false);
-        std::string integrity;
-        db.query("PRAGMA integrity_check", {},
-                 [&](SQLiteDatabase::Statement row) { integrity += SQLiteDatabase::columnText(row, 0); });
-        EXPECT_EQ(integrity, "ok");
-        EXPECT_NO_THROW(db.run("INSERT INTO message_text (message_text) VALUES ('integrity-check')"));
+        expectIntact(db);
         for (int batch = 0; batch < kMaxBatches; ++batch) {
             const auto count =
                 db.scalarInt("SELECT COUNT(*) FROM messages WHERE mailbox = ?", {boxName(batch)});
@@ -106,6 +132,70 @@ TEST(StoreCrash, AKilledSyncWriteLeavesEachBatchWholeOrAbsent) {
                        asio::use_future)
             .get();
     EXPECT_TRUE(applied);
+}
+
+constexpr std::uint32_t kGroup = 500;
+constexpr int kMaxGroups = 12;
+
+// The child: stores the messages, then makes the body writes of each group while the writer is
+// held busy, so that they wait one behind another and share one commit, telling the parent on
+// `signal` just before each group is let go. Never returns.
+[[noreturn]] void writeBodyGroups(const std::filesystem::path& file, int signal) {
+    ExecutorPool pool(2);
+    pool.start();
+    auto opened = SQLiteMessageStore::open(Uuid::random(), file, StoreSchema::current(), pool.executor());
+    if (!opened) ::_exit(2);
+    const std::shared_ptr<SQLiteMessageStore> store = *opened;
+    auto stored = asio::co_spawn(pool.executor(),
+                                 store->storeMessages(testing::summaries(1, kGroup * kMaxGroups), "INBOX", 1),
+                                 asio::use_future);
+    if (!stored.get()) ::_exit(4);
+    for (int group = 0; group < kMaxGroups; ++group) {
+        std::vector<std::future<std::expected<bool, StoreError>>> bodies;
+        testing::whileWriterBusy(store, pool.executor(), [&] {
+            for (std::uint32_t i = 0; i < kGroup; ++i) {
+                const std::uint32_t uid = static_cast<std::uint32_t>(group) * kGroup + i + 1;
+                std::string text = "group" + std::to_string(group) + " ";
+                while (text.size() < 4000) text += "words of a long message body " + std::to_string(text.size()) + " ";
+                bodies.push_back(asio::co_spawn(pool.executor(),
+                                                store->indexBody(IndexedBody(std::move(text), {}), "INBOX", uid),
+                                                asio::use_future));
+            }
+            while (store->waitingRequests() < kGroup) std::this_thread::yield();
+            const char started = 1;
+            if (::write(signal, &started, 1) != 1) ::_exit(3);
+        });
+        for (auto& body : bodies)
+            if (auto indexed = body.get(); !indexed || !*indexed) ::_exit(5);
+    }
+    ::_exit(0);
+}
+
+TEST(StoreCrash, AKilledGroupOfBodyWritesLeavesItWholeOrAbsent) {
+    TempFolder folder;
+    const auto file = folder / "ACCOUNT/messages.sqlite";
+    // Two groups commit; the child dies as the third is let go.
+    const int status = killInThirdStep([&](int signal) { writeBodyGroups(file, signal); }, 0);
+    ASSERT_NE(status, -1);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child finished every group before it was killed";
+
+    SQLiteDatabase db(file.string(), false);
+    expectIntact(db);
+    EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM messages m JOIN message_text t ON t.rowid = m.id "
+                           "WHERE m.body_indexed != (t.body != '')"),
+              0)
+        << "a row's mark and its full-text body were written together";
+    for (int group = 0; group < kMaxGroups; ++group) {
+        const std::int64_t first = static_cast<std::int64_t>(group) * kGroup + 1;
+        const auto indexed = db.scalarInt(
+            "SELECT COUNT(*) FROM messages WHERE body_indexed = 1 AND uid BETWEEN ? AND ?",
+            {first, first + kGroup - 1});
+        if (group < 2) {
+            EXPECT_EQ(indexed, kGroup) << group;
+        } else {
+            EXPECT_TRUE(indexed == 0 || indexed == kGroup) << "group " << group << " holds " << *indexed;
+        }
+    }
 }
 
 }  // namespace

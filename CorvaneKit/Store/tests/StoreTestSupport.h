@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +108,23 @@ inline std::vector<std::uint32_t> uidsOf(const std::vector<MessageSummary>& mess
     std::vector<std::uint32_t> uids;
     for (const MessageSummary& message : messages) uids.push_back(message.uid);
     return uids;
+}
+
+// Holds the store's writer busy while `makeRequests` runs, then lets it go: requests made
+// meanwhile wait for the writer one behind another, as requests do that arrive during a write.
+inline void whileWriterBusy(const std::shared_ptr<SQLiteMessageStore>& store, const asio::any_io_executor& executor,
+                            const std::function<void()>& makeRequests) {
+    std::promise<void> holding;
+    std::promise<void> release;
+    auto released = release.get_future();
+    auto holder = asio::co_spawn(executor, store->onQueue([&](SQLiteDatabase&) {
+        holding.set_value();
+        released.wait();
+    }), asio::use_future);
+    holding.get_future().wait();
+    makeRequests();
+    release.set_value();
+    EXPECT_TRUE(holder.get());
 }
 
 // A separate connection for looking into a database file.
