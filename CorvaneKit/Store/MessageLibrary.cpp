@@ -14,9 +14,14 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "MIME/ParsedMessage.h"
+#include "Store/IndexedBody.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Store/UnusableDatabase.h"
 #include "Support/Text.h"
@@ -61,6 +66,17 @@ struct MessageLibrary::Signal {
     std::vector<std::move_only_function<void()>> waiters;
 };
 
+// Body requests queued one after another for an account, written by one step.
+struct MessageLibrary::BodyBatch {
+    struct Entry {
+        std::shared_ptr<const ParsedMessage> message;
+        std::string mailbox;
+        std::uint32_t uid = 0;
+    };
+    std::vector<Entry> entries;  // guarded by the library's lock until `started`
+    bool started = false;
+};
+
 // An open in progress or done: any number of callers wait for the same store.
 struct MessageLibrary::StoreTask {
     Signal opened;
@@ -90,18 +106,6 @@ asio::awaitable<std::expected<bool, StoreError>> closeStore(std::shared_ptr<Mess
 
 asio::awaitable<std::expected<bool, StoreError>> nothingToDo(std::shared_ptr<MessageStore>) {
     co_return true;
-}
-
-asio::awaitable<std::expected<bool, StoreError>> indexIfNeeded(std::shared_ptr<MessageStore> store,
-                                                               std::shared_ptr<const ParsedMessage> message,
-                                                               std::string mailbox, std::uint32_t uid) {
-    auto check = store->isBodyIndexed(mailbox, uid);
-    auto indexed = co_await std::move(check);
-    if (!indexed) co_return std::unexpected(indexed.error());
-    if (*indexed) co_return false;
-    IndexedBody body(*message);
-    auto write = store->indexBody(std::move(body), std::move(mailbox), uid);
-    co_return co_await std::move(write);
 }
 
 double secondsBetween(Date later, Date earlier) {
@@ -246,12 +250,17 @@ void MessageLibrary::setAsideUnusableDatabase(const std::filesystem::path& datab
 // --- The per-account queue ----------------------------------------------------------------------
 
 template <class T>
-std::shared_ptr<MessageLibrary::Operation<T>> MessageLibrary::enqueue(const Uuid& account, Step<T> step) {
+std::shared_ptr<MessageLibrary::Operation<T>> MessageLibrary::enqueue(const Uuid& account, Step<T> step,
+                                                                      std::shared_ptr<BodyBatch> openBatch) {
     auto operation = std::make_shared<Operation<T>>();
     std::shared_ptr<Signal> previous;
     {
         std::lock_guard guard(lock_);
         previous = std::exchange(tails_[account], operation->done);
+        if (openBatch)
+            openBatches_[account] = std::move(openBatch);
+        else
+            openBatches_.erase(account);
     }
     // Started outside the lock; its place in the queue is already fixed by `previous`.
     asio::co_spawn(executor_,
@@ -355,6 +364,7 @@ asio::awaitable<std::vector<Uuid>> MessageLibrary::closeIdleStores(std::set<Uuid
         {
             std::lock_guard guard(lock_);
             previous = std::exchange(tails_[account], operation->done);
+            openBatches_.erase(account);
         }
         asio::co_spawn(executor_,
                        runIdleClose(shared_from_this(), std::move(previous), account, at, idleFor, operation),
@@ -474,10 +484,79 @@ void MessageLibrary::saveMailboxes(std::vector<Mailbox> mailboxes, const Uuid& a
 
 void MessageLibrary::indexBodyIfNeeded(const ParsedMessage& message, const Uuid& account, std::string mailbox,
                                        std::uint32_t uid) {
-    enqueue<bool>(account, [message = std::make_shared<const ParsedMessage>(message),
-                            mailbox = std::move(mailbox), uid](std::shared_ptr<MessageStore> store) {
-        return indexIfNeeded(std::move(store), message, mailbox, uid);
-    });
+    BodyBatch::Entry entry{std::make_shared<const ParsedMessage>(message), std::move(mailbox), uid};
+    {
+        std::lock_guard guard(lock_);
+        if (const auto open = openBatches_.find(account); open != openBatches_.end() && !open->second->started) {
+            open->second->entries.push_back(std::move(entry));
+            return;
+        }
+    }
+    auto batch = std::make_shared<BodyBatch>();
+    batch->entries.push_back(std::move(entry));
+    enqueue<bool>(
+        account,
+        [self = shared_from_this(), batch](std::shared_ptr<MessageStore> store) {
+            return indexBatch(self, std::move(store), batch);
+        },
+        batch);
+}
+
+MessageStore::Result<bool> MessageLibrary::indexBatch(std::shared_ptr<MessageLibrary> self,
+                                                     std::shared_ptr<MessageStore> store,
+                                                     std::shared_ptr<BodyBatch> batch) {
+    {
+        std::lock_guard guard(self->lock_);
+        batch->started = true;
+    }
+    // Bodies the store has already, and a message asked for twice, are written once at most, as
+    // one request after the other would.
+    std::vector<const BodyBatch::Entry*> needed;
+    std::set<std::pair<std::string_view, std::uint32_t>> taken;
+    std::optional<StoreError> failure;
+    for (const BodyBatch::Entry& entry : batch->entries) {
+        if (!taken.emplace(entry.mailbox, entry.uid).second) continue;
+        auto check = store->isBodyIndexed(entry.mailbox, entry.uid);
+        auto indexed = co_await std::move(check);
+        if (!indexed) {
+            if (!failure) failure = indexed.error();
+            continue;
+        }
+        if (!*indexed) needed.push_back(&entry);
+    }
+
+    if (!needed.empty()) {
+        // Handed over all at once: the writes wait in the store's list together, and its writer
+        // commits the waiting bodies in one transaction.
+        struct Tally {
+            std::mutex mutex;
+            std::size_t remaining = 0;
+            std::optional<StoreError> failure;
+            std::exception_ptr thrown;
+        };
+        const auto tally = std::make_shared<Tally>();
+        tally->remaining = needed.size();
+        const auto done = std::make_shared<Signal>();
+        for (const BodyBatch::Entry* entry : needed) {
+            asio::co_spawn(self->executor_, store->indexBody(IndexedBody(*entry->message), entry->mailbox, entry->uid),
+                           [store, tally, done](std::exception_ptr thrown, std::expected<bool, StoreError> written) {
+                               bool last = false;
+                               {
+                                   std::lock_guard guard(tally->mutex);
+                                   if (thrown && !tally->thrown) tally->thrown = thrown;
+                                   if (!thrown && !written && !tally->failure) tally->failure = written.error();
+                                   last = --tally->remaining == 0;
+                               }
+                               if (last) done->set();
+                           });
+        }
+        auto finishing = done->wait();
+        co_await std::move(finishing);
+        if (tally->thrown) std::rethrow_exception(tally->thrown);
+        if (tally->failure && !failure) failure = tally->failure;
+    }
+    if (failure) co_return std::unexpected(std::move(*failure));
+    co_return !needed.empty();
 }
 
 asio::awaitable<void> MessageLibrary::waitForPendingWork(Uuid account) {

@@ -138,13 +138,23 @@ public:
 private:
     struct Signal;
     struct StoreTask;
+    struct BodyBatch;
     template <class T>
     struct Operation;
     template <class T>
     using Step = std::function<MessageStore::Result<T>(std::shared_ptr<MessageStore>)>;
 
+    // Chains the step behind the account's last one. `openBatch`, when given, is the body batch
+    // this step writes: later body requests join it until the step starts, as nothing is queued
+    // between them; any other step closes it.
     template <class T>
-    std::shared_ptr<Operation<T>> enqueue(const Uuid& account, Step<T> step);
+    std::shared_ptr<Operation<T>> enqueue(const Uuid& account, Step<T> step,
+                                          std::shared_ptr<BodyBatch> openBatch = nullptr);
+    // The step of a body batch: the bodies not yet indexed are handed to the store together, so
+    // that its writer commits them in one transaction.
+    static MessageStore::Result<bool> indexBatch(std::shared_ptr<MessageLibrary> self,
+                                                 std::shared_ptr<MessageStore> store,
+                                                 std::shared_ptr<BodyBatch> batch);
     template <class T>
     static asio::awaitable<void> runQueued(std::shared_ptr<MessageLibrary> self,
                                            std::shared_ptr<Signal> previous, Uuid account, Step<T> step,
@@ -177,6 +187,7 @@ private:
     mutable std::mutex lock_;
     std::map<Uuid, std::shared_ptr<StoreTask>> stores_;
     std::map<Uuid, std::shared_ptr<Signal>> tails_;  // entries are replaced, never removed
+    std::map<Uuid, std::shared_ptr<BodyBatch>> openBatches_;  // the last queued step's, until it starts
     std::map<Uuid, std::string> errors_;
     std::set<Uuid> removed_;
     std::map<Uuid, Date> lastUsed_;

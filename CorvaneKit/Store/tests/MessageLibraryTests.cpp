@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 
 #include <atomic>
@@ -69,7 +71,16 @@ public:
     Result<bool> indexBody(IndexedBody body, std::string mailbox, std::uint32_t uid) override {
         ++indexBodyCalls;
         lastBody = body;
-        return inner->indexBody(std::move(body), std::move(mailbox), uid);
+        return counted(inner->indexBody(std::move(body), std::move(mailbox), uid));
+    }
+    // How many body writes were handed to the store at once, at most.
+    Result<bool> counted(Result<bool> write) {
+        const int now = ++bodiesInFlight;
+        for (int seen = mostBodiesInFlight.load(); now > seen && !mostBodiesInFlight.compare_exchange_weak(seen, now);) {
+        }
+        auto written = co_await std::move(write);
+        --bodiesInFlight;
+        co_return written;
     }
     Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) override {
         return inner->isBodyIndexed(std::move(mailbox), uid);
@@ -84,6 +95,7 @@ public:
 
     std::shared_ptr<SQLiteMessageStore> inner;
     std::atomic<int> upsertMailboxesCalls{0}, storeCalls{0}, indexBodyCalls{0}, closeCalls{0};
+    std::atomic<int> bodiesInFlight{0}, mostBodiesInFlight{0};
     std::atomic<bool> failMailboxState{false};
     std::optional<IndexedBody> lastBody;
     std::optional<std::shared_future<void>> hold;
@@ -324,6 +336,31 @@ TEST_F(MessageLibraryTest, IndexesABodyOnce) {
     EXPECT_EQ(spy(a)->indexBodyCalls, 2);
     EXPECT_EQ(await(spy(a)->inner->isBodyIndexed("INBOX", 9)), true);
     EXPECT_EQ(spy(a)->lastBody->text.find("Hello there"), 0u);
+}
+
+TEST_F(MessageLibraryTest, BodiesAskedForBackToBackReachTheStoreTogether) {
+    auto library = spyLibrary();
+    std::vector<MessageSummary> stored;
+    for (std::uint32_t uid = 1; uid <= 40; ++uid) stored.push_back(summary(uid, uid));
+    library->storeMessages(stored, 1, a, "INBOX");
+    await(library->waitForPendingWork(a));
+
+    // A read holds the account's queue while forty bodies are asked for behind it.
+    std::promise<void> release;
+    spy(a)->hold = release.get_future().share();
+    auto entered = spy(a)->entered.get_future();
+    asio::co_spawn(executor(), library->page(a, "INBOX", std::nullopt, 10), asio::detached);
+    entered.wait();
+    const ParsedMessage message("Subject: hi\r\nContent-Type: text/plain\r\n\r\nHello there\r\n");
+    for (std::uint32_t uid = 1; uid <= 40; ++uid) library->indexBodyIfNeeded(message, a, "INBOX", uid);
+    library->deleteMessages({40}, a, "INBOX");  // queued after the bodies: runs after them
+    release.set_value();
+    await(library->waitForPendingWork(a));
+
+    EXPECT_EQ(spy(a)->indexBodyCalls, 40);
+    EXPECT_GT(spy(a)->mostBodiesInFlight, 1) << "the bodies went to the store one after another";
+    for (std::uint32_t uid = 1; uid <= 39; ++uid) EXPECT_EQ(await(spy(a)->inner->isBodyIndexed("INBOX", uid)), true);
+    EXPECT_EQ(await(spy(a)->inner->isBodyIndexed("INBOX", 40)), false);
 }
 
 }  // namespace
