@@ -1,5 +1,6 @@
 #include "Organize/RuleEngine.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -9,6 +10,48 @@
 namespace corvane::RuleEngine {
 
 namespace {
+
+// The message keys met so far, as views: one flat table of (hash, key), open addressing, sized
+// once for all the keys a run can meet, so adding a key allocates nothing.
+class SeenKeys {
+public:
+    explicit SeenKeys(std::size_t capacity) {
+        std::size_t size = 16;
+        while (size < capacity * 2) size *= 2;
+        slots_.resize(size);
+    }
+    // Adds the key unless it is there; returns whether it was added. The key's text must outlive
+    // the table.
+    bool insert(std::string_view key) {
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.used) {
+                slot = {hash, key, true};
+                return true;
+            }
+            if (slot.hash == hash && slot.key == key) return false;
+        }
+    }
+    bool contains(std::string_view key) const {
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) return false;
+            if (slot.hash == hash && slot.key == key) return true;
+        }
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::string_view key;
+        bool used = false;
+    };
+    std::vector<Slot> slots_;
+};
 
 // A rule that can count, with its conditions ready to run over many messages.
 struct ReadyRule {
@@ -51,11 +94,10 @@ void apply(const RuleAction& action, RuleOutcome& outcome) {
         action.value);
 }
 
+// `texts` holds the message's texts, gathered as the rules need them.
 std::optional<RuleOutcome> evaluateReady(const MessageSummary& message, std::span<const ReadyRule> rules,
-                                         std::optional<Uuid> accountID,
-                                         ConditionMatcher::Folds* folds = nullptr) {
+                                         ConditionMatcher::Message& texts) {
     std::optional<RuleOutcome> outcome;
-    ConditionMatcher::Message texts(message, accountID, folds);
     for (const ReadyRule& ready : rules) {
         if (!ready.matcher.matches(texts)) continue;
         if (!outcome) {
@@ -73,7 +115,8 @@ std::optional<RuleOutcome> evaluateReady(const MessageSummary& message, std::spa
 
 std::optional<RuleOutcome> evaluate(const MessageSummary& message, std::span<const MailRule> rules,
                                     std::optional<Uuid> accountID) {
-    return evaluateReady(message, ready(rules, false), accountID);
+    ConditionMatcher::Message texts(message, accountID);
+    return evaluateReady(message, ready(rules, false), texts);
 }
 
 std::vector<RuleOutcome> process(std::span<const MessageSummary> messages, const Uuid& accountID,
@@ -84,16 +127,23 @@ std::vector<RuleOutcome> process(std::span<const MessageSummary> messages, const
     // which never move: room for all of them is made first.
     std::vector<std::string> fresh;
     fresh.reserve(messages.size());
-    std::unordered_set<std::string_view> seen(book.processed.begin(), book.processed.end());
+    SeenKeys seen(book.processed.size() + messages.size());
+    for (const std::string& key : book.processed) seen.insert(key);
     std::vector<RuleOutcome> outcomes;
     ConditionMatcher::Folds folds;
+    // One message's texts at a time, in storage kept from message to message.
+    std::optional<ConditionMatcher::Message> texts;
     for (const MessageSummary& message : messages) {
         std::string key = RuleBook::messageKey(message, accountID);
         if (seen.contains(key)) continue;
         fresh.push_back(std::move(key));
         seen.insert(fresh.back());
         if (rules.empty()) continue;
-        if (auto outcome = evaluateReady(message, rules, accountID, &folds))
+        if (texts)
+            texts->reset(message, accountID);
+        else
+            texts.emplace(message, accountID, &folds);
+        if (auto outcome = evaluateReady(message, rules, *texts))
             outcomes.push_back(std::move(*outcome));
     }
     // Evaluation never reads the book's log or tabs: they are brought up to date in one go.
@@ -108,9 +158,14 @@ std::vector<RuleOutcome> applyNow(std::span<const MailRule> rules, std::span<con
     std::vector<std::string> noted;
     std::vector<RuleOutcome> outcomes;
     ConditionMatcher::Folds folds;
+    std::optional<ConditionMatcher::Message> texts;
     for (const MessageSummary& message : messages) {
         if (message.isDeleted()) continue;
-        if (auto outcome = evaluateReady(message, ready, accountID, &folds)) {
+        if (texts)
+            texts->reset(message, accountID);
+        else
+            texts.emplace(message, accountID, &folds);
+        if (auto outcome = evaluateReady(message, ready, *texts)) {
             noted.push_back(RuleBook::messageKey(message, accountID));
             outcomes.push_back(std::move(*outcome));
         }

@@ -23,8 +23,11 @@ public:
         for (const CustomTab& tab : tabs) matchers_.emplace_back(tab.conditions);
         if (indexStored) {
             index_.reserve(stored.size());
-            for (const auto& entry : stored)
+            keys_.reserve(stored.size());
+            for (const auto& entry : stored) {
                 index_.emplace_back(std::hash<std::string_view>{}(entry.first), &entry);
+                keys_.emplace_back(entry.first);
+            }
             std::sort(index_.begin(), index_.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
         }
@@ -63,10 +66,37 @@ private:
             for (char& c : key_) c = text::asciiLower(c);
             return true;
         }
+        if (!id.empty() && visible(id.front()) && visible(id.back()) && !mayBeStored(id)) return false;
         auto key = SnoozeBook::keyFor(id);
         if (!key) return false;
         key_ = std::move(*key);
         return true;
+    }
+
+    // Lower-casing beyond ASCII is costly and most messages have no stored tab. Lower-casing
+    // maps every ASCII character to its own lower case whatever surrounds it, so the key of an
+    // identifier starts with its ASCII head and ends with its ASCII tail, lower-cased: without a
+    // stored key of that shape there is nothing to find.
+    bool mayBeStored(std::string_view id) {
+        const auto isASCII = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        const auto headEnd = std::find_if_not(id.begin(), id.end(), isASCII);
+        const auto tailBegin = std::find_if_not(id.rbegin(), id.rend(), isASCII).base();
+        const std::string_view tail(tailBegin, id.end());
+        head_.assign(id.begin(), headEnd);
+        for (char& c : head_) c = text::asciiLower(c);
+        const auto fits = [&](std::string_view key) {
+            return key.size() >= head_.size() + tail.size() &&
+                   text::equalsIgnoringAsciiCase(key.substr(key.size() - tail.size()), tail);
+        };
+        if (!keys_.empty()) {
+            for (auto it = std::lower_bound(keys_.begin(), keys_.end(), std::string_view(head_));
+                 it != keys_.end() && it->starts_with(head_); ++it)
+                if (fits(*it)) return true;
+            return false;
+        }
+        for (auto it = stored_.lower_bound(head_); it != stored_.end() && it->first.starts_with(head_); ++it)
+            if (fits(it->first)) return true;
+        return false;
     }
 
     const TabTarget* lookUp(const MessageSummary& message) {
@@ -111,7 +141,10 @@ private:
     std::vector<ConditionMatcher> matchers_;
     // (hash of the key, entry) for every stored tab, by hash.
     std::vector<std::pair<std::size_t, const StoredTabs::value_type*>> index_;
+    // The stored keys in the map's order, for the searches by beginning.
+    std::vector<std::string_view> keys_;
     std::string key_;
+    std::string head_;
     ConditionMatcher::Folds folds_;
     std::vector<ConditionMatcher::Message> texts_;
 };

@@ -134,6 +134,42 @@ TEST(UserTabClassifier, KeysAndAccounts) {
               TabTarget::builtIn(InboxTab::updates));
 }
 
+// Identifiers beyond ASCII are lower-cased in full before the look-up, in both forms; lower-casing
+// can even turn such a character into ASCII (the Kelvin sign into "k").
+TEST(UserTabClassifier, MessageIDsBeyondASCII) {
+    struct Case {
+        const char* messageID;
+        const char* storedKey;  // null: the key as the book builds it
+        bool found;
+    };
+    const Case cases[] = {
+        {"<Gr\u00FC\u00DFe.1@B\u00FCcher.DE>", "<gr\u00FC\u00DFe.1@b\u00FCcher.de>", true},
+        {"<\u00C0B.2@x.org>", "<\u00E0b.2@x.org>", true},
+        {"<\u212A3@x.org>", "<k3@x.org>", true},
+        {"<\u212A3@x.org>", "<\u212A3@x.org>", false},
+        {"<Gr\u00FC\u00DFe.1@B\u00FCcher.DE>", "<gr\u00FC\u00DFe.1@b\u00FCcher.at>", false},
+        {"<Gr\u00FC\u00DFe.1@B\u00FCcher.DE>", "<xgr\u00FC\u00DFe.1@b\u00FCcher.de>", false},
+        {"<Gr\u00FC\u00DFe.1@B\u00FCcher.DE>", "<gr\u00FC\u00DFe.1@b\u00FCcher.de", false},
+        {"<\u00C0@x>", "<@x>", false},
+        {"<AB\xFF.4@X.org>", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        auto messages = conversation();
+        messages[2].messageID = c.messageID;
+        const std::string key = c.storedKey ? c.storedKey : *SnoozeBook::keyFor(messages[2].messageID);
+        const StoredTabs stored{{key, TabTarget::builtIn(InboxTab::updates)},
+                                {"<unrelated@example.com>", TabTarget::builtIn(InboxTab::promotions)}};
+        const TabTarget expected = TabTarget::builtIn(c.found ? InboxTab::updates : InboxTab::primary);
+        EXPECT_EQ(UserTabClassifier::tab(messages, {}, stored, std::nullopt, InboxTab::primary), expected)
+            << c.messageID << " " << c.storedKey;
+        const std::vector<MessageThread> threads{MessageThread{messages}};
+        const auto primary = [](std::span<const MessageSummary>) { return InboxTab::primary; };
+        EXPECT_EQ(UserTabClassifier::tabsForThreads(threads, {}, stored, std::nullopt, primary),
+                  std::vector<TabTarget>{expected})
+            << c.messageID << " " << c.storedKey;
+    }
+}
+
 TEST(UserTabClassifier, TheListFormChoosesAsEachCallWould) {
     auto inbox = sample::inbox();
     // Replies join their conversations; one message's stored tab names a deleted tab.
