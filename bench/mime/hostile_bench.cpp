@@ -19,6 +19,7 @@
 #include "MIME/MessageHeaders.h"
 #include "MIME/QuoteFolder.h"
 #include "MIME/QuotedPrintable.h"
+#include "MIME/tests/HostileHTML.h"
 
 // The fuzz target of the message readers, compiled into this benchmark.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -27,12 +28,7 @@ namespace {
 
 using namespace corvane;
 
-std::string repeat(const std::string& unit, std::size_t times) {
-    std::string out;
-    out.reserve(unit.size() * times);
-    for (std::size_t i = 0; i < times; ++i) out += unit;
-    return out;
-}
+using testing::repeated;
 
 std::size_t scale(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
 
@@ -51,41 +47,23 @@ constexpr std::size_t kBig = 4 * 1024 * 1024;
 
 void BM_HTMLSanitizerHostile(benchmark::State& state) {
     const std::size_t big = kBig * scale(state);
-    const std::vector<std::string> inputs = {
-        repeat("<1", big / 2),
-        repeat("</1", big / 3),
-        repeat("<a", big / 2),
-        "<a " + repeat("x", big),
-        "<a " + repeat("=", big),
-        "<a " + repeat("b ", big / 2),
-        "<a title=\"" + repeat("x", big),
-        repeat("<!--", big / 4),
-        repeat("<!", big / 2),
-        repeat("<script>", big / 8),
-        "<style>" + repeat("</styl", big / 6),
-        repeat("<div><p><span>", big / 14),
-        "<a href=\"" + repeat("&#", big / 2) + "\">",
-        "<p style=\"" + repeat("\\65 url(", big / 8) + "\">",
-        "<p style=\"" + repeat("/*", big / 2) + "\">",
-        "<img srcset=\"" + repeat("x 1x,", big / 5) + "\">",
-        repeat("x", big),
-    };
+    const std::vector<std::string> inputs = corvane::testing::hostileHTML(big);
     measure(state, inputs, [](const std::string& s) { benchmark::DoNotOptimize(HTMLSanitizer::sanitize(s)); });
 }
 
 void BM_HTMLTextHostile(benchmark::State& state) {
     const std::size_t big = kBig * scale(state);
-    const std::string styles = repeat("<style></style>", big / 15);
-    const std::string openStyles = repeat("<style>", big / 7);
-    const std::string nestedStyles = repeat("<<style></style>style></style>", big / 30);
-    const std::string closings = repeat("</style", big / 7) + "<style";
-    const std::string blocks = repeat("<div><p><li>", big / 12);
-    const std::string openTag = "<" + repeat("a", big);
-    const std::string ampersands = repeat("&", big);
-    const std::string references = repeat("&#x4", big / 4);
-    const std::string words = repeat("word ", big / 5);
-    const std::string quoted = repeat("> quoted\n", big / 9);
-    const std::string sources = repeat("src=", big / 4);
+    const std::string styles = repeated("<style></style>", big / 15);
+    const std::string openStyles = repeated("<style>", big / 7);
+    const std::string nestedStyles = repeated("<<style></style>style></style>", big / 30);
+    const std::string closings = repeated("</style", big / 7) + "<style";
+    const std::string blocks = repeated("<div><p><li>", big / 12);
+    const std::string openTag = "<" + repeated("a", big);
+    const std::string ampersands = repeated("&", big);
+    const std::string references = repeated("&#x4", big / 4);
+    const std::string words = repeated("word ", big / 5);
+    const std::string quoted = repeated("> quoted\n", big / 9);
+    const std::string sources = repeated("src=", big / 4);
     for (auto _ : state) {
         benchmark::DoNotOptimize(HTMLText::toPlainText(styles));
         benchmark::DoNotOptimize(HTMLText::toPlainText(openStyles));

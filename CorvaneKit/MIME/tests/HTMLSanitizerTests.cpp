@@ -5,18 +5,12 @@
 
 #include "MIME/HTMLSanitizer.h"
 #include "MIME/RemoteContentRules.h"
+#include "MIME/tests/HostileHTML.h"
 #include "Support/Text.h"
 
 using namespace corvane;
 
 namespace {
-
-std::string repeat(std::string_view piece, std::size_t times) {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) out.append(piece);
-    return out;
-}
 
 struct Case {
     std::string_view input;
@@ -210,25 +204,7 @@ TEST(HTMLSanitizerTest, OutputIsAFixedPointOnRandomMarkup) {
 // The time these take is measured by bench_mime_hostile.
 TEST(HTMLSanitizerTest, HostileInputsStayBoundedInSize) {
     const std::size_t big = 4 * 1024 * 1024;
-    const std::string cases[] = {
-        repeat("<1", big / 2),
-        repeat("</1", big / 3),
-        repeat("<a", big / 2),
-        "<a " + repeat("x", big),
-        "<a " + repeat("=", big),
-        "<a " + repeat("b ", big / 2),
-        "<a title=\"" + repeat("x", big),
-        repeat("<!--", big / 4),
-        repeat("<!", big / 2),
-        repeat("<script>", big / 8),
-        "<style>" + repeat("</styl", big / 6),
-        repeat("<div><p><span>", big / 14),
-        "<a href=\"" + repeat("&#", big / 2) + "\">",
-        "<p style=\"" + repeat("\\65 url(", big / 8) + "\">",
-        "<p style=\"" + repeat("/*", big / 2) + "\">",
-        "<img srcset=\"" + repeat("x 1x,", big / 5) + "\">",
-        repeat("x", big),
-    };
+    const std::vector<std::string> cases = corvane::testing::hostileHTML(big);
     for (const auto& input : cases) {
         const std::string out = HTMLSanitizer::sanitize(input);
         EXPECT_LE(out.size(), input.size() * 4 + 16) << input.substr(0, 40);
