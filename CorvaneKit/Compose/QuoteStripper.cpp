@@ -1,17 +1,13 @@
 #include "Compose/QuoteStripper.h"
 
-#include <array>
 #include <vector>
 
+#include "MIME/QuoteFolder.h"
 #include "Support/Text.h"
 
 namespace corvane::QuoteStripper {
 
 namespace {
-
-constexpr std::array<std::string_view, 6> kAttributionPrefixes = {"am ", "le ", "el ", "il ", "op ", "on "};
-constexpr std::array<std::string_view, 6> kAttributionVerbs = {"schrieb", "a \u00e9crit", "escribi\u00f3",
-                                                               "scritto", "schreef",      "wrote"};
 
 bool isBlank(std::string_view line) { return text::trimWhitespace(line).empty(); }
 
@@ -27,17 +23,7 @@ bool opensHeaderBlock(const std::vector<std::string_view>& lines, std::size_t in
 }  // namespace
 
 bool isAttributionLine(std::string_view line, std::string_view next) {
-    if (line.starts_with("On ") && line.ends_with("wrote:")) return true;
-    if (line.starts_with("On ") && next.ends_with("wrote:") && text::characterCount(line) > 10) return true;
-    if (!line.ends_with(":")) return false;
-    const std::string lower = text::lowercased(line);
-    bool prefixed = false;
-    for (const std::string_view prefix : kAttributionPrefixes)
-        prefixed = prefixed || lower.starts_with(prefix);
-    if (!prefixed) return false;
-    for (const std::string_view verb : kAttributionVerbs)
-        if (lower.find(verb) != std::string::npos) return true;
-    return false;
+    return QuoteFolder::isAttributionLine(line, next);
 }
 
 std::string strip(std::string_view text) {

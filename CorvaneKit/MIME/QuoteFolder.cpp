@@ -21,25 +21,6 @@ std::string_view trimTrailingWhitespace(std::string_view s) {
     return s.substr(0, keep);
 }
 
-// The reply attribution test of the quote stripper: "On … wrote:" on one line or over two, and
-// its common translations ending with ":". Only the reader's folding needs it here.
-bool isAttributionLine(std::string_view line, std::string_view next) {
-    const bool startsOn = line.starts_with("On ");
-    if (startsOn && line.ends_with("wrote:")) return true;
-    if (startsOn && next.ends_with("wrote:") && text::characterCount(line) > 10) return true;
-    if (!line.ends_with(":")) return false;
-    const std::string lower = text::lowercased(line);
-    static constexpr std::array<std::string_view, 6> prefixes{"am ", "le ", "el ", "il ", "op ", "on "};
-    static constexpr std::array<std::string_view, 6> verbs{"schrieb", "a écrit", "escribió",
-                                                           "scritto", "schreef", "wrote"};
-    bool prefixed = false;
-    for (auto p : prefixes) prefixed = prefixed || lower.starts_with(p);
-    if (!prefixed) return false;
-    for (auto v : verbs)
-        if (lower.find(v) != std::string::npos) return true;
-    return false;
-}
-
 std::string joinLines(const std::vector<std::string_view>& lines, std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to; ++i) {
@@ -59,6 +40,23 @@ std::size_t QuoteFolder::alphanumericCount(std::string_view text) {
         if (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) ++count;
     }
     return count;
+}
+
+bool QuoteFolder::isAttributionLine(std::string_view line, std::string_view next) {
+    const bool startsOn = line.starts_with("On ");
+    if (startsOn && line.ends_with("wrote:")) return true;
+    if (startsOn && next.ends_with("wrote:") && text::characterCount(line) > 10) return true;
+    if (!line.ends_with(":")) return false;
+    const std::string lower = text::lowercased(line);
+    static constexpr std::array<std::string_view, 6> prefixes{"am ", "le ", "el ", "il ", "op ", "on "};
+    static constexpr std::array<std::string_view, 6> verbs{"schrieb", "a écrit", "escribió",
+                                                           "scritto", "schreef", "wrote"};
+    bool prefixed = false;
+    for (auto p : prefixes) prefixed = prefixed || lower.starts_with(p);
+    if (!prefixed) return false;
+    for (auto v : verbs)
+        if (lower.find(v) != std::string::npos) return true;
+    return false;
 }
 
 std::optional<std::size_t> QuoteFolder::plainQuoteStart(const std::vector<std::string_view>& lines) {

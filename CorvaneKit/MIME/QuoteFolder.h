@@ -28,6 +28,10 @@ struct QuoteFolder {
     // spaces and tabs. Linear in the number of lines.
     static std::optional<std::size_t> plainQuoteStart(const std::vector<std::string_view>& lines);
 
+    // A reply attribution: "On … wrote:" on one line or over two (`next` is the following line),
+    // and its common translations ending with ":". The compose side's quote stripper uses it too.
+    static bool isAttributionLine(std::string_view line, std::string_view next);
+
     // Number of Unicode scalars that are letters, marks or digits.
     static std::size_t alphanumericCount(std::string_view text);
 };

@@ -111,7 +111,7 @@ bool MuteBook::unmute(const MessageThread& thread) {
 std::pair<std::vector<MessageSummary>, std::vector<MessageSummary>> MuteBook::partition(
     const std::vector<MessageSummary>& messages) const {
     std::pair<std::vector<MessageSummary>, std::vector<MessageSummary>> split;
-    if (entries_.empty() || index_.empty()) {
+    if (index_.empty()) {  // built from the entries
         split.second = messages;
         return split;
     }

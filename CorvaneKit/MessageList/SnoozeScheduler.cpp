@@ -21,10 +21,6 @@ using std::chrono::minutes;
 using std::chrono::nanoseconds;
 using std::chrono::seconds;
 
-IcuInstant toIcu(Date date) { return IcuInstant::from(date); }
-
-std::optional<Date> fromIcu(UDate millis) { return IcuInstant::dateFromWholeMillis(millis); }
-
 // `date + amount`, or nullopt when the sum leaves the clock's range.
 std::optional<Date> adding(Date date, nanoseconds amount) {
     const auto count = date.time_since_epoch().count();
@@ -93,13 +89,13 @@ private:
 
 // Hour `hour` of the day `days` after the one that holds `now`.
 std::optional<Date> hourOfDayAfter(Work& work, Date now, int32_t days, int hour) {
-    const auto today = work.startOfDay(toIcu(now).millis);
+    const auto today = work.startOfDay(IcuInstant::from(now).millis);
     if (!today) return std::nullopt;
     const auto day = work.addingDays(*today, days);
     if (!day) return std::nullopt;
     const auto at = work.atHour(*day, hour);
     if (!at) return std::nullopt;
-    return fromIcu(*at);
+    return IcuInstant::dateFromWholeMillis(*at);
 }
 
 }  // namespace
@@ -115,7 +111,7 @@ SnoozeScheduler::SnoozeScheduler(const icu::Calendar& calendar, std::function<Da
 std::optional<Date> SnoozeScheduler::fullHour(Date t) const {
     if (!calendar_) return std::nullopt;
     Work work(*calendar_);
-    const IcuInstant at = toIcu(t);
+    const IcuInstant at = IcuInstant::from(t);
     const auto minute = work.field(at.millis, UCAL_MINUTE);
     const auto second = work.field(at.millis, UCAL_SECOND);
     const auto millisecond = work.field(at.millis, UCAL_MILLISECOND);
@@ -144,8 +140,8 @@ std::optional<Date> SnoozeScheduler::date(const SnoozeOption& option) const {
         const auto rounded = fullHour(*ahead);
         const auto evening = hourOfDayAfter(work, current, 0, eveningHour);
         if (!rounded || !evening) return std::nullopt;
-        const auto roundedDay = work.dayNumber(toIcu(*rounded).millis);
-        const auto today = work.dayNumber(toIcu(current).millis);
+        const auto roundedDay = work.dayNumber(IcuInstant::from(*rounded).millis);
+        const auto today = work.dayNumber(IcuInstant::from(current).millis);
         if (!roundedDay || !today || *roundedDay != *today || !(*rounded < *evening)) return std::nullopt;
         return rounded;
     }
@@ -158,13 +154,13 @@ std::optional<Date> SnoozeScheduler::date(const SnoozeOption& option) const {
         return hourOfDayAfter(work, current, 1, morningHour);
 
     // Next week: the first Monday after today (weekday 1 is Sunday, 7 Saturday).
-    const auto weekday = work.field(toIcu(current).millis, UCAL_DAY_OF_WEEK);
+    const auto weekday = work.field(IcuInstant::from(current).millis, UCAL_DAY_OF_WEEK);
     if (!weekday) return std::nullopt;
     const int32_t ahead = ((9 - *weekday) % 7 + 7) % 7;
     const auto monday = hourOfDayAfter(work, current, ahead == 0 ? 7 : ahead, morningHour);
     if (!monday) return std::nullopt;
     // On a Sunday that Monday is already offered as Tomorrow Morning.
-    if (monday == date(SnoozeOption::tomorrowMorning())) return std::nullopt;
+    if (monday == hourOfDayAfter(work, current, 1, morningHour)) return std::nullopt;
     return monday;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "Accounts/SnoozeBook.h"
 #include "Compose/QuoteStripper.h"
 #include "MIME/NormalizedAddress.h"
 #include "MessageList/MessageThreader.h"
@@ -80,13 +81,6 @@ bool containsAny(std::string_view haystack, const std::array<std::string_view, N
                                [&](std::string_view needle) { return containsText(haystack, needle); });
 }
 
-std::optional<std::string> messageKey(const std::optional<std::string>& messageID) {
-    if (!messageID) return std::nullopt;
-    const std::string_view trimmed = text::trimWhitespaceAndNewlines(*messageID);
-    if (trimmed.empty()) return std::nullopt;
-    return text::lowercased(trimmed);
-}
-
 std::optional<std::string> firstSender(const MessageSummary& message) {
     if (message.from.empty()) return std::nullopt;
     return normalizedAddress(message.from.front().email);
@@ -146,7 +140,7 @@ bool needsReply(const std::vector<MessageSummary>& messages, const std::set<std:
         if (sharesAddress(ownAddresses, normalizedAll(candidate.cc))) return false;  // only copied
         if (to.size() > 1) return false;
     }
-    if (const auto key = messageKey(candidate.messageID); key && repliedIDs.contains(*key)) return false;
+    if (const auto key = SnoozeBook::keyFor(candidate.messageID); key && repliedIDs.contains(*key)) return false;
     for (const MessageSummary& later : messages) {
         if (later.date <= candidate.date) continue;
         if (const auto from = firstSender(later); from && ownAddresses.contains(*from)) return false;
@@ -158,8 +152,7 @@ bool needsReply(const std::vector<MessageSummary>& messages, const std::set<std:
 std::set<std::string> repliedMessageIDs(const std::vector<MessageSummary>& sent) {
     std::set<std::string> ids;
     const auto add = [&](std::string_view id) {
-        const std::string_view trimmed = text::trimWhitespaceAndNewlines(id);
-        if (!trimmed.empty()) ids.insert(text::lowercased(trimmed));
+        if (auto key = SnoozeBook::keyFor(id)) ids.insert(std::move(*key));
     };
     for (const MessageSummary& message : sent) {
         if (message.inReplyTo) add(*message.inReplyTo);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "Accounts/SnoozeBook.h"
 #include "MIME/NormalizedAddress.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
@@ -11,13 +12,6 @@
 namespace corvane {
 
 namespace {
-
-std::optional<std::string> messageKey(const std::optional<std::string>& messageID) {
-    if (!messageID) return std::nullopt;
-    const std::string_view trimmed = text::trimWhitespaceAndNewlines(*messageID);
-    if (trimmed.empty()) return std::nullopt;
-    return text::lowercased(trimmed);
-}
 
 std::string domainOf(const std::string& address) { return address.substr(address.rfind('@') + 1); }
 
@@ -35,7 +29,7 @@ std::optional<std::string> senderKey(std::string_view sender) {
 }  // namespace
 
 bool ReplyDismissals::isDismissed(const MessageSummary& message) const {
-    if (const auto key = messageKey(message.messageID); key && messages.contains(*key)) return true;
+    if (const auto key = SnoozeBook::keyFor(message.messageID); key && messages.contains(*key)) return true;
     if (message.from.empty()) return false;
     const auto sender = normalizedAddress(message.from.front().email);
     if (!sender) return false;
@@ -44,7 +38,7 @@ bool ReplyDismissals::isDismissed(const MessageSummary& message) const {
 
 bool ReplyDismissals::dismiss(const std::vector<MessageSummary>& conversation, Date at) {
     if (conversation.empty()) return false;
-    const auto key = messageKey(conversation.back().messageID);
+    const auto key = SnoozeBook::keyFor(conversation.back().messageID);
     if (!key) return false;
     messages.insert_or_assign(*key, at);
     if (messages.size() <= messageLimit) return true;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Organize/ConditionMatcher.h"
 #include "Support/HashCombine.h"
 
 namespace corvane {
@@ -32,18 +33,23 @@ bool SmartMailbox::includes(const Uuid& accountID) const { return SmartMailboxQu
 
 std::vector<MessageSummary> SmartMailbox::messages(const SmartMailboxQuery::AccountLists& lists,
                                                    const std::vector<Uuid>& order) const {
-    if (conditions.usableConditions().empty()) return {};
-    const auto matches = [this](const MessageSummary& message, const Uuid& account) {
-        return conditions.matches(message, account);
+    // One matcher for the whole visit: the conditions are prepared once, not per message.
+    const ConditionMatcher matcher(conditions);
+    if (matcher.isEmpty()) return {};
+    const auto matches = [&matcher](const MessageSummary& message, const Uuid& account) {
+        ConditionMatcher::Message texts(message, account);
+        return matcher.matches(texts);
     };
     return SmartMailboxQuery::messages(accountIDs, matches, lists, order);
 }
 
 std::int64_t SmartMailbox::unreadCount(const SmartMailboxQuery::AccountLists& lists,
                                        const std::vector<Uuid>& order) const {
-    if (conditions.usableConditions().empty()) return 0;
-    const auto matches = [this](const MessageSummary& message, const Uuid& account) {
-        return conditions.matches(message, account);
+    const ConditionMatcher matcher(conditions);
+    if (matcher.isEmpty()) return 0;
+    const auto matches = [&matcher](const MessageSummary& message, const Uuid& account) {
+        ConditionMatcher::Message texts(message, account);
+        return matcher.matches(texts);
     };
     return SmartMailboxQuery::unreadCount(accountIDs, matches, lists, order);
 }

@@ -367,9 +367,7 @@ std::optional<std::vector<std::string>> wordsStartingWith(SQLiteDatabase& db, co
 // quotedValue(), but a prefix the index holds as a few words is spelled as those words.
 std::string spelledValue(SQLiteDatabase& db, SearchMemory& memory, const SearchTerm& term) {
     if (term.isPhrase || term.value.size() < kShortestSpelledPrefix) return quotedValue(term);
-    std::string prefix = term.value;
-    for (char& c : prefix)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');  // the tokenizer's folding
+    std::string prefix = text::asciiLowercased(term.value);  // the tokenizer's folding
     if (!isLowerASCIIAlphanumeric(prefix)) return quotedValue(term);
     std::optional<std::vector<std::string>> words;
     if (const auto known = memory.learnt.words.find(prefix); known != memory.learnt.words.end()) {

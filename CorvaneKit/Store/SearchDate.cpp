@@ -24,7 +24,6 @@ using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-IcuInstant toIcu(Date date) { return IcuInstant::from(date); }
 
 // Instants past the clock's ends (the year 9999, or 9999 years ago) clamp to them.
 Date fromIcu(UDate millis, nanoseconds rest = nanoseconds(0)) {
@@ -148,7 +147,7 @@ std::optional<IcuRange> calendarDate(std::string_view text, const icu::Calendar&
 
 std::optional<IcuRange> icuRange(std::string_view typed, const icu::Calendar& calendar, Date now) {
     const std::string lower = text::lowercased(typed);
-    const IcuInstant at = toIcu(now);
+    const IcuInstant at = IcuInstant::from(now);
     if (const auto span = Relative::parse(lower)) {
         auto cal = workingCalendar(calendar);
         if (!cal) return std::nullopt;
@@ -249,7 +248,7 @@ std::string describe(const SearchTerm& term, const icu::Calendar& calendar, cons
     if (const auto range = icuRange(lower, calendar, now); range && range->pieces > 0) {
         const char* skeleton = range->pieces == 1                                    ? "yyyy"
                                : range->pieces == 2                                  ? "MMMyyyy"
-                               : sameYear(range->start, toIcu(now).millis, calendar) ? "dMMM"
+                               : sameYear(range->start, IcuInstant::from(now).millis, calendar) ? "dMMM"
                                                                                      : "dMMMyyyy";
         std::string date = formatted(range->start, skeleton, calendar, locale);
         if (!date.empty()) return prefix + date;
