@@ -1,5 +1,6 @@
 #pragma once
-// The three forms a message body is written in. The case order is the menu order.
+// The three forms a message body is written in (an outbox item records it, so it sits with the
+// account records). The case order is the menu order.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Compose/ComposeFormat.h"
+#include "Accounts/ComposeFormat.h"
 
 #include <array>
 
