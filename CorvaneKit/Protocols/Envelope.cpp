@@ -89,8 +89,8 @@ void readEnvelope(Envelope& envelope, const Items& items) {
     if (const auto date = text(0)) envelope.date = IMAPDate::parse(*date);
     if (const auto subject = text(1)) envelope.subject = decodedWords(*subject);
     envelope.from = addressesAt(2);
-    envelope.sender = addressesAt(3);
-    envelope.replyTo = addressesAt(4);
+    envelope.setSender(addressesAt(3));
+    envelope.setReplyTo(addressesAt(4));
     envelope.to = addressesAt(5);
     envelope.cc = addressesAt(6);
     envelope.bcc = addressesAt(7);
@@ -105,6 +105,22 @@ void readEnvelope(Envelope& envelope, const Items& items) {
 }  // namespace
 
 Envelope::Envelope(const std::vector<IMAPValue>& items) { readEnvelope(*this, items); }
+
+void Envelope::setSender(std::vector<MailAddress> addresses) {
+    senderIsFrom_ = addresses == from;
+    sender_ = senderIsFrom_ ? std::vector<MailAddress>() : std::move(addresses);
+}
+
+void Envelope::setReplyTo(std::vector<MailAddress> addresses) {
+    replyToIsFrom_ = addresses == from;
+    replyTo_ = replyToIsFrom_ ? std::vector<MailAddress>() : std::move(addresses);
+}
+
+bool operator==(const Envelope& a, const Envelope& b) {
+    return a.date == b.date && a.subject == b.subject && a.from == b.from && a.sender() == b.sender() &&
+           a.replyTo() == b.replyTo() && a.to == b.to && a.cc == b.cc && a.bcc == b.bcc &&
+           a.inReplyTo == b.inReplyTo && a.messageID == b.messageID;
+}
 
 Envelope Envelope::fromView(const IMAPValueView::List& items) {
     Envelope envelope;
@@ -122,7 +138,7 @@ std::size_t std::hash<corvane::Envelope>::operator()(const corvane::Envelope& e)
     using corvane::MailAddress;
     std::size_t h = e.date ? std::hash<long long>{}(e.date->time_since_epoch().count()) : 0;
     h = corvane::combine(h, std::hash<std::string>{}(e.subject));
-    for (const auto* list : {&e.from, &e.sender, &e.replyTo, &e.to, &e.cc, &e.bcc}) {
+    for (const auto* list : {&e.from, &e.sender(), &e.replyTo(), &e.to, &e.cc, &e.bcc}) {
         h = corvane::combine(h, list->size());
         for (const MailAddress& address : *list) h = corvane::combine(h, std::hash<MailAddress>{}(address));
     }

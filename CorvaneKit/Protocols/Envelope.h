@@ -18,13 +18,19 @@ struct Envelope {
     std::optional<Date> date;
     std::string subject;
     std::vector<MailAddress> from;
-    std::vector<MailAddress> sender;
-    std::vector<MailAddress> replyTo;
     std::vector<MailAddress> to;
     std::vector<MailAddress> cc;
     std::vector<MailAddress> bcc;
     std::optional<std::string> inReplyTo;
     std::optional<std::string> messageID;
+
+    // Sender and Reply-To. A server fills both with From when the message lacks the header, so
+    // nearly every envelope carries three copies of one list: a copy equal to From is not kept.
+    const std::vector<MailAddress>& sender() const { return senderIsFrom_ ? from : sender_; }
+    const std::vector<MailAddress>& replyTo() const { return replyToIsFrom_ ? from : replyTo_; }
+    // Set after From: a list equal to From at that moment reads as From from then on.
+    void setSender(std::vector<MailAddress> addresses);
+    void setReplyTo(std::vector<MailAddress> addresses);
 
     Envelope() = default;
     // From the items of the ENVELOPE list: missing trailing items count as NIL, items after the
@@ -39,7 +45,13 @@ struct Envelope {
     static std::vector<MailAddress> addresses(const IMAPValue& list);
     static std::vector<MailAddress> addresses(const IMAPValueView& list);
 
-    friend bool operator==(const Envelope&, const Envelope&) = default;
+    friend bool operator==(const Envelope& a, const Envelope& b);
+
+private:
+    std::vector<MailAddress> sender_;
+    std::vector<MailAddress> replyTo_;
+    bool senderIsFrom_ = false;
+    bool replyToIsFrom_ = false;
 };
 
 }  // namespace corvane

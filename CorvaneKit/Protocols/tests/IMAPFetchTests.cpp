@@ -58,8 +58,8 @@ TEST(FetchResponse, ReadsTheRFC3501Example) {
     EXPECT_EQ(envelope.subject, "IMAP4rev1 WG mtg summary and minutes");
     const std::vector<MailAddress> terry{address("Terry Gray", "gray@cac.washington.edu")};
     EXPECT_EQ(envelope.from, terry);
-    EXPECT_EQ(envelope.sender, terry);
-    EXPECT_EQ(envelope.replyTo, terry);
+    EXPECT_EQ(envelope.sender(), terry);
+    EXPECT_EQ(envelope.replyTo(), terry);
     EXPECT_EQ(envelope.to, std::vector<MailAddress>{address(std::nullopt, "imap@cac.washington.edu")});
     EXPECT_EQ(envelope.cc, (std::vector<MailAddress>{address(std::nullopt, "minutes@CNRI.Reston.VA.US"),
                                                      address("John Klensin", "KLENSIN@MIT.EDU")}));
@@ -157,9 +157,9 @@ TEST(Envelope, DecodesFields) {
     EXPECT_EQ(envelope.date, MailDate::parse("Tue, 3 Jun 2025 08:00:00 +0000"));
     EXPECT_EQ(envelope.subject, "Grüße aus Köln");
     EXPECT_EQ(envelope.from, std::vector<MailAddress>{address("Jürgen", "juergen@example.de")});
-    EXPECT_EQ(envelope.sender, std::vector<MailAddress>{address(std::nullopt, "sender@example.de")});
+    EXPECT_EQ(envelope.sender(), std::vector<MailAddress>{address(std::nullopt, "sender@example.de")});
     // A group: its start and end markers drop out, its members stay.
-    EXPECT_EQ(envelope.replyTo, (std::vector<MailAddress>{address("A", "a@example.org"),
+    EXPECT_EQ(envelope.replyTo(), (std::vector<MailAddress>{address("A", "a@example.org"),
                                                           address(std::nullopt, "b@example.org")}));
     EXPECT_TRUE(envelope.to.empty());
     EXPECT_EQ(envelope.inReplyTo, "<first@x>");
