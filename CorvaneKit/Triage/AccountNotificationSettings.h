@@ -15,7 +15,7 @@ namespace corvane {
 struct AccountNotificationSettings {
     bool enabled = true;  // false silences every notification of the account
     std::string sound{NotificationSound::defaultSound};
-    std::optional<QuietHours> quietHours;
+    std::optional<QuietHours> quietHours = std::nullopt;
 
     friend bool operator==(const AccountNotificationSettings&, const AccountNotificationSettings&) = default;
 };
