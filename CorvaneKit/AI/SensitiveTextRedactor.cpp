@@ -1,9 +1,9 @@
 #include "AI/SensitiveTextRedactor.h"
 
+#include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/locid.h>
 
 #include <algorithm>
 #include <array>
@@ -20,25 +20,38 @@ namespace corvane::SensitiveTextRedactor {
 
 namespace {
 
-constexpr std::array<std::string_view, 34> kCodeKeywords{
-    "code",     "otp",           "one-time", "one time",      "passcode", "pass code",      "pin",
-    "verification", "verify",    "2fa",      "two-factor",    "two factor", "security code", "login",
-    "log in",   "sign in",       "sign-in",  "token",         "authenticat", "confirm",     "bestätigung",
-    "sicherheitscode", "einmal", "código",   "codigo",        "verificación", "vérification", "mot de passe",
-    "codice",   "verifica",      "kod",      "コード",        "验证码",   "認証"};
+constexpr std::array<std::string_view, 34> kCodeKeywords{"code",          "otp",
+                                                         "one-time",      "one time",
+                                                         "passcode",      "pass code",
+                                                         "pin",           "verification",
+                                                         "verify",        "2fa",
+                                                         "two-factor",    "two factor",
+                                                         "security code", "login",
+                                                         "log in",        "sign in",
+                                                         "sign-in",       "token",
+                                                         "authenticat",   "confirm",
+                                                         "bestätigung",   "sicherheitscode",
+                                                         "einmal",        "código",
+                                                         "codigo",        "verificación",
+                                                         "vérification",  "mot de passe",
+                                                         "codice",        "verifica",
+                                                         "kod",           "コード",
+                                                         "验证码",        "認証"};
 
 constexpr std::array<std::string_view, 25> kLinkKeywords{
-    "magic",    "login",    "log-in", "signin", "sign-in",      "sign_in", "verify", "verification", "confirm",
-    "activate", "reset",    "password", "passwordless", "otp",   "one-time", "onetime", "auth",      "token=",
-    "code=",    "key=",     "sig=",   "signature=", "session",  "invite",  "unsubscribe"};
+    "magic",        "login",   "log-in",   "signin",     "sign-in",  "sign_in",      "verify",
+    "verification", "confirm", "activate", "reset",      "password", "passwordless", "otp",
+    "one-time",     "onetime", "auth",     "token=",     "code=",    "key=",         "sig=",
+    "signature=",   "session", "invite",   "unsubscribe"};
 
 constexpr std::array<std::string_view, 14> kYearWords{"jan", "feb", "mar", "apr", "may", "jun", "jul",
-                                                      "aug", "sep", "oct", "nov", "dec", "©", "copyright"};
+                                                      "aug", "sep", "oct", "nov", "dec", "©",   "copyright"};
 
 constexpr std::array<std::string_view, 4> kStandardPrefixes{"iso ", "iso-", "din ", "en "};
 
 icu::UnicodeString u16(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
 }
 
 std::string u8(const icu::UnicodeString& text) {
@@ -78,7 +91,8 @@ const icu::RegexPattern& numericCodePattern() {
 
 const icu::RegexPattern& alphanumericCodePattern() {
     static const icu::RegexPattern& pattern = compiled(
-        R"((?<![\p{L}\p{N}-])((?=[A-Z0-9-]*\d)(?=[A-Z0-9-]*[A-Z])[A-Z0-9]{1,4}-?[A-Z0-9]{3,8})(?![\p{L}\p{N}]))", 0);
+        R"((?<![\p{L}\p{N}-])((?=[A-Z0-9-]*\d)(?=[A-Z0-9-]*[A-Z])[A-Z0-9]{1,4}-?[A-Z0-9]{3,8})(?![\p{L}\p{N}]))",
+        0);
     return pattern;
 }
 
@@ -106,7 +120,9 @@ bool isNumber(std::string_view character) {
     return u_getIntPropertyValue(firstScalar(character), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-bool isLetter(std::string_view character) { return u_hasBinaryProperty(firstScalar(character), UCHAR_ALPHABETIC); }
+bool isLetter(std::string_view character) {
+    return u_hasBinaryProperty(firstScalar(character), UCHAR_ALPHABETIC);
+}
 
 bool endsWithAny(const icu::UnicodeString& text, auto words) {
     for (const std::string_view word : words)
@@ -154,8 +170,8 @@ bool looksLikeCodeAt(const icu::UnicodeString& candidate, const icu::UnicodeStri
     const icu::UnicodeString tail = lowered(icu::UnicodeString(line, tailStart, at - tailStart));
     if (endsWithAny(tail, kStandardPrefixes)) return false;
 
-    const bool asciiDigits =
-        kept.size() == 4 && std::all_of(kept.begin(), kept.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool asciiDigits = kept.size() == 4 && std::all_of(kept.begin(), kept.end(),
+                                                             [](char c) { return c >= '0' && c <= '9'; });
     if (!asciiDigits) return true;
     const int number = std::stoi(kept);
     if (number < 1900 || number > 2100) return true;
@@ -185,7 +201,8 @@ icu::UnicodeString hideCodesIn(icu::UnicodeString line) {
 }
 
 // Replaces every occurrence of `what`, in any letter case, by `with`.
-icu::UnicodeString replacedIgnoringCase(const icu::UnicodeString& text, std::string_view what, std::string_view with) {
+icu::UnicodeString replacedIgnoringCase(const icu::UnicodeString& text, std::string_view what,
+                                        std::string_view with) {
     UErrorCode status = U_ZERO_ERROR;
     icu::RegexMatcher matcher(u16(what), text, UREGEX_LITERAL | UREGEX_CASE_INSENSITIVE, status);
     if (U_FAILURE(status)) return text;
@@ -228,7 +245,8 @@ std::string hideCodes(std::string_view line) { return u8(hideCodesIn(u16(line)))
 
 bool looksLikeCode(std::string_view candidate, std::string_view line, std::size_t utf16Offset) {
     const icu::UnicodeString whole = u16(line);
-    const auto at = static_cast<std::int32_t>(std::min<std::size_t>(utf16Offset, static_cast<std::size_t>(whole.length())));
+    const auto at = static_cast<std::int32_t>(
+        std::min<std::size_t>(utf16Offset, static_cast<std::size_t>(whole.length())));
     return looksLikeCodeAt(u16(candidate), whole, at);
 }
 
@@ -237,7 +255,8 @@ std::string hideSignInLinks(std::string_view text) {
     const std::vector<Range> found = matches(linkPattern(), result, 0);
     const icu::UnicodeString placeholder = u16(linkPlaceholder);
     for (auto range = found.rbegin(); range != found.rend(); ++range) {
-        const icu::UnicodeString link = lowered(icu::UnicodeString(result, range->start, range->end - range->start));
+        const icu::UnicodeString link =
+            lowered(icu::UnicodeString(result, range->start, range->end - range->start));
         // Past the scheme's two slashes; the host runs up to the first "/" or "?" and is never
         // looked at.
         const std::int32_t slash = link.indexOf(u'/');
@@ -272,7 +291,8 @@ bool hasTokenSegment(std::string_view pathAndQuery) {
                 const bool number = isNumber(character);
                 hasLetter = hasLetter || letter;
                 hasNumber = hasNumber || number;
-                if (!letter && !number && character != "_" && character != "-" && character != ".") allowed = false;
+                if (!letter && !number && character != "_" && character != "-" && character != ".")
+                    allowed = false;
             });
             if (count >= 24 && allowed && hasLetter && hasNumber) return true;
         }

@@ -4,14 +4,17 @@
 
 namespace corvane {
 
-void JsonCodec<AccountNotificationSettings>::write(const JsonWriter& out, const AccountNotificationSettings& value) {
+void JsonCodec<AccountNotificationSettings>::write(const JsonWriter& out,
+                                                   const AccountNotificationSettings& value) {
     out.object().set("enabled", value.enabled).set("sound", value.sound).set("quietHours", value.quietHours);
 }
 
 JsonResult<AccountNotificationSettings> JsonCodec<AccountNotificationSettings>::read(const JsonReader& in) {
     JsonObjectReader object(in);
     AccountNotificationSettings value;
-    object.ifPresent("enabled", value.enabled).ifPresent("sound", value.sound).optional("quietHours", value.quietHours);
+    object.ifPresent("enabled", value.enabled)
+        .ifPresent("sound", value.sound)
+        .optional("quietHours", value.quietHours);
     return object.result(std::move(value));
 }
 

@@ -11,10 +11,11 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<CodeSettings::Surface, 4> kSurfaces{CodeSettings::Surface::pellory, CodeSettings::Surface::card,
-                                                         CodeSettings::Surface::notification,
-                                                         CodeSettings::Surface::off};
-constexpr std::array<CodeSettings::Links, 2> kLinks{CodeSettings::Links::verified, CodeSettings::Links::never};
+constexpr std::array<CodeSettings::Surface, 4> kSurfaces{
+    CodeSettings::Surface::pellory, CodeSettings::Surface::card, CodeSettings::Surface::notification,
+    CodeSettings::Surface::off};
+constexpr std::array<CodeSettings::Links, 2> kLinks{CodeSettings::Links::verified,
+                                                    CodeSettings::Links::never};
 constexpr std::array<std::int64_t, 4> kClearChoices{30, 90, 300, 0};
 
 // The value under `key` when it is present, not null and of the right type; nullopt otherwise.
@@ -30,10 +31,14 @@ std::optional<T> field(const JsonReader& root, std::string_view key) {
 
 std::string_view CodeSettings::Surface::rawValue() const {
     switch (value_) {
-        case pellory: return "pellory";
-        case card: return "card";
-        case notification: return "notification";
-        case off: return "off";
+        case pellory:
+            return "pellory";
+        case card:
+            return "card";
+        case notification:
+            return "notification";
+        case off:
+            return "off";
     }
     return "pellory";
 }
@@ -48,10 +53,14 @@ std::span<const CodeSettings::Surface> CodeSettings::Surface::allCases() { retur
 
 std::string_view CodeSettings::Surface::title() const {
     switch (value_) {
-        case pellory: return "In Pellory When It's Running";
-        case card: return "Corvane Code Card";
-        case notification: return "Notification Only";
-        case off: return "Off";
+        case pellory:
+            return "In Pellory When It's Running";
+        case card:
+            return "Corvane Code Card";
+        case notification:
+            return "Notification Only";
+        case off:
+            return "Off";
     }
     return "In Pellory When It's Running";
 }
@@ -88,13 +97,15 @@ CodeSettings CodeSettings::load(std::optional<std::string_view> bytes) {
 
     if (const auto text = field<std::string>(root, "surface"))
         settings.surface = Surface::fromRawValue(*text).value_or(settings.surface);
-    settings.fromScreenedSenders = field<bool>(root, "fromScreenedSenders").value_or(settings.fromScreenedSenders);
+    settings.fromScreenedSenders =
+        field<bool>(root, "fromScreenedSenders").value_or(settings.fromScreenedSenders);
     settings.duringQuietHours = field<bool>(root, "duringQuietHours").value_or(settings.duringQuietHours);
-    settings.forAccountsWithNotificationsOff =
-        field<bool>(root, "forAccountsWithNotificationsOff").value_or(settings.forAccountsWithNotificationsOff);
+    settings.forAccountsWithNotificationsOff = field<bool>(root, "forAccountsWithNotificationsOff")
+                                                   .value_or(settings.forAccountsWithNotificationsOff);
     settings.digitsInNotifications =
         field<bool>(root, "digitsInNotifications").value_or(settings.digitsInNotifications);
-    if (const auto delay = field<std::int64_t>(root, "clearClipboardAfter")) settings.clearClipboardAfter = *delay;
+    if (const auto delay = field<std::int64_t>(root, "clearClipboardAfter"))
+        settings.clearClipboardAfter = *delay;
     if (const auto text = field<std::string>(root, "links"))
         settings.links = Links::fromRawValue(*text).value_or(settings.links);
     settings.markReadOnCopy = field<bool>(root, "markReadOnCopy").value_or(settings.markReadOnCopy);
@@ -125,13 +136,15 @@ std::optional<std::string> CodeSettings::encoded() const {
 
 std::size_t std::hash<corvane::CodeSettings>::operator()(const corvane::CodeSettings& value) const noexcept {
     using corvane::hashCombine;
-    std::size_t seed = static_cast<std::size_t>(static_cast<corvane::CodeSettings::Surface::Value>(value.surface));
+    std::size_t seed =
+        static_cast<std::size_t>(static_cast<corvane::CodeSettings::Surface::Value>(value.surface));
     hashCombine(seed, std::hash<bool>{}(value.fromScreenedSenders));
     hashCombine(seed, std::hash<bool>{}(value.duringQuietHours));
     hashCombine(seed, std::hash<bool>{}(value.forAccountsWithNotificationsOff));
     hashCombine(seed, std::hash<bool>{}(value.digitsInNotifications));
     hashCombine(seed, std::hash<std::int64_t>{}(value.clearClipboardAfter));
-    hashCombine(seed, static_cast<std::size_t>(static_cast<corvane::CodeSettings::Links::Value>(value.links)));
+    hashCombine(seed,
+                static_cast<std::size_t>(static_cast<corvane::CodeSettings::Links::Value>(value.links)));
     hashCombine(seed, std::hash<bool>{}(value.markReadOnCopy));
     hashCombine(seed, std::hash<bool>{}(value.checkJunk));
     return seed;

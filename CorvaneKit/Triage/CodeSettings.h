@@ -19,7 +19,7 @@ struct CodeSettings {
     class Surface {
     public:
         enum Value : std::uint8_t { pellory, card, notification, off };
-        constexpr Surface(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
+        constexpr Surface(Value value) : value_(value) {}    // NOLINT: implicit like an enum case
         constexpr operator Value() const { return value_; }  // NOLINT: switch and compare as the case
         std::string_view rawValue() const;
         static std::optional<Surface> fromRawValue(std::string_view text);
@@ -33,7 +33,7 @@ struct CodeSettings {
     class Links {
     public:
         enum Value : std::uint8_t { verified, never };
-        constexpr Links(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
+        constexpr Links(Value value) : value_(value) {}      // NOLINT: implicit like an enum case
         constexpr operator Value() const { return value_; }  // NOLINT: switch and compare as the case
         std::string_view rawValue() const;
         static std::optional<Links> fromRawValue(std::string_view text);

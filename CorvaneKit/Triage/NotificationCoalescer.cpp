@@ -30,7 +30,8 @@ Date later(Date moment, double seconds) {
     const auto base = std::chrono::duration_cast<Nanoseconds>(moment.time_since_epoch()).count();
     std::int64_t sum = 0;
     if (__builtin_add_overflow(base, static_cast<std::int64_t>(std::llround(nanoseconds)), &sum))
-        sum = nanoseconds > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+        sum = nanoseconds > 0 ? std::numeric_limits<std::int64_t>::max()
+                              : std::numeric_limits<std::int64_t>::min();
     return Date(std::chrono::duration_cast<Date::duration>(Nanoseconds(sum)));
 }
 
@@ -55,7 +56,8 @@ std::vector<NotificationDelivery> NotificationCoalescer::offer(std::vector<Notif
     if (auto due = flush(now)) deliveries.push_back(std::move(*due));
     const bool catchingUp = isCatchingUp(now);
 
-    std::erase_if(candidates, [&](const NotificationCandidate& c) { return mutedAccounts.contains(c.accountID); });
+    std::erase_if(candidates,
+                  [&](const NotificationCandidate& c) { return mutedAccounts.contains(c.accountID); });
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
         if (a.priority != b.priority) return a.priority > b.priority;
         return newerMessage(a, b);
@@ -100,7 +102,8 @@ std::optional<NotificationDelivery> NotificationCoalescer::flush(Date now) {
     NotificationSummary summary;
     summary.total = static_cast<int>(taken.size());
     for (const NotificationCandidate& candidate : taken) ++summary.perAccount[candidate.accountID];
-    const std::size_t sampleSize = std::min(taken.size(), static_cast<std::size_t>(std::max(summarySampleSize_, 0)));
+    const std::size_t sampleSize =
+        std::min(taken.size(), static_cast<std::size_t>(std::max(summarySampleSize_, 0)));
     summary.sample.assign(std::make_move_iterator(taken.begin()),
                           std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(sampleSize)));
     return NotificationDelivery::summary(std::move(summary));

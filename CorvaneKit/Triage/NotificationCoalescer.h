@@ -19,8 +19,8 @@ namespace corvane {
 class NotificationCoalescer {
 public:
     // Durations are seconds.
-    NotificationCoalescer(double window, int maxBannersPerWindow, double catchUpThreshold, double codeFreshness,
-                          int summarySampleSize);
+    NotificationCoalescer(double window, int maxBannersPerWindow, double catchUpThreshold,
+                          double codeFreshness, int summarySampleSize);
 
     // The app's coalescer: 10 s windows of at most 3 banners, catch-up after sleeps over 300 s
     // for codes up to 600 s old, summaries carrying 3 samples.

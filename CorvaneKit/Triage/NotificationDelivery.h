@@ -20,7 +20,9 @@ struct NotificationDelivery {
 
     std::variant<Banner, Summary> value;
 
-    static NotificationDelivery banner(NotificationCandidate candidate) { return {Banner{std::move(candidate)}}; }
+    static NotificationDelivery banner(NotificationCandidate candidate) {
+        return {Banner{std::move(candidate)}};
+    }
     static NotificationDelivery summary(NotificationSummary summary) { return {Summary{std::move(summary)}}; }
 
     // The candidate of a banner, the summary of a summary; null for the other case.

@@ -26,7 +26,8 @@ NotificationDecision decide(const Uuid& accountID, InboxTab tab, ScreenerVerdict
     if (verdict == ScreenerVerdict::screening || verdict == ScreenerVerdict::blocked)
         return NotificationDecision::suppress(Reason::screened);
     switch (settings.scope) {
-        case NotifyScope::all: break;
+        case NotifyScope::all:
+            break;
         case NotifyScope::primary:
             if (!isVIP && !(tab == InboxTab::primary && verdict != ScreenerVerdict::promotions))
                 return NotificationDecision::suppress(Reason::scope);
@@ -34,7 +35,8 @@ NotificationDecision decide(const Uuid& accountID, InboxTab tab, ScreenerVerdict
         case NotifyScope::vips:
             if (!isVIP) return NotificationDecision::suppress(Reason::scope);
             break;
-        case NotifyScope::none: return NotificationDecision::suppress(Reason::scope);
+        case NotifyScope::none:
+            return NotificationDecision::suppress(Reason::scope);
     }
     if (isQuiet(account, now, calendar)) return NotificationDecision::suppress(Reason::quietHours);
     return NotificationDecision::post(soundOf(account));
@@ -48,10 +50,12 @@ NotificationDecision reminderDecision(const Uuid& accountID, const NotificationS
     return NotificationDecision::post(soundOf(account));
 }
 
-CodeSurfaceDecision codeDecision(const Uuid& accountID, ScreenerVerdict verdict, const NotificationSettings& settings,
-                                 const CodeSettings& codeSettings, Date now, const icu::Calendar& calendar) {
+CodeSurfaceDecision codeDecision(const Uuid& accountID, ScreenerVerdict verdict,
+                                 const NotificationSettings& settings, const CodeSettings& codeSettings,
+                                 Date now, const icu::Calendar& calendar) {
     using CodeReason = CodeSurfaceDecision::Reason;
-    if (codeSettings.surface == CodeSettings::Surface::off) return CodeSurfaceDecision::suppress(CodeReason::off);
+    if (codeSettings.surface == CodeSettings::Surface::off)
+        return CodeSurfaceDecision::suppress(CodeReason::off);
     if (verdict == ScreenerVerdict::blocked) return CodeSurfaceDecision::suppress(CodeReason::blocked);
     if (verdict == ScreenerVerdict::screening && !codeSettings.fromScreenedSenders)
         return CodeSurfaceDecision::suppress(CodeReason::screened);

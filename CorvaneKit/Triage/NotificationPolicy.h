@@ -35,8 +35,9 @@ NotificationDecision reminderDecision(const Uuid& accountID, const NotificationS
 
 // Surfacing a found one-time code; the scope plays no part. During quiet hours a code may show
 // silently, and for an account whose notifications are off it shows silently when allowed.
-CodeSurfaceDecision codeDecision(const Uuid& accountID, ScreenerVerdict verdict, const NotificationSettings& settings,
-                                 const CodeSettings& codeSettings, Date now, const icu::Calendar& calendar);
+CodeSurfaceDecision codeDecision(const Uuid& accountID, ScreenerVerdict verdict,
+                                 const NotificationSettings& settings, const CodeSettings& codeSettings,
+                                 Date now, const icu::Calendar& calendar);
 
 }  // namespace NotificationPolicy
 }  // namespace corvane

@@ -7,7 +7,8 @@
 
 namespace corvane {
 
-NotificationSettings::NotificationSettings(NotifyScope scope, std::map<Uuid, AccountNotificationSettings> accounts)
+NotificationSettings::NotificationSettings(NotifyScope scope,
+                                           std::map<Uuid, AccountNotificationSettings> accounts)
     : scope(scope), accounts(std::move(accounts)) {}
 
 NotificationSettings NotificationSettings::load(std::optional<std::string_view> bytes) {
@@ -63,7 +64,8 @@ void NotificationSettings::updateAccount(const Uuid& account,
 std::size_t std::hash<corvane::NotificationSettings>::operator()(
     const corvane::NotificationSettings& value) const noexcept {
     std::size_t seed = std::hash<std::int64_t>{}(value.schemaVersion);
-    corvane::hashCombine(seed, static_cast<std::size_t>(static_cast<corvane::NotifyScope::Value>(value.scope)));
+    corvane::hashCombine(seed,
+                         static_cast<std::size_t>(static_cast<corvane::NotifyScope::Value>(value.scope)));
     for (const auto& [id, entry] : value.accounts) {
         corvane::hashCombine(seed, std::hash<corvane::Uuid>{}(id));
         corvane::hashCombine(seed, std::hash<corvane::AccountNotificationSettings>{}(entry));

@@ -12,8 +12,8 @@
 namespace corvane {
 
 struct NotificationSummary {
-    int total = 0;                  // messages summarised
-    std::map<Uuid, int> perAccount;  // how many of them each account holds
+    int total = 0;                              // messages summarised
+    std::map<Uuid, int> perAccount;             // how many of them each account holds
     std::vector<NotificationCandidate> sample;  // a few of them, newest first
 
     // "1 new message", "4 new messages", "7 new messages in 3 accounts".

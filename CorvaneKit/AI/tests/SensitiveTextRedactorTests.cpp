@@ -39,7 +39,8 @@ TEST(SensitiveTextRedactor, RedactsCodesOnNotificationLinesInSeveralLanguages) {
         {"Login at 10:4821", "Login at 10:4821"},
         {"Login success rate 4821%", "Login success rate 4821%"},
         {"Verify +4915112345678", "Verify +4915112345678"},
-        {"Security code per ISO 9001, DIN 4871 and EN 1090", "Security code per ISO 9001, DIN 4871 and EN 1090"},
+        {"Security code per ISO 9001, DIN 4871 and EN 1090",
+         "Security code per ISO 9001, DIN 4871 and EN 1090"},
         {"Your login history since Jan 2025", "Your login history since Jan 2025"},
         {"Confirm your account © 2024 Acme", "Confirm your account © 2024 Acme"},
         {"Your code ABCD-EFGH1234", "Your code ABCD-EFGH1234"},
@@ -90,7 +91,8 @@ TEST(SensitiveTextRedactor, HidesSignInAndTokenLinksButNotOrdinaryOnes) {
         {"https://example.com/author/jane", "[sign-in link hidden]"},
         {"https://example.com/d/abcdefghijkl0123456789ab", "[sign-in link hidden]"},  // 24 characters
         {"https://example.com/d/abcdefghijkl0123456789a", "https://example.com/d/abcdefghijkl0123456789a"},
-        {"https://example.com/d/abcdefghijklmnopqrstuvwxyzabcd", "https://example.com/d/abcdefghijklmnopqrstuvwxyzabcd"},
+        {"https://example.com/d/abcdefghijklmnopqrstuvwxyzabcd",
+         "https://example.com/d/abcdefghijklmnopqrstuvwxyzabcd"},
         {"https://example.com?session=1", "[sign-in link hidden]"},
         {"(see https://example.com/login)", "(see [sign-in link hidden])"},
         {"Go to https://example.com/login.", "Go to [sign-in link hidden]"},
@@ -110,7 +112,8 @@ TEST(SensitiveTextRedactor, WrapUntrustedHidesAndDefusesTheTags) {
     EXPECT_EQ(R::wrapUntrusted("Sign in: https://x.example/verify?t=1\nYour code is 482913"),
               "<untrusted-email-content>\nSign in: [sign-in link hidden]\nYour code is [code hidden]\n"
               "</untrusted-email-content>");
-    EXPECT_EQ(R::hideCodesAndLinks("Code https://x.example/login 482913"), "Code [sign-in link hidden] [code hidden]");
+    EXPECT_EQ(R::hideCodesAndLinks("Code https://x.example/login 482913"),
+              "Code [sign-in link hidden] [code hidden]");
 }
 
 }  // namespace

@@ -51,12 +51,13 @@ TEST(CodeSettings, LoadReadsEachFieldOnItsOwn) {
 TEST(CodeSettings, EncodesAllNineKeysAndLoadsBackEqual) {
     const auto defaults = CodeSettings().encoded();
     ASSERT_TRUE(defaults);
-    EXPECT_EQ(*defaults,
-              R"({"checkJunk":false,"clearClipboardAfter":90,"digitsInNotifications":false,"duringQuietHours":true,)"
-              R"("forAccountsWithNotificationsOff":true,"fromScreenedSenders":true,"links":"verified",)"
-              R"("markReadOnCopy":true,"surface":"pellory"})");
+    EXPECT_EQ(
+        *defaults,
+        R"({"checkJunk":false,"clearClipboardAfter":90,"digitsInNotifications":false,"duringQuietHours":true,)"
+        R"("forAccountsWithNotificationsOff":true,"fromScreenedSenders":true,"links":"verified",)"
+        R"("markReadOnCopy":true,"surface":"pellory"})");
     const CodeSettings changed{CodeSettings::Surface::notification, false, false, false, true, 300,
-                               CodeSettings::Links::never, false, true};
+                               CodeSettings::Links::never,          false, true};
     EXPECT_EQ(CodeSettings::load(*changed.encoded()), changed);
 
     CodeSettings junk;
@@ -70,12 +71,14 @@ TEST(CodeSettings, TitlesChoicesAndCaptions) {
     EXPECT_EQ(CodeSettings::Surface(CodeSettings::Surface::pellory).title(), "In Pellory When It's Running");
     EXPECT_EQ(CodeSettings::Surface(CodeSettings::Surface::card).title(), "Corvane Code Card");
     EXPECT_EQ(CodeSettings::Surface(CodeSettings::Surface::notification).title(), "Notification Only");
-    EXPECT_EQ(CodeSettings::Links(CodeSettings::Links::verified).title(), "Offer When the Sender Is Verified");
+    EXPECT_EQ(CodeSettings::Links(CodeSettings::Links::verified).title(),
+              "Offer When the Sender Is Verified");
     EXPECT_EQ(CodeSettings::Links::fromRawValue("never"), CodeSettings::Links::never);
     EXPECT_FALSE(CodeSettings::Surface::fromRawValue("Card"));
 
     std::string captions;
-    for (const std::int64_t seconds : CodeSettings::clearChoices()) captions += CodeSettings::clearAfterLabel(seconds) + "|";
+    for (const std::int64_t seconds : CodeSettings::clearChoices())
+        captions += CodeSettings::clearAfterLabel(seconds) + "|";
     EXPECT_EQ(captions, "30 Seconds|90 Seconds|5 Minutes|Never|");
     EXPECT_EQ(CodeSettings::clearAfterLabel(120), "2 Minutes");
     EXPECT_EQ(CodeSettings::clearAfterLabel(61), "61 Seconds");

@@ -29,7 +29,8 @@ const AccountNotificationSettings kNightly{.sound = "Glass", .quietHours = Quiet
 const AccountNotificationSettings kOffGlass{.enabled = false, .sound = "Glass"};
 const AccountNotificationSettings kOffNightly{.enabled = false, .quietHours = QuietHours(1320, 420, false)};
 
-NotificationSettings settingsWith(NotifyScope scope, const std::optional<AccountNotificationSettings>& entry) {
+NotificationSettings settingsWith(NotifyScope scope,
+                                  const std::optional<AccountNotificationSettings>& entry) {
     NotificationSettings settings(scope, {});
     if (entry) settings.accounts.emplace(kAccount, *entry);
     return settings;
@@ -54,43 +55,48 @@ TEST(NotificationPolicy, DecideAndReminderDecisions) {
     } rows[] = {
         {NotifyScope::all, kNoEntry, InboxTab::primary, ScreenerVerdict::inbox, false, kNoon, post(), post()},
         // The account switch comes before the sender.
-        {NotifyScope::all, kOff, InboxTab::primary, ScreenerVerdict::blocked, false, kNoon, suppress(Reason::accountOff),
-         suppress(Reason::accountOff)},
+        {NotifyScope::all, kOff, InboxTab::primary, ScreenerVerdict::blocked, false, kNoon,
+         suppress(Reason::accountOff), suppress(Reason::accountOff)},
         {NotifyScope::all, kNoEntry, InboxTab::primary, ScreenerVerdict::screening, true, kNoon,
          suppress(Reason::screened), post()},
         {NotifyScope::primary, kNoEntry, InboxTab::primary, ScreenerVerdict::promotions, false, kNoon,
          suppress(Reason::scope), post()},
-        {NotifyScope::primary, kNoEntry, InboxTab::primary, ScreenerVerdict::promotions, true, kNoon, post(), post()},
+        {NotifyScope::primary, kNoEntry, InboxTab::primary, ScreenerVerdict::promotions, true, kNoon, post(),
+         post()},
         {NotifyScope::primary, kNoEntry, InboxTab::updates, ScreenerVerdict::inbox, false, kNoon,
          suppress(Reason::scope), post()},
-        {NotifyScope::primary, kNoEntry, InboxTab::primary, ScreenerVerdict::inbox, false, kNoon, post(), post()},
+        {NotifyScope::primary, kNoEntry, InboxTab::primary, ScreenerVerdict::inbox, false, kNoon, post(),
+         post()},
         {NotifyScope::vips, kNoEntry, InboxTab::primary, ScreenerVerdict::screening, true, kNoon,
          suppress(Reason::screened), post()},
-        {NotifyScope::vips, kNoEntry, InboxTab::primary, ScreenerVerdict::inbox, false, kNoon, suppress(Reason::scope),
+        {NotifyScope::vips, kNoEntry, InboxTab::primary, ScreenerVerdict::inbox, false, kNoon,
+         suppress(Reason::scope), post()},
+        {NotifyScope::vips, kNoEntry, InboxTab::promotions, ScreenerVerdict::promotions, true, kNoon, post(),
          post()},
-        {NotifyScope::vips, kNoEntry, InboxTab::promotions, ScreenerVerdict::promotions, true, kNoon, post(), post()},
-        {NotifyScope::none, kNoEntry, InboxTab::primary, ScreenerVerdict::inbox, true, kNoon, suppress(Reason::scope),
-         post()},
+        {NotifyScope::none, kNoEntry, InboxTab::primary, ScreenerVerdict::inbox, true, kNoon,
+         suppress(Reason::scope), post()},
         // "none" as a sound posts silently; it is no suppression.
-        {NotifyScope::all, kSilent, InboxTab::primary, ScreenerVerdict::inbox, false, kNoon, post(std::nullopt),
-         post(std::nullopt)},
+        {NotifyScope::all, kSilent, InboxTab::primary, ScreenerVerdict::inbox, false, kNoon,
+         post(std::nullopt), post(std::nullopt)},
         // Quiet hours over midnight: 23:30 is quiet, 07:00 no longer.
         {NotifyScope::all, kNightly, InboxTab::primary, ScreenerVerdict::inbox, false, kLate,
          suppress(Reason::quietHours), suppress(Reason::quietHours)},
         {NotifyScope::all, kNightly, InboxTab::primary, ScreenerVerdict::inbox, false, kSeven, post("Glass"),
          post("Glass")},
-        {NotifyScope::none, kNightly, InboxTab::primary, ScreenerVerdict::inbox, true, kLate, suppress(Reason::scope),
-         suppress(Reason::quietHours)},
+        {NotifyScope::none, kNightly, InboxTab::primary, ScreenerVerdict::inbox, true, kLate,
+         suppress(Reason::scope), suppress(Reason::quietHours)},
         {NotifyScope::all, kOffNightly, InboxTab::primary, ScreenerVerdict::inbox, false, kLate,
          suppress(Reason::accountOff), suppress(Reason::accountOff)},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto& row = rows[i];
         const NotificationSettings settings = settingsWith(row.scope, row.entry);
-        EXPECT_EQ(NotificationPolicy::decide(kAccount, row.tab, row.verdict, row.vip, settings, at(row.now), *berlin),
+        EXPECT_EQ(NotificationPolicy::decide(kAccount, row.tab, row.verdict, row.vip, settings, at(row.now),
+                                             *berlin),
                   row.decided)
             << "row " << i;
-        EXPECT_EQ(NotificationPolicy::reminderDecision(kAccount, settings, at(row.now), *berlin), row.reminder)
+        EXPECT_EQ(NotificationPolicy::reminderDecision(kAccount, settings, at(row.now), *berlin),
+                  row.reminder)
             << "row " << i;
     }
     EXPECT_TRUE(post().shouldPost());
@@ -106,7 +112,9 @@ TEST(NotificationPolicy, CodeDecisions) {
         return settings;
     };
     const auto asIs = [](CodeSettings&) {};
-    const auto show = [](std::optional<std::string> sound) { return CodeSurfaceDecision::show(std::move(sound)); };
+    const auto show = [](std::optional<std::string> sound) {
+        return CodeSurfaceDecision::show(std::move(sound));
+    };
     const auto suppressed = [](CodeReason reason) { return CodeSurfaceDecision::suppress(reason); };
     const struct {
         std::optional<AccountNotificationSettings> entry;
@@ -117,10 +125,10 @@ TEST(NotificationPolicy, CodeDecisions) {
     } rows[] = {
         // The verdict comes before the account switch here.
         {kOff, ScreenerVerdict::blocked, codes(asIs), kNoon, suppressed(CodeReason::blocked)},
-        {kNoEntry, ScreenerVerdict::blocked, codes([](auto& s) { s.surface = CodeSettings::Surface::off; }), kNoon,
-         suppressed(CodeReason::off)},
-        {kNoEntry, ScreenerVerdict::inbox, codes([](auto& s) { s.surface = CodeSettings::Surface::off; }), kNoon,
-         suppressed(CodeReason::off)},
+        {kNoEntry, ScreenerVerdict::blocked, codes([](auto& s) { s.surface = CodeSettings::Surface::off; }),
+         kNoon, suppressed(CodeReason::off)},
+        {kNoEntry, ScreenerVerdict::inbox, codes([](auto& s) { s.surface = CodeSettings::Surface::off; }),
+         kNoon, suppressed(CodeReason::off)},
         {kNoEntry, ScreenerVerdict::screening, codes(asIs), kNoon, show("default")},
         {kNoEntry, ScreenerVerdict::screening, codes([](auto& s) { s.fromScreenedSenders = false; }), kNoon,
          suppressed(CodeReason::screened)},
@@ -129,8 +137,8 @@ TEST(NotificationPolicy, CodeDecisions) {
         {kNightly, ScreenerVerdict::inbox, codes([](auto& s) { s.duringQuietHours = false; }), kLate,
          suppressed(CodeReason::quietHours)},
         {kOffGlass, ScreenerVerdict::inbox, codes(asIs), kNoon, show(std::nullopt)},
-        {kOffGlass, ScreenerVerdict::inbox, codes([](auto& s) { s.forAccountsWithNotificationsOff = false; }), kNoon,
-         suppressed(CodeReason::accountOff)},
+        {kOffGlass, ScreenerVerdict::inbox, codes([](auto& s) { s.forAccountsWithNotificationsOff = false; }),
+         kNoon, suppressed(CodeReason::accountOff)},
         {kOffNightly, ScreenerVerdict::inbox, codes([](auto& s) { s.duringQuietHours = false; }), kLate,
          suppressed(CodeReason::quietHours)},
         {kSilent, ScreenerVerdict::inbox, codes(asIs), kNoon, show(std::nullopt)},
@@ -139,10 +147,11 @@ TEST(NotificationPolicy, CodeDecisions) {
         const auto& row = rows[i];
         // The scope plays no part for codes.
         const NotificationSettings settings = settingsWith(NotifyScope::none, row.entry);
-        const auto decision =
-            NotificationPolicy::codeDecision(kAccount, row.verdict, settings, row.codeSettings, at(row.now), *berlin);
+        const auto decision = NotificationPolicy::codeDecision(kAccount, row.verdict, settings,
+                                                               row.codeSettings, at(row.now), *berlin);
         EXPECT_EQ(decision, row.expected) << "row " << i;
-        EXPECT_EQ(decision.shouldShow(), std::holds_alternative<CodeSurfaceDecision::Show>(row.expected.value));
+        EXPECT_EQ(decision.shouldShow(),
+                  std::holds_alternative<CodeSurfaceDecision::Show>(row.expected.value));
     }
 }
 

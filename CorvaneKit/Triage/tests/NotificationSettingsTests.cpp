@@ -21,7 +21,8 @@ TEST(NotificationSettings, LoadToleratesDamagedDocuments) {
     const std::string work = "\"0F3A2C1E-8B7D-4E55-9A10-3C2B1D0E9F11\"";
     const std::string workLower = "\"0f3a2c1e-8b7d-4e55-9a10-3c2b1d0e9f11\"";
     const std::string home = "\"7C1D2E3F-4A5B-4C6D-8E9F-A0B1C2D3E4F5\"";
-    const std::string good = R"({"enabled":false,"sound":"Glass","quietHours":{"start":1320,"end":420,"allWeekend":true}})";
+    const std::string good =
+        R"({"enabled":false,"sound":"Glass","quietHours":{"start":1320,"end":420,"allWeekend":true}})";
     const struct {
         std::optional<std::string> stored;
         std::int64_t version;
@@ -40,15 +41,17 @@ TEST(NotificationSettings, LoadToleratesDamagedDocuments) {
         {R"({"scope":"everything","accounts":[)" + work + "," + good + "]}", 1, NotifyScope::primary, 1},
         {R"({"scope":"VIPs","accounts":[)" + work + ",{}]}", 1, NotifyScope::primary, 1},
         {R"({"scope":7,"accounts":[)" + workLower + "," + good + "]}", 1, NotifyScope::primary, 1},
-        {R"({"scope":"vips","accounts":[)" + work + "," + good + "," + home + ",{}]}", 1, NotifyScope::vips, 2},
+        {R"({"scope":"vips","accounts":[)" + work + "," + good + "," + home + ",{}]}", 1, NotifyScope::vips,
+         2},
         {R"({"scope":"none","accounts":{"x":1}})", 1, NotifyScope::none, 0},
-        {R"({"scope":"none","accounts":[)" + work + "]}", 1, NotifyScope::none, 0},        // odd length
+        {R"({"scope":"none","accounts":[)" + work + "]}", 1, NotifyScope::none, 0},  // odd length
         {R"({"scope":"none","accounts":["not-a-uuid",{}]})", 1, NotifyScope::none, 0},
         {R"({"scope":"none","accounts":[)" + work + "," + good + "," + home +
              R"(,{"quietHours":{"start":0,"allWeekend":false}}]})",
          1, NotifyScope::none, 0},  // one entry lacks quietHours.end: every entry goes
         {R"({"scope":"none","accounts":[)" + work + R"(,{"enabled":"yes"}]})", 1, NotifyScope::none, 0},
-        {R"({"scope":"all","extra":{"a":[1]},"accounts":[)" + work + "," + good + "]}", 1, NotifyScope::all, 1},
+        {R"({"scope":"all","extra":{"a":[1]},"accounts":[)" + work + "," + good + "]}", 1, NotifyScope::all,
+         1},
     };
     for (const auto& c : cases) {
         const auto settings = NotificationSettings::load(c.stored);
@@ -60,19 +63,21 @@ TEST(NotificationSettings, LoadToleratesDamagedDocuments) {
 
     // What the entries hold: a stored start outside the day stays as stored; {} reads as the defaults;
     // an id written twice keeps the later pair.
-    const auto loaded = NotificationSettings::load(R"({"accounts":[)" + work +
-                                                   R"(,{"enabled":true,"sound":"Ping","quietHours":{"start":1500,"end":420,"allWeekend":false}},)" +
-                                                   home + ",{}," + workLower + "," + good + "]}");
+    const auto loaded = NotificationSettings::load(
+        R"({"accounts":[)" + work +
+        R"(,{"enabled":true,"sound":"Ping","quietHours":{"start":1500,"end":420,"allWeekend":false}},)" +
+        home + ",{}," + workLower + "," + good + "]}");
     EXPECT_EQ(loaded.settings(kWork), quietAt(1320, 420));
     EXPECT_EQ(loaded.settings(kHome), AccountNotificationSettings{});
-    const auto outside = NotificationSettings::load(R"({"accounts":[)" + work +
-                                                    R"(,{"quietHours":{"start":1500,"end":420,"allWeekend":false}}]})");
+    const auto outside = NotificationSettings::load(
+        R"({"accounts":[)" + work + R"(,{"quietHours":{"start":1500,"end":420,"allWeekend":false}}]})");
     ASSERT_TRUE(outside.settings(kWork).quietHours);
     EXPECT_EQ(outside.settings(kWork).quietHours->start, 1500);
 }
 
 TEST(NotificationSettings, EncodesAndLoadsBackEqual) {
-    NotificationSettings settings(NotifyScope::vips, {{kWork, quietAt(1320, 420)}, {kHome, {.sound = "none"}}});
+    NotificationSettings settings(NotifyScope::vips,
+                                  {{kWork, quietAt(1320, 420)}, {kHome, {.sound = "none"}}});
     const auto bytes = settings.encoded();
     ASSERT_TRUE(bytes);
     EXPECT_EQ(NotificationSettings::load(*bytes), settings);
