@@ -88,6 +88,21 @@ TEST_F(NotificationCoalescerTest, BurstGivesThreeBannersThenOneSummaryWhenTheWin
     EXPECT_EQ(single->asBanner()->message.subject, "c");
 }
 
+// The owner schedules its flush at exactly nextFlush(); whatever fraction of a second the window
+// opened at, that flush must find the window over.
+TEST(NotificationCoalescer, AFlushAtNextFlushAlwaysDelivers) {
+    for (const auto fraction : {std::chrono::nanoseconds(1), std::chrono::nanoseconds(123456789),
+                                std::chrono::nanoseconds(999999999), std::chrono::nanoseconds(300000001)}) {
+        NotificationCoalescer coalescer = NotificationCoalescer::forApp();
+        const Date opened = at("2026-06-10T09:00:00Z") + fraction;
+        coalescer.offer({candidate("1", opened), candidate("2", opened), candidate("3", opened),
+                         candidate("4", opened), candidate("5", opened)},
+                        opened);
+        ASSERT_TRUE(coalescer.nextFlush());
+        EXPECT_TRUE(coalescer.flush(*coalescer.nextFlush())) << fraction.count();
+    }
+}
+
 TEST_F(NotificationCoalescerTest, AnOfferAfterTheWindowDeliversTheDueSummaryFirst) {
     coalescer.offer(
         {candidate("1", t), candidate("2", t), candidate("3", t), candidate("4", t), candidate("5", t)}, t);
