@@ -1,0 +1,125 @@
+#include "Triage/NotificationCoalescer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace corvane {
+
+namespace {
+using Nanoseconds = std::chrono::nanoseconds;
+
+// Seconds from `from` to `to`. Exact in whole nanoseconds, so that a flush scheduled at
+// nextFlush() finds its window over; only dates far apart enough to overflow (message dates are
+// outside input) go through floating point.
+double secondsBetween(Date from, Date to) {
+    const auto a = std::chrono::duration_cast<Nanoseconds>(from.time_since_epoch()).count();
+    const auto b = std::chrono::duration_cast<Nanoseconds>(to.time_since_epoch()).count();
+    std::int64_t difference = 0;
+    if (!__builtin_sub_overflow(b, a, &difference)) return static_cast<double>(difference) / 1e9;
+    return static_cast<double>(b) / 1e9 - static_cast<double>(a) / 1e9;
+}
+
+// `moment` plus `seconds`, held within the clock's range.
+Date later(Date moment, double seconds) {
+    constexpr double limit = 9.2e18;  // nanoseconds, just inside 64 bits
+    const double nanoseconds = std::isnan(seconds) ? 0 : std::clamp(seconds * 1e9, -limit, limit);
+    const auto base = std::chrono::duration_cast<Nanoseconds>(moment.time_since_epoch()).count();
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(base, static_cast<std::int64_t>(std::llround(nanoseconds)), &sum))
+        sum = nanoseconds > 0 ? std::numeric_limits<std::int64_t>::max()
+                              : std::numeric_limits<std::int64_t>::min();
+    return Date(std::chrono::duration_cast<Date::duration>(Nanoseconds(sum)));
+}
+
+bool newerMessage(const NotificationCandidate& a, const NotificationCandidate& b) {
+    return a.message.date > b.message.date;
+}
+}  // namespace
+
+NotificationCoalescer::NotificationCoalescer(double window, int maxBannersPerWindow, double catchUpThreshold,
+                                             double codeFreshness, int summarySampleSize)
+    : window_(window),
+      maxBannersPerWindow_(maxBannersPerWindow),
+      catchUpThreshold_(catchUpThreshold),
+      codeFreshness_(codeFreshness),
+      summarySampleSize_(summarySampleSize) {}
+
+NotificationCoalescer NotificationCoalescer::forApp() { return NotificationCoalescer(10, 3, 300, 600, 3); }
+
+std::vector<NotificationDelivery> NotificationCoalescer::offer(std::vector<NotificationCandidate> candidates,
+                                                               Date now) {
+    std::vector<NotificationDelivery> deliveries;
+    if (auto due = flush(now)) deliveries.push_back(std::move(*due));
+    const bool catchingUp = isCatchingUp(now);
+
+    std::erase_if(candidates,
+                  [&](const NotificationCandidate& c) { return mutedAccounts.contains(c.accountID); });
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        if (a.priority != b.priority) return a.priority > b.priority;
+        return newerMessage(a, b);
+    });
+
+    for (NotificationCandidate& candidate : candidates) {
+        if (catchingUp) {
+            // A message dated in the future counts as fresh.
+            if (candidate.priority == NotificationCandidate::Priority::code &&
+                secondsBetween(candidate.message.date, now) <= codeFreshness_)
+                deliveries.push_back(NotificationDelivery::banner(std::move(candidate)));
+            continue;
+        }
+        if (candidate.priority != NotificationCandidate::Priority::normal) {
+            // Codes and VIPs neither count against the window nor wait behind held messages.
+            deliveries.push_back(NotificationDelivery::banner(std::move(candidate)));
+            continue;
+        }
+        if (!windowStart_ || secondsBetween(*windowStart_, now) >= window_) {
+            windowStart_ = now;
+            bannersInWindow_ = 0;
+        }
+        if (bannersInWindow_ < maxBannersPerWindow_ && held_.empty()) {
+            ++bannersInWindow_;
+            deliveries.push_back(NotificationDelivery::banner(std::move(candidate)));
+        } else {
+            held_.push_back(std::move(candidate));
+        }
+    }
+    return deliveries;
+}
+
+std::optional<NotificationDelivery> NotificationCoalescer::flush(Date now) {
+    if (held_.empty() || !windowStart_ || secondsBetween(*windowStart_, now) < window_) return std::nullopt;
+    std::vector<NotificationCandidate> taken = std::exchange(held_, {});
+    std::stable_sort(taken.begin(), taken.end(), newerMessage);
+    // The delivery counts as the first banner of a window opening now.
+    windowStart_ = now;
+    bannersInWindow_ = 1;
+
+    if (taken.size() == 1) return NotificationDelivery::banner(std::move(taken.front()));
+    NotificationSummary summary;
+    summary.total = static_cast<int>(taken.size());
+    for (const NotificationCandidate& candidate : taken) ++summary.perAccount[candidate.accountID];
+    const std::size_t sampleSize =
+        std::min(taken.size(), static_cast<std::size_t>(std::max(summarySampleSize_, 0)));
+    summary.sample.assign(std::make_move_iterator(taken.begin()),
+                          std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(sampleSize)));
+    return NotificationDelivery::summary(std::move(summary));
+}
+
+std::optional<Date> NotificationCoalescer::nextFlush() const {
+    if (held_.empty() || !windowStart_) return std::nullopt;
+    return later(*windowStart_, window_);
+}
+
+void NotificationCoalescer::beginCatchUp(double gap, Date now, double duration) {
+    if (!(gap > catchUpThreshold_)) return;
+    catchUpUntil_ = later(now, duration);
+    held_.clear();
+}
+
+bool NotificationCoalescer::isCatchingUp(Date at) const { return catchUpUntil_ && at < *catchUpUntil_; }
+
+}  // namespace corvane
