@@ -7,12 +7,13 @@
 
 namespace corvane {
 
-OutboxItem::OutboxItem(Uuid id, Uuid accountID, std::string to, std::string cc, std::string bcc, std::string subject,
-                       std::string body, std::optional<std::string> inReplyTo, std::vector<std::string> references,
-                       std::string messageID, std::vector<OutgoingAttachment> attachments,
-                       std::optional<std::string> replyMailbox, std::optional<std::uint32_t> replyUID,
-                       bool archiveOriginal, bool savedAsDraft, std::optional<std::int64_t> followUpDays, Date created,
-                       Date sendAt, bool isScheduled, Status status, std::int64_t attempts)
+OutboxItem::OutboxItem(Uuid id, Uuid accountID, std::string to, std::string cc, std::string bcc,
+                       std::string subject, std::string body, std::optional<std::string> inReplyTo,
+                       std::vector<std::string> references, std::string messageID,
+                       std::vector<OutgoingAttachment> attachments, std::optional<std::string> replyMailbox,
+                       std::optional<std::uint32_t> replyUID, bool archiveOriginal, bool savedAsDraft,
+                       std::optional<std::int64_t> followUpDays, Date created, Date sendAt, bool isScheduled,
+                       Status status, std::int64_t attempts)
     : id(id),
       accountID(accountID),
       to(std::move(to)),
@@ -90,9 +91,12 @@ JsonResult<OutboxItem::Status> JsonCodec<OutboxItem::Status>::read(const JsonRea
     auto found = in.oneOf({"scheduled", "sending", "failed"});
     if (!found) return std::unexpected(std::move(found.error()));
     switch (found->index) {
-        case 0: return OutboxItem::Status{OutboxItem::Scheduled{}};
-        case 1: return OutboxItem::Status{OutboxItem::Sending{}};
-        default: break;
+        case 0:
+            return OutboxItem::Status{OutboxItem::Scheduled{}};
+        case 1:
+            return OutboxItem::Status{OutboxItem::Sending{}};
+        default:
+            break;
     }
     OutboxItem::Failed failed;
     found->payload.required("_0", failed.reason);
@@ -169,8 +173,9 @@ JsonResult<OutboxItem> JsonCodec<OutboxItem>::read(const JsonReader& in) {
     // item must stay visible rather than vanish or go out on its own.
     if (const std::optional<JsonReader> status = in.member("status")) {
         auto read = status->read<OutboxItem::Status>();
-        item.status = read ? std::move(*read)
-                           : OutboxItem::Status{OutboxItem::Failed{std::string(OutboxItem::kNewerVersionReason)}};
+        item.status =
+            read ? std::move(*read)
+                 : OutboxItem::Status{OutboxItem::Failed{std::string(OutboxItem::kNewerVersionReason)}};
     }
     item.created = created.value_or(std::chrono::system_clock::now());
     item.sendAt = sendAt.value_or(item.created);
@@ -208,7 +213,9 @@ std::size_t hashOf(const std::vector<T>& values) {
     return seed;
 }
 
-std::size_t hashOf(corvane::Date date) { return std::hash<corvane::Date::rep>{}(date.time_since_epoch().count()); }
+std::size_t hashOf(corvane::Date date) {
+    return std::hash<corvane::Date::rep>{}(date.time_since_epoch().count());
+}
 
 std::size_t hashOf(const corvane::OutboxItem::Status& status) {
     const std::size_t seed = status.index();

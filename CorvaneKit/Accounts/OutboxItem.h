@@ -79,9 +79,9 @@ struct OutboxItem {
     OutboxItem(Uuid id, Uuid accountID, std::string to, std::string cc, std::string bcc, std::string subject,
                std::string body, std::optional<std::string> inReplyTo, std::vector<std::string> references,
                std::string messageID, std::vector<OutgoingAttachment> attachments,
-               std::optional<std::string> replyMailbox, std::optional<std::uint32_t> replyUID, bool archiveOriginal,
-               bool savedAsDraft, std::optional<std::int64_t> followUpDays, Date created, Date sendAt,
-               bool isScheduled, Status status, std::int64_t attempts);
+               std::optional<std::string> replyMailbox, std::optional<std::uint32_t> replyUID,
+               bool archiveOriginal, bool savedAsDraft, std::optional<std::int64_t> followUpDays,
+               Date created, Date sendAt, bool isScheduled, Status status, std::int64_t attempts);
 
     // The status is `scheduled` (whether or not the user chose the time).
     bool isWaiting() const { return std::holds_alternative<Scheduled>(status); }

@@ -1,6 +1,7 @@
 #include "Platform/DefaultsDomain.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "Platform/Logger.h"
 #include "Support/AtomicFile.h"
@@ -77,8 +79,8 @@ fs::path asideName(const fs::path& file) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     ::gmtime_r(&seconds, &utc);
-    const std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", utc.tm_year + 1900, utc.tm_mon + 1,
-                                          utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    const std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", utc.tm_year + 1900,
+                                          utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     const std::string base = file.stem().string();
     return FreeFileName::first([&](int k) {
         return file.parent_path() / (k == 1 ? fmt::format("{}.corrupt-{}.json", base, stamp)
@@ -182,9 +184,19 @@ DefaultsDomain::DefaultsDomain(fs::path fileURL) : fileURL_(std::move(fileURL)) 
 DefaultsDomain::~DefaultsDomain() = default;
 
 fs::path DefaultsDomain::defaultURL() {
-    if (auto config = absoluteEnvironmentPath("XDG_CONFIG_HOME")) return *config / "Corvane" / "Defaults.json";
+    if (auto config = absoluteEnvironmentPath("XDG_CONFIG_HOME"))
+        return *config / "Corvane" / "Defaults.json";
     if (auto home = absoluteEnvironmentPath("HOME")) return *home / ".config" / "Corvane" / "Defaults.json";
-    return fs::path("/nonexistent") / ".config" / "Corvane" / "Defaults.json";
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* result = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
+        result->pw_dir != nullptr && result->pw_dir[0] == '/')
+        return fs::path(result->pw_dir) / ".config" / "Corvane" / "Defaults.json";
+    std::error_code ec;
+    fs::path temporary = fs::temp_directory_path(ec);
+    if (ec) temporary = "/tmp";
+    return temporary / "Corvane" / "Defaults.json";
 }
 
 void DefaultsDomain::registerDefaults(const std::map<std::string, Value>& defaults) {
@@ -210,14 +222,19 @@ std::optional<T> DefaultsDomain::lookup(std::string_view key) const {
     if (registered == registered_.end()) return std::nullopt;
     if (const T* value = std::get_if<T>(&registered->second)) return *value;
     if constexpr (std::is_same_v<T, double>)
-        if (const auto* whole = std::get_if<std::int64_t>(&registered->second)) return static_cast<double>(*whole);
+        if (const auto* whole = std::get_if<std::int64_t>(&registered->second))
+            return static_cast<double>(*whole);
     return std::nullopt;
 }
 
 std::optional<bool> DefaultsDomain::boolean(std::string_view key) const { return lookup<bool>(key); }
-std::optional<std::int64_t> DefaultsDomain::integer(std::string_view key) const { return lookup<std::int64_t>(key); }
+std::optional<std::int64_t> DefaultsDomain::integer(std::string_view key) const {
+    return lookup<std::int64_t>(key);
+}
 std::optional<double> DefaultsDomain::number(std::string_view key) const { return lookup<double>(key); }
-std::optional<std::string> DefaultsDomain::text(std::string_view key) const { return lookup<std::string>(key); }
+std::optional<std::string> DefaultsDomain::text(std::string_view key) const {
+    return lookup<std::string>(key);
+}
 std::optional<std::vector<std::byte>> DefaultsDomain::data(std::string_view key) const {
     return lookup<std::vector<std::byte>>(key);
 }
@@ -245,13 +262,13 @@ DefaultsDomain::Result DefaultsDomain::change(std::string_view key, const Value*
     // The file as it is now: another process may have changed other keys since the snapshot.
     FileRead current = readDefaults(fileURL_);
     if (current.state == FileRead::State::unreadable)
-        return std::unexpected(fmt::format("{} couldn't be read, so it isn't overwritten: {}", fileURL_.string(),
-                                           current.error));
+        return std::unexpected(fmt::format("{} couldn't be read, so it isn't overwritten: {}",
+                                           fileURL_.string(), current.error));
     if (current.state == FileRead::State::damaged) {
         const fs::path aside = asideName(fileURL_);
         if (auto copied = AtomicFile::write(aside, current.bytes, 0600); !copied)
-            return std::unexpected(fmt::format("{} is damaged and couldn't be copied aside: {}", fileURL_.string(),
-                                               copied.error()));
+            return std::unexpected(fmt::format("{} is damaged and couldn't be copied aside: {}",
+                                               fileURL_.string(), copied.error()));
         logger().error(fmt::format("{} was damaged; a copy was kept as {}", fileURL_.filename().string(),
                                    aside.filename().string()));
     }
@@ -262,7 +279,8 @@ DefaultsDomain::Result DefaultsDomain::change(std::string_view key, const Value*
     else
         values.erase(std::string(key));
     const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    if (auto written = AtomicFile::write(fileURL_, text, 0600); !written) return std::unexpected(written.error());
+    if (auto written = AtomicFile::write(fileURL_, text, 0600); !written)
+        return std::unexpected(written.error());
 
     if (!snapshot_) snapshot_ = std::make_unique<Snapshot>();
     snapshot_->values = std::move(values);

@@ -44,7 +44,7 @@ public:
     DefaultsDomain& operator=(const DefaultsDomain&) = delete;
 
     // $XDG_CONFIG_HOME/Corvane/Defaults.json when the variable is an absolute path, else
-    // $HOME/.config/Corvane/Defaults.json.
+    // .config/Corvane/Defaults.json in $HOME (or the user's home folder from the password file).
     static std::filesystem::path defaultURL();
 
     const std::filesystem::path& fileURL() const { return fileURL_; }

@@ -43,7 +43,8 @@ std::optional<MessageRoute> MessageRoute::fromUserInfo(const JsonReader& userInf
     std::optional<std::string> messageID;
     if (const auto value = userInfo.member("messageID"))
         if (auto text = value->string()) messageID = std::move(*text);
-    return MessageRoute(*accountID, std::move(*mailbox), static_cast<std::uint32_t>(*uid), std::move(messageID));
+    return MessageRoute(*accountID, std::move(*mailbox), static_cast<std::uint32_t>(*uid),
+                        std::move(messageID));
 }
 
 void JsonCodec<MessageRoute>::write(const JsonWriter& out, const MessageRoute& route) {

@@ -17,7 +17,8 @@ void sortByDue(std::vector<OutboxItem>& items) {
 }
 
 OutboxItem* firstWith(std::vector<OutboxItem>& items, const Uuid& id) {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const OutboxItem& item) { return item.id == id; });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const OutboxItem& item) { return item.id == id; });
     return found == items.end() ? nullptr : &*found;
 }
 
@@ -32,7 +33,8 @@ void Outbox::upsert(OutboxItem item) {
 }
 
 std::optional<OutboxItem> Outbox::takeBack(const Uuid& id) {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const OutboxItem& item) { return item.id == id; });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const OutboxItem& item) { return item.id == id; });
     if (found == items.end() || found->isSending()) return std::nullopt;
     OutboxItem taken = std::move(*found);
     items.erase(found);
@@ -144,9 +146,10 @@ PersistedFile::DecodeResult<Outbox> PersistedFile::TolerantJsonCodec<Outbox>::re
 
     auto entries = PersistedFile::readEntries<OutboxItem>(*list);
     if (entries) return Outbox{std::move(*entries)};
-    if (auto* partial = std::get_if<PersistedFile::PartialDecodeError<std::vector<OutboxItem>>>(&entries.error()))
+    if (auto* partial =
+            std::get_if<PersistedFile::PartialDecodeError<std::vector<OutboxItem>>>(&entries.error()))
         return std::unexpected(PersistedFile::PartialDecodeError<Outbox>{Outbox{std::move(partial->readable)},
-                                                                          partial->skipped});
+                                                                         partial->skipped});
     return std::unexpected(JsonError{"", "No readable outbox items"});
 }
 
@@ -154,6 +157,7 @@ PersistedFile::DecodeResult<Outbox> PersistedFile::TolerantJsonCodec<Outbox>::re
 
 std::size_t std::hash<corvane::Outbox>::operator()(const corvane::Outbox& outbox) const noexcept {
     std::size_t seed = outbox.items.size();
-    for (const corvane::OutboxItem& item : outbox.items) corvane::hashCombine(seed, std::hash<corvane::OutboxItem>{}(item));
+    for (const corvane::OutboxItem& item : outbox.items)
+        corvane::hashCombine(seed, std::hash<corvane::OutboxItem>{}(item));
     return seed;
 }

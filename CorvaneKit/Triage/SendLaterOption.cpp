@@ -17,7 +17,8 @@ std::string_view SendLaterOption::title() const {
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::SendLaterOption>::operator()(const corvane::SendLaterOption& option) const noexcept {
+std::size_t std::hash<corvane::SendLaterOption>::operator()(
+    const corvane::SendLaterOption& option) const noexcept {
     std::size_t seed = option.value.index();
     if (const auto* custom = std::get_if<corvane::SendLaterOption::Custom>(&option.value))
         corvane::hashCombine(seed, std::hash<corvane::Date::rep>{}(custom->date.time_since_epoch().count()));

@@ -17,9 +17,9 @@ const Date kCreated = *iso8601::parse("2025-03-01T09:30:00Z");
 const JsonOptions kFileOptions{.dates = JsonDateCoding::iso8601};
 
 OutboxItem makeItem() {
-    return OutboxItem(kID, kAccount, "ann@example.com", "", "", "Hello", "Body", std::nullopt, {}, "<m1@example.com>",
-                      {}, std::nullopt, std::nullopt, false, false, std::nullopt, kCreated, kCreated, false,
-                      OutboxItem::Scheduled{}, 0);
+    return OutboxItem(kID, kAccount, "ann@example.com", "", "", "Hello", "Body", std::nullopt, {},
+                      "<m1@example.com>", {}, std::nullopt, std::nullopt, false, false, std::nullopt,
+                      kCreated, kCreated, false, OutboxItem::Scheduled{}, 0);
 }
 
 // An item object with the three required keys and `extra` members (JSON text, leading comma).
@@ -67,8 +67,8 @@ TEST(OutboxItem, StatusThatDoesNotReadMarksANewerWriter) {
         {R"({"failed":{"_0":7}})", newer},
     };
     for (const Case& c : cases) {
-        const auto item = decodeJson<OutboxItem>(itemJSON(std::string(R"(,"subject":"S","status":)") + c.status),
-                                                 kFileOptions);
+        const auto item = decodeJson<OutboxItem>(
+            itemJSON(std::string(R"(,"subject":"S","status":)") + c.status), kFileOptions);
         ASSERT_TRUE(item) << c.status;
         EXPECT_EQ(item->status, c.expected) << c.status;
         EXPECT_EQ(item->subject, "S") << "the rest of the item reads normally: " << c.status;
@@ -86,12 +86,13 @@ TEST(OutboxItem, AnyOtherValueOfTheWrongFormMakesTheItemUnreadable) {
         R"(,"fromAddress":{"name":"No address"})",
         R"(,"format":1)",
     };
-    for (const char* extra : cases) EXPECT_FALSE(decodeJson<OutboxItem>(itemJSON(extra), kFileOptions)) << extra;
+    for (const char* extra : cases)
+        EXPECT_FALSE(decodeJson<OutboxItem>(itemJSON(extra), kFileOptions)) << extra;
     EXPECT_FALSE(decodeJson<OutboxItem>(R"({"id":"11111111-2222-4333-8444-555555555555","messageID":"m"})",
                                         kFileOptions));
     // Null reads as absent, and a format of a newer version is kept as written.
-    const auto item = decodeJson<OutboxItem>(itemJSON(R"(,"to":null,"replyUID":4294967295,"format":"slides")"),
-                                             kFileOptions);
+    const auto item = decodeJson<OutboxItem>(
+        itemJSON(R"(,"to":null,"replyUID":4294967295,"format":"slides")"), kFileOptions);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->replyUID, 4294967295U);
     EXPECT_EQ(item->format, "slides");
@@ -103,12 +104,13 @@ TEST(OutboxItem, WritesEveryKeyItAlwaysWritesAndLeavesAbsentOptionalsOut) {
     item.status = OutboxItem::Failed{"Refused"};
     const auto text = encodeJson(item, kFileOptions);
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text,
-              R"({"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","archiveOriginal":false,"attachments":[],)"
-              R"("attempts":0,"bcc":"","body":"Body","cc":"","created":"2025-03-01T09:30:00Z",)"
-              R"("id":"11111111-2222-4333-8444-555555555555","isScheduled":false,"messageID":"<m1@example.com>",)"
-              R"("references":[],"savedAsDraft":false,"sendAt":"2025-03-01T09:30:00Z",)"
-              R"("status":{"failed":{"_0":"Refused"}},"subject":"Hello","to":"ann@example.com"})");
+    EXPECT_EQ(
+        *text,
+        R"({"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","archiveOriginal":false,"attachments":[],)"
+        R"("attempts":0,"bcc":"","body":"Body","cc":"","created":"2025-03-01T09:30:00Z",)"
+        R"("id":"11111111-2222-4333-8444-555555555555","isScheduled":false,"messageID":"<m1@example.com>",)"
+        R"("references":[],"savedAsDraft":false,"sendAt":"2025-03-01T09:30:00Z",)"
+        R"("status":{"failed":{"_0":"Refused"}},"subject":"Hello","to":"ann@example.com"})");
 }
 
 TEST(OutboxItem, EveryFieldSurvivesARoundTripExceptFractionsOfSeconds) {
@@ -162,9 +164,15 @@ TEST(OutboxItem, RecipientsAndValidation) {
     };
     const Case cases[] = {
         {"", "", "", "Add at least one recipient."},
-        {"ann@example.com", "bob", "", "\u201C" "bob\u201D doesn't look like an email address."},
-        {"ann@example.com", "", "bad@localhost", "\u201C" "bad@localhost\u201D doesn't look like an email address."},
-        {"nodot@host, second", "", "", "\u201C" "nodot@host\u201D doesn't look like an email address."},
+        {"ann@example.com", "bob", "",
+         "\u201C"
+         "bob\u201D doesn't look like an email address."},
+        {"ann@example.com", "", "bad@localhost",
+         "\u201C"
+         "bad@localhost\u201D doesn't look like an email address."},
+        {"nodot@host, second", "", "",
+         "\u201C"
+         "nodot@host\u201D doesn't look like an email address."},
         {"ann@example.com", "bob@example.com", "carol@example.org", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -206,7 +214,8 @@ TEST(OutboxItem, OutgoingMessageTakesTheChosenIdentityOverTheAccount) {
     item.replyTo = std::vector{MailAddress(std::nullopt, "reply@example.com")};
     item.envelopeBcc = std::vector{MailAddress(std::nullopt, "keep@example.com")};
     message = item.outgoingMessage(account, sent);
-    EXPECT_EQ(message.from, MailAddress(std::nullopt, "alias@example.com"));  // the account's name is not kept
+    EXPECT_EQ(message.from,
+              MailAddress(std::nullopt, "alias@example.com"));  // the account's name is not kept
     EXPECT_EQ(message.replyTo, *item.replyTo);
     EXPECT_EQ(message.envelopeBcc, *item.envelopeBcc);
 }

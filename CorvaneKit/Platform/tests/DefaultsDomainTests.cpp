@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/DefaultsDomain.h"
+#include "Support/tests/AsUnprivilegedUser.h"
 #include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
@@ -39,6 +40,7 @@ TEST_F(DefaultsDomainTest, TypedValuesRoundTripAndStayApart) {
         ASSERT_TRUE(defaults.set("count", std::int64_t{-7}));
         ASSERT_TRUE(defaults.set("ratio", 0.25));
         ASSERT_TRUE(defaults.set("name", std::string("abc=")));
+        ASSERT_TRUE(defaults.set("literal", "xyz"));  // text, not a bool
         ASSERT_TRUE(defaults.set("blob", bytes(std::string("\0\xffz", 3))));
         EXPECT_FALSE(defaults.set("nan", std::numeric_limits<double>::quiet_NaN()));
     }
@@ -51,6 +53,7 @@ TEST_F(DefaultsDomainTest, TypedValuesRoundTripAndStayApart) {
     EXPECT_EQ(defaults.number("ratio"), 0.25);
     EXPECT_EQ(defaults.number("count"), -7.0);
     EXPECT_EQ(defaults.text("name"), "abc=");
+    EXPECT_EQ(defaults.text("literal"), "xyz");
     EXPECT_EQ(defaults.data("blob"), bytes(std::string("\0\xffz", 3)));
     // Text is never data and data never text; other types read as absent.
     EXPECT_FALSE(defaults.data("name"));
@@ -95,7 +98,8 @@ TEST_F(DefaultsDomainTest, WritersKeepEachOthersKeys) {
         if (child == 0) {
             DefaultsDomain mine(file_);
             bool ok = true;
-            for (int k = 0; k < kKeys; ++k) ok = mine.set(std::to_string(p) + "-" + std::to_string(k), std::int64_t{k}) && ok;
+            for (int k = 0; k < kKeys; ++k)
+                ok = mine.set(std::to_string(p) + "-" + std::to_string(k), std::int64_t{k}) && ok;
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(child);
@@ -107,7 +111,8 @@ TEST_F(DefaultsDomainTest, WritersKeepEachOthersKeys) {
     }
     const DefaultsDomain after(file_);
     for (int p = 0; p < kProcesses; ++p)
-        for (int k = 0; k < kKeys; ++k) EXPECT_EQ(after.integer(std::to_string(p) + "-" + std::to_string(k)), k);
+        for (int k = 0; k < kKeys; ++k)
+            EXPECT_EQ(after.integer(std::to_string(p) + "-" + std::to_string(k)), k);
     EXPECT_EQ(after.boolean("a"), true);
     EXPECT_EQ(after.boolean("b"), true);
 }
@@ -131,13 +136,17 @@ TEST_F(DefaultsDomainTest, DamagedFileReadsAsEmptyAndIsKeptBeforeItIsReplaced) {
 }
 
 TEST_F(DefaultsDomainTest, AFileThatCannotBeReadIsNeverReplaced) {
-    if (testing::runningAsRoot()) GTEST_SKIP() << "root reads any file";
+    // Permissions do not bind root: the change runs as nobody, owner of the unreadable file.
     std::filesystem::create_directories(file_.parent_path());
     writeText(file_, R"({"keep": true})");
+    testing::handToUnprivilegedUser(folder_.path());
     ::chmod(file_.c_str(), 0);
-    DefaultsDomain defaults(file_);
-    EXPECT_FALSE(defaults.set("other", true));
+    const auto outcome = testing::asUnprivilegedUser([&] {
+        DefaultsDomain defaults(file_);
+        return std::string(defaults.set("other", true) ? "written" : "refused");
+    });
     ::chmod(file_.c_str(), 0600);
+    EXPECT_EQ(outcome, "refused");
     EXPECT_EQ(readText(file_), R"({"keep": true})");
 }
 

@@ -42,8 +42,8 @@ TEST(MessageRoute, PayloadsAndTheirRoutes) {
 }
 
 TEST(MessageRoute, BothFormsRoundTrip) {
-    for (const MessageRoute& route : {MessageRoute(kAccount, "Archive/2025", 42, "<a@b>"),
-                                      MessageRoute(kAccount, "INBOX", 1)}) {
+    for (const MessageRoute& route :
+         {MessageRoute(kAccount, "Archive/2025", 42, "<a@b>"), MessageRoute(kAccount, "INBOX", 1)}) {
         const JsonDocument payload = route.userInfo();
         EXPECT_EQ(MessageRoute::fromUserInfo(payload.reader()), route);
         const auto text = encodeJson(route);
@@ -51,16 +51,19 @@ TEST(MessageRoute, BothFormsRoundTrip) {
         EXPECT_EQ(decodeJson<MessageRoute>(*text), route) << *text;
         EXPECT_EQ(text->find("messageID") != std::string::npos, route.messageID.has_value()) << *text;
     }
-    EXPECT_EQ(*MessageRoute(kAccount, "INBOX", 5, "<a@b>").userInfo().text(),
-              R"({"account":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","mailbox":"INBOX","messageID":"<a@b>","uid":5})");
+    EXPECT_EQ(
+        *MessageRoute(kAccount, "INBOX", 5, "<a@b>").userInfo().text(),
+        R"({"account":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","mailbox":"INBOX","messageID":"<a@b>","uid":5})");
 
-    EXPECT_EQ(decodeJson<MessageRoute>(R"({"accountID":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","mailbox":"M","uid":1,)"
-                                       R"("messageID":null})"),
+    EXPECT_EQ(decodeJson<MessageRoute>(
+                  R"({"accountID":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","mailbox":"M","uid":1,)"
+                  R"("messageID":null})"),
               MessageRoute(kAccount, "M", 1));
-    for (const char* bad : {R"({"accountID":"x","mailbox":"M","uid":1})",
-                            R"({"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","uid":1})",
-                            R"({"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","mailbox":"M","uid":-1})",
-                            R"({"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","mailbox":"M","uid":1,"messageID":2})"})
+    for (const char* bad :
+         {R"({"accountID":"x","mailbox":"M","uid":1})",
+          R"({"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","uid":1})",
+          R"({"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","mailbox":"M","uid":-1})",
+          R"({"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","mailbox":"M","uid":1,"messageID":2})"})
         EXPECT_FALSE(decodeJson<MessageRoute>(bad)) << bad;
 }
 

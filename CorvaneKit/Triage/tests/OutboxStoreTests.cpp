@@ -22,9 +22,9 @@ const Uuid kID = *Uuid::parse("11111111-2222-4333-8444-555555555555");
 const Uuid kAccount = *Uuid::parse("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE");
 
 OutboxItem makeItem(Uuid id = kID) {
-    return OutboxItem(id, kAccount, "ann@example.com", "", "", "Hi", "", std::nullopt, {}, "<m1@example.com>", {},
-                      std::nullopt, std::nullopt, false, false, std::nullopt, kT0, kT0 + std::chrono::milliseconds(900),
-                      false, OutboxItem::Scheduled{}, 0);
+    return OutboxItem(id, kAccount, "ann@example.com", "", "", "Hi", "", std::nullopt, {}, "<m1@example.com>",
+                      {}, std::nullopt, std::nullopt, false, false, std::nullopt, kT0,
+                      kT0 + std::chrono::milliseconds(900), false, OutboxItem::Scheduled{}, 0);
 }
 
 class OutboxStoreTest : public ::testing::Test {
@@ -48,12 +48,13 @@ TEST_F(OutboxStoreTest, WritesTheFixedFormAndReadsItBack) {
     ASSERT_TRUE(lock_.tryLock());
     Outbox outbox{{makeItem()}};
     ASSERT_TRUE(store_.save(outbox));
-    EXPECT_EQ(readText(file_),
-              R"({"schemaVersion":1,"items":[{"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
-              R"("archiveOriginal":false,"attachments":[],"attempts":0,"bcc":"","body":"","cc":"",)"
-              R"("created":"2025-03-01T09:30:00Z","id":"11111111-2222-4333-8444-555555555555",)"
-              R"("isScheduled":false,"messageID":"<m1@example.com>","references":[],"savedAsDraft":false,)"
-              R"("sendAt":"2025-03-01T09:30:00Z","status":{"scheduled":{}},"subject":"Hi","to":"ann@example.com"}]})");
+    EXPECT_EQ(
+        readText(file_),
+        R"({"schemaVersion":1,"items":[{"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
+        R"("archiveOriginal":false,"attachments":[],"attempts":0,"bcc":"","body":"","cc":"",)"
+        R"("created":"2025-03-01T09:30:00Z","id":"11111111-2222-4333-8444-555555555555",)"
+        R"("isScheduled":false,"messageID":"<m1@example.com>","references":[],"savedAsDraft":false,)"
+        R"("sendAt":"2025-03-01T09:30:00Z","status":{"scheduled":{}},"subject":"Hi","to":"ann@example.com"}]})");
     EXPECT_EQ(testing::modeOf(file_), 0600U);
 
     const auto loaded = store_.loadChecked();
@@ -65,11 +66,13 @@ TEST_F(OutboxStoreTest, WritesTheFixedFormAndReadsItBack) {
 TEST_F(OutboxStoreTest, AnItemOfANewerWriterStaysAsFailedBesideTheOthers) {
     ASSERT_TRUE(lock_.tryLock());
     std::filesystem::create_directories(file_.parent_path());
-    writeText(file_, R"({"schemaVersion":1,"items":[)"
-                     R"({"id":"11111111-2222-4333-8444-555555555555","accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
-                     R"("messageID":"<new@x.org>","created":"2025-03-01T08:00:00Z","sendAt":"2025-03-01T09:00:00Z","status":{"held":{"until":1}},"futureKey":true},)"
-                     R"({"id":"11111111-2222-4333-8444-555555555556","accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
-                     R"("messageID":"<old@x.org>","created":"2025-03-01T08:00:00Z","sendAt":"2025-03-01T09:00:00Z"}]})");
+    writeText(
+        file_,
+        R"({"schemaVersion":1,"items":[)"
+        R"({"id":"11111111-2222-4333-8444-555555555555","accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
+        R"("messageID":"<new@x.org>","created":"2025-03-01T08:00:00Z","sendAt":"2025-03-01T09:00:00Z","status":{"held":{"until":1}},"futureKey":true},)"
+        R"({"id":"11111111-2222-4333-8444-555555555556","accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
+        R"("messageID":"<old@x.org>","created":"2025-03-01T08:00:00Z","sendAt":"2025-03-01T09:00:00Z"}]})");
     const auto loaded = store_.loadChecked();
     ASSERT_TRUE(loaded.isLoaded());
     Outbox outbox = *loaded.value();

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <functional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Support/Json.h"
@@ -24,9 +24,10 @@ Uuid idOf(int n) {
 }
 
 OutboxItem item(int n, int sendAt, OutboxItem::Status status = OutboxItem::Scheduled{}, int created = 0) {
-    return OutboxItem(idOf(n), kAccount, "ann@example.com", "", "", "Subject " + std::to_string(n), "", std::nullopt,
-                      {}, "<m" + std::to_string(n) + "@example.com>", {}, std::nullopt, std::nullopt, false, false,
-                      std::nullopt, kT0 + seconds(created), kT0 + seconds(sendAt), false, std::move(status), 0);
+    return OutboxItem(idOf(n), kAccount, "ann@example.com", "", "", "Subject " + std::to_string(n), "",
+                      std::nullopt, {}, "<m" + std::to_string(n) + "@example.com>", {}, std::nullopt,
+                      std::nullopt, false, false, std::nullopt, kT0 + seconds(created), kT0 + seconds(sendAt),
+                      false, std::move(status), 0);
 }
 
 std::vector<int> order(const std::vector<OutboxItem>& items) {
@@ -120,20 +121,44 @@ TEST(Outbox, OperationsOnOneItemByState) {
     const auto schedule = [&](Outbox& o) { o.schedule(idOf(1), later); };
     const auto fail = [&](Outbox& o) { o.markFailed(idOf(1), "Refused"); };
     const Case cases[] = {
-        {"reschedule failed", OutboxItem::Failed{"x"}, reschedule, {OutboxItem::Scheduled{}, 600, 3, "Trying again at 9:10", false}},
-        {"reschedule sending", OutboxItem::Sending{}, reschedule, {OutboxItem::Scheduled{}, 600, 3, "Trying again at 9:10", false}},
-        {"reset failed", OutboxItem::Failed{"x"}, reset, {OutboxItem::Scheduled{}, 600, 0, std::nullopt, false}},
-        {"reset scheduled", OutboxItem::Scheduled{}, reset, {OutboxItem::Scheduled{}, 600, 0, std::nullopt, false}},
+        {"reschedule failed",
+         OutboxItem::Failed{"x"},
+         reschedule,
+         {OutboxItem::Scheduled{}, 600, 3, "Trying again at 9:10", false}},
+        {"reschedule sending",
+         OutboxItem::Sending{},
+         reschedule,
+         {OutboxItem::Scheduled{}, 600, 3, "Trying again at 9:10", false}},
+        {"reset failed",
+         OutboxItem::Failed{"x"},
+         reset,
+         {OutboxItem::Scheduled{}, 600, 0, std::nullopt, false}},
+        {"reset scheduled",
+         OutboxItem::Scheduled{},
+         reset,
+         {OutboxItem::Scheduled{}, 600, 0, std::nullopt, false}},
         // An item being sent is left alone: a reset would let it be claimed and sent twice.
         {"reset sending", OutboxItem::Sending{}, reset, {OutboxItem::Sending{}, -60, 3, "note", false}},
-        {"schedule failed", OutboxItem::Failed{"x"}, schedule, {OutboxItem::Scheduled{}, 600, 0, std::nullopt, true}},
+        {"schedule failed",
+         OutboxItem::Failed{"x"},
+         schedule,
+         {OutboxItem::Scheduled{}, 600, 0, std::nullopt, true}},
         {"schedule sending", OutboxItem::Sending{}, schedule, {OutboxItem::Sending{}, -60, 3, "note", false}},
-        {"fail sending", OutboxItem::Sending{}, fail, {OutboxItem::Failed{"Refused"}, -60, 3, std::nullopt, false}},
-        {"fail interrupted: sending", OutboxItem::Sending{}, [](Outbox& o) { o.failInterruptedSends(); },
+        {"fail sending",
+         OutboxItem::Sending{},
+         fail,
+         {OutboxItem::Failed{"Refused"}, -60, 3, std::nullopt, false}},
+        {"fail interrupted: sending",
+         OutboxItem::Sending{},
+         [](Outbox& o) { o.failInterruptedSends(); },
          {OutboxItem::Failed{std::string(Outbox::kInterruptedReason)}, -60, 3, "note", false}},
-        {"fail interrupted: failed", OutboxItem::Failed{"x"}, [](Outbox& o) { o.failInterruptedSends(); },
+        {"fail interrupted: failed",
+         OutboxItem::Failed{"x"},
+         [](Outbox& o) { o.failInterruptedSends(); },
          {OutboxItem::Failed{"x"}, -60, 3, "note", false}},
-        {"clear note", OutboxItem::Scheduled{}, [](Outbox& o) { o.setRetryNote(idOf(1), std::nullopt); },
+        {"clear note",
+         OutboxItem::Scheduled{},
+         [](Outbox& o) { o.setRetryNote(idOf(1), std::nullopt); },
          {OutboxItem::Scheduled{}, -60, 3, std::nullopt, false}},
     };
     for (const Case& c : cases) {
@@ -190,11 +215,13 @@ TEST(Outbox, TakeBackRefusesAnItemBeingSent) {
 TEST(Outbox, QuestionsOfTheQueue) {
     OutboxItem later = item(4, 30);
     later.isScheduled = true;
-    Outbox outbox{{item(1, -50, OutboxItem::Sending{}), item(2, -40, OutboxItem::Failed{"x"}), item(3, 5), later}};
+    Outbox outbox{
+        {item(1, -50, OutboxItem::Sending{}), item(2, -40, OutboxItem::Failed{"x"}), item(3, 5), later}};
     EXPECT_EQ(outbox.nextSendDate(), kT0 + seconds(5));
     EXPECT_EQ(order(outbox.dueItems(kT0 + seconds(5))), (std::vector{3}));
     EXPECT_EQ(order(outbox.heldItems()), (std::vector{1, 2, 4}));  // not the immediate send
-    EXPECT_FALSE((Outbox{{item(1, -50, OutboxItem::Sending{}), item(2, -40, OutboxItem::Failed{"x"})}}.nextSendDate()));
+    EXPECT_FALSE((
+        Outbox{{item(1, -50, OutboxItem::Sending{}), item(2, -40, OutboxItem::Failed{"x"})}}.nextSendDate()));
 }
 
 // --- Reading the file's value ---------------------------------------------------------------------

@@ -29,7 +29,8 @@ std::unique_ptr<icu::Calendar> calendarIn(icu::TimeZone* zone) {
 }
 
 SendLaterScheduler berlin(Date now) {
-    return SendLaterScheduler(*calendarIn(icu::TimeZone::createTimeZone("Europe/Berlin")), [now] { return now; });
+    return SendLaterScheduler(*calendarIn(icu::TimeZone::createTimeZone("Europe/Berlin")),
+                              [now] { return now; });
 }
 
 // A zone whose clocks go forward at 09:00 on 15 March (09:00 to 10:00 is skipped) and back at
@@ -57,40 +58,48 @@ TEST(SendLaterScheduler, FixedChoicesAcrossWeekAndMonthEndsAndClockChanges) {
     const auto afternoon = SendLaterOption::tomorrowAfternoon();
     const auto monday = SendLaterOption::mondayMorning();
     const Case cases[] = {
-        {"Saturday at a month's end", berlin(at("2026-01-31T10:00:00+01:00")),
+        {"Saturday at a month's end",
+         berlin(at("2026-01-31T10:00:00+01:00")),
          {{hour, at("2026-01-31T11:00:00+01:00")},
           {morning, at("2026-02-01T09:00:00+01:00")},
           {afternoon, at("2026-02-01T13:00:00+01:00")},
           {monday, at("2026-02-02T09:00:00+01:00")}}},
-        {"Sunday evening: no Monday choice", berlin(at("2026-02-01T20:00:00+01:00")),
+        {"Sunday evening: no Monday choice",
+         berlin(at("2026-02-01T20:00:00+01:00")),
          {{hour, at("2026-02-01T21:00:00+01:00")},
           {morning, at("2026-02-02T09:00:00+01:00")},
           {afternoon, at("2026-02-02T13:00:00+01:00")}}},
-        {"Monday before nine: the Monday after", berlin(at("2026-02-02T08:00:00+01:00")),
+        {"Monday before nine: the Monday after",
+         berlin(at("2026-02-02T08:00:00+01:00")),
          {{hour, at("2026-02-02T09:00:00+01:00")},
           {morning, at("2026-02-03T09:00:00+01:00")},
           {afternoon, at("2026-02-03T13:00:00+01:00")},
           {monday, at("2026-02-09T09:00:00+01:00")}}},
-        {"late on the year's last day", berlin(at("2026-12-31T23:30:00+01:00")),
+        {"late on the year's last day",
+         berlin(at("2026-12-31T23:30:00+01:00")),
          {{hour, at("2027-01-01T00:30:00+01:00")},
           {morning, at("2027-01-01T09:00:00+01:00")},
           {afternoon, at("2027-01-01T13:00:00+01:00")},
           {monday, at("2027-01-04T09:00:00+01:00")}}},
-        {"Saturday before summer time", berlin(at("2026-03-28T10:00:00+01:00")),
+        {"Saturday before summer time",
+         berlin(at("2026-03-28T10:00:00+01:00")),
          {{hour, at("2026-03-28T11:00:00+01:00")},
           {morning, at("2026-03-29T09:00:00+02:00")},
           {afternoon, at("2026-03-29T13:00:00+02:00")},
           {monday, at("2026-03-30T09:00:00+02:00")}}},
-        {"an hour through the night of the change, a Sunday", berlin(at("2026-03-29T01:30:00+01:00")),
+        {"an hour through the night of the change, a Sunday",
+         berlin(at("2026-03-29T01:30:00+01:00")),
          {{hour, at("2026-03-29T03:30:00+02:00")},
           {morning, at("2026-03-30T09:00:00+02:00")},
           {afternoon, at("2026-03-30T13:00:00+02:00")}}},
-        {"nine o'clock skipped: the first time after the gap", changingAtNine(at("2026-03-14T12:00:00Z")),
+        {"nine o'clock skipped: the first time after the gap",
+         changingAtNine(at("2026-03-14T12:00:00Z")),
          {{hour, at("2026-03-14T13:00:00Z")},
           {morning, at("2026-03-15T10:00:00+01:00")},
           {afternoon, at("2026-03-15T13:00:00+01:00")},
           {monday, at("2026-03-16T09:00:00+01:00")}}},
-        {"nine o'clock twice: the first", changingAtNine(at("2026-10-14T12:00:00+01:00")),
+        {"nine o'clock twice: the first",
+         changingAtNine(at("2026-10-14T12:00:00+01:00")),
          {{hour, at("2026-10-14T13:00:00+01:00")},
           {morning, at("2026-10-15T09:00:00+01:00")},
           {afternoon, at("2026-10-15T13:00:00Z")},
@@ -101,7 +110,8 @@ TEST(SendLaterScheduler, FixedChoicesAcrossWeekAndMonthEndsAndClockChanges) {
         ASSERT_EQ(choices.size(), c.choices.size()) << c.what;
         for (std::size_t i = 0; i < choices.size(); ++i) {
             EXPECT_EQ(choices[i].first, c.choices[i].first) << c.what << " #" << i;
-            EXPECT_EQ(iso8601::format(choices[i].second), iso8601::format(c.choices[i].second)) << c.what << " #" << i;
+            EXPECT_EQ(iso8601::format(choices[i].second), iso8601::format(c.choices[i].second))
+                << c.what << " #" << i;
         }
     }
     EXPECT_FALSE(dateOf(berlin(at("2026-02-01T20:00:00+01:00")), SendLaterOption::mondayMorning()));
@@ -112,7 +122,8 @@ TEST(SendLaterScheduler, PickedTimeMustLieAfterNow) {
     const SendLaterScheduler scheduler = berlin(now);
     EXPECT_FALSE(scheduler.date(SendLaterOption::custom(now)));
     EXPECT_FALSE(scheduler.date(SendLaterOption::custom(now - std::chrono::seconds(1))));
-    EXPECT_EQ(scheduler.date(SendLaterOption::custom(now + std::chrono::seconds(1))), now + std::chrono::seconds(1));
+    EXPECT_EQ(scheduler.date(SendLaterOption::custom(now + std::chrono::seconds(1))),
+              now + std::chrono::seconds(1));
     EXPECT_EQ(SendLaterOption::custom(now).title(), "Pick a Time\u2026");
     EXPECT_EQ(SendLaterOption::inOneHour().title(), "In 1 Hour");
 }
