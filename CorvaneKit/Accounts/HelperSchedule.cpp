@@ -16,7 +16,7 @@ std::optional<Date> earliestPending(const std::optional<std::vector<OutboxItem>>
     };
     if (outbox)
         for (const OutboxItem& item : *outbox)
-            if (item.isScheduled()) consider(item.sendAt);
+            if (item.isWaiting()) consider(item.sendAt);
     for (const SnoozeBook& book : snoozes)
         for (const auto& [key, entry] : book.entries)
             if (!entry.notified) consider(entry.until);

@@ -15,7 +15,12 @@ using std::chrono::seconds;
 
 const Date kNow = *iso8601::parse("2025-03-04T05:06:07Z");
 
-OutboxItem item(OutboxItem::Status status, Date sendAt) { return OutboxItem{std::move(status), sendAt}; }
+OutboxItem item(OutboxItem::Status status, Date sendAt) {
+    OutboxItem made;
+    made.status = std::move(status);
+    made.sendAt = sendAt;
+    return made;
+}
 
 SnoozeEntry snoozed(std::string key, Date until, bool notified) {
     SnoozeEntry entry;

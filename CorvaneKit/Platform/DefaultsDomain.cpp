@@ -1,0 +1,290 @@
+#include "Platform/DefaultsDomain.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "Platform/Logger.h"
+#include "Support/AtomicFile.h"
+#include "Support/Base64Strict.h"
+#include "Support/FileContents.h"
+#include "Support/FreeFileName.h"
+
+namespace corvane {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct DefaultsDomain::Snapshot {
+    Json values = Json::object();
+};
+
+namespace {
+
+const Logger& logger() {
+    static const Logger log("defaults");
+    return log;
+}
+
+std::optional<fs::path> absoluteEnvironmentPath(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || value[0] != '/') return std::nullopt;
+    return fs::path(value);
+}
+
+// What the file holds: missing, a JSON object, something else (damaged), or unreadable.
+struct FileRead {
+    enum class State { missing, object, damaged, unreadable } state = State::missing;
+    Json values = Json::object();
+    std::string bytes;
+    std::string error;
+};
+
+FileRead readDefaults(const fs::path& file) {
+    FileRead read;
+    auto contents = readFileContents(file);
+    if (!contents) {
+        if (contents.error() == std::errc::no_such_file_or_directory) return read;
+        read.state = FileRead::State::unreadable;
+        read.error = contents.error().message();
+        return read;
+    }
+    read.bytes = std::move(*contents);
+    Json parsed = Json::parse(read.bytes, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        read.state = FileRead::State::damaged;
+        return read;
+    }
+    read.state = FileRead::State::object;
+    read.values = std::move(parsed);
+    return read;
+}
+
+// "Defaults.corrupt-20250304-050607.json", then "...-2.json" and so on.
+fs::path asideName(const fs::path& file) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    const std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", utc.tm_year + 1900,
+                                          utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    const std::string base = file.stem().string();
+    return FreeFileName::first([&](int k) {
+        return file.parent_path() / (k == 1 ? fmt::format("{}.corrupt-{}.json", base, stamp)
+                                            : fmt::format("{}.corrupt-{}-{}.json", base, stamp, k));
+    });
+}
+
+// An exclusive flock on the lock file beside the domain's file, for one change.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) {
+        const fs::path lockFile = file.parent_path() / (file.filename().string() + ".lock");
+        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0) {
+            error_ = std::error_code(errno, std::generic_category()).message();
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            error_ = std::error_code(errno, std::generic_category()).message();
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing ends the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
+
+Json encoded(const DefaultsDomain::Value& value) {
+    struct Visitor {
+        Json operator()(bool v) const { return v; }
+        Json operator()(std::int64_t v) const { return v; }
+        Json operator()(double v) const { return v; }
+        Json operator()(const std::string& v) const { return v; }
+        Json operator()(const std::vector<std::byte>& v) const {
+            const std::string_view bytes(reinterpret_cast<const char*>(v.data()), v.size());
+            return Json{{"base64", Base64Strict::encode(bytes)}};
+        }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+template <class T>
+std::optional<T> decoded(const Json& json);
+
+template <>
+std::optional<bool> decoded(const Json& json) {
+    if (!json.is_boolean()) return std::nullopt;
+    return json.get<bool>();
+}
+
+template <>
+std::optional<std::int64_t> decoded(const Json& json) {
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(value);
+    }
+    if (json.is_number_integer()) return json.get<std::int64_t>();
+    return std::nullopt;
+}
+
+template <>
+std::optional<double> decoded(const Json& json) {
+    if (!json.is_number()) return std::nullopt;
+    return json.get<double>();
+}
+
+template <>
+std::optional<std::string> decoded(const Json& json) {
+    if (!json.is_string()) return std::nullopt;
+    return json.get<std::string>();
+}
+
+template <>
+std::optional<std::vector<std::byte>> decoded(const Json& json) {
+    if (!json.is_object()) return std::nullopt;
+    const auto found = json.find("base64");
+    if (found == json.end() || !found->is_string()) return std::nullopt;
+    const auto bytes = Base64Strict::decode(found->get_ref<const std::string&>());
+    if (!bytes) return std::nullopt;
+    const auto* begin = reinterpret_cast<const std::byte*>(bytes->data());
+    return std::vector<std::byte>(begin, begin + bytes->size());
+}
+
+}  // namespace
+
+DefaultsDomain::DefaultsDomain(fs::path fileURL) : fileURL_(std::move(fileURL)) {}
+
+DefaultsDomain::~DefaultsDomain() = default;
+
+fs::path DefaultsDomain::defaultURL() {
+    if (auto config = absoluteEnvironmentPath("XDG_CONFIG_HOME"))
+        return *config / "Corvane" / "Defaults.json";
+    if (auto home = absoluteEnvironmentPath("HOME")) return *home / ".config" / "Corvane" / "Defaults.json";
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* result = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
+        result->pw_dir != nullptr && result->pw_dir[0] == '/')
+        return fs::path(result->pw_dir) / ".config" / "Corvane" / "Defaults.json";
+    std::error_code ec;
+    fs::path temporary = fs::temp_directory_path(ec);
+    if (ec) temporary = "/tmp";
+    return temporary / "Corvane" / "Defaults.json";
+}
+
+void DefaultsDomain::registerDefaults(const std::map<std::string, Value>& defaults) {
+    const std::lock_guard guard(mutex_);
+    for (const auto& [key, value] : defaults) registered_.insert_or_assign(key, value);
+}
+
+const DefaultsDomain::Snapshot& DefaultsDomain::snapshot() const {
+    if (!snapshot_) {
+        snapshot_ = std::make_unique<Snapshot>();
+        snapshot_->values = readDefaults(fileURL_).values;
+    }
+    return *snapshot_;
+}
+
+template <class T>
+std::optional<T> DefaultsDomain::lookup(std::string_view key) const {
+    const std::lock_guard guard(mutex_);
+    const Json& values = snapshot().values;
+    if (const auto found = values.find(key); found != values.end())
+        if (auto value = decoded<T>(*found)) return value;
+    const auto registered = registered_.find(key);
+    if (registered == registered_.end()) return std::nullopt;
+    if (const T* value = std::get_if<T>(&registered->second)) return *value;
+    if constexpr (std::is_same_v<T, double>)
+        if (const auto* whole = std::get_if<std::int64_t>(&registered->second))
+            return static_cast<double>(*whole);
+    return std::nullopt;
+}
+
+std::optional<bool> DefaultsDomain::boolean(std::string_view key) const { return lookup<bool>(key); }
+std::optional<std::int64_t> DefaultsDomain::integer(std::string_view key) const {
+    return lookup<std::int64_t>(key);
+}
+std::optional<double> DefaultsDomain::number(std::string_view key) const { return lookup<double>(key); }
+std::optional<std::string> DefaultsDomain::text(std::string_view key) const {
+    return lookup<std::string>(key);
+}
+std::optional<std::vector<std::byte>> DefaultsDomain::data(std::string_view key) const {
+    return lookup<std::vector<std::byte>>(key);
+}
+
+DefaultsDomain::Result DefaultsDomain::set(std::string_view key, const Value& value) {
+    if (const auto* real = std::get_if<double>(&value); real && !std::isfinite(*real))
+        return std::unexpected(fmt::format("{}: {} is not a finite number", fileURL_.string(), key));
+    return change(key, &value);
+}
+
+DefaultsDomain::Result DefaultsDomain::remove(std::string_view key) { return change(key, nullptr); }
+
+void DefaultsDomain::reload() {
+    const std::lock_guard guard(mutex_);
+    snapshot_.reset();
+}
+
+DefaultsDomain::Result DefaultsDomain::change(std::string_view key, const Value* value) {
+    const std::lock_guard guard(mutex_);
+    const fs::path folder = fileURL_.parent_path();
+    if (auto made = AtomicFile::createFolders(folder, 0700); !made) return std::unexpected(made.error());
+    const FileLock lock(fileURL_);
+    if (!lock.held()) return std::unexpected(fmt::format("{}.lock: {}", fileURL_.string(), lock.error()));
+
+    // The file as it is now: another process may have changed other keys since the snapshot.
+    FileRead current = readDefaults(fileURL_);
+    if (current.state == FileRead::State::unreadable)
+        return std::unexpected(fmt::format("{} couldn't be read, so it isn't overwritten: {}",
+                                           fileURL_.string(), current.error));
+    if (current.state == FileRead::State::damaged) {
+        const fs::path aside = asideName(fileURL_);
+        if (auto copied = AtomicFile::write(aside, current.bytes, 0600); !copied)
+            return std::unexpected(fmt::format("{} is damaged and couldn't be copied aside: {}",
+                                               fileURL_.string(), copied.error()));
+        logger().error(fmt::format("{} was damaged; a copy was kept as {}", fileURL_.filename().string(),
+                                   aside.filename().string()));
+    }
+
+    Json values = std::move(current.values);
+    if (value)
+        values[std::string(key)] = encoded(*value);
+    else
+        values.erase(std::string(key));
+    const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    if (auto written = AtomicFile::write(fileURL_, text, 0600); !written)
+        return std::unexpected(written.error());
+
+    if (!snapshot_) snapshot_ = std::make_unique<Snapshot>();
+    snapshot_->values = std::move(values);
+    return {};
+}
+
+}  // namespace corvane

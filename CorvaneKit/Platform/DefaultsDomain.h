@@ -1,0 +1,86 @@
+#pragma once
+// The app's defaults domain: small typed settings shared by the app and the background helper,
+// kept in one JSON object in $XDG_CONFIG_HOME/Corvane/Defaults.json (~/.config/Corvane/ without
+// the variable).
+//
+// - Reads come from a snapshot of the file taken at the first read, at reload() and after each
+//   change made through this object; reload() picks up what another process wrote.
+// - A change re-reads the file and writes it whole (atomically, 0600) under an exclusive flock on
+//   "Defaults.json.lock" beside it, so two processes changing different keys keep both.
+// - A file that is not a JSON object reads as empty; before a change replaces it, it is copied
+//   aside ("Defaults.corrupt-20250304-050607.json"), and the change is refused when that fails.
+//   A file that exists but cannot be read is never replaced.
+// - Data is stored as {"base64": "..."}, so that it never reads back as text. A key holding a
+//   value of another type reads as absent for the typed getters; entries of any shape are kept
+//   as they are when other keys change.
+// - Registered defaults answer for absent keys and are never written.
+// One object may be used from several threads.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace corvane {
+
+class DefaultsDomain {
+public:
+    using Value = std::variant<bool, std::int64_t, double, std::string, std::vector<std::byte>>;
+    // Why a change was not written, for the log.
+    using Result = std::expected<void, std::string>;
+
+    // The domain kept in `fileURL`; touches nothing on disk.
+    explicit DefaultsDomain(std::filesystem::path fileURL);
+    ~DefaultsDomain();
+    DefaultsDomain(const DefaultsDomain&) = delete;
+    DefaultsDomain& operator=(const DefaultsDomain&) = delete;
+
+    // $XDG_CONFIG_HOME/Corvane/Defaults.json when the variable is an absolute path, else
+    // .config/Corvane/Defaults.json in $HOME (or the user's home folder from the password file).
+    static std::filesystem::path defaultURL();
+
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+
+    // Adds (or replaces) values answered for keys the file lacks; kept in memory only.
+    void registerDefaults(const std::map<std::string, Value>& defaults);
+
+    // The key's value when the file holds one of that type, else the registered default of that
+    // type, else nothing. number() also reads integers.
+    std::optional<bool> boolean(std::string_view key) const;
+    std::optional<std::int64_t> integer(std::string_view key) const;
+    std::optional<double> number(std::string_view key) const;
+    std::optional<std::string> text(std::string_view key) const;
+    std::optional<std::vector<std::byte>> data(std::string_view key) const;
+
+    // Writes one key (a number that is not finite is refused).
+    Result set(std::string_view key, const Value& value);
+    // Removes one key from the file; registered defaults answer for it again.
+    Result remove(std::string_view key);
+
+    // Takes a fresh snapshot of the file.
+    void reload();
+
+private:
+    struct Snapshot;
+    // The snapshot, loaded on first use. Called with mutex_ held.
+    const Snapshot& snapshot() const;
+    // The stored value under `key` as `T`, or the registered default.
+    template <class T>
+    std::optional<T> lookup(std::string_view key) const;
+    Result change(std::string_view key, const Value* value);
+
+    std::filesystem::path fileURL_;
+    mutable std::mutex mutex_;
+    mutable std::unique_ptr<Snapshot> snapshot_;
+    std::map<std::string, Value, std::less<>> registered_;
+};
+
+}  // namespace corvane

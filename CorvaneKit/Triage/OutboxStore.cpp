@@ -1,0 +1,25 @@
+#include "Triage/OutboxStore.h"
+
+#include <utility>
+
+#include "Accounts/AccountStore.h"
+#include "Accounts/OwnerLock.h"
+
+namespace corvane {
+
+OutboxStore::OutboxStore(std::filesystem::path fileURL, const OwnerLock& lock,
+                         const asio::any_io_executor& executor)
+    : store_(std::move(fileURL), executor), lock_(lock) {}
+
+std::filesystem::path OutboxStore::defaultURL() {
+    return AccountStore::defaultDirectory() / "Outbox" / "outbox.json";
+}
+
+std::expected<void, FileError> OutboxStore::save(const Outbox& outbox) const {
+    if (!lock_.isHeld())
+        return std::unexpected(
+            FileError{{}, store_.fileURL(), "the outbox owner lock isn't held, so the outbox isn't written"});
+    return store_.save(outbox);
+}
+
+}  // namespace corvane

@@ -1,0 +1,46 @@
+#pragma once
+// The outbox file, Outbox/outbox.json in the support folder, as the app and the background
+// helper share it. The app and the helper both write it, so only the process holding the outbox
+// owner lock may: a save without the lock is refused and the file stays as it is, so one process
+// never replaces the other's queue. Everything else is the JSON store's: atomic 0600 writes,
+// sorted compact keys, ISO 8601 dates, items that do not read stepped over with a copy of the
+// file kept aside, a file that cannot be decoded moved aside before anything is written, and one
+// that cannot be read or moved never overwritten.
+#include <asio/any_io_executor.hpp>
+
+#include <expected>
+#include <filesystem>
+
+#include "Accounts/FileError.h"
+#include "Accounts/LocalJSONStore.h"
+#include "Triage/Outbox.h"
+
+namespace corvane {
+
+class OwnerLock;
+
+class OutboxStore {
+public:
+    using Load = PersistedFile::Load<Outbox>;
+
+    // A store for the file at `fileURL`, guarded by `lock` (which must outlive it); touches
+    // nothing on disk.
+    OutboxStore(std::filesystem::path fileURL, const OwnerLock& lock, const asio::any_io_executor& executor);
+
+    // <support folder>/Outbox/outbox.json.
+    static std::filesystem::path defaultURL();
+
+    const std::filesystem::path& fileURL() const { return store_.fileURL(); }
+
+    // Reads the file (any process may); see LocalJSONStore::loadChecked.
+    Load loadChecked() const { return store_.loadChecked(); }
+    // Writes the outbox while the lock is held; refuses otherwise, and for the store's own
+    // reasons (see LocalJSONStore::save).
+    std::expected<void, FileError> save(const Outbox& outbox) const;
+
+private:
+    LocalJSONStore<Outbox> store_;
+    const OwnerLock& lock_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+
+#include <chrono>
+#include <regex>
+#include <string>
+
+#include "Accounts/OwnerLock.h"
+#include "Support/tests/ScratchFolder.h"
+#include "Triage/OutboxStore.h"
+
+namespace corvane {
+namespace {
+
+using testing::entries;
+using testing::readText;
+using testing::writeText;
+
+const Date kT0 = *iso8601::parse("2025-03-01T09:30:00Z");
+const Uuid kID = *Uuid::parse("11111111-2222-4333-8444-555555555555");
+const Uuid kAccount = *Uuid::parse("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE");
+
+OutboxItem makeItem(Uuid id = kID) {
+    return OutboxItem(id, kAccount, "ann@example.com", "", "", "Hi", "", std::nullopt, {}, "<m1@example.com>",
+                      {}, std::nullopt, std::nullopt, false, false, std::nullopt, kT0,
+                      kT0 + std::chrono::milliseconds(900), false, OutboxItem::Scheduled{}, 0);
+}
+
+class OutboxStoreTest : public ::testing::Test {
+protected:
+    int countBackups(const std::string& tag) const {
+        const std::regex pattern("outbox\\." + tag + "-\\d{8}-\\d{6}(-\\d+)?\\.json");
+        int count = 0;
+        for (const std::string& name : entries(folder_ / "Outbox"))
+            if (std::regex_match(name, pattern)) ++count;
+        return count;
+    }
+
+    testing::ScratchFolder folder_;
+    asio::io_context context_;
+    OwnerLock lock_{folder_ / "Outbox" / "owner.lock"};
+    std::filesystem::path file_ = folder_ / "Outbox" / "outbox.json";
+    OutboxStore store_{file_, lock_, context_.get_executor()};
+};
+
+TEST_F(OutboxStoreTest, WritesTheFixedFormAndReadsItBack) {
+    ASSERT_TRUE(lock_.tryLock());
+    Outbox outbox{{makeItem()}};
+    ASSERT_TRUE(store_.save(outbox));
+    EXPECT_EQ(
+        readText(file_),
+        R"({"schemaVersion":1,"items":[{"accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
+        R"("archiveOriginal":false,"attachments":[],"attempts":0,"bcc":"","body":"","cc":"",)"
+        R"("created":"2025-03-01T09:30:00Z","id":"11111111-2222-4333-8444-555555555555",)"
+        R"("isScheduled":false,"messageID":"<m1@example.com>","references":[],"savedAsDraft":false,)"
+        R"("sendAt":"2025-03-01T09:30:00Z","status":{"scheduled":{}},"subject":"Hi","to":"ann@example.com"}]})");
+    EXPECT_EQ(testing::modeOf(file_), 0600U);
+
+    const auto loaded = store_.loadChecked();
+    ASSERT_TRUE(loaded.isLoaded());
+    outbox.items[0].sendAt = kT0;  // the file keeps whole seconds
+    EXPECT_EQ(*loaded.value(), outbox);
+}
+
+TEST_F(OutboxStoreTest, AnItemOfANewerWriterStaysAsFailedBesideTheOthers) {
+    ASSERT_TRUE(lock_.tryLock());
+    std::filesystem::create_directories(file_.parent_path());
+    writeText(
+        file_,
+        R"({"schemaVersion":1,"items":[)"
+        R"({"id":"11111111-2222-4333-8444-555555555555","accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
+        R"("messageID":"<new@x.org>","created":"2025-03-01T08:00:00Z","sendAt":"2025-03-01T09:00:00Z","status":{"held":{"until":1}},"futureKey":true},)"
+        R"({"id":"11111111-2222-4333-8444-555555555556","accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE",)"
+        R"("messageID":"<old@x.org>","created":"2025-03-01T08:00:00Z","sendAt":"2025-03-01T09:00:00Z"}]})");
+    const auto loaded = store_.loadChecked();
+    ASSERT_TRUE(loaded.isLoaded());
+    Outbox outbox = *loaded.value();
+    ASSERT_EQ(outbox.items.size(), 2U);
+    EXPECT_EQ(outbox.items[0].status,
+              OutboxItem::Status{OutboxItem::Failed{std::string(OutboxItem::kNewerVersionReason)}});
+    // It is never sent on its own; the other one is.
+    const auto claimed = outbox.claimDue(kT0);
+    ASSERT_EQ(claimed.size(), 1U);
+    EXPECT_EQ(claimed[0].messageID, "<old@x.org>");
+    ASSERT_TRUE(store_.save(outbox));
+    EXPECT_EQ(store_.loadChecked().value(), outbox);
+}
+
+TEST_F(OutboxStoreTest, OnlyTheHolderOfTheOwnerLockWrites) {
+    EXPECT_FALSE(store_.save(Outbox{{makeItem()}}));
+    EXPECT_FALSE(std::filesystem::exists(file_));
+
+    OwnerLock other(folder_ / "Outbox" / "owner.lock");  // another process, as far as the lock goes
+    ASSERT_TRUE(other.tryLock());
+    EXPECT_FALSE(lock_.tryLock());
+    EXPECT_FALSE(store_.save(Outbox{}));
+    other.unlock();
+    ASSERT_TRUE(lock_.tryLock());
+    EXPECT_TRUE(store_.save(Outbox{}));
+}
+
+TEST_F(OutboxStoreTest, DamagedFilesAreSetAsideBeforeAnySave) {
+    ASSERT_TRUE(lock_.tryLock());
+    std::filesystem::create_directories(file_.parent_path());
+
+    // Not decodable: moved aside by the load, then a fresh file is written.
+    writeText(file_, R"({"items":[1,2]})");
+    EXPECT_TRUE(store_.loadChecked().isUnreadable());
+    EXPECT_EQ(countBackups("corrupt"), 1);
+    ASSERT_TRUE(store_.save(Outbox{{makeItem()}}));
+
+    // Readable in part: the readable items are used and the whole file is copied aside first.
+    const std::string partial = R"({"items":["junk",{"id":"11111111-2222-4333-8444-555555555555",)"
+                                R"("accountID":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","messageID":"<m>"}]})";
+    writeText(file_, partial);
+    const auto recovered = store_.loadChecked();
+    ASSERT_TRUE(recovered.isRecovered());
+    EXPECT_EQ(recovered.value()->items.size(), 1U);
+    EXPECT_EQ(countBackups("corrupt"), 2);
+
+    // A store that never read the file copies it aside before replacing it.
+    writeText(file_, partial);
+    const OutboxStore fresh(file_, lock_, context_.get_executor());
+    ASSERT_TRUE(fresh.save(Outbox{}));
+    EXPECT_EQ(countBackups("unread"), 1);
+}
+
+TEST_F(OutboxStoreTest, SendsInterruptedByAQuitFailAtTheNextStart) {
+    // The app claims and saves before sending, then quits before the send reports back.
+    {
+        OwnerLock app(folder_ / "Outbox" / "owner.lock");
+        ASSERT_TRUE(app.tryLock());
+        const OutboxStore store(file_, app, context_.get_executor());
+        Outbox outbox{{makeItem(), makeItem(*Uuid::parse("11111111-2222-4333-8444-555555555556"))}};
+        outbox.items[1].sendAt = kT0 + std::chrono::hours(1);
+        ASSERT_EQ(outbox.claimDue(kT0 + std::chrono::seconds(1)).size(), 1U);
+        ASSERT_TRUE(store.save(outbox));
+    }
+    // The next start.
+    ASSERT_TRUE(lock_.tryLock());
+    Outbox outbox = *store_.loadChecked().value();
+    const Outbox loaded = outbox;
+    outbox.failInterruptedSends();
+    EXPECT_NE(outbox, loaded);
+    EXPECT_EQ(outbox.items[0].status,
+              OutboxItem::Status{OutboxItem::Failed{std::string(Outbox::kInterruptedReason)}});
+    EXPECT_EQ(outbox.items[0].attempts, 1);
+    EXPECT_EQ(outbox.items[1], loaded.items[1]);
+    ASSERT_TRUE(store_.save(outbox));
+
+    Outbox again = *store_.loadChecked().value();
+    EXPECT_EQ(again, outbox);
+    again.failInterruptedSends();
+    EXPECT_EQ(again, outbox);
+    EXPECT_EQ(again.claimDue(kT0 + std::chrono::hours(2)).size(), 1U);  // only the other item
+}
+
+}  // namespace
+}  // namespace corvane
