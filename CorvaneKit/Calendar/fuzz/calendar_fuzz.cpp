@@ -6,6 +6,7 @@
 #include "Calendar/ICalComponent.h"
 #include "Calendar/ICalendar.h"
 #include "Calendar/ICalendarDates.h"
+#include "Calendar/IMIPMessage.h"
 #include "Calendar/RecurrenceDescription.h"
 #include "Calendar/VTimeZone.h"
 #include "MIME/MailAddress.h"
@@ -76,6 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)invite->effectiveEnd();
         (void)invite->attendee({"me@example.com"});
         if (!root) __builtin_trap();  // an invitation needs a tree
+
+        // The reply reads back as a reply to the same event at the same time.
+        const MailAddress me{"Me, \"Myself\"", "me@example.com"};
+        const std::string calendar =
+            IMIPMessage::replyCalendar(*invite, me, CalendarInvite::Response::maybe, Date{}, "UTC");
+        const auto back = ICalendar::inviteFrom(calendar, userCalendar());
+        if (!back || back->method != CalendarInvite::Method::reply || back->uid != invite->uid) __builtin_trap();
+        if (!invite->isAllDay && back->start != invite->start) __builtin_trap();
+        if (invite->organizer)
+            (void)IMIPMessage::reply(me, {invite->organizer->name, invite->organizer->email}, *invite,
+                                     CalendarInvite::Response::accept, "<x@example.com>", Date{}, "UTC");
     }
     return 0;
 }
