@@ -2,6 +2,7 @@
 // iCalendar text (RFC 5545) as a tree of components and properties, and the text-level value
 // operations: unfolding, TEXT escapes, recurrence rule parts and the writing side's quoting and
 // folding. The reader is tolerant: it never fails loudly, it skips what it cannot read.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>

@@ -98,7 +98,7 @@ std::optional<ICalendar::Parts> VTimeZone::Observance::onset(int year) const {
         if (ordinal > matches) return std::nullopt;
         index = ordinal - 1;
     } else {
-        if (-ordinal > matches) return std::nullopt;
+        if (ordinal < -matches) return std::nullopt;  // negating the ordinal could overflow
         index = matches + ordinal;
     }
     return ICalendar::Parts{year, static_cast<int>(monthNumber), firstMatch + static_cast<int>(index) * 7, start.h,

@@ -77,6 +77,8 @@ TEST(VTimeZoneObservance, RulesAndOnsets) {
         {"BYMONTH=3;BYDAY=2XX", 2024, P{2000, 1, 1, 2, 0, 0}},  // no weekday: single onset
         {"BYMONTH=3,10;BYDAY=SU", 2024, P{2000, 1, 1, 2, 0, 0}},
         {"BYMONTH=99999999999;BYDAY=SU", 2024, std::nullopt},
+        {"BYMONTH=3;BYDAY=-9223372036854775808SU", 2024, std::nullopt},
+        {"BYMONTH=3;BYDAY=9223372036854775807SU", 2024, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(observance(c.rule).onset(c.year), c.onset) << c.rule;
     EXPECT_EQ(observance("BYMONTH=3").onset(1999), std::nullopt);
