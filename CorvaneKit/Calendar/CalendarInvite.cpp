@@ -47,10 +47,6 @@ const ResponseRow& row(CalendarInvite::Response response) {
     return responseRows.front();
 }
 
-std::string upper(std::string_view text) {
-    return text::isASCII(text) ? text::asciiUppercased(text) : text::uppercased(text);
-}
-
 bool isSchemeCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
@@ -91,7 +87,7 @@ std::optional<std::string> textValue(const ICalComponent& event, std::string_vie
 }  // namespace
 
 bool CalendarInvite::isCancelled() const {
-    return method == Method::cancel || (status && upper(*status) == "CANCELLED");
+    return method == Method::cancel || (status && text::uppercased(*status) == "CANCELLED");
 }
 
 bool CalendarInvite::expectsReply() const { return method == Method::request && !isCancelled() && organizer; }
@@ -168,8 +164,8 @@ std::optional<CalendarInvite> inviteIn(const ParsedMessage& message, const icu::
     return withoutMethod;
 }
 
-std::optional<CalendarInvite> inviteFrom(std::string_view text, const icu::Calendar& calendar) {
-    const auto root = parse(text);
+std::optional<CalendarInvite> inviteFrom(std::string_view source, const icu::Calendar& calendar) {
+    const auto root = parse(source);
     if (!root) return std::nullopt;
     const ICalComponent* calendarComponent = &*root;
     if (root->name != "VCALENDAR") {
@@ -178,7 +174,7 @@ std::optional<CalendarInvite> inviteFrom(std::string_view text, const icu::Calen
 
     CalendarInvite invite;
     if (const ICalProperty* method = calendarComponent->property("METHOD"))
-        invite.method = CalendarInvite::methodFrom(upper(text::trimWhitespace(method->value))).value_or(CalendarInvite::Method::none);
+        invite.method = CalendarInvite::methodFrom(text::uppercased(text::trimWhitespace(method->value))).value_or(CalendarInvite::Method::none);
 
     ZoneDefinitions zones;
     for (const ICalComponent* definition : calendarComponent->componentsNamed("VTIMEZONE")) {

@@ -20,10 +20,6 @@ constexpr std::array<std::pair<CalendarPerson::Status, std::string_view>, 5> sta
     {CalendarPerson::Status::delegated, "DELEGATED"},
 }};
 
-std::string upper(std::string_view text) {
-    return text::isASCII(text) ? text::asciiUppercased(text) : text::uppercased(text);
-}
-
 }  // namespace
 
 std::optional<CalendarPerson> CalendarPerson::fromProperty(const ICalProperty& property) {
@@ -39,9 +35,9 @@ std::optional<CalendarPerson> CalendarPerson::fromProperty(const ICalProperty& p
         const std::string name(text::trimWhitespace(ICalendar::unescapeText(*commonName)));
         if (!name.empty() && text::caseFolded(name) != text::caseFolded(person.email)) person.name = name;
     }
-    if (const std::string* status = property.param("PARTSTAT")) person.status = statusFrom(upper(*status));
+    if (const std::string* status = property.param("PARTSTAT")) person.status = statusFrom(text::uppercased(*status));
     if (const std::string* role = property.param("ROLE")) person.role = *role;
-    if (const std::string* rsvp = property.param("RSVP")) person.rsvp = upper(*rsvp) == "TRUE";
+    if (const std::string* rsvp = property.param("RSVP")) person.rsvp = text::uppercased(*rsvp) == "TRUE";
     return person;
 }
 

@@ -6,14 +6,6 @@
 
 namespace corvane {
 
-namespace {
-
-std::string upper(std::string_view text) {
-    return text::isASCII(text) ? text::asciiUppercased(text) : text::uppercased(text);
-}
-
-}  // namespace
-
 std::optional<ICalProperty> ICalProperty::fromLine(std::string_view line) {
     const std::size_t nameEnd = line.find_first_of(";:");
     if (nameEnd == std::string_view::npos || nameEnd == 0) return std::nullopt;
@@ -22,7 +14,7 @@ std::optional<ICalProperty> ICalProperty::fromLine(std::string_view line) {
     std::size_t pos = nameEnd;
     while (pos < line.size()) {
         if (line[pos] == ':') {
-            property.name = upper(line.substr(0, nameEnd));
+            property.name = text::uppercased(line.substr(0, nameEnd));
             property.value = std::string(line.substr(pos + 1));
             return property;
         }
@@ -45,14 +37,14 @@ std::optional<ICalProperty> ICalProperty::fromLine(std::string_view line) {
                 }
             }
         }
-        if (keyEnd > keyStart) property.params[upper(line.substr(keyStart, keyEnd - keyStart))] = std::move(value);
+        if (keyEnd > keyStart) property.params[text::uppercased(line.substr(keyStart, keyEnd - keyStart))] = std::move(value);
     }
     // The line ended inside or right after a parameter: there is no value.
     return std::nullopt;
 }
 
 const std::string* ICalProperty::param(std::string_view key) const {
-    const auto found = params.find(std::string(key));
+    const auto found = params.find(key);
     return found == params.end() ? nullptr : &found->second;
 }
 

@@ -16,7 +16,7 @@ struct ICalProperty {
     std::string name;
     // Keys upper-cased; values as written, double quotes removed; a parameter written without
     // "=" has the empty value. Kept in ascending key order, which is how they are written back.
-    std::map<std::string, std::string> params;
+    std::map<std::string, std::string, std::less<>> params;
     // Everything after the colon that ends the name and parameters, untouched.
     std::string value;
 

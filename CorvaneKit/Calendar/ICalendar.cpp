@@ -6,17 +6,6 @@
 
 namespace corvane {
 
-namespace {
-
-// Names and keys are nearly always ASCII: skip ICU for them.
-std::string upper(std::string_view text) {
-    return text::isASCII(text) ? text::asciiUppercased(text) : text::uppercased(text);
-}
-
-std::string_view trimWhitespace(std::string_view text) { return text::trimWhitespace(text); }
-
-}  // namespace
-
 namespace ICalendar {
 
 std::vector<std::string> unfold(std::string_view text) {
@@ -57,7 +46,7 @@ std::optional<ICalComponent> parse(std::string_view text) {
         if (!property) continue;
         if (property->name == "BEGIN") {
             if (open.size() >= maximumDepth) return std::nullopt;
-            open.emplace_back(upper(property->value));
+            open.emplace_back(text::uppercased(property->value));
         } else if (property->name == "END") {
             if (!open.empty()) close();
         } else if (!open.empty()) {
@@ -134,16 +123,22 @@ std::string foldLine(std::string_view line) {
     return out;
 }
 
-std::map<std::string, std::string> ruleParts(std::string_view value) {
-    std::map<std::string, std::string> parts;
+std::vector<std::pair<std::string_view, std::string_view>> rulePieces(std::string_view value) {
+    std::vector<std::pair<std::string_view, std::string_view>> pieces;
     for (const std::string_view piece : text::nonEmptyPieces(value, ';')) {
         const std::size_t keyStart = piece.find_first_not_of('=');
         if (keyStart == std::string_view::npos) continue;
         const std::size_t equals = piece.find('=', keyStart);
         if (equals == std::string_view::npos || equals + 1 == piece.size()) continue;
-        parts[upper(trimWhitespace(piece.substr(keyStart, equals - keyStart)))] =
-            std::string(trimWhitespace(piece.substr(equals + 1)));
+        pieces.emplace_back(piece.substr(keyStart, equals - keyStart), piece.substr(equals + 1));
     }
+    return pieces;
+}
+
+std::map<std::string, std::string> ruleParts(std::string_view value) {
+    std::map<std::string, std::string> parts;
+    for (const auto& [key, part] : rulePieces(value))
+        parts[text::uppercased(text::trimWhitespace(key))] = std::string(text::trimWhitespace(part));
     return parts;
 }
 

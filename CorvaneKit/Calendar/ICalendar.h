@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Calendar/ICalComponent.h"
@@ -40,6 +41,11 @@ std::string quoteParameter(std::string_view value);
 // A content line folded at 75 octets (74 after the leading space of a continuation), never
 // inside a scalar; lines joined by CR LF and a space, no line end after the last.
 std::string foldLine(std::string_view line);
+
+// The KEY=value pieces of a rule as written: split at ";", empty pieces dropped, equals signs at
+// the start of a piece skipped, cut at the next "="; a piece without "=" or with nothing after it
+// is left out. Nothing is trimmed or upper-cased.
+std::vector<std::pair<std::string_view, std::string_view>> rulePieces(std::string_view value);
 
 // The parts of an RRULE value: upper-cased, trimmed keys to trimmed values; pieces without
 // "KEY=value" are ignored and a later key replaces an earlier one.

@@ -71,27 +71,22 @@ bool isAllDigits(std::string_view text) {
     return true;
 }
 
-// Upper-cased the way the readers compare: ASCII texts without ICU.
-std::string upper(std::string_view text) {
-    return text::isASCII(text) ? text::asciiUppercased(text) : text::uppercased(text);
-}
-
 }  // namespace
 
 std::optional<Parts> Parts::read(std::string_view written) {
-    std::string text;
-    for (const char c : upper(written))
-        if (c != 'Z') text += c;
-    if (text.size() < 8) return std::nullopt;
-    const auto y = integer(std::string_view(text).substr(0, 4));
-    const auto mo = integer(std::string_view(text).substr(4, 2));
-    const auto d = integer(std::string_view(text).substr(6, 2));
+    std::string digits;  // the text upper-cased, every "Z" removed
+    for (const char c : text::uppercased(written))
+        if (c != 'Z') digits += c;
+    if (digits.size() < 8) return std::nullopt;
+    const auto y = integer(std::string_view(digits).substr(0, 4));
+    const auto mo = integer(std::string_view(digits).substr(4, 2));
+    const auto d = integer(std::string_view(digits).substr(6, 2));
     if (!y || !mo || !d || *mo < 1 || *mo > 12 || *d < 1 || *d > 31) return std::nullopt;
     Parts parts{*y, *mo, *d, 0, 0, 0};
-    if (text.size() >= 15 && text[8] == 'T') {
-        const auto h = integer(std::string_view(text).substr(9, 2));
-        const auto mi = integer(std::string_view(text).substr(11, 2));
-        const auto s = integer(std::string_view(text).substr(13, 2));
+    if (digits.size() >= 15 && digits[8] == 'T') {
+        const auto h = integer(std::string_view(digits).substr(9, 2));
+        const auto mi = integer(std::string_view(digits).substr(11, 2));
+        const auto s = integer(std::string_view(digits).substr(13, 2));
         if (h && mi && s) {
             parts.h = *h;
             parts.mi = *mi;
@@ -105,7 +100,7 @@ std::optional<Resolved> resolve(const ICalProperty& property, const ZoneDefiniti
                                 const icu::Calendar& calendar) {
     const std::string_view value = text::trimWhitespace(property.value);
     const std::string* valueType = property.param("VALUE");
-    const bool allDay = (valueType && upper(*valueType) == "DATE") || (value.size() == 8 && isAllDigits(value));
+    const bool allDay = (valueType && text::uppercased(*valueType) == "DATE") || (value.size() == 8 && isAllDigits(value));
     const auto parts = Parts::read(value);
     if (!parts) return std::nullopt;
 
@@ -117,7 +112,7 @@ std::optional<Resolved> resolve(const ICalProperty& property, const ZoneDefiniti
         return Resolved{*date, true, std::nullopt};
     }
 
-    if (upper(value).ends_with('Z')) {
+    if (text::uppercased(value).ends_with('Z')) {
         const auto date = instant(*parts, *icu::TimeZone::getGMT());
         if (!date) return std::nullopt;
         return Resolved{*date, false, std::nullopt};
@@ -320,7 +315,7 @@ const std::map<std::string, std::string, std::less<>>& windowsZoneNames() {
 std::optional<Date> untilDate(std::string_view value, const icu::Calendar& calendar) {
     const auto parts = Parts::read(value);
     if (!parts) return std::nullopt;
-    if (upper(value).ends_with('Z')) return instant(*parts, *icu::TimeZone::getGMT());
+    if (text::uppercased(value).ends_with('Z')) return instant(*parts, *icu::TimeZone::getGMT());
     return instant(*parts, *zoneOf(calendar));
 }
 

@@ -9,6 +9,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include "Calendar/ICalendar.h"
 #include "Calendar/ICalendarDates.h"
 #include "Support/Text.h"
 
@@ -36,20 +37,10 @@ std::string ordinalWord(std::int64_t number) {
     }
 }
 
-std::string upper(std::string_view text) {
-    return text::isASCII(text) ? text::asciiUppercased(text) : text::uppercased(text);
-}
-
-// The rule's pieces as written: keys upper-cased, nothing trimmed.
+// The rule's pieces with their keys upper-cased, nothing trimmed.
 std::map<std::string, std::string, std::less<>> rawParts(std::string_view rule) {
     std::map<std::string, std::string, std::less<>> parts;
-    for (const std::string_view piece : text::nonEmptyPieces(rule, ';')) {
-        const std::size_t keyStart = piece.find_first_not_of('=');
-        if (keyStart == std::string_view::npos) continue;
-        const std::size_t equals = piece.find('=', keyStart);
-        if (equals == std::string_view::npos || equals + 1 == piece.size()) continue;
-        parts[upper(piece.substr(keyStart, equals - keyStart))] = std::string(piece.substr(equals + 1));
-    }
+    for (const auto& [key, value] : rulePieces(rule)) parts[text::uppercased(key)] = std::string(value);
     return parts;
 }
 
@@ -57,7 +48,7 @@ std::map<std::string, std::string, std::less<>> rawParts(std::string_view rule) 
 std::optional<std::string> untilText(std::string_view value, const icu::Calendar& calendar) {
     const auto parts = Parts::read(value);
     if (!parts) return std::nullopt;
-    std::unique_ptr<icu::TimeZone> zone(upper(value).ends_with('Z') ? icu::TimeZone::getGMT()->clone()
+    std::unique_ptr<icu::TimeZone> zone(text::uppercased(value).ends_with('Z') ? icu::TimeZone::getGMT()->clone()
                                                                        : calendar.getTimeZone().clone());
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar gregorian(zone->clone(), icu::Locale::getRoot(), status);
@@ -84,7 +75,7 @@ std::optional<std::string> untilText(std::string_view value, const icu::Calendar
 
 std::string weekdayPhrase(std::string_view item, const std::map<std::string, std::string, std::less<>>& dayNames) {
     const std::size_t split = item.size() >= 2 ? item.size() - 2 : 0;
-    const std::string code = upper(item.substr(split));
+    const std::string code = text::uppercased(item.substr(split));
     const auto found = dayNames.find(code);
     const std::string name = found == dayNames.end() ? code : found->second;
     const auto number = text::parseInteger(item.substr(0, split));
@@ -116,7 +107,7 @@ std::string recurrenceDescription(std::string_view rule, const icu::Calendar& ca
     static const std::map<std::string, std::string, std::less<>> units{
         {"DAILY", "day"}, {"WEEKLY", "week"}, {"MONTHLY", "month"}, {"YEARLY", "year"}};
     const std::string* frequencyText = part("FREQ");
-    const std::string frequency = frequencyText ? upper(*frequencyText) : std::string();
+    const std::string frequency = frequencyText ? text::uppercased(*frequencyText) : std::string();
     const auto unit = units.find(frequency);
     if (unit == units.end()) return "Repeats";
 

@@ -6,6 +6,7 @@
 #include <unicode/timezone.h>
 
 #include "Calendar/ICalComponent.h"
+#include "Calendar/ICalendar.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -29,10 +30,6 @@ std::int64_t minuteKey(const ICalendar::Parts& parts, std::int64_t month) {
     return ((((static_cast<std::int64_t>(parts.y) * 13 + month) * 32 + parts.d) * 24 + parts.h) * 60) + parts.mi;
 }
 
-std::string upper(std::string_view text) {
-    return text::isASCII(text) ? text::asciiUppercased(text) : text::uppercased(text);
-}
-
 }  // namespace
 
 VTimeZone::VTimeZone(const ICalComponent& component) {
@@ -47,20 +44,15 @@ VTimeZone::VTimeZone(const ICalComponent& component) {
 
         Observance observance{*parts, *offset, std::nullopt, std::nullopt};
         if (const ICalProperty* rule = child.property("RRULE")) {
-            for (const std::string_view piece : text::nonEmptyPieces(rule->value, ';')) {
-                const std::size_t keyStart = piece.find_first_not_of('=');
-                if (keyStart == std::string_view::npos) continue;
-                const std::size_t equals = piece.find('=', keyStart);
-                if (equals == std::string_view::npos || equals + 1 == piece.size()) continue;
-                const std::string key = upper(piece.substr(keyStart, equals - keyStart));
-                const std::string_view value = piece.substr(equals + 1);
+            for (const auto& [written, value] : ICalendar::rulePieces(rule->value)) {
+                const std::string key = text::uppercased(written);
                 if (key == "BYMONTH") {
                     observance.month = text::parseInteger(value);
                 } else if (key == "BYDAY") {
                     const auto items = text::nonEmptyPieces(value, ',');
                     const std::string_view item = items.empty() ? std::string_view() : items.front();
                     const std::size_t split = item.size() >= 2 ? item.size() - 2 : 0;
-                    const int weekday = weekdayNumber(upper(item.substr(split)));
+                    const int weekday = weekdayNumber(text::uppercased(item.substr(split)));
                     if (weekday == 0) continue;
                     observance.byDay = std::pair{text::parseInteger(item.substr(0, split)).value_or(1), weekday};
                 }
