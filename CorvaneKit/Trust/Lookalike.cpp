@@ -36,7 +36,8 @@ bool isLetterOrDigit(std::string_view character) {
     return u_isalpha(c) || u_isdigit(c);
 }
 
-// Maximal runs of characters that are letters or digits.
+}  // namespace
+
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
     std::string current;
@@ -51,6 +52,8 @@ std::vector<std::string> words(std::string_view text) {
     if (!current.empty()) out.push_back(std::move(current));
     return out;
 }
+
+namespace {
 
 std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> out;
