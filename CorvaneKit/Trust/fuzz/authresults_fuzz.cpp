@@ -27,11 +27,13 @@ void check(bool condition) {
 
 void checkHeader(const std::optional<AuthenticationResultsHeader>& header) {
     if (!header) return;
-    check(header->authservID.find_first_of(" \t;=") == std::string::npos);
+    // An unbalanced double quote keeps ";" and spaces inside a piece, so only "=" and the first
+    // word's end are certain.
+    check(header->authservID.find_first_of(" \t=") == std::string::npos);
     for (const auto& result : header->results) {
         check(!result.method.empty() && !result.result.empty());
         check(result.method != "none");
-        check(result.method.find_first_of("/= ") == std::string::npos);
+        check(result.method.find_first_of("/=") == std::string::npos);
     }
 }
 
