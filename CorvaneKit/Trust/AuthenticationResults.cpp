@@ -35,7 +35,10 @@ const std::vector<Provider>& providers() {
     static const std::vector<Provider> table = {
         {"Google", {"gmail.com", "googlemail.com", "google.com"}, {"google.com"}, 1},
         {"iCloud", {"icloud.com", "me.com", "mac.com"}, {"icloud.com", "me.com"}, 4},
-        {"Fastmail", {"fastmail.com", "fastmail.fm", "messagingengine.com"}, {"messagingengine.com", "fastmail.com"}, 1},
+        {"Fastmail",
+         {"fastmail.com", "fastmail.fm", "messagingengine.com"},
+         {"messagingengine.com", "fastmail.com"},
+         1},
         {"Microsoft",
          {"office365.com", "outlook.com", "hotmail.com", "live.com", "microsoft.com"},
          {"", "office365.com", "outlook.com", "microsoft.com", "hotmail.com"},
@@ -53,7 +56,8 @@ std::optional<Provider> provider(std::string_view host) {
     return std::nullopt;
 }
 
-SenderAuthentication evaluate(std::span<const std::string> headers, std::string_view serverHost, const Trust& trust) {
+SenderAuthentication evaluate(std::span<const std::string> headers, std::string_view serverHost,
+                              const Trust& trust) {
     const std::optional<Provider> found = provider(serverHost);
     std::set<std::string> extraIDs;
     if (const auto* also = std::get_if<Trust::AlsoAuthservIDs>(&trust.value))
@@ -84,8 +88,9 @@ SenderAuthentication evaluate(std::span<const std::string> headers, std::string_
             if (result.method == "dkim") {
                 if (dkimClosed) continue;
                 fieldReportedDKIM = true;
-                const bool seen = std::any_of(auth.dkim.begin(), auth.dkim.end(),
-                                              [&](const AuthResult& kept) { return sameSigner(kept, result); });
+                const bool seen =
+                    std::any_of(auth.dkim.begin(), auth.dkim.end(),
+                                [&](const AuthResult& kept) { return sameSigner(kept, result); });
                 if (!seen) auth.dkim.push_back(result);
             } else if (result.method == "spf") {
                 if (!auth.spf) auth.spf = result;
@@ -99,8 +104,9 @@ SenderAuthentication evaluate(std::span<const std::string> headers, std::string_
         if (id.empty()) break;
     }
     if (!believedAny) {
-        auth.notVerifiedReason = found ? "Not verified: " + found->name + " didn't report a sender check for this message."
-                                       : std::string("Not verified: this mail server isn't known to check senders.");
+        auth.notVerifiedReason =
+            found ? "Not verified: " + found->name + " didn't report a sender check for this message."
+                  : std::string("Not verified: this mail server isn't known to check senders.");
     }
     return auth;
 }
@@ -112,7 +118,8 @@ SenderAuthentication evaluate(const ParsedMessage& message, std::string_view ser
 
 }  // namespace AuthenticationResults
 
-void JsonCodec<AuthenticationResults::Trust>::write(const JsonWriter& out, const AuthenticationResults::Trust& value) {
+void JsonCodec<AuthenticationResults::Trust>::write(const JsonWriter& out,
+                                                    const AuthenticationResults::Trust& value) {
     using Trust = AuthenticationResults::Trust;
     if (const auto* also = std::get_if<Trust::AlsoAuthservIDs>(&value.value)) {
         out.oneOf("alsoAuthservIDs").set("_0", std::vector<std::string>(also->ids.begin(), also->ids.end()));

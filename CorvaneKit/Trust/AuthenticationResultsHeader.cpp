@@ -30,7 +30,8 @@ std::optional<AuthResult> readResult(std::string_view segment) {
         if (at == std::string::npos) continue;
         std::string key = text::lowercased(std::string_view(token).substr(0, at));
         std::string value = token.substr(at + 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (key == "reason")
             result.reason = std::move(value);
         else
@@ -151,6 +152,7 @@ std::optional<AuthenticationResultsHeader> AuthenticationResultsHeader::parse(st
 std::size_t std::hash<corvane::AuthenticationResultsHeader>::operator()(
     const corvane::AuthenticationResultsHeader& value) const noexcept {
     std::size_t seed = std::hash<std::string>{}(value.authservID);
-    for (const auto& result : value.results) corvane::hashCombine(seed, std::hash<corvane::AuthResult>{}(result));
+    for (const auto& result : value.results)
+        corvane::hashCombine(seed, std::hash<corvane::AuthResult>{}(result));
     return seed;
 }

@@ -11,8 +11,8 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kRoleWords = {"support", "security", "billing",  "account",      "service",
-                                                        "team",    "bank",     "helpdesk", "it department"};
+constexpr std::array<std::string_view, 9> kRoleWords = {
+    "support", "security", "billing", "account", "service", "team", "bank", "helpdesk", "it department"};
 
 // The text after the last "@" of the non-empty pieces, or the whole text when there are none.
 std::string afterLastAt(const std::string& value) {
@@ -27,7 +27,8 @@ bool SenderAuthentication::isEmpty() const { return dkim.empty() && !spf && !dma
 SenderAuthentication::Verdict SenderAuthentication::dkimVerdict() const {
     const auto any = [&](auto predicate) { return std::any_of(dkim.begin(), dkim.end(), predicate); };
     if (any([](const AuthResult& r) { return r.result == "pass"; })) return Verdict::pass;
-    if (any([](const AuthResult& r) { return r.result == "fail" || r.result == "permerror"; })) return Verdict::fail;
+    if (any([](const AuthResult& r) { return r.result == "fail" || r.result == "permerror"; }))
+        return Verdict::fail;
     return Verdict::none;
 }
 
@@ -87,7 +88,8 @@ bool SenderAuthentication::mentionsKnownBrand(std::optional<std::string_view> di
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::SenderAuthentication>::operator()(const corvane::SenderAuthentication& value) const noexcept {
+std::size_t std::hash<corvane::SenderAuthentication>::operator()(
+    const corvane::SenderAuthentication& value) const noexcept {
     const std::hash<corvane::AuthResult> hashResult;
     const std::hash<std::string> hashText;
     std::size_t seed = value.dkim.size();

@@ -46,7 +46,8 @@ struct SenderAuthentication {
 
     // A failed DMARC or composite check, or a failed SPF check from a sender whose display name
     // claims to be a brand, an address or a service desk.
-    bool isSuspicious(std::optional<std::string_view> displayName, std::optional<std::string_view> address) const;
+    bool isSuspicious(std::optional<std::string_view> displayName,
+                      std::optional<std::string_view> address) const;
     // The display name shows an address, holds a brand word, or holds a role word such as
     // "support" or "billing" (also inside a longer word).
     static bool mentionsKnownBrand(std::optional<std::string_view> displayName);

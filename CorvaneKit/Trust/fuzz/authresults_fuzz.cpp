@@ -64,10 +64,13 @@ extern "C" int corvaneAuthResultsFuzzOne(const std::uint8_t* data, std::size_t s
         const auto addresses = MailAddress::parseList(*field);
         if (!addresses.empty()) from = addresses.front();
     }
-    const std::optional<std::string_view> name = from && from->name ? std::optional<std::string_view>(*from->name) : std::nullopt;
-    const std::optional<std::string_view> address = from ? std::optional<std::string_view>(from->email) : std::nullopt;
+    const std::optional<std::string_view> name =
+        from && from->name ? std::optional<std::string_view>(*from->name) : std::nullopt;
+    const std::optional<std::string_view> address =
+        from ? std::optional<std::string_view>(from->email) : std::nullopt;
 
-    for (const char* host : {"imap.gmail.com", "imap.mail.me.com", "outlook.office365.com", "mail.unknown.example"}) {
+    for (const char* host :
+         {"imap.gmail.com", "imap.mail.me.com", "outlook.office365.com", "mail.unknown.example"}) {
         const auto auth = AuthenticationResults::evaluate(values, host);
         checkOutcome(auth);
         (void)auth.isSuspicious(name, address);
@@ -76,7 +79,8 @@ extern "C" int corvaneAuthResultsFuzzOne(const std::uint8_t* data, std::size_t s
     if (!values.empty()) {
         if (const auto top = AuthenticationResultsHeader::parse(values.front())) {
             const auto auth = AuthenticationResults::evaluate(
-                values, "mail.unknown.example", AuthenticationResults::Trust::alsoAuthservIDs({top->authservID}));
+                values, "mail.unknown.example",
+                AuthenticationResults::Trust::alsoAuthservIDs({top->authservID}));
             checkOutcome(auth);
         }
     }

@@ -17,10 +17,12 @@ namespace {
 
 std::filesystem::path corpusDirectory() {
     return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                             "CorvaneKit" / "Trust" / "fuzz" / "authresults-corpus");
+                                              "CorvaneKit" / "Trust" / "fuzz" / "authresults-corpus");
 }
 
-void replay(const std::string& bytes) { corvaneAuthResultsFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); }
+void replay(const std::string& bytes) {
+    corvaneAuthResultsFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ TEST(AuthResultsFuzzCorpus, LargeAndDegenerateInputsReplay) {
     std::string segments = "x";
     for (int i = 0; i < 50000; ++i) segments += "; dkim=pass header.d=d" + std::to_string(i) + ".example";
     std::string fields;
-    for (int i = 0; i < 5000; ++i) fields += "Authentication-Results: mx.icloud.com; dkim=pass header.d=a.example\n";
+    for (int i = 0; i < 5000; ++i)
+        fields += "Authentication-Results: mx.icloud.com; dkim=pass header.d=a.example\n";
     fields += "\n";
     std::string quoted = "x; spf=pass reason=\"" + std::string(1 << 20, ';') + "\"";
     std::string spaced = "x; dkim";

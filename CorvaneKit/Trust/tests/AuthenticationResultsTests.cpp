@@ -31,7 +31,8 @@ TEST(AuthenticationResultsTest, BelievesOnlyTheProvidersTopFields) {
     const std::string didntReport = "Not verified: Google didn't report a sender check for this message.";
     // Forged on top, nothing, a blank field: nothing believed, and nothing below a forgery is read.
     for (const std::vector<std::string>& headers :
-         {std::vector<std::string>{kForged, kGoogleTop}, std::vector<std::string>{}, std::vector<std::string>{" ", kGoogleTop},
+         {std::vector<std::string>{kForged, kGoogleTop}, std::vector<std::string>{},
+          std::vector<std::string>{" ", kGoogleTop},
           std::vector<std::string>{"MX.GOOGLE.COM.evil.example; dmarc=pass"}}) {
         const auto none = AuthenticationResults::evaluate(headers, "imap.gmail.com");
         EXPECT_TRUE(none.isEmpty());
@@ -47,8 +48,8 @@ TEST(AuthenticationResultsTest, BelievesOnlyTheProvidersTopFields) {
     // ... unless the caller trusts that authserv-id, and then only the top field counts.
     const std::vector<std::string> own = {"MX.Selfhosted.example; spf=pass smtp.mailfrom=a.example",
                                           "mx.selfhosted.example; dmarc=pass"};
-    const auto trusted = AuthenticationResults::evaluate(own, "mail.selfhosted.example",
-                                                         Trust::alsoAuthservIDs({"mx.SELFHOSTED.example", ""}));
+    const auto trusted = AuthenticationResults::evaluate(
+        own, "mail.selfhosted.example", Trust::alsoAuthservIDs({"mx.SELFHOSTED.example", ""}));
     EXPECT_EQ(trusted.verifiedBy, "mx.selfhosted.example");
     EXPECT_TRUE(trusted.spf);
     EXPECT_FALSE(trusted.dmarc);
@@ -57,7 +58,8 @@ TEST(AuthenticationResultsTest, BelievesOnlyTheProvidersTopFields) {
 TEST(AuthenticationResultsTest, ReadsUpToFourICloudFieldsAndOneMicrosoftField) {
     const std::vector<std::string> icloud = {
         "dmarc.icloud.com; dmarc=pass header.from=shop.example",
-        "dkim-verifier.icloud.com; dkim=pass header.d=shop.example; dkim=fail header.d=SHOP.example; dkim=pass header.d=esp.example",
+        "dkim-verifier.icloud.com; dkim=pass header.d=shop.example; dkim=fail header.d=SHOP.example; "
+        "dkim=pass header.d=esp.example",
         "spf.icloud.com; spf=pass smtp.mailfrom=shop.example",
         "dkim-verifier.icloud.com; dkim=fail header.d=other.example",
         "mx.icloud.com; compauth=fail",
@@ -65,7 +67,8 @@ TEST(AuthenticationResultsTest, ReadsUpToFourICloudFieldsAndOneMicrosoftField) {
     const auto auth = AuthenticationResults::evaluate(icloud, "imap.mail.me.com");
     EXPECT_EQ(auth.verifiedBy, "iCloud");
     EXPECT_EQ(auth.authservID, "dmarc.icloud.com");
-    ASSERT_EQ(auth.dkim.size(), 2u) << "same signer in other letter case dropped; the fourth field's DKIM ignored";
+    ASSERT_EQ(auth.dkim.size(), 2u)
+        << "same signer in other letter case dropped; the fourth field's DKIM ignored";
     EXPECT_EQ(auth.dkim[0].result, "pass");
     EXPECT_EQ(auth.dkim[1].property("header.d"), "esp.example");
     EXPECT_TRUE(auth.spf) << "taken from the third field";
@@ -114,13 +117,15 @@ TEST(AuthenticationResultsTest, ProviderLookupAndTheMessageForm) {
 }
 
 TEST(AuthenticationResultsTest, TrustCoding) {
-    for (const Trust& trust : {Trust::providerOnly(), Trust::alsoAuthservIDs({"mx.b.example", "mx.a.example"})}) {
+    for (const Trust& trust :
+         {Trust::providerOnly(), Trust::alsoAuthservIDs({"mx.b.example", "mx.a.example"})}) {
         const auto json = encodeJson(trust);
         ASSERT_TRUE(json);
         EXPECT_EQ(decodeJson<Trust>(*json), trust) << *json;
     }
     EXPECT_EQ(*encodeJson(Trust::providerOnly()), R"({"providerOnly":{}})");
-    EXPECT_EQ(*encodeJson(Trust::alsoAuthservIDs({"mx.a.example"})), R"({"alsoAuthservIDs":{"_0":["mx.a.example"]}})");
+    EXPECT_EQ(*encodeJson(Trust::alsoAuthservIDs({"mx.a.example"})),
+              R"({"alsoAuthservIDs":{"_0":["mx.a.example"]}})");
     for (const char* json : {R"({})", R"({"providerOnly":{},"alsoAuthservIDs":{"_0":[]}})"}) {
         const auto read = decodeJson<Trust>(json);
         ASSERT_FALSE(read) << json;

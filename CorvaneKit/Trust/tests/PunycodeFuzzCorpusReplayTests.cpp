@@ -17,10 +17,12 @@ namespace {
 
 std::filesystem::path corpusDirectory() {
     return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                             "CorvaneKit" / "Trust" / "fuzz" / "punycode-corpus");
+                                              "CorvaneKit" / "Trust" / "fuzz" / "punycode-corpus");
 }
 
-void replay(const std::string& bytes) { corvanePunycodeFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); }
+void replay(const std::string& bytes) {
+    corvanePunycodeFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
 
 }  // namespace
 

@@ -28,9 +28,9 @@ TEST(SenderAuthenticationTest, Verdicts) {
     EXPECT_EQ(auth.dkimVerdict(), Verdict::fail);
 
     const std::vector<std::tuple<std::string, Verdict, Verdict>> words = {
-        {"pass", Verdict::pass, Verdict::pass},   {"fail", Verdict::fail, Verdict::fail},
+        {"pass", Verdict::pass, Verdict::pass},      {"fail", Verdict::fail, Verdict::fail},
         {"permerror", Verdict::fail, Verdict::none}, {"softfail", Verdict::none, Verdict::none},
-        {"none", Verdict::none, Verdict::none},   {"temperror", Verdict::none, Verdict::none},
+        {"none", Verdict::none, Verdict::none},      {"temperror", Verdict::none, Verdict::none},
     };
     for (const auto& [word, spf, dmarc] : words) {
         auth.spf = result("spf", word);
@@ -58,7 +58,8 @@ TEST(SenderAuthenticationTest, Domains) {
     auth.spf.reset();
     EXPECT_EQ(auth.spfDomain(), std::nullopt);
 
-    auth.dkim = {result("dkim", "fail", {{"header.d", "fail.example"}}), result("dkim", "pass", {{"header.d", ""}}),
+    auth.dkim = {result("dkim", "fail", {{"header.d", "fail.example"}}),
+                 result("dkim", "pass", {{"header.d", ""}}),
                  result("dkim", "pass", {{"header.i", "News@Shop.Example"}})};
     EXPECT_EQ(auth.dkimPassDomain(), "shop.example");
     auth.dkim = {result("dkim", "pass", {{"header.d", "ESP.example"}, {"header.i", "@shop.example"}})};
@@ -86,12 +87,12 @@ TEST(SenderAuthenticationTest, ImpersonationRule) {
     EXPECT_FALSE(softfail.isSuspicious("PayPal Billing", "x@evil.example"));
 
     const std::vector<std::pair<std::optional<std::string>, bool>> names = {
-        {std::nullopt, false},          {"", false},
-        {"ann@example.com", true},      {"Amazon Orders", true},
-        {"IT Department", true},        {"it department", true},
-        {"Teamwork Weekly", true},      {"Ann Lee", false},
-        {"Bank of America", true},      {"Wells Fargo", false},
-        {"Wellsfargo Alerts", true},    {"Jörg Müller", false},
+        {std::nullopt, false},       {"", false},
+        {"ann@example.com", true},   {"Amazon Orders", true},
+        {"IT Department", true},     {"it department", true},
+        {"Teamwork Weekly", true},   {"Ann Lee", false},
+        {"Bank of America", true},   {"Wells Fargo", false},
+        {"Wellsfargo Alerts", true}, {"Jörg Müller", false},
     };
     for (const auto& [name, expected] : names) {
         const auto view = name ? std::optional<std::string_view>(*name) : std::nullopt;
