@@ -124,6 +124,8 @@ TEST(AuthenticationResultsHeaderTest, ToleratesOddAndHostileInput) {
          header("x", {result("spf", "pass", {{"smtp.mailfrom", "a\\(b.example"}})})},
         {"repeated property and reason", "x; spf=pass reason=a smtp.helo=one reason=\"b\" smtp.helo=two",
          header("x", {result("spf", "pass", {{"smtp.helo", "two"}}, "b")})},
+        {"an unbalanced quote holds the rest of the field", "x; spf=pass smtp.helo=\"a; dkim=fail header.d=b",
+         header("x", {result("spf", "pass", {{"smtp.helo", "\"a; dkim=fail header.d=b"}})})},
         {"empty quotes", "x; spf=pass smtp.helo=\"\"",
          header("x", {result("spf", "pass", {{"smtp.helo", ""}})})},
     };
