@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Accounts/SnoozeBook.h"
-#include "Compose/QuoteStripper.h"
+#include "Store/QuoteStripper.h"
 #include "MIME/NormalizedAddress.h"
 #include "MessageList/MessageThreader.h"
 #include "Support/Text.h"
