@@ -16,7 +16,8 @@ std::string domainOf(std::string_view address) {
     return text::lowercased(trimmed.substr(at + 1));
 }
 
-std::optional<MailIdentity> catchAllFor(std::string_view address, const std::vector<MailIdentity>& identities) {
+std::optional<MailIdentity> catchAllFor(std::string_view address,
+                                        const std::vector<MailIdentity>& identities) {
     const std::string domain = domainOf(address);
     if (domain.empty()) return std::nullopt;
     for (const MailIdentity& identity : identities)
@@ -54,7 +55,8 @@ std::vector<std::string> identityAddresses(const MailAccount& account) {
     return out;
 }
 
-std::optional<MailIdentity> identityMatching(const MailAccount& account, std::optional<std::string_view> address) {
+std::optional<MailIdentity> identityMatching(const MailAccount& account,
+                                             std::optional<std::string_view> address) {
     if (!address || address->empty()) return std::nullopt;
     const std::vector<MailIdentity> identities = allIdentities(account);
     if (auto exact = IdentityMatcher::exactMatch(*address, identities)) {

@@ -23,7 +23,8 @@ std::vector<MailIdentity> allIdentities(const MailAccount& account);
 std::vector<std::string> identityAddresses(const MailAccount& account);
 // The identity that sends as `address`: unchanged when the address differs only in case, carrying
 // the given address for a +tag, blanks or a catch-all match; nullopt for an absent or empty address.
-std::optional<MailIdentity> identityMatching(const MailAccount& account, std::optional<std::string_view> address);
+std::optional<MailIdentity> identityMatching(const MailAccount& account,
+                                             std::optional<std::string_view> address);
 // The From of a reply to or forward of `message`: the identity that sent it, else the one it was
 // delivered to (exact, then catch-all), else the remembered From, else the account's own.
 MailIdentity replyIdentity(const MailAccount& account, const ParsedMessage& message,

@@ -14,7 +14,11 @@ namespace {
 
 using namespace std::string_view_literals;
 using Pattern = AttachmentMention::Pattern;
-using Range = AttachmentMention::Range;
+// A byte range of a text.
+struct Range {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
 
 std::vector<Pattern> patterns(std::initializer_list<std::pair<std::string_view, std::vector<Pattern>>> rows) {
     std::vector<Pattern> out;
@@ -32,16 +36,18 @@ Pattern cjk(std::string_view text) { return {text, {}, false, true}; }
 
 const std::unordered_set<std::string_view>& negationWords() {
     static const std::unordered_set<std::string_view> words{
-        "no",  "not", "without", "never", "kein",  "keine", "keinen", "ohne",   "nicht",  "sans", "pas", "aucune",
-        "aucun", "sin", "senza", "non",   "nessun", "nessuno", "zonder", "geen", "niet",  "sem",  "não", "nao",
-        "nenhum", "utan", "inte", "ingen", "inga", "bez",   "nie",    "без",    "нет",    "не"};
+        "no",     "not",  "without", "never", "kein", "keine", "keinen", "ohne",   "nicht",
+        "sans",   "pas",  "aucune",  "aucun", "sin",  "senza", "non",    "nessun", "nessuno",
+        "zonder", "geen", "niet",    "sem",   "não",  "nao",   "nenhum", "utan",   "inte",
+        "ingen",  "inga", "bez",     "nie",   "без",  "нет",   "не"};
     return words;
 }
 
 const std::unordered_set<std::string_view>& determiners() {
     static const std::unordered_set<std::string_view> words{
-        "a",  "an", "the", "any", "ein", "eine", "einen", "einer", "den", "die", "der", "le",  "la",      "les",     "un",
-        "une", "una", "uno", "il", "lo", "um",  "uma",  "het",   "een",   "de",  "en",  "ett", "żadnego", "żadnych"};
+        "a",   "an",  "the", "any", "ein", "eine", "einen", "einer",   "den",    "die",
+        "der", "le",  "la",  "les", "un",  "une",  "una",   "uno",     "il",     "lo",
+        "um",  "uma", "het", "een", "de",  "en",   "ett",   "żadnego", "żadnych"};
     return words;
 }
 
@@ -181,13 +187,17 @@ bool startsWithAny(std::string_view text, const std::array<std::string_view, N>&
 const std::vector<Pattern>& AttachmentMention::attachmentPatterns() {
     static const std::vector<Pattern> list = patterns({
         {"en", {stem("attach"), stem("enclos")}},
-        {"de", {word("anbei"), word("beiliegend"), word("im anhang"), word("anhang"), word("anhänge"), word("anhängen"),
-                stem("angehängt"), stem("beigefügt"), stem("hänge ich"), stem("hänge dir"), stem("hänge ihnen")}},
-        {"fr", {stem("ci-joint"), stem("ci joint"), stem("pièce jointe"), stem("pièces jointes"), stem("en pj"),
-                stem("je joins"), stem("je vous joins"), stem("je te joins")}},
+        {"de",
+         {word("anbei"), word("beiliegend"), word("im anhang"), word("anhang"), word("anhänge"),
+          word("anhängen"), stem("angehängt"), stem("beigefügt"), stem("hänge ich"), stem("hänge dir"),
+          stem("hänge ihnen")}},
+        {"fr",
+         {stem("ci-joint"), stem("ci joint"), stem("pièce jointe"), stem("pièces jointes"), stem("en pj"),
+          stem("je joins"), stem("je vous joins"), stem("je te joins")}},
         {"es", {stem("adjunt"), stem("te envío anexo")}},
-        {"it", {word("in allegato"), word("allegato"), word("allegata"), word("allegati"), word("allegate"),
-                word("allego"), word("alleghiamo")}},
+        {"it",
+         {word("in allegato"), word("allegato"), word("allegata"), word("allegati"), word("allegate"),
+          word("allego"), word("alleghiamo")}},
         {"nl", {stem("bijgevoegd"), stem("bijlage"), stem("bijgesloten"), stem("in de bijlage")}},
         {"pt", {stem("anex"), stem("em anexo"), stem("segue anexo")}},
         {"sv", {stem("bifoga"), stem("bilag")}},
@@ -202,8 +212,9 @@ const std::vector<Pattern>& AttachmentMention::attachmentPatterns() {
 
 const std::vector<Pattern>& AttachmentMention::imagePatterns() {
     static const std::vector<Pattern> list = patterns({
-        {"en", {stem("photo"), stem("picture"), stem("screenshot"), stem("screen shot"), word("image"), word("images"),
-                word("pic"), word("pics")}},
+        {"en",
+         {stem("photo"), stem("picture"), stem("screenshot"), stem("screen shot"), word("image"),
+          word("images"), word("pic"), word("pics")}},
         {"de", {stem("foto"), stem("bildschirmfoto"), word("bild"), word("bilder"), word("bildern")}},
         {"fr", {stem("capture d'écran")}},
         {"es", {stem("imagen"), stem("imágenes"), stem("captura")}},
@@ -219,23 +230,32 @@ const std::vector<Pattern>& AttachmentMention::imagePatterns() {
     return list;
 }
 
-bool AttachmentMention::isQuoteBoundary(std::string_view line, const std::vector<std::string_view>& following) {
-    static constexpr std::array separators{
-        "-----original message-----"sv,        "---------- forwarded message"sv,
-        "begin forwarded message"sv,           "-------- original message"sv,
-        "-------- message original"sv,         "-------- ursprüngliche nachricht"sv,
-        "-------- mensaje original"sv,         "-------- messaggio originale"sv,
-        "-------- oorspronkelijk bericht"sv,   "-------- mensagem original"sv,
-        "-------- weitergeleitete nachricht"sv, "-------- message transféré"sv};
-    static constexpr std::array verbs{"wrote"sv,   "writes"sv,  "schrieb"sv,  "a écrit"sv, "escribió"sv, "ha scritto"sv,
-                                      "schreef"sv, "escreveu"sv, "skrev"sv,   "napisał"sv, "написал"sv,  "написала"sv,
-                                      "が書きました"sv, "書きました"sv, "写道"sv, "寫道"sv, "작성"sv};
-    static constexpr std::array senderHeaders{"from:"sv, "von:"sv, "de:"sv, "da:"sv,  "van:"sv,    "från:"sv,
-                                              "od:"sv,   "от:"sv,  "差出人:"sv, "发件人:"sv, "寄件者:"sv};
+bool AttachmentMention::isQuoteBoundary(std::string_view line,
+                                        const std::vector<std::string_view>& following) {
+    static constexpr std::array separators{"-----original message-----"sv,
+                                           "---------- forwarded message"sv,
+                                           "begin forwarded message"sv,
+                                           "-------- original message"sv,
+                                           "-------- message original"sv,
+                                           "-------- ursprüngliche nachricht"sv,
+                                           "-------- mensaje original"sv,
+                                           "-------- messaggio originale"sv,
+                                           "-------- oorspronkelijk bericht"sv,
+                                           "-------- mensagem original"sv,
+                                           "-------- weitergeleitete nachricht"sv,
+                                           "-------- message transféré"sv};
+    static constexpr std::array verbs{
+        "wrote"sv,        "writes"sv,     "schrieb"sv, "a écrit"sv, "escribió"sv, "ha scritto"sv,
+        "schreef"sv,      "escreveu"sv,   "skrev"sv,   "napisał"sv, "написал"sv,  "написала"sv,
+        "が書きました"sv, "書きました"sv, "写道"sv,    "寫道"sv,    "작성"sv};
+    static constexpr std::array senderHeaders{"from:"sv,   "von:"sv,    "de:"sv,    "da:"sv,
+                                              "van:"sv,    "från:"sv,   "od:"sv,    "от:"sv,
+                                              "差出人:"sv, "发件人:"sv, "寄件者:"sv};
     static constexpr std::array otherHeaders{
-        "sent:"sv,  "date:"sv,  "gesendet:"sv, "datum:"sv, "envoyé:"sv,  "enviado:"sv, "inviato:"sv, "verzonden:"sv,
-        "skickat:"sv, "wysłano:"sv, "отправлено:"sv, "送信日時:"sv, "发送时间:"sv, "寄件日期:"sv, "to:"sv, "an:"sv,
-        "à:"sv,     "para:"sv,  "a:"sv,        "aan:"sv,   "till:"sv,    "do:"sv,      "кому:"sv};
+        "sent:"sv,     "date:"sv,      "gesendet:"sv, "datum:"sv,   "envoyé:"sv,     "enviado:"sv,
+        "inviato:"sv,  "verzonden:"sv, "skickat:"sv,  "wysłano:"sv, "отправлено:"sv, "送信日時:"sv,
+        "发送时间:"sv, "寄件日期:"sv,  "to:"sv,       "an:"sv,      "à:"sv,          "para:"sv,
+        "a:"sv,        "aan:"sv,       "till:"sv,     "do:"sv,      "кому:"sv};
 
     const std::string_view t = text::trimWhitespace(line);
     if (t.starts_with('>')) return true;
@@ -262,7 +282,8 @@ bool AttachmentMention::isQuoteBoundary(std::string_view line, const std::vector
     return false;
 }
 
-std::string AttachmentMention::authoredText(std::string_view body, const std::optional<std::string>& signature) {
+std::string AttachmentMention::authoredText(std::string_view body,
+                                            const std::optional<std::string>& signature) {
     std::string unified;
     for (std::size_t i = 0; i < body.size(); ++i)
         if (!(body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')) unified += body[i];
@@ -276,8 +297,9 @@ std::string AttachmentMention::authoredText(std::string_view body, const std::op
     }
     std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string_view> following(lines.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                                                      lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), i + 5)));
+        const std::vector<std::string_view> following(
+            lines.begin() + static_cast<std::ptrdiff_t>(i + 1),
+            lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), i + 5)));
         if (isQuoteBoundary(lines[i], following)) break;
         if (i > 0) joined += '\n';
         joined += lines[i];
@@ -285,13 +307,14 @@ std::string AttachmentMention::authoredText(std::string_view body, const std::op
     if (signature) {
         const std::string_view trimmed = text::trimWhitespaceAndNewlines(*signature);
         if (!trimmed.empty())
-            if (const std::size_t at = joined.rfind(trimmed); at != std::string::npos) joined.erase(at, trimmed.size());
+            if (const std::size_t at = joined.rfind(trimmed); at != std::string::npos)
+                joined.erase(at, trimmed.size());
     }
     return std::string(text::trimWhitespaceAndNewlines(joined));
 }
 
-std::optional<AttachmentMention::Match> AttachmentMention::detect(std::string_view body,
-                                                                  const std::optional<std::string>& signature) {
+std::optional<AttachmentMention::Match> AttachmentMention::detect(
+    std::string_view body, const std::optional<std::string>& signature) {
     const std::string authored = authoredText(body, signature);
     if (authored.empty()) return std::nullopt;
     const FoldedText text(authored);
@@ -322,9 +345,9 @@ std::optional<AttachmentMention::Match> AttachmentMention::detect(std::string_vi
     return Match{authored.substr(bytes.start, bytes.end - bytes.start), std::string(held->language), image};
 }
 
-std::optional<AttachmentMention::Match> AttachmentMention::warning(std::string_view body,
-                                                                   const std::optional<std::string>& signature,
-                                                                   bool hasAttachments, std::int64_t inlineImageCount) {
+std::optional<AttachmentMention::Match> AttachmentMention::warning(
+    std::string_view body, const std::optional<std::string>& signature, bool hasAttachments,
+    std::int64_t inlineImageCount) {
     if (hasAttachments) return std::nullopt;
     auto match = detect(body, signature);
     if (!match || (match->refersToImage && inlineImageCount > 0)) return std::nullopt;

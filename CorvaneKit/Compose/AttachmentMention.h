@@ -28,13 +28,6 @@ struct AttachmentMention {
         friend bool operator==(const Match&, const Match&) = default;
     };
 
-    // A byte range of a text.
-    struct Range {
-        std::size_t start = 0;
-        std::size_t end = 0;
-        friend bool operator==(const Range&, const Range&) = default;
-    };
-
     static const std::vector<Pattern>& attachmentPatterns();
     static const std::vector<Pattern>& imagePatterns();
 

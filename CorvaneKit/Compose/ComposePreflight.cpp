@@ -9,9 +9,12 @@ namespace corvane {
 
 std::string_view ComposePreflight::rawValue(Field field) {
     switch (field) {
-        case Field::to: return "To";
-        case Field::cc: return "Cc";
-        case Field::bcc: return "Bcc";
+        case Field::to:
+            return "To";
+        case Field::cc:
+            return "Cc";
+        case Field::bcc:
+            return "Bcc";
     }
     return "To";
 }
@@ -24,19 +27,23 @@ std::optional<ComposePreflight::Field> ComposePreflight::fieldFromRawValue(std::
 
 std::string_view ComposePreflight::sentence(Reason reason) {
     switch (reason) {
-        case Reason::notAnAddress: return " isn't an email address.";
-        case Reason::incomplete: return " isn't a complete address.";
-        case Reason::whitespace: return " contains a space.";
-        case Reason::controlCharacter: return " contains a line break.";
-        case Reason::angleBracket: return " contains \u201C<\u201D or \u201C>\u201D.";
-        case Reason::tooLong: return " is too long to be an address.";
+        case Reason::notAnAddress:
+            return " isn't an email address.";
+        case Reason::incomplete:
+            return " isn't a complete address.";
+        case Reason::whitespace:
+            return " contains a space.";
+        case Reason::controlCharacter:
+            return " contains a line break.";
+        case Reason::angleBracket:
+            return " contains \u201C<\u201D or \u201C>\u201D.";
+        case Reason::tooLong:
+            return " is too long to be an address.";
     }
     return " isn't an email address.";
 }
 
-std::string ComposePreflight::AddressProblem::id() const {
-    return std::string(rawValue(field)) + ":" + text;
-}
+std::string ComposePreflight::AddressProblem::id() const { return std::string(rawValue(field)) + ":" + text; }
 
 std::string ComposePreflight::AddressProblem::message() const {
     return "\u201C" + text + "\u201D" + std::string(sentence(reason));
@@ -67,11 +74,16 @@ std::optional<ComposePreflight::Reason> ComposePreflight::reason(std::string_vie
     if (const auto problem = EnvelopeAddress::problem(parsed->email)) {
         switch (*problem) {
             case EnvelopeAddress::Problem::empty:
-            case EnvelopeAddress::Problem::notAnAddress: return Reason::notAnAddress;
-            case EnvelopeAddress::Problem::controlCharacter: return Reason::controlCharacter;
-            case EnvelopeAddress::Problem::angleBracket: return Reason::angleBracket;
-            case EnvelopeAddress::Problem::whitespace: return Reason::whitespace;
-            case EnvelopeAddress::Problem::tooLong: return Reason::tooLong;
+            case EnvelopeAddress::Problem::notAnAddress:
+                return Reason::notAnAddress;
+            case EnvelopeAddress::Problem::controlCharacter:
+                return Reason::controlCharacter;
+            case EnvelopeAddress::Problem::angleBracket:
+                return Reason::angleBracket;
+            case EnvelopeAddress::Problem::whitespace:
+                return Reason::whitespace;
+            case EnvelopeAddress::Problem::tooLong:
+                return Reason::tooLong;
         }
     }
     if (!MailAddress::looksValid(parsed->email)) return Reason::incomplete;
@@ -89,7 +101,8 @@ std::vector<ComposePreflight::AddressProblem> ComposePreflight::problems(std::st
     return out;
 }
 
-ComposePreflight::Report ComposePreflight::check(std::string_view to, std::string_view cc, std::string_view bcc) {
+ComposePreflight::Report ComposePreflight::check(std::string_view to, std::string_view cc,
+                                                 std::string_view bcc) {
     Report report;
     const std::pair<Field, std::string_view> fields[] = {{Field::to, to}, {Field::cc, cc}, {Field::bcc, bcc}};
     for (const auto& [field, text] : fields) {

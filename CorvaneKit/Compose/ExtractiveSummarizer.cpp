@@ -20,21 +20,23 @@ using namespace std::string_view_literals;
 
 const std::unordered_set<std::string_view>& stopWords() {
     static const std::unordered_set<std::string_view> words{
-        "the",   "a",      "an",    "and",   "or",     "but",   "if",     "then",   "so",    "of",     "to",   "in",
-        "on",    "at",     "for",   "with",  "by",     "from",  "is",     "are",    "was",   "were",   "be",   "been",
-        "it",    "this",   "that",  "these", "those",  "i",     "you",    "we",     "they",  "he",     "she",  "me",
-        "us",    "them",   "my",    "your",  "our",    "their", "as",     "not",    "no",    "do",     "does", "did",
-        "have",  "has",    "had",   "will",  "would",  "can",   "could",  "should", "just",  "also",   "about", "all",
-        "any",   "some",   "there", "here",  "what",   "when",  "which",  "who",    "how",   "up",     "out",  "into",
-        "over",  "more",   "very",  "thanks", "thank", "hi",    "hello",  "dear",   "best",  "regards", "cheers", "der",
-        "die",   "das",    "und",   "ist",   "ich",    "sie",   "wir",    "le",     "la",    "les",    "et",   "de"};
+        "the",    "a",     "an",   "and",   "or",      "but",    "if",    "then",  "so",    "of",     "to",
+        "in",     "on",    "at",   "for",   "with",    "by",     "from",  "is",    "are",   "was",    "were",
+        "be",     "been",  "it",   "this",  "that",    "these",  "those", "i",     "you",   "we",     "they",
+        "he",     "she",   "me",   "us",    "them",    "my",     "your",  "our",   "their", "as",     "not",
+        "no",     "do",    "does", "did",   "have",    "has",    "had",   "will",  "would", "can",    "could",
+        "should", "just",  "also", "about", "all",     "any",    "some",  "there", "here",  "what",   "when",
+        "which",  "who",   "how",  "up",    "out",     "into",   "over",  "more",  "very",  "thanks", "thank",
+        "hi",     "hello", "dear", "best",  "regards", "cheers", "der",   "die",   "das",   "und",    "ist",
+        "ich",    "sie",   "wir",  "le",    "la",      "les",    "et",    "de"};
     return words;
 }
 
-constexpr std::array actionCues{"please"sv,   "can you"sv,  "could you"sv,  "deadline"sv, "by friday"sv, "by monday"sv,
-                                "by tomorrow"sv, "need"sv,   "decide"sv,     "decision"sv, "agree"sv,     "confirm"sv,
-                                "moved to"sv, "moves to"sv, "launch"sv,     "due"sv,      "asap"sv,      "action"sv,
-                                "next step"sv, "todo"sv,    "to do"sv,      "let me know"sv, "eta"sv};
+constexpr std::array actionCues{"please"sv,    "can you"sv,     "could you"sv, "deadline"sv,  "by friday"sv,
+                                "by monday"sv, "by tomorrow"sv, "need"sv,      "decide"sv,    "decision"sv,
+                                "agree"sv,     "confirm"sv,     "moved to"sv,  "moves to"sv,  "launch"sv,
+                                "due"sv,       "asap"sv,        "action"sv,    "next step"sv, "todo"sv,
+                                "to do"sv,     "let me know"sv, "eta"sv};
 
 UChar32 firstScalar(std::string_view character) {
     std::size_t pos = 0;
@@ -52,7 +54,8 @@ bool isLineBreak(char32_t c) {
 
 bool containsDecimalDigit(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();)
-        if (u_charType(static_cast<UChar32>(text::nextScalar(text, pos))) == U_DECIMAL_DIGIT_NUMBER) return true;
+        if (u_charType(static_cast<UChar32>(text::nextScalar(text, pos))) == U_DECIMAL_DIGIT_NUMBER)
+            return true;
     return false;
 }
 
@@ -116,7 +119,8 @@ std::vector<std::string> keywords(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> summarize(const std::vector<ThreadDigestMessage>& messages, std::size_t maxSentences) {
+std::vector<std::string> summarize(const std::vector<ThreadDigestMessage>& messages,
+                                   std::size_t maxSentences) {
     struct Scored {
         Candidate candidate;
         std::vector<std::string> words;
@@ -154,7 +158,8 @@ std::vector<std::string> summarize(const std::vector<ThreadDigestMessage>& messa
                         [&](std::string_view cue) { return lower.find(cue) != std::string::npos; }))
             score *= 1.3;
         if (containsDecimalDigit(scored.candidate.text)) score *= 1.1;
-        if (lower.starts_with("thanks") || lower.starts_with("thank you") || lower.starts_with("hope you")) score *= 0.3;
+        if (lower.starts_with("thanks") || lower.starts_with("thank you") || lower.starts_with("hope you"))
+            score *= 0.3;
         scored.candidate.score = score;
     }
 

@@ -21,7 +21,8 @@ struct Candidate {
 };
 
 // At most `maxSentences` sentences of the messages' own text (quotes stripped), in reading order.
-std::vector<std::string> summarize(const std::vector<ThreadDigestMessage>& messages, std::size_t maxSentences);
+std::vector<std::string> summarize(const std::vector<ThreadDigestMessage>& messages,
+                                   std::size_t maxSentences);
 // The sentences of each line (list markers removed); a piece of 12 characters or less stays with
 // what follows it, and sentences never span lines.
 std::vector<std::string> sentences(std::string_view text);

@@ -15,7 +15,8 @@ std::string normalizedAddress(std::string_view address) {
     return std::string(local.substr(0, local.find('+'))) + lower.substr(at);
 }
 
-std::optional<MailIdentity> exactMatch(std::string_view address, const std::vector<MailIdentity>& identities) {
+std::optional<MailIdentity> exactMatch(std::string_view address,
+                                       const std::vector<MailIdentity>& identities) {
     const std::string wanted = normalizedAddress(address);
     for (const MailIdentity& identity : identities)
         if (normalizedAddress(identity.email) == wanted) return identity;
@@ -33,7 +34,8 @@ std::vector<std::string> candidateAddresses(const ParsedMessage& message) {
     std::vector<std::string> out;
     std::unordered_set<std::string> seen;
     for (std::string& address : all)
-        if (!address.empty() && seen.insert(text::lowercased(address)).second) out.push_back(std::move(address));
+        if (!address.empty() && seen.insert(text::lowercased(address)).second)
+            out.push_back(std::move(address));
     return out;
 }
 

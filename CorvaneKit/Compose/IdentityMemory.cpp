@@ -7,7 +7,8 @@ namespace corvane {
 
 void IdentityMemory::remember(std::string_view from, const std::vector<std::string>& correspondents) {
     for (const std::string& correspondent : correspondents)
-        if (MailAddress::looksValid(correspondent)) lastFrom[text::lowercased(correspondent)] = std::string(from);
+        if (MailAddress::looksValid(correspondent))
+            lastFrom[text::lowercased(correspondent)] = std::string(from);
 }
 
 std::optional<std::string> IdentityMemory::lastFromFor(std::optional<std::string_view> correspondent) const {

@@ -13,22 +13,32 @@ const std::vector<MailTemplate>& MailTemplate::builtIns() {
          "Hi {{first_name}},\n\nThanks for your time on {{date}}. As discussed:\n\n\u2022 {{next_step}}\n\n"
          "I'll check back by {{deadline}}.\n\nBest,\n{{my_first_name}}"},
         {*Uuid::parse("5E1F0000-0000-4000-8000-000000000003"), "Polite decline", "",
-         "Hi {{first_name}},\n\nThank you for thinking of me. I'm not able to take this on right now, but I hope it "
+         "Hi {{first_name}},\n\nThank you for thinking of me. I'm not able to take this on right now, but I "
+         "hope it "
          "goes well.\n\nAll the best,\n{{my_first_name}}"},
     };
     return list;
 }
 
-std::vector<std::string> MailTemplate::variables() const { return TemplateEngine::variables(subject + "\n" + body); }
+std::vector<std::string> MailTemplate::variables() const {
+    return TemplateEngine::variables(subject + "\n" + body);
+}
 
 void JsonCodec<MailTemplate>::write(const JsonWriter& out, const MailTemplate& value) {
-    out.object().set("id", value.id).set("name", value.name).set("subject", value.subject).set("body", value.body);
+    out.object()
+        .set("id", value.id)
+        .set("name", value.name)
+        .set("subject", value.subject)
+        .set("body", value.body);
 }
 
 JsonResult<MailTemplate> JsonCodec<MailTemplate>::read(const JsonReader& in) {
     JsonObjectReader o(in);
     MailTemplate value;
-    o.required("id", value.id).required("name", value.name).required("subject", value.subject).required("body", value.body);
+    o.required("id", value.id)
+        .required("name", value.name)
+        .required("subject", value.subject)
+        .required("body", value.body);
     return o.result(std::move(value));
 }
 

@@ -5,11 +5,13 @@
 
 namespace corvane::SignatureSwap {
 
-std::string swap(std::string_view body, const std::optional<std::string>& from, const std::optional<std::string>& to) {
+std::string swap(std::string_view body, const std::optional<std::string>& from,
+                 const std::optional<std::string>& to) {
     const std::string_view oldSignature = from ? text::trimWhitespaceAndNewlines(*from) : std::string_view();
     const std::string_view newSignature = to ? text::trimWhitespaceAndNewlines(*to) : std::string_view();
     if (!oldSignature.empty()) {
-        const std::string block = std::string("\n") + std::string(Signature::delimiter) + "\n" + std::string(oldSignature);
+        const std::string block =
+            std::string("\n") + std::string(Signature::delimiter) + "\n" + std::string(oldSignature);
         std::size_t start = body.find(block);
         if (start != std::string_view::npos) {
             const std::size_t end = start + block.size();

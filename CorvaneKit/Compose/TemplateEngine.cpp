@@ -21,7 +21,8 @@ bool isLetterOrNumber(std::string_view character) {
     std::size_t pos = 0;
     const auto c = static_cast<UChar32>(text::nextScalar(character, pos));
     const int8_t type = u_charType(c);
-    return u_isalpha(c) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+    return u_isalpha(c) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER ||
+           type == U_OTHER_NUMBER;
 }
 
 bool isVariableName(std::string_view inner) {
@@ -61,27 +62,40 @@ std::vector<std::string_view> piecesAt(std::string_view text, std::string_view s
     return out;
 }
 
-std::string formatted(const char16_t* skeleton, Date date, const icu::Calendar& calendar, const icu::Locale& locale) {
+// The date's text for each skeleton, localized, through one formatter set to the calendar, the
+// locale and the calendar's time zone; empty texts when the locale data cannot be had.
+std::vector<std::string> formatted(std::initializer_list<const char16_t*> skeletons, Date date,
+                                   const icu::Calendar& calendar, const icu::Locale& locale) {
+    std::vector<std::string> out(skeletons.size());
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status) || !generator) return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    icu::SimpleDateFormat format(pattern, locale, status);
-    if (U_FAILURE(status)) return {};
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    icu::SimpleDateFormat format(icu::UnicodeString(u"d"), locale, status);
+    if (U_FAILURE(status) || !generator) return out;
     format.setCalendar(calendar);
     format.setTimeZone(calendar.getTimeZone());
-    icu::UnicodeString out;
-    format.format(IcuInstant::from(date).millis, out);
-    std::string utf8;
-    out.toUTF8String(utf8);
-    return utf8;
+    std::size_t index = 0;
+    for (const char16_t* skeleton : skeletons) {
+        UErrorCode patternStatus = U_ZERO_ERROR;
+        const icu::UnicodeString pattern =
+            generator->getBestPattern(icu::UnicodeString(skeleton), patternStatus);
+        if (U_SUCCESS(patternStatus)) {
+            format.applyPattern(pattern);
+            icu::UnicodeString text;
+            format.format(IcuInstant::from(date).millis, text);
+            text.toUTF8String(out[index]);
+        }
+        ++index;
+    }
+    return out;
 }
 
 }  // namespace
 
 const std::set<std::string>& TemplateEngine::automaticVariableNames() {
-    static const std::set<std::string> names{"first_name", "last_name",  "name",          "email",  "date",
-                                             "time",       "weekday",    "my_name",       "my_first_name", "my_email"};
+    static const std::set<std::string> names{"first_name",    "last_name", "name",    "email",
+                                             "date",          "time",      "weekday", "my_name",
+                                             "my_first_name", "my_email"};
     return names;
 }
 
@@ -145,7 +159,8 @@ std::pair<std::string, std::string> TemplateEngine::nameParts(const std::optiona
                     if (start < name.size()) pieces.emplace_back(text::trimWhitespace(name.substr(start)));
                     break;
                 }
-                if (comma > start) pieces.emplace_back(text::trimWhitespace(name.substr(start, comma - start)));
+                if (comma > start)
+                    pieces.emplace_back(text::trimWhitespace(name.substr(start, comma - start)));
                 start = comma + 1;
             }
             if (pieces.size() == 2) return {pieces[1], pieces[0]};
@@ -180,9 +195,10 @@ std::map<std::string, std::string> TemplateEngine::automaticValues(
         values["my_first_name"] = std::move(first);
         values["my_email"] = *senderAddress;
     }
-    values["date"] = formatted(u"dMMMMy", date, calendar, locale);
-    values["time"] = formatted(u"jmm", date, calendar, locale);
-    values["weekday"] = formatted(u"EEEE", date, calendar, locale);
+    const std::vector<std::string> texts = formatted({u"dMMMMy", u"jmm", u"EEEE"}, date, calendar, locale);
+    values["date"] = texts[0];
+    values["time"] = texts[1];
+    values["weekday"] = texts[2];
     std::erase_if(values, [](const auto& entry) { return entry.second.empty(); });
     return values;
 }

@@ -45,12 +45,10 @@ struct TemplateEngine {
     static std::vector<std::string> variables(std::string_view text);
     // Only the non-empty values; recipient values only with a recipient address, sender values
     // only with a sender address.
-    static std::map<std::string, std::string> automaticValues(const std::optional<std::string>& recipientName,
-                                                              const std::optional<std::string>& recipientAddress,
-                                                              const std::optional<std::string>& senderName,
-                                                              const std::optional<std::string>& senderAddress,
-                                                              Date date, const icu::Calendar& calendar,
-                                                              const icu::Locale& locale);
+    static std::map<std::string, std::string> automaticValues(
+        const std::optional<std::string>& recipientName, const std::optional<std::string>& recipientAddress,
+        const std::optional<std::string>& senderName, const std::optional<std::string>& senderAddress,
+        Date date, const icu::Calendar& calendar, const icu::Locale& locale);
     // First and last name from "First Last", "Last, First", or else from the address's local part.
     static std::pair<std::string, std::string> nameParts(const std::optional<std::string>& displayName,
                                                          std::string_view address);

@@ -25,8 +25,10 @@ bool isAlphanumericUnit(char16_t unit) {
         case U_COMBINING_SPACING_MARK:
         case U_DECIMAL_DIGIT_NUMBER:
         case U_LETTER_NUMBER:
-        case U_OTHER_NUMBER: return true;
-        default: return false;
+        case U_OTHER_NUMBER:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -36,7 +38,8 @@ bool isLetterOrNumber(std::string_view character) {
     std::size_t pos = 0;
     const auto c = static_cast<UChar32>(text::nextScalar(character, pos));
     const int8_t type = u_charType(c);
-    return u_isalpha(c) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+    return u_isalpha(c) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER ||
+           type == U_OTHER_NUMBER;
 }
 
 std::vector<std::string> wordsOf(std::string_view folded) {
@@ -65,7 +68,8 @@ std::string firstCharacter(std::string_view word) {
 }  // namespace
 
 std::optional<TemplateTrigger::Query> TemplateTrigger::query(std::string_view text) {
-    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const icu::UnicodeString units =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     int32_t index = units.length();
     int32_t count = 0;
     while (true) {
@@ -106,7 +110,8 @@ std::optional<int> TemplateTrigger::score(std::string_view folded, std::string_v
     return std::nullopt;
 }
 
-std::vector<MailTemplate> TemplateTrigger::suggestions(std::string_view typed, const std::vector<MailTemplate>& templates,
+std::vector<MailTemplate> TemplateTrigger::suggestions(std::string_view typed,
+                                                       const std::vector<MailTemplate>& templates,
                                                        std::size_t limit) {
     const std::string folded = text::foldedForSearch(typed);
     std::vector<MailTemplate> out;
@@ -117,8 +122,10 @@ std::vector<MailTemplate> TemplateTrigger::suggestions(std::string_view typed, c
     std::vector<std::pair<int, std::size_t>> ranked;
     for (std::size_t i = 0; i < templates.size(); ++i)
         if (const auto s = score(folded, templates[i].name)) ranked.emplace_back(*s, i);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < ranked.size() && out.size() < limit; ++i) out.push_back(templates[ranked[i].second]);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < ranked.size() && out.size() < limit; ++i)
+        out.push_back(templates[ranked[i].second]);
     return out;
 }
 

@@ -14,7 +14,7 @@ namespace corvane {
 
 struct TemplateTrigger {
     struct Query {
-        std::string text;          // the name typed after ";" (1 to 32 UTF-16 units)
+        std::string text;           // the name typed after ";" (1 to 32 UTF-16 units)
         std::int64_t location = 0;  // offset of the ";" in UTF-16 units
         std::int64_t length = 0;    // 1 + the name's length, in UTF-16 units
 
@@ -27,7 +27,8 @@ struct TemplateTrigger {
     static std::optional<Query> query(std::string_view text);
     // At most `limit` templates ranked by score (ties in list order); all in list order for an
     // empty name.
-    static std::vector<MailTemplate> suggestions(std::string_view typed, const std::vector<MailTemplate>& templates,
+    static std::vector<MailTemplate> suggestions(std::string_view typed,
+                                                 const std::vector<MailTemplate>& templates,
                                                  std::size_t limit);
     // 0 name prefix, 1 word prefix, 2 prefix of the words run together, 3 prefix of the initials,
     // 4 anywhere; nullopt when the name does not fit. `folded` is already folded.

@@ -41,13 +41,17 @@ std::optional<Date> WhenCalendar::adding(Date at, int which, std::int64_t amount
     return withRest(result, instant.rest);
 }
 
-std::optional<Date> WhenCalendar::addingDays(Date at, std::int64_t days) { return adding(at, UCAL_DATE, days); }
+std::optional<Date> WhenCalendar::addingDays(Date at, std::int64_t days) {
+    return adding(at, UCAL_DATE, days);
+}
 
 std::optional<Date> WhenCalendar::addingMonths(Date at, std::int64_t months) {
     return adding(at, UCAL_MONTH, months);
 }
 
-std::optional<Date> WhenCalendar::addingYears(Date at, std::int64_t years) { return adding(at, UCAL_YEAR, years); }
+std::optional<Date> WhenCalendar::addingYears(Date at, std::int64_t years) {
+    return adding(at, UCAL_YEAR, years);
+}
 
 std::optional<Date> WhenCalendar::date(std::int64_t year, std::int64_t month, std::int64_t day) {
     if (!calendar_ || !fitsInt32(year) || !fitsInt32(month - 1) || !fitsInt32(day)) return std::nullopt;

@@ -25,10 +25,11 @@ bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words
     return false;
 }
 
-constexpr std::array fillerWords{"at"sv, "on"sv, "the"sv, "of"sv, "by"sv, "around"sv,
+constexpr std::array fillerWords{"at"sv,    "on"sv,    "the"sv,  "of"sv,  "by"sv, "around"sv,
                                  "about"sv, "until"sv, "till"sv, "til"sv, "for"sv};
-constexpr std::array tomorrowWords{"tomorrow"sv, "tmrw"sv, "tmr"sv, "tom"sv, "tomorow"sv, "tommorow"sv, "tomorroww"sv};
-constexpr std::array periodWords{"morning"sv, "afternoon"sv, "evening"sv, "night"sv, "noon"sv,
+constexpr std::array tomorrowWords{"tomorrow"sv, "tmrw"sv,     "tmr"sv,      "tom"sv,
+                                   "tomorow"sv,  "tommorow"sv, "tomorroww"sv};
+constexpr std::array periodWords{"morning"sv, "afternoon"sv, "evening"sv, "night"sv,     "noon"sv,
                                  "midday"sv,  "midnight"sv,  "lunch"sv,   "lunchtime"sv, "eod"sv};
 
 bool isWeekend(std::string_view word) { return word == "weekend" || word == "wknd"; }
@@ -58,8 +59,9 @@ std::optional<int> weekdayNumber(std::string_view word) {
 }
 
 std::optional<int> monthNumber(std::string_view word) {
-    static constexpr std::array names{"january"sv, "february"sv, "march"sv,     "april"sv,   "may"sv,      "june"sv,
-                                      "july"sv,    "august"sv,   "september"sv, "october"sv, "november"sv, "december"sv};
+    static constexpr std::array names{"january"sv,   "february"sv, "march"sv,    "april"sv,
+                                      "may"sv,       "june"sv,     "july"sv,     "august"sv,
+                                      "september"sv, "october"sv,  "november"sv, "december"sv};
     word = withoutTrailingDot(word);
     for (std::size_t m = 0; m < names.size(); ++m)
         if (names[m] == word) return static_cast<int>(m) + 1;
@@ -160,8 +162,8 @@ WhenParser::WhenParser(const icu::Calendar& calendar, const icu::Locale& locale,
 }
 
 WhenParser::WhenParser(const SnoozeScheduler& scheduler, const icu::Locale& locale)
-    : WhenParser(scheduler.calendar(), locale, scheduler.now, scheduler.morningHour, scheduler.morningHour, 14,
-                 scheduler.eveningHour) {}
+    : WhenParser(scheduler.calendar(), locale, scheduler.now, scheduler.morningHour, scheduler.morningHour,
+                 14, scheduler.eveningHour) {}
 
 void WhenParser::setCalendar(const icu::Calendar& calendar) { calendar_.reset(calendar.clone()); }
 
@@ -348,7 +350,8 @@ std::optional<std::size_t> WhenParser::consume(const Tokens& tokens, std::size_t
     }
 
     // A clock time, merged with a period word read before it.
-    const bool pmHint = state.eveningContext || (state.time && state.time->isPeriodWord && state.time->hour >= 12);
+    const bool pmHint =
+        state.eveningContext || (state.time && state.time->isPeriodWord && state.time->hour >= 12);
     const auto clock = readTime(tokens, i, pmHint);
     if (!clock) return std::nullopt;
     Time read = clock->first;
@@ -384,7 +387,8 @@ WhenParser::Result WhenParser::resolve(const State& state, WhenCalendar& work) c
         candidate = time(state.time->hour, state.time->minute, *today, work);
         if (candidate && !(*candidate > current))
             if (const auto tomorrow = work.addingDays(*today, 1))
-                if (const auto later = time(state.time->hour, state.time->minute, *tomorrow, work)) candidate = later;
+                if (const auto later = time(state.time->hour, state.time->minute, *tomorrow, work))
+                    candidate = later;
     } else {
         const Date day = *state.day;
         if (!state.time && state.dayIsExplicitToday) {
@@ -394,7 +398,9 @@ WhenParser::Result WhenParser::resolve(const State& state, WhenCalendar& work) c
         } else {
             const int hour = state.time ? state.time->hour : defaultHour;
             const int minute = state.time ? state.time->minute : 0;
-            const auto at = [&](Date on) { return state.time ? time(hour, minute, on, work) : work.atTime(on, hour, 0); };
+            const auto at = [&](Date on) {
+                return state.time ? time(hour, minute, on, work) : work.atTime(on, hour, 0);
+            };
             candidate = at(day);
             if (candidate && !(*candidate > current) && state.dayFromWeekday && work.isSameDay(day, current))
                 if (const auto week = work.addingDays(day, 7))

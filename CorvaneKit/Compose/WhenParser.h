@@ -63,15 +63,15 @@ public:
         std::optional<Date> day;  // start of the chosen day
         bool dayIsExplicitToday = false;
         std::optional<Time> time;
-        bool eveningContext = false;  // bare hours read as afternoon or evening hours
+        bool eveningContext = false;                          // bare hours read as afternoon or evening hours
         std::vector<std::pair<Unit, std::int64_t>> relative;  // a week is stored as 7 days
         double relativeSeconds = 0;
         bool explicitYear = false;
         bool dayFromWeekday = false;
     };
 
-    WhenParser(const icu::Calendar& calendar, const icu::Locale& locale, std::function<Date()> now, int defaultHour,
-               int morningHour, int afternoonHour, int eveningHour);
+    WhenParser(const icu::Calendar& calendar, const icu::Locale& locale, std::function<Date()> now,
+               int defaultHour, int morningHour, int afternoonHour, int eveningHour);
     // The scheduler's calendar and clock; its morning hour as default and morning hour, 14 for the
     // afternoon, its evening hour.
     WhenParser(const SnoozeScheduler& scheduler, const icu::Locale& locale);
@@ -95,20 +95,22 @@ public:
 
 private:
     using Tokens = std::vector<std::string>;
-    struct Reading;
 
-    std::optional<std::size_t> consume(const Tokens& tokens, std::size_t i, State& state, WhenCalendar& work) const;
+    std::optional<std::size_t> consume(const Tokens& tokens, std::size_t i, State& state,
+                                       WhenCalendar& work) const;
     Result resolve(const State& state, WhenCalendar& work) const;
     Time periodTime(std::string_view word) const;
     std::optional<Date> time(int hour, int minute, Date day, WhenCalendar& work) const;
     std::optional<Date> nextWeekday(int weekday, Date today, WhenCalendar& work) const;
     // The day of month `month`, day `day` (year `year` when written), checked, rolled to the next
     // year when no year was written and it is over.
-    std::optional<Date> monthDay(std::optional<int> year, int month, int day, Date today, WhenCalendar& work) const;
+    std::optional<Date> monthDay(std::optional<int> year, int month, int day, Date today,
+                                 WhenCalendar& work) const;
 
     // The readers of amounts, clock times and numeric dates.
     std::optional<std::size_t> readAmounts(const Tokens& tokens, std::size_t start, State& state) const;
-    std::optional<std::pair<Time, std::size_t>> readTime(const Tokens& tokens, std::size_t i, bool pmHint) const;
+    std::optional<std::pair<Time, std::size_t>> readTime(const Tokens& tokens, std::size_t i,
+                                                         bool pmHint) const;
     std::optional<std::pair<Date, bool>> numericDate(std::string_view token, WhenCalendar& work) const;
 
     std::shared_ptr<const icu::Calendar> calendar_;

@@ -20,13 +20,13 @@ enum class UnitKind { none, minutes, hours, days, weeks, months };
 
 UnitKind unitKind(std::string_view word) {
     static constexpr std::array<std::pair<std::string_view, UnitKind>, 22> units{{
-        {"m", UnitKind::minutes},   {"min", UnitKind::minutes},  {"mins", UnitKind::minutes},
+        {"m", UnitKind::minutes},      {"min", UnitKind::minutes},     {"mins", UnitKind::minutes},
         {"minute", UnitKind::minutes}, {"minutes", UnitKind::minutes}, {"h", UnitKind::hours},
-        {"hr", UnitKind::hours},    {"hrs", UnitKind::hours},    {"hour", UnitKind::hours},
-        {"hours", UnitKind::hours}, {"d", UnitKind::days},       {"day", UnitKind::days},
-        {"days", UnitKind::days},   {"w", UnitKind::weeks},      {"wk", UnitKind::weeks},
-        {"wks", UnitKind::weeks},   {"week", UnitKind::weeks},   {"weeks", UnitKind::weeks},
-        {"mo", UnitKind::months},   {"mos", UnitKind::months},   {"month", UnitKind::months},
+        {"hr", UnitKind::hours},       {"hrs", UnitKind::hours},       {"hour", UnitKind::hours},
+        {"hours", UnitKind::hours},    {"d", UnitKind::days},          {"day", UnitKind::days},
+        {"days", UnitKind::days},      {"w", UnitKind::weeks},         {"wk", UnitKind::weeks},
+        {"wks", UnitKind::weeks},      {"week", UnitKind::weeks},      {"weeks", UnitKind::weeks},
+        {"mo", UnitKind::months},      {"mos", UnitKind::months},      {"month", UnitKind::months},
         {"months", UnitKind::months},
     }};
     if (word.empty()) return UnitKind::none;
@@ -61,10 +61,10 @@ std::optional<double> decimalNumber(std::string_view word) {
 
 std::optional<double> number(std::string_view word) {
     static constexpr std::array<std::pair<std::string_view, double>, 19> words{{
-        {"one", 1},     {"two", 2},     {"three", 3},   {"four", 4},    {"five", 5},
-        {"six", 6},     {"seven", 7},   {"eight", 8},   {"nine", 9},    {"ten", 10},
-        {"eleven", 11}, {"twelve", 12}, {"fifteen", 15}, {"twenty", 20}, {"thirty", 30},
-        {"forty-five", 45}, {"fortyfive", 45}, {"few", 3}, {"couple", 2},
+        {"one", 1},         {"two", 2},        {"three", 3},    {"four", 4},    {"five", 5},
+        {"six", 6},         {"seven", 7},      {"eight", 8},    {"nine", 9},    {"ten", 10},
+        {"eleven", 11},     {"twelve", 12},    {"fifteen", 15}, {"twenty", 20}, {"thirty", 30},
+        {"forty-five", 45}, {"fortyfive", 45}, {"few", 3},      {"couple", 2},
     }};
     for (const auto& [name, value] : words)
         if (name == word) return value;
@@ -91,7 +91,8 @@ std::optional<Compact> compactAmount(std::string_view token) {
     Compact out;
     while (!token.empty()) {
         std::size_t numberEnd = 0;
-        while (numberEnd < token.size() && ((token[numberEnd] >= '0' && token[numberEnd] <= '9') || token[numberEnd] == '.'))
+        while (numberEnd < token.size() &&
+               ((token[numberEnd] >= '0' && token[numberEnd] <= '9') || token[numberEnd] == '.'))
             ++numberEnd;
         const auto amount = decimalNumber(token.substr(0, numberEnd));
         if (!amount) return std::nullopt;
@@ -121,7 +122,8 @@ bool isASCIIDigits(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::size_t> WhenParser::readAmounts(const Tokens& tokens, std::size_t start, State& state) const {
+std::optional<std::size_t> WhenParser::readAmounts(const Tokens& tokens, std::size_t start,
+                                                   State& state) const {
     if (start >= tokens.size()) return std::nullopt;
     std::size_t i = start;
     bool read = false;
@@ -160,8 +162,9 @@ std::optional<std::size_t> WhenParser::readAmounts(const Tokens& tokens, std::si
     return std::nullopt;
 }
 
-std::optional<std::pair<WhenParser::Time, std::size_t>> WhenParser::readTime(const Tokens& tokens, std::size_t i,
-                                                                              bool pmHint) const {
+std::optional<std::pair<WhenParser::Time, std::size_t>> WhenParser::readTime(const Tokens& tokens,
+                                                                             std::size_t i,
+                                                                             bool pmHint) const {
     static constexpr std::array meridiemWords{"am"sv, "a.m."sv, "pm"sv, "p.m."sv, "a"sv, "p"sv};
     static constexpr std::array oclockWords{"h"sv, "uhr"sv, "o'clock"sv, "oclock"sv};
     static constexpr std::array<std::pair<std::string_view, char>, 6> suffixes{
@@ -229,7 +232,8 @@ std::optional<std::pair<WhenParser::Time, std::size_t>> WhenParser::readTime(con
     return std::pair{Time{static_cast<int>(hour), static_cast<int>(minute), false}, used};
 }
 
-std::optional<std::pair<Date, bool>> WhenParser::numericDate(std::string_view token, WhenCalendar& work) const {
+std::optional<std::pair<Date, bool>> WhenParser::numericDate(std::string_view token,
+                                                             WhenCalendar& work) const {
     // 2025-03-04: year, month and day; the calendar's lenient reading of the month stands.
     if (const auto pieces = text::nonEmptyPieces(token, '-'); pieces.size() == 3 && pieces[0].size() == 4) {
         const auto year = text::parseInteger(pieces[0]);
@@ -253,7 +257,8 @@ std::optional<std::pair<Date, bool>> WhenParser::numericDate(std::string_view to
     std::size_t start = 0;
     while (true) {
         const std::size_t end = token.find(separator, start);
-        pieces.push_back(token.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        pieces.push_back(
+            token.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

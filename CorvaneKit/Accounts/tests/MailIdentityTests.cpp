@@ -61,8 +61,10 @@ TEST(MailIdentity, DerivedAddressesAndDomain) {
                                 "Desk <desk@example.com>, not-an-address, b@nodot", "log@example.com", true);
     EXPECT_EQ(identity.address(), MailAddress(std::nullopt, "Sales@Example.COM"));
     EXPECT_EQ(identity.domain(), "example.com");
-    EXPECT_EQ(identity.replyToAddresses(), (std::vector<MailAddress>{MailAddress("Desk", "desk@example.com")}));
-    EXPECT_EQ(identity.alwaysBccAddresses(), (std::vector<MailAddress>{MailAddress(std::nullopt, "log@example.com")}));
+    EXPECT_EQ(identity.replyToAddresses(),
+              (std::vector<MailAddress>{MailAddress("Desk", "desk@example.com")}));
+    EXPECT_EQ(identity.alwaysBccAddresses(),
+              (std::vector<MailAddress>{MailAddress(std::nullopt, "log@example.com")}));
     EXPECT_EQ(MailIdentity(kID, "", "no-at-sign", std::nullopt, "", "", false).domain(), "");
 
     const MailIdentity tagged = identity.withAddress(" sales+x@example.com");

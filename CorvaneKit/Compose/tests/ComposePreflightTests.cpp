@@ -36,14 +36,17 @@ TEST(ComposePreflight, ChecksTheThreeFields) {
     EXPECT_EQ(empty.summary(), std::nullopt);
 
     // Problems come To first, whatever was typed first; a recipient in two fields counts twice.
-    const auto report = ComposePreflight::check("ann@example.com, bob", "ann@example.com, a\tb@x.org", "user@localhost");
+    const auto report =
+        ComposePreflight::check("ann@example.com, bob", "ann@example.com, a\tb@x.org", "user@localhost");
     EXPECT_EQ(report.recipientCount, 2);
     ASSERT_EQ(report.problems.size(), 3u);
     EXPECT_EQ(report.problems[0], (ComposePreflight::AddressProblem{Field::to, "bob", Reason::notAnAddress}));
     EXPECT_EQ(report.problems[1].text, "a\u2424b@x.org");
     EXPECT_EQ(report.problems[1].id(), "Cc:a\u2424b@x.org");
     EXPECT_EQ(report.problems[2].message(), "\u201Cuser@localhost\u201D isn't a complete address.");
-    EXPECT_EQ(report.summary(), "\u201C" "bob\u201D isn't an email address. (and 2 more)");
+    EXPECT_EQ(report.summary(),
+              "\u201C"
+              "bob\u201D isn't an email address. (and 2 more)");
 
     // A too-long token is quoted by its first 80 scalars, without an ellipsis.
     const auto tooLong = ComposePreflight::problems(std::string(300, 'a') + "@example.com", Field::bcc);

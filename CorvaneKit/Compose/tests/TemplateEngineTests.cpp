@@ -24,7 +24,8 @@ TEST(TemplateEngine, FillsBlanks) {
         {"Hi {{first_name}}, {{topic}}", "Hi Ann, {{topic}}"},
         {"[{{empty}}]", "[]"},
         {"{{not a name}} {{}} {{a.b}}", "{{not a name}} {{}} {{a.b}}"},
-        {"{{aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa}}", "{{aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa}}"},  // 41
+        {"{{aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa}}",
+         "{{aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa}}"},  // 41
         {"Price {{", "Price {{"},
         {"}} {{x}}", "}} {{x}}"},
         {"{{\u00E9t\u00E9-2}}", "{{\u00E9t\u00E9-2}}"},
@@ -32,11 +33,14 @@ TEST(TemplateEngine, FillsBlanks) {
     for (const auto& c : cases) EXPECT_EQ(TemplateEngine::render(c.text, values), c.filled) << c.text;
 
     EXPECT_EQ(TemplateEngine::tokenize("no blanks"), (std::vector<TemplateEngine::Token>{Text{"no blanks"}}));
-    EXPECT_EQ(TemplateEngine::tokenize("{{x}}"), (std::vector<TemplateEngine::Token>{Text{""}, Variable{"x"}}));
-    EXPECT_EQ(MailTemplate::builtIns()[1].variables(),
-              (std::vector<std::string>{"topic", "first_name", "date", "next_step", "deadline", "my_first_name"}));
+    EXPECT_EQ(TemplateEngine::tokenize("{{x}}"),
+              (std::vector<TemplateEngine::Token>{Text{""}, Variable{"x"}}));
+    EXPECT_EQ(
+        MailTemplate::builtIns()[1].variables(),
+        (std::vector<std::string>{"topic", "first_name", "date", "next_step", "deadline", "my_first_name"}));
     EXPECT_EQ(TemplateEngine::label("next_step"), "Next step");
-    EXPECT_FALSE(decodeJson<MailTemplate>(R"({"id":"5E1F0000-0000-4000-8000-000000000001","name":"x","body":""})"));
+    EXPECT_FALSE(
+        decodeJson<MailTemplate>(R"({"id":"5E1F0000-0000-4000-8000-000000000001","name":"x","body":""})"));
 }
 
 TEST(TemplateEngine, AutomaticValues) {
@@ -44,8 +48,8 @@ TEST(TemplateEngine, AutomaticValues) {
     const icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone("Europe/Berlin"), status);
     const Date date = *iso8601::parse("2026-03-05T14:07:00Z");  // a Thursday, 15:07 in Berlin
 
-    const auto us = TemplateEngine::automaticValues(std::nullopt, "jane.doe@example.com", "Cher", "cher@example.com",
-                                                    date, calendar, icu::Locale("en_US"));
+    const auto us = TemplateEngine::automaticValues(std::nullopt, "jane.doe@example.com", "Cher",
+                                                    "cher@example.com", date, calendar, icu::Locale("en_US"));
     EXPECT_EQ(us, (std::map<std::string, std::string>{{"first_name", "Jane"},
                                                       {"last_name", "Doe"},
                                                       {"name", "Jane"},
@@ -56,12 +60,13 @@ TEST(TemplateEngine, AutomaticValues) {
                                                       {"date", "March 5, 2026"},
                                                       {"time", "3:07\u202FPM"},
                                                       {"weekday", "Thursday"}}));
-    const auto de = TemplateEngine::automaticValues("Doe, Jane", std::nullopt, std::nullopt, std::nullopt, date,
-                                                    calendar, icu::Locale("de_DE"));
+    const auto de = TemplateEngine::automaticValues("Doe, Jane", std::nullopt, std::nullopt, std::nullopt,
+                                                    date, calendar, icu::Locale("de_DE"));
     EXPECT_FALSE(de.contains("first_name"));
     EXPECT_EQ(de.at("date"), "5. M\u00E4rz 2026");
     EXPECT_EQ(de.at("time"), "15:07");
-    EXPECT_EQ(TemplateEngine::nameParts("Doe, Jane", ""), (std::pair<std::string, std::string>{"Jane", "Doe"}));
+    EXPECT_EQ(TemplateEngine::nameParts("Doe, Jane", ""),
+              (std::pair<std::string, std::string>{"Jane", "Doe"}));
     EXPECT_EQ(TemplateEngine::nameParts("  ", "ann_lee-smith@x.org"),
               (std::pair<std::string, std::string>{"Ann", "Smith"}));
 }

@@ -7,7 +7,9 @@
 namespace corvane {
 namespace {
 
-ThreadDigestMessage message(std::string sender, std::string text) { return {std::move(sender), Date{}, std::move(text)}; }
+ThreadDigestMessage message(std::string sender, std::string text) {
+    return {std::move(sender), Date{}, std::move(text)};
+}
 
 std::string words(int count) {
     std::string out;
@@ -19,9 +21,11 @@ TEST(ThreadDigest, Transcript) {
     const std::vector<ThreadDigestMessage> thread{
         message("Ann", "Hello there\n\nOn Monday, Bob wrote:\n> old news"), message("Bob", "  Hi Ann!  \n")};
     EXPECT_EQ(ThreadDigest::transcript(thread, 6000), "Ann: Hello there\n\nBob: Hi Ann!");
-    EXPECT_EQ(ThreadDigest::transcript({message("Cy", std::string(2500, 'x'))}, 6000), "Cy: " + std::string(2000, 'x'));
+    EXPECT_EQ(ThreadDigest::transcript({message("Cy", std::string(2500, 'x'))}, 6000),
+              "Cy: " + std::string(2000, 'x'));
     // The earliest entries go first; a single entry still too long loses its beginning.
-    const std::vector<ThreadDigestMessage> long_{message("A", std::string(50, 'a')), message("B", std::string(50, 'b'))};
+    const std::vector<ThreadDigestMessage> long_{message("A", std::string(50, 'a')),
+                                                 message("B", std::string(50, 'b'))};
     EXPECT_EQ(ThreadDigest::transcript(long_, 60), "B: " + std::string(50, 'b'));
     EXPECT_EQ(ThreadDigest::transcript(long_, 10), std::string(10, 'b'));
     EXPECT_EQ(ThreadDigest::transcript({}, 6000), "");
@@ -33,16 +37,18 @@ TEST(ThreadDigest, Transcript) {
 }
 
 TEST(ExtractiveSummarizer, SentencesAndKeywords) {
-    EXPECT_EQ(ExtractiveSummarizer::sentences("Dr. Smith arrived. He left.\n\u2022 - A list line\nWow!Really"),
-              (std::vector<std::string>{"Dr. Smith arrived.", "He left.", "A list line", "Wow!Really"}));
+    EXPECT_EQ(
+        ExtractiveSummarizer::sentences("Dr. Smith arrived. He left.\n\u2022 - A list line\nWow!Really"),
+        (std::vector<std::string>{"Dr. Smith arrived.", "He left.", "A list line", "Wow!Really"}));
     EXPECT_EQ(ExtractiveSummarizer::keywords("The Q3 budget is due; und das Budget ist gut, et le plan 2026"),
               (std::vector<std::string>{"budget", "due", "budget", "gut", "plan", "2026"}));
 }
 
 TEST(ExtractiveSummarizer, PicksTheSentencesThatMatter) {
     const std::vector<ThreadDigestMessage> thread{
-        message("Ann", "The launch plan covers budget and staffing. Weather was lovely during the offsite trip. "
-                       "Thanks for the budget review and launch notes."),
+        message("Ann",
+                "The launch plan covers budget and staffing. Weather was lovely during the offsite trip. "
+                "Thanks for the budget review and launch notes."),
         message("Bob", "Can you confirm the launch budget by Friday 12 March?"),
     };
     const auto summary = ExtractiveSummarizer::summarize(thread, 2);
@@ -69,7 +75,8 @@ TEST(QuickReplies, SuggestionsByCue) {
         {"See you.\n\nOn Monday, Ann wrote:\n> Are you free?", {gotIt}},
         {"I read your attachments", {review, gotIt}},
     };
-    for (const auto& c : cases) EXPECT_EQ(QuickReplies::suggestions(c.body, std::nullopt), c.replies) << c.body;
+    for (const auto& c : cases)
+        EXPECT_EQ(QuickReplies::suggestions(c.body, std::nullopt), c.replies) << c.body;
     EXPECT_EQ(QuickReplies::suggestions("Ok.", "Ann"), (std::vector<std::string>{"Hi Ann,\n\n" + gotIt}));
 }
 

@@ -17,8 +17,8 @@ using Kind = WhenParser::Result::Kind;
 // Berlin: clocks go forward on 29 March 2026 (02:00 to 03:00) and back on 25 October (03:00 to 02:00).
 std::unique_ptr<icu::Calendar> berlin() {
     UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(
-        icu::TimeZone::createTimeZone("Europe/Berlin"), icu::Locale("en_US"), status);
+    auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone("Europe/Berlin"),
+                                                             icu::Locale("en_US"), status);
     EXPECT_TRUE(U_SUCCESS(status));
     return calendar;
 }
@@ -34,12 +34,13 @@ Date local(int year, int month, int day, int hour = 0, int minute = 0, int secon
 }
 
 WhenParser::Result parse(std::string_view text, Date now, const char* locale = "en_US") {
-    const WhenParser parser(*berlin(), icu::Locale(locale), [now] { return now; }, 9, 9, 14, 20);
+    const WhenParser parser(
+        *berlin(), icu::Locale(locale), [now] { return now; }, 9, 9, 14, 20);
     return parser.parse(text);
 }
 
 TEST(WhenParser, ReadsTypedPhrases) {
-    const Date sat = local(2026, 3, 28, 14, 3, 27);   // the day before clocks go forward
+    const Date sat = local(2026, 3, 28, 14, 3, 27);  // the day before clocks go forward
     const Date wed = local(2026, 6, 10, 10, 0);
     const Date fri8 = local(2026, 6, 12, 8, 0);
     const Date fri10 = local(2026, 6, 12, 10, 0);
@@ -98,7 +99,8 @@ TEST(WhenParser, ReadsTypedPhrases) {
         // Past times.
         {wed, "this morning", Kind::past, local(2026, 6, 10, 9, 0)},
         {local(2026, 6, 10, 16, 0), "eod", Kind::valid, local(2026, 6, 10, 17, 0)},
-        {local(2026, 6, 10, 18, 0), "eod", Kind::valid, local(2026, 6, 11, 17, 0)},  // no day named: the next one
+        {local(2026, 6, 10, 18, 0), "eod", Kind::valid,
+         local(2026, 6, 11, 17, 0)},  // no day named: the next one
         {local(2026, 6, 10, 10, 0), "today", Kind::valid, local(2026, 6, 10, 13, 0)},
         {local(2026, 6, 10, 19, 30), "today", Kind::valid, local(2026, 6, 10, 20, 0)},
         {local(2026, 6, 10, 21, 0), "today", Kind::past, local(2026, 6, 10, 20, 0)},

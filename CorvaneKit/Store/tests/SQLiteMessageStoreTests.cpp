@@ -285,8 +285,9 @@ TEST_F(SQLiteMessageStoreTest, IndexesBodies) {
 TEST_F(SQLiteMessageStoreTest, IndexesTheNewTextOfAReplyWithoutItsQuotedHistory) {
     store3({summary(1, 1)});
     ParsedMessage reply;
-    reply.textBody = "The pineapples arrived today.\r\n\r\nOn Mon, 1 Jun 2026, Ann <ann@example.com> wrote:\r\n"
-                     "> Did the mangoes ship?\r\n";
+    reply.textBody =
+        "The pineapples arrived today.\r\n\r\nOn Mon, 1 Jun 2026, Ann <ann@example.com> wrote:\r\n"
+        "> Did the mangoes ship?\r\n";
     ASSERT_EQ(await(store->indexBody(IndexedBody(reply), "INBOX", 1)), true);
     const auto found = [&](std::string_view typed) {
         return uidsOf(*await(store->search(SearchQuery::parse(typed), 10)));
