@@ -36,8 +36,6 @@ bool isVariableName(std::string_view inner) {
     return ok && count <= 40;
 }
 
-std::string_view trimSpacesAndTabs(std::string_view s) { return text::trimSpacesAndTabs(s); }
-
 // The first character in upper case, the rest unchanged.
 std::string capitalized(std::string_view word) {
     std::string first;
@@ -111,7 +109,7 @@ std::vector<TemplateEngine::Token> TemplateEngine::tokenize(std::string_view tex
             tokens.push_back(Text{std::string(rest.substr(open))});
             return tokens;
         }
-        const std::string_view inner = trimSpacesAndTabs(rest.substr(open + 2, close - open - 2));
+        const std::string_view inner = text::trimWhitespace(rest.substr(open + 2, close - open - 2));
         if (isVariableName(inner))
             tokens.push_back(Variable{text::lowercased(inner)});
         else
