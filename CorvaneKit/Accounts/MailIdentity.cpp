@@ -15,6 +15,39 @@ MailIdentity::MailIdentity(Uuid id, std::string name, std::string_view email, st
       alwaysBcc(std::move(alwaysBcc)),
       catchAll(catchAll) {}
 
+namespace {
+
+std::vector<MailAddress> plausibleAddresses(std::string_view list) {
+    std::vector<MailAddress> out;
+    for (MailAddress& address : MailAddress::parseList(list))
+        if (MailAddress::looksValid(address.email)) out.push_back(std::move(address));
+    return out;
+}
+
+}  // namespace
+
+MailAddress MailIdentity::address() const {
+    return MailAddress(name.empty() ? std::nullopt : std::optional<std::string_view>(name), email);
+}
+
+std::string MailIdentity::domain() const {
+    const std::string_view trimmed = text::trimWhitespaceAndNewlines(email);
+    const std::size_t at = trimmed.rfind('@');
+    if (at == std::string_view::npos) return {};
+    return text::lowercased(trimmed.substr(at + 1));
+}
+
+std::vector<MailAddress> MailIdentity::replyToAddresses() const { return plausibleAddresses(replyTo); }
+
+std::vector<MailAddress> MailIdentity::alwaysBccAddresses() const { return plausibleAddresses(alwaysBcc); }
+
+MailIdentity MailIdentity::withAddress(std::string_view address) const {
+    MailIdentity copy = *this;
+    copy.email = std::string(address);
+    copy.catchAll = false;
+    return copy;
+}
+
 void JsonCodec<MailIdentity>::write(const JsonWriter& out, const MailIdentity& value) {
     out.object()
         .set("id", value.id)

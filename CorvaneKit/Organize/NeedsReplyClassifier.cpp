@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "Accounts/SnoozeBook.h"
-#include "Compose/QuoteStripper.h"
 #include "MIME/NormalizedAddress.h"
 #include "MessageList/MessageThreader.h"
+#include "Store/QuoteStripper.h"
 #include "Support/Text.h"
 
 namespace corvane {

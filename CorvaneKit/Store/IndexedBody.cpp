@@ -1,15 +1,15 @@
 #include "Store/IndexedBody.h"
 
 #include "MIME/ParsedMessage.h"
+#include "Store/QuoteStripper.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
 
 IndexedBody::IndexedBody(const ParsedMessage& message) {
-    // TODO: remove the quoted history here (the compose text model's quote stripper) once it
-    // exists; until then quoted text is indexed with the rest.
-    text = text::characterPrefix(message.plainText(), maxTextLength);
+    // Quoted history would make every reply match the words of the messages it answers.
+    text = text::characterPrefix(QuoteStripper::strip(message.plainText()), maxTextLength);
     for (const MailAttachment& attachment : message.visibleAttachments())
         if (!attachment.filename.empty()) attachmentNames.push_back(attachment.filename);
 }

@@ -55,3 +55,20 @@ TEST(MailIdentity, ReadingRequiresEveryKeyButSignature) {
                      R"({"alwaysBcc":"","catchAll":"yes","email":"a@b.c","id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","name":"","replyTo":""})")
                      .has_value());
 }
+
+TEST(MailIdentity, DerivedAddressesAndDomain) {
+    const MailIdentity identity(kID, "", "Sales@Example.COM", std::nullopt,
+                                "Desk <desk@example.com>, not-an-address, b@nodot", "log@example.com", true);
+    EXPECT_EQ(identity.address(), MailAddress(std::nullopt, "Sales@Example.COM"));
+    EXPECT_EQ(identity.domain(), "example.com");
+    EXPECT_EQ(identity.replyToAddresses(),
+              (std::vector<MailAddress>{MailAddress("Desk", "desk@example.com")}));
+    EXPECT_EQ(identity.alwaysBccAddresses(),
+              (std::vector<MailAddress>{MailAddress(std::nullopt, "log@example.com")}));
+    EXPECT_EQ(MailIdentity(kID, "", "no-at-sign", std::nullopt, "", "", false).domain(), "");
+
+    const MailIdentity tagged = identity.withAddress(" sales+x@example.com");
+    EXPECT_EQ(tagged.email, " sales+x@example.com");
+    EXPECT_FALSE(tagged.catchAll);
+    EXPECT_EQ(tagged.id, identity.id);
+}

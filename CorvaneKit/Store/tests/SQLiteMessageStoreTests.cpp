@@ -4,6 +4,7 @@
 #include <random>
 
 #include "MIME/AttachmentNames.h"
+#include "MIME/ParsedMessage.h"
 #include "Store/SQLiteMessageStore.h"
 #include "StoreTestSupport.h"
 
@@ -279,6 +280,21 @@ TEST_F(SQLiteMessageStoreTest, IndexesBodies) {
     EXPECT_EQ(await(store->isBodyIndexed("INBOX", 2)), false);
     EXPECT_EQ(text("SELECT body || '|' || attachments FROM message_text"), "second words|");
     EXPECT_EQ(count("SELECT COUNT(*) FROM message_text WHERE message_text MATCH 'sec*'"), 1);
+}
+
+TEST_F(SQLiteMessageStoreTest, IndexesTheNewTextOfAReplyWithoutItsQuotedHistory) {
+    store3({summary(1, 1)});
+    ParsedMessage reply;
+    reply.textBody =
+        "The pineapples arrived today.\r\n\r\nOn Mon, 1 Jun 2026, Ann <ann@example.com> wrote:\r\n"
+        "> Did the mangoes ship?\r\n";
+    ASSERT_EQ(await(store->indexBody(IndexedBody(reply), "INBOX", 1)), true);
+    const auto found = [&](std::string_view typed) {
+        return uidsOf(*await(store->search(SearchQuery::parse(typed), 10)));
+    };
+    EXPECT_EQ(found("pineapples"), (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(found("mangoes"), (std::vector<std::uint32_t>{}));
+    EXPECT_EQ(found("wrote"), (std::vector<std::uint32_t>{}));
 }
 
 TEST_F(SQLiteMessageStoreTest, ReportsMailboxState) {

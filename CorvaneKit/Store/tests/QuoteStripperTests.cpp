@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Compose/QuoteStripper.h"
+#include "Store/QuoteStripper.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "Compose/QuoteStripper.h"
+#include "Store/QuoteStripper.h"
 
 #include <vector>
 
