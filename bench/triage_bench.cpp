@@ -99,9 +99,13 @@ void BM_ScreenerAndSmartTabs(benchmark::State& state) {
         shown = 0;
         primary = 0;
         for (const MessageThread& thread : threads) {
-            if (screener.verdictForThread(thread.messages) > ScreenerVerdict::promotions) continue;
-            ++shown;
-            primary += SmartTabClassifier::tabForMessages(thread.messages, overrides, vips, promotions) == InboxTab::primary;
+            if (state.range(1) != 2) {
+                if (screener.verdictForThread(thread.messages) > ScreenerVerdict::promotions) continue;
+                ++shown;
+            }
+            if (state.range(1) != 1)
+                primary += SmartTabClassifier::tabForMessages(thread.messages, overrides, vips, promotions) ==
+                           InboxTab::primary;
         }
         benchmark::DoNotOptimize(shown);
     }
@@ -110,7 +114,14 @@ void BM_ScreenerAndSmartTabs(benchmark::State& state) {
     state.counters["primary"] = static_cast<double>(primary);
 }
 
-BENCHMARK(BM_ScreenerAndSmartTabs)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Second argument 0: verdicts and tabs together, the figure that counts; 1: verdicts only;
+// 2: tabs only.
+BENCHMARK(BM_ScreenerAndSmartTabs)
+    ->Args({20'000, 0})
+    ->Args({20'000, 1})
+    ->Args({20'000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -49,10 +49,11 @@ std::unordered_set<std::string> ScreenerBook::promotionSenders() const {
 }
 
 std::vector<std::string> ScreenerBook::blockedSenders() const {
-    // The map is in byte order already, which is code-point order for UTF-8.
     std::vector<std::string> result;
     for (const auto& [address, decision] : decisions)
         if (decision == ScreenerDecision::blocked) result.push_back(address);
+    // Byte order is code-point order for UTF-8.
+    std::sort(result.begin(), result.end());
     return result;
 }
 
@@ -61,7 +62,7 @@ void JsonCodec<ScreenerBook>::write(const JsonWriter& out, const ScreenerBook& v
     std::sort(known.begin(), known.end());
     out.object()
         .set("decidedAt", value.decidedAt)
-        .set("decisions", value.decisions)
+        .set("decisions", std::map<std::string, ScreenerDecision>(value.decisions.begin(), value.decisions.end()))
         .set("enabledSince", value.enabledSince)
         .set("known", known);
 }
@@ -69,11 +70,13 @@ void JsonCodec<ScreenerBook>::write(const JsonWriter& out, const ScreenerBook& v
 JsonResult<ScreenerBook> JsonCodec<ScreenerBook>::read(const JsonReader& in) {
     JsonObjectReader object(in);
     ScreenerBook book;
+    std::map<std::string, ScreenerDecision> decisions;
     std::vector<std::string> known;
     object.required("decidedAt", book.decidedAt)
-        .required("decisions", book.decisions)
+        .required("decisions", decisions)
         .optional("enabledSince", book.enabledSince)
         .required("known", known);
+    book.decisions.insert(decisions.begin(), decisions.end());
     book.known.insert(known.begin(), known.end());
     return object.result(std::move(book));
 }
@@ -82,12 +85,10 @@ JsonResult<ScreenerBook> JsonCodec<ScreenerBook>::read(const JsonReader& in) {
 
 std::size_t std::hash<corvane::ScreenerBook>::operator()(const corvane::ScreenerBook& value) const noexcept {
     using corvane::hashCombine;
+    // The hashed containers have no order: their members' hashes are summed.
     std::size_t seed = value.decisions.size();
-    for (const auto& [address, decision] : value.decisions) {
-        hashCombine(seed, std::hash<std::string>{}(address));
-        hashCombine(seed, std::hash<corvane::ScreenerDecision>{}(decision));
-    }
-    // The set has no order: sum its members' hashes.
+    for (const auto& [address, decision] : value.decisions)
+        seed += corvane::hashCombined(std::hash<std::string>{}(address), std::hash<corvane::ScreenerDecision>{}(decision));
     std::size_t known = value.known.size();
     for (const std::string& address : value.known) known += std::hash<std::string>{}(address);
     hashCombine(seed, known);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct ScreenerBook {
     // The book's file in the support folder, without ".json".
     static constexpr std::string_view bookName = "Screener";
 
-    std::map<std::string, ScreenerDecision> decisions;
+    // Hashed: every message of every list rebuild looks its sender up here.
+    std::unordered_map<std::string, ScreenerDecision> decisions;
     std::unordered_set<std::string> known;
     std::optional<Date> enabledSince;  // absent: screening is off
     std::map<std::string, Date> decidedAt;

@@ -45,20 +45,59 @@ bool listed(const std::array<std::string_view, N>& table, std::string_view word)
     return std::find(table.begin(), table.end(), word) != table.end();
 }
 
-template <std::size_t N>
-bool matchesSender(const std::array<std::string_view, N>& table, std::string_view local,
-                   const std::vector<std::string_view>& words) {
-    return listed(table, local) || std::ranges::any_of(words, [&](std::string_view w) { return listed(table, w); });
+// Which sender-word tables the local part matches, as a whole or through one of its words.
+struct SenderWords {
+    bool paperTrail = false;
+    bool promotion = false;
+    bool update = false;
+
+    void add(std::string_view word) {
+        paperTrail = paperTrail || listed(paperTrailSenderWords, word);
+        promotion = promotion || listed(promotionSenderWords, word);
+        update = update || listed(updateSenderWords, word);
+    }
+};
+
+SenderWords senderWords(std::string_view local) {
+    SenderWords found;
+    found.add(local);
+    for (const std::string_view word : addressWords(local)) found.add(word);
+    return found;
 }
 
-template <std::size_t N>
-bool containsAny(std::string_view text, const std::array<std::string_view, N>& table) {
-    return std::ranges::any_of(table, [text](std::string_view phrase) { return text.find(phrase) != std::string_view::npos; });
+// A phrase table indexed by first byte, built once: the substring test then walks the text once
+// and compares only the phrases that start with the byte at hand.
+class PhraseIndex {
+public:
+    template <std::size_t N>
+    explicit PhraseIndex(const std::array<std::string_view, N>& table) {
+        for (const std::string_view phrase : table) byFirstByte_[static_cast<unsigned char>(phrase.front())].push_back(phrase);
+    }
+
+    bool occursIn(std::string_view text) const {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            for (const std::string_view phrase : byFirstByte_[static_cast<unsigned char>(text[i])])
+                if (text.substr(i).starts_with(phrase)) return true;
+        return false;
+    }
+
+private:
+    std::array<std::vector<std::string_view>, 256> byFirstByte_;
+};
+
+const PhraseIndex& paperTrailSubjects() {
+    static const PhraseIndex index(paperTrailSubjectPhrases);
+    return index;
+}
+const PhraseIndex& promotionSubjects() {
+    static const PhraseIndex index(promotionSubjectPhrases);
+    return index;
+}
+const PhraseIndex& bulkDomains() {
+    static const PhraseIndex index(bulkSenderDomainMarks);
+    return index;
 }
 
-std::string lowercasedSubject(std::string_view subject) {
-    return text::isASCII(subject) ? text::asciiLowercased(subject) : text::lowercased(subject);
-}
 
 }  // namespace
 
@@ -74,25 +113,24 @@ InboxTab tab(const MessageSummary& message, const TabOverrides& overrides, const
     const std::string_view whole(*address);
     const std::string_view local = whole.substr(0, whole.find('@'));
     const std::string_view domain = whole.substr(whole.rfind('@') + 1);
-    const std::vector<std::string_view> words = addressWords(local);
-    const std::string subject = lowercasedSubject(message.subject);
+    const SenderWords words = senderWords(local);
+    const std::string subject = text::lowercased(message.subject);
 
-    if (matchesSender(paperTrailSenderWords, local, words) || containsAny(subject, paperTrailSubjectPhrases))
-        return InboxTab::paperTrail;
+    if (words.paperTrail || paperTrailSubjects().occursIn(subject)) return InboxTab::paperTrail;
 
-    const ListHeaders none;
+    static const ListHeaders none;
     const ListHeaders& list = message.listInfo ? *message.listInfo : none;
     const bool hasListID = list.listID.has_value();
     const bool hasUnsubscribe = list.listUnsubscribe.has_value();
     const bool bulk = list.isBulkPrecedence();
 
-    const int signals = int{matchesSender(promotionSenderWords, local, words)} +
-                        int{containsAny(subject, promotionSubjectPhrases)} +
-                        int{containsAny(domain, bulkSenderDomainMarks)};
+    const int signals = int{words.promotion} +
+                        int{promotionSubjects().occursIn(subject)} +
+                        int{bulkDomains().occursIn(domain)};
     if (hasUnsubscribe ? (signals >= 1 || (bulk && !hasListID)) : (signals >= 2 && bulk))
         return InboxTab::promotions;
 
-    if (list.isAutoSubmitted() || matchesSender(updateSenderWords, local, words) || hasUnsubscribe || hasListID ||
+    if (list.isAutoSubmitted() || words.update || hasUnsubscribe || hasListID ||
         bulk)
         return InboxTab::updates;
     return InboxTab::primary;
