@@ -1,7 +1,11 @@
 #include "Triage/SmartTabClassifier.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cassert>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "MIME/NormalizedAddress.h"
 #include "Organize/NeedsReplyClassifier.h"
@@ -40,29 +44,36 @@ const std::array<std::string_view, 21> updateSenderWords{
 
 namespace {
 
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& table, std::string_view word) {
-    return std::find(table.begin(), table.end(), word) != table.end();
-}
-
 // Which sender-word tables the local part matches, as a whole or through one of its words.
 struct SenderWords {
     bool paperTrail = false;
     bool promotion = false;
     bool update = false;
-
-    void add(std::string_view word) {
-        paperTrail = paperTrail || listed(paperTrailSenderWords, word);
-        promotion = promotion || listed(promotionSenderWords, word);
-        update = update || listed(updateSenderWords, word);
-    }
 };
 
+enum : std::uint8_t { inPaperTrail = 1, inPromotion = 2, inUpdate = 4 };
+
+// Every word of the three sender tables with the tables it is in, built once: one lookup per word.
+const std::unordered_map<std::string_view, std::uint8_t>& senderWordTables() {
+    static const auto tables = [] {
+        std::unordered_map<std::string_view, std::uint8_t> map;
+        for (const std::string_view word : paperTrailSenderWords) map[word] |= inPaperTrail;
+        for (const std::string_view word : promotionSenderWords) map[word] |= inPromotion;
+        for (const std::string_view word : updateSenderWords) map[word] |= inUpdate;
+        return map;
+    }();
+    return tables;
+}
+
 SenderWords senderWords(std::string_view local) {
-    SenderWords found;
-    found.add(local);
-    for (const std::string_view word : addressWords(local)) found.add(word);
-    return found;
+    const auto& tables = senderWordTables();
+    std::uint8_t found = 0;
+    const auto add = [&](std::string_view word) {
+        if (const auto entry = tables.find(word); entry != tables.end()) found |= entry->second;
+    };
+    add(local);
+    for (const std::string_view word : addressWords(local)) add(word);
+    return {(found & inPaperTrail) != 0, (found & inPromotion) != 0, (found & inUpdate) != 0};
 }
 
 // A phrase table indexed by first byte, built once: the substring test then walks the text once
@@ -71,18 +82,32 @@ class PhraseIndex {
 public:
     template <std::size_t N>
     explicit PhraseIndex(const std::array<std::string_view, N>& table) {
-        for (const std::string_view phrase : table) byFirstByte_[static_cast<unsigned char>(phrase.front())].push_back(phrase);
+        for (const std::string_view phrase : table) {
+            assert(phrase.size() >= 2);
+            byFirstByte_[static_cast<unsigned char>(phrase.front())].push_back(phrase);
+            startPairs_.set(pair(phrase[0], phrase[1]));
+        }
     }
 
     bool occursIn(std::string_view text) const {
-        for (std::size_t i = 0; i < text.size(); ++i)
-            for (const std::string_view phrase : byFirstByte_[static_cast<unsigned char>(text[i])])
-                if (text.substr(i).starts_with(phrase)) return true;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            // Every phrase has at least two bytes: most positions are ruled out by their first two.
+            if (!startPairs_.test(pair(text[i], text[i + 1]))) continue;
+            for (const std::string_view phrase : byFirstByte_[static_cast<unsigned char>(text[i])]) {
+                if (phrase[1] != text[i + 1] || phrase.size() > text.size() - i) continue;
+                if (text.compare(i + 2, phrase.size() - 2, phrase.substr(2)) == 0) return true;
+            }
+        }
         return false;
     }
 
 private:
+    static std::size_t pair(char first, char second) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 | static_cast<unsigned char>(second);
+    }
+
     std::array<std::vector<std::string_view>, 256> byFirstByte_;
+    std::bitset<65536> startPairs_;
 };
 
 const PhraseIndex& paperTrailSubjects() {
