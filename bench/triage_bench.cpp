@@ -28,16 +28,21 @@ struct Sender {
 };
 
 const Sender kSenders[] = {
-    {"news", "em.shop.example.com", ListHeaders{.listUnsubscribe = "<https://shop.example.com/u>", .precedence = "bulk"}},
-    {"notifications", "github.com", ListHeaders{.listID = "<corvane.corvane.github.com>", .listUnsubscribe = "<mailto:u@github.com>"}},
+    {"news", "em.shop.example.com",
+     ListHeaders{.listUnsubscribe = "<https://shop.example.com/u>", .precedence = "bulk"}},
+    {"notifications", "github.com",
+     ListHeaders{.listID = "<corvane.corvane.github.com>", .listUnsubscribe = "<mailto:u@github.com>"}},
     {"billing", "stripe.com", std::nullopt},
     {"no-reply", "accounts.example.org", ListHeaders{.autoSubmitted = "auto-generated"}},
-    {"dev-bounces", "lists.example.net", ListHeaders{.listID = "<dev.lists.example.net>", .precedence = "list"}},
+    {"dev-bounces", "lists.example.net",
+     ListHeaders{.listID = "<dev.lists.example.net>", .precedence = "list"}},
     {"hello", "mcsv.net", ListHeaders{.listUnsubscribe = "<https://mcsv.net/u>"}},
 };
-const char* const kSubjects[] = {"Quarterly report", "Lunch on Friday", "Your order has shipped", "50% OFF everything",
-                                 "This week in Rust", "Build failed", "Invoice 2026-118",
-                                 "\u00DCberpr\u00FCfung der Zahlen", "R\u00E9union d'\u00E9quipe", "Offsite agenda"};
+const char* const kSubjects[] = {"Quarterly report",           "Lunch on Friday",
+                                 "Your order has shipped",     "50% OFF everything",
+                                 "This week in Rust",          "Build failed",
+                                 "Invoice 2026-118",           "\u00DCberpr\u00FCfung der Zahlen",
+                                 "R\u00E9union d'\u00E9quipe", "Offsite agenda"};
 
 std::vector<MessageSummary> mailbox(std::size_t count, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -55,13 +60,15 @@ std::vector<MessageSummary> mailbox(std::size_t count, std::uint32_t seed) {
             m.listInfo = sender.list;
         } else {
             const std::uint32_t person = random() % 600;
-            m.from = {MailAddress("Person " + std::to_string(person),
-                                  "user" + std::to_string(person) + "@example" + std::to_string(person % 40) + ".com")};
+            m.from = {MailAddress(
+                "Person " + std::to_string(person),
+                "user" + std::to_string(person) + "@example" + std::to_string(person % 40) + ".com")};
         }
         m.subject = kSubjects[random() % std::size(kSubjects)];
         m.messageID = "<CA" + std::to_string(random()) + "." + std::to_string(uid) + "@mail.example.com>";
         if (!ids.empty() && random() % 3 == 0) {
-            const std::string& parent = ids[ids.size() - 1 - random() % std::min<std::size_t>(ids.size(), 30)];
+            const std::string& parent =
+                ids[ids.size() - 1 - random() % std::min<std::size_t>(ids.size(), 30)];
             m.inReplyTo = parent;
             m.references = std::vector<std::string>{parent};
             m.subject = "Re: " + m.subject;
@@ -81,13 +88,19 @@ void BM_ScreenerAndSmartTabs(benchmark::State& state) {
 
     ScreenerBook book;
     book.enabledSince = corpus[corpus.size() / 2].date;
-    for (int i = 0; i < 600; i += 7) book.setDecision(ScreenerDecision::allowed, "user" + std::to_string(i) + "@example" + std::to_string(i % 40) + ".com", kEpoch);
-    for (int i = 3; i < 600; i += 50) book.setDecision(ScreenerDecision::blocked, "user" + std::to_string(i) + "@example" + std::to_string(i % 40) + ".com", kEpoch);
+    for (int i = 0; i < 600; i += 7)
+        book.setDecision(ScreenerDecision::allowed,
+                         "user" + std::to_string(i) + "@example" + std::to_string(i % 40) + ".com", kEpoch);
+    for (int i = 3; i < 600; i += 50)
+        book.setDecision(ScreenerDecision::blocked,
+                         "user" + std::to_string(i) + "@example" + std::to_string(i % 40) + ".com", kEpoch);
     book.setDecision(ScreenerDecision::promotions, "hello@mcsv.net", kEpoch);
-    for (int i = 1; i < 600; i += 5) book.allowNew({"user" + std::to_string(i) + "@example" + std::to_string(i % 40) + ".com"});
+    for (int i = 1; i < 600; i += 5)
+        book.allowNew({"user" + std::to_string(i) + "@example" + std::to_string(i % 40) + ".com"});
     const VIPList vips(std::vector<std::string>{"user10@example10.com", "user20@example20.com"});
-    const Screener screener = Screener(book, {"ann@example.com"}, Screener::grandfatheredSenders(corpus, book), vips)
-                                  .withConversations(corpus);
+    const Screener screener =
+        Screener(book, {"ann@example.com"}, Screener::grandfatheredSenders(corpus, book), vips)
+            .withConversations(corpus);
     TabOverrides overrides;
     overrides.set(InboxTab::primary, "notifications@github.com", false);
     overrides.set(InboxTab::updates, "x@stripe.com", true);

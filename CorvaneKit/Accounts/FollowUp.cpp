@@ -36,7 +36,8 @@ std::size_t std::hash<corvane::FollowUp>::operator()(const corvane::FollowUp& va
     hashCombine(seed, std::hash<corvane::Uuid>{}(value.accountID));
     hashCombine(seed, std::hash<std::string>{}(value.subject));
     hashCombine(seed, value.recipients.size());
-    for (const std::string& recipient : value.recipients) hashCombine(seed, std::hash<std::string>{}(recipient));
+    for (const std::string& recipient : value.recipients)
+        hashCombine(seed, std::hash<std::string>{}(recipient));
     hashCombine(seed, std::hash<corvane::Date::rep>{}(value.sent.time_since_epoch().count()));
     hashCombine(seed, std::hash<corvane::Date::rep>{}(value.due.time_since_epoch().count()));
     hashCombine(seed, value.notified ? 1 : 0);

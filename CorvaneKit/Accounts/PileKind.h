@@ -14,7 +14,7 @@ class PileKind {
 public:
     enum Value : std::uint8_t { replyLater, setAside };
 
-    constexpr PileKind(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
+    constexpr PileKind(Value value) : value_(value) {}   // NOLINT: implicit like an enum case
     constexpr operator Value() const { return value_; }  // NOLINT: switch and compare as the case
 
     // "replyLater", "setAside".

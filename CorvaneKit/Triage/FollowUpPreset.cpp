@@ -25,9 +25,12 @@ std::span<const FollowUpPreset> FollowUpPreset::allCases() { return kCases; }
 
 std::string_view FollowUpPreset::title() const {
     switch (value_) {
-        case oneDay: return "1 day";
-        case threeDays: return "3 days";
-        case oneWeek: return "1 week";
+        case oneDay:
+            return "1 day";
+        case threeDays:
+            return "3 days";
+        case oneWeek:
+            return "1 week";
     }
     return "1 day";
 }
@@ -47,7 +50,9 @@ Date FollowUpPreset::dueDate(Date from, const icu::Calendar& calendar) const {
     return *due + start.rest;
 }
 
-void JsonCodec<FollowUpPreset>::write(const JsonWriter& out, FollowUpPreset value) { out.integer(value.rawValue()); }
+void JsonCodec<FollowUpPreset>::write(const JsonWriter& out, FollowUpPreset value) {
+    out.integer(value.rawValue());
+}
 
 JsonResult<FollowUpPreset> JsonCodec<FollowUpPreset>::read(const JsonReader& in) {
     const auto days = in.integer();

@@ -22,7 +22,7 @@ public:
     enum Value : std::uint8_t { oneDay = 1, threeDays = 3, oneWeek = 7 };
 
     constexpr FollowUpPreset(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
-    constexpr operator Value() const { return value_; }        // NOLINT: switch and compare as the case
+    constexpr operator Value() const { return value_; }       // NOLINT: switch and compare as the case
 
     // The number of days.
     int rawValue() const { return value_; }
@@ -51,5 +51,7 @@ struct JsonCodec<FollowUpPreset> {
 
 template <>
 struct std::hash<corvane::FollowUpPreset> {
-    std::size_t operator()(corvane::FollowUpPreset value) const noexcept { return std::hash<int>{}(value.rawValue()); }
+    std::size_t operator()(corvane::FollowUpPreset value) const noexcept {
+        return std::hash<int>{}(value.rawValue());
+    }
 };

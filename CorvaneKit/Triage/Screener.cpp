@@ -15,8 +15,10 @@ namespace {
 // The reference's domain: angle brackets stripped from both ends, the last non-empty piece
 // between at signs; empty when nothing is left.
 std::string_view referenceDomain(std::string_view reference) {
-    while (!reference.empty() && (reference.front() == '<' || reference.front() == '>')) reference.remove_prefix(1);
-    while (!reference.empty() && (reference.back() == '<' || reference.back() == '>')) reference.remove_suffix(1);
+    while (!reference.empty() && (reference.front() == '<' || reference.front() == '>'))
+        reference.remove_prefix(1);
+    while (!reference.empty() && (reference.back() == '<' || reference.back() == '>'))
+        reference.remove_suffix(1);
     while (!reference.empty() && reference.back() == '@') reference.remove_suffix(1);
     const std::size_t at = reference.rfind('@');
     return at == std::string_view::npos ? reference : reference.substr(at + 1);
@@ -26,7 +28,8 @@ bool isOwnDomain(std::string_view domain, const std::vector<std::string>& ownDom
     if (domain.empty()) return false;
     for (const std::string& own : ownDomains) {
         if (domain == own) return true;
-        if (domain.size() > own.size() && domain.ends_with(own) && domain[domain.size() - own.size() - 1] == '.')
+        if (domain.size() > own.size() && domain.ends_with(own) &&
+            domain[domain.size() - own.size() - 1] == '.')
             return true;
     }
     return false;
@@ -58,7 +61,8 @@ std::unordered_set<std::string> Screener::grandfatheredSenders(const std::vector
     if (!book.enabledSince) return result;
     for (const MessageSummary& message : messages) {
         if (!(message.date < *book.enabledSince) || message.from.empty()) continue;
-        if (auto normalized = normalizedAddress(message.from.front().email)) result.insert(std::move(*normalized));
+        if (auto normalized = normalizedAddress(message.from.front().email))
+            result.insert(std::move(*normalized));
     }
     return result;
 }
@@ -69,9 +73,12 @@ ScreenerVerdict Screener::senderVerdict(const MessageSummary& message) const {
     if (!address) return ScreenerVerdict::inbox;
     if (const auto found = book.decisions.find(*address); found != book.decisions.end()) {
         switch (found->second) {
-            case ScreenerDecision::allowed: return ScreenerVerdict::inbox;
-            case ScreenerDecision::blocked: return ScreenerVerdict::blocked;
-            case ScreenerDecision::promotions: return ScreenerVerdict::promotions;
+            case ScreenerDecision::allowed:
+                return ScreenerVerdict::inbox;
+            case ScreenerDecision::blocked:
+                return ScreenerVerdict::blocked;
+            case ScreenerDecision::promotions:
+                return ScreenerVerdict::promotions;
         }
     }
     if (!book.enabledSince || message.date < *book.enabledSince) return ScreenerVerdict::inbox;
@@ -98,7 +105,8 @@ bool Screener::referencesKnownConversation(const MessageSummary& message) const 
     // The text after each own address's last "@".
     std::vector<std::string> ownDomains;
     ownDomains.reserve(myAddresses.size());
-    for (const std::string& address : myAddresses) ownDomains.push_back(address.substr(address.rfind('@') + 1));
+    for (const std::string& address : myAddresses)
+        ownDomains.push_back(address.substr(address.rfind('@') + 1));
     for (const std::string& reference : references)
         if (isOwnDomain(referenceDomain(reference), ownDomains)) return true;
     return false;

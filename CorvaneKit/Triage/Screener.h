@@ -32,8 +32,8 @@ struct Screener {
     };
 
     ScreenerBook book;
-    std::unordered_set<std::string> myAddresses;     // normalised
-    std::unordered_set<std::string> grandfathered;   // normalised senders of mail older than screening
+    std::unordered_set<std::string> myAddresses;    // normalised
+    std::unordered_set<std::string> grandfathered;  // normalised senders of mail older than screening
     VIPList vips;
     std::unordered_set<std::string> conversationIDs;  // keys of corpus messages whose sender is let through
 

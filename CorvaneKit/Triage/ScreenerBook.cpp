@@ -62,7 +62,8 @@ void JsonCodec<ScreenerBook>::write(const JsonWriter& out, const ScreenerBook& v
     std::sort(known.begin(), known.end());
     out.object()
         .set("decidedAt", value.decidedAt)
-        .set("decisions", std::map<std::string, ScreenerDecision>(value.decisions.begin(), value.decisions.end()))
+        .set("decisions",
+             std::map<std::string, ScreenerDecision>(value.decisions.begin(), value.decisions.end()))
         .set("enabledSince", value.enabledSince)
         .set("known", known);
 }
@@ -88,11 +89,15 @@ std::size_t std::hash<corvane::ScreenerBook>::operator()(const corvane::Screener
     // The hashed containers have no order: their members' hashes are summed.
     std::size_t seed = value.decisions.size();
     for (const auto& [address, decision] : value.decisions)
-        seed += corvane::hashCombined(std::hash<std::string>{}(address), std::hash<corvane::ScreenerDecision>{}(decision));
+        seed += corvane::hashCombined(std::hash<std::string>{}(address),
+                                      std::hash<corvane::ScreenerDecision>{}(decision));
     std::size_t known = value.known.size();
     for (const std::string& address : value.known) known += std::hash<std::string>{}(address);
     hashCombine(seed, known);
-    hashCombine(seed, value.enabledSince ? std::hash<corvane::Date::rep>{}(value.enabledSince->time_since_epoch().count()) + 1 : 0);
+    hashCombine(seed,
+                value.enabledSince
+                    ? std::hash<corvane::Date::rep>{}(value.enabledSince->time_since_epoch().count()) + 1
+                    : 0);
     for (const auto& [address, date] : value.decidedAt) {
         hashCombine(seed, std::hash<std::string>{}(address));
         hashCombine(seed, std::hash<corvane::Date::rep>{}(date.time_since_epoch().count()));

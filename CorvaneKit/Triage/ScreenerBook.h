@@ -36,8 +36,8 @@ struct ScreenerBook {
     // Records `decision` dated `at`, or with nullopt forgets the decision and its date; `known`
     // is left alone. Returns the decision stored before; nothing changes for an address that does
     // not normalise.
-    std::optional<ScreenerDecision> setDecision(std::optional<ScreenerDecision> decision, std::string_view address,
-                                                Date at);
+    std::optional<ScreenerDecision> setDecision(std::optional<ScreenerDecision> decision,
+                                                std::string_view address, Date at);
     // Adds to `known` every address that normalises and has no decision (a blocked sender stays
     // blocked); true when one was newly added, which is when the caller saves.
     bool allowNew(const std::vector<std::string>& addresses);

@@ -11,9 +11,12 @@ constexpr std::array<ScreenerDecision, 3> kCases{ScreenerDecision::allowed, Scre
 
 std::string_view ScreenerDecision::rawValue() const {
     switch (value_) {
-        case allowed: return "allowed";
-        case blocked: return "blocked";
-        case promotions: return "promotions";
+        case allowed:
+            return "allowed";
+        case blocked:
+            return "blocked";
+        case promotions:
+            return "promotions";
     }
     return "allowed";
 }
@@ -28,9 +31,12 @@ std::span<const ScreenerDecision> ScreenerDecision::allCases() { return kCases; 
 
 std::string_view ScreenerDecision::title() const {
     switch (value_) {
-        case allowed: return "Allow";
-        case blocked: return "Block";
-        case promotions: return "Always Promotions";
+        case allowed:
+            return "Allow";
+        case blocked:
+            return "Block";
+        case promotions:
+            return "Always Promotions";
     }
     return "Allow";
 }

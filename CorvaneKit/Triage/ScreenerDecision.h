@@ -15,7 +15,7 @@ public:
     enum Value : std::uint8_t { allowed, blocked, promotions };
 
     constexpr ScreenerDecision(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
-    constexpr operator Value() const { return value_; }          // NOLINT: switch and compare as the case
+    constexpr operator Value() const { return value_; }         // NOLINT: switch and compare as the case
 
     // "allowed", "blocked", "promotions": the stored form.
     std::string_view rawValue() const;

@@ -14,33 +14,53 @@
 namespace corvane::SmartTabClassifier {
 
 const std::array<std::string_view, 14> paperTrailSenderWords{
-    "billing", "invoice", "invoices", "receipt", "receipts", "orders", "order",
+    "billing",  "invoice", "invoices", "receipt", "receipts",     "orders",  "order",
     "payments", "payment", "bookings", "booking", "reservations", "tickets", "accounting"};
 
-const std::array<std::string_view, 24> paperTrailSubjectPhrases{
-    "receipt", "invoice", "your order", "order confirmation", "order #", "order no",
-    "has shipped", "shipping confirmation", "delivery", "booking confirmation", "reservation", "itinerary",
-    "payment received", "payment confirmation", "statement is ready", "your statement", "e-ticket", "boarding pass",
-    "subscription renew", "rechnung", "quittung", "bestellung", "facture", "reçu"};
+const std::array<std::string_view, 24> paperTrailSubjectPhrases{"receipt",
+                                                                "invoice",
+                                                                "your order",
+                                                                "order confirmation",
+                                                                "order #",
+                                                                "order no",
+                                                                "has shipped",
+                                                                "shipping confirmation",
+                                                                "delivery",
+                                                                "booking confirmation",
+                                                                "reservation",
+                                                                "itinerary",
+                                                                "payment received",
+                                                                "payment confirmation",
+                                                                "statement is ready",
+                                                                "your statement",
+                                                                "e-ticket",
+                                                                "boarding pass",
+                                                                "subscription renew",
+                                                                "rechnung",
+                                                                "quittung",
+                                                                "bestellung",
+                                                                "facture",
+                                                                "reçu"};
 
 const std::array<std::string_view, 18> promotionSenderWords{
-    "news", "newsletter", "newsletters", "marketing", "promo", "promotions", "offers", "deals", "sales",
-    "shop", "store", "hello", "hi", "team", "info", "digest", "editor", "editors"};
+    "news", "newsletter", "newsletters", "marketing", "promo", "promotions", "offers", "deals",  "sales",
+    "shop", "store",      "hello",       "hi",        "team",  "info",       "digest", "editor", "editors"};
 
 const std::array<std::string_view, 18> promotionSubjectPhrases{
-    "% off", "sale", "deal", "discount", "free shipping", "limited time", "last chance", "exclusive", "offer",
-    "coupon", "save ", "new arrivals", "black friday", "cyber monday", "webinar", "newsletter", "weekly digest",
-    "this week in"};
+    "% off",        "sale",         "deal",    "discount",   "free shipping", "limited time",
+    "last chance",  "exclusive",    "offer",   "coupon",     "save ",         "new arrivals",
+    "black friday", "cyber monday", "webinar", "newsletter", "weekly digest", "this week in"};
 
 // The second mark is the domain the first service sends its campaigns from.
 const std::array<std::string_view, 18> bulkSenderDomainMarks{
-    "mailchimp", "mcsv.net", "sendgrid", "klaviyo", "mailgun", "sparkpost", "exacttarget", "campaign-archive",
-    "cmail", "createsend", "hubspot", "marketo", "e.", "em.", "email.", "news.", "mail.", "info."};
+    "mailchimp",        "mcsv.net", "sendgrid",   "klaviyo", "mailgun", "sparkpost", "exacttarget",
+    "campaign-archive", "cmail",    "createsend", "hubspot", "marketo", "e.",        "em.",
+    "email.",           "news.",    "mail.",      "info."};
 
 const std::array<std::string_view, 21> updateSenderWords{
-    "noreply", "no-reply", "donotreply", "do-not-reply", "notifications", "notification", "notify",
-    "alerts", "alert", "updates", "update", "security", "status", "support", "mailer-daemon",
-    "postmaster", "calendar", "github", "jira", "builds", "ci"};
+    "noreply",       "no-reply",   "donotreply", "do-not-reply", "notifications", "notification", "notify",
+    "alerts",        "alert",      "updates",    "update",       "security",      "status",       "support",
+    "mailer-daemon", "postmaster", "calendar",   "github",       "jira",          "builds",       "ci"};
 
 namespace {
 
@@ -103,7 +123,8 @@ public:
 
 private:
     static std::size_t pair(char first, char second) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 | static_cast<unsigned char>(second);
+        return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
+               static_cast<unsigned char>(second);
     }
 
     std::array<std::vector<std::string_view>, 256> byFirstByte_;
@@ -122,7 +143,6 @@ const PhraseIndex& bulkDomains() {
     static const PhraseIndex index(bulkSenderDomainMarks);
     return index;
 }
-
 
 }  // namespace
 
@@ -149,14 +169,12 @@ InboxTab tab(const MessageSummary& message, const TabOverrides& overrides, const
     const bool hasUnsubscribe = list.listUnsubscribe.has_value();
     const bool bulk = list.isBulkPrecedence();
 
-    const int signals = int{words.promotion} +
-                        int{promotionSubjects().occursIn(subject)} +
+    const int signals = int{words.promotion} + int{promotionSubjects().occursIn(subject)} +
                         int{bulkDomains().occursIn(domain)};
     if (hasUnsubscribe ? (signals >= 1 || (bulk && !hasListID)) : (signals >= 2 && bulk))
         return InboxTab::promotions;
 
-    if (list.isAutoSubmitted() || words.update || hasUnsubscribe || hasListID ||
-        bulk)
+    if (list.isAutoSubmitted() || words.update || hasUnsubscribe || hasListID || bulk)
         return InboxTab::updates;
     return InboxTab::primary;
 }

@@ -6,15 +6,16 @@
 #include "MIME/MailAddress.h"
 #include "MIME/MessageHeaders.h"
 #include "Support/Text.h"
-#include "Trust/PublicHost.h"
 #include "Triage/UnsubscribeURL.h"
+#include "Trust/PublicHost.h"
 
 namespace corvane::Unsubscribe {
 
 namespace {
 
 bool hasSchemePrefix(std::string_view entry, std::string_view prefix) {
-    return entry.size() >= prefix.size() && text::equalsIgnoringAsciiCase(entry.substr(0, prefix.size()), prefix);
+    return entry.size() >= prefix.size() &&
+           text::equalsIgnoringAsciiCase(entry.substr(0, prefix.size()), prefix);
 }
 
 // The one-click marker: the value without its U+0020 blanks, equal to the marker ignoring case.
@@ -95,7 +96,8 @@ std::optional<UnsubscribeMethod> method(std::optional<std::string_view> listUnsu
             if (!mailto) mailto = mailtoMethod(entry);
         }
     }
-    if (https && offersOneClick(listUnsubscribePost)) return UnsubscribeMethod{UnsubscribeMethod::OneClick{*https}};
+    if (https && offersOneClick(listUnsubscribePost))
+        return UnsubscribeMethod{UnsubscribeMethod::OneClick{*https}};
     if (mailto) return mailto;
     if (https) return UnsubscribeMethod{UnsubscribeMethod::WebPage{*https}};
     if (http) return UnsubscribeMethod{UnsubscribeMethod::WebPage{*http}};

@@ -3,6 +3,7 @@
 // values: one-click when the marker is there and an https entry has a public host; else a valid
 // mailto entry; else an https, then an http, web page with a public host. Entries are read only
 // between angle brackets; unusable ones are skipped one by one. Pure functions.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

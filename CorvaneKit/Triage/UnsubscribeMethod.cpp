@@ -18,17 +18,19 @@ std::optional<std::string> hostOf(const std::string& url) {
 
 std::string UnsubscribeMethod::explanation() const {
     if (const auto* oneClick = std::get_if<OneClick>(&value))
-        return "Corvane will send a one-click unsubscribe request to " + hostOf(oneClick->url).value_or("the sender") +
-               ".";
+        return "Corvane will send a one-click unsubscribe request to " +
+               hostOf(oneClick->url).value_or("the sender") + ".";
     if (const auto* mailto = std::get_if<Mailto>(&value))
         return "Corvane will send an unsubscribe email to " + mailto->address + " from your account.";
     const auto& page = std::get<WebPage>(value);
-    return "The sender only offers a web page (" + hostOf(page.url).value_or("") + "). It opens in your browser.";
+    return "The sender only offers a web page (" + hostOf(page.url).value_or("") +
+           "). It opens in your browser.";
 }
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::UnsubscribeMethod>::operator()(const corvane::UnsubscribeMethod& method) const noexcept {
+std::size_t std::hash<corvane::UnsubscribeMethod>::operator()(
+    const corvane::UnsubscribeMethod& method) const noexcept {
     using corvane::hashCombine;
     std::size_t seed = method.value.index();
     std::visit(

@@ -32,7 +32,8 @@ bool isPchar(char c) { return isUnreserved(c) || isSubDelim(c) || c == ':' || c 
 bool validAuthority(std::string_view authority, std::string_view& host) {
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
         const std::string_view userinfo = authority.substr(0, at);
-        if (!conforms(userinfo, [](char c) { return isUnreserved(c) || isSubDelim(c) || c == ':'; })) return false;
+        if (!conforms(userinfo, [](char c) { return isUnreserved(c) || isSubDelim(c) || c == ':'; }))
+            return false;
         authority.remove_prefix(at + 1);
     }
     std::string_view port;
@@ -116,7 +117,8 @@ std::vector<std::pair<std::string, std::optional<std::string>>> UnsubscribeURL::
         const std::string_view item = rest.substr(0, amp);
         const std::size_t equals = item.find('=');
         std::optional<std::string> value;
-        if (equals != std::string_view::npos) value = text::percentDecodedOrAsWritten(item.substr(equals + 1));
+        if (equals != std::string_view::npos)
+            value = text::percentDecodedOrAsWritten(item.substr(equals + 1));
         items.emplace_back(text::percentDecodedOrAsWritten(item.substr(0, equals)), std::move(value));
         if (amp == std::string_view::npos) break;
         rest.remove_prefix(amp + 1);

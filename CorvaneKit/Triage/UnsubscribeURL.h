@@ -11,10 +11,10 @@
 namespace corvane {
 
 struct UnsubscribeURL {
-    std::string text;                 // the URL as written
-    std::string scheme;               // as written
-    std::optional<std::string> host;  // percent-decoded; absent without an authority or when empty
-    std::string path;                 // as written (percent escapes kept)
+    std::string text;                  // the URL as written
+    std::string scheme;                // as written
+    std::optional<std::string> host;   // percent-decoded; absent without an authority or when empty
+    std::string path;                  // as written (percent escapes kept)
     std::optional<std::string> query;  // as written, without the "?"
 
     // nullopt unless the text is one absolute URL (scheme ":" ...).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <asio/io_context.hpp>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "Accounts/FollowUpBook.h"
 #include "Accounts/LocalJSONStore.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {
@@ -28,7 +31,8 @@ FollowUp followUp(std::string messageID, Date due, bool notified = false) {
                     .notified = notified};
 }
 
-MessageSummary reply(std::optional<std::string> inReplyTo, std::optional<std::vector<std::string>> references = {},
+MessageSummary reply(std::optional<std::string> inReplyTo,
+                     std::optional<std::vector<std::string>> references = {},
                      std::vector<MailAddress> from = {MailAddress{"Lee", "lee@partner.example"}}) {
     MessageSummary m;
     m.from = std::move(from);
@@ -63,14 +67,14 @@ TEST(FollowUpBook, AddAppliesTheKeyRuleAndInitDoesNot) {
 TEST(FollowUpBook, CheckFindsRepliesAndReportsDueOnce) {
     FollowUpBook book;
     book.add(followUp("<a@x>", kNow + days(2)));
-    book.add(followUp("<b@x>", kNow));                // due exactly now
-    book.add(followUp("<c@x>", kNow + seconds(1)));   // not yet
-    book.add(followUp("<d@x>", kNow - days(1)));      // due earlier than b
+    book.add(followUp("<b@x>", kNow));               // due exactly now
+    book.add(followUp("<c@x>", kNow + seconds(1)));  // not yet
+    book.add(followUp("<d@x>", kNow - days(1)));     // due earlier than b
 
     const auto first = book.check(
         {
-            reply("\t<A@X>\n"),                                             // In-Reply-To in other case
-            reply(std::nullopt, std::vector<std::string>{"<zzz>", "<c@x>"}), // References only
+            reply("\t<A@X>\n"),                                               // In-Reply-To in other case
+            reply(std::nullopt, std::vector<std::string>{"<zzz>", "<c@x>"}),  // References only
             reply("<b@x>", {}, {MailAddress{std::nullopt, " <ME@example.com>"}}),  // the user's own mail
         },
         kOwn, kNow);
@@ -105,7 +109,8 @@ TEST(FollowUpBook, NextDueSortingAndPruning) {
     book.add(followUp("<now@x>", kNow));
     book.add(followUp("<told@x>", kNow + seconds(5), true));
     book.add(followUp("<old@x>", kNow - days(40)));
-    EXPECT_EQ(idsOf(book.sortedItems()), (std::vector<std::string>{"<old@x>", "<now@x>", "<told@x>", "<a@x>", "<b@x>"}));
+    EXPECT_EQ(idsOf(book.sortedItems()),
+              (std::vector<std::string>{"<old@x>", "<now@x>", "<told@x>", "<a@x>", "<b@x>"}));
     EXPECT_EQ(book.nextDue(kNow), kNow + days(1));
     EXPECT_EQ(book.nextDue(kNow + days(1)), std::nullopt);
 
@@ -124,19 +129,51 @@ TEST(FollowUpBook, FileRoundTripKeepsWholeSecondsAndFailsWhole) {
     book.add(sent);
     const auto json = encodeJson(book, LocalJSONStore<FollowUpBook>::makeEncoder());
     ASSERT_TRUE(json);
-    EXPECT_EQ(*json,
-              R"({"items":{"<a@x>":{"accountID":"5A1E2B3C-4D5E-4F60-8172-93A4B5C6D7E8","due":"2026-06-09T09:10:00Z",)"
-              R"("messageID":"<a@x>","notified":false,"recipients":["lee@partner.example","cc@partner.example"],)"
-              R"("sent":"2026-06-06T09:10:00Z","subject":"Contract draft"}}})");
+    EXPECT_EQ(
+        *json,
+        R"({"items":{"<a@x>":{"accountID":"5A1E2B3C-4D5E-4F60-8172-93A4B5C6D7E8","due":"2026-06-09T09:10:00Z",)"
+        R"("messageID":"<a@x>","notified":false,"recipients":["lee@partner.example","cc@partner.example"],)"
+        R"("sent":"2026-06-06T09:10:00Z","subject":"Contract draft"}}})");
     const auto back = decodeJson<FollowUpBook>(*json, LocalJSONStore<FollowUpBook>::makeDecoder());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->items.at("<a@x>").due, kNow);
     EXPECT_EQ(back->items.at("<a@x>").sent, kNow - days(3));
 
     EXPECT_FALSE(decodeJson<FollowUpBook>(R"({"schemaVersion":1})"));
-    EXPECT_FALSE(decodeJson<FollowUpBook>(R"({"items":{"<a>":{"accountID":"5A1E2B3C-4D5E-4F60-8172-93A4B5C6D7E8",)"
-                                          R"("due":"2026-06-09T09:10:00Z","messageID":"<a>","notified":"no",)"
-                                          R"("recipients":[],"sent":"2026-06-09T09:10:00Z","subject":""}}})"));
+    EXPECT_FALSE(
+        decodeJson<FollowUpBook>(R"({"items":{"<a>":{"accountID":"5A1E2B3C-4D5E-4F60-8172-93A4B5C6D7E8",)"
+                                 R"("due":"2026-06-09T09:10:00Z","messageID":"<a>","notified":"no",)"
+                                 R"("recipients":[],"sent":"2026-06-09T09:10:00Z","subject":""}}})"));
+}
+
+TEST(FollowUpBook, ADamagedFileIsSetAsideAndAFileNeverReadIsCopiedBeforeASave) {
+    testing::ScratchFolder folder;
+    asio::io_context context;
+    const std::string damaged = R"({"schemaVersion":1,"items":{"<a>":{"messageID":"<a>"}}})";
+    FollowUpBook book;
+    book.add(followUp("<b@x>", kNow));
+
+    // The app loads first: the damaged file goes aside and the new book is written in its place.
+    const LocalJSONStore<FollowUpBook> app(folder / "FollowUps.json", context.get_executor());
+    testing::writeText(app.fileURL(), damaged);
+    const auto load = app.loadChecked();
+    ASSERT_TRUE(load.isUnreadable());
+    ASSERT_TRUE(load.problem() && load.problem()->backup);
+    EXPECT_EQ(testing::readText(*load.problem()->backup), damaged);
+    ASSERT_TRUE(app.save(book));
+    EXPECT_EQ(app.load(), book);
+
+    // A writer that never read the file keeps a copy of what it replaces.
+    const LocalJSONStore<FollowUpBook> helper(folder / "Other.json", context.get_executor());
+    testing::writeText(helper.fileURL(), damaged);
+    ASSERT_TRUE(helper.save(book));
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().starts_with("Other.unread-")) {
+            ++copies;
+            EXPECT_EQ(testing::readText(entry.path()), damaged);
+        }
+    EXPECT_EQ(copies, 1u);
 }
 
 }  // namespace

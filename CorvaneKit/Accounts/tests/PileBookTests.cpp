@@ -52,7 +52,8 @@ TEST(PileBook, AddKeysByTrimmedLowerCasedMessageIDAndMovesBetweenPiles) {
     EXPECT_EQ(book.entry(message("<ABC@EXAMPLE.COM>")), stored);
 
     // Same message into Reply Later: one entry, new kind and time; the old one comes back.
-    const auto moved = book.add(message("<abc@example.com>"), PileKind::replyLater, kAccount, kNow + seconds(5));
+    const auto moved =
+        book.add(message("<abc@example.com>"), PileKind::replyLater, kAccount, kNow + seconds(5));
     EXPECT_TRUE(moved.added);
     EXPECT_EQ(moved.replaced, stored);
     ASSERT_EQ(book.entries.size(), 1u);
@@ -62,7 +63,8 @@ TEST(PileBook, AddKeysByTrimmedLowerCasedMessageIDAndMovesBetweenPiles) {
 
 TEST(PileBook, MessagesWithoutUsableMessageIDAreRefused) {
     PileBook book;
-    for (const std::optional<std::string>& id : {std::optional<std::string>{}, std::optional<std::string>{" \t\n"}}) {
+    for (const std::optional<std::string>& id :
+         {std::optional<std::string>{}, std::optional<std::string>{" \t\n"}}) {
         EXPECT_EQ(book.add(message(id), PileKind::replyLater, kAccount, kNow), PileBook::Added{});
         EXPECT_EQ(book.entry(message(id)), std::nullopt);
         EXPECT_EQ(book.remove(id), std::nullopt);
@@ -73,7 +75,8 @@ TEST(PileBook, MessagesWithoutUsableMessageIDAreRefused) {
 
 TEST(PileBook, SenderTextFollowsTheFirstFromAddress) {
     PileBook book;
-    book.add(message("<a@x>", {}, {MailAddress{std::nullopt, "bare@example.com"}}), PileKind::replyLater, kAccount, kNow);
+    book.add(message("<a@x>", {}, {MailAddress{std::nullopt, "bare@example.com"}}), PileKind::replyLater,
+             kAccount, kNow);
     book.add(message("<b@x>", {}, {}), PileKind::replyLater, kAccount, kNow);
     EXPECT_EQ(book.entries.at("<a@x>").sender, "bare@example.com");
     EXPECT_EQ(book.entries.at("<b@x>").sender, "(no sender)");
@@ -86,19 +89,22 @@ TEST(PileBook, ConversationKindEntriesOfAPileAndAnsweredRemoval) {
     book.add(message("<b@x>"), PileKind::replyLater, kAccount, kNow - seconds(1));
 
     // The message nearest the end of the conversation decides.
-    EXPECT_EQ(book.kindForAnyOf({message("<first@x>"), message("<none@x>"), message("<LAST@x>")}), PileKind::replyLater);
+    EXPECT_EQ(book.kindForAnyOf({message("<first@x>"), message("<none@x>"), message("<LAST@x>")}),
+              PileKind::replyLater);
     EXPECT_EQ(book.kindForAnyOf({}), std::nullopt);
     EXPECT_EQ(book.kindForAnyOf({message(std::nullopt), message("<none@x>")}), std::nullopt);
 
     // Oldest first; equal times by key; never the other pile.
     book.add(message("<a@x>"), PileKind::replyLater, kAccount, kNow);
-    EXPECT_EQ(keysOf(book.entriesOf(PileKind::replyLater)), (std::vector<std::string>{"<b@x>", "<a@x>", "<last@x>"}));
+    EXPECT_EQ(keysOf(book.entriesOf(PileKind::replyLater)),
+              (std::vector<std::string>{"<b@x>", "<a@x>", "<last@x>"}));
     EXPECT_EQ(keysOf(book.entriesOf(PileKind::setAside)), (std::vector<std::string>{"<first@x>"}));
 
     // Answered (any letter case) Reply Later goes once; Set Aside stays; unpiled messages are ignored.
-    const auto removed = book.removeAnswered({message("<last@x>", {"\\ANSWERED"}), message("<first@x>", {"\\Answered"}),
-                                              message("<none@x>", {"\\Answered"}), message("<a@x>", {"\\Seen"}),
-                                              message("<LAST@x>", {"\\answered"})});
+    const auto removed =
+        book.removeAnswered({message("<last@x>", {"\\ANSWERED"}), message("<first@x>", {"\\Answered"}),
+                             message("<none@x>", {"\\Answered"}), message("<a@x>", {"\\Seen"}),
+                             message("<LAST@x>", {"\\answered"})});
     EXPECT_EQ(keysOf(removed), (std::vector<std::string>{"<last@x>"}));
     EXPECT_TRUE(book.entries.contains("<first@x>"));
     EXPECT_TRUE(book.entries.contains("<a@x>"));
@@ -118,12 +124,20 @@ TEST(PileBook, InitKeepsKeysAsWrittenAndLaterEntryWins) {
 TEST(PileBook, FileRoundTripAndStrictReading) {
     PileBook book;
     book.add(message("<a@x>"), PileKind::replyLater, kAccount, kNow + std::chrono::milliseconds(700));
-    book.insert(PileEntry{.messageID = "<b@x>", .kind = PileKind::setAside, .accountID = kAccount, .mailbox = "Archive",
-                          .uid = std::nullopt, .subject = "s", .sender = "t", .added = kNow});
+    book.insert(PileEntry{.messageID = "<b@x>",
+                          .kind = PileKind::setAside,
+                          .accountID = kAccount,
+                          .mailbox = "Archive",
+                          .uid = std::nullopt,
+                          .subject = "s",
+                          .sender = "t",
+                          .added = kNow});
     const auto json = encodeJson(book, LocalJSONStore<PileBook>::makeEncoder());
     ASSERT_TRUE(json);
-    EXPECT_NE(json->find(R"("<b@x>":{"accountID":"5A1E2B3C-4D5E-4F60-8172-93A4B5C6D7E8","added":"2026-06-09T09:10:00Z","kind":"setAside","mailbox":"Archive","messageID":"<b@x>","sender":"t","subject":"s"})"),
-              std::string::npos)
+    EXPECT_NE(
+        json->find(
+            R"("<b@x>":{"accountID":"5A1E2B3C-4D5E-4F60-8172-93A4B5C6D7E8","added":"2026-06-09T09:10:00Z","kind":"setAside","mailbox":"Archive","messageID":"<b@x>","sender":"t","subject":"s"})"),
+        std::string::npos)
         << *json;
     auto back = decodeJson<PileBook>(*json, LocalJSONStore<PileBook>::makeDecoder());
     ASSERT_TRUE(back);

@@ -22,8 +22,8 @@ TEST(FollowUpPreset, OnlyTheOfferedDayCounts) {
 
 TEST(FollowUpPreset, DueDateCountsCalendarDays) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> berlin(
-        icu::Calendar::createInstance(icu::TimeZone::createTimeZone("Europe/Berlin"), icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::Calendar> berlin(icu::Calendar::createInstance(
+        icu::TimeZone::createTimeZone("Europe/Berlin"), icu::Locale::getRoot(), status));
     ASSERT_TRUE(U_SUCCESS(status));
     // Noon on the Saturday before the clocks go forward: noon on Sunday is 23 hours later.
     const Date saturdayNoon = *iso8601::parse("2026-03-28T11:00:00Z");
@@ -31,7 +31,8 @@ TEST(FollowUpPreset, DueDateCountsCalendarDays) {
               *iso8601::parse("2026-03-29T10:00:00Z"));
     const Date withFraction = saturdayNoon + std::chrono::milliseconds(250) + std::chrono::microseconds(7);
     EXPECT_EQ(FollowUpPreset(FollowUpPreset::oneWeek).dueDate(withFraction, *berlin),
-              *iso8601::parse("2026-04-04T10:00:00Z") + std::chrono::milliseconds(250) + std::chrono::microseconds(7));
+              *iso8601::parse("2026-04-04T10:00:00Z") + std::chrono::milliseconds(250) +
+                  std::chrono::microseconds(7));
 }
 
 }  // namespace

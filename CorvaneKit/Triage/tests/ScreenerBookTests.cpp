@@ -73,8 +73,9 @@ TEST(ScreenerBook, FileFormAndStrictReading) {
     book.allowNew({"b@x.example", "a@x.example"});
     const auto off = encodeJson(book, LocalJSONStore<ScreenerBook>::makeEncoder());
     ASSERT_TRUE(off);
-    EXPECT_EQ(*off, R"({"decidedAt":{"deals@shop.example":"2026-06-09T09:10:00Z"},)"
-                    R"("decisions":{"deals@shop.example":"promotions"},"known":["a@x.example","b@x.example"]})");
+    EXPECT_EQ(*off,
+              R"({"decidedAt":{"deals@shop.example":"2026-06-09T09:10:00Z"},)"
+              R"("decisions":{"deals@shop.example":"promotions"},"known":["a@x.example","b@x.example"]})");
     EXPECT_EQ(decodeJson<ScreenerBook>(*off, LocalJSONStore<ScreenerBook>::makeDecoder()), book);
 
     book.enabledSince = kNow;
@@ -94,7 +95,8 @@ TEST(ScreenerBook, AnUnreadableFileIsSetAsideBeforeANewBookIsSaved) {
     testing::ScratchFolder folder;
     asio::io_context context;
     const LocalJSONStore<ScreenerBook> store(folder / "Screener.json", context.get_executor());
-    const std::string damaged = R"({"schemaVersion":1,"decidedAt":{},"decisions":{"a@x.example":"maybe"},"known":[]})";
+    const std::string damaged =
+        R"({"schemaVersion":1,"decidedAt":{},"decisions":{"a@x.example":"maybe"},"known":[]})";
     testing::writeText(store.fileURL(), damaged);
 
     const auto load = store.loadChecked();

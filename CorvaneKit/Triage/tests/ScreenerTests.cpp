@@ -16,7 +16,8 @@ using std::chrono::seconds;
 const Date kOn = *iso8601::parse("2026-06-01T08:00:00Z");
 const Date kLater = kOn + hours(24);
 
-MessageSummary mail(std::string sender, Date date = kLater, std::optional<std::string> messageID = std::nullopt,
+MessageSummary mail(std::string sender, Date date = kLater,
+                    std::optional<std::string> messageID = std::nullopt,
                     std::optional<std::string> inReplyTo = std::nullopt,
                     std::optional<std::vector<std::string>> references = std::nullopt) {
     MessageSummary m;
@@ -55,7 +56,8 @@ TEST(Screener, SenderVerdicts) {
         {"allowed", mail("Friend@People.example"), ScreenerVerdict::inbox},
         {"blocked", mail("spam@ads.example"), ScreenerVerdict::blocked},
         {"promotions", mail("deals@shop.example"), ScreenerVerdict::promotions},
-        {"a second before screening began", mail("new@stranger.example", kOn - seconds(1)), ScreenerVerdict::inbox},
+        {"a second before screening began", mail("new@stranger.example", kOn - seconds(1)),
+         ScreenerVerdict::inbox},
         {"exactly when screening began", mail("new@stranger.example", kOn), ScreenerVerdict::screening},
         {"own address in other case", mail("ME@home.example"), ScreenerVerdict::inbox},
         {"known", mail("colleague@work.example"), ScreenerVerdict::inbox},
@@ -81,8 +83,9 @@ TEST(Screener, ScreeningOffLetsEveryUndecidedSenderIn) {
 }
 
 TEST(Screener, GrandfatheredSendersAreThoseOfOlderMail) {
-    const std::vector<MessageSummary> corpus{mail(" Early@Bird.example", kOn - seconds(1)), mail("ontime@x.example", kOn),
-                                             mail("", kOn - hours(2)), mail("bad", kOn - hours(2))};
+    const std::vector<MessageSummary> corpus{mail(" Early@Bird.example", kOn - seconds(1)),
+                                             mail("ontime@x.example", kOn), mail("", kOn - hours(2)),
+                                             mail("bad", kOn - hours(2))};
     EXPECT_EQ(Screener::grandfatheredSenders(corpus, enabledBook()),
               (std::unordered_set<std::string>{"early@bird.example"}));
 }
@@ -90,8 +93,8 @@ TEST(Screener, GrandfatheredSendersAreThoseOfOlderMail) {
 TEST(Screener, RepliesToKnownConversationsAndOwnDomainsGetIn) {
     const std::vector<MessageSummary> corpus{
         mail("friend@people.example", kLater, "<Thread-1@People.example>"),
-        mail("", kLater, "<anon-1@x.example>"),                               // no sender: let through
-        mail("spam@ads.example", kLater, "<spam-1@ads.example>"),             // blocked: does not count
+        mail("", kLater, "<anon-1@x.example>"),                                // no sender: let through
+        mail("spam@ads.example", kLater, "<spam-1@ads.example>"),              // blocked: does not count
         mail("new@stranger.example", kLater, "<waiting-1@stranger.example>"),  // screened: does not count
         // A new sender let in only through its reference adds nothing of its own.
         mail("other@stranger.example", kLater, "<chain-1@stranger.example>", "<thread-1@people.example>"),
@@ -106,23 +109,27 @@ TEST(Screener, RepliesToKnownConversationsAndOwnDomainsGetIn) {
         ScreenerVerdict verdict;
     } cases[] = {
         {"reply in other case with spaces",
-         mail("x@new.example", kLater, std::nullopt, std::nullopt, std::vector<std::string>{" <THREAD-1@people.example>\n"}),
+         mail("x@new.example", kLater, std::nullopt, std::nullopt,
+              std::vector<std::string>{" <THREAD-1@people.example>\n"}),
          ScreenerVerdict::inbox},
-        {"reply to a blocked sender's message", mail("x@new.example", kLater, std::nullopt, "<spam-1@ads.example>"),
-         ScreenerVerdict::screening},
-        {"reply to a screened message", mail("x@new.example", kLater, std::nullopt, "<waiting-1@stranger.example>"),
+        {"reply to a blocked sender's message",
+         mail("x@new.example", kLater, std::nullopt, "<spam-1@ads.example>"), ScreenerVerdict::screening},
+        {"reply to a screened message",
+         mail("x@new.example", kLater, std::nullopt, "<waiting-1@stranger.example>"),
          ScreenerVerdict::screening},
         {"reply to a message let in through its reference",
-         mail("x@new.example", kLater, std::nullopt, "<chain-1@stranger.example>"), ScreenerVerdict::screening},
-        {"reference under a subdomain of an own domain", mail("x@new.example", kLater, std::nullopt, "<abc@mail.home.example>"),
-         ScreenerVerdict::inbox},
-        {"reference under the own domain itself", mail("x@new.example", kLater, std::nullopt, "<abc@WORK.example>"),
-         ScreenerVerdict::inbox},
-        {"same letters without the dot", mail("x@new.example", kLater, std::nullopt, "<abc@otherhome.example>"),
+         mail("x@new.example", kLater, std::nullopt, "<chain-1@stranger.example>"),
          ScreenerVerdict::screening},
-        {"reference without an at sign is its own domain", mail("x@new.example", kLater, std::nullopt, "<home.example>"),
-         ScreenerVerdict::inbox},
-        {"blank references", mail("x@new.example", kLater, std::nullopt, " ", std::vector<std::string>{"", "\n"}),
+        {"reference under a subdomain of an own domain",
+         mail("x@new.example", kLater, std::nullopt, "<abc@mail.home.example>"), ScreenerVerdict::inbox},
+        {"reference under the own domain itself",
+         mail("x@new.example", kLater, std::nullopt, "<abc@WORK.example>"), ScreenerVerdict::inbox},
+        {"same letters without the dot",
+         mail("x@new.example", kLater, std::nullopt, "<abc@otherhome.example>"), ScreenerVerdict::screening},
+        {"reference without an at sign is its own domain",
+         mail("x@new.example", kLater, std::nullopt, "<home.example>"), ScreenerVerdict::inbox},
+        {"blank references",
+         mail("x@new.example", kLater, std::nullopt, " ", std::vector<std::string>{"", "\n"}),
          ScreenerVerdict::screening},
         {"no references", mail("x@new.example"), ScreenerVerdict::screening},
     };
@@ -135,7 +142,8 @@ TEST(Screener, ThreadVerdictTakesTheMostVisibleMessage) {
     const MessageSummary blocked = mail("spam@ads.example");
     EXPECT_EQ(s.verdictForThread({screened, mail("friend@people.example")}), ScreenerVerdict::inbox);
     EXPECT_EQ(s.verdictForThread({blocked, screened}), ScreenerVerdict::screening);
-    EXPECT_EQ(s.verdictForThread({blocked, mail("deals@shop.example"), screened}), ScreenerVerdict::promotions);
+    EXPECT_EQ(s.verdictForThread({blocked, mail("deals@shop.example"), screened}),
+              ScreenerVerdict::promotions);
     EXPECT_EQ(s.verdictForThread({blocked, blocked}), ScreenerVerdict::blocked);
     EXPECT_EQ(s.verdictForThread({}), ScreenerVerdict::blocked);
     EXPECT_EQ(s.blockedMessages({screened, blocked, mail("friend@people.example"), blocked}),
@@ -150,8 +158,8 @@ TEST(Screener, PendingSendersGroupedAndNewestFirst) {
     const MessageSummary annOlder = mail("ANN@new.example", kLater, "<3@x>");
     const MessageSummary bea = mail("bea@new.example", kLater + hours(5), "<4@x>");
     const MessageSummary cal = mail("cal@new.example", kLater + hours(6), "<5@x>");
-    const auto pending =
-        s.pending({annFirst, mail("friend@people.example"), annLatest, bea, mail("spam@ads.example"), annOlder, cal});
+    const auto pending = s.pending(
+        {annFirst, mail("friend@people.example"), annLatest, bea, mail("spam@ads.example"), annOlder, cal});
     ASSERT_EQ(pending.size(), 3u);
     EXPECT_EQ(pending[0].id(), "cal@new.example");
     // Equal latest dates: the greater id first.

@@ -10,7 +10,8 @@
 namespace corvane {
 namespace {
 
-MessageSummary mail(std::string sender, std::string subject = "Hello", std::optional<ListHeaders> list = std::nullopt) {
+MessageSummary mail(std::string sender, std::string subject = "Hello",
+                    std::optional<ListHeaders> list = std::nullopt) {
     MessageSummary m;
     if (!sender.empty()) m.from = {MailAddress{std::nullopt, sender}};
     m.subject = std::move(subject);
@@ -36,29 +37,38 @@ TEST(SmartTabClassifier, RealLookingSenders) {
         {"billing word in a plus address", mail("billing+acme@stripe.com", "Hi"), InboxTab::paperTrail},
         {"shipping subject beats a promotion sender", mail("news@shop.example", "Your parcel has shipped"),
          InboxTab::paperTrail},
-        {"German invoice subject", mail("service@stadtwerke.example", "Ihre Rechnung für Mai"), InboxTab::paperTrail},
+        {"German invoice subject", mail("service@stadtwerke.example", "Ihre Rechnung für Mai"),
+         InboxTab::paperTrail},
         {"accented subject phrase", mail("caisse@boulangerie.example", "Votre REÇU"), InboxTab::paperTrail},
         {"no-reply local part", mail("no-reply@accounts.example", "New sign-in"), InboxTab::updates},
         {"no.reply splits into no and reply", mail("no.reply@bank.example", "Hello"), InboxTab::primary},
         {"github notifications", mail("notifications@github.com", "[corvane] PR merged"), InboxTab::updates},
-        {"unsubscribe with one signal", mail("deals@shop.example", "Hi", ListHeaders{.listUnsubscribe = "<u>"}),
+        {"unsubscribe with one signal",
+         mail("deals@shop.example", "Hi", ListHeaders{.listUnsubscribe = "<u>"}), InboxTab::promotions},
+        {"percent off in capitals",
+         mail("crew@shop.example", "50% OFF tents", ListHeaders{.listUnsubscribe = "<u>"}),
          InboxTab::promotions},
-        {"percent off in capitals", mail("crew@shop.example", "50% OFF tents", ListHeaders{.listUnsubscribe = "<u>"}),
+        {"bulk mail domain", mail("crew@mcsv.net", "Hi", ListHeaders{.listUnsubscribe = "<u>"}),
          InboxTab::promotions},
-        {"bulk mail domain", mail("crew@mcsv.net", "Hi", ListHeaders{.listUnsubscribe = "<u>"}), InboxTab::promotions},
-        {"unsubscribe, bulk, no list id", mail("crew@shop.example", "Hi", unsubscribeBulk), InboxTab::promotions},
+        {"unsubscribe, bulk, no list id", mail("crew@shop.example", "Hi", unsubscribeBulk),
+         InboxTab::promotions},
         {"the same with a list id",
          mail("crew@shop.example", "Hi",
               ListHeaders{.listID = "<l.shop.example>", .listUnsubscribe = "<u>", .precedence = "bulk"}),
          InboxTab::updates},
         {"two signals and bulk, no unsubscribe",
-         mail("news@weekly.example", "This Week In Rust", ListHeaders{.precedence = "list"}), InboxTab::promotions},
+         mail("news@weekly.example", "This Week In Rust", ListHeaders{.precedence = "list"}),
+         InboxTab::promotions},
         {"two signals, not bulk", mail("news@weekly.example", "This Week In Rust"), InboxTab::primary},
-        {"bulk-mail precedence", mail("a@b.example", "Hi", ListHeaders{.precedence = "bulk-mail"}), InboxTab::updates},
+        {"bulk-mail precedence", mail("a@b.example", "Hi", ListHeaders{.precedence = "bulk-mail"}),
+         InboxTab::updates},
         {"Junk precedence", mail("a@b.example", "Hi", ListHeaders{.precedence = "Junk"}), InboxTab::updates},
-        {"auto-submitted no", mail("a@b.example", "Hi", ListHeaders{.autoSubmitted = "NO"}), InboxTab::primary},
-        {"auto-generated", mail("a@b.example", "Hi", ListHeaders{.autoSubmitted = "auto-generated"}), InboxTab::updates},
-        {"mailing list discussion", mail("lukas@lists.example.net", "Release schedule", ListHeaders{.listID = "<dev>"}),
+        {"auto-submitted no", mail("a@b.example", "Hi", ListHeaders{.autoSubmitted = "NO"}),
+         InboxTab::primary},
+        {"auto-generated", mail("a@b.example", "Hi", ListHeaders{.autoSubmitted = "auto-generated"}),
+         InboxTab::updates},
+        {"mailing list discussion",
+         mail("lukas@lists.example.net", "Release schedule", ListHeaders{.listID = "<dev>"}),
          InboxTab::updates},
     };
     for (const auto& c : cases) EXPECT_EQ(tabOf(c.message), c.tab) << c.name;
@@ -68,12 +78,14 @@ TEST(SmartTabClassifier, CorrectionsThenVIPsThenScreenerPromotions) {
     TabOverrides overrides;
     overrides.set(InboxTab::promotions, "x@brand.example", true);
     overrides.set(InboxTab::updates, "ceo@brand.example", false);
-    const VIPList vips(std::vector<std::string>{"ceo@brand.example", "pal@friends.example", "x@brand.example"});
+    const VIPList vips(
+        std::vector<std::string>{"ceo@brand.example", "pal@friends.example", "x@brand.example"});
     const std::unordered_set<std::string> promotions{"pal@friends.example", "shop@store.example"};
 
     EXPECT_EQ(tabOf(mail("CEO@brand.example"), overrides, vips, promotions), InboxTab::updates);
     EXPECT_EQ(tabOf(mail("x@brand.example"), overrides, vips, promotions), InboxTab::promotions);
-    EXPECT_EQ(tabOf(mail("pal@friends.example", "Your order"), overrides, vips, promotions), InboxTab::primary);
+    EXPECT_EQ(tabOf(mail("pal@friends.example", "Your order"), overrides, vips, promotions),
+              InboxTab::primary);
     EXPECT_EQ(tabOf(mail("shop@store.example"), overrides, vips, promotions), InboxTab::promotions);
 }
 
@@ -92,8 +104,9 @@ TEST(SmartTabClassifier, ConversationsAndCounts) {
     unread.messages = {person};
     MessageThread read = unread;
     read.messages.front().flags = {"\\SEEN"};
-    const auto counts = SmartTabClassifier::tabCounts(
-        {unread, read, unread}, [](const MessageThread& t) { return t.unreadCount() ? InboxTab::updates : InboxTab::primary; });
+    const auto counts = SmartTabClassifier::tabCounts({unread, read, unread}, [](const MessageThread& t) {
+        return t.unreadCount() ? InboxTab::updates : InboxTab::primary;
+    });
     ASSERT_EQ(counts.size(), 4u);
     EXPECT_EQ(counts.at(InboxTab::updates), (SmartTabClassifier::Counts{2, 2}));
     EXPECT_EQ(counts.at(InboxTab::primary), (SmartTabClassifier::Counts{1, 0}));

@@ -49,25 +49,30 @@ TEST(Unsubscribe, PreferenceBetweenTheThreeWays) {
         {"one-click beats mailto whatever the order", both, "List-Unsubscribe=One-Click",
          oneClick("https://list.example/u?id=7")},
         {"no marker: mailto", both, std::nullopt, mailto("leave@list.example")},
-        {"only https: web page", "<https://list.example/u?id=7>", std::nullopt, webPage("https://list.example/u?id=7")},
+        {"only https: web page", "<https://list.example/u?id=7>", std::nullopt,
+         webPage("https://list.example/u?id=7")},
         {"marker with blanks and in lower case", "<https://list.example/u>", " list-unsubscribe = one-click ",
          oneClick("https://list.example/u")},
-        {"marker with a tab", "<https://list.example/u>", "List-Unsubscribe=\tOne-Click", webPage("https://list.example/u")},
-        {"one-click needs https", "<http://list.example/u>, <mailto:leave@list.example>", "List-Unsubscribe=One-Click",
-         mailto("leave@list.example")},
-        {"plain http page last", "<http://list.example/u>", "List-Unsubscribe=One-Click", webPage("http://list.example/u")},
+        {"marker with a tab", "<https://list.example/u>", "List-Unsubscribe=\tOne-Click",
+         webPage("https://list.example/u")},
+        {"one-click needs https", "<http://list.example/u>, <mailto:leave@list.example>",
+         "List-Unsubscribe=One-Click", mailto("leave@list.example")},
+        {"plain http page last", "<http://list.example/u>", "List-Unsubscribe=One-Click",
+         webPage("http://list.example/u")},
         {"first public https entry wins",
          "<https://127.0.0.1/u>, <https://10.0.0.8/u>, <https://intranet/u>, <https://unsub.corp/u>, "
          "<https://a.example/u>, <https://b.example/u>",
          "List-Unsubscribe=One-Click", oneClick("https://a.example/u")},
-        {"private hosts are never used", "<https://192.168.1.1/u>, <http://localhost/u>", "List-Unsubscribe=One-Click",
+        {"private hosts are never used", "<https://192.168.1.1/u>, <http://localhost/u>",
+         "List-Unsubscribe=One-Click", std::nullopt},
+        {"no brackets, no entries", "https://list.example/u, mailto:leave@list.example", std::nullopt,
          std::nullopt},
-        {"no brackets, no entries", "https://list.example/u, mailto:leave@list.example", std::nullopt, std::nullopt},
         {"folded white space inside brackets", "<https://list.example/\r\n u?x=1>", std::nullopt,
          webPage("https://list.example/u?x=1")},
-        {"other schemes ignored", "<ftp://list.example/u>, <javascript:alert(1)>", std::nullopt, std::nullopt},
-        {"URL that does not parse is skipped", "<https://list.example/a b\">, <https://list.example/ok>", std::nullopt,
-         webPage("https://list.example/ok")},
+        {"other schemes ignored", "<ftp://list.example/u>, <javascript:alert(1)>", std::nullopt,
+         std::nullopt},
+        {"URL that does not parse is skipped", "<https://list.example/a b\">, <https://list.example/ok>",
+         std::nullopt, webPage("https://list.example/ok")},
         {"empty header", "", "List-Unsubscribe=One-Click", std::nullopt},
         {"absent header", std::nullopt, "List-Unsubscribe=One-Click", std::nullopt},
     };
@@ -90,7 +95,8 @@ TEST(Unsubscribe, MailtoEntries) {
         std::optional<Method> method;
     } cases[] = {
         {"mailto:leave@list.example", mailto("leave@list.example")},
-        {"mailto:leave@list.example?Subject=&BODY=bye%20now&subject=later", mailto("leave@list.example", "", "bye now")},
+        {"mailto:leave@list.example?Subject=&BODY=bye%20now&subject=later",
+         mailto("leave@list.example", "", "bye now")},
         {"mailto:leave@list.example?subject", mailto("leave@list.example")},
         {"mailto:l%65ave@list.example?subject=stop+it", mailto("leave@list.example", "stop+it")},
         {"mailto:a@list.example,b@list.example", std::nullopt},
@@ -111,9 +117,10 @@ TEST(Unsubscribe, MailtoEntries) {
 
 TEST(Unsubscribe, MailtoSubjectStaysOnOneLineAndTextsAreCut) {
     // Line breaks from the list's header never reach the outgoing message's header.
-    EXPECT_EQ(Unsubscribe::mailtoMethod("mailto:leave@list.example?subject=stop%0D%0ABcc:%20all@victim.example"
-                                        "&body=line%20one%0D%0Aline%20two"),
-              mailto("leave@list.example", "stopBcc: all@victim.example", "line one\r\nline two"));
+    EXPECT_EQ(
+        Unsubscribe::mailtoMethod("mailto:leave@list.example?subject=stop%0D%0ABcc:%20all@victim.example"
+                                  "&body=line%20one%0D%0Aline%20two"),
+        mailto("leave@list.example", "stopBcc: all@victim.example", "line one\r\nline two"));
 
     const auto cut = Unsubscribe::mailtoMethod("mailto:leave@list.example?subject=" + std::string(300, 's') +
                                                "&body=" + std::string(5000, 'b'));
@@ -126,12 +133,14 @@ TEST(Unsubscribe, MailtoSubjectStaysOnOneLineAndTextsAreCut) {
 TEST(Unsubscribe, Explanations) {
     EXPECT_EQ(oneClick("https://list.example/u").explanation(),
               "Corvane will send a one-click unsubscribe request to list.example.");
-    EXPECT_EQ(oneClick("not a url").explanation(), "Corvane will send a one-click unsubscribe request to the sender.");
+    EXPECT_EQ(oneClick("not a url").explanation(),
+              "Corvane will send a one-click unsubscribe request to the sender.");
     EXPECT_EQ(mailto("leave@list.example").explanation(),
               "Corvane will send an unsubscribe email to leave@list.example from your account.");
     EXPECT_EQ(webPage("http://news.example/u").explanation(),
               "The sender only offers a web page (news.example). It opens in your browser.");
-    EXPECT_EQ(std::hash<Method>{}(webPage("https://a.example")), std::hash<Method>{}(webPage("https://a.example")));
+    EXPECT_EQ(std::hash<Method>{}(webPage("https://a.example")),
+              std::hash<Method>{}(webPage("https://a.example")));
     EXPECT_NE(oneClick("https://a.example"), webPage("https://a.example"));
 }
 
