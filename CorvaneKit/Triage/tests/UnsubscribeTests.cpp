@@ -63,7 +63,8 @@ TEST(Unsubscribe, PreferenceBetweenTheThreeWays) {
          "<https://127.0.0.1/u>, <https://10.0.0.8/u>, <https://intranet/u>, <https://unsub.corp/u>, "
          "<https://a.example/u>, <https://b.example/u>",
          "List-Unsubscribe=One-Click", oneClick("https://a.example/u")},
-        {"private hosts are never used", "<https://192.168.1.1/u>, <http://localhost/u>",
+        {"private hosts are never used",
+         "<https://192.168.1.1/u>, <http://localhost/u>, <https://[::1]/u>, <https://[fe80::1]/u>",
          "List-Unsubscribe=One-Click", std::nullopt},
         {"no brackets, no entries", "https://list.example/u, mailto:leave@list.example", std::nullopt,
          std::nullopt},
