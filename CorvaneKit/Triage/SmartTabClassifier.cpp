@@ -112,7 +112,7 @@ public:
     bool occursIn(std::string_view text) const {
         for (std::size_t i = 0; i + 1 < text.size(); ++i) {
             // Every phrase has at least two bytes: most positions are ruled out by their first two.
-            if (!startPairs_.test(pair(text[i], text[i + 1]))) continue;
+            if (!startPairs_[pair(text[i], text[i + 1])]) continue;
             for (const std::string_view phrase : byFirstByte_[static_cast<unsigned char>(text[i])]) {
                 if (phrase[1] != text[i + 1] || phrase.size() > text.size() - i) continue;
                 if (text.compare(i + 2, phrase.size() - 2, phrase.substr(2)) == 0) return true;
