@@ -1,9 +1,36 @@
 #include "Accounts/ListHeaders.h"
 
+#include "MIME/MessageHeaders.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 namespace corvane {
+
+namespace {
+
+std::optional<std::string> keptValue(const MessageHeaders& headers, std::string_view name) {
+    const auto value = headers.first(name);
+    if (!value) return std::nullopt;
+    const std::string_view trimmed = text::trimWhitespaceAndNewlines(*value);
+    if (trimmed.empty()) return std::nullopt;
+    // Cheap test first: a value of at most maxValueLength bytes cannot have more characters.
+    if (trimmed.size() <= ListHeaders::maxValueLength) return std::string(trimmed);
+    return text::characterPrefix(trimmed, ListHeaders::maxValueLength);
+}
+
+}  // namespace
+
+std::optional<ListHeaders> ListHeaders::fromHeaders(const MessageHeaders& headers) {
+    ListHeaders record{keptValue(headers, "List-Id"), keptValue(headers, "List-Unsubscribe"),
+                       keptValue(headers, "List-Unsubscribe-Post"), keptValue(headers, "Precedence"),
+                       keptValue(headers, "Auto-Submitted")};
+    if (record == ListHeaders{}) return std::nullopt;
+    return record;
+}
+
+bool ListHeaders::isAutoSubmitted() const {
+    return autoSubmitted && !text::lowercased(*autoSubmitted).starts_with("no");
+}
 
 bool ListHeaders::isBulkPrecedence() const {
     if (!precedence) return false;

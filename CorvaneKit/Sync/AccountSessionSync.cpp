@@ -34,14 +34,6 @@ std::optional<std::string> headerValue(const std::vector<MessageHeaders::Field>&
     return std::nullopt;
 }
 
-std::optional<ListHeaders> listHeaders(const std::vector<MessageHeaders::Field>& fields) {
-    ListHeaders headers{headerValue(fields, "List-Id"), headerValue(fields, "List-Unsubscribe"),
-                        headerValue(fields, "List-Unsubscribe-Post"), headerValue(fields, "Precedence"),
-                        headerValue(fields, "Auto-Submitted")};
-    if (headers == ListHeaders{}) return std::nullopt;
-    return headers;
-}
-
 MessageSummary summaryFrom(const FetchResponse& response, const std::string& mailbox) {
     MessageSummary summary;
     summary.uid = *response.uid;
@@ -73,7 +65,7 @@ MessageSummary summaryFrom(const FetchResponse& response, const std::string& mai
         if (!text::uppercased(name).starts_with("HEADER.FIELDS")) continue;
         const auto fields = MessageHeaders::fieldsFromBytes(bytes);
         summary.references = ParsedMessage::messageIDs(headerValue(fields, "References").value_or(""));
-        summary.listInfo = listHeaders(fields);
+        summary.listInfo = ListHeaders::fromHeaders(MessageHeaders{fields});
         break;
     }
     summary.labels = response.gmLabels;
@@ -84,8 +76,7 @@ MessageSummary summaryFrom(const FetchResponse& response, const std::string& mai
 
 const std::string& AccountSession::headerFetchItems() {
     static const std::string items = [] {
-        const std::vector<std::string_view> listHeaderNames{"LIST-ID", "LIST-UNSUBSCRIBE", "LIST-UNSUBSCRIBE-POST",
-                                                            "PRECEDENCE", "AUTO-SUBMITTED"};
+        const auto& listHeaderNames = ListHeaders::fetchFieldNames;
         std::string text =
             "(UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE BODY.PEEK[HEADER.FIELDS (REFERENCES ";
         for (std::size_t index = 0; index < listHeaderNames.size(); ++index) {

@@ -162,9 +162,9 @@ TEST_F(EvictionProtectionTest, ProtectsDraftMailboxesFlaggedDraftsAndPiles) {
                                          body(6, 1, 0, kAnn, "Piled"),
                                          body(1, 1, 0, kBob)};
     const std::map<std::string, PileEntry> piles{
-        {"<a>", PileEntry{kAnn, "Piled", 6}},
-        {"<b>", PileEntry{kAnn, "Piled", std::nullopt}},   // no UID: nothing
-        {"<c>", PileEntry{kAnn, "Nowhere", 9}},            // no cached body there: nothing
+        {"<a>", PileEntry{.accountID = kAnn, .mailbox = "Piled", .uid = 6}},
+        {"<b>", PileEntry{.accountID = kAnn, .mailbox = "Piled", .uid = std::nullopt}},   // no UID: nothing
+        {"<c>", PileEntry{.accountID = kAnn, .mailbox = "Nowhere", .uid = 9}},            // no cached body there: nothing
     };
     // Bob is not among the accounts looked at: his flagged message is not read.
     const EvictionProtection protection =

@@ -61,7 +61,8 @@ TEST(HelperSchedule, WakesAtTheEarliestPendingDateWithinTheHorizon) {
         {"follow-up",
          std::vector{item(OutboxItem::Scheduled{}, kNow + seconds(50))},
          {},
-         FollowUpBook{{{"<a@x>", FollowUp{kNow + seconds(5), false}}, {"<b@x>", FollowUp{kNow, true}}}},
+         FollowUpBook{std::vector<FollowUp>{FollowUp{.messageID = "<a@x>", .due = kNow + seconds(5), .notified = false},
+                                           FollowUp{.messageID = "<b@x>", .due = kNow, .notified = true}}},
          kNow + seconds(5),
          false},
     };

@@ -13,6 +13,7 @@ TEST(NormalizedAddress, KeysAndRefusals) {
         {"<< a@b >>", "< a@b >"},  // one pair only, the inside not trimmed again
         {"Dana <dana@example.com>", "dana <dana@example.com>"},  // no header parsing
         {"a@b@c", "a@b@c"},
+        {"<a@\r\n>", "a@\r\n"},  // the line break is one character after the at sign
         {"<>", std::nullopt},
         {"@example.com", std::nullopt},
         {"alice@", std::nullopt},

@@ -374,5 +374,36 @@ TEST(AccountSessionSnippet, DecodingTable) {
     }
 }
 
+// The list headers of a fetched summary are trimmed; a blank one counts as absent.
+TEST(AccountSessionSync, ListHeadersOfTheFetchedSummary) {
+    asio::io_context context;
+    ScriptedSessionServer server;
+    server.handler = [](const std::string& tag, const std::string& command, ScriptedSessionConnection&) -> std::string {
+        if (command.starts_with("SELECT")) return "* 1 EXISTS\r\n* OK [UIDVALIDITY 3] ok\r\n" + tag + " OK done\r\n";
+        if (command.starts_with("UID SEARCH")) return "* SEARCH 1\r\n" + tag + " OK done\r\n";
+        if (command.starts_with("UID FETCH")) {
+            const std::string header =
+                "List-Id:   Offers <offers.shop.example>  \r\nPrecedence: \t\r\nList-Unsubscribe: <mailto:u@shop.example>,\r\n"
+                " <https://shop.example/u>\r\n\r\n";
+            return "* 1 FETCH (UID 1 FLAGS () RFC822.SIZE 10 ENVELOPE (\"Mon, 1 Jan 2024 10:00:00 +0000\" \"Sale\" NIL NIL "
+                   "NIL NIL NIL NIL NIL \"<m1@x>\") BODY[HEADER.FIELDS (REFERENCES LIST-ID LIST-UNSUBSCRIBE "
+                   "LIST-UNSUBSCRIBE-POST PRECEDENCE AUTO-SUBMITTED)] {" +
+                   std::to_string(header.size()) + "}\r\n" + header + ")\r\n" + tag + " OK done\r\n";
+        }
+        return {};
+    };
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), server.factory());
+    auto result = sessiontest::run(context, session.syncMailbox("INBOX", std::nullopt));
+    ASSERT_TRUE(result.has_value());
+    ASSERT_EQ(result->messages.size(), 1u);
+    ASSERT_TRUE(result->messages.front().listInfo.has_value());
+    const ListHeaders& list = *result->messages.front().listInfo;
+    EXPECT_EQ(list.listID, "Offers <offers.shop.example>");
+    EXPECT_EQ(list.precedence, std::nullopt);
+    ASSERT_TRUE(list.listUnsubscribe.has_value());
+    EXPECT_TRUE(list.listUnsubscribe->starts_with("<mailto:u@shop.example>,"));
+    EXPECT_TRUE(list.listUnsubscribe->ends_with("<https://shop.example/u>"));
+}
+
 }  // namespace
 }  // namespace corvane

@@ -1,0 +1,181 @@
+#include "Triage/Screener.h"
+
+#include <algorithm>
+#include <map>
+#include <span>
+
+#include "Accounts/SnoozeBook.h"
+#include "MIME/NormalizedAddress.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+namespace {
+
+// The reference's domain: angle brackets stripped from both ends, the last non-empty piece
+// between at signs; empty when nothing is left.
+std::string_view referenceDomain(std::string_view reference) {
+    while (!reference.empty() && (reference.front() == '<' || reference.front() == '>'))
+        reference.remove_prefix(1);
+    while (!reference.empty() && (reference.back() == '<' || reference.back() == '>'))
+        reference.remove_suffix(1);
+    while (!reference.empty() && reference.back() == '@') reference.remove_suffix(1);
+    const std::size_t at = reference.rfind('@');
+    return at == std::string_view::npos ? reference : reference.substr(at + 1);
+}
+
+bool isOwnDomain(std::string_view domain, const std::vector<std::string>& ownDomains) {
+    if (domain.empty()) return false;
+    for (const std::string& own : ownDomains) {
+        if (domain == own) return true;
+        if (domain.size() > own.size() && domain.ends_with(own) &&
+            domain[domain.size() - own.size() - 1] == '.')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Screener::Pending::id() const {
+    if (auto normalized = normalizedAddress(sender.email)) return std::move(*normalized);
+    return sender.email;
+}
+
+Date Screener::Pending::latestDate() const {
+    Date latest = Date::min();
+    for (const MessageSummary& message : messages) latest = std::max(latest, message.date);
+    return latest;
+}
+
+Screener::Screener(ScreenerBook book, const std::vector<std::string>& myAddresses,
+                   std::unordered_set<std::string> grandfathered, VIPList vips)
+    : book(std::move(book)), grandfathered(std::move(grandfathered)), vips(std::move(vips)) {
+    for (const std::string& address : myAddresses)
+        if (auto normalized = normalizedAddress(address)) this->myAddresses.insert(std::move(*normalized));
+}
+
+std::unordered_set<std::string> Screener::grandfatheredSenders(const std::vector<MessageSummary>& messages,
+                                                               const ScreenerBook& book) {
+    std::unordered_set<std::string> result;
+    if (!book.enabledSince) return result;
+    for (const MessageSummary& message : messages) {
+        if (!(message.date < *book.enabledSince) || message.from.empty()) continue;
+        if (auto normalized = normalizedAddress(message.from.front().email))
+            result.insert(std::move(*normalized));
+    }
+    return result;
+}
+
+ScreenerVerdict Screener::senderVerdict(const MessageSummary& message) const {
+    if (message.from.empty()) return ScreenerVerdict::inbox;
+    const auto address = normalizedAddress(message.from.front().email);
+    if (!address) return ScreenerVerdict::inbox;
+    if (const auto found = book.decisions.find(*address); found != book.decisions.end()) {
+        switch (found->second) {
+            case ScreenerDecision::allowed:
+                return ScreenerVerdict::inbox;
+            case ScreenerDecision::blocked:
+                return ScreenerVerdict::blocked;
+            case ScreenerDecision::promotions:
+                return ScreenerVerdict::promotions;
+        }
+    }
+    if (!book.enabledSince || message.date < *book.enabledSince) return ScreenerVerdict::inbox;
+    if (myAddresses.contains(*address) || book.known.contains(*address) || grandfathered.contains(*address) ||
+        vips.emails.contains(*address))
+        return ScreenerVerdict::inbox;
+    return ScreenerVerdict::screening;
+}
+
+bool Screener::referencesKnownConversation(const MessageSummary& message) const {
+    std::vector<std::string> references;
+    const auto collect = [&references](std::string_view reference) {
+        const std::string_view trimmed = text::trimWhitespaceAndNewlines(reference);
+        if (!trimmed.empty()) references.push_back(text::lowercased(trimmed));
+    };
+    if (message.inReplyTo) collect(*message.inReplyTo);
+    if (message.references)
+        for (const std::string& reference : *message.references) collect(reference);
+    if (references.empty()) return false;
+
+    for (const std::string& reference : references)
+        if (conversationIDs.contains(reference)) return true;
+
+    // The text after each own address's last "@".
+    std::vector<std::string> ownDomains;
+    ownDomains.reserve(myAddresses.size());
+    for (const std::string& address : myAddresses)
+        ownDomains.push_back(address.substr(address.rfind('@') + 1));
+    for (const std::string& reference : references)
+        if (isOwnDomain(referenceDomain(reference), ownDomains)) return true;
+    return false;
+}
+
+ScreenerVerdict Screener::verdict(const MessageSummary& message) const {
+    const ScreenerVerdict fromSender = senderVerdict(message);
+    if (fromSender != ScreenerVerdict::screening) return fromSender;
+    return referencesKnownConversation(message) ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
+}
+
+Screener Screener::withConversations(const std::vector<MessageSummary>& messages) const {
+    Screener copy = *this;
+    copy.conversationIDs.clear();
+    for (const MessageSummary& message : messages) {
+        if (senderVerdict(message) != ScreenerVerdict::inbox) continue;
+        if (auto key = SnoozeBook::keyFor(message.messageID)) copy.conversationIDs.insert(std::move(*key));
+    }
+    return copy;
+}
+
+ScreenerVerdict Screener::verdictForThread(const std::vector<MessageSummary>& messages) const {
+    // The verdicts are ordered from most to least visible, so the smallest one wins.
+    ScreenerVerdict best = ScreenerVerdict::blocked;
+    for (const MessageSummary& message : messages) {
+        best = std::min(best, verdict(message));
+        if (best == ScreenerVerdict::inbox) break;
+    }
+    return best;
+}
+
+std::vector<MessageSummary> Screener::blockedMessages(const std::vector<MessageSummary>& messages) const {
+    std::vector<MessageSummary> result;
+    for (const MessageSummary& message : messages)
+        if (verdict(message) == ScreenerVerdict::blocked) result.push_back(message);
+    return result;
+}
+
+std::vector<Screener::Pending> Screener::pending(const std::vector<MessageSummary>& messages) const {
+    std::vector<Pending> entries;
+    std::map<std::string, std::size_t> indexOf;
+    for (const MessageSummary& message : messages) {
+        if (message.from.empty() || verdict(message) != ScreenerVerdict::screening) continue;
+        auto address = normalizedAddress(message.from.front().email);
+        if (!address) continue;
+        const auto [found, inserted] = indexOf.try_emplace(std::move(*address), entries.size());
+        if (inserted) entries.push_back(Pending{message.from.front(), {}});
+        entries[found->second].messages.push_back(message);
+    }
+    struct Keyed {
+        Date latest;
+        std::string id;
+        Pending entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (Pending& entry : entries) {
+        const Date latest = entry.latestDate();
+        std::string id = entry.id();
+        keyed.push_back({latest, std::move(id), std::move(entry)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.latest != b.latest) return a.latest > b.latest;
+        return a.id > b.id;
+    });
+    std::vector<Pending> result;
+    result.reserve(keyed.size());
+    for (Keyed& each : keyed) result.push_back(std::move(each.entry));
+    return result;
+}
+
+}  // namespace corvane

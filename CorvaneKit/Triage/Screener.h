@@ -1,0 +1,70 @@
+#pragma once
+// The screener's verdict per message: shown (inbox), sent to Promotions, held until the user
+// decides about a first-time sender (screening), or hidden because the sender is blocked. It
+// joins the book with the user's own addresses, the senders whose mail predates screening, the
+// VIPs and the conversations the user already takes part in. Built when needed over a corpus of
+// recent mail, never stored; every query leaves it unchanged.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Accounts/MessageSummary.h"
+#include "MIME/MailAddress.h"
+#include "MessageList/VIPList.h"
+#include "Support/Date.h"
+#include "Triage/ScreenerBook.h"
+#include "Triage/ScreenerVerdict.h"
+
+namespace corvane {
+
+struct Screener {
+    // One sender waiting for a decision, with their waiting messages.
+    struct Pending {
+        MailAddress sender;  // the first From address of the first waiting message met, as written
+        std::vector<MessageSummary> messages;  // in input order
+
+        // The normalised address, or the address as written when it does not normalise.
+        std::string id() const;
+        // The latest date among the messages; the clock's earliest value when there are none.
+        Date latestDate() const;
+
+        friend bool operator==(const Pending&, const Pending&) = default;
+    };
+
+    ScreenerBook book;
+    std::unordered_set<std::string> myAddresses;    // normalised
+    std::unordered_set<std::string> grandfathered;  // normalised senders of mail older than screening
+    VIPList vips;
+    std::unordered_set<std::string> conversationIDs;  // keys of corpus messages whose sender is let through
+
+    Screener() = default;
+    // The own addresses are normalised (those that do not normalise are dropped); the others are
+    // used as given; no conversations yet.
+    Screener(ScreenerBook book, const std::vector<std::string>& myAddresses,
+             std::unordered_set<std::string> grandfathered, VIPList vips);
+
+    // Normalised senders of the messages dated before the book's enabledSince; empty while
+    // screening is off.
+    static std::unordered_set<std::string> grandfatheredSenders(const std::vector<MessageSummary>& messages,
+                                                                const ScreenerBook& book);
+    // A copy whose conversationIDs are the keys of the given messages whose sender is let through.
+    Screener withConversations(const std::vector<MessageSummary>& messages) const;
+
+    ScreenerVerdict verdict(const MessageSummary& message) const;
+    // inbox if any message is inbox, else promotions if any is, else screening if any is, else
+    // blocked (also for an empty conversation).
+    ScreenerVerdict verdictForThread(const std::vector<MessageSummary>& messages) const;
+    // The messages whose verdict is blocked, in input order.
+    std::vector<MessageSummary> blockedMessages(const std::vector<MessageSummary>& messages) const;
+    // The waiting senders, newest latest message first; equal dates by the greater id first.
+    std::vector<Pending> pending(const std::vector<MessageSummary>& messages) const;
+
+    friend bool operator==(const Screener&, const Screener&) = default;
+
+private:
+    // The verdict from the sender alone, before the message's references are looked at.
+    ScreenerVerdict senderVerdict(const MessageSummary& message) const;
+    bool referencesKnownConversation(const MessageSummary& message) const;
+};
+
+}  // namespace corvane
