@@ -66,7 +66,12 @@ RichCompose::BodyParts RichCompose::bodyParts(const RichDocument& document) {
 }
 
 std::string RichCompose::htmlDocument(std::string_view fragment) {
-    return "<html><body>" + std::string(fragment) + "</body></html>";
+    std::string out;
+    out.reserve(fragment.size() + 26);
+    out += "<html><body>";
+    out += fragment;
+    out += "</body></html>";
+    return out;
 }
 
 std::string RichCompose::stripDocumentWrapper(std::string_view html) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -19,7 +18,9 @@ namespace corvane {
 
 namespace {
 
-using Attributes = std::map<std::string, std::string, std::less<>>;
+// Few per tag: a list searched by name beats a map. A later attribute of a name replaces an
+// earlier one.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
 
 struct Tag {
     std::string name;  // lower-cased; "!" for comments and declarations
@@ -29,6 +30,13 @@ struct Tag {
 };
 
 bool isASCIIDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+bool isASCIILetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Character references decoded; most values and texts have none.
+std::string decoded(std::string_view text) {
+    return text.find('&') == std::string_view::npos ? std::string(text) : HTMLText::decodeEntities(text);
+}
 
 std::string lowercasedName(std::string_view name) {
     return text::isASCII(name) ? text::asciiLowercased(name) : text::lowercased(name);
@@ -60,6 +68,35 @@ std::string replacingAll(std::string_view s, std::string_view what, std::string_
     }
     out.append(s.substr(start));
     return out;
+}
+
+// RichParagraph::merged without copying: the runs the reader builds are its own.
+void mergeInPlace(std::vector<RichRun>& runs) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        RichRun& run = runs[i];
+        if (!run.image && run.text.empty()) continue;
+        if (!run.image && kept > 0 && !runs[kept - 1].image && runs[kept - 1].sameFormatting(run)) {
+            runs[kept - 1].text += run.text;
+            continue;
+        }
+        if (kept != i) runs[kept] = std::move(run);
+        ++kept;
+    }
+    runs.resize(kept);
+}
+
+// The two tag sets, tested without hashing: this runs once per tag.
+bool isSkipped(std::string_view name) {
+    return name == "style" || name == "script" || name == "title" || name == "head";
+}
+
+bool isBlock(std::string_view name) {
+    if (name.size() == 2 && ((name[0] == 'h' && name[1] >= '1' && name[1] <= '6') || name == "li" || name == "ul" ||
+                             name == "ol" || name == "tr" || name == "hr" || name == "dl" || name == "dt" || name == "dd"))
+        return true;
+    return name == "div" || name == "p" || name == "blockquote" || name == "pre" || name == "table" ||
+           name == "section" || name == "article" || name == "header" || name == "footer" || name == "center";
 }
 
 class Parser {
@@ -98,6 +135,7 @@ private:
     std::optional<std::int64_t> heading_;
     std::int64_t inPre_ = 0;
     std::int64_t skipDepth_ = 0;
+    std::string collapsed_;  // appendText's buffer, its capacity reused
 
     static void step(std::int64_t& counter, std::int64_t by) { counter = std::max<std::int64_t>(0, counter + by); }
 
@@ -125,6 +163,11 @@ private:
         }
         const std::size_t nameStart = p;
         while (p < n) {
+            if (isASCIILetterOrDigit(html[p])) {
+                ++p;
+                continue;
+            }
+            if (static_cast<unsigned char>(html[p]) < 0x80) break;
             std::size_t next = p;
             const char32_t c = text::nextScalar(html, next);
             if (!isASCIIDigit(c) && !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) break;
@@ -162,7 +205,14 @@ private:
                     q = valueEnd;
                 }
             }
-            if (!name.empty()) tag.attributes.insert_or_assign(name, HTMLText::decodeEntities(value));
+            if (!name.empty()) {
+                auto existing = std::find_if(tag.attributes.begin(), tag.attributes.end(),
+                                             [&](const auto& attribute) { return attribute.first == name; });
+                if (existing != tag.attributes.end())
+                    existing->second = decoded(value);
+                else
+                    tag.attributes.emplace_back(name, decoded(value));
+            }
             p = std::max(q, attributeStart + 1);
         }
         tag.end = n;
@@ -170,20 +220,20 @@ private:
     }
 
     static std::optional<std::string> attribute(const Tag& tag, std::string_view name) {
-        const auto found = tag.attributes.find(name);
-        if (found == tag.attributes.end()) return std::nullopt;
-        return found->second;
+        for (const auto& [key, value] : tag.attributes)
+            if (key == name) return value;
+        return std::nullopt;
     }
 
     void handleTag(const Tag& tag) {
         const std::int64_t by = tag.closing ? -1 : 1;
         const std::string_view name = tag.name;
-        if (RichHTMLReader::skippedTags().contains(name)) {
+        if (isSkipped(name)) {
             step(skipDepth_, by);
             return;
         }
         if (skipDepth_ > 0) return;
-        if (RichHTMLReader::blockTags().contains(name)) finishParagraph(false);
+        if (isBlock(name)) finishParagraph(false);
 
         if (name == "b" || name == "strong") {
             step(bold_, by);
@@ -271,10 +321,22 @@ private:
     void appendText(std::string_view raw) {
         if (skipDepth_ > 0) return;
         if (inPre_ == 0) {
-            std::string collapsed;
-            collapsed.reserve(raw.size());
+            std::string& collapsed = collapsed_;
+            collapsed.clear();
             bool inWhite = false;
             for (std::size_t p = 0; p < raw.size();) {
+                const unsigned char b = static_cast<unsigned char>(raw[p]);
+                if (b < 0x80) {
+                    ++p;
+                    if (b == ' ' || (b >= '\t' && b <= '\r')) {
+                        if (!inWhite) collapsed += ' ';
+                        inWhite = true;
+                    } else {
+                        collapsed += static_cast<char>(b);
+                        inWhite = false;
+                    }
+                    continue;
+                }
                 const std::size_t start = p;
                 const char32_t c = text::nextScalar(raw, p);
                 if (isCollapsible(c)) {
@@ -290,22 +352,22 @@ private:
                 while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
                 if (piece.empty()) return;
             }
-            std::string decoded = HTMLText::decodeEntities(piece);
-            if (decoded.empty()) return;
-            appendRun(RichRun::textRun(std::move(decoded), bold_ > 0, italic_ > 0, underline_ > 0, strike_ > 0,
+            std::string text = decoded(piece);
+            if (text.empty()) return;
+            appendRun(RichRun::textRun(std::move(text), bold_ > 0, italic_ > 0, underline_ > 0, strike_ > 0,
                                        code_ > 0, links_.empty() ? std::nullopt : links_.back(), currentSize()));
             return;
         }
-        const std::string decoded = replacingAll(HTMLText::decodeEntities(raw), "\r\n", "\n");
+        const std::string lines = replacingAll(decoded(raw), "\r\n", "\n");
         std::size_t start = 0;
         for (bool first = true;; first = false) {
-            const std::size_t end = decoded.find('\n', start);
+            const std::size_t end = lines.find('\n', start);
             if (!first) {
                 if (!current_) newParagraph();
                 finishParagraph(true);
             }
             const std::string_view piece =
-                std::string_view(decoded).substr(start, end == std::string::npos ? std::string::npos : end - start);
+                std::string_view(lines).substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (!piece.empty()) appendRun(RichRun::textRun(std::string(piece)));
             if (end == std::string::npos) break;
             start = end + 1;
@@ -339,7 +401,7 @@ private:
         }
         for (RichRun& run : paragraph.runs)
             if (run.text.find("\u00A0") != std::string::npos) run.text = replacingAll(run.text, "\u00A0", " ");
-        paragraph.runs = paragraph.mergedRuns();
+        mergeInPlace(paragraph.runs);
         if (paragraph.runs.empty() && !keepEmpty) return;
         paragraphs.push_back(std::move(paragraph));
     }

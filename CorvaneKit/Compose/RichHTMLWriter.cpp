@@ -1,5 +1,7 @@
 #include "Compose/RichHTMLWriter.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 
 #include "Compose/RichDocument.h"
@@ -7,7 +9,6 @@
 #include "MIME/HTMLSanitizer.h"
 #include "MIME/HTMLText.h"
 #include "MIME/MessageHTML.h"
-#include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -81,7 +82,11 @@ void writeRun(const RichRun& run, bool& previousWasSpace, bool isLast, std::stri
         if (run.italic) out += "<i>";
         if (run.underline) out += "<u>";
         if (run.strikethrough) out += "<s>";
-        if (css) out += "<span style=\"font-size: " + std::string(*css) + "\">";
+        if (css) {
+            out += "<span style=\"font-size: ";
+            out += *css;
+            out += "\">";
+        }
         if (run.code) out += "<code>";
         RichHTMLWriter::escapeText(run.text, previousWasSpace, isLast, out);
         if (run.code) out += "</code>";
@@ -95,7 +100,6 @@ void writeRun(const RichRun& run, bool& previousWasSpace, bool isLast, std::stri
 }
 
 void writeParagraph(const RichParagraph& paragraph, std::string& out) {
-    const std::vector<RichRun> runs = paragraph.mergedRuns();
     std::string_view name = "div";
     std::string heading;
     if (paragraph.list) {
@@ -109,48 +113,95 @@ void writeParagraph(const RichParagraph& paragraph, std::string& out) {
     out += '>';
     const std::size_t contentStart = out.size();
     bool previousWasSpace = true;
-    for (std::size_t i = 0; i < runs.size(); ++i) writeRun(runs[i], previousWasSpace, i + 1 == runs.size(), out);
+    RichParagraph::forEachMergedRun(
+        paragraph.runs, [&](const RichRun& run, bool isLast) { writeRun(run, previousWasSpace, isLast, out); });
     if (out.size() == contentStart || std::string_view(out).substr(contentStart).ends_with("<br>")) out += "<br>";
     out += "</";
     out += name;
     out += '>';
 }
 
+// Whether the ASCII character at `i` is a user-perceived character of its own: no Prepend
+// scalar before it, no Extend, ZWJ or SpacingMark scalar after it. Only non-ASCII neighbours can
+// join it, so plain text never asks ICU.
+bool standsAlone(std::string_view text, std::size_t i) {
+    if (i > 0 && static_cast<unsigned char>(text[i - 1]) >= 0x80) {
+        std::size_t start = i - 1;
+        while (start > 0 && i - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        std::size_t p = start;
+        const char32_t previous = text::nextScalar(text, p);
+        if (p == i && u_getIntPropertyValue(static_cast<UChar32>(previous), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_PREPEND)
+            return false;
+    }
+    if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+        std::size_t p = i + 1;
+        const auto kind = u_getIntPropertyValue(static_cast<UChar32>(text::nextScalar(text, p)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        if (kind == U_GCB_EXTEND || kind == U_GCB_ZWJ || kind == U_GCB_SPACING_MARK) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+// By characters: a character that is one of the escaped ASCII characters with a combining mark
+// on it matches no rule and is copied like any other, so the walk goes by bytes and looks at the
+// neighbours of those few characters only.
 void RichHTMLWriter::escapeText(std::string_view text, bool& previousWasSpace, bool isLast, std::string& out) {
     const std::size_t start = out.size();
-    forEachCharacter(text, [&](std::string_view c) {
-        if (c.size() == 1) {
-            switch (c[0]) {
-                case ' ':
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x80) {
+            if (text.substr(i, 3) == "\u2028") {
+                out += "<br>";
+                previousWasSpace = true;
+                i += 3;
+                continue;
+            }
+            const std::size_t scalarStart = i;
+            (void)text::nextScalar(text, i);
+            out.append(text, scalarStart, i - scalarStart);
+            previousWasSpace = false;
+            continue;
+        }
+        ++i;
+        switch (b) {
+            case '\t':
+                out += "&nbsp;&nbsp;&nbsp;&nbsp;";
+                previousWasSpace = true;
+                continue;
+            case '\r':
+                if (i < n && text[i] == '\n') {
+                    out += "\r\n";  // CR LF is one character that no rule names
+                    ++i;
+                    previousWasSpace = false;
+                    continue;
+                }
+                [[fallthrough]];
+            case '\n':
+                out += "<br>";
+                previousWasSpace = true;
+                continue;
+            case ' ':
+            case '&':
+            case '<':
+            case '>':
+            case '"':
+                if (!standsAlone(text, i - 1)) break;
+                if (b == ' ') {
                     out += previousWasSpace ? "&nbsp;" : " ";
                     previousWasSpace = true;
-                    return;
-                case '\t':
-                    out += "&nbsp;&nbsp;&nbsp;&nbsp;";
-                    previousWasSpace = true;
-                    return;
-                case '\n':
-                case '\r':
-                    out += "<br>";
-                    previousWasSpace = true;
-                    return;
-                case '&': out += "&amp;"; break;
-                case '<': out += "&lt;"; break;
-                case '>': out += "&gt;"; break;
-                case '"': out += "&quot;"; break;
-                default: out += c;
-            }
-        } else if (c == "\u2028") {
-            out += "<br>";
-            previousWasSpace = true;
-            return;
-        } else {
-            out += c;
+                    continue;
+                }
+                out += b == '&' ? "&amp;" : b == '<' ? "&lt;" : b == '>' ? "&gt;" : "&quot;";
+                previousWasSpace = false;
+                continue;
+            default: break;
         }
+        out += static_cast<char>(b);
         previousWasSpace = false;
-    });
+    }
     if (isLast && out.size() > start && out.back() == ' ') {
         out.pop_back();
         out += "&nbsp;";
@@ -190,6 +241,7 @@ void RichHTMLWriter::moveContainers(std::vector<Container>& open, const std::vec
 
 std::string RichHTMLWriter::html(const RichDocument& document) {
     std::string out;
+    out.reserve(document.blocks.size() * 96);
     std::vector<Container> open;
     std::optional<std::vector<std::string>> pendingCode;
     for (const RichBlock& block : document.blocks) {

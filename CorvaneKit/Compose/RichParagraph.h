@@ -61,9 +61,41 @@ struct RichParagraph {
     // image runs kept as they are.
     std::vector<RichRun> mergedRuns() const;
     static std::vector<RichRun> merged(const std::vector<RichRun>& runs);
+    // Visits the runs of the normal form in order, as visit(run, isLast), copying only the runs
+    // that are joined: the writers' way of reading runs without copying every paragraph.
+    template <class Visit>
+    static void forEachMergedRun(const std::vector<RichRun>& runs, Visit&& visit);
 
     friend bool operator==(const RichParagraph&, const RichParagraph&) = default;
 };
+
+template <class Visit>
+void RichParagraph::forEachMergedRun(const std::vector<RichRun>& runs, Visit&& visit) {
+    const std::size_t n = runs.size();
+    auto kept = [&](std::size_t k) { return runs[k].image || !runs[k].text.empty(); };
+    std::size_t k = 0;
+    while (k < n && !kept(k)) ++k;
+    while (k < n) {
+        std::size_t end = k + 1, members = 1;
+        if (!runs[k].image) {
+            while (end < n && (runs[end].image || runs[end].text.empty() || runs[end].sameFormatting(runs[k]))) {
+                if (runs[end].image) break;
+                if (!runs[end].text.empty()) ++members;
+                ++end;
+            }
+        }
+        std::size_t next = end;
+        while (next < n && !kept(next)) ++next;
+        if (members == 1) {
+            visit(runs[k], next >= n);
+        } else {
+            RichRun joined = runs[k];
+            for (std::size_t j = k + 1; j < end; ++j) joined.text += runs[j].text;
+            visit(static_cast<const RichRun&>(joined), next >= n);
+        }
+        k = next;
+    }
+}
 
 inline constexpr JsonEnumName<RichListKind> kRichListKindNames[] = {{RichListKind::bullet, "bullet"},
                                                                     {RichListKind::numbered, "numbered"}};

@@ -21,22 +21,29 @@ std::string repeated(std::string_view piece, std::size_t times) {
     return out;
 }
 
-// Line separators (U+2028) as line feeds.
-std::string withLineFeeds(const std::string& text) {
-    if (text.find("\u2028") == std::string::npos) return text;
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t found; (found = text.find("\u2028", start)) != std::string::npos; start = found + 3) {
-        out.append(text, start, found - start);
-        out += '\n';
+// A run's contribution: "[alt]" for an image, else the text and a target it does not show.
+void appendRunText(const RichRun& run, std::string& out) {
+    if (run.image) {
+        if (!run.image->alt.empty()) out += "[" + run.image->alt + "]";
+        return;
     }
-    out.append(text, start, std::string::npos);
-    return out;
+    out += run.text;
+    if (!run.link) return;
+    const std::optional<std::string> target = RichLink::normalized(*run.link);
+    if (!target) return;
+    const std::string_view shown =
+        std::string_view(*target).starts_with("mailto:") ? std::string_view(*target).substr(7) : *target;
+    const std::string_view trimmed = text::trimWhitespace(run.text);
+    if (!trimmed.empty() && trimmed != shown && trimmed != *target) {
+        out += " <";
+        out += shown;
+        out += ">";
+    }
 }
 
-void appendParagraph(const RichParagraph& paragraph, std::vector<std::int64_t>& counters, std::string& out,
-                     bool& first) {
-    const std::string quote = repeated("> ", nonNegative(paragraph.quoteLevel));
+void appendParagraph(const RichParagraph& paragraph, std::vector<std::int64_t>& counters, std::string& body,
+                     std::string& out, bool& first) {
+    const std::size_t quoteLevel = nonNegative(paragraph.quoteLevel);
     std::string listPrefix;
     if (!paragraph.list) {
         counters.clear();
@@ -52,9 +59,22 @@ void appendParagraph(const RichParagraph& paragraph, std::vector<std::int64_t>& 
             listPrefix += "\u2022 ";
         }
     }
-    const std::string continuation(text::characterCount(listPrefix), ' ');
 
-    const std::string body = withLineFeeds(RichPlainText::paragraphText(paragraph.mergedRuns()));
+    body.clear();
+    RichParagraph::forEachMergedRun(paragraph.runs, [&](const RichRun& run, bool) { appendRunText(run, body); });
+    // Line separators (U+2028) count as line feeds.
+    if (body.find("\u2028") != std::string::npos) {
+        std::size_t write = 0;
+        for (std::size_t read = 0; read < body.size();) {
+            if (body.compare(read, 3, "\u2028") == 0) {
+                body[write++] = '\n';
+                read += 3;
+            } else {
+                body[write++] = body[read++];
+            }
+        }
+        body.resize(write);
+    }
 
     std::size_t start = 0;
     for (bool firstPiece = true;; firstPiece = false) {
@@ -63,11 +83,13 @@ void appendParagraph(const RichParagraph& paragraph, std::vector<std::int64_t>& 
             std::string_view(body).substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!first) out += '\n';
         first = false;
-        const std::size_t lineStart = out.size();
-        out += quote;
-        out += firstPiece ? listPrefix : continuation;
+        for (std::size_t i = 0; i < quoteLevel; ++i) out += "> ";
+        if (firstPiece)
+            out += listPrefix;
+        else
+            out.append(text::characterCount(listPrefix), ' ');
         out += piece;
-        if (!quote.empty() && piece.empty() && out.size() > lineStart && out.back() == ' ') out.pop_back();
+        if (quoteLevel > 0 && piece.empty() && out.back() == ' ') out.pop_back();
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -77,29 +99,14 @@ void appendParagraph(const RichParagraph& paragraph, std::vector<std::int64_t>& 
 
 std::string RichPlainText::paragraphText(const std::vector<RichRun>& runs) {
     std::string out;
-    for (const RichRun& run : runs) {
-        if (run.image) {
-            if (!run.image->alt.empty()) out += "[" + run.image->alt + "]";
-            continue;
-        }
-        out += run.text;
-        if (!run.link) continue;
-        const std::optional<std::string> target = RichLink::normalized(*run.link);
-        if (!target) continue;
-        const std::string_view shown =
-            std::string_view(*target).starts_with("mailto:") ? std::string_view(*target).substr(7) : *target;
-        const std::string_view trimmed = text::trimWhitespace(run.text);
-        if (!trimmed.empty() && trimmed != shown && trimmed != *target) {
-            out += " <";
-            out += shown;
-            out += ">";
-        }
-    }
+    for (const RichRun& run : runs) appendRunText(run, out);
     return out;
 }
 
 std::string RichPlainText::text(const RichDocument& document) {
     std::string out;
+    out.reserve(document.blocks.size() * 48);
+    std::string body;  // one paragraph's text, its capacity reused
     std::vector<std::int64_t> counters;
     bool first = true;
     for (const RichBlock& block : document.blocks) {
@@ -110,7 +117,7 @@ std::string RichPlainText::text(const RichDocument& document) {
             out += quoted->plainText();
             continue;
         }
-        appendParagraph(*block.paragraph(), counters, out, first);
+        appendParagraph(*block.paragraph(), counters, body, out, first);
     }
     return out;
 }

@@ -20,6 +20,8 @@ struct RichSampleOptions {
     bool underlineAndSize = true;   // Markdown has no form for them
     bool codeWithStyles = true;     // Markdown writes a code run without its other styles
     bool quotedOriginal = true;     // a reply or forward quote as the last block
+    std::uint32_t wordsPerRun = 3;  // at most; prose has longer runs than the tests need
+    std::uint32_t segments = 4;     // differently formatted stretches per paragraph, at most
 };
 
 inline const std::vector<std::string>& richSampleWords() {
@@ -55,7 +57,7 @@ inline RichRun richSampleRun(std::mt19937& random, const RichSampleOptions& opti
         if (random() % 3 == 0) run.link = links[random() % links.size()];
         return run;
     }
-    RichRun run = RichRun::textRun(richSampleText(random, 1 + random() % 3));
+    RichRun run = RichRun::textRun(richSampleText(random, 1 + random() % options.wordsPerRun));
     const std::uint32_t roll = random();
     run.code = roll % 5 == 0;
     if (!run.code || options.codeWithStyles) {
@@ -77,7 +79,7 @@ inline RichRun richSampleRun(std::mt19937& random, const RichSampleOptions& opti
 // the Markdown form ever touches a letter of its neighbour.
 inline std::vector<RichRun> richSampleRuns(std::mt19937& random, const RichSampleOptions& options) {
     std::vector<RichRun> runs;
-    const std::size_t segments = 1 + random() % 4;
+    const std::size_t segments = 1 + random() % options.segments;
     for (std::size_t i = 0; i < segments; ++i) {
         if (i > 0) runs.push_back(RichRun::textRun(" "));
         runs.push_back(richSampleRun(random, options));
