@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -114,7 +115,7 @@ public:
                     }
                 }
             }
-            if (!format.link && (is(i, end, "h") || is(i, end, "H")) && (i == begin || !isLetterOrDigit(c_[i - 1]))) {
+            if (!format.link && is(i, end, "h") && (i == begin || !isLetterOrDigit(c_[i - 1]))) {
                 const std::string head = text::asciiLowercased(join(i, std::min(end, i + 8)));
                 if (head.starts_with("http://") || head.starts_with("https://")) {
                     std::size_t k = i;
@@ -246,7 +247,7 @@ std::optional<RichParagraph> lineParagraph(std::string_view line, bool& inCode) 
     for (;;) {
         const std::size_t spaces = leadingSpaces(rest);
         if (spaces > 3 || spaces >= rest.size() || rest[spaces] != '>') break;
-        ++quoteLevel;
+        quoteLevel = std::min(quoteLevel + 1, RichParagraph::maxNesting);
         rest.remove_prefix(spaces + 1);
         if (rest.starts_with(' ')) rest.remove_prefix(1);
     }

@@ -86,6 +86,11 @@ void mergeInPlace(std::vector<RichRun>& runs) {
     runs.resize(kept);
 }
 
+bool isReadAttribute(std::string_view name) {
+    return name == "href" || name == "style" || name == "size" || name == "src" || name == "width" ||
+           name == "height" || name == "alt";
+}
+
 // The two tag sets, tested without hashing: this runs once per tag.
 bool isSkipped(std::string_view name) {
     return name == "style" || name == "script" || name == "title" || name == "head";
@@ -205,7 +210,9 @@ private:
                     q = valueEnd;
                 }
             }
-            if (!name.empty()) {
+            // Only the attributes some rule reads are kept, so a tag with thousands of others
+            // costs no more than reading past them.
+            if (isReadAttribute(name)) {
                 auto existing = std::find_if(tag.attributes.begin(), tag.attributes.end(),
                                              [&](const auto& attribute) { return attribute.first == name; });
                 if (existing != tag.attributes.end())
@@ -381,8 +388,9 @@ private:
         else if (heading_)
             paragraph.style = RichParagraphStyle::heading(*heading_);
         if (!lists_.empty()) paragraph.list = lists_.back();
-        paragraph.listLevel = lists_.empty() ? 0 : static_cast<std::int64_t>(lists_.size()) - 1;
-        paragraph.quoteLevel = quoteLevel_;
+        const auto depth = static_cast<std::int64_t>(lists_.size()) - 1;
+        paragraph.listLevel = std::clamp<std::int64_t>(depth, 0, RichParagraph::maxNesting);
+        paragraph.quoteLevel = std::min(quoteLevel_, RichParagraph::maxNesting);
         current_ = std::move(paragraph);
     }
 

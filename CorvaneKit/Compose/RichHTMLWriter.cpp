@@ -56,8 +56,6 @@ void writeCodeBlock(std::optional<std::vector<std::string>>& pending, std::strin
     pending.reset();
 }
 
-std::size_t nonNegative(std::int64_t value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
-
 // Writes one run; the style elements open outermost first: a, b, i, u, s, span, code.
 void writeRun(const RichRun& run, bool& previousWasSpace, bool isLast, std::string& out) {
     const std::optional<std::string> target = run.link ? RichLink::normalized(*run.link) : std::nullopt;
@@ -210,9 +208,9 @@ void RichHTMLWriter::escapeText(std::string_view text, bool& previousWasSpace, b
 
 std::vector<RichHTMLWriter::Container> RichHTMLWriter::targetContainers(const RichParagraph& paragraph,
                                                                         const std::vector<Container>& open) {
-    std::vector<Container> target(nonNegative(paragraph.quoteLevel), Container::quote());
+    std::vector<Container> target(RichParagraph::writtenDepth(paragraph.quoteLevel), Container::quote());
     if (!paragraph.list) return target;
-    const std::size_t outer = std::min(nonNegative(paragraph.listLevel), kMaxOuterListLevels);
+    const std::size_t outer = std::min(RichParagraph::writtenDepth(paragraph.listLevel), kMaxOuterListLevels);
     for (std::size_t step = 0; step < outer; ++step) {
         const std::size_t p = target.size();
         if (p < open.size() && open[p].kind == Container::Kind::list &&
@@ -253,7 +251,7 @@ std::string RichHTMLWriter::html(const RichDocument& document) {
         }
         const RichParagraph& paragraph = *block.paragraph();
         if (paragraph.style.isCodeBlock() && !paragraph.list) {
-            const std::size_t quoteLevel = nonNegative(paragraph.quoteLevel);
+            const std::size_t quoteLevel = RichParagraph::writtenDepth(paragraph.quoteLevel);
             if (!pendingCode || open.size() != quoteLevel) {
                 writeCodeBlock(pendingCode, out);
                 moveContainers(open, std::vector<Container>(quoteLevel, Container::quote()), out);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::string_view kFence = "```";
 
-std::size_t nonNegative(std::int64_t value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
-
 std::string repeated(std::string_view piece, std::size_t times) {
     std::string out;
     out.reserve(piece.size() * times);
@@ -68,7 +66,7 @@ std::string RichMarkdownWriter::markdown(const RichDocument& document) {
             continue;
         }
         const RichParagraph& paragraph = *block.paragraph();
-        const std::string quote = repeated("> ", nonNegative(paragraph.quoteLevel));
+        const std::string quote = repeated("> ", RichParagraph::writtenDepth(paragraph.quoteLevel));
         if (paragraph.style.isCodeBlock()) {
             if (!fenceOpen) lines.push_back(quote + std::string(kFence));
             fenceOpen = true;
@@ -82,9 +80,9 @@ std::string RichMarkdownWriter::markdown(const RichDocument& document) {
         if (!paragraph.list) {
             counters.clear();
             if (paragraph.style.isHeading())
-                prefix = std::string(nonNegative(paragraph.style.level()), '#') + " ";
+                prefix = std::string(RichParagraph::writtenDepth(paragraph.style.level()), '#') + " ";
         } else {
-            const std::size_t depth = nonNegative(paragraph.listLevel);
+            const std::size_t depth = RichParagraph::writtenDepth(paragraph.listLevel);
             counters.resize(depth + 1, 0);
             prefix = repeated("  ", depth);
             if (*paragraph.list == RichListKind::numbered) {

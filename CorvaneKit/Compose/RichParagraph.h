@@ -2,6 +2,7 @@
 // One paragraph of a rich document: its runs, its block style (body, heading, code block), and
 // whether it is a list item and how deep it sits in lists and quotes. The model checks nothing:
 // the converters decide how they read unusual values (negative levels, a heading in a list).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,6 +53,16 @@ struct RichParagraph {
                   std::int64_t listLevel = 0, std::int64_t quoteLevel = 0);
     // A body paragraph of one plain run of `text` (no run when it is empty).
     static RichParagraph fromText(std::string_view text);
+
+    // The deepest quote or list level (and the most "#") the converters write or read: deeper
+    // values are taken as this deep. No mail nests further, and a level that comes from outside
+    // input (a draft edited elsewhere, a stored document) must not make an output grow with its
+    // square or ask for a string of a billion prefixes.
+    static constexpr std::int64_t maxNesting = 64;
+    // A level as the converters use it: below 0 counts as 0, above maxNesting as maxNesting.
+    static std::size_t writtenDepth(std::int64_t level) {
+        return static_cast<std::size_t>(level < 0 ? 0 : level > maxNesting ? maxNesting : level);
+    }
 
     // The run texts joined; image runs contribute nothing.
     std::string plainText() const;

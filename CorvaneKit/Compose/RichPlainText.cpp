@@ -12,8 +12,6 @@ namespace corvane {
 
 namespace {
 
-std::size_t nonNegative(std::int64_t value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
-
 std::string repeated(std::string_view piece, std::size_t times) {
     std::string out;
     out.reserve(piece.size() * times);
@@ -43,12 +41,12 @@ void appendRunText(const RichRun& run, std::string& out) {
 
 void appendParagraph(const RichParagraph& paragraph, std::vector<std::int64_t>& counters, std::string& body,
                      std::string& out, bool& first) {
-    const std::size_t quoteLevel = nonNegative(paragraph.quoteLevel);
+    const std::size_t quoteLevel = RichParagraph::writtenDepth(paragraph.quoteLevel);
     std::string listPrefix;
     if (!paragraph.list) {
         counters.clear();
     } else {
-        const std::size_t depth = nonNegative(paragraph.listLevel);
+        const std::size_t depth = RichParagraph::writtenDepth(paragraph.listLevel);
         counters.resize(depth + 1, 0);
         listPrefix = repeated("   ", depth);
         if (*paragraph.list == RichListKind::numbered) {

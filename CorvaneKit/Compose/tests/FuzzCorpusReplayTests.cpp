@@ -52,6 +52,7 @@ TEST(ComposeFuzzCorpus, DegenerateShapesReplay) {
     // unterminated comment and attribute, many stray "<", and a wrapper start without its end.
     replay(repeated("<span style=\"font-size:2em\"><a href=\"https://a.example\"><b>x", 20000));
     replay(repeated("<ul><li>a", 5000) + repeated("</ul>", 5000));
+    replay(repeated("<blockquote><ol><li>x", 50000));
     replay("<!--" + repeated("-- >", 100000));
     replay("<a href=\"" + repeated("x", 500000));
     replay(repeated("< <1 <", 100000));

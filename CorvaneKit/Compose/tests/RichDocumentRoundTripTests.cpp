@@ -98,5 +98,39 @@ TEST(RichDocumentRoundTrip, PlainTextPartKeepsTo78Columns) {
     }
 }
 
+TEST(RichDocumentLimits, DeepNestingFromOutsideStaysBounded) {
+    // A draft edited elsewhere with 100,000 nested quotes and lists: each paragraph is read at
+    // most 64 levels deep, so the plain text grows with the input, not with its square.
+    std::string html;
+    for (int i = 0; i < 100000; ++i) html += "<blockquote><ul><li>x";
+    const RichDocument document = RichHTMLReader::document(html);
+    ASSERT_EQ(document.blocks.size(), 100000u);
+    EXPECT_EQ(document.blocks.back().paragraph()->quoteLevel, RichParagraph::maxNesting);
+    EXPECT_EQ(document.blocks.back().paragraph()->listLevel, RichParagraph::maxNesting);
+    EXPECT_LT(RichPlainText::text(document).size(), 100000u * 400);
+    EXPECT_LT(RichMarkdownWriter::markdown(document).size(), 100000u * 400);
+
+    // A stored document with absurd levels writes as one 64 levels deep.
+    RichParagraph deep = RichParagraph::fromText("x");
+    deep.quoteLevel = std::int64_t{1} << 60;
+    deep.list = RichListKind::bullet;
+    deep.listLevel = std::int64_t{1} << 61;
+    RichParagraph heading = RichParagraph::fromText("h");
+    heading.style = RichParagraphStyle::heading(std::int64_t{1} << 62);
+    const RichDocument stored{{RichBlock(deep), RichBlock(heading)}};
+    std::string quotes, mdIndent;
+    for (int i = 0; i < 64; ++i) {
+        quotes += "> ";
+        mdIndent += "  ";
+    }
+    EXPECT_EQ(RichPlainText::text(stored), quotes + std::string(64 * 3, ' ') + "\u2022 x\nh");
+    EXPECT_EQ(RichMarkdownWriter::markdown(stored), quotes + mdIndent + "- x\n" + std::string(64, '#') + " h");
+    const std::string written = RichHTMLWriter::html(stored);
+    std::size_t opened = 0;
+    for (std::size_t at = 0; (at = written.find("<blockquote", at)) != std::string::npos; ++at) ++opened;
+    EXPECT_EQ(opened, 64u);
+    EXPECT_NE(written.find("<h3>h</h3>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace corvane
