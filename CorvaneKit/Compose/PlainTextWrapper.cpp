@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "Support/Text.h"
@@ -9,6 +11,21 @@
 namespace corvane::PlainTextWrapper {
 
 namespace {
+
+// The grapheme-break class of a scalar; the scalars below U+3000 and the CJK ideographs (all of
+// class Other) without a call into ICU, as this runs for every non-ASCII scalar of a body.
+std::int32_t graphemeClass(char32_t c) {
+    static const auto table = [] {
+        std::array<std::uint8_t, 0x3000> classes{};
+        for (char32_t s = 0; s < classes.size(); ++s)
+            classes[s] = static_cast<std::uint8_t>(
+                u_getIntPropertyValue(static_cast<UChar32>(s), UCHAR_GRAPHEME_CLUSTER_BREAK));
+        return classes;
+    }();
+    if (c < table.size()) return table[c];
+    if (c >= 0x4E00 && c <= 0x9FFF) return U_GCB_OTHER;
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+}
 
 // Characters of a text. Most text needs only three of the break rules: controls stand alone
 // (CR LF together), Extend and SpacingMark scalars join what comes before them (unless that is
@@ -26,7 +43,7 @@ std::int64_t length(std::string_view s) {
             continue;
         }
         const char32_t c = text::nextScalar(s, p);
-        switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+        switch (graphemeClass(c)) {
             case U_GCB_OTHER:
                 ++count;
                 joinable = true;
@@ -145,23 +162,30 @@ void appendWrappedLine(std::string_view line, std::int64_t width, std::string& o
         return;
     }
 
-    std::string current = firstPrefix + std::string(words.front());
-    std::int64_t currentLength = length(current);
+    // The current line is built in place at the end of `out`, from lineStart on.
+    std::size_t lineStart = out.size();
+    auto endLine = [&] {
+        while (out.size() > lineStart && out.back() == ' ') out.pop_back();
+    };
+    out += firstPrefix;
+    out += words.front();
+    std::int64_t currentLength = length(std::string_view(out).substr(lineStart));
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::int64_t wordLength = length(words[i]);
         if (currentLength + 1 + wordLength > width) {
-            out += trimmingTrailingSpaces(current);
+            endLine();
             out += '\n';
-            current = continuationPrefix;
-            current += words[i];
+            lineStart = out.size();
+            out += continuationPrefix;
+            out += words[i];
             currentLength = continuationLength + wordLength;
         } else {
-            current += ' ';
-            current += words[i];
+            out += ' ';
+            out += words[i];
             currentLength += 1 + wordLength;
         }
     }
-    out += trimmingTrailingSpaces(current);
+    endLine();
 }
 
 std::string wrap(std::string_view text, std::int64_t width) {

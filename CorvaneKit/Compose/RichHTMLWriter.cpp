@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 
 #include "Compose/RichDocument.h"
 #include "Compose/RichLink.h"
@@ -145,22 +146,36 @@ bool standsAlone(std::string_view text, std::size_t i) {
 // on it matches no rule and is copied like any other, so the walk goes by bytes and looks at the
 // neighbours of those few characters only.
 void RichHTMLWriter::escapeText(std::string_view text, bool& previousWasSpace, bool isLast, std::string& out) {
+    // The bytes that may begin a character with a rule: the ASCII ones, and 0xE2 for U+2028.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : std::string_view(" \t\n\r&<>\"\xE2")) special[c] = true;
+        return special;
+    }();
     const std::size_t start = out.size();
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        // Everything up to the next such byte is copied as it stands.
+        std::size_t plain = i;
+        while (plain < n && !kSpecial[static_cast<unsigned char>(text[plain])]) ++plain;
+        if (plain > i) {
+            out.append(text, i, plain - i);
+            previousWasSpace = false;
+            i = plain;
+            if (i == n) break;
+        }
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x80) {
+        if (b == 0xE2) {
             if (text.substr(i, 3) == "\u2028") {
                 out += "<br>";
                 previousWasSpace = true;
                 i += 3;
-                continue;
+            } else {
+                out += static_cast<char>(b);
+                previousWasSpace = false;
+                ++i;
             }
-            const std::size_t scalarStart = i;
-            (void)text::nextScalar(text, i);
-            out.append(text, scalarStart, i - scalarStart);
-            previousWasSpace = false;
             continue;
         }
         ++i;
@@ -181,24 +196,18 @@ void RichHTMLWriter::escapeText(std::string_view text, bool& previousWasSpace, b
                 out += "<br>";
                 previousWasSpace = true;
                 continue;
-            case ' ':
-            case '&':
-            case '<':
-            case '>':
-            case '"':
-                if (!standsAlone(text, i - 1)) break;
-                if (b == ' ') {
-                    out += previousWasSpace ? "&nbsp;" : " ";
-                    previousWasSpace = true;
-                    continue;
-                }
-                out += b == '&' ? "&amp;" : b == '<' ? "&lt;" : b == '>' ? "&gt;" : "&quot;";
-                previousWasSpace = false;
-                continue;
             default: break;
         }
-        out += static_cast<char>(b);
-        previousWasSpace = false;
+        if (!standsAlone(text, i - 1)) {
+            out += static_cast<char>(b);
+            previousWasSpace = false;
+        } else if (b == ' ') {
+            out += previousWasSpace ? "&nbsp;" : " ";
+            previousWasSpace = true;
+        } else {
+            out += b == '&' ? "&amp;" : b == '<' ? "&lt;" : b == '>' ? "&gt;" : "&quot;";
+            previousWasSpace = false;
+        }
     }
     if (isLast && out.size() > start && out.back() == ' ') {
         out.pop_back();
