@@ -45,7 +45,8 @@ struct Format {
 
 class InlineParser {
 public:
-    InlineParser(const std::vector<std::string_view>& chars, std::vector<RichRun>& out) : c_(chars), out_(out) {}
+    InlineParser(const std::vector<std::string_view>& chars, std::vector<RichRun>& out)
+        : c_(chars), out_(out) {}
 
     void parse(std::size_t begin, std::size_t end, const Format& format) {
         std::string pending;
@@ -79,9 +80,12 @@ public:
             if (const auto emphasis = findEmphasis(i, begin, end)) {
                 flush();
                 Format inner = format;
-                if (emphasis->marker == "**" || emphasis->marker == "__") inner.bold = true;
-                else if (emphasis->marker == "~~") inner.strikethrough = true;
-                else inner.italic = true;
+                if (emphasis->marker == "**" || emphasis->marker == "__")
+                    inner.bold = true;
+                else if (emphasis->marker == "~~")
+                    inner.strikethrough = true;
+                else
+                    inner.italic = true;
                 const std::size_t length = emphasis->marker.size();
                 parse(i + length, emphasis->close, inner);
                 i = emphasis->close + length;
@@ -103,12 +107,14 @@ public:
                 if (q < end) {
                     const std::string inner = join(i + 1, q);
                     const std::string lower = text::asciiLowercased(inner);
-                    if (lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("mailto:")) {
+                    if (lower.starts_with("http://") || lower.starts_with("https://") ||
+                        lower.starts_with("mailto:")) {
                         if (auto target = RichLink::normalized(inner)) {
                             flush();
                             std::string shown = inner.starts_with("mailto:") ? inner.substr(7) : inner;
-                            out_.push_back(RichRun::textRun(std::move(shown), format.bold, format.italic, false,
-                                                            format.strikethrough, false, std::move(target)));
+                            out_.push_back(RichRun::textRun(std::move(shown), format.bold, format.italic,
+                                                            false, format.strikethrough, false,
+                                                            std::move(target)));
                             i = q + 1;
                             continue;
                         }
@@ -127,8 +133,9 @@ public:
                         std::string address = join(i, k);
                         if (auto target = RichLink::normalized(address)) {
                             flush();
-                            out_.push_back(RichRun::textRun(std::move(address), format.bold, format.italic, false,
-                                                            format.strikethrough, false, std::move(target)));
+                            out_.push_back(RichRun::textRun(std::move(address), format.bold, format.italic,
+                                                            false, format.strikethrough, false,
+                                                            std::move(target)));
                             i = k;
                             continue;
                         }
@@ -176,7 +183,8 @@ private:
             const std::size_t length = marker.size();
             if (!markerAt(i, end, marker) || i + length >= end || c_[i + length] == " ") continue;
             if (length == 1 && c_[i + 1] == marker) continue;
-            if ((marker == "_" || marker == "__" || marker == "*") && i > begin && isLetterOrDigit(c_[i - 1])) continue;
+            if ((marker == "_" || marker == "__" || marker == "*") && i > begin && isLetterOrDigit(c_[i - 1]))
+                continue;
             for (std::size_t j = i + length; j < end;) {
                 if (c_[j] == "\\") {
                     j += 2;
@@ -235,8 +243,8 @@ std::optional<std::pair<RichListKind, std::size_t>> listMarker(std::string_view 
         if (rest.starts_with(bullet)) return std::pair{RichListKind::bullet, bullet.size()};
     std::size_t digits = 0;
     while (digits < rest.size() && digits < 4 && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-    if (digits >= 1 && digits <= 3 && rest.size() >= digits + 2 && (rest[digits] == '.' || rest[digits] == ')') &&
-        rest[digits + 1] == ' ')
+    if (digits >= 1 && digits <= 3 && rest.size() >= digits + 2 &&
+        (rest[digits] == '.' || rest[digits] == ')') && rest[digits + 1] == ' ')
         return std::pair{RichListKind::numbered, digits + 2};
     return std::nullopt;
 }
@@ -267,7 +275,8 @@ std::optional<RichParagraph> lineParagraph(std::string_view line, bool& inCode) 
     while (hashes < rest.size() && rest[hashes] == '#') ++hashes;
     if (hashes >= 1 && hashes <= 6 && hashes < rest.size() && rest[hashes] == ' ') {
         RichParagraph paragraph = paragraphOf(rest.substr(hashes + 1));
-        paragraph.style = RichParagraphStyle::heading(std::min<std::int64_t>(static_cast<std::int64_t>(hashes), 3));
+        paragraph.style =
+            RichParagraphStyle::heading(std::min<std::int64_t>(static_cast<std::int64_t>(hashes), 3));
         paragraph.quoteLevel = quoteLevel;
         return paragraph;
     }
@@ -300,7 +309,8 @@ RichDocument MarkdownRenderer::document(std::string_view source) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = source.find('\n', start);
-        std::string_view line = source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         if (auto paragraph = lineParagraph(line, inCode)) document.blocks.emplace_back(std::move(*paragraph));
         if (end == std::string_view::npos) break;

@@ -21,7 +21,8 @@ bool isLetterOrDigit(std::string_view c) {
 }  // namespace
 
 std::optional<MarkdownShortcuts::Block> MarkdownShortcuts::blockShortcut(std::string_view text) {
-    if (text == "- " || text == "* " || text == "+ " || text == "\u2022 ") return Block::list(RichListKind::bullet);
+    if (text == "- " || text == "* " || text == "+ " || text == "\u2022 ")
+        return Block::list(RichListKind::bullet);
     if (text == "# ") return Block::heading(1);
     if (text == "## ") return Block::heading(2);
     if (text == "### ") return Block::heading(3);
@@ -34,12 +35,13 @@ std::optional<MarkdownShortcuts::Block> MarkdownShortcuts::blockShortcut(std::st
 }
 
 std::optional<MarkdownShortcuts::InlineMatch> MarkdownShortcuts::inlineMatch(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, InlineStyle>, 6> kMarkers{{{"**", InlineStyle::bold},
-                                                                                      {"__", InlineStyle::bold},
-                                                                                      {"~~", InlineStyle::strikethrough},
-                                                                                      {"`", InlineStyle::code},
-                                                                                      {"*", InlineStyle::italic},
-                                                                                      {"_", InlineStyle::italic}}};
+    static constexpr std::array<std::pair<std::string_view, InlineStyle>, 6> kMarkers{
+        {{"**", InlineStyle::bold},
+         {"__", InlineStyle::bold},
+         {"~~", InlineStyle::strikethrough},
+         {"`", InlineStyle::code},
+         {"*", InlineStyle::italic},
+         {"_", InlineStyle::italic}}};
     std::vector<std::string_view> c;
     forEachCharacter(text, [&](std::string_view character) { c.push_back(character); });
     const std::size_t n = c.size();

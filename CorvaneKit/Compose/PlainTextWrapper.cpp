@@ -94,7 +94,8 @@ std::int64_t lineLength(std::string_view line) {
         }
         if (space > 0 && static_cast<unsigned char>(line[space - 1]) >= 0x80) {
             std::size_t lead = space - 1;
-            while (lead > 0 && space - lead < 4 && (static_cast<unsigned char>(line[lead]) & 0xC0) == 0x80) --lead;
+            while (lead > 0 && space - lead < 4 && (static_cast<unsigned char>(line[lead]) & 0xC0) == 0x80)
+                --lead;
             if (breakClass(line, lead) == U_GCB_PREPEND) --count;
         }
         start = space + 1;
@@ -194,7 +195,8 @@ std::string wrap(std::string_view text, std::int64_t width) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         appendWrappedLine(line, width, out);
         if (end == std::string_view::npos) break;

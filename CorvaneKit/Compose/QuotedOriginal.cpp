@@ -51,8 +51,10 @@ QuotedOriginal quoteOf(const ParsedMessage& message, QuotedOriginal::Kind kind, 
 
 QuotedOriginal QuotedOriginal::replyingTo(const ParsedMessage& message) {
     std::string who = "someone";
-    if (!message.from.empty()) who = message.from.front().name ? *message.from.front().name : message.from.front().email;
-    return quoteOf(message, Kind::reply, "On " + ReplyBuilder::attributionDate(message.date) + ", " + who + " wrote:");
+    if (!message.from.empty())
+        who = message.from.front().name ? *message.from.front().name : message.from.front().email;
+    return quoteOf(message, Kind::reply,
+                   "On " + ReplyBuilder::attributionDate(message.date) + ", " + who + " wrote:");
 }
 
 QuotedOriginal QuotedOriginal::forwarding(const ParsedMessage& message) {
@@ -71,19 +73,27 @@ std::string QuotedOriginal::plainText() const {
 }
 
 void JsonCodec<QuotedOriginal>::write(const JsonWriter& out, const QuotedOriginal& value) {
-    out.object().set("kind", value.kind).set("header", value.header).set("html", value.html).set("text", value.text);
+    out.object()
+        .set("kind", value.kind)
+        .set("header", value.header)
+        .set("html", value.html)
+        .set("text", value.text);
 }
 
 JsonResult<QuotedOriginal> JsonCodec<QuotedOriginal>::read(const JsonReader& in) {
     JsonObjectReader o(in);
     QuotedOriginal value;
-    o.required("kind", value.kind).required("header", value.header).required("html", value.html).required("text", value.text);
+    o.required("kind", value.kind)
+        .required("header", value.header)
+        .required("html", value.html)
+        .required("text", value.text);
     return o.result(std::move(value));
 }
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::QuotedOriginal>::operator()(const corvane::QuotedOriginal& value) const noexcept {
+std::size_t std::hash<corvane::QuotedOriginal>::operator()(
+    const corvane::QuotedOriginal& value) const noexcept {
     std::size_t seed = static_cast<std::size_t>(value.kind);
     corvane::hashCombine(seed, std::hash<std::string>{}(value.header));
     corvane::hashCombine(seed, std::hash<std::string>{}(value.html));

@@ -13,7 +13,8 @@ namespace corvane {
 
 ComposeFormat RichCompose::format(const ParsedMessage& message) {
     if (const auto header = message.headers.first("X-Corvane-Format"))
-        if (const auto named = ComposeFormat::fromRawValue(text::lowercased(text::trimSpacesAndTabs(*header))))
+        if (const auto named =
+                ComposeFormat::fromRawValue(text::lowercased(text::trimSpacesAndTabs(*header))))
             return *named;
     return message.htmlBody ? ComposeFormat::rich : ComposeFormat::plain;
 }
@@ -26,7 +27,8 @@ std::vector<RichParagraph> RichCompose::signatureParagraphs(const std::optional<
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = trimmed.find('\n', start);
-        std::string_view line = trimmed.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            trimmed.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         RichParagraph paragraph;
         paragraph.runs = MarkdownRenderer::runs(line);
@@ -47,7 +49,8 @@ RichDocument RichCompose::newDocument(const std::optional<std::string>& signatur
     return document;
 }
 
-RichDocument RichCompose::replyDocument(const QuotedOriginal& quoting, const std::optional<std::string>& signature) {
+RichDocument RichCompose::replyDocument(const QuotedOriginal& quoting,
+                                        const std::optional<std::string>& signature) {
     const std::vector<RichParagraph> lines = signatureParagraphs(signature);
     RichDocument document;
     document.blocks.emplace_back(RichParagraph());

@@ -34,7 +34,8 @@ struct RichCompose {
     static RichDocument newDocument(const std::optional<std::string>& signature);
     // Two empty paragraphs, the signature paragraphs and one more empty paragraph when there is a
     // signature, then the quoted original.
-    static RichDocument replyDocument(const QuotedOriginal& quoting, const std::optional<std::string>& signature);
+    static RichDocument replyDocument(const QuotedOriginal& quoting,
+                                      const std::optional<std::string>& signature);
     static BodyParts bodyParts(const RichDocument& document);
     // "<html><body>" + fragment + "</body></html>".
     static std::string htmlDocument(std::string_view fragment);

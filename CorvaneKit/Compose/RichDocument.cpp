@@ -11,7 +11,8 @@ RichDocument RichDocument::fromPlainText(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         // CR LF ends a line like LF; only the CR that belongs to a line end goes.
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         document.blocks.emplace_back(RichParagraph::fromText(line));
@@ -47,10 +48,11 @@ bool RichDocument::isPlain() const {
     for (const RichBlock& block : blocks) {
         const RichParagraph* paragraph = block.paragraph();
         if (paragraph == nullptr) return false;
-        if (paragraph->style != RichParagraphStyle::body() || paragraph->list || paragraph->quoteLevel > 0) return false;
+        if (paragraph->style != RichParagraphStyle::body() || paragraph->list || paragraph->quoteLevel > 0)
+            return false;
         for (const RichRun& run : paragraph->runs)
-            if (run.image || run.bold || run.italic || run.underline || run.strikethrough || run.code || run.link ||
-                run.size != RichTextSize::normal)
+            if (run.image || run.bold || run.italic || run.underline || run.strikethrough || run.code ||
+                run.link || run.size != RichTextSize::normal)
                 return false;
     }
     return true;
@@ -97,6 +99,7 @@ std::size_t std::hash<corvane::RichBlock>::operator()(const corvane::RichBlock& 
 
 std::size_t std::hash<corvane::RichDocument>::operator()(const corvane::RichDocument& value) const noexcept {
     std::size_t seed = value.blocks.size();
-    for (const corvane::RichBlock& block : value.blocks) corvane::hashCombine(seed, std::hash<corvane::RichBlock>{}(block));
+    for (const corvane::RichBlock& block : value.blocks)
+        corvane::hashCombine(seed, std::hash<corvane::RichBlock>{}(block));
     return seed;
 }

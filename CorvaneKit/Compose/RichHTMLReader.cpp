@@ -31,7 +31,9 @@ struct Tag {
 
 bool isASCIIDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
-bool isASCIILetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isASCIILetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 // Character references decoded; most values and texts have none.
 std::string decoded(std::string_view text) {
@@ -62,7 +64,8 @@ std::string_view trimmingLineBreaks(std::string_view s) {
 std::string replacingAll(std::string_view s, std::string_view what, std::string_view with) {
     std::string out;
     std::size_t start = 0;
-    for (std::size_t found; (found = s.find(what, start)) != std::string_view::npos; start = found + what.size()) {
+    for (std::size_t found; (found = s.find(what, start)) != std::string_view::npos;
+         start = found + what.size()) {
         out.append(s.substr(start, found - start));
         out.append(with);
     }
@@ -97,8 +100,9 @@ bool isSkipped(std::string_view name) {
 }
 
 bool isBlock(std::string_view name) {
-    if (name.size() == 2 && ((name[0] == 'h' && name[1] >= '1' && name[1] <= '6') || name == "li" || name == "ul" ||
-                             name == "ol" || name == "tr" || name == "hr" || name == "dl" || name == "dt" || name == "dd"))
+    if (name.size() == 2 &&
+        ((name[0] == 'h' && name[1] >= '1' && name[1] <= '6') || name == "li" || name == "ul" ||
+         name == "ol" || name == "tr" || name == "hr" || name == "dl" || name == "dt" || name == "dd"))
         return true;
     return name == "div" || name == "p" || name == "blockquote" || name == "pre" || name == "table" ||
            name == "section" || name == "article" || name == "header" || name == "footer" || name == "center";
@@ -142,7 +146,9 @@ private:
     std::int64_t skipDepth_ = 0;
     std::string collapsed_;  // appendText's buffer, its capacity reused
 
-    static void step(std::int64_t& counter, std::int64_t by) { counter = std::max<std::int64_t>(0, counter + by); }
+    static void step(std::int64_t& counter, std::int64_t by) {
+        counter = std::max<std::int64_t>(0, counter + by);
+    }
 
     static std::optional<Tag> readTag(std::string_view html, std::size_t i) {
         const std::size_t n = html.size();
@@ -289,7 +295,9 @@ private:
         }
     }
 
-    RichTextSize currentSize() const { return sizes_.empty() ? RichTextSize(RichTextSize::normal) : sizes_.back(); }
+    RichTextSize currentSize() const {
+        return sizes_.empty() ? RichTextSize(RichTextSize::normal) : sizes_.back();
+    }
 
     static std::optional<RichTextSize> elementSize(const Tag& tag) {
         std::optional<RichTextSize> size;
@@ -362,7 +370,8 @@ private:
             std::string text = decoded(piece);
             if (text.empty()) return;
             appendRun(RichRun::textRun(std::move(text), bold_ > 0, italic_ > 0, underline_ > 0, strike_ > 0,
-                                       code_ > 0, links_.empty() ? std::nullopt : links_.back(), currentSize()));
+                                       code_ > 0, links_.empty() ? std::nullopt : links_.back(),
+                                       currentSize()));
             return;
         }
         const std::string lines = replacingAll(decoded(raw), "\r\n", "\n");
@@ -373,8 +382,8 @@ private:
                 if (!current_) newParagraph();
                 finishParagraph(true);
             }
-            const std::string_view piece =
-                std::string_view(lines).substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string_view piece = std::string_view(lines).substr(
+                start, end == std::string::npos ? std::string::npos : end - start);
             if (!piece.empty()) appendRun(RichRun::textRun(std::string(piece)));
             if (end == std::string::npos) break;
             start = end + 1;
@@ -408,7 +417,8 @@ private:
             while (!last.empty() && last.back() == ' ') last.pop_back();
         }
         for (RichRun& run : paragraph.runs)
-            if (run.text.find("\u00A0") != std::string::npos) run.text = replacingAll(run.text, "\u00A0", " ");
+            if (run.text.find("\u00A0") != std::string::npos)
+                run.text = replacingAll(run.text, "\u00A0", " ");
         mergeInPlace(paragraph.runs);
         if (paragraph.runs.empty() && !keepEmpty) return;
         paragraphs.push_back(std::move(paragraph));
@@ -417,18 +427,9 @@ private:
 
 }  // namespace
 
-const std::unordered_set<std::string_view>& RichHTMLReader::skippedTags() {
-    static const std::unordered_set<std::string_view> tags{"style", "script", "title", "head"};
-    return tags;
-}
+bool RichHTMLReader::isSkippedTag(std::string_view name) { return isSkipped(name); }
 
-const std::unordered_set<std::string_view>& RichHTMLReader::blockTags() {
-    static const std::unordered_set<std::string_view> tags{
-        "div",   "p",     "li",    "h1",      "h2",      "h3",     "h4",     "h5",
-        "h6",    "blockquote", "ul", "ol",    "pre",     "table",  "tr",     "section",
-        "article", "header", "footer", "center", "hr",   "dl",     "dt",     "dd"};
-    return tags;
-}
+bool RichHTMLReader::isBlockTag(std::string_view name) { return isBlock(name); }
 
 std::optional<std::string> RichHTMLReader::cssValue(std::string_view style, std::string_view property) {
     for (const std::string_view declaration : text::nonEmptyPieces(style, ';')) {
@@ -437,7 +438,8 @@ std::optional<std::string> RichHTMLReader::cssValue(std::string_view style, std:
         const std::string_view name = declaration.substr(0, colon);
         const std::string_view value = declaration.substr(colon + 1);
         if (name.empty() || value.empty()) continue;
-        if (lowercasedName(text::trimWhitespace(name)) == property) return std::string(text::trimWhitespace(value));
+        if (lowercasedName(text::trimWhitespace(name)) == property)
+            return std::string(text::trimWhitespace(value));
     }
     return std::nullopt;
 }
@@ -458,8 +460,8 @@ std::optional<RichHTMLReader::FoundQuote> RichHTMLReader::quotedOriginal(std::st
     const std::size_t headerStart = headerOpen + kHeaderOpen.size();
     const std::size_t headerEnd = wrapper.find("</div>", headerStart);
     if (headerEnd == std::string_view::npos) return std::nullopt;
-    quoted.header =
-        HTMLText::decodeEntities(replacingAll(wrapper.substr(headerStart, headerEnd - headerStart), "<br>", "\n"));
+    quoted.header = HTMLText::decodeEntities(
+        replacingAll(wrapper.substr(headerStart, headerEnd - headerStart), "<br>", "\n"));
     const std::string_view rest = wrapper.substr(headerEnd + 6);
 
     std::string_view body;

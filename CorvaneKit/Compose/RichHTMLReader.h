@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "Compose/QuotedOriginal.h"
 
@@ -31,10 +30,12 @@ struct RichHTMLReader {
     // The value of `property` in a style attribute's declarations, trimmed; nullopt when absent.
     static std::optional<std::string> cssValue(std::string_view style, std::string_view property);
 
-    // Elements whose content is ignored: style, script, title, head.
-    static const std::unordered_set<std::string_view>& skippedTags();
-    // Elements that end the current paragraph when they open or close.
-    static const std::unordered_set<std::string_view>& blockTags();
+    // Elements whose content is ignored: style, script, title, head (lower-case names).
+    static bool isSkippedTag(std::string_view name);
+    // The 24 elements that end the current paragraph when they open or close: div, p, li,
+    // h1-h6, blockquote, ul, ol, pre, table, tr, section, article, header, footer, center, hr,
+    // dl, dt, dd.
+    static bool isBlockTag(std::string_view name);
 };
 
 }  // namespace corvane

@@ -17,17 +17,27 @@ namespace corvane {
 namespace {
 
 constexpr std::string_view kBlockquoteOpen =
-    "<blockquote type=\"cite\" style=\"margin: 0 0 0 0.8ex; border-left: 2px solid #c8c8c8; padding-left: 1ex\">";
+    "<blockquote type=\"cite\" style=\"margin: 0 0 0 0.8ex; border-left: 2px solid #c8c8c8; padding-left: "
+    "1ex\">";
 constexpr std::size_t kMaxOuterListLevels = 8;
 
 void appendAttributeEscaped(std::string_view value, std::string& out) {
     for (const char c : value) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -70,8 +80,10 @@ void writeRun(const RichRun& run, bool& previousWasSpace, bool isLast, std::stri
         out += "<img src=\"cid:";
         appendAttributeEscaped(run.image->contentID, out);
         out += '"';
-        if (run.image->width && *run.image->width > 0) out += " width=\"" + std::to_string(*run.image->width) + "\"";
-        if (run.image->height && *run.image->height > 0) out += " height=\"" + std::to_string(*run.image->height) + "\"";
+        if (run.image->width && *run.image->width > 0)
+            out += " width=\"" + std::to_string(*run.image->width) + "\"";
+        if (run.image->height && *run.image->height > 0)
+            out += " height=\"" + std::to_string(*run.image->height) + "\"";
         out += " alt=\"";
         appendAttributeEscaped(run.image->alt, out);
         out += "\" style=\"max-width: 100%; height: auto\">";
@@ -112,9 +124,11 @@ void writeParagraph(const RichParagraph& paragraph, std::string& out) {
     out += '>';
     const std::size_t contentStart = out.size();
     bool previousWasSpace = true;
-    RichParagraph::forEachMergedRun(
-        paragraph.runs, [&](const RichRun& run, bool isLast) { writeRun(run, previousWasSpace, isLast, out); });
-    if (out.size() == contentStart || std::string_view(out).substr(contentStart).ends_with("<br>")) out += "<br>";
+    RichParagraph::forEachMergedRun(paragraph.runs, [&](const RichRun& run, bool isLast) {
+        writeRun(run, previousWasSpace, isLast, out);
+    });
+    if (out.size() == contentStart || std::string_view(out).substr(contentStart).ends_with("<br>"))
+        out += "<br>";
     out += "</";
     out += name;
     out += '>';
@@ -126,15 +140,18 @@ void writeParagraph(const RichParagraph& paragraph, std::string& out) {
 bool standsAlone(std::string_view text, std::size_t i) {
     if (i > 0 && static_cast<unsigned char>(text[i - 1]) >= 0x80) {
         std::size_t start = i - 1;
-        while (start > 0 && i - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        while (start > 0 && i - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
         std::size_t p = start;
         const char32_t previous = text::nextScalar(text, p);
-        if (p == i && u_getIntPropertyValue(static_cast<UChar32>(previous), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_PREPEND)
+        if (p == i && u_getIntPropertyValue(static_cast<UChar32>(previous), UCHAR_GRAPHEME_CLUSTER_BREAK) ==
+                          U_GCB_PREPEND)
             return false;
     }
     if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80) {
         std::size_t p = i + 1;
-        const auto kind = u_getIntPropertyValue(static_cast<UChar32>(text::nextScalar(text, p)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        const auto kind = u_getIntPropertyValue(static_cast<UChar32>(text::nextScalar(text, p)),
+                                                UCHAR_GRAPHEME_CLUSTER_BREAK);
         if (kind == U_GCB_EXTEND || kind == U_GCB_ZWJ || kind == U_GCB_SPACING_MARK) return false;
     }
     return true;
@@ -145,7 +162,8 @@ bool standsAlone(std::string_view text, std::size_t i) {
 // By characters: a character that is one of the escaped ASCII characters with a combining mark
 // on it matches no rule and is copied like any other, so the walk goes by bytes and looks at the
 // neighbours of those few characters only.
-void RichHTMLWriter::escapeText(std::string_view text, bool& previousWasSpace, bool isLast, std::string& out) {
+void RichHTMLWriter::escapeText(std::string_view text, bool& previousWasSpace, bool isLast,
+                                std::string& out) {
     // The bytes that may begin a character with a rule: the ASCII ones, and 0xE2 for U+2028.
     static constexpr auto kSpecial = [] {
         std::array<bool, 256> special{};
@@ -196,7 +214,8 @@ void RichHTMLWriter::escapeText(std::string_view text, bool& previousWasSpace, b
                 out += "<br>";
                 previousWasSpace = true;
                 continue;
-            default: break;
+            default:
+                break;
         }
         if (!standsAlone(text, i - 1)) {
             out += static_cast<char>(b);
@@ -290,7 +309,9 @@ std::string RichHTMLWriter::quotedOriginalHTML(const QuotedOriginal& quoted) {
     for (;;) {
         const std::size_t end = quoted.header.find('\n', start);
         if (start > 0) header += "<br>";
-        header += HTMLText::escape(std::string_view(quoted.header).substr(start, end == std::string::npos ? std::string::npos : end - start));
+        header +=
+            HTMLText::escape(std::string_view(quoted.header)
+                                 .substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -314,7 +335,8 @@ std::string RichHTMLWriter::quotableHTML(const std::optional<std::string>& html,
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = plainText.find('\n', start);
-        std::string_view line = plainText.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            plainText.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         if (line.empty()) {
             out += "<div><br></div>";

@@ -43,9 +43,11 @@ struct RichHTMLWriter {
     static void escapeText(std::string_view text, bool& previousWasSpace, bool isLast, std::string& out);
     // The open elements a paragraph needs: its quote levels, then its outer list levels (at most
     // 8, reusing the kinds open at each depth) and its own list.
-    static std::vector<Container> targetContainers(const RichParagraph& paragraph, const std::vector<Container>& open);
+    static std::vector<Container> targetContainers(const RichParagraph& paragraph,
+                                                   const std::vector<Container>& open);
     // Closes the open elements beyond the common prefix with `target` and opens the rest.
-    static void moveContainers(std::vector<Container>& open, const std::vector<Container>& target, std::string& out);
+    static void moveContainers(std::vector<Container>& open, const std::vector<Container>& target,
+                               std::string& out);
 };
 
 }  // namespace corvane

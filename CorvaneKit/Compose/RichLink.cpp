@@ -23,8 +23,8 @@ std::optional<std::string> normalized(std::string_view target) {
     }
 
     // A scheme we do not allow (javascript:, ftp:); a colon after a dotted host is a port.
-    if (const std::size_t colon = lower.find(':'); colon != std::string::npos &&
-                                                   lower.substr(0, colon).find('.') == std::string::npos)
+    if (const std::size_t colon = lower.find(':');
+        colon != std::string::npos && lower.substr(0, colon).find('.') == std::string::npos)
         return std::nullopt;
 
     if (MailAddress::looksValid(trimmed) && trimmed.find('/') == std::string_view::npos)

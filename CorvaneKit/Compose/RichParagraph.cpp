@@ -6,8 +6,9 @@
 
 namespace corvane {
 
-RichParagraph::RichParagraph(std::vector<RichRun> runs, RichParagraphStyle style, std::optional<RichListKind> list,
-                             std::int64_t listLevel, std::int64_t quoteLevel)
+RichParagraph::RichParagraph(std::vector<RichRun> runs, RichParagraphStyle style,
+                             std::optional<RichListKind> list, std::int64_t listLevel,
+                             std::int64_t quoteLevel)
     : runs(std::move(runs)), style(style), list(list), listLevel(listLevel), quoteLevel(quoteLevel) {}
 
 RichParagraph RichParagraph::fromText(std::string_view text) {
@@ -50,9 +51,15 @@ std::vector<RichRun> RichParagraph::merged(const std::vector<RichRun>& runs) {
 
 void JsonCodec<RichParagraphStyle>::write(const JsonWriter& out, const RichParagraphStyle& value) {
     switch (value.kind()) {
-        case RichParagraphStyle::Kind::body: out.oneOf("body"); break;
-        case RichParagraphStyle::Kind::heading: out.oneOf("heading").set("_0", value.level()); break;
-        case RichParagraphStyle::Kind::codeBlock: out.oneOf("codeBlock"); break;
+        case RichParagraphStyle::Kind::body:
+            out.oneOf("body");
+            break;
+        case RichParagraphStyle::Kind::heading:
+            out.oneOf("heading").set("_0", value.level());
+            break;
+        case RichParagraphStyle::Kind::codeBlock:
+            out.oneOf("codeBlock");
+            break;
     }
 }
 
@@ -60,13 +67,15 @@ JsonResult<RichParagraphStyle> JsonCodec<RichParagraphStyle>::read(const JsonRea
     auto found = in.oneOf({"body", "heading", "codeBlock"});
     if (!found) return std::unexpected(std::move(found.error()));
     switch (found->index) {
-        case 0: return found->payload.result(RichParagraphStyle::body());
+        case 0:
+            return found->payload.result(RichParagraphStyle::body());
         case 1: {
             auto level = found->payload.required<std::int64_t>("_0");
             if (!level) return std::unexpected(std::move(level.error()));
             return RichParagraphStyle::heading(*level);
         }
-        default: return found->payload.result(RichParagraphStyle::codeBlock());
+        default:
+            return found->payload.result(RichParagraphStyle::codeBlock());
     }
 }
 
@@ -92,13 +101,17 @@ JsonResult<RichParagraph> JsonCodec<RichParagraph>::read(const JsonReader& in) {
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::RichParagraphStyle>::operator()(const corvane::RichParagraphStyle& value) const noexcept {
-    return corvane::hashCombined(static_cast<std::size_t>(value.kind()), std::hash<std::int64_t>{}(value.level()));
+std::size_t std::hash<corvane::RichParagraphStyle>::operator()(
+    const corvane::RichParagraphStyle& value) const noexcept {
+    return corvane::hashCombined(static_cast<std::size_t>(value.kind()),
+                                 std::hash<std::int64_t>{}(value.level()));
 }
 
-std::size_t std::hash<corvane::RichParagraph>::operator()(const corvane::RichParagraph& value) const noexcept {
+std::size_t std::hash<corvane::RichParagraph>::operator()(
+    const corvane::RichParagraph& value) const noexcept {
     std::size_t seed = std::hash<corvane::RichParagraphStyle>{}(value.style);
-    for (const corvane::RichRun& run : value.runs) corvane::hashCombine(seed, std::hash<corvane::RichRun>{}(run));
+    for (const corvane::RichRun& run : value.runs)
+        corvane::hashCombine(seed, std::hash<corvane::RichRun>{}(run));
     corvane::hashCombine(seed, value.list ? static_cast<std::size_t>(*value.list) + 1 : 0);
     corvane::hashCombine(seed, std::hash<std::int64_t>{}(value.listLevel));
     corvane::hashCombine(seed, std::hash<std::int64_t>{}(value.quoteLevel));

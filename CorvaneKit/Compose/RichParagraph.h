@@ -89,7 +89,8 @@ void RichParagraph::forEachMergedRun(const std::vector<RichRun>& runs, Visit&& v
     while (k < n) {
         std::size_t end = k + 1, members = 1;
         if (!runs[k].image) {
-            while (end < n && (runs[end].image || runs[end].text.empty() || runs[end].sameFormatting(runs[k]))) {
+            while (end < n &&
+                   (runs[end].image || runs[end].text.empty() || runs[end].sameFormatting(runs[k]))) {
                 if (runs[end].image) break;
                 if (!runs[end].text.empty()) ++members;
                 ++end;

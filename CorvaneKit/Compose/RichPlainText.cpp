@@ -59,7 +59,8 @@ void appendParagraph(const RichParagraph& paragraph, std::vector<std::int64_t>& 
     }
 
     body.clear();
-    RichParagraph::forEachMergedRun(paragraph.runs, [&](const RichRun& run, bool) { appendRunText(run, body); });
+    RichParagraph::forEachMergedRun(paragraph.runs,
+                                    [&](const RichRun& run, bool) { appendRunText(run, body); });
     // Line separators (U+2028) count as line feeds.
     if (body.find("\u2028") != std::string::npos) {
         std::size_t write = 0;

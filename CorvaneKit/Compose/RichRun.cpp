@@ -6,8 +6,8 @@
 
 namespace corvane {
 
-RichRun RichRun::textRun(std::string text, bool bold, bool italic, bool underline, bool strikethrough, bool code,
-                         std::optional<std::string> link, RichTextSize size) {
+RichRun RichRun::textRun(std::string text, bool bold, bool italic, bool underline, bool strikethrough,
+                         bool code, std::optional<std::string> link, RichTextSize size) {
     RichRun run;
     run.text = std::move(text);
     run.bold = bold;
@@ -28,7 +28,8 @@ RichRun RichRun::imageRun(RichImage image) {
 
 bool RichRun::sameFormatting(const RichRun& other) const {
     return bold == other.bold && italic == other.italic && underline == other.underline &&
-           strikethrough == other.strikethrough && code == other.code && link == other.link && size == other.size;
+           strikethrough == other.strikethrough && code == other.code && link == other.link &&
+           size == other.size;
 }
 
 void JsonCodec<RichImage>::write(const JsonWriter& out, const RichImage& value) {

@@ -35,8 +35,8 @@ struct RichRun {
 
     // A text run without image.
     static RichRun textRun(std::string text, bool bold = false, bool italic = false, bool underline = false,
-                           bool strikethrough = false, bool code = false, std::optional<std::string> link = {},
-                           RichTextSize size = RichTextSize::normal);
+                           bool strikethrough = false, bool code = false,
+                           std::optional<std::string> link = {}, RichTextSize size = RichTextSize::normal);
     // An image run: empty text, no flags, no link, normal size.
     static RichRun imageRun(RichImage image);
 

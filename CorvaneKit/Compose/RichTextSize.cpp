@@ -41,16 +41,21 @@ struct UnitSteps {
     double small, normal, large;  // upper bounds (exclusive) of the first three classes
 };
 
-constexpr std::array<UnitSteps, 3> kUnits{{{"em", 0.95, 1.15, 1.5}, {"px", 12, 16, 21}, {"pt", 9.5, 12.5, 16}}};
+constexpr std::array<UnitSteps, 3> kUnits{
+    {{"em", 0.95, 1.15, 1.5}, {"px", 12, 16, 21}, {"pt", 9.5, 12.5, 16}}};
 
 }  // namespace
 
 std::string_view RichTextSize::rawValue() const {
     switch (value_) {
-        case small: return "small";
-        case normal: return "normal";
-        case large: return "large";
-        case huge: return "huge";
+        case small:
+            return "small";
+        case normal:
+            return "normal";
+        case large:
+            return "large";
+        case huge:
+            return "huge";
     }
     return "normal";
 }
@@ -65,20 +70,28 @@ std::span<const RichTextSize> RichTextSize::allCases() { return kCases; }
 
 std::string_view RichTextSize::label() const {
     switch (value_) {
-        case small: return "Small";
-        case normal: return "Normal";
-        case large: return "Large";
-        case huge: return "Huge";
+        case small:
+            return "Small";
+        case normal:
+            return "Normal";
+        case large:
+            return "Large";
+        case huge:
+            return "Huge";
     }
     return "Normal";
 }
 
 std::optional<std::string_view> RichTextSize::cssFontSize() const {
     switch (value_) {
-        case small: return "0.85em";
-        case normal: return std::nullopt;
-        case large: return "1.3em";
-        case huge: return "1.7em";
+        case small:
+            return "0.85em";
+        case normal:
+            return std::nullopt;
+        case large:
+            return "1.3em";
+        case huge:
+            return "1.7em";
     }
     return std::nullopt;
 }
@@ -101,7 +114,9 @@ RichTextSize RichTextSize::fromCSSFontSize(std::string_view value) {
     return normal;
 }
 
-void JsonCodec<RichTextSize>::write(const JsonWriter& out, RichTextSize value) { out.string(value.rawValue()); }
+void JsonCodec<RichTextSize>::write(const JsonWriter& out, RichTextSize value) {
+    out.string(value.rawValue());
+}
 
 JsonResult<RichTextSize> JsonCodec<RichTextSize>::read(const JsonReader& in) {
     auto text = in.string();

@@ -16,7 +16,7 @@ public:
     enum Value : std::uint8_t { small, normal, large, huge };
 
     constexpr RichTextSize(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
-    constexpr operator Value() const { return value_; }    // NOLINT: switch and compare as the case
+    constexpr operator Value() const { return value_; }     // NOLINT: switch and compare as the case
 
     // "small", "normal", "large", "huge".
     std::string_view rawValue() const;

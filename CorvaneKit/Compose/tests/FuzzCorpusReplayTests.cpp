@@ -17,7 +17,7 @@ namespace {
 
 std::filesystem::path corpusDirectory() {
     return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                             "CorvaneKit" / "Compose" / "fuzz" / "corpus");
+                                              "CorvaneKit" / "Compose" / "fuzz" / "corpus");
 }
 
 void replay(const std::string& bytes) {

@@ -10,11 +10,14 @@
 namespace corvane {
 namespace {
 
-std::string read(const std::string& markdown) { return testing::summary(MarkdownRenderer::document(markdown)); }
+std::string read(const std::string& markdown) {
+    return testing::summary(MarkdownRenderer::document(markdown));
+}
 
 std::string inlineRuns(const std::string& line) {
     std::string out;
-    for (const RichRun& run : MarkdownRenderer::runs(line)) out += (out.empty() ? "" : " ") + testing::summary(run);
+    for (const RichRun& run : MarkdownRenderer::runs(line))
+        out += (out.empty() ? "" : " ") + testing::summary(run);
     return out;
 }
 
@@ -91,8 +94,8 @@ TEST(MarkdownRenderer, RenderGivesBothBodies) {
     const std::string source = "# Hi\n" + std::string(50, 'a') + " " + std::string(50, 'b');
     const MarkdownRenderer::Rendered rendered = MarkdownRenderer::render(source);
     EXPECT_EQ(rendered.text, "# Hi\n" + std::string(50, 'a') + "\n" + std::string(50, 'b'));
-    EXPECT_EQ(rendered.html, "<html><body><h1>Hi</h1><div>" + std::string(50, 'a') + " " + std::string(50, 'b') +
-                                 "</div></body></html>");
+    EXPECT_EQ(rendered.html, "<html><body><h1>Hi</h1><div>" + std::string(50, 'a') + " " +
+                                 std::string(50, 'b') + "</div></body></html>");
 }
 
 TEST(MarkdownShortcuts, BlockMarkers) {
@@ -101,12 +104,19 @@ TEST(MarkdownShortcuts, BlockMarkers) {
         const char* text;
         std::optional<B> block;
     } cases[] = {
-        {"## ", B::heading(2)}, {"# ", B::heading(1)},   {"### ", B::heading(3)},
-        {"- ", B::list(RichListKind::bullet)},            {"\u2022 ", B::list(RichListKind::bullet)},
-        {"+ ", B::list(RichListKind::bullet)},            {"> ", B::quote()},
-        {"3. ", B::list(RichListKind::numbered)},         {"999) ", B::list(RichListKind::numbered)},
-        {"1000. ", std::nullopt},                         {"#### ", std::nullopt},
-        {"-", std::nullopt},                              {" - ", std::nullopt},
+        {"## ", B::heading(2)},
+        {"# ", B::heading(1)},
+        {"### ", B::heading(3)},
+        {"- ", B::list(RichListKind::bullet)},
+        {"\u2022 ", B::list(RichListKind::bullet)},
+        {"+ ", B::list(RichListKind::bullet)},
+        {"> ", B::quote()},
+        {"3. ", B::list(RichListKind::numbered)},
+        {"999) ", B::list(RichListKind::numbered)},
+        {"1000. ", std::nullopt},
+        {"#### ", std::nullopt},
+        {"-", std::nullopt},
+        {" - ", std::nullopt},
         {"- x", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(MarkdownShortcuts::blockShortcut(c.text), c.block) << c.text;

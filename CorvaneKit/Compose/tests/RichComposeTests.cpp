@@ -34,26 +34,31 @@ TEST(RichCompose, FormatOfAStoredMessage) {
         {"", "x", ComposeFormat::plain},
         {"X-Corvane-Format: plain\r\n" + kHTML, "<p>x</p>", ComposeFormat::plain},
     };
-    for (const auto& c : cases) EXPECT_EQ(RichCompose::format(message(c.headers, c.body)), c.format) << c.headers;
+    for (const auto& c : cases)
+        EXPECT_EQ(RichCompose::format(message(c.headers, c.body)), c.format) << c.headers;
     EXPECT_FALSE(ComposeFormat::fromRawValue("Rich"));
 }
 
 TEST(RichCompose, ReplyQuoteHeaders) {
-    const ParsedMessage dated = message("From: Ann Lee <ann@example.com>, Bob <bob@example.com>\r\n"
-                                        "Date: Tue, 03 Mar 2026 09:15:00 +0000\r\n");
+    const ParsedMessage dated = message(
+        "From: Ann Lee <ann@example.com>, Bob <bob@example.com>\r\n"
+        "Date: Tue, 03 Mar 2026 09:15:00 +0000\r\n");
     const QuotedOriginal reply = QuotedOriginal::replyingTo(dated);
     EXPECT_EQ(reply.kind, QuotedOriginal::Kind::reply);
     EXPECT_EQ(reply.header, "On " + ReplyBuilder::attributionDate(dated.date) + ", Ann Lee wrote:");
     EXPECT_EQ(reply.text, "Hi\nthere\n");
     EXPECT_EQ(reply.html, "<div>Hi</div><div>there</div><div><br></div>");
 
-    EXPECT_EQ(QuotedOriginal::replyingTo(message("From: ann@example.com\r\n")).header, "On , ann@example.com wrote:");
+    EXPECT_EQ(QuotedOriginal::replyingTo(message("From: ann@example.com\r\n")).header,
+              "On , ann@example.com wrote:");
     EXPECT_EQ(QuotedOriginal::replyingTo(message("Subject: x\r\n")).header, "On , someone wrote:");
 }
 
 TEST(RichCompose, ForwardHeaderBlock) {
     const ParsedMessage plans = message(
-        "From: Ann Lee <ann@example.com>\r\nSubject: Plans\r\nTo: Bob <bob@example.com>, carol@example.com\r\n" + kHTML,
+        "From: Ann Lee <ann@example.com>\r\nSubject: Plans\r\nTo: Bob <bob@example.com>, "
+        "carol@example.com\r\n" +
+            kHTML,
         "<html><head><title>T</title></head><body><p onclick=\"x()\">Body</p></body></html>");
     const QuotedOriginal forward = QuotedOriginal::forwarding(plans);
     EXPECT_EQ(forward.kind, QuotedOriginal::Kind::forward);
@@ -64,8 +69,8 @@ TEST(RichCompose, ForwardHeaderBlock) {
 
     const ParsedMessage full = message("Date: Tue, 03 Mar 2026 09:15:00 +0000\r\nCc: d@example.com\r\n");
     EXPECT_EQ(QuotedOriginal::forwarding(full).header,
-              "---------- Forwarded message ----------\nFrom: \nDate: " + ReplyBuilder::attributionDate(full.date) +
-                  "\nSubject: \nCc: d@example.com");
+              "---------- Forwarded message ----------\nFrom: \nDate: " +
+                  ReplyBuilder::attributionDate(full.date) + "\nSubject: \nCc: d@example.com");
 }
 
 TEST(RichCompose, SignaturesAndStartingDocuments) {
@@ -74,12 +79,14 @@ TEST(RichCompose, SignaturesAndStartingDocuments) {
     EXPECT_EQ(summary(RichDocument{{RichBlock(RichParagraph())}}), "[div]");
     auto paragraphs = [](const std::optional<std::string>& signature) {
         RichDocument document;
-        for (const RichParagraph& p : RichCompose::signatureParagraphs(signature)) document.blocks.emplace_back(p);
+        for (const RichParagraph& p : RichCompose::signatureParagraphs(signature))
+            document.blocks.emplace_back(p);
         return summary(document);
     };
     EXPECT_EQ(paragraphs("Ann"), "[div] \"-- \" / [div] \"Ann\"");
     EXPECT_EQ(paragraphs("\nAnn\r\n\r\n*Team* https://a.example\n"),
-              "[div] \"-- \" / [div] \"Ann\" / [div] / [div] \"Team\":i \" \" \"https://a.example\":@https://a.example");
+              "[div] \"-- \" / [div] \"Ann\" / [div] / [div] \"Team\":i \" \" "
+              "\"https://a.example\":@https://a.example");
 
     EXPECT_EQ(summary(RichCompose::newDocument(std::nullopt)), "[div]");
     EXPECT_EQ(summary(RichCompose::newDocument("Ann")), "[div] / [div] / [div] \"-- \" / [div] \"Ann\"");
@@ -98,10 +105,11 @@ TEST(RichCompose, BodyPartsAndDocumentTags) {
     EXPECT_EQ(parts.html, "<html><body><ol><li>" + std::string(60, 'a') + " " + std::string(30, 'b') +
                               "</li></ol></body></html>");
 
-    EXPECT_EQ(RichCompose::stripDocumentWrapper(
-                  "<HTML><HEAD><title>t</title></HEAD><BODY class=\"x\"><header>h</header><bodyguard>g</bodyguard>"
-                  "</BODY></HTML>"),
-              "<title>t</title><header>h</header><bodyguard>g</bodyguard>");
+    EXPECT_EQ(
+        RichCompose::stripDocumentWrapper(
+            "<HTML><HEAD><title>t</title></HEAD><BODY class=\"x\"><header>h</header><bodyguard>g</bodyguard>"
+            "</BODY></HTML>"),
+        "<title>t</title><header>h</header><bodyguard>g</bodyguard>");
 }
 
 }  // namespace

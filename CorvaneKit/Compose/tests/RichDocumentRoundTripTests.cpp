@@ -36,8 +36,9 @@ TEST(RichDocumentRoundTrip, HTMLGivesTheDocumentBack) {
         const RichDocument document = testing::richSampleDocument(random, 1 + random() % 30);
         const std::string html = RichCompose::htmlDocument(RichHTMLWriter::html(document));
         const RichDocument back = RichHTMLReader::document(RichCompose::stripDocumentWrapper(html));
-        ASSERT_EQ(withDerivedQuoteText(back), withDerivedQuoteText(document))
-            << "document " << i << "\n" << html << "\n" << *encodeJson(back);
+        ASSERT_EQ(withDerivedQuoteText(back), withDerivedQuoteText(document)) << "document " << i << "\n"
+                                                                              << html << "\n"
+                                                                              << *encodeJson(back);
     }
 }
 
@@ -49,7 +50,9 @@ TEST(RichDocumentRoundTrip, MarkdownGivesTheDocumentBack) {
         const RichDocument document = testing::richSampleDocument(random, 1 + random() % 30, markdownForms);
         const std::string markdown = RichMarkdownWriter::markdown(document);
         ASSERT_EQ(MarkdownRenderer::document(markdown), document)
-            << "document " << i << "\n" << markdown << "\n" << *encodeJson(MarkdownRenderer::document(markdown));
+            << "document " << i << "\n"
+            << markdown << "\n"
+            << *encodeJson(MarkdownRenderer::document(markdown));
     }
 }
 
@@ -67,7 +70,8 @@ TEST(RichDocumentRoundTrip, WrittenHTMLParsesAsHTML5WithoutErrors) {
     testing::ScratchFolder folder;
     std::mt19937 random(99);
     // The Debian python3 that has python3-html5lib, whatever python3 comes first on the path.
-    std::string command = "/usr/bin/python3 " CORVANE_FIXTURES_DIR "/../../CorvaneKit/Compose/tests/html5check.py";
+    std::string command =
+        "/usr/bin/python3 " CORVANE_FIXTURES_DIR "/../../CorvaneKit/Compose/tests/html5check.py";
     for (int i = 0; i < 40; ++i) {
         const RichDocument document = testing::richSampleDocument(random, 1 + random() % 40);
         const auto path = folder / ("doc" + std::to_string(i) + ".html");
@@ -86,7 +90,8 @@ TEST(RichDocumentRoundTrip, PlainTextPartKeepsTo78Columns) {
         longLine.quoteLevel = random() % 3;
         longLine.list = RichListKind::numbered;
         document.blocks.insert(document.blocks.begin(), RichBlock(longLine));
-        document.blocks.insert(document.blocks.begin(), RichBlock(RichParagraph::fromText("see " + std::string(100, 'w'))));
+        document.blocks.insert(document.blocks.begin(),
+                               RichBlock(RichParagraph::fromText("see " + std::string(100, 'w'))));
         const std::string text = RichCompose::bodyParts(document).text;
         for (const std::string_view line : text::nonEmptyPieces(text, '\n')) {
             if (text::characterCount(line) <= 78) continue;
@@ -124,7 +129,8 @@ TEST(RichDocumentLimits, DeepNestingFromOutsideStaysBounded) {
         mdIndent += "  ";
     }
     EXPECT_EQ(RichPlainText::text(stored), quotes + std::string(64 * 3, ' ') + "\u2022 x\nh");
-    EXPECT_EQ(RichMarkdownWriter::markdown(stored), quotes + mdIndent + "- x\n" + std::string(64, '#') + " h");
+    EXPECT_EQ(RichMarkdownWriter::markdown(stored),
+              quotes + mdIndent + "- x\n" + std::string(64, '#') + " h");
     const std::string written = RichHTMLWriter::html(stored);
     std::size_t opened = 0;
     for (std::size_t at = 0; (at = written.find("<blockquote", at)) != std::string::npos; ++at) ++opened;

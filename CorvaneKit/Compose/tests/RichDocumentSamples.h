@@ -25,11 +25,30 @@ struct RichSampleOptions {
 };
 
 inline const std::vector<std::string>& richSampleWords() {
-    static const std::vector<std::string> words{
-        "hello",  "world",  "meeting", "Friday", "budget",  "release", "Gr\u00FC\u00DFe", "na\u00EFve",
-        "\u0395\u03BB\u03BB\u03AC\u03B4\u03B1", "\u65E5\u672C\u8A9E", "\u0645\u0631\u062D\u0628\u0627",
-        "\u05E9\u05DC\u05D5\u05DD", "\U0001F44B\U0001F3FD", "a*b", "x_y", "[note]", "Tom & Jerry", "<tag>",
-        "\"quoted\"", "it's", "caf\u00E9", "e\u0301t\u00E9", "back\\slash", "tilde~"};
+    static const std::vector<std::string> words{"hello",
+                                                "world",
+                                                "meeting",
+                                                "Friday",
+                                                "budget",
+                                                "release",
+                                                "Gr\u00FC\u00DFe",
+                                                "na\u00EFve",
+                                                "\u0395\u03BB\u03BB\u03AC\u03B4\u03B1",
+                                                "\u65E5\u672C\u8A9E",
+                                                "\u0645\u0631\u062D\u0628\u0627",
+                                                "\u05E9\u05DC\u05D5\u05DD",
+                                                "\U0001F44B\U0001F3FD",
+                                                "a*b",
+                                                "x_y",
+                                                "[note]",
+                                                "Tom & Jerry",
+                                                "<tag>",
+                                                "\"quoted\"",
+                                                "it's",
+                                                "caf\u00E9",
+                                                "e\u0301t\u00E9",
+                                                "back\\slash",
+                                                "tilde~"};
     return words;
 }
 
@@ -67,8 +86,10 @@ inline RichRun richSampleRun(std::mt19937& random, const RichSampleOptions& opti
         if (options.underlineAndSize) {
             run.underline = (roll >> 9) % 5 == 0;
             const std::uint32_t size = (roll >> 11) % 8;
-            run.size = size == 0 ? RichTextSize::small : size == 1 ? RichTextSize::large : size == 2 ? RichTextSize::huge
-                                                                                                     : RichTextSize::normal;
+            run.size = size == 0   ? RichTextSize::small
+                       : size == 1 ? RichTextSize::large
+                       : size == 2 ? RichTextSize::huge
+                                   : RichTextSize::normal;
         }
     }
     if ((roll >> 14) % 6 == 0) run.link = links[(roll >> 17) % links.size()];
@@ -93,8 +114,9 @@ inline std::vector<RichRun> richSampleRuns(std::mt19937& random, const RichSampl
 }
 
 inline std::vector<RichBlock> richSampleCodeBlock(std::mt19937& random, std::int64_t quoteLevel) {
-    static const std::vector<std::string> lines{"int main() {", "    return a < b && c > \"d\";", "\tif (x) y = 'z';",
-                                                "// \u00FCber \u0645\u0631\u062D\u0628\u0627", "*not* _emphasis_"};
+    static const std::vector<std::string> lines{
+        "int main() {", "    return a < b && c > \"d\";", "\tif (x) y = 'z';",
+        "// \u00FCber \u0645\u0631\u062D\u0628\u0627", "*not* _emphasis_"};
     std::vector<RichBlock> blocks;
     const std::size_t count = 1 + random() % 4;
     for (std::size_t i = 0; i < count; ++i) {
@@ -115,7 +137,8 @@ inline RichDocument richSampleDocument(std::mt19937& random, std::size_t paragra
         const std::int64_t quoteLevel = random() % 5 == 0 ? 1 + random() % 2 : 0;
         const std::uint32_t kind = random() % 20;
         if (kind < 2) {
-            for (RichBlock& block : richSampleCodeBlock(random, quoteLevel)) document.blocks.push_back(std::move(block));
+            for (RichBlock& block : richSampleCodeBlock(random, quoteLevel))
+                document.blocks.push_back(std::move(block));
             continue;
         }
         RichParagraph paragraph;
@@ -136,10 +159,11 @@ inline RichDocument richSampleDocument(std::mt19937& random, std::size_t paragra
     if (options.quotedOriginal && random() % 2) {
         QuotedOriginal quoted;
         quoted.kind = random() % 2 ? QuotedOriginal::Kind::reply : QuotedOriginal::Kind::forward;
-        quoted.header = quoted.kind == QuotedOriginal::Kind::reply
-                            ? "On Tue, 3 Mar 2026 at 09:15, Ann O'Neil <ann@example.com> wrote:"
-                            : "---------- Forwarded message ----------\nFrom: J\u00FCrgen <j@example.de>\nSubject: "
-                              "<br> & \u0645\u0631\u062D\u0628\u0627";
+        quoted.header =
+            quoted.kind == QuotedOriginal::Kind::reply
+                ? "On Tue, 3 Mar 2026 at 09:15, Ann O'Neil <ann@example.com> wrote:"
+                : "---------- Forwarded message ----------\nFrom: J\u00FCrgen <j@example.de>\nSubject: "
+                  "<br> & \u0645\u0631\u062D\u0628\u0627";
         quoted.html = RichHTMLWriter::quotableHTML(
             "<html><head><title>t</title><style>p{}</style></head><body><p>Hi <b>there</b> &amp; "
             "\u00FCber</p><blockquote><p>older</p></blockquote></body></html>",

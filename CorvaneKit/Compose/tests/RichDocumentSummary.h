@@ -14,7 +14,8 @@ namespace corvane::testing {
 inline std::string summary(const RichRun& run) {
     std::string out;
     if (run.image) {
-        out = "img(" + run.image->contentID + "," + (run.image->width ? std::to_string(*run.image->width) : "") + "," +
+        out = "img(" + run.image->contentID + "," +
+              (run.image->width ? std::to_string(*run.image->width) : "") + "," +
               (run.image->height ? std::to_string(*run.image->height) : "") + "," + run.image->alt + ")";
     } else {
         out = "\"" + run.text + "\"";
@@ -56,7 +57,8 @@ inline std::string summary(const RichDocument& document) {
         if (const RichParagraph* paragraph = block.paragraph())
             out += summary(*paragraph);
         else
-            out += std::string("{") + (block.quoted()->kind == QuotedOriginal::Kind::reply ? "reply" : "forward") + "|" +
+            out += std::string("{") +
+                   (block.quoted()->kind == QuotedOriginal::Kind::reply ? "reply" : "forward") + "|" +
                    block.quoted()->header + "}";
     }
     return out;

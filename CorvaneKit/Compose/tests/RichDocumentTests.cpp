@@ -101,13 +101,14 @@ TEST(RichTextSize, CSSFontSizesFallIntoFourClasses) {
     const struct {
         const char* css;
         RichTextSize size;
-    } cases[] = {{"1em", RichTextSize::normal},    {"0.9em", RichTextSize::small},   {"1.15em", RichTextSize::large},
-                 {"1.5em", RichTextSize::huge},    {" 1.2EM ", RichTextSize::large}, {"12px", RichTextSize::normal},
-                 {"11.99px", RichTextSize::small}, {"16px", RichTextSize::large},    {"21px", RichTextSize::huge},
-                 {"12pt", RichTextSize::normal},   {"12.5pt", RichTextSize::large},  {"medium", RichTextSize::normal},
-                 {"smaller", RichTextSize::small}, {"larger", RichTextSize::large},  {"xxx-large", RichTextSize::huge},
-                 {"1.2 em", RichTextSize::normal}, {"150%", RichTextSize::normal},   {"2rem", RichTextSize::normal},
-                 {"x-small", RichTextSize::small}, {"em", RichTextSize::normal}};
+    } cases[] = {
+        {"1em", RichTextSize::normal},    {"0.9em", RichTextSize::small},   {"1.15em", RichTextSize::large},
+        {"1.5em", RichTextSize::huge},    {" 1.2EM ", RichTextSize::large}, {"12px", RichTextSize::normal},
+        {"11.99px", RichTextSize::small}, {"16px", RichTextSize::large},    {"21px", RichTextSize::huge},
+        {"12pt", RichTextSize::normal},   {"12.5pt", RichTextSize::large},  {"medium", RichTextSize::normal},
+        {"smaller", RichTextSize::small}, {"larger", RichTextSize::large},  {"xxx-large", RichTextSize::huge},
+        {"1.2 em", RichTextSize::normal}, {"150%", RichTextSize::normal},   {"2rem", RichTextSize::normal},
+        {"x-small", RichTextSize::small}, {"em", RichTextSize::normal}};
     for (const auto& c : cases) EXPECT_EQ(RichTextSize::fromCSSFontSize(c.css), c.size) << c.css;
 }
 
@@ -120,18 +121,20 @@ TEST(RichTextSize, LabelsAndCSS) {
 }
 
 TEST(RichDocumentJSON, WritesTheDraftShape) {
-    RichParagraph heading({RichRun::textRun("Hello")}, RichParagraphStyle::heading(2), RichListKind::bullet, 1, 0);
+    RichParagraph heading({RichRun::textRun("Hello")}, RichParagraphStyle::heading(2), RichListKind::bullet,
+                          1, 0);
     RichRun picture = RichRun::imageRun(RichImage{"part1", 320, std::nullopt, ""});
     const RichDocument document{
         {RichBlock(heading), RichBlock(RichParagraph({picture}, RichParagraphStyle::codeBlock())),
          RichBlock(QuotedOriginal{QuotedOriginal::Kind::reply, "h", "<p>x</p>", "x"})}};
-    EXPECT_EQ(*encodeJson(document),
-              R"({"blocks":[{"paragraph":{"_0":{"list":"bullet","listLevel":1,"quoteLevel":0,"runs":[{"bold":false,)"
-              R"("code":false,"italic":false,"size":"normal","strikethrough":false,"text":"Hello","underline":false}],)"
-              R"("style":{"heading":{"_0":2}}}}},{"paragraph":{"_0":{"listLevel":0,"quoteLevel":0,"runs":[{"bold":false,)"
-              R"("code":false,"image":{"alt":"","contentID":"part1","width":320},"italic":false,"size":"normal",)"
-              R"("strikethrough":false,"text":"","underline":false}],"style":{"codeBlock":{}}}}},{"quoted":{"_0":)"
-              R"({"header":"h","html":"<p>x</p>","kind":"reply","text":"x"}}}]})");
+    EXPECT_EQ(
+        *encodeJson(document),
+        R"({"blocks":[{"paragraph":{"_0":{"list":"bullet","listLevel":1,"quoteLevel":0,"runs":[{"bold":false,)"
+        R"("code":false,"italic":false,"size":"normal","strikethrough":false,"text":"Hello","underline":false}],)"
+        R"("style":{"heading":{"_0":2}}}}},{"paragraph":{"_0":{"listLevel":0,"quoteLevel":0,"runs":[{"bold":false,)"
+        R"("code":false,"image":{"alt":"","contentID":"part1","width":320},"italic":false,"size":"normal",)"
+        R"("strikethrough":false,"text":"","underline":false}],"style":{"codeBlock":{}}}}},{"quoted":{"_0":)"
+        R"({"header":"h","html":"<p>x</p>","kind":"reply","text":"x"}}}]})");
     EXPECT_EQ(decodeJson<RichDocument>(*encodeJson(document)), document);
 }
 
@@ -144,9 +147,10 @@ TEST(RichDocumentJSON, ReadingFailsAsAWhole) {
     };
     EXPECT_TRUE(decodeJson<RichDocument>(paragraph(R"({"body":{}})", run)).has_value());
     // A key that names no case is ignored next to the case key.
-    EXPECT_TRUE(decodeJson<RichDocument>(
-                    R"({"blocks":[{"paragraph":{"_0":{"runs":[],"style":{"body":{}},"listLevel":0,"quoteLevel":0}},"x":1}]})")
-                    .has_value());
+    EXPECT_TRUE(
+        decodeJson<RichDocument>(
+            R"({"blocks":[{"paragraph":{"_0":{"runs":[],"style":{"body":{}},"listLevel":0,"quoteLevel":0}},"x":1}]})")
+            .has_value());
 
     const auto twoCases = decodeJson<RichDocument>(paragraph(R"({"body":{},"heading":{"_0":1}})", run));
     ASSERT_FALSE(twoCases.has_value());
@@ -156,9 +160,10 @@ TEST(RichDocumentJSON, ReadingFailsAsAWhole) {
     withoutCode.erase(withoutCode.find(R"("code":false,)"), 13);
     std::string hugeish = run;
     hugeish.replace(hugeish.find("normal"), 6, "giant");
-    for (const std::string& bad : {paragraph(R"({"body":{}})", withoutCode), paragraph(R"({"body":{}})", hugeish),
-                                   paragraph(R"({"heading":{"_0":1.5}})", run), paragraph(R"({"body":true})", run),
-                                   paragraph(R"({})", run)})
+    for (const std::string& bad :
+         {paragraph(R"({"body":{}})", withoutCode), paragraph(R"({"body":{}})", hugeish),
+          paragraph(R"({"heading":{"_0":1.5}})", run), paragraph(R"({"body":true})", run),
+          paragraph(R"({})", run)})
         EXPECT_FALSE(decodeJson<RichDocument>(bad).has_value()) << bad;
 }
 

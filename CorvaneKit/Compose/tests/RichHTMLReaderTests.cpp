@@ -37,7 +37,8 @@ TEST(RichHTMLReader, ReadsParagraphsAndStyles) {
         {"<ol><li>a</li></ol><li>b</li>", "[div ol0] \"a\" / [div] \"b\""},
         {"<blockquote><blockquote>a</blockquote>b</blockquote>", "[div >2] \"a\" / [div >1] \"b\""},
         {"<span style=\"font-size: 18px\">x</span>", "[div] \"x\":+L"},
-        {"<font size=\"1\">a</font><font size=\"3\">b</font><font size=\"5\">c</font><font size=\"7\">d</font>",
+        {"<font size=\"1\">a</font><font size=\"3\">b</font><font size=\"5\">c</font><font "
+         "size=\"7\">d</font>",
          "[div] \"a\":-S \"b\" \"c\":+L \"d\":++H"},
         {"<font size=\"+1\">x</font>", "[div] \"x\":-S"},
         {"<font style=\"font-size:2em\" size=\"big\">x</font>", "[div] \"x\":++H"},
@@ -46,7 +47,8 @@ TEST(RichHTMLReader, ReadsParagraphsAndStyles) {
         {"<a href=\"example.com\">x</a>", "[div] \"x\":@https://example.com"},
         {"<a href=\"https://a.example\"><img src=\"cid:i\"></a>", "[div] img(i,,,):@https://a.example"},
         {"<img src=\"CID:Abc\">", "[div] img(abc,,,)"},
-        {"<img src=\"cid:&lt;part1&gt;\" width=\"12px\" height=\"7\" alt=\"a &amp; b\">", "[div] img(part1,,7,a & b)"},
+        {"<img src=\"cid:&lt;part1&gt;\" width=\"12px\" height=\"7\" alt=\"a &amp; b\">",
+         "[div] img(part1,,7,a & b)"},
         {"<img src=\"https://tracker.example/p.gif\">x", "[div] \"x\""},
         {"<style>p{}</style>x", "[div] \"x\""},
         {"a<script>b", "[div] \"a\""},
@@ -66,14 +68,16 @@ TEST(RichHTMLReader, ReadsParagraphsAndStyles) {
 }
 
 TEST(RichHTMLReader, QuotedOriginalsComeBack) {
-    const QuotedOriginal reply{QuotedOriginal::Kind::reply, "On Tue, Ann O'Neil <ann@example.com> wrote:\n<br>",
-                               "<p>x <b>y</b></p>", "x y"};
-    const QuotedOriginal forward{QuotedOriginal::Kind::forward, "---------- Forwarded message ----------\nFrom: Ann",
+    const QuotedOriginal reply{QuotedOriginal::Kind::reply,
+                               "On Tue, Ann O'Neil <ann@example.com> wrote:\n<br>", "<p>x <b>y</b></p>",
+                               "x y"};
+    const QuotedOriginal forward{QuotedOriginal::Kind::forward,
+                                 "---------- Forwarded message ----------\nFrom: Ann",
                                  "<div>body</div><div><br></div>", "body"};
     for (const QuotedOriginal& quote : {reply, forward}) {
         RichDocument document{{RichBlock(RichParagraph::fromText("me")), RichBlock(quote)}};
-        const RichDocument back = RichHTMLReader::document(RichCompose::stripDocumentWrapper(
-            RichCompose::htmlDocument(RichHTMLWriter::html(document))));
+        const RichDocument back = RichHTMLReader::document(
+            RichCompose::stripDocumentWrapper(RichCompose::htmlDocument(RichHTMLWriter::html(document))));
         ASSERT_EQ(back.blocks.size(), 2u);
         EXPECT_EQ(*back.blocks[0].paragraph(), RichParagraph::fromText("me"));
         EXPECT_EQ(*back.blocks[1].quoted(), quote);
@@ -83,14 +87,17 @@ TEST(RichHTMLReader, QuotedOriginalsComeBack) {
 TEST(RichHTMLReader, DamagedWrappersReadAsOrdinaryHTML) {
     // No header div; a reply without blockquote; a forward without its original div.
     EXPECT_EQ(read("<div class=\"corvane-quote\"><blockquote>x</blockquote></div>"), "[div >1] \"x\"");
-    EXPECT_EQ(read("<div class=\"corvane-quote\"><div class=\"corvane-quote-header\">On x:</div><p>y</p></div>"),
-              "[div] \"On x:\" / [div] \"y\"");
-    EXPECT_EQ(read("<div class=\"corvane-quote corvane-forward\"><div class=\"corvane-quote-header\">F</div>x</div>"),
+    EXPECT_EQ(
+        read("<div class=\"corvane-quote\"><div class=\"corvane-quote-header\">On x:</div><p>y</p></div>"),
+        "[div] \"On x:\" / [div] \"y\"");
+    EXPECT_EQ(read("<div class=\"corvane-quote corvane-forward\"><div "
+                   "class=\"corvane-quote-header\">F</div>x</div>"),
               "[div] \"F\" / [div] \"x\"");
     // Text after the quote's end belongs to the quote, not to the paragraphs.
-    EXPECT_EQ(read("a<div class=\"corvane-quote\"><div class=\"corvane-quote-header\">On x:</div><blockquote>q"
-                   "</blockquote></div><div>after</div>"),
-              "[div] \"a\" / {reply|On x:}");
+    EXPECT_EQ(
+        read("a<div class=\"corvane-quote\"><div class=\"corvane-quote-header\">On x:</div><blockquote>q"
+             "</blockquote></div><div>after</div>"),
+        "[div] \"a\" / {reply|On x:}");
 }
 
 TEST(RichHTMLReader, SanitisesOutsideHTMLFirst) {

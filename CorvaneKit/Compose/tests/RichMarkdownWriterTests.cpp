@@ -9,7 +9,8 @@ namespace corvane {
 namespace {
 
 RichParagraph paragraph(std::string text, RichParagraphStyle style = RichParagraphStyle::body(),
-                        std::optional<RichListKind> list = {}, std::int64_t listLevel = 0, std::int64_t quote = 0) {
+                        std::optional<RichListKind> list = {}, std::int64_t listLevel = 0,
+                        std::int64_t quote = 0) {
     RichParagraph p = RichParagraph::fromText(text);
     p.style = style;
     p.list = list;
@@ -18,7 +19,9 @@ RichParagraph paragraph(std::string text, RichParagraphStyle style = RichParagra
     return p;
 }
 
-std::string markdown(std::vector<RichBlock> blocks) { return RichMarkdownWriter::markdown(RichDocument{std::move(blocks)}); }
+std::string markdown(std::vector<RichBlock> blocks) {
+    return RichMarkdownWriter::markdown(RichDocument{std::move(blocks)});
+}
 
 TEST(RichMarkdownWriter, BlocksAndNumbering) {
     using K = RichListKind;
@@ -28,16 +31,19 @@ TEST(RichMarkdownWriter, BlocksAndNumbering) {
     EXPECT_EQ(markdown({paragraph("Title", RichParagraphStyle::heading(2))}), "## Title");
     EXPECT_EQ(markdown({paragraph("T", RichParagraphStyle::heading(0))}), " T");
     EXPECT_EQ(markdown({paragraph("T", RichParagraphStyle::heading(2), K::bullet)}), "- T");
-    EXPECT_EQ(markdown({paragraph("a", {}, K::bullet), paragraph("b", {}, K::bullet, 1), paragraph("c", {}, K::bullet)}),
+    EXPECT_EQ(markdown({paragraph("a", {}, K::bullet), paragraph("b", {}, K::bullet, 1),
+                        paragraph("c", {}, K::bullet)}),
               "- a\n  - b\n- c");
     EXPECT_EQ(markdown({paragraph("a", {}, K::numbered), paragraph("x", {}, K::numbered, 1),
                         paragraph("b", {}, K::numbered)}),
               "1. a\n  1. x\n2. b");
     EXPECT_EQ(markdown({paragraph("a", {}, K::numbered), paragraph("p"), paragraph("b", {}, K::numbered)}),
               "1. a\np\n1. b");
-    EXPECT_EQ(markdown({paragraph("a", {}, K::numbered), paragraph("c", code), paragraph("b", {}, K::numbered)}),
-              "1. a\n```\nc\n```\n2. b");
-    EXPECT_EQ(markdown({paragraph("x", {}, {}, 0, 1), paragraph("", {}, {}, 0, 1), paragraph("", {}, K::bullet, 0, 2)}),
+    EXPECT_EQ(
+        markdown({paragraph("a", {}, K::numbered), paragraph("c", code), paragraph("b", {}, K::numbered)}),
+        "1. a\n```\nc\n```\n2. b");
+    EXPECT_EQ(markdown({paragraph("x", {}, {}, 0, 1), paragraph("", {}, {}, 0, 1),
+                        paragraph("", {}, K::bullet, 0, 2)}),
               "> x\n>\n> >");
     EXPECT_EQ(markdown({paragraph("", {}, K::bullet)}), "- ");
     EXPECT_EQ(markdown({paragraph("x", code), paragraph("y", code), paragraph("z")}), "```\nx\ny\n```\nz");
@@ -45,7 +51,8 @@ TEST(RichMarkdownWriter, BlocksAndNumbering) {
     EXPECT_EQ(markdown({paragraph("x", code, {}, 0, 1), paragraph("y", code)}), "> ```\n> x\ny\n```");
     EXPECT_EQ(markdown({paragraph("a*b", code)}), "```\na*b\n```");
     const QuotedOriginal reply{QuotedOriginal::Kind::reply, "On x, A wrote:", "", "q\n\nr"};
-    EXPECT_EQ(markdown({paragraph("c", code), paragraph("me"), reply}), "```\nc\n```\nme\nOn x, A wrote:\n> q\n>\n> r");
+    EXPECT_EQ(markdown({paragraph("c", code), paragraph("me"), reply}),
+              "```\nc\n```\nme\nOn x, A wrote:\n> q\n>\n> r");
 }
 
 TEST(RichMarkdownWriter, InlineRuns) {
@@ -72,7 +79,8 @@ TEST(RichMarkdownWriter, InlineRuns) {
         {RichRun::textRun("u", false, false, true, false, false, {}, RichTextSize::huge), "u"},
         {RichRun::textRun(""), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(RichMarkdownWriter::inlineMarkdown(c.run), c.expected) << c.expected;
+    for (const auto& c : cases)
+        EXPECT_EQ(RichMarkdownWriter::inlineMarkdown(c.run), c.expected) << c.expected;
 }
 
 }  // namespace

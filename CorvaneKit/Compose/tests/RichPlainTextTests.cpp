@@ -23,7 +23,9 @@ RichParagraph quoted(std::string text, std::int64_t level) {
     return paragraph;
 }
 
-std::string plain(std::vector<RichBlock> blocks) { return RichPlainText::text(RichDocument{std::move(blocks)}); }
+std::string plain(std::vector<RichBlock> blocks) {
+    return RichPlainText::text(RichDocument{std::move(blocks)});
+}
 
 RichRun linked(std::string text, std::string link) {
     RichRun run = RichRun::textRun(std::move(text));
@@ -36,15 +38,18 @@ TEST(RichPlainText, ParagraphsListsAndQuotes) {
     const QuotedOriginal reply{QuotedOriginal::Kind::reply, "On x, A wrote:", "", "a\n\nb"};
     EXPECT_EQ(plain({}), "");
     EXPECT_EQ(plain({RichParagraph::fromText("Hello"), RichParagraph()}), "Hello\n");
-    EXPECT_EQ(plain({item("a", K::numbered), item("b", K::numbered), item("c", K::numbered)}), "1. a\n2. b\n3. c");
+    EXPECT_EQ(plain({item("a", K::numbered), item("b", K::numbered), item("c", K::numbered)}),
+              "1. a\n2. b\n3. c");
     EXPECT_EQ(plain({item("a", K::numbered), item("x", K::numbered, 1), item("b", K::numbered)}),
               "1. a\n   1. x\n2. b");
     EXPECT_EQ(plain({item("one", K::numbered), item("sub", K::bullet, 1), item("two", K::numbered)}),
               "1. one\n   \u2022 sub\n2. two");
-    EXPECT_EQ(plain({item("a", K::numbered), RichParagraph::fromText("p"), item("b", K::numbered)}), "1. a\np\n1. b");
+    EXPECT_EQ(plain({item("a", K::numbered), RichParagraph::fromText("p"), item("b", K::numbered)}),
+              "1. a\np\n1. b");
     EXPECT_EQ(plain({item("a", K::numbered), reply, item("b", K::numbered)}),
               "1. a\nOn x, A wrote:\n> a\n>\n> b\n1. b");
-    EXPECT_EQ(plain({item("a", K::numbered), item("x", K::bullet), item("b", K::numbered)}), "1. a\n\u2022 x\n1. b");
+    EXPECT_EQ(plain({item("a", K::numbered), item("x", K::bullet), item("b", K::numbered)}),
+              "1. a\n\u2022 x\n1. b");
     EXPECT_EQ(plain({item("a", K::numbered), item("x", K::numbered, 1), item("b", K::numbered, 2),
                      item("y", K::numbered, 1)}),
               "1. a\n   1. x\n      1. b\n   2. y");
@@ -79,7 +84,8 @@ TEST(RichPlainText, LinksAndImages) {
 }
 
 TEST(PlainTextWrapper, WrapsLongLinesKeepingPrefixes) {
-    const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi";
+    const std::string words =
+        "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi";
     const struct {
         std::string line;
         std::int64_t width;
@@ -102,7 +108,8 @@ TEST(PlainTextWrapper, WrapsLongLinesKeepingPrefixes) {
         {"-- ", 1, "-- "},
         // Characters, not bytes: ten accented letters with combining marks fit ten columns.
         {"e\u0301e\u0301e\u0301e\u0301e\u0301 a\u0301", 8, "e\u0301e\u0301e\u0301e\u0301e\u0301 a\u0301"},
-        {"\U0001F44B\U0001F3FD \U0001F44B\U0001F3FD \U0001F44B\U0001F3FD", 4, "\U0001F44B\U0001F3FD \U0001F44B\U0001F3FD\n\U0001F44B\U0001F3FD"},
+        {"\U0001F44B\U0001F3FD \U0001F44B\U0001F3FD \U0001F44B\U0001F3FD", 4,
+         "\U0001F44B\U0001F3FD \U0001F44B\U0001F3FD\n\U0001F44B\U0001F3FD"},
     };
     for (const auto& c : cases) EXPECT_EQ(PlainTextWrapper::wrapLine(c.line, c.width), c.expected) << c.line;
 
