@@ -123,6 +123,20 @@ TEST(RichHTMLReader, WrapperSearchIsLiteral) {
     EXPECT_FALSE(RichHTMLReader::quotedOriginal("<DIV class=\"corvane-quote\">").has_value());
 }
 
+TEST(RichHTMLReader, TagSets) {
+    int blocks = 0;
+    for (const char* name : {"div",     "p",          "li",     "h1",     "h2",  "h3",    "h4", "h5",
+                             "h6",      "blockquote", "ul",     "ol",     "pre", "table", "tr", "section",
+                             "article", "header",     "footer", "center", "hr",  "dl",    "dt", "dd"})
+        blocks += RichHTMLReader::isBlockTag(name) ? 1 : 0;
+    EXPECT_EQ(blocks, 24);
+    for (const char* name : {"span", "h7", "td", "head", "br", "img", "bodyx"})
+        EXPECT_FALSE(RichHTMLReader::isBlockTag(name)) << name;
+    for (const char* name : {"style", "script", "title", "head"})
+        EXPECT_TRUE(RichHTMLReader::isSkippedTag(name));
+    EXPECT_FALSE(RichHTMLReader::isSkippedTag("header"));
+}
+
 TEST(RichHTMLReader, CSSValues) {
     EXPECT_EQ(RichHTMLReader::cssValue("color: red; FONT-SIZE : 12px ;", "font-size"), "12px");
     EXPECT_EQ(RichHTMLReader::cssValue("font-size:;font-size: 2em", "font-size"), "2em");
