@@ -1,0 +1,60 @@
+// Replays the rich HTML reader's fuzz corpus (and every crash input added to it) as a test.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Support/tests/FuzzCorpus.h"
+
+// The build compiles the fuzz target into this test binary.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+std::filesystem::path corpusDirectory() {
+    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
+                                              "CorvaneKit" / "Compose" / "fuzz" / "corpus");
+}
+
+void replay(const std::string& bytes) {
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+}  // namespace
+
+TEST(ComposeFuzzCorpus, EveryCorpusFileReplays) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        SCOPED_TRACE(entry.path().filename().string());
+        replay(buffer.str());
+        ++count;
+    }
+    EXPECT_GE(count, 8u);
+}
+
+TEST(ComposeFuzzCorpus, DegenerateShapesReplay) {
+    // Shapes too big for the corpus: deep nesting of every counted and stacked element, an
+    // unterminated comment and attribute, many stray "<", and a wrapper start without its end.
+    replay(repeated("<span style=\"font-size:2em\"><a href=\"https://a.example\"><b>x", 20000));
+    replay(repeated("<ul><li>a", 5000) + repeated("</ul>", 5000));
+    replay(repeated("<blockquote><ol><li>x", 50000));
+    replay("<!--" + repeated("-- >", 100000));
+    replay("<a href=\"" + repeated("x", 500000));
+    replay(repeated("< <1 <", 100000));
+    replay(repeated("<div class=\"corvane-quote\"><div class=\"corvane-quote-header\">", 20000));
+}
