@@ -1,4 +1,5 @@
 #include "Accounts/PersistedFile.h"
+#include "Support/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,16 +54,10 @@ std::string backupName(const std::optional<fs::path>& backup) {
 int writeNew(const fs::path& target, std::string_view bytes) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
-    for (std::size_t written = 0; written < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            ::unlink(target.c_str());
-            return error;
-        }
-        written += static_cast<std::size_t>(n);
+    if (const int error = writeAll(fd, bytes); error != 0) {
+        ::close(fd);
+        ::unlink(target.c_str());
+        return error;
     }
     if (::close(fd) != 0) {
         const int error = errno;

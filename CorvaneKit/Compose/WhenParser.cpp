@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "Compose/WhenCalendar.h"
+#include "Support/WallCalendar.h"
 #include "MessageList/SnoozeScheduler.h"
 #include "Support/Text.h"
 
@@ -129,20 +129,6 @@ std::vector<std::string> tokensOf(std::string_view text) {
     return tokens;
 }
 
-// `at` moved by a number of seconds, or nullopt outside the clock's range.
-std::optional<Date> addingSeconds(Date at, double seconds) {
-    const double nanos = std::round(seconds * 1e9);
-    if (!(std::abs(nanos) < 9.2e18)) return std::nullopt;
-    Date::rep sum = 0;
-    if (__builtin_add_overflow(at.time_since_epoch().count(),
-                               std::chrono::duration_cast<Date::duration>(
-                                   std::chrono::nanoseconds(static_cast<std::int64_t>(nanos)))
-                                   .count(),
-                               &sum))
-        return std::nullopt;
-    return Date(Date::duration(sum));
-}
-
 }  // namespace
 
 std::optional<Date> WhenParser::Result::date() const {
@@ -194,7 +180,7 @@ WhenParser::Time WhenParser::periodTime(std::string_view word) const {
     return {eveningHour, 0, true};
 }
 
-std::optional<Date> WhenParser::time(int hour, int minute, Date day, WhenCalendar& work) const {
+std::optional<Date> WhenParser::time(int hour, int minute, Date day, WallCalendar& work) const {
     if (hour == 24) {
         const auto next = work.addingDays(day, 1);
         if (!next) return std::nullopt;
@@ -203,7 +189,7 @@ std::optional<Date> WhenParser::time(int hour, int minute, Date day, WhenCalenda
     return work.atTime(day, hour, minute);
 }
 
-std::optional<Date> WhenParser::nextWeekday(int weekday, Date today, WhenCalendar& work) const {
+std::optional<Date> WhenParser::nextWeekday(int weekday, Date today, WallCalendar& work) const {
     const auto w0 = work.weekday(today);
     if (!w0) return std::nullopt;
     const int d = (9 - *w0) % 7;
@@ -213,7 +199,7 @@ std::optional<Date> WhenParser::nextWeekday(int weekday, Date today, WhenCalenda
 }
 
 std::optional<Date> WhenParser::monthDay(std::optional<int> year, int month, int day, Date today,
-                                         WhenCalendar& work) const {
+                                         WallCalendar& work) const {
     const auto currentYear = work.year(today);
     if (!currentYear) return std::nullopt;
     const auto date = work.date(year.value_or(*currentYear), month, day);
@@ -223,7 +209,7 @@ std::optional<Date> WhenParser::monthDay(std::optional<int> year, int month, int
 }
 
 std::optional<std::size_t> WhenParser::consume(const Tokens& tokens, std::size_t i, State& state,
-                                               WhenCalendar& work) const {
+                                               WallCalendar& work) const {
     const std::string_view t = tokens[i];
     const std::optional<std::string_view> n =
         i + 1 < tokens.size() ? std::optional<std::string_view>(tokens[i + 1]) : std::nullopt;
@@ -361,7 +347,7 @@ std::optional<std::size_t> WhenParser::consume(const Tokens& tokens, std::size_t
     return i + clock->second;
 }
 
-WhenParser::Result WhenParser::resolve(const State& state, WhenCalendar& work) const {
+WhenParser::Result WhenParser::resolve(const State& state, WallCalendar& work) const {
     if (!now) return Result::invalid();
     const Date current = now();
     const auto today = work.startOfDay(current);
@@ -369,7 +355,7 @@ WhenParser::Result WhenParser::resolve(const State& state, WhenCalendar& work) c
 
     if (!state.relative.empty() || state.relativeSeconds != 0) {
         if (state.day) return Result::invalid();
-        auto base = addingSeconds(current, state.relativeSeconds);
+        auto base = checkedAddingSeconds(current, state.relativeSeconds);
         for (const auto& [unit, count] : state.relative) {
             if (!base) break;
             base = unit == Unit::day ? work.addingDays(*base, count) : work.addingMonths(*base, count);
@@ -415,7 +401,7 @@ WhenParser::Result WhenParser::resolve(const State& state, WhenCalendar& work) c
 WhenParser::Result WhenParser::parse(std::string_view text) const {
     const Tokens tokens = tokensOf(text);
     if (tokens.empty()) return Result::empty();
-    WhenCalendar work(*calendar_);
+    WallCalendar work(*calendar_);
     State state;
     std::size_t index = 0;
     while (index < tokens.size()) {

@@ -24,7 +24,7 @@ U_NAMESPACE_END
 namespace corvane {
 
 class SnoozeScheduler;
-class WhenCalendar;
+class WallCalendar;
 
 class WhenParser {
 public:
@@ -97,21 +97,21 @@ private:
     using Tokens = std::vector<std::string>;
 
     std::optional<std::size_t> consume(const Tokens& tokens, std::size_t i, State& state,
-                                       WhenCalendar& work) const;
-    Result resolve(const State& state, WhenCalendar& work) const;
+                                       WallCalendar& work) const;
+    Result resolve(const State& state, WallCalendar& work) const;
     Time periodTime(std::string_view word) const;
-    std::optional<Date> time(int hour, int minute, Date day, WhenCalendar& work) const;
-    std::optional<Date> nextWeekday(int weekday, Date today, WhenCalendar& work) const;
+    std::optional<Date> time(int hour, int minute, Date day, WallCalendar& work) const;
+    std::optional<Date> nextWeekday(int weekday, Date today, WallCalendar& work) const;
     // The day of month `month`, day `day` (year `year` when written), checked, rolled to the next
     // year when no year was written and it is over.
     std::optional<Date> monthDay(std::optional<int> year, int month, int day, Date today,
-                                 WhenCalendar& work) const;
+                                 WallCalendar& work) const;
 
     // The readers of amounts, clock times and numeric dates.
     std::optional<std::size_t> readAmounts(const Tokens& tokens, std::size_t start, State& state) const;
     std::optional<std::pair<Time, std::size_t>> readTime(const Tokens& tokens, std::size_t i,
                                                          bool pmHint) const;
-    std::optional<std::pair<Date, bool>> numericDate(std::string_view token, WhenCalendar& work) const;
+    std::optional<std::pair<Date, bool>> numericDate(std::string_view token, WallCalendar& work) const;
 
     std::shared_ptr<const icu::Calendar> calendar_;
     std::shared_ptr<const icu::Locale> locale_;

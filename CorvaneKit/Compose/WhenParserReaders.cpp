@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Compose/WhenCalendar.h"
+#include "Support/WallCalendar.h"
 #include "Compose/WhenParser.h"
 #include "Support/Text.h"
 
@@ -233,7 +233,7 @@ std::optional<std::pair<WhenParser::Time, std::size_t>> WhenParser::readTime(con
 }
 
 std::optional<std::pair<Date, bool>> WhenParser::numericDate(std::string_view token,
-                                                             WhenCalendar& work) const {
+                                                             WallCalendar& work) const {
     // 2025-03-04: year, month and day; the calendar's lenient reading of the month stands.
     if (const auto pieces = text::nonEmptyPieces(token, '-'); pieces.size() == 3 && pieces[0].size() == 4) {
         const auto year = text::parseInteger(pieces[0]);

@@ -1,4 +1,5 @@
 #include "MIME/AttachmentSafety.h"
+#include "Support/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,18 +82,6 @@ std::uint64_t fnv1a64(std::string_view bytes) {
 
 std::unexpected<std::error_code> lastError() {
     return std::unexpected(std::error_code(errno, std::generic_category()));
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace
@@ -287,8 +276,9 @@ std::expected<std::filesystem::path, std::error_code> writeForOpening(std::strin
         ::unlinkat(dir, temporary.c_str(), 0);
         return std::unexpected(std::error_code(error, std::generic_category()));
     };
-    if (!writeAll(fd, data) || ::fchmod(fd, 0600) != 0) {
-        const int error = errno;
+    int error = writeAll(fd, data);
+    if (error == 0 && ::fchmod(fd, 0600) != 0) error = errno;
+    if (error != 0) {
         ::close(fd);
         return abandon(error);
     }

@@ -1,4 +1,5 @@
 #include "Support/AtomicFile.h"
+#include "Support/WriteAll.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -125,15 +126,7 @@ AtomicFile::Result AtomicFile::write(const fs::path& path, std::string_view cont
     };
 
     if (::fchmod(file.get(), mode) != 0) return abandon("cannot set the mode of", errno);
-    for (std::size_t written = 0; written < contents.size();) {
-        const std::size_t chunk = std::min<std::size_t>(contents.size() - written, std::size_t{1} << 30);
-        const ssize_t n = ::write(file.get(), contents.data() + written, chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon("cannot write", errno);
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    if (const int error = writeAll(file.get(), contents); error != 0) return abandon("cannot write", error);
     if (::fsync(file.get()) != 0) return abandon("cannot sync", errno);
     if (file.close() != 0) return abandon("cannot write", errno);
     if (::renameat(dir.get(), temporary.c_str(), dir.get(), name.c_str()) != 0)

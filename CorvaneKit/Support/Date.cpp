@@ -138,4 +138,18 @@ Date dateFromSecondsSince1970(double seconds) {
     return seconds > 0 ? Date::max() : Date::min();
 }
 
+std::optional<Date> checkedAdding(Date date, std::chrono::nanoseconds amount) {
+    Date::rep sum = 0;
+    if (__builtin_add_overflow(date.time_since_epoch().count(),
+                               std::chrono::duration_cast<Date::duration>(amount).count(), &sum))
+        return std::nullopt;
+    return Date(Date::duration(sum));
+}
+
+std::optional<Date> checkedAddingSeconds(Date date, double seconds) {
+    const double nanoseconds = std::round(seconds * 1e9);
+    if (!(std::abs(nanoseconds) < 9.2e18)) return std::nullopt;  // also NaN
+    return checkedAdding(date, std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds)));
+}
+
 }  // namespace corvane

@@ -27,4 +27,10 @@ Date dateFromSecondsSince1970(double seconds);
 // nullopt for NaN, infinities and numbers outside the clock's range.
 std::optional<Date> checkedDateFromSecondsSince1970(double seconds);
 
+// `date` moved by `amount`; nullopt when the result leaves the clock's range.
+std::optional<Date> checkedAdding(Date date, std::chrono::nanoseconds amount);
+// `date` moved by a number of seconds, rounded to the nanosecond; nullopt for NaN, infinities and
+// results outside the clock's range.
+std::optional<Date> checkedAddingSeconds(Date date, double seconds);
+
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "Trust/Lookalike.h"
 
+#include <array>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -208,6 +209,43 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return d[x.size()][y.size()];
 }
 
+namespace {
+
+// A protected domain with what the checks compare, worked out once.
+struct ProtectedDomain {
+    std::string domain;
+    std::string skeleton;
+    std::string first;  // first label
+    std::string rest;
+    std::string firstSkeleton;
+    std::size_t firstLength = 0;  // in characters
+    std::size_t firstSkeletonLength = 0;
+
+    static ProtectedDomain of(std::string domain) {
+        ProtectedDomain entry;
+        entry.skeleton = Lookalike::skeleton(domain);
+        const auto [first, rest] = firstLabelAndRest(domain);
+        entry.first = std::string(first);
+        entry.rest = std::string(rest);
+        entry.firstSkeleton = Lookalike::skeleton(first);
+        entry.firstLength = text::characterCount(first);
+        entry.firstSkeletonLength = text::characterCount(entry.firstSkeleton);
+        entry.domain = std::move(domain);
+        return entry;
+    }
+};
+
+const std::vector<ProtectedDomain>& protectedEntries() {
+    static const std::vector<ProtectedDomain> entries = [] {
+        std::vector<ProtectedDomain> built;
+        for (const std::string& domain : protectedDomains()) built.push_back(ProtectedDomain::of(domain));
+        return built;
+    }();
+    return entries;
+}
+
+}  // namespace
+
 std::optional<LookalikeWarning> check(std::optional<std::string_view> displayName, std::string_view address,
                                       const std::set<std::string>& trusted) {
     const std::size_t at = address.rfind('@');
@@ -216,25 +254,36 @@ std::optional<LookalikeWarning> check(std::optional<std::string_view> displayNam
     if (domain.empty()) return std::nullopt;
     const std::string reg = PrivacyShield::registrableDomain(domain);
 
-    std::vector<std::string> protectedList = protectedDomains();
+    const std::vector<ProtectedDomain>& builtIn = protectedEntries();
+    std::vector<ProtectedDomain> trustedEntries;
     for (const auto& domainTrusted : trusted)
-        protectedList.push_back(PrivacyShield::registrableDomain(domainTrusted));
-    if (std::find(protectedList.begin(), protectedList.end(), reg) != protectedList.end())
+        trustedEntries.push_back(ProtectedDomain::of(PrivacyShield::registrableDomain(domainTrusted)));
+    const std::array<const std::vector<ProtectedDomain>*, 2> lists{&builtIn, &trustedEntries};
+    const auto listed = [&](const ProtectedDomain& p) { return p.domain == reg; };
+    if (std::any_of(builtIn.begin(), builtIn.end(), listed) ||
+        std::any_of(trustedEntries.begin(), trustedEntries.end(), listed))
         return std::nullopt;
 
     const std::string ureg = PrivacyShield::registrableDomain(decodedDomain(domain));
     const std::string key = skeleton(ureg);
-    for (const auto& p : protectedList)
-        if (skeleton(p) == key) return warning(LookalikeWarning::Reason::imitatesDomain, domain, p);
+    for (const auto* list : lists)
+        for (const auto& p : *list)
+            if (p.skeleton == key) return warning(LookalikeWarning::Reason::imitatesDomain, domain, p.domain);
 
     const auto [first, rest] = firstLabelAndRest(ureg);
     if (text::characterCount(first) >= 5) {
         const std::string firstSkeleton = skeleton(first);
-        for (const auto& p : protectedList) {
-            const auto [pfirst, prest] = firstLabelAndRest(p);
-            if (text::characterCount(pfirst) >= 5 && pfirst != first && prest == rest &&
-                editDistance(firstSkeleton, skeleton(pfirst)) <= 1)
-                return warning(LookalikeWarning::Reason::imitatesDomain, domain, p);
+        const std::size_t length = text::characterCount(firstSkeleton);
+        for (const auto* list : lists) {
+            for (const auto& p : *list) {
+                // A distance of at most one needs lengths at most one apart: the table is skipped
+                // for every other protected name.
+                const std::size_t gap = length > p.firstSkeletonLength ? length - p.firstSkeletonLength
+                                                                       : p.firstSkeletonLength - length;
+                if (p.firstLength >= 5 && p.first != first && p.rest == rest && gap <= 1 &&
+                    editDistance(firstSkeleton, p.firstSkeleton) <= 1)
+                    return warning(LookalikeWarning::Reason::imitatesDomain, domain, p.domain);
+            }
         }
     }
 

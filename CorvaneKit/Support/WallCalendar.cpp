@@ -1,4 +1,4 @@
-#include "Compose/WhenCalendar.h"
+#include "Support/WallCalendar.h"
 
 #include <unicode/calendar.h>
 
@@ -24,13 +24,13 @@ std::optional<Date> withRest(UDate millis, std::chrono::nanoseconds rest) {
 
 }  // namespace
 
-WhenCalendar::WhenCalendar(const icu::Calendar& calendar) : calendar_(workingCalendar(calendar)) {}
+WallCalendar::WallCalendar(const icu::Calendar& calendar) : calendar_(workingCalendar(calendar)) {}
 
-WhenCalendar::~WhenCalendar() = default;
+WallCalendar::~WallCalendar() = default;
 
-std::optional<Date> WhenCalendar::startOfDay(Date at) { return atTime(at, 0, 0); }
+std::optional<Date> WallCalendar::startOfDay(Date at) { return atTime(at, 0, 0); }
 
-std::optional<Date> WhenCalendar::adding(Date at, int which, std::int64_t amount) {
+std::optional<Date> WallCalendar::adding(Date at, int which, std::int64_t amount) {
     if (!calendar_ || !fitsInt32(amount)) return std::nullopt;
     const IcuInstant instant = IcuInstant::from(at);
     UErrorCode status = U_ZERO_ERROR;
@@ -41,19 +41,19 @@ std::optional<Date> WhenCalendar::adding(Date at, int which, std::int64_t amount
     return withRest(result, instant.rest);
 }
 
-std::optional<Date> WhenCalendar::addingDays(Date at, std::int64_t days) {
+std::optional<Date> WallCalendar::addingDays(Date at, std::int64_t days) {
     return adding(at, UCAL_DATE, days);
 }
 
-std::optional<Date> WhenCalendar::addingMonths(Date at, std::int64_t months) {
+std::optional<Date> WallCalendar::addingMonths(Date at, std::int64_t months) {
     return adding(at, UCAL_MONTH, months);
 }
 
-std::optional<Date> WhenCalendar::addingYears(Date at, std::int64_t years) {
+std::optional<Date> WallCalendar::addingYears(Date at, std::int64_t years) {
     return adding(at, UCAL_YEAR, years);
 }
 
-std::optional<Date> WhenCalendar::date(std::int64_t year, std::int64_t month, std::int64_t day) {
+std::optional<Date> WallCalendar::date(std::int64_t year, std::int64_t month, std::int64_t day) {
     if (!calendar_ || !fitsInt32(year) || !fitsInt32(month - 1) || !fitsInt32(day)) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     calendar_->clear();
@@ -63,7 +63,7 @@ std::optional<Date> WhenCalendar::date(std::int64_t year, std::int64_t month, st
     return IcuInstant::dateFromWholeMillis(result);
 }
 
-std::optional<Date> WhenCalendar::atTime(Date day, std::int64_t hour, std::int64_t minute) {
+std::optional<Date> WallCalendar::atTime(Date day, std::int64_t hour, std::int64_t minute) {
     if (!calendar_ || !fitsInt32(hour) || !fitsInt32(minute)) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     calendar_->setTime(IcuInstant::from(day).millis, status);
@@ -76,7 +76,7 @@ std::optional<Date> WhenCalendar::atTime(Date day, std::int64_t hour, std::int64
     return IcuInstant::dateFromWholeMillis(result);
 }
 
-std::optional<int> WhenCalendar::field(Date at, int which) {
+std::optional<int> WallCalendar::field(Date at, int which) {
     if (!calendar_) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     calendar_->setTime(IcuInstant::from(at).millis, status);
@@ -85,22 +85,32 @@ std::optional<int> WhenCalendar::field(Date at, int which) {
     return value;
 }
 
-std::optional<int> WhenCalendar::weekday(Date at) { return field(at, UCAL_DAY_OF_WEEK); }
+std::optional<int> WallCalendar::weekday(Date at) { return field(at, UCAL_DAY_OF_WEEK); }
 
-std::optional<int> WhenCalendar::year(Date at) { return field(at, UCAL_YEAR); }
+std::optional<int> WallCalendar::year(Date at) { return field(at, UCAL_YEAR); }
 
-std::optional<int> WhenCalendar::month(Date at) {
+std::optional<int> WallCalendar::month(Date at) {
     const auto value = field(at, UCAL_MONTH);
     if (!value) return std::nullopt;
     return *value + 1;
 }
 
-std::optional<int> WhenCalendar::dayOfMonth(Date at) { return field(at, UCAL_DATE); }
+std::optional<int> WallCalendar::dayOfMonth(Date at) { return field(at, UCAL_DATE); }
 
-bool WhenCalendar::isSameDay(Date a, Date b) {
-    const auto first = field(a, UCAL_JULIAN_DAY);
-    const auto second = field(b, UCAL_JULIAN_DAY);
+std::optional<int> WallCalendar::dayNumber(Date at) { return field(at, UCAL_JULIAN_DAY); }
+
+bool WallCalendar::isSameDay(Date a, Date b) {
+    const auto first = dayNumber(a);
+    const auto second = dayNumber(b);
     return first && second && *first == *second;
+}
+
+std::optional<Date> WallCalendar::hourOfDayAfter(Date now, std::int64_t days, std::int64_t hour) {
+    const auto today = startOfDay(now);
+    if (!today) return std::nullopt;
+    const auto day = addingDays(*today, days);
+    if (!day) return std::nullopt;
+    return atTime(*day, hour, 0);
 }
 
 }  // namespace corvane

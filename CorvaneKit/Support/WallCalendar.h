@@ -1,9 +1,9 @@
 #pragma once
-// The calendar steps of the typed-date parser on a working copy of the caller's calendar: start of
-// day, adding days and months without wrapping, building a day from year, month and day (lenient,
-// so month 13 is January of the next year), and setting a time of day. Wall times that clocks
-// skip move to the next valid time; repeated ones take their first occurrence. Any step that ICU
-// or the clock's range cannot carry gives nullopt.
+// Calendar steps on wall times, on a working copy of the caller's calendar: start of day, adding
+// days and months without wrapping, building a day from year, month and day (lenient, so month 13
+// is January of the next year), setting a time of day, reading fields. Wall times that clocks skip
+// move to the next valid time; repeated ones take their first occurrence. Any step that ICU or the
+// clock's range cannot carry gives nullopt. The caller's calendar is never changed.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,12 +18,12 @@ U_NAMESPACE_END
 
 namespace corvane {
 
-class WhenCalendar {
+class WallCalendar {
 public:
-    explicit WhenCalendar(const icu::Calendar& calendar);
-    ~WhenCalendar();
-    WhenCalendar(const WhenCalendar&) = delete;
-    WhenCalendar& operator=(const WhenCalendar&) = delete;
+    explicit WallCalendar(const icu::Calendar& calendar);
+    ~WallCalendar();
+    WallCalendar(const WallCalendar&) = delete;
+    WallCalendar& operator=(const WallCalendar&) = delete;
 
     std::optional<Date> startOfDay(Date at);
     // Calendar addition: the wall time stays, the instant moves (23 or 25 hours over a change).
@@ -41,10 +41,15 @@ public:
     std::optional<int> month(Date at);  // 1 to 12
     std::optional<int> dayOfMonth(Date at);
     bool isSameDay(Date a, Date b);
+    // The local day number: equal for instants on one calendar day, consecutive for next days.
+    std::optional<int> dayNumber(Date at);
+    // hour:00:00 on the day `days` after the one that holds `now`.
+    std::optional<Date> hourOfDayAfter(Date now, std::int64_t days, std::int64_t hour);
+    // Any field of the calendar at `at` (`which` is an ICU UCalendarDateFields value).
+    std::optional<int> field(Date at, int which);
 
 private:
     std::optional<Date> adding(Date at, int field, std::int64_t amount);
-    std::optional<int> field(Date at, int which);
 
     std::unique_ptr<icu::Calendar> calendar_;
 };
