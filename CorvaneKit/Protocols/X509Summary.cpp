@@ -1,13 +1,12 @@
 #include "Protocols/X509Summary.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <limits>
 
 #include "Protocols/DERReader.h"
+#include "Support/CleanedText.h"
 #include "Support/HashCombine.h"
 #include "Support/Hex.h"
 #include "Support/Text.h"
@@ -21,6 +20,8 @@ using Bytes = std::span<const std::uint8_t>;
 constexpr std::array<std::uint8_t, 3> kCommonName = {0x55, 0x04, 0x03};
 constexpr std::array<std::uint8_t, 3> kOrganization = {0x55, 0x04, 0x0A};
 constexpr std::array<std::uint8_t, 3> kSubjectAltName = {0x55, 0x1D, 0x11};
+// Certificates come from whoever runs the server: their names are cleaned before anyone shows
+// them, so a crafted name cannot reorder or hide text in the UI.
 constexpr std::size_t kNameValueLimit = 200;
 
 Bytes contentOf(Bytes data, const DERReader::Element& element) {
@@ -49,30 +50,6 @@ std::optional<Bytes> firstWithTag(Bytes data, std::uint8_t tag) {
     const auto element = DERReader::readElement(data, offset);
     if (!element || element->tag != tag) return std::nullopt;
     return contentOf(data, *element);
-}
-
-bool isDroppedInvisible(char32_t c) {
-    return c == 0x00AD || c == 0x034F || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
-           u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR;
-}
-
-// A name value made safe to show in one line: controls and line separators become a single
-// space, invisible format characters (bidi overrides, zero-width joiners) go, the ends are
-// trimmed and the text is cut to `limit` characters. Certificates come from whoever runs the
-// server, so this is what keeps a crafted name from reordering or hiding text in the UI.
-std::string cleanedName(std::string_view value, std::size_t limit) {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < value.size()) {
-        const char32_t c = text::nextScalar(value, pos);
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
-            if (out.empty() || out.back() != ' ') out.push_back(' ');
-        } else if (!isDroppedInvisible(c)) {
-            text::appendScalar(out, c);
-        }
-    }
-    return text::characterPrefix(text::trimSpacesAndTabs(out), limit);
 }
 
 std::string decodeBMPString(Bytes content) { return text::utf8FromUTF16BigEndian(content); }
@@ -140,7 +117,7 @@ std::map<std::vector<std::uint8_t>, std::string> X509Summary::parseName(
             const Bytes key = contentOf(pair, *oid);
             attributes.insert_or_assign(
                 std::vector<std::uint8_t>(key.begin(), key.end()),
-                cleanedName(decodeNameValue(value->tag, contentOf(pair, *value)), kNameValueLimit));
+                cleanedText(decodeNameValue(value->tag, contentOf(pair, *value)), kNameValueLimit));
         });
     });
     return attributes;
