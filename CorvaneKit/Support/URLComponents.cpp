@@ -46,7 +46,10 @@ bool isPasswordByte(unsigned char c) { return isUnreserved(c) || isSubDelim(c) |
 bool isRegNameByte(unsigned char c) { return isUnreserved(c) || isSubDelim(c); }
 bool isIPLiteralByte(unsigned char c) { return isHex(c) || c == ':' || c == '.' || c == 'v' || c == 'V' || isUnreserved(c) || isSubDelim(c); }
 
-std::string decodedOrAsWritten(std::string_view s) { return text::percentDecodedOrAsWritten(s); }
+std::string decodedOrAsWritten(std::string_view s) {
+    if (s.find('%') == std::string_view::npos) return std::string(s);
+    return text::percentDecodedOrAsWritten(s);
+}
 
 }  // namespace
 
@@ -176,7 +179,7 @@ std::optional<std::vector<URLComponents::QueryItem>> URLComponents::queryItems()
     if (!items) return items;
     for (QueryItem& item : *items) {
         item.name = decodedOrAsWritten(item.name);
-        if (item.value) item.value = text::percentDecoded(*item.value);
+        if (item.value && item.value->find('%') != std::string::npos) item.value = text::percentDecoded(*item.value);
     }
     return items;
 }

@@ -101,7 +101,8 @@ std::vector<Attribute> Attribute::parse(std::string_view tag) {
                 while (valueEnd < last && !isTagSpace(tag[valueEnd])) ++valueEnd;
                 p = valueEnd;
             }
-            attribute.value = text::repairUtf8(tag.substr(valueStart, valueEnd - valueStart));
+            const std::string_view value = tag.substr(valueStart, valueEnd - valueStart);
+            attribute.value = text::isASCII(value) ? std::string(value) : text::repairUtf8(value);
             attribute.valueRange = {valueStart, valueEnd};
         } else {
             attribute.valueRange = {q, q};

@@ -117,11 +117,28 @@ std::string displayHost(std::string_view host) {
     return out;
 }
 
-std::optional<LinkWarning> warning(std::string_view host, const URLComponents& components,
-                                   const std::set<std::string>& knownDomains) {
+namespace {
+
+// The warnings that depend on the host alone, for the links of one body: the lookalike check
+// compares each host with every protected domain, so a host met again is not checked again.
+using HostWarnings = std::unordered_map<std::string, std::optional<LinkWarning>>;
+
+std::optional<LinkWarning> hostWarning(std::string_view host, const std::set<std::string>& knownDomains);
+
+std::optional<LinkWarning> warningFor(std::string_view host, const URLComponents& components,
+                                      const std::set<std::string>& knownDomains, HostWarnings* memo) {
     if (const auto& user = components.percentEncodedUser(); user && !user->empty())
         return LinkWarning{LinkWarning::Reason::hiddenUserInfo, std::string(host),
                            text::percentDecoded(*user).value_or(*user)};
+    if (memo == nullptr) return hostWarning(host, knownDomains);
+    const std::string key(host);
+    if (const auto found = memo->find(key); found != memo->end()) return found->second;
+    auto decided = hostWarning(host, knownDomains);
+    memo->emplace(key, decided);
+    return decided;
+}
+
+std::optional<LinkWarning> hostWarning(std::string_view host, const std::set<std::string>& knownDomains) {
     if (isIPAddressHost(host)) return LinkWarning{LinkWarning::Reason::ipAddress, std::string(host), std::nullopt};
 
     const std::string address = "link@" + std::string(host);
@@ -143,7 +160,24 @@ std::optional<LinkWarning> warning(std::string_view host, const URLComponents& c
     return std::nullopt;
 }
 
+std::optional<LinkInspection> inspectWith(std::string_view target, const std::set<std::string>& knownDomains,
+                                          HostWarnings* memo);
+
+}  // namespace
+
+std::optional<LinkWarning> warning(std::string_view host, const URLComponents& components,
+                                   const std::set<std::string>& knownDomains) {
+    return warningFor(host, components, knownDomains, nullptr);
+}
+
 std::optional<LinkInspection> inspect(std::string_view target, const std::set<std::string>& knownDomains) {
+    return inspectWith(target, knownDomains, nullptr);
+}
+
+namespace {
+
+std::optional<LinkInspection> inspectWith(std::string_view target, const std::set<std::string>& knownDomains,
+                                          HostWarnings* memo) {
     const std::string_view trimmed = text::trimWhitespaceAndNewlines(target);
     const auto components = URLComponents::parse(trimmed);
     if (!components || !components->scheme()) return std::nullopt;
@@ -166,10 +200,12 @@ std::optional<LinkInspection> inspect(std::string_view target, const std::set<st
 
     LinkInspection inspection;
     inspection.destination = *host + path;
-    inspection.warning = warning(*host, *components, knownDomains);
+    inspection.warning = warningFor(*host, *components, knownDomains, memo);
     inspection.host = std::move(*host);
     return inspection;
 }
+
+}  // namespace
 
 std::string removingAttribute(std::string_view name, std::string_view attributeText) {
     const std::string pattern = lowered(name) + "=\"";
@@ -217,6 +253,7 @@ std::string markRiskyLinks(std::string_view html, const std::set<std::string>& k
     std::string out;
     out.reserve(html.size() + html.size() / 16);
     std::unordered_map<std::string, std::optional<LinkInspection>> cache;
+    HostWarnings hostWarnings;
     std::size_t copied = 0;
     // The first ">" at or after some position searched before: a search from any later
     // position up to it finds it again, and none means none for every later position.
@@ -247,7 +284,9 @@ std::string markRiskyLinks(std::string_view html, const std::set<std::string>& k
         }
         const std::size_t close = knownClose;
 
-        const std::string attributes = text::repairUtf8(html.substr(j + 2, close - (j + 2)));
+        const std::string_view rawAttributes = html.substr(j + 2, close - (j + 2));
+        const std::string attributes =
+            text::isASCII(rawAttributes) ? std::string(rawAttributes) : text::repairUtf8(rawAttributes);
         ScanWork::add(attributes.size());
         std::optional<std::string> href = HTMLTag::attributeValue("href", attributes);
         if (!href) href = HTMLTag::attributeValue("href", lowered(attributes));
@@ -261,7 +300,7 @@ std::string markRiskyLinks(std::string_view html, const std::set<std::string>& k
         if (const auto cached = cache.find(targetText); cached != cache.end()) {
             inspection = cached->second;
         } else {
-            inspection = inspect(targetText, knownDomains);
+            inspection = inspectWith(targetText, knownDomains, &hostWarnings);
             if (cache.size() < kMaxCachedTargets) cache.emplace(targetText, inspection);
         }
         if (!inspection) {
@@ -290,7 +329,7 @@ std::string markRiskyLinks(std::string_view html, const std::set<std::string>& k
     }
     ScanWork::add(n);
     out.append(html.substr(copied));
-    if (!text::isValidUtf8(out)) return text::repairUtf8(out);
+    if (!text::isASCII(out) && !text::isValidUtf8(out)) return text::repairUtf8(out);
     return out;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 // The visible texts of many links of one document, as PrivacyShield::tags gives them, in time
-// linear in the document however densely links sit. Asked in document order, it classifies every
-// byte once (text, inside a tag, or the start of a link's end tag) and answers each link from
-// the running count of text bytes instead of rescanning up to 4096 bytes per link.
+// linear in the document however densely links sit. Asked in document order, it classifies the
+// document once, run by run (text, inside a tag, the start of a link's end tag), and answers each
+// link from the running count of text bytes instead of rescanning up to 4096 bytes per link.
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace corvane::PrivacyShield {
 
@@ -21,20 +19,24 @@ public:
     std::string text(std::size_t from);
 
 private:
-    // Classifies the byte at cursor_ and moves past it.
-    void step();
-    // The number of text bytes before position (within the last ring-size positions).
-    std::uint64_t textBefore(std::size_t position) const;
+    // A stretch of the document from `position` on, up to the next one: text or tag.
+    struct Run {
+        std::size_t position;
+        std::size_t textBefore;  // text bytes before position
+        bool isText;
+    };
+
+    // Classifies bytes until the cursor reaches `limit` or `textLimit` text bytes are counted.
+    void advance(std::size_t limit, std::size_t textLimit);
+    void startRun(bool isText);
+    // The number of text bytes before a position the cursor has passed.
+    std::size_t textBefore(std::size_t position) const;
 
     std::string_view html_;
     std::size_t cursor_ = 0;
     bool insideTag_ = false;
-    std::uint64_t textCount_ = 0;
-    // Text bytes from global text index textBase_ on.
-    std::string text_;
-    std::uint64_t textBase_ = 0;
-    // textBefore for the positions up to cursor_, kept for the last ring-size positions.
-    std::vector<std::uint64_t> ring_;
+    std::size_t textCount_ = 0;
+    std::deque<Run> runs_;
     // Positions of link end tags ("</a") met by the cursor and not yet behind every caller.
     std::deque<std::size_t> stops_;
     std::size_t lastFrom_ = 0;

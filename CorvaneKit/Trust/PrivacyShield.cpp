@@ -81,6 +81,26 @@ const std::array<RedirectRule, 5> kRedirectRules = {{
 
 std::string lowered(std::string_view s) { return text::isASCII(s) ? text::asciiLowercased(s) : text::lowercased(s); }
 
+// A query parameter that only tracks: a listed name or any "utm_" name, in any letter case.
+// Names are compared in a small buffer: no listed name is longer than it.
+bool isTrackingParameter(std::string_view name) {
+    constexpr std::size_t kLongestListed = 24;
+    std::array<char, kLongestListed> buffer{};
+    const std::size_t length = std::min(name.size(), kLongestListed);
+    for (std::size_t k = 0; k < length; ++k) buffer[k] = text::asciiLower(name[k]);
+    const std::string_view prefix(buffer.data(), length);
+    if (prefix.starts_with("utm_")) return true;
+    if (name.size() > kLongestListed) {
+        // Only names beyond ASCII lower-case differently; none of them is listed.
+        return false;
+    }
+    if (!text::isASCII(name)) {
+        const std::string lower = text::lowercased(name);
+        return lower.starts_with("utm_") || trackingParameters().contains(lower);
+    }
+    return trackingParameters().contains(prefix);
+}
+
 bool isHTTPScheme(const std::optional<std::string>& scheme) {
     if (!scheme) return false;
     const std::string lower = text::asciiLowercased(*scheme);
@@ -196,6 +216,25 @@ bool isTrackingLink(std::string_view host, std::string_view url) {
 std::optional<std::pair<std::string, std::string>> unwrapRedirect(std::string_view url) {
     const auto components = URLComponents::parse(url);
     if (!components) return std::nullopt;
+    return unwrapParsed(*components);
+}
+
+namespace {
+
+// The host urlHost gives for a URL already parsed as it stands: the same unless trimming white
+// space (which urlHost does first) would change the text.
+std::optional<std::string> parsedURLHost(std::string_view url, const URLComponents& components) {
+    const auto unchangedByTrimming = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t'; };
+    if (url.empty() || !unchangedByTrimming(url.front()) || !unchangedByTrimming(url.back())) return urlHost(url);
+    auto host = components.host();
+    if (!host || host->empty()) return std::nullopt;
+    return lowered(*host);
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, std::string>> unwrapParsed(const URLComponents& parsed) {
+    const URLComponents* components = &parsed;
     const auto rawHost = components->host();
     if (!rawHost || rawHost->empty()) return std::nullopt;
     const std::string host = lowered(*rawHost);
@@ -221,23 +260,34 @@ std::optional<std::pair<std::string, std::string>> unwrapRedirect(std::string_vi
     return std::nullopt;
 }
 
-std::optional<std::pair<std::string, CleanedLink>> clean(std::string_view link) {
+namespace {
+
+// What clean gives, and the host urlHost gives for the link it leaves (the cleaned URL, or the
+// link as it came), when the parse that cleaning made tells it.
+struct Cleaning {
+    std::optional<std::pair<std::string, CleanedLink>> cleaned;
+    std::optional<std::optional<std::string>> host;
+};
+
+Cleaning cleaning(std::string_view link) {
+    Cleaning result;
     std::string current(text::trimWhitespaceAndNewlines(link));
+    std::optional<URLComponents> components = URLComponents::parse(current);
     std::optional<std::string> unwrapped;
-    for (int k = 0; k < kMaxUnwraps; ++k) {
-        auto target = unwrapRedirect(current);
+    for (int k = 0; k < kMaxUnwraps && components; ++k) {
+        auto target = unwrapParsed(*components);
         if (!target) break;
-        if (!unwrapped) unwrapped = registrableDomain(urlHost(current).value_or(""));
+        if (!unwrapped) unwrapped = registrableDomain(parsedURLHost(current, *components).value_or(""));
         current = std::move(target->first);
+        components = URLComponents::parse(current);
     }
 
     std::vector<std::string> removed;
-    if (auto components = URLComponents::parse(current); components && isHTTPScheme(components->scheme())) {
+    if (components && isHTTPScheme(components->scheme())) {
         if (auto items = components->percentEncodedQueryItems()) {
             std::vector<URLComponents::QueryItem> kept;
             for (auto& item : *items) {
-                const std::string name = lowered(item.name);
-                if (name.starts_with("utm_") || trackingParameters().contains(name))
+                if (isTrackingParameter(item.name))
                     removed.push_back(std::move(item.name));
                 else
                     kept.push_back(std::move(item));
@@ -248,10 +298,21 @@ std::optional<std::pair<std::string, CleanedLink>> clean(std::string_view link) 
             }
         }
     }
-    if (!unwrapped && removed.empty()) return std::nullopt;
-    CleanedLink cleaned{std::move(removed), std::move(unwrapped), registrableDomain(urlHost(current).value_or(""))};
-    return std::pair{std::move(current), std::move(cleaned)};
+    if (!unwrapped && removed.empty()) {
+        // The link stays as it came: the parse tells its host when trimming took nothing off.
+        if (components && current.size() == link.size()) result.host = parsedURLHost(current, *components);
+        return result;
+    }
+    auto host = components ? parsedURLHost(current, *components) : urlHost(current);
+    CleanedLink cleaned{std::move(removed), std::move(unwrapped), registrableDomain(host.value_or(""))};
+    result.cleaned = std::pair{std::move(current), std::move(cleaned)};
+    result.host = std::move(host);
+    return result;
 }
+
+}  // namespace
+
+std::optional<std::pair<std::string, CleanedLink>> clean(std::string_view link) { return cleaning(link).cleaned; }
 
 std::optional<std::int64_t> dimension(std::string_view name, std::span<const Attribute> attributes) {
     const Attribute* attribute = firstAttribute(attributes, name);
@@ -347,17 +408,19 @@ Result rewrite(std::string_view html) {
             out.append(tag);
             continue;
         }
-        const std::string hrefText = HTMLText::decodeEntities(
-            text::repairUtf8(tag.substr(href->valueRange.lower, href->valueRange.size())));
+        const std::string_view hrefBytes = tag.substr(href->valueRange.lower, href->valueRange.size());
+        const std::string hrefText =
+            HTMLText::decodeEntities(text::isASCII(hrefBytes) ? std::string(hrefBytes) : text::repairUtf8(hrefBytes));
         std::string url = hrefText;
-        if (auto cleaned = clean(hrefText)) {
-            url = std::move(cleaned->first);
-            report.cleanedLinks.push_back(std::move(cleaned->second));
+        Cleaning cleaned = cleaning(hrefText);
+        if (cleaned.cleaned) {
+            url = std::move(cleaned.cleaned->first);
+            report.cleanedLinks.push_back(std::move(cleaned.cleaned->second));
         }
-        if (const auto host = urlHost(url)) {
+        if (const auto host = cleaned.host ? *cleaned.host : urlHost(url)) {
             if (isTrackingLink(*host, url)) report.trackedLinkHosts.push_back(registrableDomain(*host));
-            if (const auto shown = PrivacyShield::host(linkTexts.text(e + 1));
-                shown && !hostMatches(*host, kClickTrackerHosts)) {
+            const bool clickTracker = hostMatches(*host, kClickTrackerHosts);
+            if (const auto shown = clickTracker ? std::nullopt : PrivacyShield::host(linkTexts.text(e + 1))) {
                 std::string shownDomain = registrableDomain(*shown);
                 std::string actualDomain = registrableDomain(*host);
                 if (shownDomain != actualDomain &&
@@ -374,7 +437,7 @@ Result rewrite(std::string_view html) {
         out.append(tag.substr(href->valueRange.upper));
     }
     ScanWork::add(n);
-    if (!text::isValidUtf8(out)) out = text::repairUtf8(out);
+    if (!text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
     return result;
 }
 

@@ -20,6 +20,7 @@
 namespace corvane {
 
 struct ParsedMessage;
+class URLComponents;
 
 namespace PrivacyShield {
 
@@ -76,6 +77,9 @@ std::optional<std::pair<std::string, std::string>> unwrapRedirect(std::string_vi
 
 // A link through a click tracker: a listed host, or a tracking host prefix with a tracking path.
 bool isTrackingLink(std::string_view host, std::string_view url);
+
+// unwrapRedirect for a URL already parsed.
+std::optional<std::pair<std::string, std::string>> unwrapParsed(const URLComponents& components);
 
 // The lower-cased host of a URL; nothing when it does not parse or has no host.
 std::optional<std::string> urlHost(std::string_view url);

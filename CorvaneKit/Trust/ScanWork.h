@@ -7,7 +7,10 @@
 namespace corvane::ScanWork {
 
 // The running count of the thread's open Counting, or nullptr.
-std::size_t*& current();
+inline std::size_t*& current() {
+    thread_local std::size_t* count = nullptr;
+    return count;
+}
 
 inline void add(std::size_t bytes) {
     if (std::size_t* count = current()) *count += bytes;
