@@ -247,6 +247,8 @@ std::string removingAttribute(std::string_view name, std::string_view attributeT
 std::string markRiskyLinks(std::string_view html, const std::set<std::string>& knownDomains) {
     if (findIgnoringCase(html, "<a ", 0) == npos) {
         ScanWork::add(html.size());
+        // Unchanged; bytes that are not UTF-8 come back repaired, as from every other path.
+        if (!text::isASCII(html) && !text::isValidUtf8(html)) return text::repairUtf8(html);
         return std::string(html);
     }
 

@@ -132,6 +132,10 @@ TEST(LinkInspector, MarksAnchorsWithTitlesAndWarnings) {
          "data-zq-link=\"warn\">x</a>"},
     };
     for (const auto& c : cases) EXPECT_EQ(LinkInspector::markRiskyLinks(c.html, kNone), c.expected) << c.html;
+
+    // Bytes that are not UTF-8 come back repaired, with or without anchors to mark.
+    EXPECT_EQ(LinkInspector::markRiskyLinks("<p>\xff</p>", kNone), "<p>\xEF\xBF\xBD</p>");
+    EXPECT_EQ(LinkInspector::markRiskyLinks("<a href=\"x\">\xff</a>", kNone), "<a href=\"x\">\xEF\xBF\xBD</a>");
 }
 
 TEST(LinkInspector, RemovingAttributeLooksAtTheTextAsItStandsAfterEachRemoval) {
