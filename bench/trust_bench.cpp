@@ -1,6 +1,8 @@
 // The privacy shield and the deceptive-link marking on a 200 KB newsletter, the work the reader
-// does for every opened message (target: both together within 2 ms); and the shield on crafted
-// documents of a few MB, which must stay linear (well under a second).
+// does for every opened message (target: both together within 2 ms), once with the sample bodies
+// packed tight (a link or image every 140 bytes) and once laid out in styled tables as template
+// builders write them; and the shield on crafted documents of a few MB, which must stay linear
+// (well under a second).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,6 +37,29 @@ std::string newsletter(std::size_t bytes) {
     return html + "</body></html>";
 }
 
+// The same stories laid out as template builders write them: every block in nested tables whose
+// cells carry long inline styles, so links and images sit about five times further apart.
+std::string styledNewsletter(std::size_t bytes) {
+    const std::string cell =
+        "<td class=\"mcnTextContent\" valign=\"top\" style=\"padding-top:9px;padding-right:18px;"
+        "padding-bottom:9px;padding-left:18px;mso-line-height-rule:exactly;-ms-text-size-adjust:100%;"
+        "-webkit-text-size-adjust:100%;word-break:break-word;color:#202020;font-family:Helvetica,Arial,"
+        "sans-serif;font-size:16px;line-height:150%;text-align:left;\">";
+    const std::string table =
+        "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" class=\"mcnTextBlock\" "
+        "style=\"min-width:100%;border-collapse:collapse;mso-table-lspace:0pt;mso-table-rspace:0pt;"
+        "-ms-text-size-adjust:100%;-webkit-text-size-adjust:100%;\"><tbody class=\"mcnTextBlockOuter\"><tr>";
+    std::string html = "<html><body>";
+    for (int round = 0; html.size() < bytes; ++round) {
+        std::string block = testing::kShopNewsletter + testing::kSalesFollowUp + testing::kWritersDigest;
+        replaceAll(block, "19bc", "19bc" + std::to_string(round));
+        replaceAll(block, "<p>", table + cell + table + cell + "<p>");
+        replaceAll(block, "</p>", "</p></td></tr></tbody></table></td></tr></tbody></table>");
+        html += block;
+    }
+    return html + "</body></html>";
+}
+
 ParsedMessage message(const std::string& html) {
     ParsedMessage m;
     m.from = {MailAddress("Northwind Outfitters", "news@northwind-outfitters.example")};
@@ -46,6 +71,15 @@ const std::set<std::string> kTrusted = {"example.org"};
 
 void BM_ShieldAndLinkMarking(benchmark::State& state) {
     const ParsedMessage m = message(newsletter(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        auto shielded = PrivacyShield::protect(m, kTrusted);
+        benchmark::DoNotOptimize(LinkInspector::markRiskyLinks(shielded->html, kTrusted));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(m.htmlBody->size()));
+}
+
+void BM_ShieldAndLinkMarkingStyled(benchmark::State& state) {
+    const ParsedMessage m = message(styledNewsletter(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
         auto shielded = PrivacyShield::protect(m, kTrusted);
         benchmark::DoNotOptimize(LinkInspector::markRiskyLinks(shielded->html, kTrusted));
@@ -86,6 +120,7 @@ void BM_ShieldCrafted(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ShieldAndLinkMarking)->Arg(200 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShieldAndLinkMarkingStyled)->Arg(200 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShieldRewriteOnly)->Arg(200 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkMarkingOnly)->Arg(200 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShieldCrafted)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
