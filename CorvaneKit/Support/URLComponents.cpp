@@ -44,7 +44,7 @@ bool isQueryByte(unsigned char c) { return isPathByte(c) || c == '?'; }
 bool isUserByte(unsigned char c) { return isUnreserved(c) || isSubDelim(c); }
 bool isPasswordByte(unsigned char c) { return isUnreserved(c) || isSubDelim(c) || c == ':'; }
 bool isRegNameByte(unsigned char c) { return isUnreserved(c) || isSubDelim(c); }
-bool isIPLiteralByte(unsigned char c) { return isHex(c) || c == ':' || c == '.' || c == 'v' || c == 'V' || isUnreserved(c) || isSubDelim(c); }
+bool isIPLiteralByte(unsigned char c) { return isHex(c) || c == ':' || c == '.' || isUnreserved(c) || isSubDelim(c); }
 
 std::string decodedOrAsWritten(std::string_view s) {
     if (s.find('%') == std::string_view::npos) return std::string(s);
@@ -55,6 +55,10 @@ std::string decodedOrAsWritten(std::string_view s) {
 
 std::optional<URLComponents> URLComponents::parse(std::string_view text) {
     URLComponents url;
+    // Offsets of views into `text`.
+    const auto at = [&](std::string_view part) {
+        return Range{static_cast<std::size_t>(part.data() - text.data()), part.size(), true};
+    };
     std::string_view rest = text;
 
     // Scheme: letters first, then letters, digits, "+", "-" and "."; only when a ":" comes
@@ -68,20 +72,20 @@ std::optional<URLComponents> URLComponents::parse(std::string_view text) {
             const auto b = static_cast<unsigned char>(c);
             if (!isAlpha(b) && !isDigit(b) && c != '+' && c != '-' && c != '.') return std::nullopt;
         }
-        url.scheme_ = std::string(scheme);
+        url.scheme_ = at(scheme);
         rest.remove_prefix(colon + 1);
     }
 
     if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos) {
         const std::string_view fragment = rest.substr(hash + 1);
         if (!validComponent(fragment, isQueryByte)) return std::nullopt;
-        url.fragment_ = std::string(fragment);
+        url.fragment_ = at(fragment);
         rest = rest.substr(0, hash);
     }
     if (const std::size_t question = rest.find('?'); question != std::string_view::npos) {
         const std::string_view query = rest.substr(question + 1);
         if (!validComponent(query, isQueryByte)) return std::nullopt;
-        url.query_ = std::string(query);
+        url.query_ = at(query);
         rest = rest.substr(0, question);
     }
 
@@ -89,20 +93,17 @@ std::optional<URLComponents> URLComponents::parse(std::string_view text) {
         rest.remove_prefix(2);
         const std::size_t slash = rest.find('/');
         std::string_view authority = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+        rest = slash == std::string_view::npos ? rest.substr(rest.size()) : rest.substr(slash);
 
-        if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-            const std::string_view userinfo = authority.substr(0, at);
-            authority.remove_prefix(at + 1);
+        if (const std::size_t atSign = authority.rfind('@'); atSign != std::string_view::npos) {
+            const std::string_view userinfo = authority.substr(0, atSign);
+            authority.remove_prefix(atSign + 1);
             const std::size_t split = userinfo.find(':');
             const std::string_view user = userinfo.substr(0, split);
             if (!validComponent(user, isUserByte)) return std::nullopt;
-            url.user_ = std::string(user);
-            if (split != std::string_view::npos) {
-                const std::string_view password = userinfo.substr(split + 1);
-                if (!validComponent(password, isPasswordByte)) return std::nullopt;
-                url.password_ = std::string(password);
-            }
+            url.user_ = at(user);
+            if (split != std::string_view::npos && !validComponent(userinfo.substr(split + 1), isPasswordByte))
+                return std::nullopt;
         }
         std::string_view host = authority;
         std::optional<std::string_view> port;
@@ -129,34 +130,37 @@ std::optional<URLComponents> URLComponents::parse(std::string_view text) {
         if (port) {
             for (const char c : *port)
                 if (!isDigit(static_cast<unsigned char>(c))) return std::nullopt;
-            url.port_ = std::string(*port);
         }
-        url.host_ = std::string(host);
-    } else if (!url.scheme_) {
+        url.host_ = at(host);
+    } else if (!url.scheme_.present) {
         // A relative path's first segment may not hold a ":" (it would read as a scheme).
         const std::string_view first = rest.substr(0, rest.find('/'));
         if (first.find(':') != std::string_view::npos) return std::nullopt;
     }
     if (!validComponent(rest, isPathByte)) return std::nullopt;
-    url.path_ = std::string(rest);
+    url.path_ = at(rest);
+    url.text_ = std::string(text);
     return url;
 }
 
 std::optional<std::string> URLComponents::user() const {
-    if (!user_) return std::nullopt;
-    return decodedOrAsWritten(*user_);
+    const auto raw = percentEncodedUser();
+    if (!raw) return std::nullopt;
+    return decodedOrAsWritten(*raw);
 }
 
 std::optional<std::string> URLComponents::host() const {
-    if (!host_) return std::nullopt;
-    return decodedOrAsWritten(*host_);
+    const auto raw = percentEncodedHost();
+    if (!raw) return std::nullopt;
+    return decodedOrAsWritten(*raw);
 }
 
 std::optional<std::vector<URLComponents::QueryItem>> URLComponents::percentEncodedQueryItems() const {
-    if (!query_) return std::nullopt;
+    const auto query = percentEncodedQuery();
+    if (!query) return std::nullopt;
     std::vector<QueryItem> items;
-    if (query_->empty()) return items;
-    std::string_view rest = *query_;
+    if (query->empty()) return items;
+    std::string_view rest = *query;
     while (true) {
         const std::size_t amp = rest.find('&');
         const std::string_view piece = rest.substr(0, amp);
@@ -185,54 +189,29 @@ std::optional<std::vector<URLComponents::QueryItem>> URLComponents::queryItems()
 }
 
 void URLComponents::setPercentEncodedQueryItems(const std::vector<QueryItem>& items) {
+    // Everything before the query stays; the fragment follows the new query.
+    const std::size_t queryStart = query_.present ? query_.begin - 1 : (fragment_.present ? fragment_.begin - 1 : text_.size());
+    const std::string fragment = fragment_.present ? "#" + std::string(*view(fragment_)) : std::string();
+    text_.resize(queryStart);
     if (items.empty()) {
-        query_.reset();
-        return;
-    }
-    std::string query;
-    for (const QueryItem& item : items) {
-        if (!query.empty() || &item != &items.front()) query += '&';
-        query += item.name;
-        if (item.value) {
-            query += '=';
-            query += *item.value;
-        }
-    }
-    query_ = std::move(query);
-}
-
-std::string URLComponents::string() const {
-    std::string out;
-    if (scheme_) {
-        out += *scheme_;
-        out += ':';
-    }
-    if (host_) {
-        out += "//";
-        if (user_) {
-            out += *user_;
-            if (password_) {
-                out += ':';
-                out += *password_;
+        query_ = Range{};
+    } else {
+        text_ += '?';
+        const std::size_t begin = text_.size();
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (k > 0) text_ += '&';
+            text_ += items[k].name;
+            if (items[k].value) {
+                text_ += '=';
+                text_ += *items[k].value;
             }
-            out += '@';
         }
-        out += *host_;
-        if (port_) {
-            out += ':';
-            out += *port_;
-        }
+        query_ = Range{begin, text_.size() - begin, true};
     }
-    out += path_;
-    if (query_) {
-        out += '?';
-        out += *query_;
+    if (fragment_.present) {
+        fragment_.begin = text_.size() + 1;
+        text_ += fragment;
     }
-    if (fragment_) {
-        out += '#';
-        out += *fragment_;
-    }
-    return out;
 }
 
 }  // namespace corvane

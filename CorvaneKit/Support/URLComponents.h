@@ -4,6 +4,7 @@
 // that a URL serialises back unchanged apart from what a caller replaced. Bytes beyond ASCII are
 // taken where RFC 3987 allows them (international hosts and paths in links), never in the scheme
 // or the port.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,18 +25,18 @@ public:
     static std::optional<URLComponents> parse(std::string_view text);
 
     // As written (letter case kept); absent for a relative reference.
-    const std::optional<std::string>& scheme() const { return scheme_; }
+    std::optional<std::string_view> scheme() const { return view(scheme_); }
     // The user part of the authority, before any ":" and password; absent without one.
-    const std::optional<std::string>& percentEncodedUser() const { return user_; }
+    std::optional<std::string_view> percentEncodedUser() const { return view(user_); }
     // The same with "%" escapes decoded; as written when they do not decode to UTF-8.
     std::optional<std::string> user() const;
     // Absent without an authority; empty for "file:///x". IP literals keep their brackets.
-    const std::optional<std::string>& percentEncodedHost() const { return host_; }
+    std::optional<std::string_view> percentEncodedHost() const { return view(host_); }
     std::optional<std::string> host() const;
-    const std::string& percentEncodedPath() const { return path_; }
+    std::string_view percentEncodedPath() const { return *view(path_); }
     // The text after "?" up to any "#"; absent without a "?".
-    const std::optional<std::string>& percentEncodedQuery() const { return query_; }
-    const std::optional<std::string>& percentEncodedFragment() const { return fragment_; }
+    std::optional<std::string_view> percentEncodedQuery() const { return view(query_); }
+    std::optional<std::string_view> percentEncodedFragment() const { return view(fragment_); }
 
     // The query split at "&" and each piece at its first "=", in order, empty pieces kept;
     // absent without a query.
@@ -47,19 +48,30 @@ public:
     void setPercentEncodedQueryItems(const std::vector<QueryItem>& items);
 
     // The URL as text again.
-    std::string string() const;
+    const std::string& string() const { return text_; }
 
-    friend bool operator==(const URLComponents&, const URLComponents&) = default;
+    friend bool operator==(const URLComponents& a, const URLComponents& b) { return a.text_ == b.text_; }
 
 private:
-    std::optional<std::string> scheme_;
-    std::optional<std::string> user_;
-    std::optional<std::string> password_;
-    std::optional<std::string> host_;
-    std::optional<std::string> port_;
-    std::string path_;
-    std::optional<std::string> query_;
-    std::optional<std::string> fragment_;
+    // Where a component sits in the text; one string holds them all.
+    struct Range {
+        std::size_t begin = 0;
+        std::size_t length = 0;
+        bool present = false;
+    };
+
+    std::optional<std::string_view> view(const Range& range) const {
+        if (!range.present) return std::nullopt;
+        return std::string_view(text_).substr(range.begin, range.length);
+    }
+
+    std::string text_;
+    Range scheme_;
+    Range user_;
+    Range host_;
+    Range path_{0, 0, true};
+    Range query_;
+    Range fragment_;
 };
 
 }  // namespace corvane

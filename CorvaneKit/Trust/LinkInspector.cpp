@@ -129,7 +129,7 @@ std::optional<LinkWarning> warningFor(std::string_view host, const URLComponents
                                       const std::set<std::string>& knownDomains, HostWarnings* memo) {
     if (const auto& user = components.percentEncodedUser(); user && !user->empty())
         return LinkWarning{LinkWarning::Reason::hiddenUserInfo, std::string(host),
-                           text::percentDecoded(*user).value_or(*user)};
+                           text::percentDecoded(*user).value_or(std::string(*user))};
     if (memo == nullptr) return hostWarning(host, knownDomains);
     const std::string key(host);
     if (const auto found = memo->find(key); found != memo->end()) return found->second;
@@ -193,7 +193,7 @@ std::optional<LinkInspection> inspectWith(std::string_view target, const std::se
     if (host->empty()) return std::nullopt;
     if (host->ends_with('.')) host->pop_back();
 
-    std::string path = components->percentEncodedPath();
+    std::string path(components->percentEncodedPath());
     if (path == "/") path.clear();
     if (path.size() > kMaxPathCharacters && text::characterCount(path) > kMaxPathCharacters)
         path = text::characterPrefix(path, kMaxPathCharacters) + "\u2026";

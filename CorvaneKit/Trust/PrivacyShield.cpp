@@ -101,7 +101,7 @@ bool isTrackingParameter(std::string_view name) {
     return trackingParameters().contains(prefix);
 }
 
-bool isHTTPScheme(const std::optional<std::string>& scheme) {
+bool isHTTPScheme(const std::optional<std::string_view>& scheme) {
     if (!scheme) return false;
     const std::string lower = text::asciiLowercased(*scheme);
     return lower == "http" || lower == "https";
