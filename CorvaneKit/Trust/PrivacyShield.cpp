@@ -71,6 +71,10 @@ bool isChatRedirectorPath(std::string_view path) { return path == "/link"; }
 bool isVideoHost(std::string_view host) { return host == "youtube.com" || host == "www.youtube.com"; }
 bool isVideoPath(std::string_view path) { return path == "/redirect"; }
 
+// Every host a redirect rule accepts ends in one of these.
+constexpr std::array<std::string_view, 5> kRedirectorDomains = {"google.com", "facebook.com", "outlook.com",
+                                                                "slack-redir.net", "youtube.com"};
+
 const std::array<RedirectRule, 5> kRedirectRules = {{
     {isSearchHost, isSearchPath, kSearchParameters},
     {isLinkShimHost, isLinkShimPath, kShimParameters},
@@ -174,6 +178,45 @@ private:
     std::size_t next_ = 0;
 };
 
+// hostMatches over one fixed list, by looking up the host and each of its dot suffixes instead of
+// comparing with every entry.
+class HostTable {
+public:
+    explicit HostTable(std::span<const std::string_view> entries) {
+        for (const std::string_view entry : entries) {
+            if (entry.find('.') == std::string_view::npos)
+                words_.push_back(entry);
+            else
+                domains_.insert(entry);
+        }
+    }
+
+    bool matches(std::string_view host) const {
+        for (std::size_t start = 0;;) {
+            if (domains_.contains(host.substr(start))) return true;
+            const std::size_t dot = host.find('.', start);
+            if (dot == std::string_view::npos) break;
+            start = dot + 1;
+        }
+        return std::any_of(words_.begin(), words_.end(),
+                           [&](std::string_view word) { return host.find(word) != std::string_view::npos; });
+    }
+
+private:
+    std::unordered_set<std::string_view> domains_;
+    std::vector<std::string_view> words_;
+};
+
+const HostTable& trackerHostTable() {
+    static const HostTable table(kTrackerHosts);
+    return table;
+}
+
+const HostTable& clickTrackerHostTable() {
+    static const HostTable table(kClickTrackerHosts);
+    return table;
+}
+
 }  // namespace
 
 std::span<const std::string_view> trackerHosts() { return kTrackerHosts; }
@@ -204,7 +247,7 @@ std::optional<std::string> urlHost(std::string_view url) {
 }
 
 bool isTrackingLink(std::string_view host, std::string_view url) {
-    if (hostMatches(host, kClickTrackerHosts)) return true;
+    if (clickTrackerHostTable().matches(host)) return true;
     if (std::none_of(kClickHostPrefixes.begin(), kClickHostPrefixes.end(),
                      [&](std::string_view prefix) { return host.starts_with(prefix); }))
         return false;
@@ -235,6 +278,15 @@ std::optional<std::string> parsedURLHost(std::string_view url, const URLComponen
 
 std::optional<std::pair<std::string, std::string>> unwrapParsed(const URLComponents& parsed) {
     const URLComponents* components = &parsed;
+    // Most links go through no redirector: a host written without escapes that ends in none of
+    // the redirectors' domains is told apart without lower-casing anything.
+    if (const auto written = components->percentEncodedHost();
+        written && written->find('%') == std::string_view::npos &&
+        std::none_of(kRedirectorDomains.begin(), kRedirectorDomains.end(), [&](std::string_view domain) {
+            return written->size() >= domain.size() &&
+                   text::equalsIgnoringAsciiCase(written->substr(written->size() - domain.size()), domain);
+        }))
+        return std::nullopt;
     const auto rawHost = components->host();
     if (!rawHost || rawHost->empty()) return std::nullopt;
     const std::string host = lowered(*rawHost);
@@ -357,7 +409,7 @@ std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
     }
     const bool knownPath = std::any_of(kTrackerPaths.begin(), kTrackerPaths.end(),
                                        [&](std::string_view path) { return src.find(path) != std::string::npos; });
-    if (hostMatches(host, kTrackerHosts) || knownPath)
+    if (trackerHostTable().matches(host) || knownPath)
         return TrackerHit{TrackerHit::Kind::knownTracker, registrableDomain(host)};
     return std::nullopt;
 }
@@ -419,7 +471,7 @@ Result rewrite(std::string_view html) {
         }
         if (const auto host = cleaned.host ? *cleaned.host : urlHost(url)) {
             if (isTrackingLink(*host, url)) report.trackedLinkHosts.push_back(registrableDomain(*host));
-            const bool clickTracker = hostMatches(*host, kClickTrackerHosts);
+            const bool clickTracker = clickTrackerHostTable().matches(*host);
             if (const auto shown = clickTracker ? std::nullopt : PrivacyShield::host(linkTexts.text(e + 1))) {
                 std::string shownDomain = registrableDomain(*shown);
                 std::string actualDomain = registrableDomain(*host);

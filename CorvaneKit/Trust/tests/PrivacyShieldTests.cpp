@@ -177,6 +177,15 @@ TEST(PrivacyShieldLinks, ClickTrackersAndMismatches) {
     EXPECT_TRUE(PrivacyShield::isTrackingLink("links.shop.example", "https://links.shop.example/ls/click?x"));
     EXPECT_FALSE(PrivacyShield::isTrackingLink("links.shop.example", "https://links.shop.example/about"));
     EXPECT_FALSE(PrivacyShield::isTrackingLink("shop.example", "https://shop.example/click"));
+    // The listed hosts, their subdomains and look-alike endings, as hostMatches judges them.
+    for (const std::string_view listed : PrivacyShield::clickTrackerHosts()) {
+        for (const std::string& host : {std::string(listed), "x." + std::string(listed), "x" + std::string(listed),
+                                        std::string(listed) + ".evil", std::string(listed.substr(1))}) {
+            EXPECT_EQ(PrivacyShield::isTrackingLink(host, "https://" + host + "/"),
+                      PrivacyShield::hostMatches(host, PrivacyShield::clickTrackerHosts()))
+                << host;
+        }
+    }
 
     const auto report = PrivacyShield::rewrite(
         R"(<a href="https://click.example.net/c/1">paypal.com</a>)"             // tracked, but not a listed host
