@@ -89,6 +89,8 @@ std::string displayForm(std::string_view domain) {
     return unicode + " (" + *ascii + ")";
 }
 
-bool isInternational(std::string_view domain) { return text::containsNonASCII(domain) || hasACELabel(domain); }
+bool isInternational(std::string_view domain) {
+    return text::containsNonASCII(domain) || hasACELabel(domain);
+}
 
 }  // namespace corvane::IDN

@@ -36,7 +36,8 @@ bool isLetterOrDigit(std::string_view character) {
     return u_isalpha(c) || u_isdigit(c);
 }
 
-// Maximal runs of characters that are letters or digits.
+}  // namespace
+
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
     std::string current;
@@ -52,12 +53,15 @@ std::vector<std::string> words(std::string_view text) {
     return out;
 }
 
+namespace {
+
 std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = text.find_first_of(separators, start);
-        const std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view piece =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!piece.empty()) out.push_back(piece);
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -85,7 +89,8 @@ std::string decodedDomain(std::string_view domain) {
     return out;
 }
 
-LookalikeWarning warning(LookalikeWarning::Reason reason, const std::string& domain, std::optional<std::string> imitates) {
+LookalikeWarning warning(LookalikeWarning::Reason reason, const std::string& domain,
+                         std::optional<std::string> imitates) {
     return LookalikeWarning{reason, domain, std::move(imitates)};
 }
 
@@ -93,53 +98,78 @@ LookalikeWarning warning(LookalikeWarning::Reason reason, const std::string& dom
 
 const std::vector<std::string>& protectedDomains() {
     static const std::vector<std::string> domains = {
-        "paypal.com",    "stripe.com",     "wise.com",        "venmo.com",       "americanexpress.com",
-        "mastercard.com", "visa.com",      "apple.com",       "icloud.com",      "google.com",
-        "gmail.com",     "microsoft.com",  "outlook.com",     "live.com",        "office.com",
-        "yahoo.com",     "proton.me",      "amazon.com",      "ebay.com",        "aliexpress.com",
-        "walmart.com",   "netflix.com",    "spotify.com",     "disneyplus.com",  "facebook.com",
-        "instagram.com", "whatsapp.com",   "linkedin.com",    "twitter.com",     "tiktok.com",
-        "chase.com",     "bankofamerica.com", "wellsfargo.com", "citibank.com",  "hsbc.com",
-        "barclays.co.uk", "santander.com", "revolut.com",     "dhl.com",         "fedex.com",
-        "ups.com",       "usps.com",       "royalmail.com",   "deutschepost.de", "github.com",
-        "gitlab.com",    "coinbase.com",   "binance.com",     "kraken.com",      "irs.gov",
-        "hmrc.gov.uk",   "adobe.com",      "dropbox.com",     "docusign.com",    "zoom.us",
-        "slack.com",     "booking.com",    "airbnb.com",      "expedia.com",     "steampowered.com",
+        "paypal.com",     "stripe.com",        "wise.com",       "venmo.com",       "americanexpress.com",
+        "mastercard.com", "visa.com",          "apple.com",      "icloud.com",      "google.com",
+        "gmail.com",      "microsoft.com",     "outlook.com",    "live.com",        "office.com",
+        "yahoo.com",      "proton.me",         "amazon.com",     "ebay.com",        "aliexpress.com",
+        "walmart.com",    "netflix.com",       "spotify.com",    "disneyplus.com",  "facebook.com",
+        "instagram.com",  "whatsapp.com",      "linkedin.com",   "twitter.com",     "tiktok.com",
+        "chase.com",      "bankofamerica.com", "wellsfargo.com", "citibank.com",    "hsbc.com",
+        "barclays.co.uk", "santander.com",     "revolut.com",    "dhl.com",         "fedex.com",
+        "ups.com",        "usps.com",          "royalmail.com",  "deutschepost.de", "github.com",
+        "gitlab.com",     "coinbase.com",      "binance.com",    "kraken.com",      "irs.gov",
+        "hmrc.gov.uk",    "adobe.com",         "dropbox.com",    "docusign.com",    "zoom.us",
+        "slack.com",      "booking.com",       "airbnb.com",     "expedia.com",     "steampowered.com",
     };
     return domains;
 }
 
 const std::map<std::string, std::string>& brandDomains() {
     static const std::map<std::string, std::string> brands = {
-        {"paypal", "paypal.com"},       {"stripe", "stripe.com"},         {"venmo", "venmo.com"},
-        {"americanexpress", "americanexpress.com"}, {"mastercard", "mastercard.com"}, {"apple", "apple.com"},
-        {"icloud", "icloud.com"},       {"google", "google.com"},         {"gmail", "gmail.com"},
-        {"microsoft", "microsoft.com"}, {"outlook", "outlook.com"},       {"yahoo", "yahoo.com"},
-        {"amazon", "amazon.com"},       {"ebay", "ebay.com"},             {"walmart", "walmart.com"},
-        {"netflix", "netflix.com"},     {"spotify", "spotify.com"},       {"facebook", "facebook.com"},
-        {"instagram", "instagram.com"}, {"whatsapp", "whatsapp.com"},     {"linkedin", "linkedin.com"},
-        {"chase", "chase.com"},         {"bankofamerica", "bankofamerica.com"}, {"wellsfargo", "wellsfargo.com"},
-        {"citibank", "citibank.com"},   {"hsbc", "hsbc.com"},             {"barclays", "barclays.co.uk"},
-        {"santander", "santander.com"}, {"dhl", "dhl.com"},               {"fedex", "fedex.com"},
-        {"usps", "usps.com"},           {"irs", "irs.gov"},               {"hmrc", "hmrc.gov.uk"},
-        {"coinbase", "coinbase.com"},   {"binance", "binance.com"},       {"adobe", "adobe.com"},
-        {"dropbox", "dropbox.com"},     {"docusign", "docusign.com"},
+        {"paypal", "paypal.com"},
+        {"stripe", "stripe.com"},
+        {"venmo", "venmo.com"},
+        {"americanexpress", "americanexpress.com"},
+        {"mastercard", "mastercard.com"},
+        {"apple", "apple.com"},
+        {"icloud", "icloud.com"},
+        {"google", "google.com"},
+        {"gmail", "gmail.com"},
+        {"microsoft", "microsoft.com"},
+        {"outlook", "outlook.com"},
+        {"yahoo", "yahoo.com"},
+        {"amazon", "amazon.com"},
+        {"ebay", "ebay.com"},
+        {"walmart", "walmart.com"},
+        {"netflix", "netflix.com"},
+        {"spotify", "spotify.com"},
+        {"facebook", "facebook.com"},
+        {"instagram", "instagram.com"},
+        {"whatsapp", "whatsapp.com"},
+        {"linkedin", "linkedin.com"},
+        {"chase", "chase.com"},
+        {"bankofamerica", "bankofamerica.com"},
+        {"wellsfargo", "wellsfargo.com"},
+        {"citibank", "citibank.com"},
+        {"hsbc", "hsbc.com"},
+        {"barclays", "barclays.co.uk"},
+        {"santander", "santander.com"},
+        {"dhl", "dhl.com"},
+        {"fedex", "fedex.com"},
+        {"usps", "usps.com"},
+        {"irs", "irs.gov"},
+        {"hmrc", "hmrc.gov.uk"},
+        {"coinbase", "coinbase.com"},
+        {"binance", "binance.com"},
+        {"adobe", "adobe.com"},
+        {"dropbox", "dropbox.com"},
+        {"docusign", "docusign.com"},
     };
     return brands;
 }
 
 const std::unordered_map<char32_t, char>& confusables() {
     static const std::unordered_map<char32_t, char> table = {
-        {U'0', 'o'},     {0x043E, 'o'},   {0x03BF, 'o'},   {0x04E7, 'o'},                                    //
-        {U'1', 'l'},     {U'i', 'l'},     {U'|', 'l'},     {0x0456, 'l'}, {0x04CF, 'l'}, {0x03B9, 'l'},  //
-        {0x0131, 'l'},   {0x0142, 'l'},                                                                   //
-        {U'3', 'e'},     {0x0435, 'e'},   {0x03B5, 'e'},   {0x0451, 'e'},                                    //
-        {U'5', 's'},     {U'$', 's'},     {0x0455, 's'},                                                   //
-        {U'@', 'a'},     {0x0430, 'a'},   {0x03B1, 'a'},                                                   //
-        {U'7', 't'},     {0x03C4, 't'},                                                                    //
-        {0x0440, 'p'},   {0x03C1, 'p'},   {0x0441, 'c'},   {0x0443, 'y'}, {0x0445, 'x'}, {0x0458, 'j'},  //
-        {0x0501, 'd'},   {0x0261, 'g'},   {0x04BB, 'h'},   {0x051B, 'q'}, {0x051D, 'w'}, {0x03BD, 'v'},  //
-        {0x03BA, 'k'},   {0x03C5, 'u'},   {0x00DF, 'b'},
+        {U'0', 'o'},   {0x043E, 'o'}, {0x03BF, 'o'}, {0x04E7, 'o'},                                //
+        {U'1', 'l'},   {U'i', 'l'},   {U'|', 'l'},   {0x0456, 'l'}, {0x04CF, 'l'}, {0x03B9, 'l'},  //
+        {0x0131, 'l'}, {0x0142, 'l'},                                                              //
+        {U'3', 'e'},   {0x0435, 'e'}, {0x03B5, 'e'}, {0x0451, 'e'},                                //
+        {U'5', 's'},   {U'$', 's'},   {0x0455, 's'},                                               //
+        {U'@', 'a'},   {0x0430, 'a'}, {0x03B1, 'a'},                                               //
+        {U'7', 't'},   {0x03C4, 't'},                                                              //
+        {0x0440, 'p'}, {0x03C1, 'p'}, {0x0441, 'c'}, {0x0443, 'y'}, {0x0445, 'x'}, {0x0458, 'j'},  //
+        {0x0501, 'd'}, {0x0261, 'g'}, {0x04BB, 'h'}, {0x051B, 'q'}, {0x051D, 'w'}, {0x03BD, 'v'},  //
+        {0x03BA, 'k'}, {0x03C5, 'u'}, {0x00DF, 'b'},
     };
     return table;
 }
@@ -187,8 +217,10 @@ std::optional<LookalikeWarning> check(std::optional<std::string_view> displayNam
     const std::string reg = PrivacyShield::registrableDomain(domain);
 
     std::vector<std::string> protectedList = protectedDomains();
-    for (const auto& domainTrusted : trusted) protectedList.push_back(PrivacyShield::registrableDomain(domainTrusted));
-    if (std::find(protectedList.begin(), protectedList.end(), reg) != protectedList.end()) return std::nullopt;
+    for (const auto& domainTrusted : trusted)
+        protectedList.push_back(PrivacyShield::registrableDomain(domainTrusted));
+    if (std::find(protectedList.begin(), protectedList.end(), reg) != protectedList.end())
+        return std::nullopt;
 
     const std::string ureg = PrivacyShield::registrableDomain(decodedDomain(domain));
     const std::string key = skeleton(ureg);
@@ -212,9 +244,11 @@ std::optional<LookalikeWarning> check(std::optional<std::string_view> displayNam
     const std::string name = displayName ? text::lowercased(*displayName) : std::string();
     if (!name.empty()) {
         for (const auto token : split(name, " <>()\"'")) {
-            if (token.find('@') == std::string_view::npos || token.find('.') == std::string_view::npos) continue;
+            if (token.find('@') == std::string_view::npos || token.find('.') == std::string_view::npos)
+                continue;
             const auto pieces = text::nonEmptyPieces(token, '@');
-            const std::string named = PrivacyShield::registrableDomain(pieces.empty() ? std::string_view() : pieces.back());
+            const std::string named =
+                PrivacyShield::registrableDomain(pieces.empty() ? std::string_view() : pieces.back());
             if (named != reg) return warning(LookalikeWarning::Reason::displayNameMismatch, domain, named);
             break;
         }

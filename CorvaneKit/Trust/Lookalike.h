@@ -32,6 +32,10 @@ std::string skeleton(std::string_view text);
 // characters.
 std::size_t editDistance(std::string_view a, std::string_view b);
 
+// Maximal runs of letters and digits of any script (by each character's first scalar); every
+// other character separates.
+std::vector<std::string> words(std::string_view text);
+
 // The first rule that fires for the address's domain (the text after its last "@"), or nothing.
 // A sender at a protected domain, or under a trusted one, gets no warning at all.
 std::optional<LookalikeWarning> check(std::optional<std::string_view> displayName, std::string_view address,

@@ -9,7 +9,12 @@
 namespace corvane {
 
 struct LookalikeWarning {
-    enum class Reason { imitatesDomain, displayNameMismatch, brandInUnrelatedDomain, internationalCharacters };
+    enum class Reason {
+        imitatesDomain,
+        displayNameMismatch,
+        brandInUnrelatedDomain,
+        internationalCharacters
+    };
 
     Reason reason = Reason::imitatesDomain;
     // The sender address's domain, lower-cased, as written (not reduced).

@@ -19,7 +19,8 @@ std::string plural(std::size_t n, const char* one, const char* many) { return n 
 std::size_t PrivacyReport::blockedCount() const { return trackers.size() + cleanedLinks.size(); }
 
 bool PrivacyReport::isEmpty() const {
-    return trackers.empty() && cleanedLinks.empty() && trackedLinkHosts.empty() && mismatches.empty() && !lookalike;
+    return trackers.empty() && cleanedLinks.empty() && trackedLinkHosts.empty() && mismatches.empty() &&
+           !lookalike;
 }
 
 bool PrivacyReport::hasWarnings() const { return lookalike.has_value() || !mismatches.empty(); }
@@ -68,27 +69,33 @@ std::vector<std::string> PrivacyReport::lines() const {
                       plural(redirects.size(), "link", "links") + " (" + summary(redirects) + ")");
     if (!trackedLinkHosts.empty())
         out.push_back(std::to_string(trackedLinkHosts.size()) + " " +
-                      plural(trackedLinkHosts.size(), "link goes", "links go") + " through a click tracker (" +
-                      summary(trackedLinkHosts) + "); the destination is hidden, so they can't be cleaned");
+                      plural(trackedLinkHosts.size(), "link goes", "links go") +
+                      " through a click tracker (" + summary(trackedLinkHosts) +
+                      "); the destination is hidden, so they can't be cleaned");
     for (std::size_t i = 0; i < mismatches.size() && i < kMismatchLines; ++i)
-        out.push_back("A link that says " + mismatches[i].shownDomain + " actually goes to " + mismatches[i].actualDomain);
+        out.push_back("A link that says " + mismatches[i].shownDomain + " actually goes to " +
+                      mismatches[i].actualDomain);
     if (lookalike) out.push_back(lookalike->message());
     return out;
 }
 
 }  // namespace corvane
 
-std::size_t std::hash<corvane::PrivacyReport>::operator()(const corvane::PrivacyReport& value) const noexcept {
+std::size_t std::hash<corvane::PrivacyReport>::operator()(
+    const corvane::PrivacyReport& value) const noexcept {
     std::size_t seed = 0;
     for (const auto& hit : value.trackers) corvane::hashCombine(seed, std::hash<corvane::TrackerHit>{}(hit));
     corvane::hashCombine(seed, value.trackers.size());
-    for (const auto& link : value.cleanedLinks) corvane::hashCombine(seed, std::hash<corvane::CleanedLink>{}(link));
+    for (const auto& link : value.cleanedLinks)
+        corvane::hashCombine(seed, std::hash<corvane::CleanedLink>{}(link));
     corvane::hashCombine(seed, value.cleanedLinks.size());
-    for (const auto& host : value.trackedLinkHosts) corvane::hashCombine(seed, std::hash<std::string>{}(host));
+    for (const auto& host : value.trackedLinkHosts)
+        corvane::hashCombine(seed, std::hash<std::string>{}(host));
     corvane::hashCombine(seed, value.trackedLinkHosts.size());
     for (const auto& mismatch : value.mismatches)
         corvane::hashCombine(seed, std::hash<corvane::LinkMismatch>{}(mismatch));
     corvane::hashCombine(seed, value.mismatches.size());
-    corvane::hashCombine(seed, value.lookalike ? std::hash<corvane::LookalikeWarning>{}(*value.lookalike) + 1 : 0);
+    corvane::hashCombine(seed,
+                         value.lookalike ? std::hash<corvane::LookalikeWarning>{}(*value.lookalike) + 1 : 0);
     return seed;
 }

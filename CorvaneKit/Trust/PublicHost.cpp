@@ -14,7 +14,7 @@ namespace corvane::PublicHost {
 namespace {
 
 constexpr std::array<std::string_view, 11> kInternalNames = {
-    "localhost", "local", "home.arpa", "internal", "intranet", "lan",
+    "localhost", "local", "home.arpa", "internal",    "intranet", "lan",
     "home",      "corp",  "private",   "localdomain", "onion"};
 
 struct Block {
@@ -75,8 +75,8 @@ std::optional<std::uint64_t> readPart(std::string_view part) {
 }
 
 std::uint32_t bigEndian(std::span<const std::uint8_t> bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           std::uint32_t{bytes[3]};
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
 bool allZero(std::span<const std::uint8_t> bytes) {
@@ -102,7 +102,8 @@ bool isPublicName(std::string_view name) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = name.find('.', start);
-        labels.push_back(name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        labels.push_back(
+            name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
@@ -168,7 +169,8 @@ bool isPublicIPv6(std::span<const std::uint8_t> b) {
     // Unspecified, loopback and the IPv4-compatible forms.
     if (allZero(b.subspan(0, 12))) return false;
     // IPv4-mapped.
-    if (allZero(b.subspan(0, 10)) && b[10] == 0xFF && b[11] == 0xFF) return isPublicIPv4(bigEndian(b.subspan(12, 4)));
+    if (allZero(b.subspan(0, 10)) && b[10] == 0xFF && b[11] == 0xFF)
+        return isPublicIPv4(bigEndian(b.subspan(12, 4)));
     // NAT64 64:ff9b::/96.
     if (b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B && allZero(b.subspan(4, 8)))
         return isPublicIPv4(bigEndian(b.subspan(12, 4)));
@@ -223,7 +225,9 @@ std::vector<std::string> numericAddresses(const std::string& host) {
     return addresses;
 }
 
-Resolution resolvesPublic(std::optional<std::string_view> host) { return resolvesPublic(host, &numericAddresses); }
+Resolution resolvesPublic(std::optional<std::string_view> host) {
+    return resolvesPublic(host, &numericAddresses);
+}
 
 Resolution resolvesPublic(std::optional<std::string_view> host, const Resolver& resolver) {
     if (!host || !isPublic(host)) return {};

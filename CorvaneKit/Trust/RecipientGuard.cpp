@@ -41,7 +41,8 @@ bool isLocalPartCharacter(unsigned char c) {
     return std::string_view("!#$%&'*+-/=?^_`{|}~.").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-std::expected<Accepted, Rejection> checkAddress(const std::optional<std::string>& name, std::string_view email) {
+std::expected<Accepted, Rejection> checkAddress(const std::optional<std::string>& name,
+                                                std::string_view email) {
     if (containsUnsafeCharacters(email)) return std::unexpected(Rejection::controlCharacters);
     if (email.size() > kMaxAddressBytes) return std::unexpected(Rejection::tooLong);
     const std::size_t at = email.find('@');
@@ -50,13 +51,15 @@ std::expected<Accepted, Rejection> checkAddress(const std::optional<std::string>
     const std::string_view local = email.substr(0, at);
     const std::string_view domain = email.substr(at + 1);
     if (local.size() > kMaxLocalPartBytes) return std::unexpected(Rejection::tooLong);
-    if (!std::all_of(local.begin(), local.end(), [](char c) { return isLocalPartCharacter(static_cast<unsigned char>(c)); }) ||
+    if (!std::all_of(local.begin(), local.end(),
+                     [](char c) { return isLocalPartCharacter(static_cast<unsigned char>(c)); }) ||
         local.front() == '.' || local.back() == '.' || local.find("..") != std::string_view::npos)
         return std::unexpected(Rejection::malformed);
     const auto ascii = IDN::toASCII(domain);
     if (!ascii || !isValidASCIIDomain(*ascii)) return std::unexpected(Rejection::invalidDomain);
     Accepted accepted;
-    accepted.address = MailAddress(name ? std::optional<std::string_view>(*name) : std::nullopt, std::string(local) + "@" + *ascii);
+    accepted.address = MailAddress(name ? std::optional<std::string_view>(*name) : std::nullopt,
+                                   std::string(local) + "@" + *ascii);
     accepted.asciiDomain = *ascii;
     accepted.isInternational = IDN::isInternational(*ascii);
     return accepted;
@@ -66,13 +69,20 @@ std::expected<Accepted, Rejection> checkAddress(const std::optional<std::string>
 
 std::string_view message(Rejection rejection) {
     switch (rejection) {
-        case Rejection::empty: return "The address is empty.";
-        case Rejection::controlCharacters: return "The address contains line breaks or control characters.";
-        case Rejection::invisibleCharacters: return "The address contains invisible or direction-changing characters.";
-        case Rejection::multipleAddresses: return "Only one address is allowed here.";
-        case Rejection::malformed: return "That isn't a valid email address.";
-        case Rejection::tooLong: return "The address is too long.";
-        case Rejection::invalidDomain: return "The address's domain isn't valid.";
+        case Rejection::empty:
+            return "The address is empty.";
+        case Rejection::controlCharacters:
+            return "The address contains line breaks or control characters.";
+        case Rejection::invisibleCharacters:
+            return "The address contains invisible or direction-changing characters.";
+        case Rejection::multipleAddresses:
+            return "Only one address is allowed here.";
+        case Rejection::malformed:
+            return "That isn't a valid email address.";
+        case Rejection::tooLong:
+            return "The address is too long.";
+        case Rejection::invalidDomain:
+            return "The address's domain isn't valid.";
     }
     return {};
 }
@@ -104,8 +114,9 @@ ListResult checkList(std::span<const std::string> fields) {
                 continue;
             }
             const std::string key = text::lowercased(validated->address.email);
-            const bool seen = std::any_of(result.accepted.begin(), result.accepted.end(),
-                                          [&](const Accepted& a) { return text::lowercased(a.address.email) == key; });
+            const bool seen =
+                std::any_of(result.accepted.begin(), result.accepted.end(),
+                            [&](const Accepted& a) { return text::lowercased(a.address.email) == key; });
             if (!seen) result.accepted.push_back(std::move(*validated));
         }
     }
@@ -122,16 +133,19 @@ std::expected<Accepted, Rejection> validate(std::string_view address) {
     if (parsed.empty()) return std::unexpected(Rejection::malformed);
     if (parsed.size() > 1) return std::unexpected(Rejection::multipleAddresses);
     const MailAddress& one = parsed.front();
-    if (one.name && text::characterCount(*one.name) > kMaxNameCharacters) return std::unexpected(Rejection::tooLong);
+    if (one.name && text::characterCount(*one.name) > kMaxNameCharacters)
+        return std::unexpected(Rejection::tooLong);
     return checkAddress(one.name, one.email);
 }
 
 std::string display(const Accepted& accepted) {
     const std::string& email = accepted.address.email;
     const std::string local = email.substr(0, email.find('@'));
-    const std::string domain = accepted.isInternational ? IDN::displayForm(accepted.asciiDomain) : accepted.asciiDomain;
+    const std::string domain =
+        accepted.isInternational ? IDN::displayForm(accepted.asciiDomain) : accepted.asciiDomain;
     const std::string address = local + "@" + domain;
-    if (accepted.address.name && !accepted.address.name->empty()) return *accepted.address.name + " <" + address + ">";
+    if (accepted.address.name && !accepted.address.name->empty())
+        return *accepted.address.name + " <" + address + ">";
     return address;
 }
 
@@ -222,9 +236,11 @@ bool isValidASCIIDomain(std::string_view domain) {
     }
     if (labels.size() < 2) return false;
     for (const auto label : labels) {
-        if (label.empty() || label.size() > kMaxLabelBytes || label.front() == '-' || label.back() == '-') return false;
+        if (label.empty() || label.size() > kMaxLabelBytes || label.front() == '-' || label.back() == '-')
+            return false;
         for (const char c : label) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+            const bool ok =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
             if (!ok) return false;
         }
     }

@@ -15,7 +15,15 @@
 
 namespace corvane::RecipientGuard {
 
-enum class Rejection { empty, controlCharacters, invisibleCharacters, multipleAddresses, malformed, tooLong, invalidDomain };
+enum class Rejection {
+    empty,
+    controlCharacters,
+    invisibleCharacters,
+    multipleAddresses,
+    malformed,
+    tooLong,
+    invalidDomain
+};
 
 // The user-facing text of a refusal.
 std::string_view message(Rejection rejection);

@@ -19,12 +19,17 @@ namespace {
 
 TEST(RegistrableDomainTest, ReducesHostsToWhatIsRegistered) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"WWW.Example.COM.", "example.com"},  {"mail.eu.example.com", "example.com"},
-        {"a.b.shop.co.uk", "shop.co.uk"},     {"a.b.shop.co.xx", "co.xx"},
-        {"example.com", "example.com"},       {"localhost", "localhost"},
-        {"", ""},                             {"www.example.com", "example.com"},
+        {"WWW.Example.COM.", "example.com"},
+        {"mail.eu.example.com", "example.com"},
+        {"a.b.shop.co.uk", "shop.co.uk"},
+        {"a.b.shop.co.xx", "co.xx"},
+        {"example.com", "example.com"},
+        {"localhost", "localhost"},
+        {"", ""},
+        {"www.example.com", "example.com"},
     };
-    for (const auto& [host, expected] : cases) EXPECT_EQ(PrivacyShield::registrableDomain(host), expected) << host;
+    for (const auto& [host, expected] : cases)
+        EXPECT_EQ(PrivacyShield::registrableDomain(host), expected) << host;
     EXPECT_EQ(PrivacyShield::twoLabelSuffixes().size(), 36u);
 
     EXPECT_TRUE(PrivacyShield::sameSite("paypal.com", "www.paypal.com"));
@@ -55,7 +60,8 @@ TEST(LookalikeTest, ChecksSenders) {
         std::optional<LookalikeWarning> expected;
     };
     const auto warn = [](Reason reason, std::string domain, std::optional<std::string> imitates) {
-        return std::optional<LookalikeWarning>(LookalikeWarning{reason, std::move(domain), std::move(imitates)});
+        return std::optional<LookalikeWarning>(
+            LookalikeWarning{reason, std::move(domain), std::move(imitates)});
     };
     const std::vector<Case> cases = {
         // Protected and trusted senders get nothing, whatever their name says.
@@ -74,10 +80,13 @@ TEST(LookalikeTest, ChecksSenders) {
         {std::nullopt, "a@paypall.net", std::nullopt},
         {std::nullopt, "a@ebey.com", std::nullopt},
         // International characters.
-        {std::nullopt, "a@xn--80ak6aa92e.com", warn(Reason::imitatesDomain, "xn--80ak6aa92e.com", "apple.com")},
-        {std::nullopt, "a@xn--bcher-kva.com", warn(Reason::internationalCharacters, "xn--bcher-kva.com", std::nullopt)},
+        {std::nullopt, "a@xn--80ak6aa92e.com",
+         warn(Reason::imitatesDomain, "xn--80ak6aa92e.com", "apple.com")},
+        {std::nullopt, "a@xn--bcher-kva.com",
+         warn(Reason::internationalCharacters, "xn--bcher-kva.com", std::nullopt)},
         // Display names.
-        {"support@paypal.com via Help", "x@evil.example", warn(Reason::displayNameMismatch, "evil.example", "paypal.com")},
+        {"support@paypal.com via Help", "x@evil.example",
+         warn(Reason::displayNameMismatch, "evil.example", "paypal.com")},
         {"\"ann@evil.example\" bob@other.example", "ann@evil.example", std::nullopt},
         {"PayPal", "x@random.example", warn(Reason::displayNameMismatch, "random.example", "paypal.com")},
         {"PayPal Billing", "x@paypalobjects.com", std::nullopt},
@@ -85,7 +94,8 @@ TEST(LookalikeTest, ChecksSenders) {
         // A brand word as a part of an unrelated domain.
         {std::nullopt, "x@paypal.secure-login.example",
          warn(Reason::brandInUnrelatedDomain, "paypal.secure-login.example", "paypal.com")},
-        {std::nullopt, "x@login-amazon.example", warn(Reason::brandInUnrelatedDomain, "login-amazon.example", "amazon.com")},
+        {std::nullopt, "x@login-amazon.example",
+         warn(Reason::brandInUnrelatedDomain, "login-amazon.example", "amazon.com")},
         {std::nullopt, "x@shop.amazon", std::nullopt},
         // Nothing to judge.
         {std::nullopt, "no-at-sign.example", std::nullopt},
@@ -106,14 +116,14 @@ TEST(LookalikeTest, MixedScriptDomainsImitateTheLatinOnes) {
     // Each domain has one letter swapped for a look-alike from another script, as a sender's
     // domain arrives: in its "xn--" form.
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"p\u0430ypal.com", "paypal.com"},      // Cyrillic a
-        {"g\u03BFogle.com", "google.com"},      // Greek omicron
-        {"g\u043Eogle.com", "google.com"},      // Cyrillic o
-        {"fa\u0441ebook.com", "facebook.com"},  // Cyrillic es
-        {"m\u0131crosoft.com", "microsoft.com"},  // dotless i
+        {"p\u0430ypal.com", "paypal.com"},               // Cyrillic a
+        {"g\u03BFogle.com", "google.com"},               // Greek omicron
+        {"g\u043Eogle.com", "google.com"},               // Cyrillic o
+        {"fa\u0441ebook.com", "facebook.com"},           // Cyrillic es
+        {"m\u0131crosoft.com", "microsoft.com"},         // dotless i
         {"\u0430\u0440\u0440l\u0435.com", "apple.com"},  // Cyrillic a, er, er, ie
-        {"n\u0435tflix.com", "netflix.com"},    // Cyrillic ie
-        {"\u0455pot\u0456fy.com", "spotify.com"},  // Cyrillic dze and i
+        {"n\u0435tflix.com", "netflix.com"},             // Cyrillic ie
+        {"\u0455pot\u0456fy.com", "spotify.com"},        // Cyrillic dze and i
         {"ama\u0290on.com", "amazon.com"},      // z with retroflex hook: not in the table, one edit away
         {"\u0261ithub.com", "github.com"},      // script g
         {"dropbo\u0445.com", "dropbox.com"},    // Cyrillic ha

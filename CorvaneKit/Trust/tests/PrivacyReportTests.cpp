@@ -25,20 +25,25 @@ TEST(PrivacyReportTest, WritesOneLinePerKind) {
     EXPECT_TRUE(report.isEmpty());
     EXPECT_TRUE(report.lines().empty());
 
-    report.trackers = {{TrackerHit::Kind::pixel, "mailer.com"}, {TrackerHit::Kind::knownTracker, "mailer.com"},
-                       {TrackerHit::Kind::pixel, "mailer.com"}, {TrackerHit::Kind::pixel, "unknown"}};
+    report.trackers = {{TrackerHit::Kind::pixel, "mailer.com"},
+                       {TrackerHit::Kind::knownTracker, "mailer.com"},
+                       {TrackerHit::Kind::pixel, "mailer.com"},
+                       {TrackerHit::Kind::pixel, "unknown"}};
     report.cleanedLinks = {{{"utm_source", "utm_medium"}, std::nullopt, "shop.com"},
                            {{}, "redirect.com", "news.com"},
                            {{"utm_source"}, "redirect.com", "shop.com"}};
     report.trackedLinkHosts = {"clicks.com"};
-    for (int i = 0; i < 6; ++i) report.mismatches.push_back({"bank" + std::to_string(i) + ".com", "evil.com"});
-    report.lookalike = LookalikeWarning{LookalikeWarning::Reason::brandInUnrelatedDomain, "paypal.evil.com", std::nullopt};
+    for (int i = 0; i < 6; ++i)
+        report.mismatches.push_back({"bank" + std::to_string(i) + ".com", "evil.com"});
+    report.lookalike =
+        LookalikeWarning{LookalikeWarning::Reason::brandInUnrelatedDomain, "paypal.evil.com", std::nullopt};
 
     const std::vector<std::string> expected = {
         "Removed 4 tracking pixels: mailer.com \u00D73, unknown",
         "Stripped tracking parameters from 2 links: utm_source \u00D72, utm_medium",
         "Unwrapped 2 redirect links (redirect.com \u00D72)",
-        "1 link goes through a click tracker (clicks.com); the destination is hidden, so they can't be cleaned",
+        "1 link goes through a click tracker (clicks.com); the destination is hidden, so they can't be "
+        "cleaned",
         "A link that says bank0.com actually goes to evil.com",
         "A link that says bank1.com actually goes to evil.com",
         "A link that says bank2.com actually goes to evil.com",
@@ -53,7 +58,8 @@ TEST(PrivacyReportTest, WritesOneLinePerKind) {
     PrivacyReport single;
     single.trackers = {{TrackerHit::Kind::pixel, "a.com"}};
     single.cleanedLinks = {{{}, "r.com", "b.com"}};
-    EXPECT_EQ(single.lines(), (std::vector<std::string>{"Removed 1 tracking pixel: a.com", "Unwrapped 1 redirect link (r.com)"}));
+    EXPECT_EQ(single.lines(), (std::vector<std::string>{"Removed 1 tracking pixel: a.com",
+                                                        "Unwrapped 1 redirect link (r.com)"}));
 
     PrivacyReport tracked;
     tracked.trackedLinkHosts = {"t.com", "t.com"};
@@ -61,7 +67,8 @@ TEST(PrivacyReportTest, WritesOneLinePerKind) {
     EXPECT_FALSE(tracked.hasWarnings());
     EXPECT_EQ(tracked.blockedCount(), 0u);
     EXPECT_EQ(tracked.lines().front(),
-              "2 links go through a click tracker (t.com \u00D72); the destination is hidden, so they can't be cleaned");
+              "2 links go through a click tracker (t.com \u00D72); the destination is hidden, so they can't "
+              "be cleaned");
 }
 
 TEST(PrivacyReportTest, WarningSentencesAndRawValues) {
@@ -74,11 +81,12 @@ TEST(PrivacyReportTest, WarningSentencesAndRawValues) {
               "The sender's name mentions another address, but the mail comes from evil.com.");
     EXPECT_EQ((LookalikeWarning{Reason::brandInUnrelatedDomain, "apple.evil.com", "apple.com"}.message()),
               "apple.evil.com contains \u201Capple.com\u201D but doesn't belong to it.");
-    EXPECT_EQ((LookalikeWarning{Reason::internationalCharacters, "xn--bcher-kva.com", std::nullopt}.message()),
-              "xn--bcher-kva.com uses international characters that can imitate other letters.");
+    EXPECT_EQ(
+        (LookalikeWarning{Reason::internationalCharacters, "xn--bcher-kva.com", std::nullopt}.message()),
+        "xn--bcher-kva.com uses international characters that can imitate other letters.");
 
-    for (const Reason reason : {Reason::imitatesDomain, Reason::displayNameMismatch, Reason::brandInUnrelatedDomain,
-                                Reason::internationalCharacters})
+    for (const Reason reason : {Reason::imitatesDomain, Reason::displayNameMismatch,
+                                Reason::brandInUnrelatedDomain, Reason::internationalCharacters})
         EXPECT_EQ(LookalikeWarning::reasonFromRawValue(LookalikeWarning::rawValue(reason)), reason);
     EXPECT_EQ(LookalikeWarning::reasonFromRawValue("imitatesdomain"), std::nullopt);
     EXPECT_EQ(TrackerHit::kindFromRawValue("knownTracker"), TrackerHit::Kind::knownTracker);

@@ -88,7 +88,8 @@ TEST(PublicHostTest, JudgesHostTexts) {
         {"[fe80::1%25en0]", false},
         {"1::2::3", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(PublicHost::isPublic(std::string_view(c.host)), c.isPublic) << c.host;
+    for (const auto& c : cases)
+        EXPECT_EQ(PublicHost::isPublic(std::string_view(c.host)), c.isPublic) << c.host;
     EXPECT_FALSE(PublicHost::isPublic(std::nullopt));
 }
 
@@ -98,15 +99,32 @@ TEST(PublicHostTest, ReadsIPv4LikeInetAton) {
         std::optional<std::uint32_t> address;
     };
     const std::vector<Case> cases = {
-        {"127.0.0.1", 0x7F000001},   {"2130706433", 0x7F000001}, {"0x7f.1", 0x7F000001},
-        {"0177.0.0.1", 0x7F000001},  {"127.1", 0x7F000001},      {"127.0.1", 0x7F000001},
-        {"0x7f000001", 0x7F000001},  {"0x", 0},                  {"00", 0},
-        {"1.0x", 0x01000000},        {"1.2.65535", 0x0102FFFF},  {"1.16777215", 0x01FFFFFF},
-        {"4294967295", 0xFFFFFFFF},  {"1.2.3.256", std::nullopt}, {"1.2.65536", std::nullopt},
-        {"4294967296", std::nullopt}, {"256.1", std::nullopt},    {"1.2.3.4.5", std::nullopt},
-        {"1..2", std::nullopt},      {"1.2.3.", std::nullopt},   {"", std::nullopt},
-        {"08", std::nullopt},        {"0xg", std::nullopt},      {"1e3", std::nullopt},
-        {"-1", std::nullopt},        {"99999999999999999999", std::nullopt},
+        {"127.0.0.1", 0x7F000001},
+        {"2130706433", 0x7F000001},
+        {"0x7f.1", 0x7F000001},
+        {"0177.0.0.1", 0x7F000001},
+        {"127.1", 0x7F000001},
+        {"127.0.1", 0x7F000001},
+        {"0x7f000001", 0x7F000001},
+        {"0x", 0},
+        {"00", 0},
+        {"1.0x", 0x01000000},
+        {"1.2.65535", 0x0102FFFF},
+        {"1.16777215", 0x01FFFFFF},
+        {"4294967295", 0xFFFFFFFF},
+        {"1.2.3.256", std::nullopt},
+        {"1.2.65536", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"256.1", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},
+        {"1..2", std::nullopt},
+        {"1.2.3.", std::nullopt},
+        {"", std::nullopt},
+        {"08", std::nullopt},
+        {"0xg", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-1", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(PublicHost::parseIPv4(c.text), c.address) << c.text;
 }
@@ -120,7 +138,8 @@ TEST(PublicHostTest, ResolutionKeepsTheCheckedAddressesForPinning) {
         };
     };
 
-    const auto good = PublicHost::resolvesPublic("Mail.Example.com", resolver({"93.184.216.34", "2606:2800::1"}));
+    const auto good =
+        PublicHost::resolvesPublic("Mail.Example.com", resolver({"93.184.216.34", "2606:2800::1"}));
     EXPECT_TRUE(good);
     EXPECT_EQ(good.host, "mail.example.com");
     EXPECT_EQ(good.addresses, (std::vector<std::string>{"93.184.216.34", "2606:2800::1"}));

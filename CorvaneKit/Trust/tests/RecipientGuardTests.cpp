@@ -9,7 +9,9 @@ using namespace corvane;
 using RecipientGuard::Rejection;
 
 namespace corvane::RecipientGuard {
-void PrintTo(const RejectedInput& value, std::ostream* out) { *out << value.input << " / " << message(value.reason); }
+void PrintTo(const RejectedInput& value, std::ostream* out) {
+    *out << value.input << " / " << message(value.reason);
+}
 }  // namespace corvane::RecipientGuard
 
 namespace {
@@ -22,7 +24,8 @@ std::optional<Rejection> rejection(std::string_view address) {
 
 TEST(RecipientGuardTest, ValidatesOneAddress) {
     const std::string local64(64, 'l');
-    const std::string domain189 = std::string(63, 'd') + "." + std::string(63, 'd') + "." + std::string(57, 'd') + ".com";
+    const std::string domain189 =
+        std::string(63, 'd') + "." + std::string(63, 'd') + "." + std::string(57, 'd') + ".com";
     ASSERT_EQ((local64 + "@" + domain189).size(), 254u);
     struct Case {
         std::string address;
@@ -112,8 +115,11 @@ TEST(RecipientGuardTest, CleansAndWritesHeaderTexts) {
     const auto list = RecipientGuard::check("Ann Lee <ann@example.com>, bob@example.com");
     EXPECT_EQ(RecipientGuard::headerValue(list.accepted), "Ann Lee <ann@example.com>, bob@example.com");
 
-    EXPECT_EQ(RecipientGuard::removingControlCharacters(std::string("a\tb\r\nc\0d\x1B" "e\u202Ef\u2067g\u200Bh", 22)),
-              "a\tb\r\ncde" "fg\u200Bh");
+    EXPECT_EQ(RecipientGuard::removingControlCharacters(std::string("a\tb\r\nc\0d\x1B"
+                                                                    "e\u202Ef\u2067g\u200Bh",
+                                                                    22)),
+              "a\tb\r\ncde"
+              "fg\u200Bh");
 
     EXPECT_EQ(RecipientGuard::safeMessageID("abc@example.com"), "<abc@example.com>");
     EXPECT_EQ(RecipientGuard::safeMessageID(" <abc@example.com> "), "<abc@example.com>");
