@@ -2,8 +2,8 @@
 // shield's rewrite, the deceptive-link marking, the tag, attribute, link-text and host scanners,
 // link cleaning and inspection, and the URL parser under them. Every one must accept any bytes
 // without crashing or hanging, give valid UTF-8 where it promises text, and the link-text reader
-// must agree with the direct scan. Built with AFL++ by ./run-afl; the seed corpus in corpus/
-// replays as an ordinary test.
+// must agree with the direct scan. Built with AFL++ by ./run-afl-shield; the seed corpus in
+// shield-corpus/ replays as an ordinary test.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -17,7 +17,7 @@
 #include "Trust/LinkTextReader.h"
 #include "Trust/PrivacyShield.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int corvaneShieldFuzzOne(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::set<std::string> known = {"example.com"};
@@ -62,3 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+#ifdef CORVANE_FUZZ_MAIN
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return corvaneShieldFuzzOne(data, size);
+}
+#endif

@@ -11,17 +11,17 @@
 
 #include "Support/tests/FuzzCorpus.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int corvaneShieldFuzzOne(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
 std::filesystem::path corpusDirectory() {
     return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                             "CorvaneKit" / "Trust" / "fuzz" / "corpus");
+                                             "CorvaneKit" / "Trust" / "fuzz" / "shield-corpus");
 }
 
 void replay(const std::string& bytes) {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    corvaneShieldFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
