@@ -72,6 +72,13 @@ TEST(HTMLTagScanning, AttributesKeepOrderDuplicatesAndRawValues) {
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_EQ(bare[0].valueRange, (ByteRange{14, 14}));
 
+    // A stray ">" inside bytes handed in whole (not cut by tagEnd) names nothing and ends nothing.
+    const auto stray = Attribute::parse("<a x > y=1>");
+    ASSERT_EQ(stray.size(), 2u);
+    EXPECT_EQ(stray[0].name, "x");
+    EXPECT_EQ(stray[1].name, "y");
+    EXPECT_EQ(stray[1].value, "1");
+
     EXPECT_TRUE(Attribute::parse("<br>").empty());
     EXPECT_TRUE(Attribute::parse("<a/>").size() == 0);
     // Invalid UTF-8 in a value is repaired.
