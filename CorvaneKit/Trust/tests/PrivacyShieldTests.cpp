@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MIME/ParsedMessage.h"
+#include "Trust/LinkTextReader.h"
+#include "Trust/PrivacyShield.h"
+#include "Trust/ScanWork.h"
+#include "Trust/tests/NewsletterHTML.h"
+
+namespace corvane {
+namespace {
+
+using PrivacyShield::Attribute;
+using Kind = TrackerHit::Kind;
+
+bool contains(const std::string& haystack, const std::string& needle) {
+    return haystack.find(needle) != std::string::npos;
+}
+
+TEST(PrivacyShieldNewsletters, ShopNewsletterLosesItsPixelAndCampaignParameters) {
+    const auto result = PrivacyShield::rewrite(testing::kShopNewsletter);
+    const PrivacyReport& report = result.report;
+    EXPECT_EQ(report.trackers, (std::vector<TrackerHit>{{Kind::pixel, "list-manage.com"}}));
+    EXPECT_EQ(report.cleanedLinks,
+              (std::vector<CleanedLink>{
+                  {{"utm_source", "utm_medium", "utm_campaign"}, std::nullopt, "northwind-outfitters.example"},
+                  {{"utm_content", "fbclid"}, std::nullopt, "northwind-outfitters.example"},
+                  {{"utm_source"}, "google.com", "northwind-outfitters.example"},
+              }));
+    EXPECT_EQ(report.trackedLinkHosts, (std::vector<std::string>{"list-manage.com", "list-manage.com"}));
+    EXPECT_TRUE(report.mismatches.empty());
+    EXPECT_EQ(report.lookalike, std::nullopt);
+
+    const std::string& html = result.html;
+    EXPECT_FALSE(contains(html, "track/open.php"));
+    EXPECT_FALSE(contains(html, "utm_"));
+    EXPECT_FALSE(contains(html, "fbclid"));
+    EXPECT_TRUE(contains(html, R"(<a href="https://www.northwind-outfitters.example/">)"));
+    EXPECT_TRUE(contains(html, R"(href="https://www.northwind-outfitters.example/merino?color=grey">Shop merino)"));
+    EXPECT_TRUE(contains(html, R"(<a href="https://blog.northwind-outfitters.example/care-guide">Read)"));
+    // What the shield does not judge stays byte for byte: images, click-tracked and mail links.
+    EXPECT_TRUE(contains(html, R"(<img src="https://cdn.northwind-outfitters.example/img/logo.png" width="180")"));
+    EXPECT_TRUE(contains(html, R"(href="https://northwind.us5.list-manage.com/track/click?u=8f2a&amp;id=19bc&amp;e=5d1c")"));
+    EXPECT_TRUE(contains(html, R"(<a href="mailto:help@northwind-outfitters.example?subject=Question">)"));
+    EXPECT_TRUE(html.ends_with("\n</body></html>\n"));
+}
+
+TEST(PrivacyShieldNewsletters, SalesFollowUpShowsTheMismatchAndUnwrapsShimAndSafeLinks) {
+    const auto result = PrivacyShield::rewrite(testing::kSalesFollowUp);
+    const PrivacyReport& report = result.report;
+    EXPECT_EQ(report.trackers, (std::vector<TrackerHit>{{Kind::pixel, "yesware.com"}, {Kind::pixel, "mailtrack.io"}}));
+    EXPECT_EQ(report.cleanedLinks, (std::vector<CleanedLink>{
+                                       {{"utm_campaign"}, "facebook.com", "contoso-analytics.example"},
+                                       {{"gclid"}, "outlook.com", "contoso-analytics.example"},
+                                   }));
+    EXPECT_TRUE(report.trackedLinkHosts.empty());
+    EXPECT_EQ(report.mismatches, (std::vector<LinkMismatch>{{"paypal.com", "example.net"}}));
+    EXPECT_TRUE(report.hasWarnings());
+
+    const std::string& html = result.html;
+    EXPECT_TRUE(contains(html, R"(<a HREF="https://www.contoso-analytics.example/case">)"));
+    // The value's own quotes stay as written.
+    EXPECT_TRUE(contains(html, R"(<a href='https://docs.contoso-analytics.example/pricing?plan=team'>pricing)"));
+    EXPECT_FALSE(contains(html, "<IMG"));
+    EXPECT_FALSE(contains(html, "mailtrack"));
+}
+
+TEST(PrivacyShieldNewsletters, WritersDigestKeepsEmbeddedAndVisibleImages) {
+    const auto result = PrivacyShield::rewrite(testing::kWritersDigest);
+    const PrivacyReport& report = result.report;
+    EXPECT_EQ(report.trackers, (std::vector<TrackerHit>{{Kind::pixel, "writers-digest.example"}}));
+    EXPECT_EQ(report.cleanedLinks,
+              (std::vector<CleanedLink>{{{"ref_", "UTM_Source"}, std::nullopt, "example.org"}}));
+    EXPECT_EQ(report.trackedLinkHosts, (std::vector<std::string>{"writers-digest.example"}));
+    EXPECT_EQ(report.mismatches, (std::vector<LinkMismatch>{{"example.co.uk", "example.com"}}));  // once
+    const std::string& html = result.html;
+    EXPECT_TRUE(contains(html, R"(<img src="cid:header@digest" width="1" height="1">)"));
+    EXPECT_TRUE(contains(html, R"(<img src="data:image/gif)"));
+    EXPECT_TRUE(contains(html, "spacer.png"));
+    EXPECT_TRUE(contains(html, "banner.jpg"));
+    EXPECT_FALSE(contains(html, "t.gif"));
+    EXPECT_TRUE(contains(html, R"(href="https://news.example.org/story?id=5")"));
+}
+
+std::vector<Attribute> imageAttributes(const std::string& tag) { return Attribute::parse(tag); }
+
+TEST(PrivacyShieldImages, PixelsAndKnownTrackers) {
+    struct Case {
+        std::string tag;
+        std::optional<TrackerHit> expected;
+    };
+    const std::vector<Case> cases = {
+        {R"(<img src="https://a.example.com/x.png" width="1" height="1">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="https://a.example.com/x.png" width="1">)", std::nullopt},
+        {R"(<img src="https://a.example.com/x.png" width="0">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="https://a.example.com/x.png" height=" 0 ">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="https://a.example.com/x.png" width="1px" height="2px">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="https://a.example.com/x.png" width="1.0" height="1.0">)", std::nullopt},
+        {R"(<img src="https://a.example.com/x.png" width="10" style="DISPLAY: None">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="https://a.example.com/x.png" style="width:1px; height:1px">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="https://a.example.com/x.png" style="opacity:0.5">)", std::nullopt},
+        {R"(<img src="https://a.example.com/x.png" style="opacity:0">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="https://a.example.com/x.png" style="opacity:0;border:0">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="https://a.example.com/x.png" style="max-height:0;overflow:hidden">)", TrackerHit{Kind::pixel, "example.com"}},
+        {R"(<img src="//cdn.example.net/path/open.gif">)", TrackerHit{Kind::knownTracker, "example.net"}},
+        {R"(<img src="https://img.mailtrack.io/logo.png">)", TrackerHit{Kind::knownTracker, "mailtrack.io"}},
+        {R"(<img src="https://yamm-track.appspot.com/img.png">)", TrackerHit{Kind::knownTracker, "appspot.com"}},
+        {R"(<img src="https://a.example.com/IMP?x=1">)", TrackerHit{Kind::knownTracker, "example.com"}},
+        {R"(<img src="cid:logo@x" width="1" height="1">)", std::nullopt},
+        {R"(<img src="data:image/png;base64,AAAA" width="0">)", std::nullopt},
+        {R"(<img src="http:///pixel" width="0">)", TrackerHit{Kind::pixel, "unknown"}},
+        {R"(<img src="http:///pixel">)", TrackerHit{Kind::knownTracker, ""}},
+        {R"(<img width="0">)", std::nullopt},
+        {R"(<img src=" &#104;ttps://a.example.com/x.png " width="1" height="1">)", TrackerHit{Kind::pixel, "example.com"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrivacyShield::trackerHit(imageAttributes(c.tag)), c.expected) << c.tag;
+
+    EXPECT_EQ(PrivacyShield::dimension("width", imageAttributes(R"(<img width=" +3px ">)")), 3);
+    EXPECT_EQ(PrivacyShield::dimension("width", imageAttributes(R"(<img width="100%">)")), std::nullopt);
+    EXPECT_EQ(PrivacyShield::dimension("height", imageAttributes(R"(<img width="1">)")), std::nullopt);
+}
+
+TEST(PrivacyShieldLinks, CleaningUnwrapsUpToThreeRedirectorsAndStripsParameters) {
+    struct Case {
+        std::string link;
+        std::optional<std::pair<std::string, CleanedLink>> expected;
+    };
+    const std::string deepTarget = "https://final.example.org/x";
+    const std::string level1 = "https://www.youtube.com/redirect?q=" + std::string("https%3A%2F%2Ffinal.example.org%2Fx");
+    const std::string level2 = "https://slack-redir.net/link?url=https%3A%2F%2Fwww.youtube.com%2Fredirect%3Fq%3Dhttps%253A%252F%252Ffinal.example.org%252Fx";
+    const std::string level3 = "https://www.google.com/url?q=https%3A%2F%2Fslack-redir.net%2Flink%3Furl%3Dhttps%253A%252F%252Fwww.youtube.com%252Fredirect%253Fq%253Dhttps%25253A%25252F%25252Ffinal.example.org%25252Fx";
+    const auto encoded = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') {
+                out += c;
+            } else {
+                char escape[4];
+                std::snprintf(escape, sizeof escape, "%%%02X", static_cast<unsigned char>(c));
+                out += escape;
+            }
+        }
+        return out;
+    };
+    const std::string level4 = "https://www.google.com/url?q=" + encoded(level3);
+    const std::vector<Case> cases = {
+        {"https://example.com/?utm_campaign=x", std::pair{std::string("https://example.com/"), CleanedLink{{"utm_campaign"}, std::nullopt, "example.com"}}},
+        {" https://example.com/a?Utm_Source=x&keep=1&FBCLID=2#frag ", std::pair{std::string("https://example.com/a?keep=1#frag"), CleanedLink{{"Utm_Source", "FBCLID"}, std::nullopt, "example.com"}}},
+        {"https://example.com/a?keep=1", std::nullopt},
+        {"mailto:a@example.com?utm_source=x", std::nullopt},
+        {"https://www.google.com/url?url=https%3A%2F%2Fa.example.com%2F%3Futm_source%3Dx%26fbclid%3Dy%26k%3D1",
+         std::pair{std::string("https://a.example.com/?k=1"), CleanedLink{{"utm_source", "fbclid"}, "google.com", "example.com"}}},
+        {level1, std::pair{deepTarget, CleanedLink{{}, "youtube.com", "example.org"}}},
+        {level3, std::pair{deepTarget, CleanedLink{{}, "google.com", "example.org"}}},
+        {level4, std::pair{level1, CleanedLink{{}, "google.com", "youtube.com"}}},  // three unwraps, no more
+        {"https://www.google.com/search?q=https://a.example.com/", std::nullopt},  // not the redirect path
+        {"https://www.google.com/url?q=ftp://a.example.com/", std::nullopt},
+        {"https://www.google.com/url?q=not a url", std::nullopt},
+        {"https://notgoogle.com/url?q=https://a.example.com/", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrivacyShield::clean(c.link), c.expected) << c.link;
+    EXPECT_EQ(PrivacyShield::unwrapRedirect(level2), (std::pair{level1, std::string("slack-redir.net")}));
+
+    // A cleaned href is escaped for its attribute.
+    const auto rewritten = PrivacyShield::rewrite(
+        R"(<a href="https://www.google.com/url?q=https%3A%2F%2Fa.example.com%2F%3Fk%3D1%26utm_source%3Dx%26j%3D2">x</a>)");
+    EXPECT_EQ(rewritten.html, R"(<a href="https://a.example.com/?k=1&amp;j=2">x</a>)");
+}
+
+TEST(PrivacyShieldLinks, ClickTrackersAndMismatches) {
+    EXPECT_TRUE(PrivacyShield::isTrackingLink("x.hubspotlinks.com", "https://x.hubspotlinks.com/a"));
+    EXPECT_TRUE(PrivacyShield::isTrackingLink("links.shop.example", "https://links.shop.example/ls/click?x"));
+    EXPECT_FALSE(PrivacyShield::isTrackingLink("links.shop.example", "https://links.shop.example/about"));
+    EXPECT_FALSE(PrivacyShield::isTrackingLink("shop.example", "https://shop.example/click"));
+    // The listed hosts, their subdomains and look-alike endings, as hostMatches judges them.
+    for (const std::string_view listed : PrivacyShield::clickTrackerHosts()) {
+        for (const std::string& host : {std::string(listed), "x." + std::string(listed), "x" + std::string(listed),
+                                        std::string(listed) + ".evil", std::string(listed.substr(1))}) {
+            EXPECT_EQ(PrivacyShield::isTrackingLink(host, "https://" + host + "/"),
+                      PrivacyShield::hostMatches(host, PrivacyShield::clickTrackerHosts()))
+                << host;
+        }
+    }
+
+    const auto report = PrivacyShield::rewrite(
+        R"(<a href="https://click.example.net/c/1">paypal.com</a>)"             // tracked, but not a listed host
+        R"(<a href="https://evil.example.org/">Click here</a>)"                 // words name no host
+        R"(<a href="https://evil.example.org/">see paypal.com</a>)"             // a space without a scheme
+        R"(<a href="https://evil.example.org/">me@paypal.com</a>)"
+        R"(<a href="https://evil.example.org/">paypal.c0m</a>)"
+        R"(<a href="https://x.sendgrid.net/ls/click?u=1">paypal.com</a>)"      // listed click tracker: no mismatch
+        R"(<A href="https://evil.example.org/"><span>PayPal.com</span></A>)"
+        R"(<a href="https://evil.example.org/">https://www.paypal.com/x</a>)"  // the same pair again
+        R"(<abbr href="https://evil.example.org/">paypal.com</abbr>)")
+                            .report;
+    EXPECT_EQ(report.mismatches,
+              (std::vector<LinkMismatch>{{"paypal.com", "example.net"}, {"paypal.com", "example.org"}}));
+    EXPECT_EQ(report.trackedLinkHosts, (std::vector<std::string>{"example.net", "sendgrid.net"}));
+}
+
+TEST(PrivacyShieldLinks, MalformedTagsAreCopiedAsTheyAre) {
+    const std::vector<std::string> unchanged = {
+        R"(<a href="https://x.example/?utm_source=1")",  // no closing ">"
+        "<img src=\"https://x.example/p.gif\" width=\"0\"",
+        "<image src=\"https://x.example/p.gif\" width=\"0\">",
+        "<",
+        "text <b>bold</b> <!-- <a href=\"x\"> -->",
+        "<a href=\"https://x.example/\">no text end",
+    };
+    for (const auto& html : unchanged) EXPECT_EQ(PrivacyShield::rewrite(html).html, html) << html;
+    const auto quoted = PrivacyShield::rewrite(R"(<a title="a > b" href="https://x.example/?gclid=1">x</a>)");
+    EXPECT_EQ(quoted.html, R"(<a title="a > b" href="https://x.example/">x</a>)");
+    EXPECT_EQ(PrivacyShield::rewrite("<p>\xff</p>").html, "<p>\xEF\xBF\xBD</p>");
+}
+
+TEST(PrivacyShieldProtect, MessagesWithAndWithoutHTML) {
+    ParsedMessage plain;
+    plain.textBody = "Hello";
+    plain.from = {MailAddress(std::nullopt, "friend@example.org")};
+    EXPECT_EQ(PrivacyShield::protect(plain, {}), std::nullopt);
+
+    ParsedMessage lookalike = plain;
+    lookalike.from = {MailAddress(std::nullopt, "service@paypa1.com")};
+    const auto warned = PrivacyShield::protect(lookalike, {});
+    ASSERT_TRUE(warned);
+    EXPECT_EQ(warned->html, "");
+    ASSERT_TRUE(warned->report.lookalike);
+    EXPECT_EQ(warned->report.lookalike->reason, LookalikeWarning::Reason::imitatesDomain);
+    EXPECT_TRUE(warned->report.trackers.empty());
+
+    ParsedMessage html = lookalike;
+    html.htmlBody = "<p onclick=\"steal()\">Hi</p><script>x()</script>"
+                    "<img src=\"cid:logo\"><img src=\"https://t.example.com/o.gif\" width=\"1\" height=\"1\">";
+    MailAttachment logo;
+    logo.id = "2";
+    logo.mimeType = "image/png";
+    logo.contentID = "logo";
+    logo.data = "PNG";
+    html.attachments = {logo};
+    const auto shielded = PrivacyShield::protect(html, {});
+    ASSERT_TRUE(shielded);
+    EXPECT_FALSE(contains(shielded->html, "script"));
+    EXPECT_FALSE(contains(shielded->html, "onclick"));
+    EXPECT_TRUE(contains(shielded->html, "data:image/png;base64,"));
+    EXPECT_EQ(shielded->report.trackers.size(), 1u);
+    EXPECT_TRUE(shielded->report.lookalike);
+
+    // A trusted sender gets no warning; an empty HTML body still gives a result.
+    ParsedMessage trusted = lookalike;
+    trusted.htmlBody = "";
+    const auto trustedResult = PrivacyShield::protect(trusted, {"paypa1.com"});
+    ASSERT_TRUE(trustedResult);
+    EXPECT_EQ(trustedResult->html, "");
+    EXPECT_EQ(trustedResult->report.lookalike, std::nullopt);
+}
+
+TEST(PrivacyShieldLinks, LinkTextReaderAgreesWithTheDirectScan) {
+    std::vector<std::string> documents = {testing::kShopNewsletter, testing::kSalesFollowUp, testing::kWritersDigest};
+    std::string dense;
+    for (int k = 0; k < 300; ++k)
+        dense += "<a href=\"https://x" + std::to_string(k) + ".example/\">t" + std::to_string(k) +
+                 (k % 7 == 0 ? "</a>" : "") + (k % 11 == 0 ? "<b title='>'>" : "") + (k % 13 == 0 ? "</a\t" : "");
+    documents.push_back(dense);
+    std::string longTexts;
+    for (int k = 0; k < 40; ++k) longTexts += "<a href=x>" + std::string(150, static_cast<char>('a' + k % 26)) + "<i>";
+    documents.push_back(longTexts);
+    for (const auto& html : documents) {
+        PrivacyShield::LinkTextReader reader(html);
+        for (std::size_t k = 1; k < html.size(); ++k)
+            if (html[k - 1] == '>') {
+                EXPECT_EQ(reader.text(k), PrivacyShield::tags(html, k)) << k;
+            }
+    }
+}
+
+// The work the shield does on a crafted document of n repetitions, in bytes looked at.
+std::size_t workFor(const std::string& unit, std::size_t n) {
+    std::string html;
+    html.reserve(unit.size() * n);
+    for (std::size_t k = 0; k < n; ++k) html += unit;
+    ScanWork::Counting counting;
+    (void)PrivacyShield::rewrite(html);
+    return counting.bytes();
+}
+
+TEST(PrivacyShieldLinear, CraftedDocumentsCostWorkInProportionToTheirSize) {
+    const std::vector<std::string> units = {
+        "<a ",                                     // tag starts that never end
+        "<img src=\"",                             // unterminated quotes
+        "<a href=x '>\" ",                         // quotes that keep every later scan open
+        "<a href=\"https://a.example/\">x",        // links without end tags: each text would look 4 KB ahead
+        "<a href=\"https://a.example/\"><b>",      // links whose text is all tags
+        "<a href=\"https://e.example/\">a.example</a><a href=\"https://f.example/\">b.example</a>",
+    };
+    for (const auto& unit : units) {
+        const std::size_t small = workFor(unit, 20000);
+        const std::size_t large = workFor(unit, 40000);
+        const double perByte = static_cast<double>(large) / static_cast<double>(unit.size() * 40000);
+        EXPECT_LT(perByte, 12.0) << unit;
+        EXPECT_LT(static_cast<double>(large) / static_cast<double>(small), 2.2) << unit;
+    }
+    // Many distinct mismatches: each pair is checked against the earlier ones in constant time.
+    std::string distinct;
+    for (int k = 0; k < 20000; ++k)
+        distinct += "<a href=\"https://e" + std::to_string(k) + ".example/\">s" + std::to_string(k) + ".example</a>";
+    EXPECT_EQ(PrivacyShield::rewrite(distinct).report.mismatches.size(), 20000u);
+}
+
+}  // namespace
+}  // namespace corvane
