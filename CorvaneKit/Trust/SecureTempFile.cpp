@@ -1,4 +1,5 @@
 #include "Trust/SecureTempFile.h"
+#include "Support/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,21 +26,6 @@ std::string candidate(std::string_view name, int attempt) {
     if (dot == std::string_view::npos || dot == 0)
         return std::string(name) + " " + std::to_string(attempt);
     return std::string(name.substr(0, dot)) + " " + std::to_string(attempt) + "." + std::string(name.substr(dot + 1));
-}
-
-// Every byte, repeating a call a signal interrupted; a call that writes nothing or fails
-// otherwise ends it as failed.
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written > 0) {
-            data.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (written < 0 && errno == EINTR) continue;
-        return false;
-    }
-    return true;
 }
 
 Date modificationDate(const struct stat& st) {
@@ -83,7 +69,7 @@ std::expected<std::filesystem::path, WriteFailure> write(std::string_view data, 
         }
         // The creation mode passed the process's umask; the file's own mode does not.
         (void)::fchmod(fd, fileMode);
-        if (!writeAll(fd, data)) {
+        if (writeAll(fd, data) != 0) {
             ::unlinkat(directory->fd(), candidateName.c_str(), 0);
             ::close(fd);
             return std::unexpected(WriteFailure(WriteError{WriteError::ShortWrite{}}));
