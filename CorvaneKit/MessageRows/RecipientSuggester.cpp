@@ -1,6 +1,7 @@
 #include "MessageRows/RecipientSuggester.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "MIME/NormalizedAddress.h"
@@ -11,23 +12,79 @@ namespace corvane::RecipientSuggester {
 
 namespace {
 
-constexpr std::string_view kNameSeparators = " -,.(";
-constexpr std::string_view kAddressSeparators = "@._-+";
+// Below this every scalar folds on its own, to letters that compose with nothing after them, so
+// a text made of such scalars folds scalar by scalar (marks, from U+0300 on, take the long way).
+constexpr char32_t kLatinEnd = 0x250;
+
+// Every keystroke folds every name and address once: ASCII and Latin texts skip ICU.
+const std::array<std::string, kLatinEnd>& latinFolds() {
+    static const std::array<std::string, kLatinEnd> table = [] {
+        std::array<std::string, kLatinEnd> folds;
+        for (char32_t c = 0; c < kLatinEnd; ++c) {
+            std::string one;
+            text::appendScalar(one, c);
+            folds[c] = text::foldedForSearch(one);
+        }
+        return folds;
+    }();
+    return table;
+}
+
+// text::foldedForSearch into a reused buffer.
+void foldInto(std::string_view s, std::string& out) {
+    out.clear();
+    if (text::isASCII(s)) {
+        out.resize(s.size());
+        std::transform(s.begin(), s.end(), out.begin(), text::asciiLower);
+        return;
+    }
+    if (!text::isValidUtf8(s)) {
+        out = text::foldedForSearch(s);
+        return;
+    }
+    const auto& table = latinFolds();
+    for (std::size_t pos = 0; pos < s.size();) {
+        const char32_t c = text::nextScalar(s, pos);
+        if (c >= kLatinEnd) {
+            out = text::foldedForSearch(s);
+            return;
+        }
+        out += table[c];
+    }
+}
+
+// A byte table per separator set: the prefix tests run for every name and address on every
+// keystroke.
+struct Separators {
+    std::array<bool, 256> is{};
+    explicit constexpr Separators(std::string_view set) {
+        for (char c : set) is[static_cast<unsigned char>(c)] = true;
+    }
+    bool operator()(char c) const { return is[static_cast<unsigned char>(c)]; }
+};
+
+constexpr Separators kNameSeparators(" -,.(");
+constexpr Separators kAddressSeparators("@._-+");
 
 // Some non-empty piece of `text` between separators starts with `query` (not empty).
-bool somePieceStartsWith(std::string_view text, std::string_view separators, std::string_view query) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of(separators, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end - start >= query.size() && text.substr(start, query.size()) == query) return true;
-        start = end + 1;
+bool somePieceStartsWith(std::string_view text, const Separators& separator, std::string_view query) {
+    // A piece holds no separator, so neither can a query that starts one.
+    if (std::any_of(query.begin(), query.end(), [&](char c) { return separator(c); })) return false;
+    const std::size_t n = text.size();
+    const std::size_t m = query.size();
+    bool atStart = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (separator(text[i])) {
+            atStart = true;
+            continue;
+        }
+        if (atStart && n - i >= m && text[i] == query[0] && text.compare(i, m, query) == 0) return true;
+        atStart = false;
     }
     return false;
 }
 
-std::optional<int> quality(std::string_view query, const std::optional<std::string>& foldedName,
-                           std::string_view foldedEmail) {
+std::optional<int> quality(std::string_view query, const std::string* foldedName, std::string_view foldedEmail) {
     if (foldedName && foldedName->starts_with(query)) return 0;
     if (foldedEmail.starts_with(query)) return 0;
     if (foldedName && somePieceStartsWith(*foldedName, kNameSeparators, query)) return 1;
@@ -48,9 +105,11 @@ std::optional<std::string> nonEmpty(std::string_view name) {
 
 std::optional<int> matchQuality(std::string_view foldedQuery, const std::optional<std::string>& name,
                                 std::string_view email) {
-    std::optional<std::string> foldedName;
-    if (name) foldedName = text::foldedForSearch(*name);
-    return quality(foldedQuery, foldedName, text::foldedForSearch(email));
+    std::string foldedName;
+    std::string foldedEmail;
+    if (name) foldInto(*name, foldedName);
+    foldInto(email, foldedEmail);
+    return quality(foldedQuery, name ? &foldedName : nullptr, foldedEmail);
 }
 
 bool ranksBefore(const Candidate& a, const Candidate& b) {
@@ -90,8 +149,12 @@ std::vector<RecipientSuggestion> suggestions(std::string_view typed,
     if (q.empty() || limit == 0) return {};
 
     std::unordered_map<std::string, Candidate> candidates;
+    std::string foldedName;
+    std::string foldedEmail;
     for (const auto& [key, c] : people) {
-        const std::optional<int> match = matchQuality(q, c.name, c.email);
+        if (c.name) foldInto(*c.name, foldedName);
+        foldInto(c.email, foldedEmail);
+        const std::optional<int> match = quality(q, c.name ? &foldedName : nullptr, foldedEmail);
         if (!match) continue;
         Candidate candidate;
         candidate.quality = *match;
@@ -112,10 +175,10 @@ std::vector<RecipientSuggestion> suggestions(std::string_view typed,
 
     for (const ContactEntry& contact : contacts) {
         const std::optional<std::string> name = nonEmpty(contact.name);
-        const std::optional<std::string> foldedName =
-            name ? std::optional<std::string>(text::foldedForSearch(*name)) : std::nullopt;
+        if (name) foldInto(*name, foldedName);
         for (const std::string& e : contact.emails) {
-            const std::optional<int> match = quality(q, foldedName, text::foldedForSearch(e));
+            foldInto(e, foldedEmail);
+            const std::optional<int> match = quality(q, name ? &foldedName : nullptr, foldedEmail);
             if (!match) continue;
             const Correspondent* known = nullptr;
             if (const auto key = normalizedAddress(e)) {

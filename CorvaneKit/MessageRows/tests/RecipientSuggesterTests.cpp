@@ -98,6 +98,11 @@ TEST(RecipientSuggester, MatchQuality) {
     EXPECT_EQ(RecipientSuggester::matchQuality("ann", "Bob", "x+ann@y.z"), 2);
     EXPECT_EQ(RecipientSuggester::matchQuality("ann", std::nullopt, "x_ann@y.z"), 2);
     EXPECT_EQ(RecipientSuggester::matchQuality("ann", "Joann", "joann@y.z"), std::nullopt);
+    // Folding without locale, beyond Latin too.
+    EXPECT_EQ(RecipientSuggester::matchQuality("strasse", "Hans Stra\u00DFe", "h@y.z"), 1);
+    EXPECT_EQ(RecipientSuggester::matchQuality("istanbul", "\u0130STANBUL Ofis", "x@y.z"), 0);
+    EXPECT_EQ(RecipientSuggester::matchQuality("\u03B1\u03BD\u03BD", std::nullopt, "x.\u0386\u039D\u039D\u0391@y.gr"), 2);
+    EXPECT_EQ(RecipientSuggester::matchQuality("uber", "\u00DCber\u0301", "x@y.z"), 0);
 }
 
 TEST(RecipientSuggester, ContactsMergeWithThePeopleIndex) {
