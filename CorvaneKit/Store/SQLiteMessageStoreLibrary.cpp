@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Store/ListStoreHooks.h"
 #include "Store/SQLiteMessageStore.h"
 
 namespace corvane {
@@ -19,12 +20,8 @@ std::string listingStatement(std::string_view tail) {
     return sql;
 }
 
-// The second of the five list fields is List-Unsubscribe; "=" marks it present.
-const std::string kSubscriptions = listingStatement(
-    "m.list_info IS NOT NULL AND substr(m.list_info, instr(m.list_info, char(31)) + 1, 1) = '=' AND "
-    "m.date >= ?1 ORDER BY m.date DESC, m.uid DESC LIMIT ?2");
-const std::string kAttachments = listingStatement(
-    "m.attachment_names IS NOT NULL AND m.attachment_names <> '' ORDER BY m.date DESC, m.uid DESC LIMIT ?1");
+const std::string kSubscriptions = listingStatement(ListStoreHooks::newslettersWhere);
+const std::string kAttachments = listingStatement(ListStoreHooks::attachmentsWhere);
 
 std::vector<MessageSummary> readAll(SQLiteDatabase& db, const std::string& sql, const std::vector<SQLValue>& values) {
     std::vector<MessageSummary> rows;

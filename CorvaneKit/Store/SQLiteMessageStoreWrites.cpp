@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "MIME/AttachmentNames.h"
+#include "Store/ListStoreHooks.h"
 #include "Store/SQLiteMessageStore.h"
 
 namespace corvane {
@@ -170,7 +171,7 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             summary.listInfo ? SQLValue(encodeListInfo(*summary.listInfo)) : SQLValue(),
             summary.isSeen(),
             summary.isFlagged(),
-            summary.attachmentNames ? SQLValue(AttachmentNames::pack(*summary.attachmentNames)) : SQLValue(),
+            SQLValue(ListStoreHooks::attachmentNamesValue(summary.attachmentNames)),
             summary.labels ? SQLValue(AttachmentNames::pack(*summary.labels)) : SQLValue(),
         };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Store/ListStoreHooks.h"
 #include "Store/SQLiteDatabase.h"
 
 namespace corvane {
@@ -56,9 +57,6 @@ CREATE TRIGGER messages_delete_text AFTER DELETE ON messages BEGIN
     DELETE FROM message_text WHERE rowid = old.id;
 END;)sql";
 
-constexpr const char* kVersion2 =
-    "ALTER TABLE messages ADD COLUMN attachment_names TEXT;\nALTER TABLE messages ADD COLUMN gm_labels TEXT;";
-
 }  // namespace
 
 std::string StoreSchema::MigrationError::description() const {
@@ -72,7 +70,7 @@ StoreSchema::StoreSchema(std::vector<Step> steps) : steps_(std::move(steps)) {
 }
 
 const StoreSchema& StoreSchema::current() {
-    static const StoreSchema schema({Step{1, kVersion1}, Step{2, kVersion2}});
+    static const StoreSchema schema({Step{1, kVersion1}, Step{2, std::string(ListStoreHooks::schemaStep2)}});
     return schema;
 }
 
