@@ -140,7 +140,11 @@ std::vector<std::string> choices(const std::vector<Mailbox>& mailboxes, const st
     }
 
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+    // The C locale reaches ICU as en_US_POSIX, which orders by code point (every capital before
+    // every small letter); no language chosen means the root order.
+    icu::Locale locale = icu::Locale::getDefault();
+    if (std::string_view(locale.getName()) == "en_US_POSIX") locale = icu::Locale::getRoot();
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
     if (U_SUCCESS(status) && collator) {
         collator->setStrength(icu::Collator::SECONDARY);  // letter case aside, accents count
         std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
