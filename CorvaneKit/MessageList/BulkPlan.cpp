@@ -43,8 +43,8 @@ std::vector<std::pair<MailboxKey, std::vector<MessageSummary>>> messagesByMailbo
     return groups;
 }
 
-std::vector<MessageSummary> messages(const std::vector<MessageSummary>& messages, const MessageSummary& anchor,
-                                     const KeyFunction& key) {
+std::vector<MessageSummary> messages(const std::vector<MessageSummary>& messages,
+                                     const MessageSummary& anchor, const KeyFunction& key) {
     std::vector<MessageSummary> result;
     const std::optional<MailboxKey> anchorKey = key(anchor);
     if (!anchorKey) return result;

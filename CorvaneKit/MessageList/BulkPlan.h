@@ -25,8 +25,8 @@ std::vector<std::pair<MailboxKey, std::vector<MessageSummary>>> messagesByMailbo
 
 // The messages in exactly the anchor's mailbox (same account, same path), each UID once; nothing
 // when the anchor has no key.
-std::vector<MessageSummary> messages(const std::vector<MessageSummary>& messages, const MessageSummary& anchor,
-                                     const KeyFunction& key);
+std::vector<MessageSummary> messages(const std::vector<MessageSummary>& messages,
+                                     const MessageSummary& anchor, const KeyFunction& key);
 
 // The IMAP UID set of the messages' UIDs.
 std::string uidSet(const std::vector<MessageSummary>& messages);

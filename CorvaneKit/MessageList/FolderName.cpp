@@ -13,16 +13,21 @@ bool usable(const std::optional<std::string>& text) { return text && !text->empt
 
 std::string Problem::message() const {
     switch (kind) {
-        case Kind::containsDelimiter: return "Folder names can\u2019t contain \u201C" + delimiter + "\u201D.";
-        case Kind::empty: return "Enter a folder name.";
-        case Kind::reserved: return "That name is reserved.";
-        case Kind::exists: return "A folder with that name already exists.";
+        case Kind::containsDelimiter:
+            return "Folder names can\u2019t contain \u201C" + delimiter + "\u201D.";
+        case Kind::empty:
+            return "Enter a folder name.";
+        case Kind::reserved:
+            return "That name is reserved.";
+        case Kind::exists:
+            return "A folder with that name already exists.";
     }
     return {};
 }
 
 std::optional<Problem> validate(std::string_view name, const std::optional<std::string>& parent,
-                                const std::optional<std::string>& delimiter, const std::vector<Mailbox>& existing) {
+                                const std::optional<std::string>& delimiter,
+                                const std::vector<Mailbox>& existing) {
     const std::string_view trimmed = text::trimWhitespaceAndNewlines(name);
     if (trimmed.empty()) return Problem::empty();
     if (usable(delimiter) && trimmed.find(*delimiter) != std::string_view::npos)

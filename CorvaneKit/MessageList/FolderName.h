@@ -17,7 +17,9 @@ struct Problem {
     Kind kind = Kind::empty;
     std::string delimiter;  // only for containsDelimiter
 
-    static Problem containsDelimiter(std::string delimiter) { return {Kind::containsDelimiter, std::move(delimiter)}; }
+    static Problem containsDelimiter(std::string delimiter) {
+        return {Kind::containsDelimiter, std::move(delimiter)};
+    }
     static Problem empty() { return {Kind::empty, {}}; }
     static Problem reserved() { return {Kind::reserved, {}}; }
     static Problem exists() { return {Kind::exists, {}}; }
@@ -31,7 +33,8 @@ struct Problem {
 // server path; nothing at top level); `existing` is the account's mailboxes, without the one
 // being renamed.
 std::optional<Problem> validate(std::string_view name, const std::optional<std::string>& parent,
-                                const std::optional<std::string>& delimiter, const std::vector<Mailbox>& existing);
+                                const std::optional<std::string>& delimiter,
+                                const std::vector<Mailbox>& existing);
 
 // The trimmed name in modified UTF-7, after the parent and the delimiter when both are non-empty.
 std::string path(std::string_view name, const std::optional<std::string>& parent,

@@ -10,7 +10,9 @@ namespace corvane::FolderPicker {
 namespace {
 
 // Case- and diacritic-insensitive, without a locale, then trimmed.
-std::string folded(std::string_view text) { return std::string(text::trimSpacesAndTabs(text::foldedForSearch(text))); }
+std::string folded(std::string_view text) {
+    return std::string(text::trimSpacesAndTabs(text::foldedForSearch(text)));
+}
 
 std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
     std::string out;
@@ -34,7 +36,8 @@ bool aWordBeginsWith(std::string_view name, std::string_view query) {
 
 }  // namespace
 
-std::vector<FolderChoice> choices(const std::vector<Account>& accounts, const std::unordered_set<MailboxKey>& excluding,
+std::vector<FolderChoice> choices(const std::vector<Account>& accounts,
+                                  const std::unordered_set<MailboxKey>& excluding,
                                   const std::vector<MailboxKey>& recent) {
     std::vector<FolderChoice> all;
     for (const Account& account : accounts) {
@@ -42,15 +45,17 @@ std::vector<FolderChoice> choices(const std::vector<Account>& accounts, const st
             if (!mailbox.isSelectable() || mailbox.specialUse == SpecialUse::drafts) continue;
             MailboxKey key{account.id, mailbox.path};
             if (excluding.contains(key)) continue;
-            all.push_back(FolderChoice{std::move(key), mailbox.displayName(), joined(mailbox.components(), "/"),
-                                       account.label, mailbox.specialUse, false});
+            all.push_back(FolderChoice{std::move(key), mailbox.displayName(),
+                                       joined(mailbox.components(), "/"), account.label, mailbox.specialUse,
+                                       false});
         }
     }
     std::vector<FolderChoice> result;
     std::unordered_set<MailboxKey> taken;
     for (const MailboxKey& key : recent) {
         if (taken.contains(key)) continue;
-        const auto found = std::find_if(all.begin(), all.end(), [&](const FolderChoice& c) { return c.key == key; });
+        const auto found =
+            std::find_if(all.begin(), all.end(), [&](const FolderChoice& c) { return c.key == key; });
         if (found == all.end()) continue;
         taken.insert(key);
         FolderChoice copy = *found;
@@ -68,7 +73,8 @@ std::vector<FolderChoice> filter(const std::vector<FolderChoice>& choices, std::
     std::vector<std::pair<std::int64_t, const FolderChoice*>> scored;
     for (const FolderChoice& choice : choices)
         if (const auto s = score(choice, q)) scored.emplace_back(*s, &choice);
-    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<FolderChoice> result;
     result.reserve(scored.size());
     for (const auto& entry : scored) result.push_back(*entry.second);
@@ -100,7 +106,8 @@ std::optional<std::int64_t> score(const FolderChoice& choice, std::string_view q
     return base + (choice.isRecent ? 5 : 0) - std::min<std::int64_t>(depth, 5);
 }
 
-std::vector<MailboxKey> remember(const MailboxKey& used, const std::vector<MailboxKey>& recent, std::int64_t limit) {
+std::vector<MailboxKey> remember(const MailboxKey& used, const std::vector<MailboxKey>& recent,
+                                 std::int64_t limit) {
     std::vector<MailboxKey> result{used};
     for (const MailboxKey& key : recent)
         if (key != used) result.push_back(key);

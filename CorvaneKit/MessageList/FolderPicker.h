@@ -24,7 +24,8 @@ struct Account {
 // Every selectable folder but Drafts and the excluded ones, accounts and mailboxes in order; the
 // recent ones that are still offered come first, in the order of `recent`, marked recent. No
 // folder is listed twice.
-std::vector<FolderChoice> choices(const std::vector<Account>& accounts, const std::unordered_set<MailboxKey>& excluding,
+std::vector<FolderChoice> choices(const std::vector<Account>& accounts,
+                                  const std::unordered_set<MailboxKey>& excluding,
                                   const std::vector<MailboxKey>& recent);
 
 // The entries the query matches, best first (equal scores in input order); all of them, in order,
@@ -35,6 +36,7 @@ std::vector<FolderChoice> filter(const std::vector<FolderChoice>& choices, std::
 std::optional<std::int64_t> score(const FolderChoice& choice, std::string_view foldedQuery);
 
 // The used key first, then the other keys in order, at most `limit` of them.
-std::vector<MailboxKey> remember(const MailboxKey& used, const std::vector<MailboxKey>& recent, std::int64_t limit);
+std::vector<MailboxKey> remember(const MailboxKey& used, const std::vector<MailboxKey>& recent,
+                                 std::int64_t limit);
 
 }  // namespace corvane::FolderPicker

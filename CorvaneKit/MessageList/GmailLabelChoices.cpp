@@ -17,8 +17,8 @@ constexpr std::size_t kLongestName = 225;
 
 }  // namespace
 
-std::vector<GmailLabelChoice> choices(const std::vector<std::string>& names, const std::vector<MessageSummary>& messages,
-                                      std::string_view typed) {
+std::vector<GmailLabelChoice> choices(const std::vector<std::string>& names,
+                                      const std::vector<MessageSummary>& messages, std::string_view typed) {
     const std::string_view query = text::trimSpacesAndTabs(typed);
     const std::string foldedQuery = text::foldedForSearch(query);
 
@@ -39,13 +39,16 @@ std::vector<GmailLabelChoice> choices(const std::vector<std::string>& names, con
         std::size_t count = 0;
         for (const auto& labels : carried) count += labels.contains(lower) ? 1 : 0;
         GmailLabelChoice::State state = GmailLabelChoice::State::some;
-        if (count == 0) state = GmailLabelChoice::State::none;
-        else if (count == carried.size()) state = GmailLabelChoice::State::all;
+        if (count == 0)
+            state = GmailLabelChoice::State::none;
+        else if (count == carried.size())
+            state = GmailLabelChoice::State::all;
         rows.push_back(GmailLabelChoice{name, state});
     }
     if (query.empty()) {
-        std::stable_partition(rows.begin(), rows.end(),
-                              [](const GmailLabelChoice& row) { return row.state != GmailLabelChoice::State::none; });
+        std::stable_partition(rows.begin(), rows.end(), [](const GmailLabelChoice& row) {
+            return row.state != GmailLabelChoice::State::none;
+        });
     }
     return rows;
 }
@@ -60,7 +63,8 @@ std::optional<std::string> newLabelName(std::string_view typed, const std::vecto
     if (!GmailLabelSearch::systemLabel(lower).empty() || lower.starts_with("[gmail]") ||
         lower.starts_with("[google mail]") || lower == "inbox")
         return std::nullopt;
-    if (name.starts_with('/') || name.ends_with('/') || name.find("//") != std::string_view::npos) return std::nullopt;
+    if (name.starts_with('/') || name.ends_with('/') || name.find("//") != std::string_view::npos)
+        return std::nullopt;
     if (hasForbiddenCharacter(name)) return std::nullopt;
     return std::string(name);
 }

@@ -12,8 +12,8 @@ namespace corvane::GmailLabelChoices {
 
 // One row per name containing the query (case and diacritics aside), with its state over the
 // selected messages. A blank query lists every name, labels already on a message first.
-std::vector<GmailLabelChoice> choices(const std::vector<std::string>& names, const std::vector<MessageSummary>& messages,
-                                      std::string_view query);
+std::vector<GmailLabelChoice> choices(const std::vector<std::string>& names,
+                                      const std::vector<MessageSummary>& messages, std::string_view query);
 
 // The trimmed text when the picker may offer to create it: 1 to 225 characters, not a name on
 // offer (case aside), no system word, "inbox" or Gmail system folder, no leading, trailing or

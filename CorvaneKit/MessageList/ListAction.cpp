@@ -22,8 +22,9 @@ constexpr std::array<Entry, 6> kEntries{{
     {ListAction::extendUp, "extendUp", "Extend Selection Up", "\u21E7K"},
 }};
 
-constexpr std::array<ListAction, 6> kCases{ListAction::moveToFolder, ListAction::junk,       ListAction::pin,
-                                           ListAction::mute,         ListAction::extendDown, ListAction::extendUp};
+constexpr std::array<ListAction, 6> kCases{ListAction::moveToFolder, ListAction::junk,
+                                           ListAction::pin,          ListAction::mute,
+                                           ListAction::extendDown,   ListAction::extendUp};
 
 const Entry& entry(ListAction action) { return kEntries[static_cast<std::size_t>(action)]; }
 

@@ -38,7 +38,9 @@ std::optional<ListTextSize> ListTextSize::fromRawValue(std::string_view text) {
 
 std::span<const ListTextSize> ListTextSize::allCases() { return kCases; }
 
-void JsonCodec<ListTextSize>::write(const JsonWriter& out, ListTextSize value) { out.string(value.rawValue()); }
+void JsonCodec<ListTextSize>::write(const JsonWriter& out, ListTextSize value) {
+    out.string(value.rawValue());
+}
 
 JsonResult<ListTextSize> JsonCodec<ListTextSize>::read(const JsonReader& in) {
     auto text = in.string();

@@ -12,9 +12,12 @@ constexpr std::array<PreviewLines, 3> kCases{PreviewLines::none, PreviewLines::o
 
 std::string_view PreviewLines::title() const {
     switch (value_) {
-        case none: return "None";
-        case one: return "1 Line";
-        case two: return "2 Lines";
+        case none:
+            return "None";
+        case one:
+            return "1 Line";
+        case two:
+            return "2 Lines";
     }
     return "None";
 }
@@ -27,7 +30,9 @@ std::optional<PreviewLines> PreviewLines::fromRawValue(std::int64_t number) {
 
 std::span<const PreviewLines> PreviewLines::allCases() { return kCases; }
 
-void JsonCodec<PreviewLines>::write(const JsonWriter& out, PreviewLines value) { out.integer(value.rawValue()); }
+void JsonCodec<PreviewLines>::write(const JsonWriter& out, PreviewLines value) {
+    out.integer(value.rawValue());
+}
 
 JsonResult<PreviewLines> JsonCodec<PreviewLines>::read(const JsonReader& in) {
     auto number = in.integer();

@@ -30,7 +30,10 @@ std::string described(const std::vector<MessageSummary>& messages) {
     std::string out;
     for (const MessageSummary& m : messages) {
         if (!out.empty()) out += ' ';
-        out += (m.accountID == kWork ? "W:" : m.accountID == kHome ? "H:" : "-:") + m.mailbox + "#" + std::to_string(m.uid);
+        out += (m.accountID == kWork   ? "W:"
+                : m.accountID == kHome ? "H:"
+                                       : "-:") +
+               m.mailbox + "#" + std::to_string(m.uid);
     }
     return out;
 }
@@ -39,7 +42,8 @@ TEST(BulkPlan, MessagesOfSelectedConversationsOnce) {
     const MessageSummary shared = message(kWork, "INBOX", 3);
     const std::vector<MessageThread> threads{
         {{message(kWork, "INBOX", 1), shared}},
-        {{message(kHome, "INBOX", 3), shared, message(std::nullopt, "INBOX", 3)}},  // a pinned copy, another account
+        {{message(kHome, "INBOX", 3), shared,
+          message(std::nullopt, "INBOX", 3)}},  // a pinned copy, another account
         {{message(kWork, "Sent", 3)}},
     };
     EXPECT_EQ(described(BulkPlan::messages(threads)), "W:INBOX#1 W:INBOX#3 H:INBOX#3 -:INBOX#3 W:Sent#3");
@@ -48,7 +52,7 @@ TEST(BulkPlan, MessagesOfSelectedConversationsOnce) {
 
 TEST(BulkPlan, GroupsByMailbox) {
     const std::vector<MessageSummary> selection{
-        message(kWork, "INBOX", 5), message(kHome, "INBOX", 5), message(kWork, "Archive", 2),
+        message(kWork, "INBOX", 5),        message(kHome, "INBOX", 5), message(kWork, "Archive", 2),
         message(kWork, "INBOX", 5),  // selected twice (a sender group and its row)
         message(std::nullopt, "INBOX", 9), message(kWork, "INBOX", 1), message(kWork, "inbox", 1),
     };
@@ -58,7 +62,8 @@ TEST(BulkPlan, GroupsByMailbox) {
     EXPECT_EQ(seen, (std::vector<std::string>{
                         kWork.string() + "\x1FINBOX = W:INBOX#5 W:INBOX#1",
                         kHome.string() + "\x1FINBOX = H:INBOX#5",
-                        kWork.string() + "\x1F" "Archive = W:Archive#2",
+                        kWork.string() + "\x1F"
+                                         "Archive = W:Archive#2",
                         kWork.string() + "\x1Finbox = W:inbox#1",
                     }));
 }
@@ -78,9 +83,10 @@ TEST(BulkPlan, MessagesInTheAnchorsMailbox) {
         {message(std::nullopt, "INBOX", 7), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(described(BulkPlan::messages(all, c.anchor, ownKey)), c.expected);
-    EXPECT_EQ(BulkPlan::uidSet({message(kWork, "INBOX", 7), message(kWork, "INBOX", 5), message(kWork, "INBOX", 6),
-                                message(kWork, "INBOX", 9), message(kWork, "INBOX", 5)}),
-              "5:7,9");
+    EXPECT_EQ(
+        BulkPlan::uidSet({message(kWork, "INBOX", 7), message(kWork, "INBOX", 5), message(kWork, "INBOX", 6),
+                          message(kWork, "INBOX", 9), message(kWork, "INBOX", 5)}),
+        "5:7,9");
     EXPECT_EQ(BulkPlan::uidSet({}), "");
 }
 

@@ -20,7 +20,8 @@ Mailbox box(std::string path, Opt delimiter = "/", std::optional<SpecialUse> use
 
 TEST(FolderName, Validation) {
     const std::vector<Mailbox> existing{box("INBOX", "/", SpecialUse::inbox), box("Projects"),
-                                        box("Projects/Entw&APw-rfe"), box("Caf&AOk-"), box("Work.Reports", ".")};
+                                        box("Projects/Entw&APw-rfe"), box("Caf&AOk-"),
+                                        box("Work.Reports", ".")};
     struct Case {
         std::string name;
         Opt parent;
@@ -32,17 +33,17 @@ TEST(FolderName, Validation) {
         {"", "Projects", "/", Problem::empty()},
         {"a/b", std::nullopt, "/", Problem::containsDelimiter("/")},
         {"a.b", std::nullopt, ".", Problem::containsDelimiter(".")},
-        {"a.b", std::nullopt, "/", std::nullopt},                // another server's delimiter is just a dot
-        {"a/b", std::nullopt, "", std::nullopt},                 // an empty delimiter checks nothing
+        {"a.b", std::nullopt, "/", std::nullopt},  // another server's delimiter is just a dot
+        {"a/b", std::nullopt, "", std::nullopt},   // an empty delimiter checks nothing
         {"a/b", std::nullopt, std::nullopt, std::nullopt},
         {"inbox", std::nullopt, "/", Problem::reserved()},
         {" InBox ", std::nullopt, "/", Problem::reserved()},
-        {"INBOX", "Projects", "/", std::nullopt},                // reserved only at top level
-        {"projects", std::nullopt, "/", Problem::exists()},      // case aside
-        {"CAF\xC3\x89", std::nullopt, "/", Problem::exists()},   // decoded, case aside (non-ASCII)
+        {"INBOX", "Projects", "/", std::nullopt},               // reserved only at top level
+        {"projects", std::nullopt, "/", Problem::exists()},     // case aside
+        {"CAF\xC3\x89", std::nullopt, "/", Problem::exists()},  // decoded, case aside (non-ASCII)
         {"Caf\xC3\xA9s", std::nullopt, "/", std::nullopt},
         {"ENTW\xC3\x9CRFE", "Projects", "/", Problem::exists()},
-        {"Entw\xC3\xBCrfe", std::nullopt, "/", std::nullopt},    // same name elsewhere is fine
+        {"Entw\xC3\xBCrfe", std::nullopt, "/", std::nullopt},  // same name elsewhere is fine
         {"work.reports", std::nullopt, "/", Problem::exists()},
         {"\xE2\x80\x8Bnew", std::nullopt, "/", std::nullopt},
     };
@@ -92,14 +93,19 @@ TEST(MailboxKey, StorageID) {
     const MailboxKey key{account, "Projects/Entw&APw-rfe"};
     EXPECT_EQ(key.storageID(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F\x1FProjects/Entw&APw-rfe");
     EXPECT_EQ(MailboxKey::fromStorageID(key.storageID()), key);
-    EXPECT_EQ(MailboxKey::fromStorageID("e621e1f8-c36c-495a-93fc-0c247a3e6e5f\x1F" "a\x1F" "b"),
-              (MailboxKey{account, "a\x1F" "b"}));
-    for (const std::string bad : {"no separator", "not-a-uuid\x1FINBOX", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F\x1F",
-                                  "\x1FINBOX", ""})
+    EXPECT_EQ(MailboxKey::fromStorageID("e621e1f8-c36c-495a-93fc-0c247a3e6e5f\x1F"
+                                        "a\x1F"
+                                        "b"),
+              (MailboxKey{account,
+                          "a\x1F"
+                          "b"}));
+    for (const std::string bad :
+         {"no separator", "not-a-uuid\x1FINBOX", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F\x1F", "\x1FINBOX", ""})
         EXPECT_EQ(MailboxKey::fromStorageID(bad), std::nullopt) << bad;
 
     const std::string json = encodeJson(key).value();
-    EXPECT_EQ(json, "{\"accountID\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"path\":\"Projects/Entw&APw-rfe\"}");
+    EXPECT_EQ(json,
+              "{\"accountID\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"path\":\"Projects/Entw&APw-rfe\"}");
     EXPECT_EQ(decodeJson<MailboxKey>(json).value(), key);
 }
 

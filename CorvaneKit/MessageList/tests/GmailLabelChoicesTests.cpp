@@ -26,9 +26,10 @@ std::vector<std::string> rows(const std::vector<GmailLabelChoice>& choices) {
 
 TEST(GmailLabelChoices, RowsAndTheirStates) {
     const std::vector<std::string> names{"Caf\xC3\xA9", "Projects/Entw\xC3\xBCrfe", "Receipts", "Work"};
-    const std::vector<MessageSummary> two{labelled({"\\Inbox", "WORK", "Caf&AOk-"}),
-                                          labelled({"work", "Projects/Entw&APw-rfe", "\\Receipts"}),
-                                          };
+    const std::vector<MessageSummary> two{
+        labelled({"\\Inbox", "WORK", "Caf&AOk-"}),
+        labelled({"work", "Projects/Entw&APw-rfe", "\\Receipts"}),
+    };
     struct Case {
         std::vector<MessageSummary> messages;
         std::string query;
@@ -38,11 +39,14 @@ TEST(GmailLabelChoices, RowsAndTheirStates) {
         {{}, "", {"Caf\xC3\xA9=none", "Projects/Entw\xC3\xBCrfe=none", "Receipts=none", "Work=none"}},
         // Labels on some message first; a system label never counts for a user label.
         {two, " ", {"Caf\xC3\xA9=some", "Projects/Entw\xC3\xBCrfe=some", "Work=all", "Receipts=none"}},
-        {two, "\tCAFE ", {"Caf\xC3\xA9=some"}},       // case and accents aside
+        {two, "\tCAFE ", {"Caf\xC3\xA9=some"}},                                      // case and accents aside
         {two, "r", {"Projects/Entw\xC3\xBCrfe=some", "Receipts=none", "Work=all"}},  // the names' order
-        {{labelled({}), MessageSummary{}}, "", {"Caf\xC3\xA9=none", "Projects/Entw\xC3\xBCrfe=none", "Receipts=none", "Work=none"}},
+        {{labelled({}), MessageSummary{}},
+         "",
+         {"Caf\xC3\xA9=none", "Projects/Entw\xC3\xBCrfe=none", "Receipts=none", "Work=none"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(rows(GmailLabelChoices::choices(names, c.messages, c.query)), c.expected) << c.query;
+    for (const Case& c : cases)
+        EXPECT_EQ(rows(GmailLabelChoices::choices(names, c.messages, c.query)), c.expected) << c.query;
 }
 
 TEST(GmailLabelChoices, NewLabelNames) {
@@ -77,7 +81,8 @@ TEST(GmailLabelChoices, NewLabelNames) {
         {"zero\xE2\x80\x8Bwidth", std::nullopt},  // a format character
         {"Entw\xC3\xBCrfe", "Entw\xC3\xBCrfe"},
     };
-    for (const Case& c : cases) EXPECT_EQ(GmailLabelChoices::newLabelName(c.typed, existing), c.name) << c.typed;
+    for (const Case& c : cases)
+        EXPECT_EQ(GmailLabelChoices::newLabelName(c.typed, existing), c.name) << c.typed;
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ TEST(ListTextSize, RawValuesTitlesAndJson) {
     for (const ListTextSize size : ListTextSize::allCases())
         seen.push_back(std::string(size.rawValue()) + "|" + std::string(size.title()) + "|" +
                        std::string(size.shortTitle()) + "|" + std::to_string(size.scale()));
-    EXPECT_EQ(seen, (std::vector<std::string>{"small|Small|S|0.920000", "medium|Medium|M|1.000000",
-                                              "large|Large|L|1.120000", "extraLarge|Extra Large|XL|1.260000"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"small|Small|S|0.920000", "medium|Medium|M|1.000000",
+                                        "large|Large|L|1.120000", "extraLarge|Extra Large|XL|1.260000"}));
     EXPECT_EQ(ListTextSize::fromRawValue("Large"), std::nullopt);
     EXPECT_EQ(encodeJson(ListTextSize(ListTextSize::extraLarge)).value(), "\"extraLarge\"");
     EXPECT_FALSE(decodeJson<ListTextSize>("\"huge\""));

@@ -17,12 +17,9 @@ TEST(ThreadBadge, CountTexts) {
         std::optional<std::string> spoken;
     };
     const std::vector<Case> cases = {
-        {1, 1, std::nullopt, std::nullopt},
-        {-4, 0, std::nullopt, std::nullopt},
-        {3, 0, "3", "3 messages"},
-        {3, 1, "3 \u00B7 1 new", "3 messages, 1 new of 3"},
-        {3, 3, "3", "3 messages"},
-        {3, 5, "3", "3 messages"},
+        {1, 1, std::nullopt, std::nullopt}, {-4, 0, std::nullopt, std::nullopt},
+        {3, 0, "3", "3 messages"},          {3, 1, "3 \u00B7 1 new", "3 messages, 1 new of 3"},
+        {3, 3, "3", "3 messages"},          {3, 5, "3", "3 messages"},
         {3, -2, "3", "3 messages"},
     };
     for (const Case& c : cases) {
