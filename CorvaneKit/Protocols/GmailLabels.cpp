@@ -1,5 +1,7 @@
 #include "Protocols/GmailLabels.h"
 
+#include <algorithm>
+
 #include "Accounts/ModifiedUTF7.h"
 #include "Protocols/IMAPValue.h"
 #include "Protocols/IMAPValueView.h"
@@ -22,44 +24,59 @@ std::vector<std::string> readLabels(const Value& value) {
     return result;
 }
 
-std::string quoted(std::string_view label) {
-    const std::string encoded = ModifiedUTF7::encode(label);
-    std::string out = "\"";
-    for (char c : encoded) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
+constexpr std::string_view kLineBreakText = "A label name contained a line break or a NUL byte. Nothing was sent.";
 
 }  // namespace
 
 std::vector<std::string> labels(const IMAPValue& listItems) { return readLabels(listItems); }
 std::vector<std::string> labels(const IMAPValueView& listItems) { return readLabels(listItems); }
 
+std::vector<std::string> displayLabels(const std::vector<std::string>& labels,
+                                       const std::optional<std::string>& excluding) {
+    const std::optional<std::string> excluded =
+        excluding ? std::optional<std::string>(text::caseFolded(*excluding)) : std::nullopt;
+    std::vector<std::string> shown;
+    for (const std::string& label : labels) {
+        if (label.starts_with('\\')) continue;
+        std::string decoded = ModifiedUTF7::decode(label);
+        if (excluded && text::caseFolded(decoded) == *excluded) continue;
+        if (std::find(shown.begin(), shown.end(), decoded) != shown.end()) continue;
+        shown.push_back(std::move(decoded));
+    }
+    return shown;
+}
+
 std::string leafName(std::string_view name) {
     const auto pieces = text::nonEmptyPieces(name, '/');
     return pieces.empty() ? std::string(name) : std::string(pieces.back());
 }
 
-std::optional<std::string> storeCommand(const std::vector<std::uint32_t>& uids, const std::vector<std::string>& labels,
-                                        bool adding) {
-    std::vector<std::string> quotedLabels;
+std::optional<std::string> parentName(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    return std::string(name.substr(0, slash));
+}
+
+bool holdsLineBreakOrNul(std::string_view label) {
+    return label.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::expected<std::optional<std::vector<IMAPArg>>, MailError> storeCommand(const std::vector<std::uint32_t>& uids,
+                                                                           const std::vector<std::string>& labels,
+                                                                           bool adding) {
+    for (const std::string& label : labels)
+        if (holdsLineBreakOrNul(label)) return std::unexpected(MailError::protocolError(std::string(kLineBreakText)));
+    std::vector<IMAPArg> encoded;
     for (const std::string& label : labels) {
         const std::string_view trimmed = text::trimSpacesAndTabs(label);
-        if (trimmed.empty()) continue;
-        quotedLabels.push_back(quoted(trimmed));
+        if (!trimmed.empty()) encoded.push_back(IMAPArg::astring(ModifiedUTF7::encode(trimmed)));
     }
     const UIDSet set(uids);
-    if (set.isEmpty() || quotedLabels.empty()) return std::nullopt;
-    std::string command = "UID STORE " + set.text() + (adding ? " +" : " -") + "X-GM-LABELS.SILENT (";
-    for (std::size_t i = 0; i < quotedLabels.size(); ++i) {
-        if (i > 0) command += ' ';
-        command += quotedLabels[i];
-    }
-    command += ')';
-    return command;
+    if (set.isEmpty() || encoded.empty()) return std::optional<std::vector<IMAPArg>>();
+    std::vector<IMAPArg> arguments;
+    arguments.push_back(IMAPArg::raw("UID STORE " + set.text() + (adding ? " +" : " -") + "X-GM-LABELS.SILENT"));
+    arguments.push_back(IMAPArg::list(std::move(encoded)));
+    return std::optional<std::vector<IMAPArg>>(std::move(arguments));
 }
 
 bool supportsLabels(const std::vector<std::string>& capabilities) {

@@ -1,9 +1,10 @@
 #pragma once
-// One argument of an IMAP command, in one of the three ways it can go on the wire.
+// One argument of an IMAP command, in one of the ways it can go on the wire.
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace corvane {
 
@@ -27,7 +28,14 @@ public:
         friend bool operator==(const Literal&, const Literal&) = default;
     };
 
-    using Case = std::variant<Raw, AString, Literal>;
+    // A parenthesised list: "(", the items separated by single spaces, ")". Lets outside texts
+    // inside a list (Gmail labels) still go as quoted strings or literals.
+    struct List {
+        std::vector<IMAPArg> items;
+        friend bool operator==(const List&, const List&) = default;
+    };
+
+    using Case = std::variant<Raw, AString, Literal, List>;
 
     template <class T>
         requires(!std::is_same_v<std::decay_t<T>, IMAPArg> && std::is_constructible_v<Case, T &&>)
@@ -36,6 +44,7 @@ public:
     static IMAPArg raw(std::string text) { return Raw{std::move(text)}; }
     static IMAPArg astring(std::string text) { return AString{std::move(text)}; }
     static IMAPArg literal(std::string bytes) { return Literal{std::move(bytes)}; }
+    static IMAPArg list(std::vector<IMAPArg> items) { return List{std::move(items)}; }
 
     const Case& value() const { return value_; }
     Case& value() { return value_; }

@@ -57,6 +57,67 @@ std::string quoted(std::string_view text) {
 
 std::string statusWord(IMAPStatus status) { return std::string(status.rawValue()); }
 
+bool anyRawHoldsLineBreakOrNul(const std::vector<IMAPArg>& arguments) {
+    for (const IMAPArg& argument : arguments) {
+        if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && holdsLineBreakOrNul(raw->text)) return true;
+        if (const auto* list = argument.as<IMAPArg::List>(); list != nullptr && anyRawHoldsLineBreakOrNul(list->items))
+            return true;
+    }
+    return false;
+}
+
+// The wire form of a command's arguments. Each piece but the last ends in a synchronising
+// literal's announcement and is followed, after the server's go-ahead, by the payload at the
+// same index; `line` is what follows the last of them.
+struct CommandLine {
+    bool literalPlus = false;
+    bool nonSynchronisingAllowed = false;
+    std::vector<std::string> pieces;
+    std::vector<std::string> payloads;
+    std::string line;
+
+    void addLiteral(std::string bytes, bool nonSynchronising) {
+        line += fmt::format("{{{}{}}}\r\n", bytes.size(), nonSynchronising ? "+" : "");
+        if (nonSynchronising) {
+            line += bytes;
+        } else {
+            pieces.push_back(std::move(line));
+            payloads.push_back(std::move(bytes));
+            line.clear();
+        }
+    }
+
+    // The arguments separated by single spaces.
+    void write(std::vector<IMAPArg>& arguments) {
+        bool first = true;
+        for (IMAPArg& argument : arguments) {
+            if (!first) line += ' ';
+            first = false;
+            write(argument);
+        }
+    }
+
+    void write(IMAPArg& argument) {
+        if (auto* raw = std::get_if<IMAPArg::Raw>(&argument.value())) {
+            line += raw->text;
+        } else if (auto* text = std::get_if<IMAPArg::AString>(&argument.value())) {
+            if (!IMAPClient::needsLiteral(text->text)) {
+                line += quoted(text->text);
+            } else {
+                const bool small = text->text.size() <= kSmallLiteral;
+                addLiteral(std::move(text->text), nonSynchronisingAllowed && small);
+            }
+        } else if (auto* literal = std::get_if<IMAPArg::Literal>(&argument.value())) {
+            const bool nonSynchronising = literalPlus || (nonSynchronisingAllowed && literal->bytes.size() <= kSmallLiteral);
+            addLiteral(std::move(literal->bytes), nonSynchronising);
+        } else if (auto* list = std::get_if<IMAPArg::List>(&argument.value())) {
+            line += '(';
+            write(list->items);
+            line += ')';
+        }
+    }
+};
+
 }  // namespace
 
 IMAPClient::IMAPClient(std::shared_ptr<MailTransport> transport) : transport_(std::move(transport)) {}
@@ -116,54 +177,23 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
                                                                            UntaggedSink sink) {
     // A raw argument is the caller's own syntax; a line break or NUL in it would end the command
     // early and let the rest be read as another command, so it is refused before anything is sent.
+    if (anyRawHoldsLineBreakOrNul(arguments)) {
+        co_return failure(MailError::protocolError(
+            "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent."));
+    }
     std::string name;
     for (const IMAPArg& argument : arguments) {
-        if (const auto* raw = argument.as<IMAPArg::Raw>()) {
-            if (holdsLineBreakOrNul(raw->text)) {
-                co_return failure(MailError::protocolError(
-                    "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent."));
-            }
-            if (name.empty()) name = commandName(raw->text);
-        }
+        if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && name.empty()) name = commandName(raw->text);
     }
 
     const std::string tag = nextTag();
     const bool literalPlus = supports("LITERAL+");
-    const bool nonSynchronisingAllowed = literalPlus || supports("LITERAL-");
 
-    // Each piece but the last ends in a synchronising literal's announcement and is followed, after
-    // the server's go-ahead, by the payload at the same index.
-    std::vector<std::string> pieces;
-    std::vector<std::string> payloads;
-    std::string line = tag + " ";
-    const auto addLiteral = [&](std::string bytes, bool nonSynchronising) {
-        line += fmt::format("{{{}{}}}\r\n", bytes.size(), nonSynchronising ? "+" : "");
-        if (nonSynchronising) {
-            line += bytes;
-        } else {
-            pieces.push_back(std::move(line));
-            payloads.push_back(std::move(bytes));
-            line.clear();
-        }
-    };
-    bool first = true;
-    for (IMAPArg& argument : arguments) {
-        if (!first) line += ' ';
-        first = false;
-        if (auto* raw = std::get_if<IMAPArg::Raw>(&argument.value())) {
-            line += raw->text;
-        } else if (auto* text = std::get_if<IMAPArg::AString>(&argument.value())) {
-            if (!needsLiteral(text->text)) {
-                line += quoted(text->text);
-            } else {
-                const bool small = text->text.size() <= kSmallLiteral;
-                addLiteral(std::move(text->text), nonSynchronisingAllowed && small);
-            }
-        } else if (auto* literal = std::get_if<IMAPArg::Literal>(&argument.value())) {
-            const bool nonSynchronising = literalPlus || (nonSynchronisingAllowed && literal->bytes.size() <= kSmallLiteral);
-            addLiteral(std::move(literal->bytes), nonSynchronising);
-        }
-    }
+    CommandLine written{literalPlus, literalPlus || supports("LITERAL-"), {}, {}, tag + " "};
+    written.write(arguments);
+    std::string line = std::move(written.line);
+    std::vector<std::string>& pieces = written.pieces;
+    std::vector<std::string>& payloads = written.payloads;
     line += "\r\n";
 
     if (log_) log_("C: " + tag + " " + name);

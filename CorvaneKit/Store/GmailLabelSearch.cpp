@@ -1,7 +1,15 @@
 #include "Store/GmailLabelSearch.h"
 
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <unordered_set>
 #include <utility>
+
+#include "Accounts/Mailbox.h"
 
 #include "Accounts/MessageSummary.h"
 #include "Accounts/ModifiedUTF7.h"
@@ -98,6 +106,57 @@ bool messageHasLabelMatching(const MessageSummary& message, std::string_view typ
             if (!label.starts_with('\\') && namesLabel(ModifiedUTF7::decode(label), foldedTerm, nested)) return true;
     }
     return SearchQuery::mailboxMatches(message.mailbox, std::nullopt, term);
+}
+
+std::vector<std::string> choices(const std::vector<Mailbox>& mailboxes, const std::vector<MessageSummary>& messages) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> offered;  // case-folded
+    const auto offer = [&](std::string name) {
+        if (!name.empty() && offered.insert(text::caseFolded(name)).second) names.push_back(std::move(name));
+    };
+    for (const Mailbox& mailbox : mailboxes) {
+        if (mailbox.specialUse || !mailbox.isSelectable()) continue;
+        std::string name = ModifiedUTF7::decode(mailbox.path);
+        if (text::caseFolded(name) == "inbox" || name.starts_with("[Gmail]") || name.starts_with("[Google Mail]"))
+            continue;
+        const std::string delimiter = mailbox.delimiter.value_or("/");
+        if (!delimiter.empty() && delimiter != "/") {
+            std::string replaced;
+            for (std::size_t at = 0;;) {
+                const std::size_t next = name.find(delimiter, at);
+                replaced += name.substr(at, next - at);
+                if (next == std::string::npos) break;
+                replaced += '/';
+                at = next + delimiter.size();
+            }
+            name = std::move(replaced);
+        }
+        offer(std::move(name));
+    }
+    for (const MessageSummary& message : messages) {
+        if (!message.labels) continue;
+        for (const std::string& label : *message.labels)
+            if (!label.starts_with('\\')) offer(ModifiedUTF7::decode(label));
+    }
+
+    UErrorCode status = U_ZERO_ERROR;
+    // The C locale reaches ICU as en_US_POSIX, which orders by code point (every capital before
+    // every small letter); no language chosen means the root order.
+    icu::Locale locale = icu::Locale::getDefault();
+    if (std::string_view(locale.getName()) == "en_US_POSIX") locale = icu::Locale::getRoot();
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+    if (U_SUCCESS(status) && collator) {
+        collator->setStrength(icu::Collator::SECONDARY);  // letter case aside, accents count
+        std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+            UErrorCode compared = U_ZERO_ERROR;
+            return collator->compareUTF8(a, b, compared) == UCOL_LESS;
+        });
+    } else {
+        std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return text::caseFolded(a) < text::caseFolded(b);
+        });
+    }
+    return names;
 }
 
 }  // namespace corvane::GmailLabelSearch

@@ -11,6 +11,7 @@
 
 namespace corvane {
 
+struct Mailbox;
 struct MessageSummary;
 
 namespace GmailLabelSearch {
@@ -36,6 +37,12 @@ std::vector<std::string> matchingLabels(std::string_view term, const std::set<st
 // Whether the message carries a label the term names; otherwise whether its folder is the one the
 // term names.
 bool messageHasLabelMatching(const MessageSummary& message, std::string_view term);
+
+// The label names the picker offers, sorted by a localized case-insensitive comparison and
+// de-duplicated ignoring case (the first form met wins): the account's selectable folders without
+// a special use (not the inbox, nothing under "[Gmail]" or "[Google Mail]"), levels joined by
+// "/", then the decoded user labels of the selected messages.
+std::vector<std::string> choices(const std::vector<Mailbox>& mailboxes, const std::vector<MessageSummary>& messages);
 
 }  // namespace GmailLabelSearch
 }  // namespace corvane

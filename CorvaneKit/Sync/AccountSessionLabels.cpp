@@ -6,34 +6,19 @@
 
 namespace corvane {
 
-namespace {
-
-constexpr std::string_view kLabelLineBreakText =
-    "A label name contained a line break or a NUL byte. Nothing was sent.";
-
-bool holdsLineBreakOrNul(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
-}  // namespace
-
 AccountSession::Task<bool> AccountSession::changeGmailLabels(std::vector<std::string> labels, bool adding,
                                                              std::vector<std::uint32_t> uids, std::string mailbox) {
-    // A line break inside a label would end the command early and let the rest run as another.
-    for (const std::string& label : labels) {
-        if (holdsLineBreakOrNul(label)) {
-            co_return std::unexpected(failure(MailError::protocolError(std::string(kLabelLineBreakText))));
-        }
-    }
+    // A label with a line break or NUL is refused here, before any connection is made.
     auto built = GmailLabels::storeCommand(uids, labels, adding);
-    if (!built) co_return true;
-    std::string command = std::move(*built);
+    if (!built) co_return std::unexpected(failure(std::move(built.error())));
+    if (!*built) co_return true;
+    std::vector<IMAPArg> command = std::move(**built);
 
     auto body = [command = std::move(command), mailbox = std::move(mailbox)](IMAPClient& client) -> Task<bool> {
         if (!client.supports(GmailLabels::capability)) co_return false;
         auto selecting = selectIfNeeded(client, mailbox);
         if (auto selected = co_await std::move(selecting); !selected) co_return std::unexpected(selected.error());
-        auto storing = client.command({IMAPArg::raw(command)});
+        auto storing = client.command(command);
         auto stored = co_await std::move(storing);
         if (!stored) co_return std::unexpected(std::move(stored.error()));
         co_return true;

@@ -106,6 +106,17 @@ TEST(IMAPClientEngine, ArgumentsAfterASynchronisingLiteralContinueTheLine) {
               (std::vector<std::string>{"A0001 RENAME {1}\r\n", "a", " {3}\r\n", "b\xC3\xA9", " X\r\n"}));
 }
 
+TEST(IMAPClientEngine, ListsHoldQuotedStringsAndLiterals) {
+    ScriptedClient s;
+    s.transport->reply("+ ok\r\n");
+    s.transport->reply("A0001 OK done\r\n");
+    ASSERT_TRUE(run(s.client.command(args({IMAPArg::raw("STORE 1 +X"),
+                                           IMAPArg::list({IMAPArg::astring("a b"), IMAPArg::astring("b\xC3\xA9"),
+                                                          IMAPArg::list({}), IMAPArg::raw("Z")})}))));
+    EXPECT_EQ(s.transport->sent,
+              (std::vector<std::string>{"A0001 STORE 1 +X (\"a b\" {3}\r\n", "b\xC3\xA9", " () Z)\r\n"}));
+}
+
 TEST(IMAPClientEngine, ARefusedLiteralFailsWithoutSendingThePayload) {
     ScriptedClient s;
     s.transport->reply("A0001 OK\r\nA0002 OK\r\n");
@@ -185,6 +196,10 @@ TEST(IMAPClientEngine, ARawArgumentWithALineBreakIsNeverSent) {
         ScriptedClient s;
         const auto result = run(s.client.command(args({IMAPArg::raw("UID SEARCH"), IMAPArg::raw(bad)})));
         EXPECT_TRUE(expectMailError(result).is<MailError::ProtocolError>());
+        // Inside a list as well.
+        const auto nested = run(
+            s.client.command(args({IMAPArg::raw("STORE 1"), IMAPArg::list({IMAPArg::list({IMAPArg::raw(bad)})})})));
+        EXPECT_TRUE(expectMailError(nested).is<MailError::ProtocolError>());
         EXPECT_TRUE(s.transport->sent.empty());
         EXPECT_TRUE(s.transcript.empty());
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Accounts/Mailbox.h"
 #include "Accounts/MessageSummary.h"
 #include "Store/GmailLabelSearch.h"
 
@@ -40,4 +41,26 @@ TEST(GmailLabelSearch, OneMessage) {
     unlabelled.mailbox = "Receipts";
     EXPECT_TRUE(GmailLabelSearch::messageHasLabelMatching(unlabelled, "receipts"));
     EXPECT_FALSE(GmailLabelSearch::messageHasLabelMatching(unlabelled, "work"));
+}
+
+TEST(GmailLabelSearch, NamesOnOffer) {
+    const auto box = [](std::string path, std::optional<std::string> delimiter, std::optional<SpecialUse> use,
+                        std::vector<std::string> attributes = {}) {
+        return Mailbox(std::move(path), std::move(delimiter), std::move(attributes), use, 0, 0);
+    };
+    const std::vector<Mailbox> mailboxes{
+        box("INBOX", "/", SpecialUse::inbox),         box("Inbox", "/", std::nullopt),
+        box("[Gmail]/All Mail", "/", SpecialUse::all), box("[Gmail]/Stuff", "/", std::nullopt),
+        box("[Google Mail]", "/", std::nullopt),      box("Parent", "/", std::nullopt, {"\\Noselect"}),
+        box("Sent", "/", SpecialUse::sent),           box("work.Reports", ".", std::nullopt),
+        box("beta", std::nullopt, std::nullopt),      box("Caf&AOk-", "/", std::nullopt),
+    };
+    MessageSummary first;
+    first.labels = std::vector<std::string>{"\\Important", "Work.reports", "BETA", "alpha", "alpha", "Entw&APw-rfe"};
+    MessageSummary second;
+    second.labels = std::vector<std::string>{"", "CAF\xC3\x89", "Zeta"};
+    EXPECT_EQ(GmailLabelSearch::choices(mailboxes, {first, MessageSummary{}, second}),
+              (std::vector<std::string>{"alpha", "beta", "Caf\xC3\xA9", "Entw\xC3\xBCrfe", "Work.reports", "work/Reports",
+                                        "Zeta"}));
+    EXPECT_TRUE(GmailLabelSearch::choices({}, {}).empty());
 }
