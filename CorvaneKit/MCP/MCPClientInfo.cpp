@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include "MCP/MCPJSON.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 
@@ -25,6 +26,17 @@ std::optional<std::string> MCPClientInfo::clean(std::string_view text) {
     const std::string_view trimmed = text::trimWhitespaceAndNewlines(kept);
     if (trimmed.empty()) return std::nullopt;
     return text::characterPrefix(trimmed, kStoredCharacters);
+}
+
+MCPClientInfo MCPClientInfo::fromParams(const MCPJSON* params) {
+    const MCPJSON* clientInfo = params != nullptr ? (*params)["clientInfo"] : nullptr;
+    const auto member = [&](std::string_view key) -> std::optional<std::string> {
+        if (clientInfo == nullptr || clientInfo->ifObject() == nullptr) return std::nullopt;
+        const MCPJSON* value = (*clientInfo)[key];
+        if (value == nullptr || value->ifString() == nullptr) return std::nullopt;
+        return clean(*value->ifString());
+    };
+    return MCPClientInfo{member("name").value_or("unknown"), member("title"), member("version")};
 }
 
 std::string MCPClientInfo::displayName() const {

@@ -11,10 +11,16 @@
 
 namespace corvane {
 
+class MCPJSON;
+
 struct MCPClientInfo {
     std::string name;
     std::optional<std::string> title;
     std::optional<std::string> version;
+
+    // From the `params` of an `initialize` request: the strings under "clientInfo", cleaned; name
+    // "unknown" when it gives none. Never fails.
+    static MCPClientInfo fromParams(const MCPJSON* params);
 
     // The title, else the name (each trimmed, cut to 60 characters), else "Unnamed app".
     std::string displayName() const;

@@ -6,6 +6,7 @@
 #include "MCP/MCPClientIdentity.h"
 #include "MCP/MCPClientInfo.h"
 #include "MCP/MCPClientRecord.h"
+#include "MCP/MCPJSON.h"
 
 namespace corvane {
 namespace {
@@ -72,6 +73,29 @@ TEST(MCPClientInfo, CleaningAndDisplayName) {
     EXPECT_EQ((MCPClientInfo{"  Cursor  ", std::string("   "), std::nullopt}.displayName()), "Cursor");
     EXPECT_EQ((MCPClientInfo{"", std::nullopt, std::nullopt}.displayName()), "Unnamed app");
     EXPECT_EQ((MCPClientInfo{" Claude Code\n", std::nullopt, std::nullopt}.key()), "claude code");
+}
+
+TEST(MCPClientInfo, ReadFromInitializeParams) {
+    const MCPClientInfo unknown{"unknown", std::nullopt, std::nullopt};
+    const struct {
+        std::optional<std::string> params;
+        MCPClientInfo expected;
+    } cases[] = {
+        {std::nullopt, unknown},
+        {"[1,2]", unknown},
+        {R"({"clientInfo":"Claude"})", unknown},
+        {R"({"clientInfo":{"name":42,"title":"Editor AI"}})", {"unknown", "Editor AI", std::nullopt}},
+        {R"({"clientInfo":{"name":" \n \u200b\u202e "}})", unknown},
+        {R"({"clientInfo":{"name":"  cursor\u0007 ","title":null,"version":"1.2\u200d"}})",
+         {"cursor", std::nullopt, "1.2"}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<MCPJSON> params = c.params ? MCPJSON::parse(*c.params) : std::nullopt;
+        ASSERT_EQ(params.has_value(), c.params.has_value());
+        const MCPClientInfo info = MCPClientInfo::fromParams(params ? &*params : nullptr);
+        EXPECT_EQ(info, c.expected) << c.params.value_or("(none)");
+    }
+    EXPECT_EQ(MCPClientInfo::fromParams(nullptr).displayName(), "unknown");
 }
 
 TEST(MCPClientRecord, JsonRequiredAndDefaultedFields) {
