@@ -80,6 +80,7 @@ std::size_t std::hash<corvane::MCPClientIdentity>::operator()(
     hashCombine(seed, optionalText(identity.signingID));
     hashCombine(seed, text(identity.executablePath));
     hashCombine(seed, optionalText(identity.scriptPath));
+    hashCombine(seed, identity.via.size());
     for (const std::string& name : identity.via) hashCombine(seed, text(name));
     hashCombine(seed, optionalText(identity.hostApp));
     return seed;
