@@ -7,13 +7,13 @@
 // nothing to tidy, and exit() would run static destructors under the other thread's feet.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -179,9 +179,11 @@ bool launchAppIfNeeded() {
     sigemptyset(&noMask);
     ::posix_spawnattr_setsigdefault(&attributes, &defaults);
     ::posix_spawnattr_setsigmask(&attributes, &noMask);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    ::posix_spawnattr_setflags(&attributes,
+                               POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                           fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
     ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     std::string program = *app;
@@ -225,7 +227,8 @@ bool launchAppIfNeeded() {
 // anything else gets nothing.
 void answerLine(const std::string& line) {
     nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
-    if (request.is_discarded() || !request.is_object() || !request.contains("id") || !request.contains("method"))
+    if (request.is_discarded() || !request.is_object() || !request.contains("id") ||
+        !request.contains("method"))
         return;
     std::string reply;
     try {

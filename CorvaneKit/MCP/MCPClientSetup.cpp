@@ -3,7 +3,6 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-
 namespace corvane {
 
 namespace {
@@ -37,12 +36,18 @@ std::string serverBlock(std::string_view outerKey, std::string_view bridgePath, 
 
 std::string_view MCPClientSetup::rawValue() const {
     switch (value_) {
-    case claudeDesktop: return "claudeDesktop";
-    case claudeCode: return "claudeCode";
-    case cursor: return "cursor";
-    case vsCode: return "vsCode";
-    case codex: return "codex";
-    case geminiCLI: return "geminiCLI";
+        case claudeDesktop:
+            return "claudeDesktop";
+        case claudeCode:
+            return "claudeCode";
+        case cursor:
+            return "cursor";
+        case vsCode:
+            return "vsCode";
+        case codex:
+            return "codex";
+        case geminiCLI:
+            return "geminiCLI";
     }
     return "claudeDesktop";
 }
@@ -57,25 +62,36 @@ std::span<const MCPClientSetup> MCPClientSetup::allCases() { return kAllCases; }
 
 std::string_view MCPClientSetup::displayName() const {
     switch (value_) {
-    case claudeDesktop: return "Claude Desktop";
-    case claudeCode: return "Claude Code";
-    case cursor: return "Cursor";
-    case vsCode: return "VS Code";
-    case codex: return "Codex CLI";
-    case geminiCLI: return "Gemini CLI";
+        case claudeDesktop:
+            return "Claude Desktop";
+        case claudeCode:
+            return "Claude Code";
+        case cursor:
+            return "Cursor";
+        case vsCode:
+            return "VS Code";
+        case codex:
+            return "Codex CLI";
+        case geminiCLI:
+            return "Gemini CLI";
     }
     return "Claude Desktop";
 }
 
 std::string_view MCPClientSetup::configLocation() const {
     switch (value_) {
-    case claudeDesktop:
-        return "Claude \u25B8 Settings \u25B8 Developer \u25B8 Edit Config (claude_desktop_config.json)";
-    case claudeCode: return "Terminal";
-    case cursor: return "~/.cursor/mcp.json";
-    case vsCode: return "mcp.json (MCP: Open User Configuration)";
-    case codex: return "~/.codex/config.toml";
-    case geminiCLI: return "~/.gemini/settings.json";
+        case claudeDesktop:
+            return "Claude \u25B8 Settings \u25B8 Developer \u25B8 Edit Config (claude_desktop_config.json)";
+        case claudeCode:
+            return "Terminal";
+        case cursor:
+            return "~/.cursor/mcp.json";
+        case vsCode:
+            return "mcp.json (MCP: Open User Configuration)";
+        case codex:
+            return "~/.codex/config.toml";
+        case geminiCLI:
+            return "~/.gemini/settings.json";
     }
     return "Terminal";
 }
@@ -84,12 +100,16 @@ bool MCPClientSetup::isTerminalCommand() const { return value_ == claudeCode; }
 
 std::string MCPClientSetup::snippet(std::string_view bridgePath) const {
     switch (value_) {
-    case claudeDesktop:
-    case cursor:
-    case geminiCLI: return serverBlock("mcpServers", bridgePath, false);
-    case vsCode: return serverBlock("servers", bridgePath, true);
-    case claudeCode: return "claude mcp add corvane -- " + shellQuoted(bridgePath);
-    case codex: return "[mcp_servers.corvane]\ncommand = " + jsonQuoted(bridgePath) + "\nargs = []";
+        case claudeDesktop:
+        case cursor:
+        case geminiCLI:
+            return serverBlock("mcpServers", bridgePath, false);
+        case vsCode:
+            return serverBlock("servers", bridgePath, true);
+        case claudeCode:
+            return "claude mcp add corvane -- " + shellQuoted(bridgePath);
+        case codex:
+            return "[mcp_servers.corvane]\ncommand = " + jsonQuoted(bridgePath) + "\nargs = []";
     }
     return {};
 }
@@ -97,7 +117,8 @@ std::string MCPClientSetup::snippet(std::string_view bridgePath) const {
 std::string MCPClientSetup::shellQuoted(std::string_view text) {
     // Bytes stand for scalars here: a non-ASCII scalar is made only of bytes above 0x7F, none
     // of which is safe, so the per-byte test gives the per-scalar answer.
-    const bool allSafe = !text.empty() && text.find_first_not_of(kSafeShellCharacters) == std::string_view::npos;
+    const bool allSafe =
+        !text.empty() && text.find_first_not_of(kSafeShellCharacters) == std::string_view::npos;
     if (allSafe) return std::string(text);
     std::string out = "'";
     for (char c : text) {
@@ -116,18 +137,26 @@ std::string MCPClientSetup::jsonQuoted(std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out += kHex[byte >> 4];
-                out += kHex[byte & 0xF];
-            } else {
-                out += c;  // DEL and every byte of a non-ASCII scalar are copied
-            }
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 0xF];
+                } else {
+                    out += c;  // DEL and every byte of a non-ASCII scalar are copied
+                }
         }
     }
     out += '"';

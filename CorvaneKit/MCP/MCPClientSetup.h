@@ -15,7 +15,7 @@ public:
     enum Value : std::uint8_t { claudeDesktop, claudeCode, cursor, vsCode, codex, geminiCLI };
 
     constexpr MCPClientSetup(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
-    constexpr operator Value() const { return value_; }        // NOLINT: switch and compare as the case
+    constexpr operator Value() const { return value_; }       // NOLINT: switch and compare as the case
 
     // The case name: "claudeDesktop", "claudeCode", "cursor", "vsCode", "codex", "geminiCLI".
     std::string_view rawValue() const;

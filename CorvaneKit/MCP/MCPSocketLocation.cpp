@@ -17,7 +17,8 @@ std::expected<std::filesystem::path, std::error_code> preparedURL() {
     auto location = MCPSocketPath::locate(MCPSocketPath::environmentInputs());
     if (!location) return std::unexpected(std::error_code(ENOENT, std::generic_category()));
     const std::filesystem::path folder(location->folder);
-    if (auto made = SecureFileSystem::createPrivateDirectory(folder); !made) return std::unexpected(made.error());
+    if (auto made = SecureFileSystem::createPrivateDirectory(folder); !made)
+        return std::unexpected(made.error());
     return url(folder);
 }
 

@@ -59,7 +59,8 @@ inline bool isAbsolute(const std::optional<std::string>& path) {
 // The runtime folder itself: a real folder of this user that nobody else may enter.
 inline bool isPrivateFolder(const std::string& path, uid_t uid) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+           (st.st_mode & 077) == 0;
 }
 
 // Our folder inside it: missing (the app makes it), or a folder of this user and not a link.
@@ -89,8 +90,8 @@ inline Inputs environmentInputs() {
         std::vector<char> buffer(16384);
         struct passwd entry {};
         struct passwd* result = nullptr;
-        if (::getpwuid_r(inputs.uid, &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
-            result->pw_dir != nullptr && result->pw_dir[0] == '/')
+        if (::getpwuid_r(inputs.uid, &entry, buffer.data(), buffer.size(), &result) == 0 &&
+            result != nullptr && result->pw_dir != nullptr && result->pw_dir[0] == '/')
             inputs.home = std::string(result->pw_dir);
     }
     inputs.defaultRuntimeDirectory = "/run/user/" + std::to_string(inputs.uid);

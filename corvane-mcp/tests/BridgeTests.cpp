@@ -1,7 +1,7 @@
 // The bridge as an AI app sees it: a program started with pipes on its standard streams, in a
 // private runtime folder, with a listener of the test's own (or none) at the socket.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -62,7 +62,8 @@ std::string readFrom(int fd, const std::function<bool(const std::string&)>& enou
     const auto end = std::chrono::steady_clock::now() + deadline;
     char buffer[65536];
     while (!enough(text)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd entry{fd, POLLIN, 0};
         if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -75,7 +76,8 @@ std::string readFrom(int fd, const std::function<bool(const std::string&)>& enou
 }
 
 std::string readToEnd(int fd, std::chrono::milliseconds deadline = 30s) {
-    return readFrom(fd, [](const std::string&) { return false; }, deadline);
+    return readFrom(
+        fd, [](const std::string&) { return false; }, deadline);
 }
 
 std::vector<nlohmann::json> jsonLines(const std::string& text) {
@@ -122,7 +124,8 @@ protected:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, socketPath().c_str(), sizeof(address.sun_path) - 1);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << std::strerror(errno);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0)
+            << std::strerror(errno);
         EXPECT_EQ(::listen(fd, 4), 0);
         return fd;
     }
@@ -185,15 +188,16 @@ TEST_F(BridgeTest, WhileUnreachableEveryRequestGetsTheErrorAndNothingElseDoes) {
     writeAll(bridge.in,
              "{\"jsonrpc\":\"2.0\",\"id\":7,\"method\":\"initialize\",\"params\":{}}\n"
              "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n"  // notification
-             "{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{}}\n"                     // response
-             "[{\"jsonrpc\":\"2.0\",\"id\":4,\"method\":\"ping\"}]\n"              // batch array
+             "{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{}}\n"                    // response
+             "[{\"jsonrpc\":\"2.0\",\"id\":4,\"method\":\"ping\"}]\n"            // batch array
              "not json at all\n"
              "\n"
              "{\"jsonrpc\":\"2.0\",\"id\":\"abc\",\"method\":\"tools/list\"}\r\n"
              "{\"id\":null,\"method\":42}\n"
              "{\"jsonrpc\":\"2.0\",\"id\":{\"x\":[1,2]},\"method\":\"ping\"}");  // no terminator
     // The first answer comes before standard input ends.
-    const std::string first = readFrom(bridge.out, [](const std::string& t) { return t.find('\n') != t.npos; });
+    const std::string first =
+        readFrom(bridge.out, [](const std::string& t) { return t.find('\n') != t.npos; });
     EXPECT_EQ(nlohmann::json::parse(first.substr(0, first.find('\n'))), unreachableReply(7));
     bridge.closeInput();
 
@@ -261,18 +265,20 @@ TEST_F(BridgeTest, StartsTheAppInstalledBesideItAndConnectsOnceItListens) {
                 "import os, socket\n"
                 "facts = [str(os.getsid(0) == os.getpid()), os.readlink('/proc/self/fd/0'),\n"
                 "         os.readlink('/proc/self/fd/1')]\n"
-                "open('" + facts.string() + "', 'w').write(' '.join(facts))\n"
-                "folder = os.environ['XDG_RUNTIME_DIR'] + '/corvane'\n"
-                "os.makedirs(folder, mode=0o700, exist_ok=True)\n"
-                "s = socket.socket(socket.AF_UNIX)\n"
-                "s.bind(folder + '/mcp.sock')\n"
-                "s.listen(1)\n"
-                "c, _ = s.accept()\n"
-                "data = b''\n"
-                "while not data.endswith(b'\\n'):\n"
-                "    data += c.recv(4096)\n"
-                "c.sendall(b'app got ' + data)\n"
-                "c.close()\n");
+                "open('" +
+                    facts.string() +
+                    "', 'w').write(' '.join(facts))\n"
+                    "folder = os.environ['XDG_RUNTIME_DIR'] + '/corvane'\n"
+                    "os.makedirs(folder, mode=0o700, exist_ok=True)\n"
+                    "s = socket.socket(socket.AF_UNIX)\n"
+                    "s.bind(folder + '/mcp.sock')\n"
+                    "s.listen(1)\n"
+                    "c, _ = s.accept()\n"
+                    "data = b''\n"
+                    "while not data.endswith(b'\\n'):\n"
+                    "    data += c.recv(4096)\n"
+                    "c.sendall(b'app got ' + data)\n"
+                    "c.close()\n");
     // The link the AI app may have been given leads to the same installed copy.
     fs::create_symlink(bridgePath, scratch / "linked-corvane-mcp");
 
@@ -298,7 +304,8 @@ TEST_F(BridgeTest, ARunningAppThatDoesNotListenMeansUnreachableAtOnce) {
 
     Process bridge = start((install / "corvane-mcp").string());
     writeAll(bridge.in, "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\"}\n");
-    const std::string reply = readFrom(bridge.out, [](const std::string& t) { return !t.empty(); }, 15s);
+    const std::string reply = readFrom(
+        bridge.out, [](const std::string& t) { return !t.empty(); }, 15s);
     EXPECT_EQ(jsonLines(reply), std::vector<nlohmann::json>{unreachableReply(1)});
     bridge.closeInput();
     EXPECT_EQ(exitStatus(bridge.pid), 0);

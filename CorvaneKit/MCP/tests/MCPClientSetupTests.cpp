@@ -35,7 +35,8 @@ TEST(MCPClientSetup, CasesKeepTheirOrderNamesAndTexts) {
         EXPECT_EQ(all[i].isTerminalCommand(), rows[i].terminal);
         EXPECT_EQ(MCPClientSetup::fromRawValue(rows[i].raw), all[i]);
     }
-    for (const char* word : {"ClaudeDesktop", "vscode", "", "claude"}) EXPECT_FALSE(MCPClientSetup::fromRawValue(word));
+    for (const char* word : {"ClaudeDesktop", "vscode", "", "claude"})
+        EXPECT_FALSE(MCPClientSetup::fromRawValue(word));
 }
 
 TEST(MCPClientSetup, ShellQuotingLeavesSafePathsAndQuotesTheRest) {
@@ -71,8 +72,8 @@ TEST(MCPClientSetup, JsonQuotingEscapesOnlyWhatTomlAndJsonNeed) {
 
 TEST(MCPClientSetup, JsonSnippetsNameTheServerAndKeepKeysSortedAndSlashesPlain) {
     const std::string path = "/home/ren\u00E9e/My Apps/corvane-mcp";
-    for (MCPClientSetup setup : {MCPClientSetup::claudeDesktop, MCPClientSetup::cursor, MCPClientSetup::geminiCLI,
-                                 MCPClientSetup::vsCode}) {
+    for (MCPClientSetup setup : {MCPClientSetup::claudeDesktop, MCPClientSetup::cursor,
+                                 MCPClientSetup::geminiCLI, MCPClientSetup::vsCode}) {
         SCOPED_TRACE(setup.rawValue());
         const std::string text = setup.snippet(path);
         const bool vsCode = setup == MCPClientSetup::vsCode;
@@ -99,8 +100,10 @@ TEST(MCPClientSetup, CommandLineAndTomlSnippets) {
     EXPECT_EQ(MCPClientSetup(MCPClientSetup::claudeCode).snippet(""), "claude mcp add corvane -- ''");
     EXPECT_EQ(MCPClientSetup(MCPClientSetup::codex).snippet("/opt/a\"b\\c/corvane-mcp"),
               "[mcp_servers.corvane]\ncommand = \"/opt/a\\\"b\\\\c/corvane-mcp\"\nargs = []");
-    EXPECT_EQ(MCPClientSetup(MCPClientSetup::codex).snippet(""), "[mcp_servers.corvane]\ncommand = \"\"\nargs = []");
-    EXPECT_EQ(nlohmann::json::parse(MCPClientSetup(MCPClientSetup::cursor).snippet(""))["mcpServers"]["corvane"]["command"],
+    EXPECT_EQ(MCPClientSetup(MCPClientSetup::codex).snippet(""),
+              "[mcp_servers.corvane]\ncommand = \"\"\nargs = []");
+    EXPECT_EQ(nlohmann::json::parse(
+                  MCPClientSetup(MCPClientSetup::cursor).snippet(""))["mcpServers"]["corvane"]["command"],
               "");
 }
 

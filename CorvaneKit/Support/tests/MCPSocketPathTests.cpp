@@ -82,7 +82,8 @@ TEST_F(MCPSocketPathTest, AnUnusableRuntimeFolderSendsTheSocketToTheSupportFolde
     auto nothing = [](const fs::path&) {};
     const Case cases[] = {
         {"relative path", nothing, [](const fs::path&) -> std::optional<std::string> { return "run"; }, 0},
-        {"missing folder", nothing, [](const fs::path& r) -> std::optional<std::string> { return (r / "x").string(); }, 0},
+        {"missing folder", nothing,
+         [](const fs::path& r) -> std::optional<std::string> { return (r / "x").string(); }, 0},
         {"open to others", [](const fs::path& r) { ::chmod(r.c_str(), 0711); }, asIs, 0},
         {"another user's", nothing, asIs, 1},
         {"corvane is a link",
