@@ -1,0 +1,32 @@
+#pragma once
+// The app's side of one MCP connection: the three decisions the server session cannot make on
+// its own. The session calls these from its strand; an implementation moves to the app's main
+// executor itself where it needs it. None of them fails: a tool failure comes back inside the
+// result with isError set.
+#include <asio/awaitable.hpp>
+
+#include <string>
+#include <vector>
+
+#include "MCP/MCPClientInfo.h"
+#include "MCP/MCPJSON.h"
+#include "MCP/MCPToolDefinition.h"
+#include "MCP/MCPToolResult.h"
+
+namespace corvane {
+
+class MCPServerDelegate {
+public:
+    virtual ~MCPServerDelegate() = default;
+
+    // Whether this client may use the server at all; may take as long as the app needs (it may
+    // ask the person first).
+    virtual asio::awaitable<bool> clientDidInitialize(MCPClientInfo client) = 0;
+    // The tools this client may see now, in listing order.
+    virtual asio::awaitable<std::vector<MCPToolDefinition>> tools(MCPClientInfo client) = 0;
+    // Runs one tool; `arguments` is empty when the request had none.
+    virtual asio::awaitable<MCPToolResult> callTool(std::string name, MCPJSON::Object arguments,
+                                                    MCPClientInfo client) = 0;
+};
+
+}  // namespace corvane
