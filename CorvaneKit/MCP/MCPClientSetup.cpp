@@ -1,7 +1,9 @@
 #include "MCP/MCPClientSetup.h"
 
 #include <array>
-#include <nlohmann/json.hpp>
+
+#include "MCP/MCPJSON.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -14,22 +16,17 @@ constexpr std::array<MCPClientSetup, 6> kAllCases{MCPClientSetup::claudeDesktop,
 constexpr std::string_view kSafeShellCharacters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+:@%";
 
-// Sorted keys (nlohmann keeps objects in a std::map), one member per line, "/" never escaped.
-// A path that is not UTF-8 cannot be written as JSON: the text is then "null".
-std::string prettyJSON(const nlohmann::json& value) {
-    try {
-        return value.dump(2);
-    } catch (const nlohmann::json::exception&) {
-        return "null";
-    }
-}
-
+// The block naming the server, in the MCP JSON value's pretty form: keys sorted, one member per
+// line, "/" never escaped. A Linux path need not be UTF-8, and JSON cannot carry such a path
+// (the value's writer would put U+FFFD in its place and so name a file that does not exist):
+// the text is then "null", the form a failed JSON writing takes.
 std::string serverBlock(std::string_view outerKey, std::string_view bridgePath, bool withTransportType) {
-    nlohmann::json server = {{"command", std::string(bridgePath)}, {"args", nlohmann::json::array()}};
-    if (withTransportType) server["type"] = "stdio";
-    nlohmann::json root = nlohmann::json::object();
-    root[std::string(outerKey)][std::string(MCPClientSetup::serverName)] = std::move(server);
-    return prettyJSON(root);
+    if (!text::isValidUtf8(bridgePath)) return "null";
+    MCPJSON::Object server{{"args", MCPJSON::array({})}, {"command", MCPJSON(bridgePath)}};
+    if (withTransportType) server.emplace("type", "stdio");
+    return MCPJSON::object(
+               {{outerKey, MCPJSON::object({{MCPClientSetup::serverName, MCPJSON(std::move(server))}})}})
+        .prettyJSON();
 }
 
 }  // namespace
