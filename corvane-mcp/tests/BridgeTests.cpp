@@ -255,6 +255,38 @@ TEST_F(BridgeTest, AfterInputEndsTheAppsLastRepliesStillArrive) {
     ::close(listener);
 }
 
+// The socket address holds at most 103 bytes of path on both sides: a path of 103 bytes
+// connects, one of 104 is never tried, even where the system would take it.
+TEST_F(BridgeTest, ASocketPathOf103BytesConnectsAndOneOf104NeverDoes) {
+    for (std::size_t length : {std::size_t{103}, std::size_t{104}}) {
+        SCOPED_TRACE(length);
+        const std::string tail = "/corvane/mcp.sock";
+        const std::string base = (scratch / ("length" + std::to_string(length))).string() + "/";
+        ASSERT_LT(base.size() + tail.size(), length);
+        runtime = base + std::string(length - tail.size() - base.size(), 'r');
+        fs::create_directories(runtime);
+        ::chmod(runtime.c_str(), 0700);
+        ASSERT_EQ(socketPath().size(), length);
+        const int listener = listenAtSocket();
+
+        Process bridge = start();
+        writeAll(bridge.in, "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
+        bridge.closeInput();
+        if (length == 103) {
+            const int app = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            ASSERT_GE(app, 0);
+            EXPECT_EQ(readToEnd(app), "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
+            writeAll(app, "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+            ::close(app);
+            EXPECT_EQ(readToEnd(bridge.out), "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+        } else {
+            EXPECT_EQ(jsonLines(readToEnd(bridge.out)), std::vector<nlohmann::json>{unreachableReply(1)});
+        }
+        EXPECT_EQ(exitStatus(bridge.pid), 0);
+        ::close(listener);
+    }
+}
+
 // The app installed beside the bridge is started detached (its own session, its standard
 // streams away from the AI app's pipes), and the bridge connects once it listens.
 TEST_F(BridgeTest, StartsTheAppInstalledBesideItAndConnectsOnceItListens) {
