@@ -9,29 +9,19 @@
 namespace corvane {
 
 namespace {
-
 constexpr std::size_t kStoredCharacters = 100;
-constexpr std::size_t kShownCharacters = 60;
-
-std::optional<std::string> cleanedMember(const MCPJSON& clientInfo, std::string_view key) {
-    const MCPJSON* member = clientInfo[key];
-    if (member == nullptr || member->ifString() == nullptr) return std::nullopt;
-    return MCPClientInfo::clean(*member->ifString());
-}
-
+constexpr std::size_t kDisplayedCharacters = 60;
 }  // namespace
 
 std::optional<std::string> MCPClientInfo::clean(std::string_view text) {
-    const std::string repaired = text::repairUtf8(text);
     std::string kept;
-    kept.reserve(repaired.size());
+    kept.reserve(text.size());
     std::size_t pos = 0;
-    while (pos < repaired.size()) {
-        const std::size_t start = pos;
-        const char32_t scalar = text::nextScalar(repaired, pos);
-        const auto type = u_charType(static_cast<UChar32>(scalar));
-        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR) continue;
-        kept.append(repaired, start, pos - start);
+    while (pos < text.size()) {
+        const char32_t c = text::nextScalar(text, pos);
+        const auto category = u_charType(static_cast<UChar32>(c));
+        if (category == U_CONTROL_CHAR || category == U_FORMAT_CHAR) continue;
+        text::appendScalar(kept, c);
     }
     const std::string_view trimmed = text::trimWhitespaceAndNewlines(kept);
     if (trimmed.empty()) return std::nullopt;
@@ -39,22 +29,23 @@ std::optional<std::string> MCPClientInfo::clean(std::string_view text) {
 }
 
 MCPClientInfo MCPClientInfo::fromParams(const MCPJSON* params) {
-    MCPClientInfo info{"unknown", std::nullopt, std::nullopt};
-    const MCPJSON* clientInfo = params == nullptr ? nullptr : (*params)["clientInfo"];
-    if (clientInfo == nullptr || clientInfo->ifObject() == nullptr) return info;
-    if (auto name = cleanedMember(*clientInfo, "name")) info.name = std::move(*name);
-    info.title = cleanedMember(*clientInfo, "title");
-    info.version = cleanedMember(*clientInfo, "version");
-    return info;
+    const MCPJSON* clientInfo = params != nullptr ? (*params)["clientInfo"] : nullptr;
+    const auto member = [&](std::string_view key) -> std::optional<std::string> {
+        if (clientInfo == nullptr || clientInfo->ifObject() == nullptr) return std::nullopt;
+        const MCPJSON* value = (*clientInfo)[key];
+        if (value == nullptr || value->ifString() == nullptr) return std::nullopt;
+        return clean(*value->ifString());
+    };
+    return MCPClientInfo{member("name").value_or("unknown"), member("title"), member("version")};
 }
 
 std::string MCPClientInfo::displayName() const {
     if (title) {
         const std::string_view trimmed = text::trimWhitespaceAndNewlines(*title);
-        if (!trimmed.empty()) return text::characterPrefix(trimmed, kShownCharacters);
+        if (!trimmed.empty()) return text::characterPrefix(trimmed, kDisplayedCharacters);
     }
     const std::string_view trimmed = text::trimWhitespaceAndNewlines(name);
-    if (!trimmed.empty()) return text::characterPrefix(trimmed, kShownCharacters);
+    if (!trimmed.empty()) return text::characterPrefix(trimmed, kDisplayedCharacters);
     return "Unnamed app";
 }
 
@@ -74,8 +65,9 @@ JsonResult<MCPClientInfo> JsonCodec<MCPClientInfo>::read(const JsonReader& in) {
 }  // namespace corvane
 
 std::size_t std::hash<corvane::MCPClientInfo>::operator()(const corvane::MCPClientInfo& info) const noexcept {
-    std::size_t seed = std::hash<std::string>{}(info.name);
-    for (const auto* field : {&info.title, &info.version})
-        corvane::hashCombine(seed, *field ? std::hash<std::string>{}(**field) + 1 : 0);
+    const std::hash<std::string> text;
+    std::size_t seed = text(info.name);
+    corvane::hashCombine(seed, info.title ? corvane::hashCombined(1, text(*info.title)) : 0);
+    corvane::hashCombine(seed, info.version ? corvane::hashCombined(1, text(*info.version)) : 0);
     return seed;
 }

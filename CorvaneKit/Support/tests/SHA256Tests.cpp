@@ -61,3 +61,12 @@ TEST(SHA256, PaddingBoundariesAgreeWithOpenSSLCommandLine) {
     }
 }
 
+TEST(SHA256, HasherFedInPiecesGivesTheOneShotDigestAndStartsAgain) {
+    const std::string bytes(1'000'000, 'a');
+    SHA256::Hasher hasher;
+    for (std::size_t at = 0; at < bytes.size(); at += 4093)
+        hasher.update(std::string_view(bytes).substr(at, 4093));
+    EXPECT_EQ(hex(hasher.finish()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    hasher.update("abc");
+    EXPECT_EQ(hasher.finish(), SHA256::hash("abc"));
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+
+#include "MCP/MCPClientIdentification.h"
+#include "MCP/ProcProcessTable.h"
+#include "Support/FileContents.h"
+#include "Support/Hex.h"
+#include "Support/SHA256.h"
+
+namespace corvane {
+namespace {
+
+// The test process as the real /proc shows it.
+TEST(ProcProcessTable, ReadsThisProcess) {
+    const ProcProcessTable table;
+    const auto self = table.snapshot(::getpid());
+    ASSERT_TRUE(self.has_value());
+    EXPECT_EQ(self->pid, ::getpid());
+    EXPECT_EQ(self->parentPID, ::getppid());
+    EXPECT_EQ(self->executableName(), "mcp_tests");
+    EXPECT_TRUE(self->executablePath.starts_with('/'));
+    ASSERT_FALSE(self->arguments.empty());
+    EXPECT_TRUE(self->arguments[0].ends_with("mcp_tests"));
+
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    EXPECT_LE(self->startTime, static_cast<std::uint64_t>(now) + 1'000'000);
+    EXPECT_GT(self->startTime, static_cast<std::uint64_t>(now) - 3600ull * 1'000'000);
+    const auto again = table.snapshot(::getpid());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->isSameProcess(*self));
+
+    const auto image = readFileContents("/proc/self/exe");
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(table.executableSHA256(::getpid()), hexBytes(SHA256::hash(*image), HexCase::lower));
+
+    EXPECT_EQ(table.snapshot(0), std::nullopt);
+    EXPECT_EQ(table.snapshot(-5), std::nullopt);
+
+    // Identifying this process as if it were the relay reads its parents without a dead end
+    // about the relay itself.
+    const MCPClientIdentity id = MCPClientIdentification::identify(table, ::getpid());
+    EXPECT_NE(id.executablePath, "The relay exited before it could be identified.");
+    EXPECT_FALSE(id.key.empty());
+}
+
+}  // namespace
+}  // namespace corvane
