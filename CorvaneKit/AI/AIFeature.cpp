@@ -4,9 +4,12 @@ namespace corvane {
 
 std::string_view AIFeature::rawValue() const {
     switch (value_) {
-        case summaries: return "summaries";
-        case replyIdeas: return "replyIdeas";
-        case rewrite: return "rewrite";
+        case summaries:
+            return "summaries";
+        case replyIdeas:
+            return "replyIdeas";
+        case rewrite:
+            return "rewrite";
     }
     return "summaries";
 }
@@ -19,9 +22,12 @@ std::optional<AIFeature> AIFeature::fromRawValue(std::string_view text) {
 
 std::string_view AIFeature::title() const {
     switch (value_) {
-        case summaries: return "TL;DR summaries";
-        case replyIdeas: return "Reply ideas";
-        case rewrite: return "Rewrite";
+        case summaries:
+            return "TL;DR summaries";
+        case replyIdeas:
+            return "Reply ideas";
+        case rewrite:
+            return "Rewrite";
     }
     return "";
 }

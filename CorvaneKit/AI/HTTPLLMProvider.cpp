@@ -3,7 +3,6 @@
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/error.hpp>
 #include <asio/post.hpp>
 #include <asio/strand.hpp>
@@ -30,7 +29,8 @@ bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 // The producing task of one stream.
 asio::awaitable<void> produce(LLMSettings settings, std::optional<std::string> apiKey,
-                              std::shared_ptr<LLMHTTPTransport> transport, LLMRequest request, Chunks chunks) {
+                              std::shared_ptr<LLMHTTPTransport> transport, LLMRequest request,
+                              Chunks chunks) {
     const LLMFailure cancelled = std::error_code(asio::error::operation_aborted);
     try {
         const auto http = LLMWire::request(settings, apiKey, request.redacted(), true);
@@ -137,7 +137,8 @@ HTTPLLMProvider::HTTPLLMProvider(LLMSettings settings, std::optional<std::string
                                  std::shared_ptr<LLMHTTPTransport> transport)
     : settings_(std::move(settings)), apiKey_(std::move(apiKey)), transport_(std::move(transport)) {}
 
-LLMStream<std::string> HTTPLLMProvider::stream(const asio::any_io_executor& executor, LLMRequest request) const {
+LLMStream<std::string> HTTPLLMProvider::stream(const asio::any_io_executor& executor,
+                                               LLMRequest request) const {
     auto [stream, chunks] = LLMStream<std::string>::make();
     const Strand strand = asio::make_strand(executor);
     auto signal = std::make_shared<asio::cancellation_signal>();
@@ -158,7 +159,8 @@ asio::awaitable<std::expected<std::vector<std::string>, LLMFailure>> HTTPLLMProv
     auto fetching = transport->data(*http);
     auto response = co_await std::move(fetching);
     if (!response) co_return std::unexpected(std::move(response.error()));
-    if (auto error = LLMWire::error(response->status, response->body)) co_return std::unexpected(std::move(*error));
+    if (auto error = LLMWire::error(response->status, response->body))
+        co_return std::unexpected(std::move(*error));
     auto names = LLMWire::modelIDs(response->body);
     if (!names) co_return std::unexpected(names.error());
     co_return std::move(*names);

@@ -18,7 +18,8 @@ public:
 
     // Starts answering at once on `executor`; the chunks and the one failure arrive through the
     // stream, and dropping it (or cancelling its reader) stops the work behind it.
-    virtual LLMStream<std::string> stream(const asio::any_io_executor& executor, LLMRequest request) const = 0;
+    virtual LLMStream<std::string> stream(const asio::any_io_executor& executor,
+                                          LLMRequest request) const = 0;
 
     // The whole answer, trimmed; emptyResponse when it holds nothing but white space. A
     // cancelled caller gets what had arrived by then.

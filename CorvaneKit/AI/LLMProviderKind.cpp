@@ -4,10 +4,14 @@ namespace corvane {
 
 std::string_view LLMProviderKind::rawValue() const {
     switch (value_) {
-        case apple: return "apple";
-        case localServer: return "localServer";
-        case anthropic: return "anthropic";
-        case openAI: return "openAI";
+        case apple:
+            return "apple";
+        case localServer:
+            return "localServer";
+        case anthropic:
+            return "anthropic";
+        case openAI:
+            return "openAI";
     }
     return "apple";
 }
@@ -20,10 +24,14 @@ std::optional<LLMProviderKind> LLMProviderKind::fromRawValue(std::string_view te
 
 std::string_view LLMProviderKind::title() const {
     switch (value_) {
-        case apple: return "Apple On-Device";
-        case localServer: return "Local Server";
-        case anthropic: return "Anthropic API Key";
-        case openAI: return "OpenAI API Key";
+        case apple:
+            return "Apple On-Device";
+        case localServer:
+            return "Local Server";
+        case anthropic:
+            return "Anthropic API Key";
+        case openAI:
+            return "OpenAI API Key";
     }
     return "";
 }
@@ -34,20 +42,26 @@ bool LLMProviderKind::isExternal() const { return value_ != apple; }
 
 std::string_view LLMProviderKind::defaultModel() const {
     switch (value_) {
-        case anthropic: return "claude-haiku-4-5";
-        case openAI: return "gpt-5-mini";
+        case anthropic:
+            return "claude-haiku-4-5";
+        case openAI:
+            return "gpt-5-mini";
         case apple:
-        case localServer: return "";
+        case localServer:
+            return "";
     }
     return "";
 }
 
 std::optional<std::string_view> LLMProviderKind::defaultBaseURL() const {
     switch (value_) {
-        case anthropic: return "https://api.anthropic.com/v1";
-        case openAI: return "https://api.openai.com/v1";
+        case anthropic:
+            return "https://api.anthropic.com/v1";
+        case openAI:
+            return "https://api.openai.com/v1";
         case apple:
-        case localServer: return std::nullopt;
+        case localServer:
+            return std::nullopt;
     }
     return std::nullopt;
 }

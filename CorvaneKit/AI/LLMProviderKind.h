@@ -15,7 +15,7 @@ public:
     enum Value : std::uint8_t { apple, localServer, anthropic, openAI };
 
     constexpr LLMProviderKind(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
-    constexpr operator Value() const { return value_; }       // NOLINT: switch and compare as the case
+    constexpr operator Value() const { return value_; }        // NOLINT: switch and compare as the case
 
     static constexpr std::array<Value, 4> allCases{apple, localServer, anthropic, openAI};
 

@@ -38,10 +38,14 @@ std::optional<std::string> LLMSettings::baseURL() const {
 
 std::string LLMSettings::displayName() const {
     switch (kind) {
-        case LLMProviderKind::apple: return "on-device";
-        case LLMProviderKind::anthropic: return "Claude";
-        case LLMProviderKind::openAI: return "OpenAI";
-        case LLMProviderKind::localServer: break;
+        case LLMProviderKind::apple:
+            return "on-device";
+        case LLMProviderKind::anthropic:
+            return "Claude";
+        case LLMProviderKind::openAI:
+            return "OpenAI";
+        case LLMProviderKind::localServer:
+            break;
     }
     std::string name = "Local model";
     // The port is looked for anywhere in the address as stored, so ":12345" also names port 1234.
@@ -58,10 +62,14 @@ std::string LLMSettings::displayName() const {
 
 std::string LLMSettings::processingNote() const {
     switch (kind) {
-        case LLMProviderKind::apple: return "Apple Intelligence";
-        case LLMProviderKind::anthropic: return "Anthropic";
-        case LLMProviderKind::openAI: return "OpenAI";
-        case LLMProviderKind::localServer: break;
+        case LLMProviderKind::apple:
+            return "Apple Intelligence";
+        case LLMProviderKind::anthropic:
+            return "Anthropic";
+        case LLMProviderKind::openAI:
+            return "OpenAI";
+        case LLMProviderKind::localServer:
+            break;
     }
     const auto url = LLMEndpointPolicy::validate(localBaseURL);
     const std::optional<std::string> host = url ? LLMEndpointPolicy::hostOf(*url) : std::nullopt;

@@ -75,8 +75,8 @@ std::expected<LLMHTTPRequest, LLMError> request(const LLMSettings& settings,
         body["system"] = request.system;
     } else {
         out.url = *base + "/chat/completions";
-        body["messages"] = json::array(
-            {{{"role", "system"}, {"content", request.system}}, {{"role", "user"}, {"content", request.prompt}}});
+        body["messages"] = json::array({{{"role", "system"}, {"content", request.system}},
+                                        {{"role", "user"}, {"content", request.prompt}}});
         body[settings.kind == LLMProviderKind::openAI ? "max_completion_tokens" : "max_tokens"] =
             request.maxTokens;
     }
@@ -185,7 +185,8 @@ std::expected<std::vector<std::string>, LLMError> modelIDs(std::string_view body
             if (!name) continue;
             const std::string lowered = text::lowercased(*name);
             bool skip = false;
-            for (const std::string_view word : unwanted) skip = skip || lowered.find(word) != std::string::npos;
+            for (const std::string_view word : unwanted)
+                skip = skip || lowered.find(word) != std::string::npos;
             if (!skip) names.insert(*name);
         }
     }

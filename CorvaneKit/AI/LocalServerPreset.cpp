@@ -14,6 +14,8 @@ int LocalServerPreset::port() const { return value_ == ollama ? 11434 : 1234; }
 
 std::string_view LocalServerPreset::title() const { return value_ == ollama ? "Ollama" : "LM Studio"; }
 
-std::string LocalServerPreset::baseURL() const { return "http://localhost:" + std::to_string(port()) + "/v1"; }
+std::string LocalServerPreset::baseURL() const {
+    return "http://localhost:" + std::to_string(port()) + "/v1";
+}
 
 }  // namespace corvane

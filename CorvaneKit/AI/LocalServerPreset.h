@@ -13,7 +13,7 @@ public:
     enum Value : std::uint8_t { ollama, lmStudio };
 
     constexpr LocalServerPreset(Value value) : value_(value) {}  // NOLINT: implicit like an enum case
-    constexpr operator Value() const { return value_; }         // NOLINT: switch and compare as the case
+    constexpr operator Value() const { return value_; }          // NOLINT: switch and compare as the case
 
     // Also the order in which a stored address is matched against the presets.
     static constexpr std::array<Value, 2> allCases{ollama, lmStudio};

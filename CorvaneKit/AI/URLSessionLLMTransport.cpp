@@ -169,7 +169,8 @@ CurlHTTPClient::Options URLSessionLLMTransport::clientOptions(double timeout) {
     return options;
 }
 
-LLMFailure URLSessionLLMTransport::transportError(const std::error_code& error, const LLMHTTPRequest& request) {
+LLMFailure URLSessionLLMTransport::transportError(const std::error_code& error,
+                                                  const LLMHTTPRequest& request) {
     if (isCancellation(error)) return std::error_code(asio::error::operation_aborted);
     if (!meansUnreachable(error)) return error;
     std::optional<std::string> host;

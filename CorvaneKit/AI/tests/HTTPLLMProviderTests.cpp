@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "AI/HTTPLLMProvider.h"
@@ -49,7 +49,8 @@ public:
 private:
     LLMHTTPRequest redirected(LLMHTTPRequest request) const {
         const std::string base = "https://api.anthropic.com/v1";
-        if (request.url.starts_with(base)) request.url = replayBase(scenario_) + request.url.substr(base.size());
+        if (request.url.starts_with(base))
+            request.url = replayBase(scenario_) + request.url.substr(base.size());
         return request;
     }
     std::string scenario_;
@@ -59,8 +60,8 @@ private:
 HTTPLLMProvider localProvider(const std::string& addressOrScenario, std::optional<std::string> key = "") {
     LLMSettings settings;
     settings.kind = LLMProviderKind::localServer;
-    settings.localBaseURL =
-        addressOrScenario.find("://") == std::string::npos ? replayBase(addressOrScenario) : addressOrScenario;
+    settings.localBaseURL = addressOrScenario.find("://") == std::string::npos ? replayBase(addressOrScenario)
+                                                                               : addressOrScenario;
     settings.models[LLMProviderKind::localServer] = "m";
     return HTTPLLMProvider(settings, std::move(key), std::make_shared<URLSessionLLMTransport>(30));
 }
@@ -139,7 +140,8 @@ TEST(HTTPLLMProvider, ReplaysStreamsOfBothDialects) {
     };
     asio::io_context context;
     for (const Case& c : cases) {
-        const HTTPLLMProvider provider = c.messagesDialect ? anthropicProvider(c.scenario) : localProvider(c.scenario);
+        const HTTPLLMProvider provider =
+            c.messagesDialect ? anthropicProvider(c.scenario) : localProvider(c.scenario);
         const Outcome outcome = corvane::testing::run(context, readAll(provider, question));
         EXPECT_EQ(outcome.chunks, c.chunks) << c.scenario;
         EXPECT_EQ(outcome.failure, c.failure) << c.scenario;
@@ -157,13 +159,16 @@ TEST(HTTPLLMProvider, CollectTextTrimsAndReportsEmptyAnswers) {
         ASSERT_FALSE(text) << scenario;
         EXPECT_EQ(std::get<LLMError>(text.error()).errorDescription(), "The model returned nothing.");
     }
-    const auto html = corvane::testing::run(context, localProvider("server-error-html").collectText(question));
-    EXPECT_EQ(std::get<LLMError>(html.error()).errorDescription(), "The model server returned an error (500).");
+    const auto html =
+        corvane::testing::run(context, localProvider("server-error-html").collectText(question));
+    EXPECT_EQ(std::get<LLMError>(html.error()).errorDescription(),
+              "The model server returned an error (500).");
 }
 
 TEST(HTTPLLMProvider, SendsTheRedactedRequestWithTheDialectsHeaders) {
     asio::io_context context;
-    const LLMRequest sensitive{"System text", "Your verification code is 482913.\nSee https://example.com/", 50};
+    const LLMRequest sensitive{"System text", "Your verification code is 482913.\nSee https://example.com/",
+                               50};
     corvane::testing::run(context, readAll(localProvider("chat-stream"), sensitive));
     const nlohmann::json chat = stats()["last"]["chat-stream"];
     EXPECT_EQ(chat["path"], "/llm/chat-stream/v1/chat/completions");
@@ -202,7 +207,8 @@ TEST(HTTPLLMProvider, UnreachableAndRefusedAddresses) {
     EXPECT_EQ(std::get<LLMError>(*refused.failure).errorDescription(),
               "Couldn't reach localhost. Is the server running?");
 
-    const Outcome remote = corvane::testing::run(context, readAll(localProvider("http://10.20.30.40:1234/v1"), question));
+    const Outcome remote =
+        corvane::testing::run(context, readAll(localProvider("http://10.20.30.40:1234/v1"), question));
     EXPECT_EQ(remote.failure, LLMFailure(LLMError::invalidEndpoint()));
     const Outcome lookalike =
         corvane::testing::run(context, readAll(localProvider("http://127.0.0.1.nip.io:1234/v1"), question));

@@ -61,9 +61,11 @@ TEST(LLMEndpointPolicy, AcceptsHTTPSAnywhereAndPlainHTTPOnlyOnThisComputer) {
     };
     for (const Case& c : cases) EXPECT_EQ(validated(c.address), c.expected) << c.address;
 
-    for (const char* host : {"localhost", "LocalHost", "::1", "[::1]", "0:0:0:0:0:0:0:1", "127.0.0.1", "127.9.9.9"})
+    for (const char* host :
+         {"localhost", "LocalHost", "::1", "[::1]", "0:0:0:0:0:0:0:1", "127.0.0.1", "127.9.9.9"})
         EXPECT_TRUE(LLMEndpointPolicy::isLoopback(host)) << host;
-    for (const char* host : {"127.evil.com", "127.", "127.0.0.1.nip.io", "128.0.0.1", "localhost.example", "::2", ""})
+    for (const char* host :
+         {"127.evil.com", "127.", "127.0.0.1.nip.io", "128.0.0.1", "localhost.example", "::2", ""})
         EXPECT_FALSE(LLMEndpointPolicy::isLoopback(host)) << host;
 }
 
@@ -83,10 +85,10 @@ TEST(AIRouting, OnlyACompleteConsentedSetupLeavesTheDevice) {
     };
     const Case cases[] = {
         {"local, no model", AIFeature::summaries, local("http://localhost:11434/v1"), false, false},
-        {"local with model, no key needed", AIFeature::summaries, local("http://localhost:11434/v1", "llama3.1"),
-         false, true},
-        {"local on the network over http", AIFeature::summaries, local("http://10.0.0.2:11434/v1", "llama3.1"),
-         false, false},
+        {"local with model, no key needed", AIFeature::summaries,
+         local("http://localhost:11434/v1", "llama3.1"), false, true},
+        {"local on the network over http", AIFeature::summaries,
+         local("http://10.0.0.2:11434/v1", "llama3.1"), false, false},
         {"anthropic without key", AIFeature::summaries, anthropic, false, false},
         {"anthropic with key", AIFeature::summaries, anthropic, true, true},
         {"feature not consented", AIFeature::rewrite, anthropic, true, false},
@@ -141,9 +143,10 @@ TEST(LLMSettings, StoredJSON) {
     settings.consentedFeatures = {AIFeature::summaries};
     const auto text = encodeJson(settings);
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text,
-              R"({"consentedFeatures":["summaries"],"kind":"anthropic","localBaseURL":"http://localhost:11434/v1",)"
-              R"("models":["anthropic","claude-haiku-4-5"]})");
+    EXPECT_EQ(
+        *text,
+        R"({"consentedFeatures":["summaries"],"kind":"anthropic","localBaseURL":"http://localhost:11434/v1",)"
+        R"("models":["anthropic","claude-haiku-4-5"]})");
     EXPECT_EQ(decodeJson<LLMSettings>(*text), settings);
     EXPECT_EQ(std::hash<LLMSettings>{}(*decodeJson<LLMSettings>(*text)), std::hash<LLMSettings>{}(settings));
 
@@ -155,13 +158,14 @@ TEST(LLMSettings, StoredJSON) {
     EXPECT_EQ(repeated->models.at(LLMProviderKind::openAI), "b");
     EXPECT_EQ(repeated->consentedFeatures.size(), 1u);
 
-    for (const char* unreadable : {
-             R"({"kind":"openAI","localBaseURL":"","models":["openAI","a","anthropic"],"consentedFeatures":[]})",
-             R"({"kind":"OpenAI","localBaseURL":"","models":[],"consentedFeatures":[]})",
-             R"({"kind":"openAI","localBaseURL":"","models":[]})",
-             R"({"kind":"openAI","localBaseURL":"","models":["mistral","a"],"consentedFeatures":[]})",
-             R"({"kind":"openAI","localBaseURL":"","models":[],"consentedFeatures":["tldr"]})",
-             R"({"kind":"openAI","localBaseURL":5,"models":[],"consentedFeatures":[]})",
-         })
+    for (
+        const char* unreadable : {
+            R"({"kind":"openAI","localBaseURL":"","models":["openAI","a","anthropic"],"consentedFeatures":[]})",
+            R"({"kind":"OpenAI","localBaseURL":"","models":[],"consentedFeatures":[]})",
+            R"({"kind":"openAI","localBaseURL":"","models":[]})",
+            R"({"kind":"openAI","localBaseURL":"","models":["mistral","a"],"consentedFeatures":[]})",
+            R"({"kind":"openAI","localBaseURL":"","models":[],"consentedFeatures":["tldr"]})",
+            R"({"kind":"openAI","localBaseURL":5,"models":[],"consentedFeatures":[]})",
+        })
         EXPECT_FALSE(decodeJson<LLMSettings>(unreadable)) << unreadable;
 }

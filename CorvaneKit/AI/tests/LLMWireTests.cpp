@@ -31,19 +31,20 @@ std::optional<std::string> header(const HTTPRequest& request, std::string_view n
 
 TEST(LLMWire, CompletionRequestsInBothDialects) {
     const LLMRequest request{"S", "P/1", 400};
-    const auto openAI = LLMWire::request(settingsFor(LLMProviderKind::openAI), std::string("k"), request, true);
+    const auto openAI =
+        LLMWire::request(settingsFor(LLMProviderKind::openAI), std::string("k"), request, true);
     ASSERT_TRUE(openAI);
     EXPECT_EQ(openAI->method, "POST");
     EXPECT_EQ(openAI->url, "https://api.openai.com/v1/chat/completions");
-    EXPECT_EQ(openAI->body,
-              R"({"max_completion_tokens":400,"messages":[{"content":"S","role":"system"},)"
-              R"({"content":"P/1","role":"user"}],"model":"gpt-5-mini","stream":true})");
+    EXPECT_EQ(openAI->body, R"({"max_completion_tokens":400,"messages":[{"content":"S","role":"system"},)"
+                            R"({"content":"P/1","role":"user"}],"model":"gpt-5-mini","stream":true})");
     EXPECT_EQ(header(*openAI, "Authorization"), "Bearer k");
     EXPECT_EQ(header(*openAI, "Accept"), "text/event-stream");
     EXPECT_EQ(header(*openAI, "Content-Type"), "application/json");
     EXPECT_EQ(openAI->timeout, std::chrono::seconds(60));
 
-    const auto anthropic = LLMWire::request(settingsFor(LLMProviderKind::anthropic), std::string(), request, true);
+    const auto anthropic =
+        LLMWire::request(settingsFor(LLMProviderKind::anthropic), std::string(), request, true);
     ASSERT_TRUE(anthropic);
     EXPECT_EQ(anthropic->url, "https://api.anthropic.com/v1/messages");
     EXPECT_EQ(anthropic->body,
@@ -52,8 +53,9 @@ TEST(LLMWire, CompletionRequestsInBothDialects) {
     EXPECT_EQ(header(*anthropic, "x-api-key"), "");  // an empty key is still sent here
     EXPECT_EQ(header(*anthropic, "anthropic-version"), "2023-06-01");
 
-    const auto local = LLMWire::request(settingsFor(LLMProviderKind::localServer, "http://localhost:1234/v1/", "m"),
-                                        std::string(), LLMRequest{"", "", 5}, false);
+    const auto local =
+        LLMWire::request(settingsFor(LLMProviderKind::localServer, "http://localhost:1234/v1/", "m"),
+                         std::string(), LLMRequest{"", "", 5}, false);
     ASSERT_TRUE(local);
     EXPECT_EQ(local->url, "http://localhost:1234/v1/chat/completions");
     EXPECT_EQ(local->body, R"({"max_tokens":5,"messages":[{"content":"","role":"system"},)"
@@ -61,8 +63,9 @@ TEST(LLMWire, CompletionRequestsInBothDialects) {
     EXPECT_EQ(header(*local, "Authorization"), std::nullopt);
     EXPECT_EQ(header(*local, "Accept"), "application/json");
 
-    EXPECT_EQ(LLMWire::request(settingsFor(LLMProviderKind::localServer), std::nullopt, request, true).error(),
-              LLMError::notConfigured());
+    EXPECT_EQ(
+        LLMWire::request(settingsFor(LLMProviderKind::localServer), std::nullopt, request, true).error(),
+        LLMError::notConfigured());
     EXPECT_EQ(LLMWire::request(settingsFor(LLMProviderKind::localServer, "http://192.168.1.2:1234/v1", "m"),
                                std::nullopt, request, true)
                   .error(),
@@ -81,15 +84,16 @@ TEST(LLMWire, CompletionRequestsInBothDialects) {
 
 TEST(LLMWire, WholeAnswersAndStreamedEvents) {
     using K = LLMProviderKind;
-    EXPECT_EQ(LLMWire::completionText(K::anthropic,
-                                      R"({"content":[{"type":"text","text":"He"},{"type":"tool_use","text":"x"},)"
-                                      R"({"type":"text","text":"llo"}]})"),
+    EXPECT_EQ(LLMWire::completionText(
+                  K::anthropic, R"({"content":[{"type":"text","text":"He"},{"type":"tool_use","text":"x"},)"
+                                R"({"type":"text","text":"llo"}]})"),
               "Hello");
     EXPECT_EQ(LLMWire::completionText(K::anthropic, R"([1])"), "");
     EXPECT_EQ(LLMWire::completionText(K::openAI, R"({"choices":[{"message":{"content":"Hi"}}]})"), "Hi");
     EXPECT_EQ(LLMWire::completionText(K::openAI, R"({"choices":[{"message":{"content":null}}]})"), "");
     EXPECT_EQ(LLMWire::completionText(K::openAI, R"({"id":"x"})").error(), LLMError::malformedResponse());
-    EXPECT_EQ(LLMWire::completionText(K::openAI, R"({"choices":[{}]})").error(), LLMError::malformedResponse());
+    EXPECT_EQ(LLMWire::completionText(K::openAI, R"({"choices":[{}]})").error(),
+              LLMError::malformedResponse());
     EXPECT_EQ(LLMWire::completionText(K::openAI, "<html>").error(), LLMError::malformedResponse());
     EXPECT_EQ(LLMWire::completionText(K::apple, "{}").error(), LLMError::notConfigured());
 
@@ -116,8 +120,9 @@ TEST(LLMWire, WholeAnswersAndStreamedEvents) {
         ASSERT_TRUE(delta) << c.data;
         EXPECT_EQ(*delta, c.text) << c.data;
     }
-    EXPECT_EQ(LLMWire::streamDelta(K::anthropic, R"({"type":"error","error":{"message":"Overloaded"}})").error(),
-              LLMError::http(0, "Overloaded"));
+    EXPECT_EQ(
+        LLMWire::streamDelta(K::anthropic, R"({"type":"error","error":{"message":"Overloaded"}})").error(),
+        LLMError::http(0, "Overloaded"));
     EXPECT_EQ(LLMWire::streamDelta(K::openAI, R"({"error":"boom"})").error(),
               LLMError::http(0, "The model server reported an error."));
 }
@@ -147,9 +152,10 @@ TEST(LLMWire, ErrorBodiesAndTheirTexts) {
 }
 
 TEST(LLMWire, ModelLists) {
-    EXPECT_EQ(LLMWire::modelIDs(R"({"data":[{"id":"text-embedding-3-small"},{"id":"gpt-5-mini"},)"
-                                R"({"id":"gpt-5-mini"},{"id":"whisper-1"},{"id":"DALL-E-3"},"x",{"owner":"y"}]})"),
-              std::vector<std::string>{"gpt-5-mini"});
+    EXPECT_EQ(
+        LLMWire::modelIDs(R"({"data":[{"id":"text-embedding-3-small"},{"id":"gpt-5-mini"},)"
+                          R"({"id":"gpt-5-mini"},{"id":"whisper-1"},{"id":"DALL-E-3"},"x",{"owner":"y"}]})"),
+        std::vector<std::string>{"gpt-5-mini"});
     EXPECT_EQ(LLMWire::modelIDs(R"({"models":[{"name":"qwen"},{"name":"llama3.1","id":"b"}]})"),
               (std::vector<std::string>{"b", "qwen"}));
     EXPECT_EQ(LLMWire::modelIDs(R"({"object":"list"})"), std::vector<std::string>{});
@@ -167,8 +173,8 @@ TEST(SSEParser, FieldsEventsAndLineEnds) {
     EXPECT_EQ(feedAll({"data:{\"a\":1}", ""}), (std::vector<SSEEvent>{{std::nullopt, "{\"a\":1}"}}));
     EXPECT_EQ(feedAll({"data: {\"a\":1}", ""}), (std::vector<SSEEvent>{{std::nullopt, "{\"a\":1}"}}));
     EXPECT_EQ(feedAll({"data:  x", ""}), (std::vector<SSEEvent>{{std::nullopt, " x"}}));
-    EXPECT_EQ(feedAll({"event: a", "event: b\r", ": keep-alive", "id: 7", "retry: 10", "Data: no", "data: one\r",
-                       "data", "data: two", "\r"}),
+    EXPECT_EQ(feedAll({"event: a", "event: b\r", ": keep-alive", "id: 7", "retry: 10", "Data: no",
+                       "data: one\r", "data", "data: two", "\r"}),
               (std::vector<SSEEvent>{{"b", "one\n\ntwo"}}));
     // An event name alone is dropped and forgotten.
     EXPECT_EQ(feedAll({"event: lonely", "", "data: z", ""}), (std::vector<SSEEvent>{{std::nullopt, "z"}}));
