@@ -22,6 +22,8 @@ std::optional<LLMProviderKind> LLMProviderKind::fromRawValue(std::string_view te
     return std::nullopt;
 }
 
+std::string LLMProviderKind::apiKeyAccount() const { return "ai-api-key." + std::string(rawValue()); }
+
 std::string_view LLMProviderKind::title() const {
     switch (value_) {
         case apple:

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace corvane {
@@ -23,6 +24,10 @@ public:
     std::string_view rawValue() const;
     // Exactly the four raw values, letter case included.
     static std::optional<LLMProviderKind> fromRawValue(std::string_view text);
+
+    // The keyring account of the kind's API key: "ai-api-key." and the raw value. The key itself
+    // only ever goes into a request header; nothing logs it.
+    std::string apiKeyAccount() const;
 
     std::string_view title() const;
     bool needsAPIKey() const;

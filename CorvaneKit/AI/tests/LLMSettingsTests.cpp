@@ -102,6 +102,7 @@ TEST(AIRouting, OnlyACompleteConsentedSetupLeavesTheDevice) {
         }
     }
     EXPECT_EQ(anthropic.model(), "claude-haiku-4-5");
+    EXPECT_EQ(LLMProviderKind(LLMProviderKind::openAI).apiKeyAccount(), "ai-api-key.openAI");
 }
 
 TEST(LLMSettings, ModelNamesDisplayNamesAndProcessingNotes) {
