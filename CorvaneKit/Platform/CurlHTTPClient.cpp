@@ -2,6 +2,7 @@
 
 #include <asio/bind_executor.hpp>
 #include <asio/dispatch.hpp>
+#include <asio/post.hpp>
 #include <asio/error.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/strand.hpp>
@@ -10,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,7 +54,7 @@ std::error_code errorFor(CURLcode code) {
 // socket waits and the timer hold the transfer alive until it has finished.
 class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
-    Transfer(asio::any_io_executor executor, std::size_t cap)
+    Transfer(asio::any_io_executor executor, std::size_t cap, CurlHTTPClient::BodyHandlers handlers = {})
         : strand_(asio::make_strand(executor)),
           timer_(strand_),
           sockets_(strand_, [this](int socket, SocketWatcher::Readiness readiness, std::error_code error) {
@@ -62,7 +64,9 @@ public:
                                                                                   : CURL_CSELECT_OUT);
               arm(socket);
           }),
-          cap_(cap) {}
+          cap_(cap),
+          handlers_(std::move(handlers)),
+          streaming_(static_cast<bool>(handlers_.body)) {}
 
     ~Transfer() {
         // No callback may reach a transfer that is going away.
@@ -90,7 +94,7 @@ public:
             if (code == CURLE_OK) code = curl_easy_setopt(easy_, option, value);
         };
         set(CURLOPT_URL, request.url.c_str());
-        set(CURLOPT_PROTOCOLS_STR, "https");
+        set(CURLOPT_PROTOCOLS_STR, options.allowPlainHTTP ? "http,https" : "https");
         set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
         set(CURLOPT_FOLLOWLOCATION, 0L);
         set(CURLOPT_NOSIGNAL, 1L);
@@ -98,10 +102,21 @@ public:
         set(CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.caFile.empty()) set(CURLOPT_CAINFO, options.caFile.c_str());
         set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
-        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeout.count()));
-        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap_));
+        auto connectTimeout = options.timeout;
+        if (options.idleTimeout.count() > 0) {
+            // Less than a byte a second for that long counts as no more data.
+            set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+            set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.idleTimeout.count()));
+            connectTimeout = std::min<std::chrono::milliseconds>(connectTimeout, options.idleTimeout);
+        }
+        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+        if (!streaming_) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap_));
         set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
         set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+        if (handlers_.head) {
+            set(CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+            set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+        }
         if (request.method == "POST") {
             set(CURLOPT_POST, 1L);
             set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
@@ -142,9 +157,10 @@ public:
         });
     }
 
-    // Ends the transfer early with operation_aborted; safe from any thread, also after the end.
+    // Ends the transfer early with operation_aborted; safe from any thread (also from a body
+    // handler: the end comes later, never inside curl's callback), also after the end.
     void cancel() {
-        asio::dispatch(strand_, [self = shared_from_this()] {
+        asio::post(strand_, [self = shared_from_this()] {
             if (!self->finished_)
                 self->finish(std::unexpected(std::error_code(asio::error::operation_aborted)));
         });
@@ -156,12 +172,37 @@ private:
     static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
+        if (self->streaming_) {
+            self->headArrived();
+            self->handlers_.body(std::string_view(data, bytes));
+            return bytes;
+        }
         if (self->responseBody_.size() + bytes > self->cap_) {
             self->tooLarge_ = true;
             return 0;  // makes curl stop with a write error
         }
         self->responseBody_.append(data, bytes);
         return bytes;
+    }
+
+    // A blank line ends a head; interim (1xx) heads are passed over.
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        const std::string_view line(data, size * count);
+        if (line == "\r\n" || line == "\n") {
+            long status = 0;
+            curl_easy_getinfo(self->easy_, CURLINFO_RESPONSE_CODE, &status);
+            if (status >= 200) self->headArrived();
+        }
+        return size * count;
+    }
+
+    void headArrived() {
+        if (headSeen_ || !handlers_.head) return;
+        headSeen_ = true;
+        long status = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        handlers_.head(static_cast<int>(status));
     }
 
     static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
@@ -203,6 +244,7 @@ private:
             if (message->msg != CURLMSG_DONE || finished_) continue;
             const CURLcode code = message->data.result;
             if (code == CURLE_OK) {
+                if (streaming_) headArrived();
                 long status = 0;
                 curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
                 finish(HTTPResponse{static_cast<int>(status), std::move(responseBody_)});
@@ -215,6 +257,7 @@ private:
     void finish(std::expected<HTTPResponse, std::error_code> result) {
         finished_ = true;
         result_ = std::move(result);
+        handlers_ = {};
         timer_.cancel();
         curl_multi_remove_handle(multi_, easy_);
         sockets_.forgetAll();
@@ -233,6 +276,9 @@ private:
     asio::steady_timer timer_;
     SocketWatcher sockets_;
     std::size_t cap_;
+    CurlHTTPClient::BodyHandlers handlers_;
+    bool streaming_ = false;
+    bool headSeen_ = false;
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
@@ -264,6 +310,23 @@ asio::awaitable<std::expected<HTTPResponse, std::error_code>> CurlHTTPClient::se
                                       [keep = transfer] { keep->cancel(); });
     co_await std::move(transferring);
     co_return transfer->takeResult();
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+asio::awaitable<std::expected<int, std::error_code>> CurlHTTPClient::stream(HTTPRequest request,
+                                                                              BodyHandlers handlers) {
+    const auto executor = co_await asio::this_coro::executor;
+    auto transfer = std::make_shared<Transfer>(executor, options_.maxResponseBytes, std::move(handlers));
+    if (const std::error_code error = transfer->prepare(request, options_)) co_return std::unexpected(error);
+    auto transferring = awaitCallback([raw = transfer.get()](auto done) { raw->start(std::move(done)); },
+                                      [keep = transfer] { keep->cancel(); });
+    co_await std::move(transferring);
+    auto result = transfer->takeResult();
+    if (!result) co_return std::unexpected(result.error());
+    co_return result->status;
 }
 
 }  // namespace corvane

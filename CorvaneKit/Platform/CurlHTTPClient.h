@@ -1,11 +1,14 @@
 #pragma once
-// The HTTP client over libcurl, for the sign-in's token requests: HTTPS only, no redirects
-// followed, no cookies, one overall time-out, and an answer body of bounded size. Transfers run
-// on the awaiting coroutine's executor through curl's multi-socket interface: no thread is
-// blocked while a request is out.
+// The HTTP client over libcurl, for the sign-in's token requests and the AI providers: HTTPS
+// only unless asked otherwise, no redirects followed, no cookies, no cache, one overall time-out,
+// and an answer body of bounded size (or handed over as it arrives). Transfers run on the
+// awaiting coroutine's executor through curl's multi-socket interface: no thread is blocked while
+// a request is out.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "Platform/HTTPClient.h"
@@ -21,6 +24,18 @@ public:
         // A CA bundle to trust instead of the system's store; only tests against a local server
         // with a throwaway CA set it.
         std::string caFile;
+        // Plain http as well; the AI providers' address rule allows it only towards this computer.
+        bool allowPlainHTTP = false;
+        // The longest wait for more data (whole seconds; zero: only `timeout` applies).
+        std::chrono::seconds idleTimeout{0};
+    };
+
+    // The answer handed over as it arrives, on the transfer's own strand.
+    struct BodyHandlers {
+        // Once, when the head of the final answer has arrived.
+        std::move_only_function<void(int status)> head;
+        // Each piece of the body, in order.
+        std::move_only_function<void(std::string_view bytes)> body;
     };
 
     CurlHTTPClient();
@@ -30,6 +45,10 @@ public:
     // std::errc::connection_refused or connection_reset; every other failure is a code of
     // curlCategory() (the CURLcode), an over-long answer CURLE_FILESIZE_EXCEEDED among them.
     asio::awaitable<std::expected<HTTPResponse, std::error_code>> send(HTTPRequest request) override;
+    // The same transfer with the body handed to `handlers` instead of collected (no size cap);
+    // gives the status when the transfer has ended, or fails as send() does (a body cut short
+    // included).
+    asio::awaitable<std::expected<int, std::error_code>> stream(HTTPRequest request, BodyHandlers handlers);
 
     static const std::error_category& curlCategory();
 
