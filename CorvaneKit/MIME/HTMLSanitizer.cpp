@@ -348,20 +348,17 @@ std::size_t pastClosingTag(std::string_view s, std::size_t k) {
 
 void writeAttributeValue(std::string& out, std::string_view value) {
     out += "=\"";
-    for (char c : value) {
-        switch (c) {
-            case '"':
-                out += "&quot;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out.push_back(c);
+    // Runs without a character to escape are copied whole.
+    while (!value.empty()) {
+        const std::size_t special = value.find_first_of("\"<>");
+        out.append(value.substr(0, special));
+        if (special == std::string_view::npos) break;
+        switch (value[special]) {
+            case '"': out += "&quot;"; break;
+            case '<': out += "&lt;"; break;
+            default: out += "&gt;"; break;
         }
+        value.remove_prefix(special + 1);
     }
     out.push_back('"');
 }
@@ -499,7 +496,12 @@ std::string sanitize(std::string_view html) {
 }
 
 bool isDangerousCSS(std::string_view css) {
-    if (hasDangerousCSSPattern(text::asciiLowercased(css))) return true;
+    const std::string lowered = text::asciiLowercased(css);
+    if (hasDangerousCSSPattern(lowered)) return true;
+    // Without a character reference, an escape or a comment, decoding changes nothing: most
+    // style attributes of real mail take this path.
+    if (css.find_first_of("&\\") == std::string_view::npos && css.find("/*") == std::string_view::npos)
+        return hasDangerousCSSURL(lowered);
     const std::string decoded = text::asciiLowercased(cssUnescaped(decodeReferencesFully(css)));
     return hasDangerousCSSPattern(decoded) || hasDangerousCSSURL(decoded);
 }
