@@ -21,8 +21,12 @@ namespace {
 class NameOrder {
 public:
     NameOrder() {
+        // The C locale's collation orders by code point, capitals first, so it cannot ignore case:
+        // without a language the root order stands in.
+        icu::Locale locale = icu::Locale::getDefault();
+        if (std::string_view(locale.getName()) == "en_US_POSIX") locale = icu::Locale::getRoot();
         UErrorCode status = U_ZERO_ERROR;
-        collator_.reset(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+        collator_.reset(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status)) collator_.reset();
         if (collator_) collator_->setStrength(icu::Collator::SECONDARY);
     }
