@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MIME/NormalizedAddress.h"
+#include "Support/Text.h"
 #include "MessageList/MessageThreader.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Triage/Screener.h"
@@ -20,6 +21,44 @@
 namespace corvane::ListProjection {
 
 namespace {
+
+// The books' Message-ID key (SnoozeBook::keyFor: trimmed, lower-cased) written into one buffer
+// kept from message to message. An identifier that is ASCII without a blank at either end is only
+// lower-cased, so the usual case costs no allocation; anything else goes through keyFor itself.
+class KeyBuffer {
+public:
+    // The key, valid until the next call; nullptr when the identifier gives none.
+    const std::string* key(std::string_view id) {
+        const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
+        if (!id.empty() && visible(id.front()) && visible(id.back()) && text::isASCII(id)) {
+            key_.assign(id);
+            for (char& c : key_) c = text::asciiLower(c);
+            return &key_;
+        }
+        auto key = SnoozeBook::keyFor(id);
+        if (!key) return nullptr;
+        key_ = std::move(*key);
+        return &key_;
+    }
+
+private:
+    std::string key_;
+};
+
+// MuteBook::isMuted without a fresh list of keys per message: some key of the message (its
+// Message-ID, In-Reply-To or a References entry) is in the mute index.
+bool isMuted(const MessageSummary& message, const MuteBook& mutes, KeyBuffer& keys) {
+    const auto hit = [&](const std::string& id) {
+        const std::string* key = keys.key(id);
+        return key && mutes.index().contains(*key);
+    };
+    if (message.messageID && hit(*message.messageID)) return true;
+    if (message.inReplyTo && hit(*message.inReplyTo)) return true;
+    if (message.references)
+        for (const std::string& reference : *message.references)
+            if (hit(reference)) return true;
+    return false;
+}
 
 // The screener's verdicts over the working list: the corpus (further mail, then every loaded
 // message, hidden or not) teaches it the senders and conversations the user already knows.
@@ -81,8 +120,10 @@ ListBase base(const ListBaseInput& input) {
     std::vector<MessageSummary> list =
         input.searching ? input.messages : input.snoozes.visibleMessages(input.messages, input.now);
     if (!input.searching && input.inboxView) {
-        if (!input.mutes.entries().empty())
-            std::erase_if(list, [&](const MessageSummary& message) { return input.mutes.isMuted(message); });
+        if (!input.mutes.entries().empty()) {
+            KeyBuffer keys;
+            std::erase_if(list, [&](const MessageSummary& message) { return isMuted(message, input.mutes, keys); });
+        }
         if (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty()) dropScreened(list, input);
     }
 
@@ -160,38 +201,117 @@ private:
     std::unordered_set<std::uint32_t> uids_;
 };
 
-Traits traitsOf(const MessageThread& thread, const VIPList& vips, const Keeping& keeping) {
+// VIPList::matches with the answer kept per sender address as written: a list has far fewer
+// senders than messages, and each answer costs a normalisation.
+class VIPSenders {
+public:
+    explicit VIPSenders(const VIPList& vips) : vips_(vips) {}
+
+    bool matches(const MessageSummary& message) {
+        if (vips_.isEmpty()) return false;
+        for (const MailAddress& sender : message.from) {
+            const auto [found, isNew] = known_.try_emplace(sender.email, false);
+            if (isNew) found->second = vips_.contains(sender);
+            if (found->second) return true;
+        }
+        return false;
+    }
+
+private:
+    const VIPList& vips_;
+    // Views into the messages, which outlive the stage.
+    std::unordered_map<std::string_view, bool> known_;
+};
+
+// PinBook::isPinned without a fresh key per message.
+bool isPinned(const MessageThread& thread, const PinBook& pins, KeyBuffer& keys) {
+    for (const MessageSummary& message : thread.messages)
+        if (message.messageID)
+            if (const std::string* key = keys.key(*message.messageID); key && pins.entries.contains(*key)) return true;
+    return false;
+}
+
+// What every conversation needs for the counts: unread and kept.
+Traits countedTraits(const MessageThread& thread, const Keeping& keeping) {
     Traits traits;
     for (const MessageSummary& message : thread.messages) {
         traits.unread = traits.unread || !message.isSeen();
-        traits.flagged = traits.flagged || message.isFlagged();
-        traits.attachments = traits.attachments || message.hasAttachments;
-        traits.vip = traits.vip || vips.matches(message);
         traits.kept = traits.kept || keeping.holds(message);
     }
     return traits;
 }
 
-// The group key of a conversation: the normalised first sender of its newest message, else
-// U+001F and its first message's key, which no other conversation shares.
-std::string senderKey(const MessageThread& thread) {
-    const MessageSummary& latest = thread.messages.back();
-    if (!latest.from.empty())
-        if (auto address = normalizedAddress(latest.from.front().email)) return std::move(*address);
-    std::string key(1, MessageSummary::keySeparator);
-    key += thread.messages.front().id();
-    return key;
+// The rest, for the conversations the filters look at. A list that does not fit the caches pays
+// for every message it reads, so conversations of other tabs are spared this.
+void addFilterTraits(Traits& traits, const MessageThread& thread, VIPSenders& vips) {
+    for (const MessageSummary& message : thread.messages) {
+        traits.flagged = traits.flagged || message.isFlagged();
+        traits.attachments = traits.attachments || message.hasAttachments;
+        traits.vip = traits.vip || vips.matches(message);
+    }
 }
 
-std::string senderName(const MessageThread& thread) {
-    const MessageSummary& latest = thread.messages.back();
-    if (latest.from.empty()) return "(no sender)";
-    const MailAddress& sender = latest.from.front();
-    return sender.name && !sender.name->empty() ? *sender.name : sender.email;
-}
+// The sender groups of the main list, in order of first appearance. A list has far fewer senders
+// than conversations, so each sender address as written is normalised once.
+class SenderGroups {
+public:
+    struct Key {
+        std::string sender;
+        std::string name;
+        std::vector<std::size_t> threads;  // positions in the base
+    };
+
+    // Files the conversation at `position` under the first sender of its newest message, or
+    // under a key of its own (U+001F and its first message's key) without a usable one.
+    void add(std::size_t position, const MessageThread& thread) {
+        const MessageSummary& latest = thread.messages.back();
+        std::size_t slot = unusable;
+        if (!latest.from.empty()) {
+            const std::string& email = latest.from.front().email;
+            const auto [cached, isNew] = slotOfEmail_.try_emplace(email, unusable);
+            if (isNew)
+                if (auto address = normalizedAddress(email)) cached->second = slotFor(std::move(*address), latest);
+            slot = cached->second;
+        }
+        if (slot == unusable) {
+            std::string own(1, MessageSummary::keySeparator);
+            own += thread.messages.front().id();
+            slot = slotFor(std::move(own), latest);
+        }
+        keys_[slot].threads.push_back(position);
+    }
+
+    std::vector<Key>& keys() { return keys_; }
+
+private:
+    static constexpr std::size_t unusable = static_cast<std::size_t>(-1);
+
+    // The first conversation of a key names it: the display name, else the address as written;
+    // "(no sender)" without a sender.
+    std::size_t slotFor(std::string sender, const MessageSummary& latest) {
+        const auto [found, isNew] = slotOfSender_.try_emplace(sender, keys_.size());
+        if (isNew) {
+            std::string name = "(no sender)";
+            if (!latest.from.empty()) {
+                const MailAddress& first = latest.from.front();
+                name = first.name && !first.name->empty() ? *first.name : first.email;
+            }
+            keys_.push_back({std::move(sender), std::move(name), {}});
+        }
+        return found->second;
+    }
+
+    std::vector<Key> keys_;
+    std::unordered_map<std::string, std::size_t> slotOfSender_;
+    // Views into the messages, which outlive the stage.
+    std::unordered_map<std::string_view, std::size_t> slotOfEmail_;
+};
 
 }  // namespace
 
+// One pass over the conversations does the counts, the scope, the quick filter and the sections,
+// and files the main list's conversations under their senders: a long list does not fit the
+// caches, and each message is read while it is at hand.
 ListRows rows(const ListBase& base, const ListRowsOptions& options) {
     ListRows out;
     const std::size_t count = base.threads.size();
@@ -199,46 +319,63 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
     const TabTarget selected =
         options.customTab ? TabTarget::custom(*options.customTab) : TabTarget::builtIn(options.tab);
     const bool pinsMatter = options.pinsApply && !options.pins.entries.empty();
+    const bool vipSection = options.vipsFirst && !options.vips.isEmpty();
 
-    for (const InboxTab tab : InboxTab::allCases()) out.targetCounts[TabTarget::builtIn(tab)];
-    for (const QuickFilter filter : QuickFilter::allCases()) out.filterCounts[filter] = 0;
+    VIPSenders vips(options.vips);
+    KeyBuffer keys;
+    // The targets in order of first use, the built-in ones first: a list has only a few, so a
+    // short walk beats hashing every conversation's target.
+    std::vector<std::pair<TabTarget, ListRows::Count>> targetCounts;
+    for (const InboxTab tab : InboxTab::allCases()) targetCounts.emplace_back(TabTarget::builtIn(tab), ListRows::Count{});
+    std::int64_t filterCounts[5] = {0, 0, 0, 0, 0};
 
-    // Scope: the selected tab's conversations, and pinned or kept ones of other tabs. The
-    // counts cover every conversation.
-    std::vector<std::size_t> scope;
-    std::vector<Traits> traits(count);
-    std::vector<char> pinned(count, 0);
-    scope.reserve(count);
+    std::vector<std::size_t> rest;  // the main list's conversations
+    std::vector<char> kept(count, 0);
+    SenderGroups groups;
     for (std::size_t i = 0; i < count; ++i) {
         const MessageThread& thread = threadOf(base.threads[i]);
-        traits[i] = traitsOf(thread, options.vips, keeping);
+        Traits traits = countedTraits(thread, keeping);
+        kept[i] = traits.kept;
+
+        // Every conversation counts under its target.
         const TabTarget target = base.target(static_cast<std::ptrdiff_t>(i));
-        ListRows::Count& tally = out.targetCounts[target];
-        ++tally.rows;
-        if (traits[i].unread) ++tally.unread;
-        pinned[i] = pinsMatter && options.pins.isPinned(thread);
+        auto tally = std::find_if(targetCounts.begin(), targetCounts.end(),
+                                  [&](const auto& entry) { return entry.first == target; });
+        if (tally == targetCounts.end()) tally = targetCounts.emplace(targetCounts.end(), target, ListRows::Count{});
+        ++tally->second.rows;
+        if (traits.unread) ++tally->second.unread;
+
+        // Scope: the selected tab's conversations (which alone feed the filter counts), and
+        // pinned or kept ones of other tabs.
+        bool pinned = false;
         if (!options.showsTabs || target == selected) {
-            scope.push_back(i);
+            addFilterTraits(traits, thread, vips);
             for (const QuickFilter filter : QuickFilter::allCases())
-                if (traits[i].passes(filter)) ++out.filterCounts[filter];
-        } else if (pinned[i] || traits[i].kept) {
-            scope.push_back(i);
+                if (traits.passes(filter)) ++filterCounts[static_cast<int>(filter)];
+            pinned = pinsMatter && isPinned(thread, options.pins, keys);
+        } else {
+            pinned = pinsMatter && isPinned(thread, options.pins, keys);
+            if (!pinned && !traits.kept) continue;
+            addFilterTraits(traits, thread, vips);
+        }
+
+        // Quick filter, then the sections.
+        if (!traits.passes(options.quickFilter) && !traits.kept) continue;
+        if (pinned) {
+            out.pinned.push_back(base.threads[i]);
+        } else if (vipSection && traits.vip) {
+            out.vips.push_back(base.threads[i]);
+        } else {
+            rest.push_back(i);
+            if (options.groupBySender && !thread.messages.empty()) groups.add(i, thread);
         }
     }
 
-    // Quick filter, then the sections.
-    const bool vipSection = options.vipsFirst && !options.vips.isEmpty();
-    std::vector<std::size_t> rest;
-    rest.reserve(scope.size());
-    for (const std::size_t i : scope) {
-        if (!traits[i].passes(options.quickFilter) && !traits[i].kept) continue;
-        if (pinned[i])
-            out.pinned.push_back(base.threads[i]);
-        else if (vipSection && traits[i].vip)
-            out.vips.push_back(base.threads[i]);
-        else
-            rest.push_back(i);
-    }
+    for (const QuickFilter filter : QuickFilter::allCases()) out.filterCounts[filter] = filterCounts[static_cast<int>(filter)];
+    for (const auto& [target, tally] : targetCounts) out.targetCounts.emplace(target, tally);
+    for (std::size_t t = 0; t < InboxTab::allCases().size(); ++t)
+        out.tabCounts[InboxTab::allCases()[t]] = targetCounts[t].second;
+
     out.pinnedOpen = !options.pinnedFolded || std::any_of(out.pinned.begin(), out.pinned.end(), [&](const SharedThread& t) {
                          return std::any_of(t->messages.begin(), t->messages.end(),
                                             [&](const MessageSummary& m) { return keeping.holds(m); });
@@ -248,29 +385,15 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
     out.visible = out.vips;
     if (out.pinnedOpen) out.visible.insert(out.visible.end(), out.pinned.begin(), out.pinned.end());
 
-    out.rows.reserve(rest.size());
     if (!options.groupBySender) {
+        out.rows.reserve(rest.size());
         for (const std::size_t i : rest) {
             out.rows.push_back(ListRow::thread(base.threads[i]));
             out.visible.push_back(base.threads[i]);
         }
     } else {
-        struct Key {
-            std::string sender;
-            std::string name;
-            std::vector<std::size_t> threads;
-        };
-        std::vector<Key> keys;
-        std::unordered_map<std::string, std::size_t> positions;
-        for (const std::size_t i : rest) {
-            const MessageThread& thread = threadOf(base.threads[i]);
-            if (thread.messages.empty()) continue;  // never made by the base stage
-            std::string sender = senderKey(thread);
-            const auto [found, isNew] = positions.try_emplace(sender, keys.size());
-            if (isNew) keys.push_back({std::move(sender), senderName(thread), {}});
-            keys[found->second].threads.push_back(i);
-        }
-        for (Key& key : keys) {
+        out.rows.reserve(groups.keys().size());
+        for (SenderGroups::Key& key : groups.keys()) {
             if (key.threads.size() == 1) {
                 out.rows.push_back(ListRow::thread(base.threads[key.threads.front()]));
                 out.visible.push_back(base.threads[key.threads.front()]);
@@ -278,20 +401,18 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
             }
             SenderGroup group;
             group.threads.reserve(key.threads.size());
-            bool kept = false;
+            bool holdsKept = false;
             for (const std::size_t i : key.threads) {
                 group.threads.push_back(base.threads[i]);
-                kept = kept || traits[i].kept;
+                holdsKept = holdsKept || kept[i];
             }
-            group.expanded = kept || options.expandedGroups.contains(SenderGroup::idFor(key.sender));
+            group.expanded = holdsKept || options.expandedGroups.contains(SenderGroup::idFor(key.sender));
             if (group.expanded) out.visible.insert(out.visible.end(), group.threads.begin(), group.threads.end());
             group.name = key.name.empty() ? key.sender : std::move(key.name);
             group.sender = std::move(key.sender);
             out.rows.push_back(ListRow::group(std::move(group)));
         }
     }
-
-    for (const InboxTab tab : InboxTab::allCases()) out.tabCounts[tab] = out.targetCounts[TabTarget::builtIn(tab)];
 
     out.all.reserve(out.vips.size() + out.pinned.size() + rest.size());
     out.all = out.vips;
