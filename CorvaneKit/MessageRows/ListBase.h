@@ -2,6 +2,7 @@
 // The result of the message list's base stage: the conversations in list order with the
 // built-in tab and the tab target of each.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "MessageRows/SenderGroup.h"
@@ -10,12 +11,17 @@
 
 namespace corvane {
 
+struct ListDigest;
+
 struct ListBase {
     std::vector<SharedThread> threads;  // none empty
     std::vector<InboxTab> tabs;         // one per thread
     // One per thread, or none when there are no custom tabs and no hand assignments, or the
     // list is not an inbox.
     std::vector<TabTarget> targets;
+    // What the rows stage reads of `threads`, taken by the base stage; a list built by other
+    // means, or whose threads were replaced, goes without (the rows stage then takes it itself).
+    std::shared_ptr<const ListDigest> digest;
 
     static const ListBase& empty();
 

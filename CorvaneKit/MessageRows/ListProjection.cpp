@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "MIME/NormalizedAddress.h"
+#include "MessageRows/ListDigest.h"
 #include "Support/Text.h"
 #include "MessageList/MessageThreader.h"
 #include "MessageList/UnifiedInbox.h"
@@ -153,6 +153,7 @@ ListBase base(const ListBaseInput& input) {
     }
     out.threads.reserve(threads.size());
     for (MessageThread& thread : threads) out.threads.push_back(std::make_shared<const MessageThread>(std::move(thread)));
+    out.digest = std::make_shared<const ListDigest>(ListDigest::of(out.threads));
     return out;
 }
 
@@ -192,6 +193,9 @@ public:
         }
     }
 
+    bool isEmpty() const { return uids_.empty(); }
+    // A message with this UID may be kept.
+    bool mayHold(std::uint32_t uid) const { return uids_.contains(uid); }
     bool holds(const MessageSummary& message) const {
         return !uids_.empty() && uids_.contains(message.uid) && keys_.contains(message.id());
     }
@@ -199,28 +203,6 @@ public:
 private:
     const std::set<std::string>& keys_;
     std::unordered_set<std::uint32_t> uids_;
-};
-
-// VIPList::matches with the answer kept per sender address as written: a list has far fewer
-// senders than messages, and each answer costs a normalisation.
-class VIPSenders {
-public:
-    explicit VIPSenders(const VIPList& vips) : vips_(vips) {}
-
-    bool matches(const MessageSummary& message) {
-        if (vips_.isEmpty()) return false;
-        for (const MailAddress& sender : message.from) {
-            const auto [found, isNew] = known_.try_emplace(sender.email, false);
-            if (isNew) found->second = vips_.contains(sender);
-            if (found->second) return true;
-        }
-        return false;
-    }
-
-private:
-    const VIPList& vips_;
-    // Views into the messages, which outlive the stage.
-    std::unordered_map<std::string_view, bool> known_;
 };
 
 // PinBook::isPinned without a fresh key per message.
@@ -231,28 +213,61 @@ bool isPinned(const MessageThread& thread, const PinBook& pins, KeyBuffer& keys)
     return false;
 }
 
-// What every conversation needs for the counts: unread and kept.
-Traits countedTraits(const MessageThread& thread, const Keeping& keeping) {
-    Traits traits;
-    for (const MessageSummary& message : thread.messages) {
-        traits.unread = traits.unread || !message.isSeen();
-        traits.kept = traits.kept || keeping.holds(message);
+// The option-dependent facts of each conversation, read off the digest; the messages themselves
+// are read only to confirm a pin or a kept message the digest points at.
+class Facts {
+public:
+    Facts(const ListDigest& digest, const ListRowsOptions& options, const Keeping& keeping)
+        : digest_(digest), options_(options), keeping_(keeping) {
+        if (!options.vips.isEmpty()) {
+            vipSender_.reserve(digest.senders.size());
+            for (const std::string& sender : digest.senders) vipSender_.push_back(options.vips.emails.contains(sender));
+        }
+        if (options.pinsApply)
+            for (const auto& entry : options.pins.entries) pinHashes_.insert(ListDigest::hashOfKey(entry.first));
     }
-    return traits;
-}
 
-// The rest, for the conversations the filters look at. A list that does not fit the caches pays
-// for every message it reads, so conversations of other tabs are spared this.
-void addFilterTraits(Traits& traits, const MessageThread& thread, VIPSenders& vips) {
-    for (const MessageSummary& message : thread.messages) {
-        traits.flagged = traits.flagged || message.isFlagged();
-        traits.attachments = traits.attachments || message.hasAttachments;
-        traits.vip = traits.vip || vips.matches(message);
+    bool kept(std::size_t i) const {
+        if (keeping_.isEmpty()) return false;
+        const ListDigest::Thread& thread = digest_.threads[i];
+        for (std::uint32_t k = 0; k < thread.messageCount; ++k)
+            if (keeping_.mayHold(digest_.messages[thread.firstMessage + k].uid) &&
+                keeping_.holds(thread.thread->messages[k]))
+                return true;
+        return false;
     }
-}
 
-// The sender groups of the main list, in order of first appearance. A list has far fewer senders
-// than conversations, so each sender address as written is normalised once.
+    bool vip(std::size_t i) const {
+        if (vipSender_.empty()) return false;
+        const ListDigest::Thread& thread = digest_.threads[i];
+        for (std::uint32_t k = 0; k < thread.messageCount; ++k) {
+            const ListDigest::Message& message = digest_.messages[thread.firstMessage + k];
+            for (std::uint32_t s = 0; s < message.senderCount; ++s)
+                if (vipSender_[digest_.senderIDs[message.firstSender + s]]) return true;
+        }
+        return false;
+    }
+
+    bool pinned(std::size_t i) {
+        if (pinHashes_.empty()) return false;
+        const ListDigest::Thread& thread = digest_.threads[i];
+        for (std::uint32_t k = 0; k < thread.messageCount; ++k) {
+            const std::size_t hash = digest_.messages[thread.firstMessage + k].keyHash;
+            if (hash != 0 && pinHashes_.contains(hash)) return isPinned(*thread.thread, options_.pins, keys_);
+        }
+        return false;
+    }
+
+private:
+    const ListDigest& digest_;
+    const ListRowsOptions& options_;
+    const Keeping& keeping_;
+    std::vector<char> vipSender_;  // per digest sender
+    std::unordered_set<std::size_t> pinHashes_;
+    KeyBuffer keys_;
+};
+
+// The sender groups of the main list, in order of first appearance.
 class SenderGroups {
 public:
     struct Key {
@@ -261,22 +276,27 @@ public:
         std::vector<std::size_t> threads;  // positions in the base
     };
 
+    explicit SenderGroups(const ListDigest& digest) : digest_(digest), slotOfSender_(digest.senders.size(), unused) {}
+
     // Files the conversation at `position` under the first sender of its newest message, or
     // under a key of its own (U+001F and its first message's key) without a usable one.
-    void add(std::size_t position, const MessageThread& thread) {
-        const MessageSummary& latest = thread.messages.back();
-        std::size_t slot = unusable;
-        if (!latest.from.empty()) {
-            const std::string& email = latest.from.front().email;
-            const auto [cached, isNew] = slotOfEmail_.try_emplace(email, unusable);
-            if (isNew)
-                if (auto address = normalizedAddress(email)) cached->second = slotFor(std::move(*address), latest);
-            slot = cached->second;
-        }
-        if (slot == unusable) {
+    void add(std::size_t position) {
+        const ListDigest::Thread& facts = digest_.threads[position];
+        const MessageThread& thread = threadOf(facts.thread);
+        if (thread.messages.empty()) return;  // never made by the base stage
+        std::size_t slot;
+        if (facts.latestSender != ListDigest::noSender) {
+            std::size_t& known = slotOfSender_[facts.latestSender];
+            if (known == unused) {
+                known = keys_.size();
+                keys_.push_back({digest_.senders[facts.latestSender], nameOf(thread), {}});
+            }
+            slot = known;
+        } else {
             std::string own(1, MessageSummary::keySeparator);
             own += thread.messages.front().id();
-            slot = slotFor(std::move(own), latest);
+            slot = keys_.size();
+            keys_.push_back({std::move(own), nameOf(thread), {}});
         }
         keys_[slot].threads.push_back(position);
     }
@@ -284,45 +304,40 @@ public:
     std::vector<Key>& keys() { return keys_; }
 
 private:
-    static constexpr std::size_t unusable = static_cast<std::size_t>(-1);
+    static constexpr std::size_t unused = static_cast<std::size_t>(-1);
 
     // The first conversation of a key names it: the display name, else the address as written;
     // "(no sender)" without a sender.
-    std::size_t slotFor(std::string sender, const MessageSummary& latest) {
-        const auto [found, isNew] = slotOfSender_.try_emplace(sender, keys_.size());
-        if (isNew) {
-            std::string name = "(no sender)";
-            if (!latest.from.empty()) {
-                const MailAddress& first = latest.from.front();
-                name = first.name && !first.name->empty() ? *first.name : first.email;
-            }
-            keys_.push_back({std::move(sender), std::move(name), {}});
-        }
-        return found->second;
+    static std::string nameOf(const MessageThread& thread) {
+        const MessageSummary& latest = thread.messages.back();
+        if (latest.from.empty()) return "(no sender)";
+        const MailAddress& first = latest.from.front();
+        return first.name && !first.name->empty() ? *first.name : first.email;
     }
 
+    const ListDigest& digest_;
     std::vector<Key> keys_;
-    std::unordered_map<std::string, std::size_t> slotOfSender_;
-    // Views into the messages, which outlive the stage.
-    std::unordered_map<std::string_view, std::size_t> slotOfEmail_;
+    std::vector<std::size_t> slotOfSender_;  // per digest sender
 };
 
 }  // namespace
 
 // One pass over the conversations does the counts, the scope, the quick filter and the sections,
-// and files the main list's conversations under their senders: a long list does not fit the
-// caches, and each message is read while it is at hand.
+// and files the main list's conversations under their senders.
 ListRows rows(const ListBase& base, const ListRowsOptions& options) {
     ListRows out;
     const std::size_t count = base.threads.size();
+    ListDigest taken;
+    const bool fresh = base.digest && base.digest->describes(base.threads);
+    if (!fresh) taken = ListDigest::of(base.threads);
+    const ListDigest& digest = fresh ? *base.digest : taken;
+
     const Keeping keeping(options.keeping);
+    Facts facts(digest, options, keeping);
     const TabTarget selected =
         options.customTab ? TabTarget::custom(*options.customTab) : TabTarget::builtIn(options.tab);
-    const bool pinsMatter = options.pinsApply && !options.pins.entries.empty();
     const bool vipSection = options.vipsFirst && !options.vips.isEmpty();
 
-    VIPSenders vips(options.vips);
-    KeyBuffer keys;
     // The targets in order of first use, the built-in ones first: a list has only a few, so a
     // short walk beats hashing every conversation's target.
     std::vector<std::pair<TabTarget, ListRows::Count>> targetCounts;
@@ -331,10 +346,14 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
 
     std::vector<std::size_t> rest;  // the main list's conversations
     std::vector<char> kept(count, 0);
-    SenderGroups groups;
+    SenderGroups groups(digest);
     for (std::size_t i = 0; i < count; ++i) {
-        const MessageThread& thread = threadOf(base.threads[i]);
-        Traits traits = countedTraits(thread, keeping);
+        const ListDigest::Thread& thread = digest.threads[i];
+        Traits traits;
+        traits.unread = thread.unread;
+        traits.flagged = thread.flagged;
+        traits.attachments = thread.attachments;
+        traits.kept = facts.kept(i);
         kept[i] = traits.kept;
 
         // Every conversation counts under its target.
@@ -347,27 +366,26 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
 
         // Scope: the selected tab's conversations (which alone feed the filter counts), and
         // pinned or kept ones of other tabs.
-        bool pinned = false;
+        std::optional<bool> pinned;
         if (!options.showsTabs || target == selected) {
-            addFilterTraits(traits, thread, vips);
+            traits.vip = facts.vip(i);
             for (const QuickFilter filter : QuickFilter::allCases())
                 if (traits.passes(filter)) ++filterCounts[static_cast<int>(filter)];
-            pinned = pinsMatter && isPinned(thread, options.pins, keys);
         } else {
-            pinned = pinsMatter && isPinned(thread, options.pins, keys);
-            if (!pinned && !traits.kept) continue;
-            addFilterTraits(traits, thread, vips);
+            pinned = facts.pinned(i);
+            if (!*pinned && !traits.kept) continue;
+            traits.vip = facts.vip(i);
         }
 
         // Quick filter, then the sections.
         if (!traits.passes(options.quickFilter) && !traits.kept) continue;
-        if (pinned) {
+        if (pinned ? *pinned : facts.pinned(i)) {
             out.pinned.push_back(base.threads[i]);
         } else if (vipSection && traits.vip) {
             out.vips.push_back(base.threads[i]);
         } else {
             rest.push_back(i);
-            if (options.groupBySender && !thread.messages.empty()) groups.add(i, thread);
+            if (options.groupBySender) groups.add(i);
         }
     }
 
