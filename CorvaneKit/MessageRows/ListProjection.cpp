@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -60,9 +61,9 @@ bool isMuted(const MessageSummary& message, const MuteBook& mutes, KeyBuffer& ke
     return false;
 }
 
-// The screener's verdicts over the working list: the corpus (further mail, then every loaded
-// message, hidden or not) teaches it the senders and conversations the user already knows.
-void dropScreened(std::vector<MessageSummary>& list, const ListBaseInput& input) {
+// The screener as the list uses it: the corpus (further mail, then every loaded message, hidden
+// or not) teaches it the senders and conversations the user already knows.
+Screener screenerFor(const ListBaseInput& input) {
     std::vector<MessageSummary> joined;
     const std::vector<MessageSummary>* corpus = &input.messages;
     if (!input.screenerCorpus.empty()) {
@@ -71,14 +72,9 @@ void dropScreened(std::vector<MessageSummary>& list, const ListBaseInput& input)
         joined.insert(joined.end(), input.messages.begin(), input.messages.end());
         corpus = &joined;
     }
-    const Screener screener =
-        Screener(input.screenerBook, input.myAddresses, Screener::grandfatheredSenders(*corpus, input.screenerBook),
-                 input.vips)
-            .withConversations(*corpus);
-    std::erase_if(list, [&](const MessageSummary& message) {
-        const ScreenerVerdict verdict = screener.verdict(message);
-        return verdict != ScreenerVerdict::inbox && verdict != ScreenerVerdict::promotions;
-    });
+    return Screener(input.screenerBook, input.myAddresses,
+                    Screener::grandfatheredSenders(*corpus, input.screenerBook), input.vips)
+        .withConversations(*corpus);
 }
 
 std::vector<MessageThread> conversationsOf(std::vector<MessageSummary> list, const ListBaseInput& input) {
@@ -116,15 +112,27 @@ void liftReturned(std::vector<MessageThread>& threads, const SnoozeIndex& snooze
 }  // namespace
 
 ListBase base(const ListBaseInput& input) {
-    // A search shows snoozed, muted and screened mail too.
-    std::vector<MessageSummary> list =
-        input.searching ? input.messages : input.snoozes.visibleMessages(input.messages, input.now);
-    if (!input.searching && input.inboxView) {
-        if (!input.mutes.entries().empty()) {
-            KeyBuffer keys;
-            std::erase_if(list, [&](const MessageSummary& message) { return isMuted(message, input.mutes, keys); });
+    // The messages the list may show, copied once: a search shows snoozed, muted and screened
+    // mail too; mutes and the screener apply only in an inbox.
+    const bool snoozing = !input.searching && input.snoozes.hasEntries();
+    const bool muting = !input.searching && input.inboxView && !input.mutes.entries().empty();
+    const bool screening = !input.searching && input.inboxView &&
+                           (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty());
+    std::optional<Screener> screener;
+    if (screening) screener = screenerFor(input);
+    KeyBuffer keys;
+    std::vector<MessageSummary> list;
+    list.reserve(input.messages.size());
+    for (const MessageSummary& message : input.messages) {
+        if (snoozing)
+            if (const SnoozeBook* book = input.snoozes.book(message); book && book->isSnoozed(message, input.now))
+                continue;
+        if (muting && isMuted(message, input.mutes, keys)) continue;
+        if (screener) {
+            const ScreenerVerdict verdict = screener->verdict(message);
+            if (verdict != ScreenerVerdict::inbox && verdict != ScreenerVerdict::promotions) continue;
         }
-        if (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty()) dropScreened(list, input);
+        list.push_back(message);
     }
 
     std::vector<MessageThread> threads = conversationsOf(std::move(list), input);
@@ -151,8 +159,11 @@ ListBase base(const ListBaseInput& input) {
                                                             input.account, fallback);
         }
     }
-    out.threads.reserve(threads.size());
-    for (MessageThread& thread : threads) out.threads.push_back(std::make_shared<const MessageThread>(std::move(thread)));
+    // One block holds every conversation: handing a conversation on touches one shared count
+    // instead of one per conversation, and building the list costs one allocation.
+    const auto storage = std::make_shared<const std::vector<MessageThread>>(std::move(threads));
+    out.threads.reserve(storage->size());
+    for (const MessageThread& thread : *storage) out.threads.emplace_back(storage, &thread);
     out.digest = std::make_shared<const ListDigest>(ListDigest::of(out.threads));
     return out;
 }
