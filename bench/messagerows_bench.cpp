@@ -5,8 +5,8 @@
 // The inbox is generated from a seed: a few hundred senders, reply trees, unread and flagged
 // mail, attachments, list mail; every book is in use with realistic sizes (snoozes, mutes,
 // screener decisions, VIPs, tab corrections, a custom tab with conditions, hand assignments,
-// pins). The rows stage is timed twice: tabs with the unread filter, and sender grouping with
-// VIPs first and a few expanded groups.
+// pins). The rows stage is timed with tabs and the unread filter (also as the first run after a
+// fresh base stage), and with sender grouping, VIPs first and a few expanded groups.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -158,11 +158,29 @@ void rowsStage(benchmark::State& state, bool grouped) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The first rows stage after a fresh base stage, as the app runs them when the mail changes: the
+// allocator then still settles what the base stage freed.
+void BM_RowsStageAfterBase(benchmark::State& state) {
+    const Fixture f = fixture(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListBase base = ListProjection::base(f.input);
+        state.ResumeTiming();
+        ListRows out = ListProjection::rows(base, f.tabs);
+        benchmark::DoNotOptimize(out.rows.data());
+        state.PauseTiming();
+        out = {};
+        base = {};
+        state.ResumeTiming();
+    }
+}
+
 void BM_RowsStageTabs(benchmark::State& state) { rowsStage(state, false); }
 void BM_RowsStageGrouped(benchmark::State& state) { rowsStage(state, true); }
 
 BENCHMARK(BM_BaseStage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RowsStageTabs)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RowsStageAfterBase)->Arg(10'000)->Arg(100'000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RowsStageGrouped)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
