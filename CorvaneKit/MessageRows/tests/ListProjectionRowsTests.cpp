@@ -315,3 +315,79 @@ TEST(ListProjectionRows, OptionsCompareAndHashEveryField) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+std::vector<std::string> describe(const ListRows& rows) {
+    std::vector<std::string> out;
+    const auto list = [&](const char* name, const std::vector<SharedThread>& threads) {
+        std::string line = name;
+        for (const auto& thread : threads) line += " " + std::to_string(thread->messages.front().uid);
+        out.push_back(line);
+    };
+    list("vips", rows.vips);
+    list("pinned", rows.pinned);
+    list("visible", rows.visible);
+    list("all", rows.all);
+    for (const ListRow& row : rows.rows) out.push_back("row " + row.id() + (row.isGroup() && row.groupValue()->expanded ? " open" : ""));
+    for (const auto& [filter, n] : rows.filterCounts) out.push_back(std::string(filter.rawValue()) + " " + std::to_string(n));
+    for (const auto& [tab, n] : rows.tabCounts)
+        out.push_back(std::string(tab.rawValue()) + " " + std::to_string(n.rows) + "/" + std::to_string(n.unread));
+    out.push_back(rows.pinnedOpen ? "open" : "folded");
+    return out;
+}
+
+// The base stage's digest and the messages themselves give the same rows, also for identifiers
+// that need the full key rule (blanks, capitals beyond ASCII) and for a second VIP sender.
+TEST(ListProjectionRows, DigestAndMessagesAgree) {
+    ListBaseInput input;
+    input.inboxView = true;
+    input.conversations = true;
+    input.messages = {
+        message({.uid = 1, .from = "ann@x.test", .minute = 9, .messageID = " <ÄBC@x.test> "}),
+        message({.uid = 2, .from = "bob@x.test", .minute = 8, .flags = {}, .messageID = "<Mixed@X.test>"}),
+        message({.uid = 3, .from = "ann@x.test", .name = "Ann", .minute = 7, .attachments = true}),
+        message({.uid = 4, .from = "", .minute = 6, .flags = {"\\Flagged"}}),
+        message({.uid = 5, .from = "bob@x.test", .minute = 5}),
+        message({.uid = 6, .from = "not an address", .minute = 4}),
+    };
+    input.messages[4].from.push_back(MailAddress(std::nullopt, "VIP@x.test"));
+    const ListBase withDigest = ListProjection::base(input);
+    ASSERT_NE(withDigest.digest, nullptr);
+    ListBase without = withDigest;
+    without.digest = nullptr;
+
+    ListRowsOptions options;
+    options.vips = VIPList({"vip@x.test"});
+    options.pins.pin(MessageThread{{input.messages[0]}}, std::nullopt, at(0));
+    options.pins.pin(MessageThread{{input.messages[1]}}, std::nullopt, at(0));
+    ASSERT_TRUE(options.pins.entries.contains("<äbc@x.test>"));
+    for (const bool pins : {false, true})
+        for (const bool group : {false, true})
+            for (const QuickFilter filter : QuickFilter::allCases()) {
+                options.pinsApply = pins;
+                options.groupBySender = group;
+                options.vipsFirst = group;
+                options.quickFilter = filter;
+                options.pinnedFolded = pins;
+                options.keeping = {input.messages[2].id()};
+                EXPECT_EQ(describe(ListProjection::rows(withDigest, options)), describe(ListProjection::rows(without, options)))
+                    << pins << group << filter.rawValue();
+            }
+    options = ListRowsOptions();
+    options.pinsApply = true;
+    options.pins.pin(MessageThread{{input.messages[0]}}, std::nullopt, at(0));
+    EXPECT_EQ(firstUIDs(ListProjection::rows(withDigest, options).pinned), (std::vector<std::uint32_t>{1}));
+
+    // Threads replaced after the base stage: the stale digest is not used.
+    ListBase changed = withDigest;
+    changed.threads = {shared({message({.uid = 9, .flags = {}})})};
+    changed.tabs = {InboxTab::primary};
+    const ListRows rows = ListProjection::rows(changed, ListRowsOptions());
+    EXPECT_EQ(firstUIDs(rows.visible), (std::vector<std::uint32_t>{9}));
+    EXPECT_EQ(rows.tabCounts.at(InboxTab::primary), (ListRows::Count{1, 1}));
+}
+
+}  // namespace
+}  // namespace corvane
