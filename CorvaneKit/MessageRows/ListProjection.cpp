@@ -12,10 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "MessageRows/ListDigest.h"
-#include "Support/Text.h"
+#include "Accounts/SnoozeBook.h"
 #include "MessageList/MessageThreader.h"
 #include "MessageList/UnifiedInbox.h"
+#include "MessageRows/ListDigest.h"
+#include "Support/Text.h"
 #include "Triage/Screener.h"
 #include "Triage/SmartTabClassifier.h"
 
