@@ -9,9 +9,24 @@
 
 namespace corvane {
 
+namespace {
+
+// FNV-1a over the bytes, each passed through `map` first: a key's hash is taken straight off the
+// identifier as written, without building the key.
+template <class Map>
+std::size_t fnv(std::string_view bytes, Map map) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(map(c));
+        hash *= 0x100000001b3ULL;
+    }
+    return hash == 0 ? 1 : static_cast<std::size_t>(hash);  // 0 stands for no key
+}
+
+}  // namespace
+
 std::size_t ListDigest::hashOfKey(std::string_view key) {
-    const std::size_t hash = std::hash<std::string_view>{}(key);
-    return hash == 0 ? 1 : hash;  // 0 stands for no key
+    return fnv(key, [](char c) { return c; });
 }
 
 ListDigest ListDigest::of(const std::vector<SharedThread>& threads) {
@@ -19,7 +34,6 @@ ListDigest ListDigest::of(const std::vector<SharedThread>& threads) {
     digest.threads.reserve(threads.size());
     std::unordered_map<std::string_view, std::uint32_t> idOfEmail;  // views into the messages
     std::unordered_map<std::string, std::uint32_t> idOfSender;
-    std::string key;
     const auto senderID = [&](const std::string& email) {
         const auto [found, isNew] = idOfEmail.try_emplace(email, noSender);
         if (isNew)
@@ -35,15 +49,16 @@ ListDigest ListDigest::of(const std::vector<SharedThread>& threads) {
         if (!id) return 0;
         // The key rule of the books, without a fresh string for the usual ASCII identifier.
         const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
-        if (!id->empty() && visible(id->front()) && visible(id->back()) && text::isASCII(*id)) {
-            key.assign(*id);
-            for (char& c : key) c = text::asciiLower(c);
-            return hashOfKey(key);
-        }
+        if (!id->empty() && visible(id->front()) && visible(id->back()) && text::isASCII(*id))
+            return fnv(*id, text::asciiLower);
         const auto stored = SnoozeBook::keyFor(*id);
         return stored ? hashOfKey(*stored) : 0;
     };
 
+    std::size_t messages = 0;
+    for (const SharedThread& shared : threads) messages += threadOf(shared).messages.size();
+    digest.messages.reserve(messages);
+    digest.senderIDs.reserve(messages);
     for (const SharedThread& shared : threads) {
         const MessageThread& thread = threadOf(shared);
         Thread facts;
