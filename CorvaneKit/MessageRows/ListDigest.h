@@ -1,0 +1,52 @@
+#pragma once
+// The facts of a list's conversations that the rows stage reads on every option change, taken once
+// by the base stage into a few flat arrays: a list of 100,000 messages does not fit the caches,
+// and the rows stage then reads 24 bytes per message instead of the summaries. Whatever the
+// digest cannot settle alone (a pin or kept message it points at) the rows stage checks on the
+// messages themselves.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MessageRows/SenderGroup.h"
+
+namespace corvane {
+
+struct ListDigest {
+    static constexpr std::uint32_t noSender = UINT32_MAX;
+
+    struct Thread {
+        SharedThread thread;  // the conversation described, held so that its address stays its own
+        std::uint32_t firstMessage = 0;         // into `messages`
+        std::uint32_t messageCount = 0;
+        std::uint32_t latestSender = noSender;  // the newest message's first sender, into `senders`
+        bool unread = false;                    // a message without \Seen
+        bool flagged = false;
+        bool attachments = false;
+    };
+
+    struct Message {
+        // The hash of the books' Message-ID key (SnoozeBook::keyFor); 0 without one.
+        std::size_t keyHash = 0;
+        std::uint32_t uid = 0;
+        std::uint32_t firstSender = 0;  // into `senderIDs`
+        std::uint32_t senderCount = 0;  // the From addresses that normalise
+    };
+
+    std::vector<Thread> threads;
+    std::vector<Message> messages;
+    std::vector<std::uint32_t> senderIDs;  // into `senders`
+    std::vector<std::string> senders;      // normalised addresses, each once
+
+    static ListDigest of(const std::vector<SharedThread>& threads);
+
+    // Describes exactly these conversations (the same objects, in order).
+    bool describes(const std::vector<SharedThread>& list) const;
+
+    // The hash keyHash holds for a stored key.
+    static std::size_t hashOfKey(std::string_view key);
+};
+
+}  // namespace corvane

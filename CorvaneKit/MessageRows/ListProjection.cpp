@@ -1,0 +1,454 @@
+#include "MessageRows/ListProjection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "Accounts/SnoozeBook.h"
+#include "MessageList/MessageThreader.h"
+#include "MessageList/UnifiedInbox.h"
+#include "MessageRows/ListDigest.h"
+#include "Support/Text.h"
+#include "Triage/Screener.h"
+#include "Triage/SmartTabClassifier.h"
+
+namespace corvane::ListProjection {
+
+namespace {
+
+// The books' Message-ID key (SnoozeBook::keyFor: trimmed, lower-cased) written into one buffer
+// kept from message to message. An identifier that is ASCII without a blank at either end is only
+// lower-cased, so the usual case costs no allocation; anything else goes through keyFor itself.
+class KeyBuffer {
+public:
+    // The key, valid until the next call; nullptr when the identifier gives none.
+    const std::string* key(std::string_view id) {
+        const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
+        if (!id.empty() && visible(id.front()) && visible(id.back()) && text::isASCII(id)) {
+            key_.assign(id);
+            for (char& c : key_) c = text::asciiLower(c);
+            return &key_;
+        }
+        auto key = SnoozeBook::keyFor(id);
+        if (!key) return nullptr;
+        key_ = std::move(*key);
+        return &key_;
+    }
+
+private:
+    std::string key_;
+};
+
+// MuteBook::isMuted without a fresh list of keys per message: some key of the message (its
+// Message-ID, In-Reply-To or a References entry) is in the mute index.
+bool isMuted(const MessageSummary& message, const MuteBook& mutes, KeyBuffer& keys) {
+    const auto hit = [&](const std::string& id) {
+        const std::string* key = keys.key(id);
+        return key && mutes.index().contains(*key);
+    };
+    if (message.messageID && hit(*message.messageID)) return true;
+    if (message.inReplyTo && hit(*message.inReplyTo)) return true;
+    if (message.references)
+        for (const std::string& reference : *message.references)
+            if (hit(reference)) return true;
+    return false;
+}
+
+// The screener as the list uses it: the corpus (further mail, then every loaded message, hidden
+// or not) teaches it the senders and conversations the user already knows.
+Screener screenerFor(const ListBaseInput& input) {
+    std::vector<MessageSummary> joined;
+    const std::vector<MessageSummary>* corpus = &input.messages;
+    if (!input.screenerCorpus.empty()) {
+        joined.reserve(input.screenerCorpus.size() + input.messages.size());
+        joined = input.screenerCorpus;
+        joined.insert(joined.end(), input.messages.begin(), input.messages.end());
+        corpus = &joined;
+    }
+    return Screener(input.screenerBook, input.myAddresses,
+                    Screener::grandfatheredSenders(*corpus, input.screenerBook), input.vips)
+        .withConversations(*corpus);
+}
+
+std::vector<MessageThread> conversationsOf(std::vector<MessageSummary> list, const ListBaseInput& input) {
+    if (input.unified) return UnifiedInbox::threads(std::move(list), input.conversations);
+    if (input.conversations) return MessageThreader::threads(std::move(list));
+    std::vector<MessageThread> threads;
+    threads.reserve(list.size());
+    for (MessageSummary& message : list) {
+        MessageThread thread;
+        thread.messages.push_back(std::move(message));
+        threads.push_back(std::move(thread));
+    }
+    return threads;
+}
+
+// Conversations whose snooze has ended first, the latest return first (ties keep their order),
+// then the others; moved, not copied.
+void liftReturned(std::vector<MessageThread>& threads, const SnoozeIndex& snoozes, Date now) {
+    if (!snoozes.hasEntries()) return;
+    std::vector<std::pair<Date, std::size_t>> lifted;
+    for (std::size_t i = 0; i < threads.size(); ++i)
+        if (const auto returned = snoozes.returnDate(threads[i].messages, now)) lifted.emplace_back(*returned, i);
+    if (lifted.empty()) return;
+    std::stable_sort(lifted.begin(), lifted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<bool> isLifted(threads.size(), false);
+    for (const auto& entry : lifted) isLifted[entry.second] = true;
+    std::vector<MessageThread> ordered;
+    ordered.reserve(threads.size());
+    for (const auto& entry : lifted) ordered.push_back(std::move(threads[entry.second]));
+    for (std::size_t i = 0; i < threads.size(); ++i)
+        if (!isLifted[i]) ordered.push_back(std::move(threads[i]));
+    threads = std::move(ordered);
+}
+
+}  // namespace
+
+ListBase base(const ListBaseInput& input) {
+    // The messages the list may show, copied once: a search shows snoozed, muted and screened
+    // mail too; mutes and the screener apply only in an inbox.
+    const bool snoozing = !input.searching && input.snoozes.hasEntries();
+    const bool muting = !input.searching && input.inboxView && !input.mutes.entries().empty();
+    const bool screening = !input.searching && input.inboxView &&
+                           (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty());
+    std::optional<Screener> screener;
+    if (screening) screener = screenerFor(input);
+    KeyBuffer keys;
+    std::vector<MessageSummary> list;
+    list.reserve(input.messages.size());
+    for (const MessageSummary& message : input.messages) {
+        if (snoozing)
+            if (const SnoozeBook* book = input.snoozes.book(message); book && book->isSnoozed(message, input.now))
+                continue;
+        if (muting && isMuted(message, input.mutes, keys)) continue;
+        if (screener) {
+            const ScreenerVerdict verdict = screener->verdict(message);
+            if (verdict != ScreenerVerdict::inbox && verdict != ScreenerVerdict::promotions) continue;
+        }
+        list.push_back(message);
+    }
+
+    std::vector<MessageThread> threads = conversationsOf(std::move(list), input);
+    liftReturned(threads, input.snoozes, input.now);
+
+    ListBase out;
+    if (!input.inboxView) {
+        out.tabs.assign(threads.size(), InboxTab::primary);
+    } else {
+        const auto promotionSenders = input.screenerBook.promotionSenders();
+        out.tabs.reserve(threads.size());
+        for (const MessageThread& thread : threads)
+            out.tabs.push_back(SmartTabClassifier::tabForMessages(thread.messages, input.tabOverrides, input.vips,
+                                                                  promotionSenders));
+        if (!input.customTabs.empty() || !input.tabAssignments.empty()) {
+            // The classifier walks the conversations in order and asks for the fallback of those
+            // nothing else decides: find its position from the messages it hands back.
+            std::size_t next = 0;
+            const auto fallback = [&](std::span<const MessageSummary> messages) {
+                while (next < threads.size() && threads[next].messages.data() != messages.data()) ++next;
+                return next < threads.size() ? out.tabs[next] : InboxTab(InboxTab::primary);
+            };
+            out.targets = UserTabClassifier::tabsForThreads(threads, input.customTabs, input.tabAssignments,
+                                                            input.account, fallback);
+        }
+    }
+    // One block holds every conversation: handing a conversation on touches one shared count
+    // instead of one per conversation, and building the list costs one allocation.
+    const auto storage = std::make_shared<const std::vector<MessageThread>>(std::move(threads));
+    out.threads.reserve(storage->size());
+    for (const MessageThread& thread : *storage) out.threads.emplace_back(storage, &thread);
+    out.digest = std::make_shared<const ListDigest>(ListDigest::of(out.threads));
+    return out;
+}
+
+namespace {
+
+// What the rows stage asks of one conversation, found in one walk over its messages.
+struct Traits {
+    bool unread = false;
+    bool flagged = false;
+    bool attachments = false;
+    bool vip = false;
+    bool kept = false;
+
+    bool passes(QuickFilter filter) const {
+        switch (filter) {
+            case QuickFilter::all: return true;
+            case QuickFilter::unread: return unread;
+            case QuickFilter::flagged: return flagged;
+            case QuickFilter::attachments: return attachments;
+            case QuickFilter::vips: return vip;
+        }
+        return false;
+    }
+};
+
+// The kept message keys, with the UIDs they end in: a message's key is built only when its UID
+// is one of them, so a long list costs no key per message.
+class Keeping {
+public:
+    explicit Keeping(const std::set<std::string>& keys) : keys_(keys) {
+        for (const std::string& key : keys) {
+            const std::size_t cut = key.rfind(MessageSummary::keySeparator);
+            const std::string_view digits = cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1);
+            std::uint32_t uid = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), uid);
+            if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty()) uids_.insert(uid);
+        }
+    }
+
+    bool isEmpty() const { return uids_.empty(); }
+    // A message with this UID may be kept.
+    bool mayHold(std::uint32_t uid) const { return uids_.contains(uid); }
+    bool holds(const MessageSummary& message) const {
+        return !uids_.empty() && uids_.contains(message.uid) && keys_.contains(message.id());
+    }
+
+private:
+    const std::set<std::string>& keys_;
+    std::unordered_set<std::uint32_t> uids_;
+};
+
+// PinBook::isPinned without a fresh key per message.
+bool isPinned(const MessageThread& thread, const PinBook& pins, KeyBuffer& keys) {
+    for (const MessageSummary& message : thread.messages)
+        if (message.messageID)
+            if (const std::string* key = keys.key(*message.messageID); key && pins.entries.contains(*key)) return true;
+    return false;
+}
+
+// The option-dependent facts of each conversation, read off the digest; the messages themselves
+// are read only to confirm a pin or a kept message the digest points at.
+class Facts {
+public:
+    Facts(const ListDigest& digest, const ListRowsOptions& options, const Keeping& keeping)
+        : digest_(digest), options_(options), keeping_(keeping) {
+        if (!options.vips.isEmpty()) {
+            vipSender_.reserve(digest.senders.size());
+            for (const std::string& sender : digest.senders) vipSender_.push_back(options.vips.emails.contains(sender));
+        }
+        if (options.pinsApply)
+            for (const auto& entry : options.pins.entries) pinHashes_.insert(ListDigest::hashOfKey(entry.first));
+    }
+
+    bool kept(std::size_t i) const {
+        if (keeping_.isEmpty()) return false;
+        const ListDigest::Thread& thread = digest_.threads[i];
+        for (std::uint32_t k = 0; k < thread.messageCount; ++k)
+            if (keeping_.mayHold(digest_.messages[thread.firstMessage + k].uid) &&
+                keeping_.holds(thread.thread->messages[k]))
+                return true;
+        return false;
+    }
+
+    bool vip(std::size_t i) const {
+        if (vipSender_.empty()) return false;
+        const ListDigest::Thread& thread = digest_.threads[i];
+        for (std::uint32_t k = 0; k < thread.messageCount; ++k) {
+            const ListDigest::Message& message = digest_.messages[thread.firstMessage + k];
+            for (std::uint32_t s = 0; s < message.senderCount; ++s)
+                if (vipSender_[digest_.senderIDs[message.firstSender + s]]) return true;
+        }
+        return false;
+    }
+
+    bool pinned(std::size_t i) {
+        if (pinHashes_.empty()) return false;
+        const ListDigest::Thread& thread = digest_.threads[i];
+        for (std::uint32_t k = 0; k < thread.messageCount; ++k) {
+            const std::size_t hash = digest_.messages[thread.firstMessage + k].keyHash;
+            if (hash != 0 && pinHashes_.contains(hash)) return isPinned(*thread.thread, options_.pins, keys_);
+        }
+        return false;
+    }
+
+private:
+    const ListDigest& digest_;
+    const ListRowsOptions& options_;
+    const Keeping& keeping_;
+    std::vector<char> vipSender_;  // per digest sender
+    std::unordered_set<std::size_t> pinHashes_;
+    KeyBuffer keys_;
+};
+
+// The sender groups of the main list, in order of first appearance.
+class SenderGroups {
+public:
+    struct Key {
+        std::string sender;
+        std::string name;
+        std::vector<std::size_t> threads;  // positions in the base
+    };
+
+    explicit SenderGroups(const ListDigest& digest) : digest_(digest), slotOfSender_(digest.senders.size(), unused) {}
+
+    // Files the conversation at `position` under the first sender of its newest message, or
+    // under a key of its own (U+001F and its first message's key) without a usable one.
+    void add(std::size_t position) {
+        const ListDigest::Thread& facts = digest_.threads[position];
+        const MessageThread& thread = threadOf(facts.thread);
+        if (thread.messages.empty()) return;  // never made by the base stage
+        std::size_t slot;
+        if (facts.latestSender != ListDigest::noSender) {
+            std::size_t& known = slotOfSender_[facts.latestSender];
+            if (known == unused) {
+                known = keys_.size();
+                keys_.push_back({digest_.senders[facts.latestSender], nameOf(thread), {}});
+            }
+            slot = known;
+        } else {
+            std::string own(1, MessageSummary::keySeparator);
+            own += thread.messages.front().id();
+            slot = keys_.size();
+            keys_.push_back({std::move(own), nameOf(thread), {}});
+        }
+        keys_[slot].threads.push_back(position);
+    }
+
+    std::vector<Key>& keys() { return keys_; }
+
+private:
+    static constexpr std::size_t unused = static_cast<std::size_t>(-1);
+
+    // The first conversation of a key names it: the display name, else the address as written;
+    // "(no sender)" without a sender.
+    static std::string nameOf(const MessageThread& thread) {
+        const MessageSummary& latest = thread.messages.back();
+        if (latest.from.empty()) return "(no sender)";
+        const MailAddress& first = latest.from.front();
+        return first.name && !first.name->empty() ? *first.name : first.email;
+    }
+
+    const ListDigest& digest_;
+    std::vector<Key> keys_;
+    std::vector<std::size_t> slotOfSender_;  // per digest sender
+};
+
+}  // namespace
+
+// One pass over the conversations does the counts, the scope, the quick filter and the sections,
+// and files the main list's conversations under their senders.
+ListRows rows(const ListBase& base, const ListRowsOptions& options) {
+    ListRows out;
+    const std::size_t count = base.threads.size();
+    ListDigest taken;
+    const bool fresh = base.digest && base.digest->describes(base.threads);
+    if (!fresh) taken = ListDigest::of(base.threads);
+    const ListDigest& digest = fresh ? *base.digest : taken;
+
+    const Keeping keeping(options.keeping);
+    Facts facts(digest, options, keeping);
+    const TabTarget selected =
+        options.customTab ? TabTarget::custom(*options.customTab) : TabTarget::builtIn(options.tab);
+    const bool vipSection = options.vipsFirst && !options.vips.isEmpty();
+
+    // The targets in order of first use, the built-in ones first: a list has only a few, so a
+    // short walk beats hashing every conversation's target.
+    std::vector<std::pair<TabTarget, ListRows::Count>> targetCounts;
+    for (const InboxTab tab : InboxTab::allCases()) targetCounts.emplace_back(TabTarget::builtIn(tab), ListRows::Count{});
+    std::int64_t filterCounts[5] = {0, 0, 0, 0, 0};
+
+    std::vector<std::size_t> rest;  // the main list's conversations
+    std::vector<char> kept(count, 0);
+    SenderGroups groups(digest);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ListDigest::Thread& thread = digest.threads[i];
+        Traits traits;
+        traits.unread = thread.unread;
+        traits.flagged = thread.flagged;
+        traits.attachments = thread.attachments;
+        traits.kept = facts.kept(i);
+        kept[i] = traits.kept;
+
+        // Every conversation counts under its target.
+        const TabTarget target = base.target(static_cast<std::ptrdiff_t>(i));
+        auto tally = std::find_if(targetCounts.begin(), targetCounts.end(),
+                                  [&](const auto& entry) { return entry.first == target; });
+        if (tally == targetCounts.end()) tally = targetCounts.emplace(targetCounts.end(), target, ListRows::Count{});
+        ++tally->second.rows;
+        if (traits.unread) ++tally->second.unread;
+
+        // Scope: the selected tab's conversations (which alone feed the filter counts), and
+        // pinned or kept ones of other tabs.
+        std::optional<bool> pinned;
+        if (!options.showsTabs || target == selected) {
+            traits.vip = facts.vip(i);
+            for (const QuickFilter filter : QuickFilter::allCases())
+                if (traits.passes(filter)) ++filterCounts[static_cast<int>(filter)];
+        } else {
+            pinned = facts.pinned(i);
+            if (!*pinned && !traits.kept) continue;
+            traits.vip = facts.vip(i);
+        }
+
+        // Quick filter, then the sections.
+        if (!traits.passes(options.quickFilter) && !traits.kept) continue;
+        if (pinned ? *pinned : facts.pinned(i)) {
+            out.pinned.push_back(base.threads[i]);
+        } else if (vipSection && traits.vip) {
+            out.vips.push_back(base.threads[i]);
+        } else {
+            rest.push_back(i);
+            if (options.groupBySender) groups.add(i);
+        }
+    }
+
+    for (const QuickFilter filter : QuickFilter::allCases()) out.filterCounts[filter] = filterCounts[static_cast<int>(filter)];
+    for (const auto& [target, tally] : targetCounts) out.targetCounts.emplace(target, tally);
+    for (std::size_t t = 0; t < InboxTab::allCases().size(); ++t)
+        out.tabCounts[InboxTab::allCases()[t]] = targetCounts[t].second;
+
+    out.pinnedOpen = !options.pinnedFolded || std::any_of(out.pinned.begin(), out.pinned.end(), [&](const SharedThread& t) {
+                         return std::any_of(t->messages.begin(), t->messages.end(),
+                                            [&](const MessageSummary& m) { return keeping.holds(m); });
+                     });
+
+    out.visible.reserve(out.vips.size() + out.pinned.size() + rest.size());
+    out.visible = out.vips;
+    if (out.pinnedOpen) out.visible.insert(out.visible.end(), out.pinned.begin(), out.pinned.end());
+
+    if (!options.groupBySender) {
+        out.rows.reserve(rest.size());
+        for (const std::size_t i : rest) {
+            out.rows.push_back(ListRow::thread(base.threads[i]));
+            out.visible.push_back(base.threads[i]);
+        }
+    } else {
+        out.rows.reserve(groups.keys().size());
+        for (SenderGroups::Key& key : groups.keys()) {
+            if (key.threads.size() == 1) {
+                out.rows.push_back(ListRow::thread(base.threads[key.threads.front()]));
+                out.visible.push_back(base.threads[key.threads.front()]);
+                continue;
+            }
+            SenderGroup group;
+            group.threads.reserve(key.threads.size());
+            bool holdsKept = false;
+            for (const std::size_t i : key.threads) {
+                group.threads.push_back(base.threads[i]);
+                holdsKept = holdsKept || kept[i];
+            }
+            group.expanded = holdsKept || options.expandedGroups.contains(SenderGroup::idFor(key.sender));
+            if (group.expanded) out.visible.insert(out.visible.end(), group.threads.begin(), group.threads.end());
+            group.name = key.name.empty() ? key.sender : std::move(key.name);
+            group.sender = std::move(key.sender);
+            out.rows.push_back(ListRow::group(std::move(group)));
+        }
+    }
+
+    out.all.reserve(out.vips.size() + out.pinned.size() + rest.size());
+    out.all = out.vips;
+    out.all.insert(out.all.end(), out.pinned.begin(), out.pinned.end());
+    for (const std::size_t i : rest) out.all.push_back(base.threads[i]);
+    return out;
+}
+
+}  // namespace corvane::ListProjection

@@ -1,0 +1,189 @@
+// The base stage: what is hidden where, conversations, the snooze lift and the tabs.
+#include <gtest/gtest.h>
+
+#include "MessageRows/ListProjection.h"
+#include "MessageRows/tests/ListTestSupport.h"
+#include "Support/Uuid.h"
+
+namespace corvane {
+namespace {
+
+using listtest::at;
+using listtest::firstUIDs;
+using listtest::Mail;
+using listtest::message;
+
+struct Books {
+    Uuid account = Uuid::random();
+    ListBaseInput input;
+
+    Books() {
+        input.inboxView = true;
+        input.now = at(100);
+        input.snoozes.fallbackAccount = account;
+    }
+
+    void snooze(const MessageSummary& m, int untilMinute) {
+        ASSERT_TRUE(input.snoozes.books[account].snooze(m, at(untilMinute), at(0)));
+    }
+    void mute(const MessageSummary& m) { ASSERT_TRUE(input.mutes.mute(MessageThread{{m}}, at(0))); }
+    void screen() { input.screenerBook.enabledSince = at(10); }
+};
+
+TEST(ListProjectionBase, NoMessagesGiveEmptyListsInEveryView) {
+    for (const bool inbox : {false, true}) {
+        Books books;
+        books.input.inboxView = inbox;
+        books.input.customTabs.emplace_back(Uuid::random(), "Work", "briefcase", ConditionSet());
+        const ListBase base = ListProjection::base(books.input);
+        EXPECT_TRUE(base.threads.empty());
+        EXPECT_TRUE(base.tabs.empty());
+        EXPECT_TRUE(base.targets.empty());
+    }
+    EXPECT_TRUE(ListBase::empty().threads.empty());
+}
+
+// Snoozed (until beyond now), muted and screened-out mail: which view hides which.
+TEST(ListProjectionBase, HidesSnoozedMutedAndScreenedMailByView) {
+    const auto snoozed = message({.uid = 1, .minute = 50});
+    const auto muted = message({.uid = 2, .minute = 51});
+    const auto stranger = message({.uid = 3, .from = "new@elsewhere.test", .minute = 52});
+    const auto plain = message({.uid = 4, .minute = 5});  // before screening: grandfathers ann
+    struct Case {
+        const char* name;
+        bool searching;
+        bool inbox;
+        std::vector<std::uint32_t> shown;
+    };
+    for (const Case& c : {Case{"search shows everything", true, true, {3, 2, 1, 4}},
+                          Case{"inbox hides all three", false, true, {4}},
+                          Case{"outside an inbox only snoozes hide", false, false, {3, 2, 4}}}) {
+        Books books;
+        books.snooze(snoozed, 200);
+        books.mute(muted);
+        books.screen();
+        books.input.searching = c.searching;
+        books.input.inboxView = c.inbox;
+        books.input.messages = {stranger, muted, snoozed, plain};
+        const ListBase base = ListProjection::base(books.input);
+        std::vector<std::uint32_t> shown;
+        for (const auto& thread : base.threads) shown.push_back(thread->messages.front().uid);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        if (!c.inbox) {
+            EXPECT_EQ(base.tabs, std::vector<InboxTab>(shown.size(), InboxTab::primary)) << c.name;
+            EXPECT_TRUE(base.targets.empty()) << c.name;
+        }
+    }
+}
+
+TEST(ListProjectionBase, SnoozeEndingNowShowsAndLiftsItsConversation) {
+    Books books;
+    const auto a = message({.uid = 1, .minute = 90});
+    const auto b = message({.uid = 2, .minute = 80});
+    const auto c = message({.uid = 3, .minute = 70});
+    books.snooze(c, 100);  // ends exactly now
+    books.snooze(b, 95);   // ended earlier
+    books.input.messages = {a, b, c};
+    for (const bool searching : {false, true}) {
+        books.input.searching = searching;
+        const ListBase base = ListProjection::base(books.input);
+        EXPECT_EQ(firstUIDs(base.threads), (std::vector<std::uint32_t>{3, 2, 1})) << searching;
+    }
+}
+
+TEST(ListProjectionBase, ConversationsFollowTheModes) {
+    Books books;
+    const auto root = message({.uid = 1, .minute = 10, .messageID = "<root@x>"});
+    const auto reply = message({.uid = 2, .from = "bob@example.test", .minute = 20, .messageID = "<r@x>",
+                                .inReplyTo = "<ROOT@x>", .subject = "Re: Hello"});
+    const auto other = message({.uid = 3, .minute = 15, .subject = "Other"});
+    books.input.messages = {reply, other, root};
+    EXPECT_EQ(ListProjection::base(books.input).threads.size(), 3u);
+    books.input.conversations = true;
+    ListBase base = ListProjection::base(books.input);
+    ASSERT_EQ(base.threads.size(), 2u);
+    EXPECT_EQ(base.threads[0]->messages.size(), 2u);
+    EXPECT_EQ(base.threads[0]->messages.back().uid, 2u);
+    books.input.unified = true;
+    base = ListProjection::base(books.input);
+    EXPECT_EQ(base.threads.size(), 2u);
+}
+
+// A conversation is primary as soon as one message is, else it takes its last message's tab.
+TEST(ListProjectionBase, ThreadTabIsPrimaryIfAnyMessageIsElseTheLastMessagesTab) {
+    Books books;
+    books.input.conversations = true;
+    books.input.tabOverrides.senders = {{"up@example.test", InboxTab::updates},
+                                        {"promo@example.test", InboxTab::promotions},
+                                        {"ann@example.test", InboxTab::primary}};
+    const auto thread = [](std::uint32_t base, std::vector<std::string> senders) {
+        std::vector<MessageSummary> out;
+        for (std::size_t i = 0; i < senders.size(); ++i) {
+            const auto uid = static_cast<std::uint32_t>(base + i);
+            out.push_back(message({.uid = uid, .from = senders[i], .minute = static_cast<int>(uid),
+                                   .messageID = "<t" + std::to_string(uid) + "@x>",
+                                   .references = i == 0 ? std::nullopt
+                                                        : std::optional<std::vector<std::string>>(
+                                                              {"<t" + std::to_string(base) + "@x>"})}));
+        }
+        return out;
+    };
+    auto mixed = thread(10, {"up@example.test", "ann@example.test", "promo@example.test"});
+    auto noPrimary = thread(1, {"up@example.test", "promo@example.test"});
+    books.input.messages = mixed;
+    books.input.messages.insert(books.input.messages.end(), noPrimary.begin(), noPrimary.end());
+    const ListBase base = ListProjection::base(books.input);
+    ASSERT_EQ(base.threads.size(), 2u);
+    EXPECT_EQ(base.tabs, (std::vector<InboxTab>{InboxTab::primary, InboxTab::promotions}));
+    EXPECT_TRUE(base.targets.empty());
+    EXPECT_EQ(base.target(1), TabTarget::builtIn(InboxTab::promotions));
+}
+
+TEST(ListProjectionBase, TargetsComeFromAssignmentsWithTheBuiltInTabAsFallback) {
+    Books books;
+    const CustomTab work(Uuid::random(), "Work", "briefcase", ConditionSet());
+    books.input.customTabs = {work};
+    books.input.tabOverrides.senders = {{"up@example.test", InboxTab::updates}};
+    books.input.tabAssignments = {{"<m2@example.test>", TabTarget::custom(work.id)},
+                                  {"<m3@example.test>", TabTarget::custom(Uuid::random())}};  // a deleted tab
+    books.input.messages = {message({.uid = 1, .from = "up@example.test", .minute = 3}),
+                            message({.uid = 2, .minute = 2}),
+                            message({.uid = 3, .from = "up@example.test", .minute = 1})};
+    const ListBase base = ListProjection::base(books.input);
+    EXPECT_EQ(base.targets, (std::vector<TabTarget>{TabTarget::builtIn(InboxTab::updates), TabTarget::custom(work.id),
+                                                    TabTarget::builtIn(InboxTab::updates)}));
+    EXPECT_EQ(base.target(1), TabTarget::custom(work.id));
+    EXPECT_EQ(base.target(3), TabTarget::builtIn(InboxTab::primary));
+    EXPECT_EQ(base.target(-1), TabTarget::builtIn(InboxTab::primary));
+}
+
+// The screener learns from every loaded message, even one the mute hides: a stranger's reply to
+// a muted message of the user's own stays in the inbox.
+TEST(ListProjectionBase, MutedMessageStillMakesItsConversationKnown) {
+    Books books;
+    books.screen();
+    books.input.myAddresses = {"Me@Example.test"};
+    const auto mutedRoot = message({.uid = 9, .minute = 1, .messageID = "<old@x>"});
+    books.mute(mutedRoot);
+    const auto mine = message({.uid = 1, .from = "me@example.test", .minute = 40, .messageID = "<mine@x>",
+                               .references = std::vector<std::string>{"<old@x>"}});
+    const auto answer = message({.uid = 2, .from = "stranger@far.test", .minute = 50, .messageID = "<ans@x>",
+                                 .inReplyTo = "<mine@x>"});
+    const auto cold = message({.uid = 3, .from = "cold@far.test", .minute = 60});
+    books.input.messages = {cold, answer, mine};
+    const ListBase base = ListProjection::base(books.input);
+    EXPECT_EQ(firstUIDs(base.threads), (std::vector<std::uint32_t>{2}));
+}
+
+TEST(ListProjectionBase, ScreenerOffWithoutDecisionsDropsNothing) {
+    Books books;
+    books.input.messages = {message({.uid = 1, .from = "who@ever.test", .minute = 50}),
+                            message({.uid = 2, .from = "", .minute = 40})};
+    EXPECT_EQ(ListProjection::base(books.input).threads.size(), 2u);
+    // A decision alone is enough to apply it, with screening off.
+    books.input.screenerBook.decisions.emplace("who@ever.test", ScreenerDecision::blocked);
+    EXPECT_EQ(firstUIDs(ListProjection::base(books.input).threads), (std::vector<std::uint32_t>{2}));
+}
+
+}  // namespace
+}  // namespace corvane
