@@ -35,6 +35,8 @@ struct ReaderDocument {
     static std::optional<BodyFont> bodyFontFromRawValue(std::string_view raw);
     static BodyFont bodyFontOrSystem(std::string_view raw) { return bodyFontFromRawValue(raw).value_or(BodyFont::system); }
     static std::string_view title(BodyFont font);
+    // A font is identified by its raw value.
+    static std::string_view id(BodyFont font) { return rawValue(font); }
 
     // The colours of the app's own colour theme for the reader's pages.
     struct PageTheme {

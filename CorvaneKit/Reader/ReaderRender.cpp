@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include <unicode/calendar.h>
-
 #include "Calendar/CalendarInvite.h"
 #include "Codes/OneTimeCode.h"
 #include "MIME/HTMLSanitizer.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unicode/uversion.h>
+
 #include "Reader/RenderedMessage.h"
 
 U_NAMESPACE_BEGIN
