@@ -113,10 +113,9 @@ bool isWhiteSpace(char32_t c) {
 }  // namespace
 
 std::string fold(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    forEachCharacter(text, [&](std::string_view c) { out += foldOne(c); });
-    return out;
+    // Split first: folding one character walks characters itself, and the walks share their
+    // per-thread break iterator, so they must not nest.
+    return foldCharacters(MailCharacters(text)).text();
 }
 
 MailCharacters foldCharacters(const MailCharacters& characters) {

@@ -189,12 +189,14 @@ bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailC
                 {" ", "：", ":", "#", "№", "\t"});
     for (const std::string_view word : orderWords)
         if (orderWindow.ends_with(word)) return true;
-    // 20: an international phone number.
+    // 20: an international phone number. The parentheses of an area code do not count towards
+    // the six characters, so that "+1 (555) 123456" is caught as well as "+1 555 123456".
     for (std::int64_t k = start - 1, passed = 0; k >= 0; --k) {
         const char32_t c = first(k);
         if (c == '+') return true;
         if (passed == 6) break;
-        if (!(c == ' ' || c == '-' || c == '(' || c == ')' || isNumber(c))) break;
+        if (c == '(' || c == ')') continue;
+        if (!(c == ' ' || c == '-' || isNumber(c))) break;
         ++passed;
     }
     // 21: a shopping line.
