@@ -96,17 +96,17 @@ char32_t lastScalar(std::string_view s) {
     return last;
 }
 
+// Whether some label, in some form, ends the window and excludes: the forms are tried first, as
+// most windows end with none but the empty one.
 bool excludedByLabel(std::string_view window) {
-    for (const std::string_view label : referenceLabels) {
-        for (const std::string_view form : labelForms) {
-            const std::size_t whole = label.size() + form.size();
-            if (window.size() < whole) continue;
-            const std::string_view tail = window.substr(window.size() - whole);
-            if (!tail.starts_with(label) || !tail.ends_with(form)) continue;
+    for (const std::string_view form : labelForms) {
+        if (!window.ends_with(form)) continue;
+        const std::string_view rest = window.substr(0, window.size() - form.size());
+        for (const std::string_view label : referenceLabels) {
+            if (!rest.ends_with(label)) continue;
             if (text::characterCount(label) > 4 || !isASCIILettersOnly(label)) return true;
-            const std::string_view before = window.substr(0, window.size() - whole);
-            if (before.empty()) return true;
-            if (!isLetter(lastScalar(before))) return true;
+            const std::string_view before = rest.substr(0, rest.size() - label.size());
+            if (before.empty() || !isLetter(lastScalar(before))) return true;
         }
     }
     return false;
