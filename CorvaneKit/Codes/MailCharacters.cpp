@@ -12,6 +12,15 @@ namespace corvane {
 MailCharacters::MailCharacters(std::string_view text) : text_(text) {
     offsets_.reserve(text.size() + 1);
     firsts_.reserve(text.size());
+    if (text::isASCII(text)) {
+        // Every byte is a character, except that CR LF is one.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            firsts_.push_back(static_cast<unsigned char>(text[i]));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            offsets_.push_back(static_cast<std::uint32_t>(i + 1));
+        }
+        return;
+    }
     std::size_t end = 0;
     forEachCharacter(std::string_view(text_), [&](std::string_view character) {
         std::size_t pos = 0;
@@ -19,6 +28,12 @@ MailCharacters::MailCharacters(std::string_view text) : text_(text) {
         end += character.size();
         offsets_.push_back(static_cast<std::uint32_t>(end));
     });
+}
+
+std::string characterPrefix(std::string_view text, std::size_t n) {
+    // A text of no more bytes than the limit has no more characters either.
+    if (text.size() <= n) return std::string(text);
+    return text::characterPrefix(text, n);
 }
 
 std::string_view MailCharacters::slice(std::size_t start, std::size_t end) const {

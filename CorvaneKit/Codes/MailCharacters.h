@@ -44,6 +44,9 @@ private:
     std::vector<char32_t> firsts_;
 };
 
+// The first n characters of a text.
+std::string characterPrefix(std::string_view text, std::size_t n);
+
 // Character properties by a character's first scalar, as the text tests read them.
 namespace CharacterClass {
 bool isLetter(char32_t c);

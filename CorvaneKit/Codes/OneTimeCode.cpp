@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <array>
 #include <mutex>
 #include <string>
@@ -70,7 +72,7 @@ std::string foldOne(std::string_view character) {
     const std::string key(character);
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
     const std::string folded = text::foldedForSearch(character);
-    std::string result = folded.empty() ? key : text::characterPrefix(folded, 1);
+    std::string result = folded.empty() ? key : characterPrefix(folded, 1);
     if (result.empty()) result = key;
     if (cache.size() > 4096) cache.clear();
     cache.emplace(key, result);
@@ -113,10 +115,9 @@ bool isWhiteSpace(char32_t c) {
 }  // namespace
 
 std::string fold(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    forEachCharacter(text, [&](std::string_view c) { out += foldOne(c); });
-    return out;
+    // Split first: folding one character walks characters itself, and the walks share their
+    // per-thread break iterator, so they must not nest.
+    return foldCharacters(MailCharacters(text)).text();
 }
 
 MailCharacters foldCharacters(const MailCharacters& characters) {
@@ -127,65 +128,82 @@ MailCharacters foldCharacters(const MailCharacters& characters) {
     return MailCharacters(out);
 }
 
-std::vector<Hit> keywordHits(const MailCharacters& folded) {
-    std::vector<Hit> hits;
-    const std::string& text = folded.text();
+namespace {
+
+// The keywords by their first byte, so that one pass over the text tries only the keywords that
+// can start at each byte.
+const std::array<std::vector<std::uint8_t>, 256>& keywordsByFirstByte() {
+    static const std::array<std::vector<std::uint8_t>, 256> buckets = [] {
+        std::array<std::vector<std::uint8_t>, 256> out;
+        const auto& table = keywords();
+        for (std::size_t k = 0; k < table.size(); ++k)
+            out[static_cast<unsigned char>(table[k].folded[0])].push_back(static_cast<std::uint8_t>(k));
+        return out;
+    }();
+    return buckets;
+}
+
+// Whether an occurrence of a keyword at [start, end) passes the word-boundary and context rules.
+bool acceptsOccurrence(const Keyword& keyword, const MailCharacters& folded, std::int64_t start, std::int64_t end) {
     const auto n = static_cast<std::int64_t>(folded.size());
-    for (const Keyword& keyword : keywords()) {
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t found = text.find(keyword.folded, from);
-            if (found == std::string::npos) break;
-            const std::size_t startPos = folded.positionOfOffset(found);
-            const std::size_t endPos = folded.positionOfOffset(found + keyword.folded.size());
-            if (startPos == MailCharacters::npos || endPos == MailCharacters::npos) {
-                // Not on character boundaries: part of a larger character, no occurrence.
-                from = found + 1;
-                continue;
-            }
-            from = found + keyword.folded.size();
-            const auto start = static_cast<std::int64_t>(startPos);
-            const auto end = static_cast<std::int64_t>(endPos);
-            const char32_t before = start == 0 ? U' ' : folded.first(static_cast<std::size_t>(start - 1));
-            const char32_t after = end >= n ? U' ' : folded.first(static_cast<std::size_t>(end));
-            if (!keyword.cjk) {
-                if (isLetter(before) && !isCJK(before)) continue;
-                bool passes = keyword.openEnded || !isLetter(after) || isCJK(after);
-                if (!passes && after == U's' && (end + 1 >= n || !isLetter(folded.first(static_cast<std::size_t>(end + 1)))))
-                    passes = true;
-                if (!passes && keyword.inflected) {
-                    std::int64_t e = end;
-                    while (e < n && e - end < 3 && isLetter(folded.first(static_cast<std::size_t>(e)))) ++e;
-                    const std::string_view ending = folded.slice(static_cast<std::size_t>(end), static_cast<std::size_t>(e));
-                    passes = std::find(inflections.begin(), inflections.end(), ending) != inflections.end();
-                }
-                if (!passes) continue;
-            }
-            const std::string_view windowBefore =
-                folded.slice(static_cast<std::size_t>(std::max<std::int64_t>(0, start - 14)), static_cast<std::size_t>(start));
-            bool dropped = false;
-            for (const std::string_view word : wordsBefore) {
-                if (windowBefore.ends_with(word) ||
-                    (windowBefore.size() > word.size() &&
-                     (windowBefore.back() == ' ' || windowBefore.back() == '-') &&
-                     windowBefore.substr(0, windowBefore.size() - 1).ends_with(word))) {
-                    dropped = true;
-                    break;
-                }
-            }
-            if (dropped) continue;
-            const std::string_view windowAfter = folded.slice(static_cast<std::size_t>(end), static_cast<std::size_t>(end + 14));
-            for (const std::string_view word : wordsAfter) {
-                if ((windowAfter.starts_with(' ') && windowAfter.substr(1).starts_with(word)) ||
-                    (windowAfter.starts_with("s ") && windowAfter.substr(2).starts_with(word))) {
-                    dropped = true;
-                    break;
-                }
-            }
-            if (dropped) continue;
-            hits.push_back({start, end});
+    const char32_t before = start == 0 ? U' ' : folded.first(static_cast<std::size_t>(start - 1));
+    const char32_t after = end >= n ? U' ' : folded.first(static_cast<std::size_t>(end));
+    if (!keyword.cjk) {
+        if (isLetter(before) && !isCJK(before)) return false;
+        bool passes = keyword.openEnded || !isLetter(after) || isCJK(after);
+        if (!passes && after == U's' && (end + 1 >= n || !isLetter(folded.first(static_cast<std::size_t>(end + 1)))))
+            passes = true;
+        if (!passes && keyword.inflected) {
+            std::int64_t e = end;
+            while (e < n && e - end < 3 && isLetter(folded.first(static_cast<std::size_t>(e)))) ++e;
+            const std::string_view ending = folded.slice(static_cast<std::size_t>(end), static_cast<std::size_t>(e));
+            passes = std::find(inflections.begin(), inflections.end(), ending) != inflections.end();
+        }
+        if (!passes) return false;
+    }
+    const std::string_view windowBefore =
+        folded.slice(static_cast<std::size_t>(std::max<std::int64_t>(0, start - 14)), static_cast<std::size_t>(start));
+    for (const std::string_view word : wordsBefore) {
+        if (windowBefore.ends_with(word) ||
+            (windowBefore.size() > word.size() && (windowBefore.back() == ' ' || windowBefore.back() == '-') &&
+             windowBefore.substr(0, windowBefore.size() - 1).ends_with(word)))
+            return false;
+    }
+    const std::string_view windowAfter = folded.slice(static_cast<std::size_t>(end), static_cast<std::size_t>(end + 14));
+    for (const std::string_view word : wordsAfter) {
+        if ((windowAfter.starts_with(' ') && windowAfter.substr(1).starts_with(word)) ||
+            (windowAfter.starts_with("s ") && windowAfter.substr(2).starts_with(word)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Hit> keywordHits(const MailCharacters& folded) {
+    // One pass over the bytes finds what a search per keyword would: each keyword's occurrences
+    // in text order, none overlapping another of the same keyword, only on character boundaries.
+    const auto& table = keywords();
+    const auto& buckets = keywordsByFirstByte();
+    const std::string_view text = folded.text();
+    std::array<std::size_t, rawKeywords.size()> nextFrom{};
+    std::vector<std::pair<std::size_t, Hit>> found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        for (const std::uint8_t k : buckets[static_cast<unsigned char>(text[i])]) {
+            const Keyword& keyword = table[k];
+            if (i < nextFrom[k] || text.compare(i, keyword.folded.size(), keyword.folded) != 0) continue;
+            const std::size_t startPos = folded.positionOfOffset(i);
+            const std::size_t endPos = folded.positionOfOffset(i + keyword.folded.size());
+            if (startPos == MailCharacters::npos || endPos == MailCharacters::npos) continue;
+            nextFrom[k] = i + keyword.folded.size();
+            const Hit hit{static_cast<std::int64_t>(startPos), static_cast<std::int64_t>(endPos)};
+            if (acceptsOccurrence(keyword, folded, hit.start, hit.end)) found.emplace_back(k, hit);
         }
     }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Hit> hits;
+    hits.reserve(found.size());
+    for (const auto& [k, hit] : found) hits.push_back(hit);
     return hits;
 }
 
@@ -301,11 +319,12 @@ std::vector<Ranked> rank(std::string_view textIn, std::string_view subject) {
     if (found.empty()) return {};
     const std::vector<Hit> hits = keywordHits(folded);
     const bool subjectHasKeyword = !subject.empty() && !keywordHits(foldCharacters(MailCharacters(subject))).empty();
+    // Without a keyword in the text or the subject no candidate can rank.
+    if (hits.empty() && !subjectHasKeyword) return {};
     if (looksLikeCodeList(found, t, folded)) return {};
 
     std::vector<Ranked> out;
     for (const Candidate& c : found) {
-        if (isExcluded(c, t, folded)) continue;
         std::optional<std::int64_t> distance;
         for (const Hit& h : hits) {
             std::int64_t d = 0;
@@ -326,6 +345,8 @@ std::vector<Ranked> rank(std::string_view textIn, std::string_view subject) {
         } else {
             continue;
         }
+        // Asked last, as it is the costliest test; the order does not change the result.
+        if (isExcluded(c, t, folded)) continue;
         if (!c.alphanumeric && c.code.size() == 6) r.rank += 10;
         r.inURL = isInsideLink(c.start, t);
         out.push_back(std::move(r));
@@ -334,8 +355,8 @@ std::vector<Ranked> rank(std::string_view textIn, std::string_view subject) {
 }
 
 std::string preparedBody(std::string_view body) {
-    const std::string head = text::characterPrefix(body, 16000);
-    return text::characterPrefix(QuoteStripper::strip(head), 4000);
+    const std::string head = characterPrefix(body, 16000);
+    return characterPrefix(QuoteStripper::strip(head), 4000);
 }
 
 std::optional<std::string> best(std::string_view body, std::string_view subject) {

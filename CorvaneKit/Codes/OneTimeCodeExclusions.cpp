@@ -96,17 +96,17 @@ char32_t lastScalar(std::string_view s) {
     return last;
 }
 
+// Whether some label, in some form, ends the window and excludes: the forms are tried first, as
+// most windows end with none but the empty one.
 bool excludedByLabel(std::string_view window) {
-    for (const std::string_view label : referenceLabels) {
-        for (const std::string_view form : labelForms) {
-            const std::size_t whole = label.size() + form.size();
-            if (window.size() < whole) continue;
-            const std::string_view tail = window.substr(window.size() - whole);
-            if (!tail.starts_with(label) || !tail.ends_with(form)) continue;
+    for (const std::string_view form : labelForms) {
+        if (!window.ends_with(form)) continue;
+        const std::string_view rest = window.substr(0, window.size() - form.size());
+        for (const std::string_view label : referenceLabels) {
+            if (!rest.ends_with(label)) continue;
             if (text::characterCount(label) > 4 || !isASCIILettersOnly(label)) return true;
-            const std::string_view before = window.substr(0, window.size() - whole);
-            if (before.empty()) return true;
-            if (!isLetter(lastScalar(before))) return true;
+            const std::string_view before = rest.substr(0, rest.size() - label.size());
+            if (before.empty() || !isLetter(lastScalar(before))) return true;
         }
     }
     return false;
@@ -189,12 +189,14 @@ bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailC
                 {" ", "：", ":", "#", "№", "\t"});
     for (const std::string_view word : orderWords)
         if (orderWindow.ends_with(word)) return true;
-    // 20: an international phone number.
+    // 20: an international phone number. The parentheses of an area code do not count towards
+    // the six characters, so that "+1 (555) 123456" is caught as well as "+1 555 123456".
     for (std::int64_t k = start - 1, passed = 0; k >= 0; --k) {
         const char32_t c = first(k);
         if (c == '+') return true;
         if (passed == 6) break;
-        if (!(c == ' ' || c == '-' || c == '(' || c == ')' || isNumber(c))) break;
+        if (c == '(' || c == ')') continue;
+        if (!(c == ' ' || c == '-' || isNumber(c))) break;
         ++passed;
     }
     // 21: a shopping line.
