@@ -33,7 +33,26 @@ const std::string kPersonal = R"(<div dir="ltr">Hi Ann,<div><br></div><div>Thurs
 <blockquote class="gmail_quote" style="margin:0px 0px 0px 0.8ex;border-left:1px solid rgb(204,204,204);padding-left:1ex">
 Are you free on Thursday?</blockquote></div>)";
 
+// A shop's receipt: one full-width table and grey rows set by style.
+const std::string kReceipt = R"(<table role="presentation" width="100%" cellspacing="0"><tr>
+<td style="background-color:#f6f6f6;padding:12px"><b>Order 1042</b></td></tr><tr><td style="padding:12px">
+1 x Desk lamp &mdash; 39.00</td></tr><tr><td style="background-color:#F6F6F6;padding:12px">Total 39.00</td></tr>
+</table>)";
+
+// A personal mail from a desktop client, with a signature table and a small logo.
+const std::string kSignedPersonal = R"(<div style="font-family:Calibri,sans-serif">Hi Ann,<br><br>
+the contract is attached.<br><br>Kind regards</div><table cellpadding="0"><tr><td>
+<img src="cid:logo" width="120" height="40"></td><td style="font-size:9pt;color:#555">Bob Example<br>
+Example Ltd</td></tr></table>)";
+
 }  // namespace
+
+TEST(HTMLDesignDetector, ReceiptIsDesignedAndSignedMailIsSimple) {
+    EXPECT_EQ(D::classify(kReceipt), HTMLDesign::designed);  // sized table 2 + coloured rows 4
+    EXPECT_EQ(D::score(D::signals(kReceipt)), 6);
+    EXPECT_EQ(D::classify(kSignedPersonal), HTMLDesign::simple);
+    EXPECT_EQ(D::score(D::signals(kSignedPersonal)), 0);
+}
 
 TEST(HTMLDesignDetector, NewsletterIsDesignedAndPersonalMailIsSimple) {
     EXPECT_EQ(D::classify(kNewsletter), HTMLDesign::designed);
