@@ -201,9 +201,9 @@ bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailC
     }
     // 21: a shopping line.
     std::size_t lineStart = static_cast<std::size_t>(start);
-    while (lineStart > 0 && !folded.is(lineStart - 1, '\n')) --lineStart;
+    while (lineStart > 0 && !folded.isLineFeed(lineStart - 1)) --lineStart;
     std::size_t lineEnd = static_cast<std::size_t>(end);
-    while (lineEnd < folded.size() && !folded.is(lineEnd, '\n')) ++lineEnd;
+    while (lineEnd < folded.size() && !folded.isLineFeed(lineEnd)) ++lineEnd;
     if (containsAny(folded.slice(lineStart, lineEnd), commerceWords)) return true;
     // 22: a booking reference.
     if (candidate.alphanumeric && containsAny(folded.text(), travelWords)) return true;
