@@ -31,6 +31,8 @@ public:
     bool is(std::size_t i, char c) const {
         return i < size() && offsets_[i + 1] - offsets_[i] == 1 && text_[offsets_[i]] == c;
     }
+    // Whether the character at i ends a line: a line feed, or CR LF, which is one character.
+    bool isLineFeed(std::size_t i) const { return is(i, '\n') || (i < size() && (*this)[i] == "\r\n"); }
     // The byte offset of a character; offset(size()) is the text's length.
     std::size_t offset(std::size_t i) const { return offsets_[i]; }
     // The character position that starts at a byte offset, or npos when none does.

@@ -287,10 +287,10 @@ bool standsAlone(std::int64_t start, std::int64_t end, const MailCharacters& t) 
     std::int64_t a = end;
     while (a < n && isSpaceOrTab(t, static_cast<std::size_t>(a))) ++a;
     if (b >= 0 && isColon(t[static_cast<std::size_t>(b)])) return true;
-    const bool leftClear = b < 0 || t.is(static_cast<std::size_t>(b), '\n');
-    bool rightClear = a >= n || t.is(static_cast<std::size_t>(a), '\n');
+    const bool leftClear = b < 0 || t.isLineFeed(static_cast<std::size_t>(b));
+    bool rightClear = a >= n || t.isLineFeed(static_cast<std::size_t>(a));
     if (!rightClear && t.is(static_cast<std::size_t>(a), '.'))
-        rightClear = a + 1 >= n || t.is(static_cast<std::size_t>(a + 1), '\n');
+        rightClear = a + 1 >= n || t.isLineFeed(static_cast<std::size_t>(a + 1));
     return leftClear && rightClear;
 }
 

@@ -159,7 +159,7 @@ bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailC
         if (followingFolded.starts_with(' ') && followingFolded.substr(1).starts_with(word)) return true;
     const MailCharacters ten(folded.slice(static_cast<std::size_t>(end), static_cast<std::size_t>(end + 10)));
     if (ten.size() > 0 && ten.is(0, ' ')) {
-        const std::string_view rest = ten.text().substr(1);
+        const std::string_view rest = std::string_view(ten.text()).substr(1);
         for (const std::string_view word : unitWords) {
             if (!rest.starts_with(word)) continue;
             const std::string_view remainder = rest.substr(word.size());
@@ -201,9 +201,9 @@ bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailC
     }
     // 21: a shopping line.
     std::size_t lineStart = static_cast<std::size_t>(start);
-    while (lineStart > 0 && !folded.is(lineStart - 1, '\n')) --lineStart;
+    while (lineStart > 0 && !folded.isLineFeed(lineStart - 1)) --lineStart;
     std::size_t lineEnd = static_cast<std::size_t>(end);
-    while (lineEnd < folded.size() && !folded.is(lineEnd, '\n')) ++lineEnd;
+    while (lineEnd < folded.size() && !folded.isLineFeed(lineEnd)) ++lineEnd;
     if (containsAny(folded.slice(lineStart, lineEnd), commerceWords)) return true;
     // 22: a booking reference.
     if (candidate.alphanumeric && containsAny(folded.text(), travelWords)) return true;

@@ -82,6 +82,11 @@ TEST(OneTimeCodeRank, ScoresByKeywordDistanceAndStandingAlone) {
     EXPECT_EQ(r[0].rank, 233);
     EXPECT_TRUE(r[0].standsAlone);
 
+    // A CR LF line end is a line end too.
+    r = OneTimeCode::rank("Here is your code\r\n123456\r\n", "");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].standsAlone);
+
     r = OneTimeCode::rank("code: 123456 expires soon", "");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_TRUE(r[0].standsAlone);  // a colon before it
