@@ -50,15 +50,13 @@ std::string plainTextHTML(const ParsedMessage& message, bool foldQuotes) {
     if (!foldQuotes) return plainDiv(text);
     const QuoteFolder::PlainSplit split = QuoteFolder::foldPlain(text);
     if (!split.quoted) return plainDiv(text);
-    return plainDiv(split.visible) +
-           "<details class=\"zq-quote\">"
-           "<summary class=\"zq-quote-bar\" title=\"Show or hide the quoted text (Q)\">"
-           "<span class=\"zq-quote-dots\" aria-hidden=\"true\">\u2022\u2022\u2022</span>"
-           "<span class=\"zq-quote-show\">Show quoted text</span>"
-           "<span class=\"zq-quote-hide\">Hide quoted text</span>"
-           "</summary>"
-           "<div class=\"zq-quote-body zq-plain\">" +
-           escapedAndLinked(*split.quoted) + "</div></details>";
+    std::string html = plainDiv(split.visible);
+    html += QuoteFolder::opening;
+    html += QuoteFolder::bar;
+    html += "<div class=\"zq-quote-body zq-plain\">";
+    html += escapedAndLinked(*split.quoted);
+    html += QuoteFolder::closing;
+    return html;
 }
 
 constexpr std::array<std::string_view, 10> kThreadRules{

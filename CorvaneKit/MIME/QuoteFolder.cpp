@@ -1,5 +1,6 @@
 #include "MIME/QuoteFolder.h"
 
+#include "Support/HashCombine.h"
 #include "Support/Text.h"
 
 #include <unicode/uchar.h>
@@ -132,4 +133,26 @@ QuoteFolder::PlainSplit QuoteFolder::foldPlain(std::string_view text) {
     return {std::string(text), std::nullopt};
 }
 
+std::string QuoteFolder::expanded(std::string_view html) {
+    std::string out;
+    out.reserve(html.size());
+    std::size_t from = 0;
+    for (std::size_t at = html.find(opening); at != std::string_view::npos; at = html.find(opening, from)) {
+        out.append(html.substr(from, at - from));
+        out.append(openedOpening);
+        from = at + opening.size();
+    }
+    out.append(html.substr(from));
+    return out;
+}
+
+bool QuoteFolder::hasFoldedQuote(std::string_view html) { return html.find(opening) != std::string_view::npos; }
+
 }  // namespace corvane
+
+std::size_t std::hash<corvane::QuoteFolder::PlainSplit>::operator()(
+    const corvane::QuoteFolder::PlainSplit& split) const noexcept {
+    std::size_t seed = std::hash<std::string>{}(split.visible);
+    corvane::hashCombine(seed, std::hash<std::optional<std::string>>{}(split.quoted));
+    return seed;
+}

@@ -93,3 +93,22 @@ TEST(QuoteFolderAlphanumericCount, CountsLettersMarksAndDigitsOfAnyScript) {
     EXPECT_EQ(QuoteFolder::alphanumericCount("e\xCC\x81"), 2u);  // e + combining acute
     EXPECT_EQ(QuoteFolder::alphanumericCount("日本 ٣"), 3u);
 }
+
+TEST(QuoteFolderBlock, ExpandedOpensEveryBlockOnce) {
+    const std::string folded = std::string("<p>Hi</p>") + std::string(QuoteFolder::opening) +
+                               std::string(QuoteFolder::bar) + std::string(QuoteFolder::bodyStart) + "old" +
+                               std::string(QuoteFolder::closing);
+    EXPECT_TRUE(QuoteFolder::hasFoldedQuote(folded));
+    const std::string opened = QuoteFolder::expanded(folded + folded);
+    EXPECT_EQ(opened.find(QuoteFolder::opening), std::string::npos);
+    EXPECT_NE(opened.find("<details class=\"zq-quote\" open>"), opened.rfind("<details class=\"zq-quote\" open>"));
+    EXPECT_EQ(QuoteFolder::expanded(opened), opened);
+    EXPECT_FALSE(QuoteFolder::hasFoldedQuote(opened));
+    EXPECT_FALSE(QuoteFolder::hasFoldedQuote("<p>plain</p>"));
+}
+
+TEST(QuoteFolderFoldPlain, EqualSplitsHashAlike) {
+    const Split a{"x", "y"};
+    EXPECT_EQ(std::hash<Split>{}(a), std::hash<Split>{}(Split{"x", "y"}));
+    EXPECT_NE(std::hash<Split>{}(a), std::hash<Split>{}(Split{"x", std::nullopt}));
+}
