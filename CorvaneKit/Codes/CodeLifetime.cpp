@@ -84,7 +84,7 @@ Date issuedAt(Date date, std::optional<Date> received, Date now) {
 }
 
 std::optional<double> statedLifetime(std::string_view input) {
-    const MailCharacters t(OneTimeCode::fold(characterPrefix(input, 6000)));
+    const MailCharacters t(OneTimeCode::fold(leadingCharacters(input, 6000)));
     const std::size_t n = t.size();
     std::size_t i = 0;
     while (i < n) {

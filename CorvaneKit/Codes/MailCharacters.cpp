@@ -30,7 +30,7 @@ MailCharacters::MailCharacters(std::string_view text) : text_(text) {
     });
 }
 
-std::string characterPrefix(std::string_view text, std::size_t n) {
+std::string leadingCharacters(std::string_view text, std::size_t n) {
     // A text of no more bytes than the limit has no more characters either.
     if (text.size() <= n) return std::string(text);
     return text::characterPrefix(text, n);

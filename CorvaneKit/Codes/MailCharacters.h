@@ -47,7 +47,7 @@ private:
 };
 
 // The first n characters of a text.
-std::string characterPrefix(std::string_view text, std::size_t n);
+std::string leadingCharacters(std::string_view text, std::size_t n);
 
 // Character properties by a character's first scalar, as the text tests read them.
 namespace CharacterClass {

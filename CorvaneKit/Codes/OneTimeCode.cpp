@@ -72,7 +72,7 @@ std::string foldOne(std::string_view character) {
     const std::string key(character);
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
     const std::string folded = text::foldedForSearch(character);
-    std::string result = folded.empty() ? key : characterPrefix(folded, 1);
+    std::string result = folded.empty() ? key : leadingCharacters(folded, 1);
     if (result.empty()) result = key;
     if (cache.size() > 4096) cache.clear();
     cache.emplace(key, result);
@@ -355,8 +355,8 @@ std::vector<Ranked> rank(std::string_view textIn, std::string_view subject) {
 }
 
 std::string preparedBody(std::string_view body) {
-    const std::string head = characterPrefix(body, 16000);
-    return characterPrefix(QuoteStripper::strip(head), 4000);
+    const std::string head = leadingCharacters(body, 16000);
+    return leadingCharacters(QuoteStripper::strip(head), 4000);
 }
 
 std::optional<std::string> best(std::string_view body, std::string_view subject) {

@@ -100,7 +100,7 @@ std::optional<SignInLink> SignInLink::find(std::string_view subject, std::string
         }
     }
 
-    const MailCharacters t(characterPrefix(body, 4000));
+    const MailCharacters t(leadingCharacters(body, 4000));
     const std::string lowered = text::asciiLowercased(t.text());
     std::size_t from = 0;
     while (true) {

@@ -167,3 +167,23 @@ TEST(CodeFinder, SignInLinks) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(CodeFinder, SurvivesBrokenText) {
+    // Invalid UTF-8, stray combining marks, CR without LF and tags left open: no crash, and the
+    // code after them is still found.
+    Message m;
+    m.subject = "\xff\xfe code \xcc\x81";
+    m.body = std::string("\xe2\x82 \x80\r\xcc\x81\xcc\x81 <a href=\"https://x.com/login") + "\nYour code: 918273\n";
+    m.html = "<a href='https://x.com/login><a <a href=\"\xff\">\xc3";
+    const auto f = m.find();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->code(), "918273");
+    m.body = std::string(5000, '9') + " code " + std::string(3000, '\xe9');
+    EXPECT_NO_FATAL_FAILURE((void)m.find());
+}
+
+}  // namespace
+}  // namespace corvane
