@@ -196,9 +196,9 @@ bool isColour(std::string_view colour) {
     return colour.size() == 7 && colour[0] == '#' && asciiRule(colour.substr(1), 6, 6, isHexDigit);
 }
 
-bool atMost(std::string_view text, std::size_t characters) {
+bool atMost(std::string_view value, std::size_t characters) {
     // Bytes bound characters from above: skip the count for short texts.
-    return text.size() <= characters || text::characterCount(text) <= characters;
+    return value.size() <= characters || text::characterCount(value) <= characters;
 }
 
 std::expected<void, BridgeError> fail(std::string_view key) {
@@ -327,11 +327,11 @@ std::expected<BridgeMessage, BridgeError> decode(std::string_view payload) {
     return message;
 }
 
-std::string clean(std::string_view text) {
+std::string clean(std::string_view input) {
     std::string kept;
-    kept.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t scalar = text::nextScalar(text, pos);
+    kept.reserve(input.size());
+    for (std::size_t pos = 0; pos < input.size();) {
+        const char32_t scalar = text::nextScalar(input, pos);
         const bool control = scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F);
         if (!control && !isBidiFormatting(scalar)) text::appendScalar(kept, scalar);
     }
