@@ -55,7 +55,9 @@ std::optional<CorvaneLink> CorvaneLink::fromString(std::string_view text) {
     if (text.size() < kPrefix.size() || text::asciiLowercased(text.substr(0, kPrefix.size())) != kPrefix) {
         return std::nullopt;
     }
-    if (!URLComponents::parse(text)) return std::nullopt;
+    // Only a well-formed URL in UTF-8 is read; its parts are then taken from the text as
+    // written, so a fragment stays part of the last path piece or of the query.
+    if (!text::isValidUtf8(text) || !URLComponents::parse(text)) return std::nullopt;
     const std::string_view rest = text.substr(kPrefix.size());
     const std::size_t question = rest.find('?');
     const std::string_view path = rest.substr(0, question);

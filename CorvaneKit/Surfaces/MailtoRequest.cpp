@@ -90,9 +90,9 @@ std::optional<MailtoRequest> MailtoRequest::fromString(std::string_view text) {
     if (text.size() < kMailtoPrefix.size() || text::asciiLowercased(text.substr(0, kMailtoPrefix.size())) != kMailtoPrefix) {
         return std::nullopt;
     }
-    // Only a well-formed URL is read; its parts are then taken from the text as written, so a
-    // fragment stays part of the address list or of the query's last field.
-    if (!URLComponents::parse(text)) return std::nullopt;
+    // Only a well-formed URL in UTF-8 is read; its parts are then taken from the text as
+    // written, so a fragment stays part of the address list or of the query's last field.
+    if (!text::isValidUtf8(text) || !URLComponents::parse(text)) return std::nullopt;
     const std::string_view rest = text.substr(kMailtoPrefix.size());
     const std::size_t question = rest.find('?');
     std::vector<std::string> to;
