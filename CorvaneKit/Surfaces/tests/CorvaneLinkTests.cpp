@@ -48,6 +48,7 @@ TEST(CorvaneLink, ReadsInboxComposeAndMessageLinks) {
         {kMessagePrefix + "%FF%FE/3", std::nullopt},
         {"corvane://message/E621E1F8C36C495A93FC0C247A3E6E5F/INBOX/3", std::nullopt},
         {"corvane://compose?subject=a b", std::nullopt},
+        {"corvane://compose?to=j@x.example\xDF\xDF", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -57,7 +57,7 @@ TEST(MailtoRequest, ReadsTheExamplesOfTheMailtoStandard) {
         EXPECT_EQ(request.body, c.body);
         EXPECT_EQ(request.inReplyTo, c.inReplyTo);
     }
-    for (const char* notMailto : {"", "mailto", "mail:a@x", "https://a.example/?mailto:a@x", "mailto:a@x.example?subject=a b"}) {
+    for (const char* notMailto : {"", "mailto", "mail:a@x", "https://a.example/?mailto:a@x", "mailto:a@x.example?subject=a b", "mailto:j@x.example\xDF"}) {
         EXPECT_FALSE(MailtoRequest::fromString(notMailto)) << notMailto;
     }
 }
