@@ -34,6 +34,14 @@ extern "C" int corvaneQuoteFoldFuzzOne(const std::uint8_t* data, std::size_t siz
         expected += QuoteFolder::closing;
         expected += input.substr(end);
         if (*folded != expected) __builtin_trap();
+        // The counts come from tables built in one walk; away from style sheets they must agree
+        // with reading the text of each range directly.
+        if (text::asciiLowercased(input).find("<style") == std::string::npos) {
+            const auto count = [&](std::size_t from, std::size_t to) {
+                return QuoteFolder::alphanumericCount(HTMLQuoteFolder::text(input, from, to));
+            };
+            if (count(end, input.size()) != 0 || count(0, start) < 1 || count(start, end) < 12) __builtin_trap();
+        }
         const std::string opened = QuoteFolder::expanded(*folded);
         if (QuoteFolder::hasFoldedQuote(opened) || QuoteFolder::expanded(opened) != opened) __builtin_trap();
     }
