@@ -1,5 +1,7 @@
 #include "Surfaces/KeyResolver.h"
 
+#include <cmath>
+
 #include "Support/Text.h"
 
 namespace corvane {
@@ -21,9 +23,13 @@ KeyResolver::Result KeyResolver::resolve(std::string_view key, TimePoint at) {
     if (pending_) {
         const Pending first = std::move(*pending_);
         pending_.reset();
-        // Compared in double seconds: a timeout of any size (or a key from before the first
-        // one) never overflows the clock's integer ticks.
-        const double elapsed = std::chrono::duration<double>(at - first.at).count();
+        // The difference in whole ticks, so that a key exactly at the timeout compares equal;
+        // two points too far apart to subtract are simply too late.
+        TimePoint::rep ticks = 0;
+        const bool overflow = __builtin_sub_overflow(at.time_since_epoch().count(),
+                                                     first.at.time_since_epoch().count(), &ticks);
+        const double elapsed =
+            overflow ? HUGE_VAL : std::chrono::duration<double>(TimePoint::duration(ticks)).count();
         if (elapsed <= chordTimeout_) {
             if (auto action = bound(keymap_, first.key + std::string(key))) return Result::perform(*action);
         }

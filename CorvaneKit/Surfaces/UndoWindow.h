@@ -83,13 +83,14 @@ private:
     static TimePoint advanced(TimePoint now, double seconds) {
         if (std::isnan(seconds)) return now;
         using Ticks = TimePoint::duration;
-        const long double wanted =
+        // In long double, which holds every tick count exactly, so that neither the sum nor the
+        // distance to the clock's ends can overflow.
+        const long double target =
+            static_cast<long double>(now.time_since_epoch().count()) +
             static_cast<long double>(seconds) * Ticks::period::den / Ticks::period::num;
-        const long double ahead = static_cast<long double>((TimePoint::max() - now).count());
-        const long double behind = static_cast<long double>((TimePoint::min() - now).count());
-        if (wanted >= ahead) return TimePoint::max();
-        if (wanted <= behind) return TimePoint::min();
-        return now + Ticks(static_cast<Ticks::rep>(std::llround(wanted)));
+        if (target >= static_cast<long double>(Ticks::max().count())) return TimePoint::max();
+        if (target <= static_cast<long double>(Ticks::min().count())) return TimePoint::min();
+        return TimePoint(Ticks(static_cast<Ticks::rep>(std::llround(target))));
     }
 
     static std::vector<Payload> payloads(std::vector<Entry> entries) {

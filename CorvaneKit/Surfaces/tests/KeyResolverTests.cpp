@@ -18,8 +18,9 @@ struct Step {
     bool pendingAfter;
 };
 
+// An uptime in nanoseconds that is no round number of seconds.
 void run(KeyResolver& resolver, std::initializer_list<Step> steps) {
-    const KeyResolver::TimePoint start{};
+    const KeyResolver::TimePoint start{std::chrono::nanoseconds(123'456'789'012'345)};
     for (const Step& step : steps) {
         EXPECT_EQ(resolver.resolve(step.key, start + step.at), step.expected)
             << step.key << " at " << step.at.count();
