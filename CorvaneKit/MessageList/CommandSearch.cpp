@@ -1,8 +1,11 @@
 #include "MessageList/CommandSearch.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Support/CharacterWalk.h"
+#include "Support/Text.h"
 
 namespace corvane::CommandSearch {
 
@@ -14,7 +17,63 @@ std::vector<std::string_view> characters(std::string_view text) {
     return out;
 }
 
+// Case- and diacritic-insensitive, without a locale, then trimmed of space separators and tabs
+// (line breaks stay).
+std::string normalized(std::string_view text) {
+    return std::string(text::trimWhitespace(text::foldedForSearch(text)));
+}
+
+std::vector<std::string_view> words(std::string_view field) { return text::nonEmptyPieces(field, ' '); }
+
+std::optional<int> baseScore(std::string_view field, std::string_view query) {
+    if (field == query) return 100;
+    if (field.starts_with(query)) return 90;
+    const std::vector<std::string_view> pieces = words(field);
+    if (std::any_of(pieces.begin(), pieces.end(), [&](std::string_view w) { return w.starts_with(query); }))
+        return 75;
+    if (field.find(query) != std::string_view::npos) return 55;
+    if (pieces.size() >= 2) {
+        std::string initials;
+        for (const std::string_view w : pieces) initials += characters(w).front();
+        if (initials.starts_with(query)) return 50;
+    }
+    if (isSubsequence(query, field)) return 30;
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<int> score(std::string_view query, const CommandItem& item) {
+    const std::string q = normalized(query);
+    if (q.empty()) return 0;
+    std::optional<int> best;
+    const auto consider = [&](std::string_view field, bool isTitle) {
+        if (field.empty()) return;
+        const auto base = baseScore(normalized(field), q);
+        if (!base) return;
+        const int s = isTitle ? *base : *base - 5;
+        if (!best || s > *best) best = s;
+    };
+    consider(item.title, true);
+    for (const std::string& keyword : item.keywords) consider(keyword, false);
+    consider(item.subtitle.value_or(""), false);
+    return best;
+}
+
+std::vector<CommandItem> search(std::string_view query, const std::vector<CommandItem>& catalogue,
+                                std::size_t limit) {
+    struct Hit {
+        int score;
+        std::size_t position;
+    };
+    std::vector<Hit> hits;
+    for (std::size_t i = 0; i < catalogue.size(); ++i)
+        if (auto s = score(query, catalogue[i])) hits.push_back({*s, i});
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.score > b.score; });
+    std::vector<CommandItem> out;
+    for (std::size_t i = 0; i < hits.size() && i < limit; ++i) out.push_back(catalogue[hits[i].position]);
+    return out;
+}
 
 bool isSubsequence(std::string_view query, std::string_view target) {
     const std::vector<std::string_view> wanted = characters(query);

@@ -52,9 +52,91 @@ bool startsSentence(std::string_view text, std::size_t at) {
     return false;
 }
 
+// ⌘ and ⌃ both become Ctrl, so the two Control shortcuts of the product move to Alt; and
+// Ctrl+Shift+U starts Unicode entry in GTK programs and IBus.
+constexpr std::array<KeyOverride, 4> keyTable{{
+    {"\u2303\u2318A", "Ctrl+Alt+A"},               // ⌃⌘A (Archive): Ctrl+A selects all
+    {"\u21E7\u2318U", "Ctrl+Alt+U"},               // ⇧⌘U (Mark Read / Unread)
+    {"\u23030", "Alt+0"},                          // ⌃0 (All Profiles), beside Alt+1…Alt+9
+    {"\u23031\u2026\u23039", "Alt+1\u2026Alt+9"},  // ⌃1…⌃9 (profiles): Ctrl+1…Ctrl+9 are the favourites
+}};
+
+constexpr std::array<std::string_view, 17> reservedKeys{
+    "Ctrl+A",      "Ctrl+C",        "Ctrl+V",        "Ctrl+X",          "Ctrl+Shift+U",
+    "Ctrl+Alt+T",  "Ctrl+Alt+L",    "Ctrl+Alt+D",    "Ctrl+Alt+Delete", "Ctrl+Alt+Backspace",
+    "Ctrl+Alt+Up", "Ctrl+Alt+Down", "Ctrl+Alt+Left", "Ctrl+Alt+Right",  "Ctrl+Alt+Tab",
+    "Ctrl+Q",      "Ctrl+W",
+};
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+// One shortcut of glyphs, such as "⇧⌘R", as "Ctrl+Shift+R".
+std::string oneMenuKey(std::string_view glyphs) {
+    struct Glyph {
+        std::string_view glyph;
+        std::string_view name;
+    };
+    static constexpr std::array<Glyph, 4> modifiers{
+        {{"\u2303", "Ctrl"}, {"\u2325", "Alt"}, {"\u21E7", "Shift"}, {"\u2318", "Ctrl"}}};
+    static constexpr std::array<Glyph, 4> keys{
+        {{"\u232B", "Backspace"}, {"\u21A9", "Return"}, {"\u2193", "Down"}, {"\u2191", "Up"}}};
+    bool ctrl = false, alt = false, shift = false;
+    for (bool more = true; more;) {
+        more = false;
+        for (const Glyph& m : modifiers) {
+            if (!glyphs.starts_with(m.glyph)) continue;
+            glyphs.remove_prefix(m.glyph.size());
+            (m.name == "Ctrl" ? ctrl : m.name == "Alt" ? alt : shift) = true;
+            more = true;
+        }
+    }
+    std::string out;
+    if (ctrl) out += "Ctrl+";
+    if (alt) out += "Alt+";
+    if (shift) out += "Shift+";
+    for (const Glyph& k : keys)
+        if (glyphs == k.glyph) return out + std::string(k.name);
+    return out + std::string(glyphs);
+}
+
 }  // namespace
 
 std::span<const Override> overrides() { return table; }
+
+std::span<const KeyOverride> keyOverrides() { return keyTable; }
+
+std::span<const std::string_view> desktopReservedKeys() { return reservedKeys; }
+
+std::string menuKeys(std::string_view glyphs) {
+    for (const KeyOverride& entry : keyTable)
+        if (entry.from == glyphs) return std::string(entry.to);
+    const std::size_t dots = glyphs.find(kEllipsis);
+    if (dots == std::string_view::npos) return oneMenuKey(glyphs);
+    return oneMenuKey(glyphs.substr(0, dots)) + std::string(kEllipsis) +
+           oneMenuKey(glyphs.substr(dots + kEllipsis.size()));
+}
+
+std::string spokenKeys(std::string_view glyphs) {
+    const std::string shown = menuKeys(glyphs);
+    std::string out;
+    std::string_view rest = shown;
+    while (!rest.empty()) {
+        if (rest.starts_with("Ctrl+")) {
+            out += "Control ";
+            rest.remove_prefix(5);
+        } else if (rest.starts_with(kEllipsis)) {
+            out += " to ";
+            rest.remove_prefix(kEllipsis.size());
+        } else if (rest.front() == '+' && rest.size() > 1) {
+            out += ' ';
+            rest.remove_prefix(1);
+        } else {
+            out += rest.front();
+            rest.remove_prefix(1);
+        }
+    }
+    return out;
+}
 
 std::string localized(std::string_view text) {
     std::string out;

@@ -23,4 +23,27 @@ std::span<const Override> overrides();
 // unchanged.
 std::string localized(std::string_view text);
 
+// --- Menu key equivalents ---------------------------------------------------------------------
+// The product writes a menu key as glyphs: modifiers in the order ⌃ ⌥ ⇧ ⌘, then the key ("⇧⌘R"),
+// and a range of keys as two such texts around "…" ("⌘1…⌘9"). Here ⌘ is Ctrl, ⌥ is Alt and ⌃
+// is Ctrl as well; where that makes two shortcuts one, or takes a key the desktop keeps for
+// itself, keyOverrides() says what is used instead.
+struct KeyOverride {
+    std::string_view from;  // the glyph text as the product writes it
+    std::string_view to;    // what is used here
+};
+std::span<const KeyOverride> keyOverrides();
+
+// Shortcuts that the desktop (or the input method) keeps for itself, or that every Linux
+// program gives another meaning: no menu key of ours may become one of them.
+std::span<const std::string_view> desktopReservedKeys();
+
+// The glyph text as shown here: "⇧⌘R" gives "Ctrl+Shift+R", "⌘⌫" "Ctrl+Backspace", "⌘1…⌘9"
+// "Ctrl+1…Ctrl+9"; an entry of keyOverrides() wins over the rule.
+std::string menuKeys(std::string_view glyphs);
+
+// The same in words for speech: "Ctrl+Shift+R" reads "Control Shift R", a range reads "Control 1
+// to Control 9".
+std::string spokenKeys(std::string_view glyphs);
+
 }  // namespace corvane::LinuxWording

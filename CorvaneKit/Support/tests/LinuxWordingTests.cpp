@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 namespace corvane {
 namespace {
@@ -43,6 +45,34 @@ TEST(LinuxWording, LeavesOtherWordsAlone) {
     for (const auto& entry : LinuxWording::overrides()) {
         EXPECT_FALSE(entry.from.empty());
         EXPECT_EQ(LinuxWording::localized(entry.to), entry.to) << "an override must not be overridden again";
+    }
+}
+
+TEST(LinuxWording, MenuKeysSayCtrlAndAlt) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"\u2318K", "Ctrl+K", "Control K"},
+        {"\u21E7\u2318R", "Ctrl+Shift+R", "Control Shift R"},
+        {"\u2325\u2318F", "Ctrl+Alt+F", "Control Alt F"},
+        {"\u2318\u232B", "Ctrl+Backspace", "Control Backspace"},
+        {"\u21E7\u2318\u21A9", "Ctrl+Shift+Return", "Control Shift Return"},
+        {"\u21E7\u2193", "Shift+Down", "Shift Down"},
+        {"\u2318/", "Ctrl+/", "Control /"},
+        {"\u23181\u2026\u23189", "Ctrl+1\u2026Ctrl+9", "Control 1 to Control 9"},
+        // Settled by the override table: the plain mapping would give Ctrl+A (select all), Ctrl+Shift+U
+        // (Unicode entry) and Ctrl+digits (the favourites).
+        {"\u2303\u2318A", "Ctrl+Alt+A", "Control Alt A"},
+        {"\u21E7\u2318U", "Ctrl+Alt+U", "Control Alt U"},
+        {"\u23031\u2026\u23039", "Alt+1\u2026Alt+9", "Alt 1 to Alt 9"},
+        {"\u23030", "Alt+0", "Alt 0"},
+    };
+    for (const auto& [glyphs, shown, spoken] : cases) {
+        EXPECT_EQ(LinuxWording::menuKeys(glyphs), shown) << glyphs;
+        EXPECT_EQ(LinuxWording::spokenKeys(glyphs), spoken) << glyphs;
+    }
+    const auto reserved = LinuxWording::desktopReservedKeys();
+    for (const auto& entry : LinuxWording::keyOverrides()) {
+        EXPECT_NE(LinuxWording::menuKeys(entry.from), entry.from);
+        EXPECT_EQ(std::find(reserved.begin(), reserved.end(), entry.to), reserved.end()) << entry.to;
     }
 }
 

@@ -1,0 +1,84 @@
+#include "Surfaces/SettingsSearch.h"
+
+#include <algorithm>
+
+#include <unicode/uchar.h>
+
+#include "Support/CharacterWalk.h"
+#include "Support/Text.h"
+
+namespace corvane::SettingsSearch {
+
+namespace {
+
+std::string folded(std::string_view text) { return text::foldedForSearch(text::lowercased(text)); }
+
+// A character is a letter or a number by its first scalar.
+bool isWordCharacter(std::string_view character) {
+    std::size_t at = 0;
+    const auto scalar = static_cast<UChar32>(text::nextScalar(character, at));
+    return u_isalpha(scalar) || (U_GET_GC_MASK(scalar) & U_GC_N_MASK) != 0;
+}
+
+bool anyBeginsWith(const std::vector<std::string>& words, std::string_view token) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& w) { return w.starts_with(token); });
+}
+
+}  // namespace
+
+std::vector<std::string> tokens(std::string_view text) {
+    std::vector<std::string> out;
+    std::string run;
+    forEachCharacter(folded(text), [&](std::string_view c) {
+        if (isWordCharacter(c)) {
+            run += c;
+        } else if (!run.empty()) {
+            out.push_back(std::move(run));
+            run.clear();
+        }
+    });
+    if (!run.empty()) out.push_back(std::move(run));
+    return out;
+}
+
+std::optional<int> score(const std::vector<std::string>& queryTokens, const SettingsSearchEntry& entry) {
+    const std::vector<std::string> titleWords = tokens(entry.title);
+    std::vector<std::string> keywordWords;
+    for (const std::string& keyword : entry.keywords)
+        for (std::string& word : tokens(keyword)) keywordWords.push_back(std::move(word));
+    const std::string foldedTitle = folded(entry.title);
+    int total = 0;
+    for (std::size_t i = 0; i < queryTokens.size(); ++i) {
+        const std::string& token = queryTokens[i];
+        if (i == 0 && foldedTitle.starts_with(token))
+            total += 4;
+        else if (anyBeginsWith(titleWords, token))
+            total += 3;
+        else if (anyBeginsWith(keywordWords, token))
+            total += 1;
+        else
+            return std::nullopt;
+    }
+    return total;
+}
+
+std::vector<SettingsSearchEntry> search(std::string_view query,
+                                        const std::vector<SettingsSearchEntry>& entries) {
+    const std::vector<std::string> queryTokens = tokens(query);
+    if (queryTokens.empty()) return {};
+    struct Hit {
+        int score;
+        std::size_t position;
+    };
+    std::vector<Hit> hits;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (auto s = score(queryTokens, entries[i])) hits.push_back({*s, i});
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.score > b.score; });
+    std::vector<SettingsSearchEntry> out;
+    out.reserve(hits.size());
+    for (const Hit& h : hits) out.push_back(entries[h.position]);
+    return out;
+}
+
+}  // namespace corvane::SettingsSearch
