@@ -49,13 +49,10 @@ TEST(QuietHours, ContainsWithinTheDayAcrossMidnightAndOnWeekends) {
         QuietHours(1320, 420, false).contains(at("2026-06-10T21:30:00Z"), *calendarIn("America/New_York")));
 
     // The weekend is the calendar's region's: Friday and Saturday in Israel.
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::GregorianCalendar israel(icu::TimeZone::createTimeZone("Asia/Jerusalem"), icu::Locale("he_IL"),
-                                        status);
-    ASSERT_TRUE(U_SUCCESS(status));
+    const auto israel = calendarIn("Asia/Jerusalem", icu::Locale("he_IL"));
     const QuietHours weekend(0, 0, true);
-    EXPECT_TRUE(weekend.contains(at("2026-06-12T12:00:00+03:00"), israel));   // Friday
-    EXPECT_FALSE(weekend.contains(at("2026-06-14T12:00:00+03:00"), israel));  // Sunday
+    EXPECT_TRUE(weekend.contains(at("2026-06-12T12:00:00+03:00"), *israel));   // Friday
+    EXPECT_FALSE(weekend.contains(at("2026-06-14T12:00:00+03:00"), *israel));  // Sunday
 }
 
 // The wall clock jumps: Berlin skips 02:00-03:00 on 2026-03-29 and repeats 02:00-03:00 on
