@@ -12,6 +12,7 @@
 #include "MIME/ParsedMessage.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
+#include "Support/URLComponents.h"
 
 namespace corvane {
 
@@ -47,32 +48,11 @@ const ResponseRow& row(CalendarInvite::Response response) {
     return responseRows.front();
 }
 
-bool isSchemeCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
-
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// An absolute URI by RFC 3986's syntax: a scheme, ":", then only unreserved, reserved and
-// percent-escaped characters. A link shown on the card must name its scheme.
-bool formsURL(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
-    const char first = text.front();
-    if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))) return false;
-    if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeCharacter)) return false;
-    static constexpr std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=";
-    for (std::size_t i = colon + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%') {
-            if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return false;
-            i += 2;
-        } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     allowed.find(c) != std::string_view::npos)) {
-            return false;
-        }
-    }
-    return true;
+// An absolute URL in ASCII: a link shown on the card must name its scheme.
+std::optional<URLComponents> absoluteURL(std::string_view text) {
+    auto url = URLComponents::parse(text);
+    if (!url || !url->scheme() || !text::isASCII(text)) return std::nullopt;
+    return url;
 }
 
 // A TEXT property unescaped and trimmed of white space and line breaks; absent when empty.
@@ -94,10 +74,12 @@ bool CalendarInvite::expectsReply() const { return method == Method::request && 
 
 std::optional<std::string> CalendarInvite::locationURL() const {
     if (!location) return std::nullopt;
+    // A link shown on the card: a whole web address with a host part, in ASCII.
     const std::string_view trimmed = text::trimWhitespace(*location);
-    const std::string lower = text::asciiLowercased(trimmed);
-    if (!lower.starts_with("https://") && !lower.starts_with("http://")) return std::nullopt;
-    if (trimmed.find(' ') != std::string_view::npos || !formsURL(trimmed)) return std::nullopt;
+    const auto url = absoluteURL(trimmed);
+    if (!url || !url->percentEncodedHost()) return std::nullopt;
+    const std::string scheme = text::asciiLowercased(*url->scheme());
+    if (scheme != "https" && scheme != "http") return std::nullopt;
     return std::string(trimmed);
 }
 
@@ -226,7 +208,7 @@ std::optional<CalendarInvite> inviteFrom(std::string_view source, const icu::Cal
     invite.description = textValue(event, "DESCRIPTION");
     if (const ICalProperty* url = event.property("URL")) {
         const std::string_view trimmed = text::trimWhitespace(url->value);
-        if (formsURL(trimmed)) invite.url = std::string(trimmed);
+        if (absoluteURL(trimmed)) invite.url = std::string(trimmed);
     }
     if (const ICalProperty* organizer = event.property("ORGANIZER")) invite.organizer = CalendarPerson::fromProperty(*organizer);
     for (const ICalProperty* attendee : event.propertiesNamed("ATTENDEE")) {

@@ -4,6 +4,7 @@
 #include "Accounts/PasswordProviderPresets.h"
 #include "SignIn/GmailAppPassword.h"
 #include "Support/Text.h"
+#include "Support/URLComponents.h"
 
 #include <unicode/uchar.h>
 
@@ -61,19 +62,10 @@ std::string cleaned(std::string_view password, std::optional<std::string_view> p
 
 namespace {
 
-// An absolute URL: a scheme (a letter, then letters, digits, "+", "-", "."), ":" and more, with
-// no white space or control characters.
+// An absolute URL: a scheme, ":" and more.
 bool isAbsoluteURL(std::string_view url) {
-    const std::size_t colon = url.find(':');
-    if (colon == 0 || colon == std::string_view::npos || colon + 1 == url.size()) return false;
-    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!isAlpha(url[0])) return false;
-    for (std::size_t i = 1; i < colon; ++i) {
-        const char c = url[i];
-        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
-    }
-    return std::none_of(url.begin(), url.end(),
-                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
+    const auto components = URLComponents::parse(url);
+    return components && components->scheme() && url.size() > components->scheme()->size() + 1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "SignIn/FormEncoding.h"
 #include "Support/Text.h"
+#include "Support/URLComponents.h"
 #include "Support/Uuid.h"
 
 #include <utility>
@@ -71,8 +72,9 @@ std::optional<OAuthConfiguration> OAuthConfiguration::bundledMicrosoft(
 }
 
 std::string OAuthConfiguration::callbackScheme() const {
-    const std::size_t separator = redirectURI.find("://");
-    return separator == std::string::npos ? redirectURI : redirectURI.substr(0, separator);
+    const auto url = URLComponents::parse(redirectURI);
+    if (!url || !url->scheme() || !url->percentEncodedHost()) return redirectURI;
+    return std::string(*url->scheme());
 }
 
 std::string OAuthConfiguration::authorizationURL(const PKCE& pkce, std::string_view state,

@@ -42,7 +42,8 @@ struct OAuthConfiguration {
     // no usable id, in which case Microsoft sign-in is not offered.
     static std::optional<OAuthConfiguration> bundledMicrosoft(std::optional<std::uint16_t> redirectPort = {});
 
-    // The part of redirectURI before its first "://": "http" for the loopback redirect.
+    // The scheme of redirectURI, which names a host ("http" for the loopback redirect); the whole
+    // text when it is no such URL.
     std::string callbackScheme() const;
 
     // The URL the browser opens. Uses the PKCE value's challenge only; a login hint that is

@@ -1,7 +1,8 @@
 #pragma once
-// One entry of a List-Unsubscribe header read as a URL, strictly by RFC 3986: any character the
-// grammar does not allow (a space, a quote, non-ASCII text, a malformed "%" escape) makes the
-// whole text no URL. Keeps the pieces the unsubscribe choice needs: scheme, host, path and query.
+// One entry of a List-Unsubscribe header read as a URL by the shared URLComponents parser, and
+// more strictly: any character RFC 3986 does not allow (a space, a quote, non-ASCII text, a
+// malformed "%" escape) makes the whole text no URL, and so does a relative reference. Keeps the
+// pieces the unsubscribe choice needs: scheme, host, path and query.
 #include <optional>
 #include <string>
 #include <string_view>

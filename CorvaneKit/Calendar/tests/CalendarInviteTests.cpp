@@ -64,7 +64,11 @@ TEST(CalendarInviteFields, ScalarFields) {
                                                        {"METHOD:X-NEW\n", CalendarInvite::Method::none},
                                                        {"", CalendarInvite::Method::none}})
         EXPECT_EQ(invite("", c.line)->method, c.method) << c.line;
-    EXPECT_EQ(invite("URL:not a url\n")->url, std::nullopt);
+    for (const char* notURL :
+         {"not a url", "//a.example/x", "https://a.example/%zz", "https://a.example/\xC3\xA9"})
+        EXPECT_EQ(invite(std::string("URL:") + notURL + "\n")->url, std::nullopt) << notURL;
+    EXPECT_EQ(invite("URL:urn:uuid:6e8bc430-9c3a-11d9-9669-0800200c9a66\n")->url,
+              "urn:uuid:6e8bc430-9c3a-11d9-9669-0800200c9a66");
 }
 
 TEST(CalendarInviteFields, EndsAndDurations) {
@@ -152,11 +156,16 @@ TEST(CalendarInviteQuestions, CancelledRepliesLinksAndAttendees) {
         const char* location;
         std::optional<std::string> link;
     };
-    for (const LinkCase& c : std::vector<LinkCase>{{"https://meet.example/abc   ", "https://meet.example/abc"},
-                                                   {"HTTP://Meet.Example/A", "HTTP://Meet.Example/A"},
-                                                   {"Room 4\\, https://meet.example/abc", std::nullopt},
-                                                   {"ftp://files.example/x", std::nullopt},
-                                                   {"Room 4", std::nullopt}})
+    for (const LinkCase& c :
+         std::vector<LinkCase>{{"https://meet.example/abc   ", "https://meet.example/abc"},
+                               {"HTTP://Meet.Example/A", "HTTP://Meet.Example/A"},
+                               {"Room 4\\, https://meet.example/abc", std::nullopt},
+                               {"ftp://files.example/x", std::nullopt},
+                               {"https:meet.example/abc", std::nullopt},
+                               {"https://meet.example/%zz", std::nullopt},
+                               {"https://meet.example/caf\xC3\xA9", std::nullopt},
+                               {"https://meet.example:port/abc", std::nullopt},
+                               {"Room 4", std::nullopt}})
         EXPECT_EQ(invite(std::string("LOCATION:") + c.location + "\n")->locationURL(), c.link) << c.location;
 
     const auto people = invite("ATTENDEE:mailto:first@x.example\nATTENDEE;CN=Me:mailto:Me@Home.example\n");

@@ -8,6 +8,7 @@
 
 #include "Compose/WhenParser.h"
 #include "Support/Date.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
@@ -15,13 +16,7 @@ namespace {
 using Kind = WhenParser::Result::Kind;
 
 // Berlin: clocks go forward on 29 March 2026 (02:00 to 03:00) and back on 25 October (03:00 to 02:00).
-std::unique_ptr<icu::Calendar> berlin() {
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone("Europe/Berlin"),
-                                                             icu::Locale("en_US"), status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    return calendar;
-}
+std::unique_ptr<icu::Calendar> berlin() { return testing::calendarIn("Europe/Berlin", icu::Locale("en_US")); }
 
 // A Berlin wall time (the first of two in the repeated hour).
 Date local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {

@@ -14,32 +14,20 @@
 #include <vector>
 
 #include "MessageList/SnoozeScheduler.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
 
 using std::chrono::nanoseconds;
 using std::chrono::seconds;
-
-std::unique_ptr<icu::Calendar> gregorianIn(const char* zone) {
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(zone),
-                                                             icu::Locale::getRoot(), status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    return calendar;
-}
-
-// "2026-06-09T09:10:00+02:00" as a Date.
-Date at(std::string_view iso) {
-    const auto date = iso8601::parse(iso);
-    EXPECT_TRUE(date.has_value()) << iso;
-    return date.value_or(Date{});
-}
+using testing::at;
+using testing::calendarIn;
 
 // The snooze times of the app: morning 8, evening 20, three hours for Later Today.
 SnoozeScheduler scheduler(const char* zone, Date now, int morning = 8, int evening = 20, int later = 3) {
     return SnoozeScheduler(
-        *gregorianIn(zone), [now] { return now; }, morning, evening, later);
+        *calendarIn(zone), [now] { return now; }, morning, evening, later);
 }
 
 std::string describe(const std::vector<SnoozeChoice>& choices) {

@@ -8,13 +8,13 @@
 #include "Organize/AccountBadge.h"
 #include "Organize/MailProfile.h"
 #include "Organize/ProfileSuggestion.h"
-#include "Store/tests/SearchTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
 
 using testing::at;
-using testing::gregorianIn;
+using testing::calendarIn;
 
 MailProfile named(std::string name) {
     MailProfile profile;
@@ -45,7 +45,7 @@ TEST(MailProfile, DisplayNameAndInitials) {
 }
 
 TEST(MailProfile, QuietAndCaption) {
-    const auto berlin = gregorianIn("Europe/Berlin");
+    const auto berlin = calendarIn("Europe/Berlin");
     const Date now = at("2026-06-10T06:00:00+02:00");  // a Wednesday
     MailProfile profile = named("Work");
     EXPECT_FALSE(profile.isQuiet(now, *berlin));

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "Organize/ProfileBook.h"
-#include "Store/tests/SearchTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
 
 using testing::at;
-using testing::gregorianIn;
+using testing::calendarIn;
 
 MailProfile quietProfile(std::vector<Uuid> accounts, std::optional<QuietHours> hours, bool enabled = true) {
     MailProfile made;
@@ -26,7 +26,7 @@ MailProfile quietProfile(std::vector<Uuid> accounts, std::optional<QuietHours> h
 std::string formatted(const std::optional<Date>& date) { return date ? iso8601::format(*date) : "none"; }
 
 TEST(ProfileBookQuiet, GateAcrossProfiles) {
-    const auto berlin = gregorianIn("Europe/Berlin");
+    const auto berlin = calendarIn("Europe/Berlin");
     const Uuid lone = Uuid::random(), shared = Uuid::random(), off = Uuid::random();
     ProfileBook book;
     // Night hours in one profile, office hours in the other: the shared account may notify
@@ -59,7 +59,7 @@ TEST(ProfileBookQuiet, GateAcrossProfiles) {
 }
 
 TEST(ProfileBookQuiet, QuietUntilAndItsExpiry) {
-    const auto berlin = gregorianIn("Europe/Berlin");
+    const auto berlin = calendarIn("Europe/Berlin");
     const Uuid account = Uuid::random();
     ProfileBook book;
     book.profiles = {quietProfile({account}, std::nullopt)};
@@ -79,8 +79,8 @@ TEST(ProfileBookQuiet, QuietUntilAndItsExpiry) {
 }
 
 TEST(ProfileBookQuiet, NextChangePerProfileAcrossMidnightAndClockChanges) {
-    const auto berlin = gregorianIn("Europe/Berlin");
-    const auto newYork = gregorianIn("America/New_York");
+    const auto berlin = calendarIn("Europe/Berlin");
+    const auto newYork = calendarIn("America/New_York");
     const QuietHours night(1320, 420, false);
     const QuietHours nightAndWeekend(1320, 420, true);
     const QuietHours small(150, 360, false);  // 02:30-06:00, inside Berlin's changing hour

@@ -4,17 +4,17 @@
 
 #include "Organize/QuietHours.h"
 #include "Organize/WallClock.h"
-#include "Store/tests/SearchTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
 
 using testing::at;
-using testing::gregorianIn;
+using testing::calendarIn;
 
 // 2026-06-10 is a Wednesday, 2026-06-13 a Saturday.
 TEST(QuietHours, ContainsWithinTheDayAcrossMidnightAndOnWeekends) {
-    const auto berlin = gregorianIn("Europe/Berlin");
+    const auto berlin = calendarIn("Europe/Berlin");
     const struct {
         QuietHours hours;
         const char* moment;
@@ -46,23 +46,20 @@ TEST(QuietHours, ContainsWithinTheDayAcrossMidnightAndOnWeekends) {
         EXPECT_EQ(c.hours.contains(at(c.moment), *berlin), c.quiet)
             << c.hours.summary() << " at " << c.moment;
     EXPECT_FALSE(
-        QuietHours(1320, 420, false).contains(at("2026-06-10T21:30:00Z"), *gregorianIn("America/New_York")));
+        QuietHours(1320, 420, false).contains(at("2026-06-10T21:30:00Z"), *calendarIn("America/New_York")));
 
     // The weekend is the calendar's region's: Friday and Saturday in Israel.
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::GregorianCalendar israel(icu::TimeZone::createTimeZone("Asia/Jerusalem"), icu::Locale("he_IL"),
-                                        status);
-    ASSERT_TRUE(U_SUCCESS(status));
+    const auto israel = calendarIn("Asia/Jerusalem", icu::Locale("he_IL"));
     const QuietHours weekend(0, 0, true);
-    EXPECT_TRUE(weekend.contains(at("2026-06-12T12:00:00+03:00"), israel));   // Friday
-    EXPECT_FALSE(weekend.contains(at("2026-06-14T12:00:00+03:00"), israel));  // Sunday
+    EXPECT_TRUE(weekend.contains(at("2026-06-12T12:00:00+03:00"), *israel));   // Friday
+    EXPECT_FALSE(weekend.contains(at("2026-06-14T12:00:00+03:00"), *israel));  // Sunday
 }
 
 // The wall clock jumps: Berlin skips 02:00-03:00 on 2026-03-29 and repeats 02:00-03:00 on
 // 2026-10-25; New York skips 02:00-03:00 on 2026-03-08 and repeats 01:00-02:00 on 2026-11-01.
 TEST(QuietHours, ContainsReadsTheWallClockAcrossDaylightSavingChanges) {
-    const auto berlin = gregorianIn("Europe/Berlin");
-    const auto newYork = gregorianIn("America/New_York");
+    const auto berlin = calendarIn("Europe/Berlin");
+    const auto newYork = calendarIn("America/New_York");
     const QuietHours lateNight(1320, 150, false);                               // 22:00-02:30
     EXPECT_TRUE(lateNight.contains(at("2026-10-25T02:29:00+02:00"), *berlin));  // first 02:29
     EXPECT_TRUE(lateNight.contains(at("2026-10-25T02:29:00+01:00"), *berlin));  // the repeated one
@@ -99,8 +96,8 @@ TEST(QuietHours, SummaryAndJson) {
 }
 
 TEST(WallClock, NextTimeOfDayTakesTheNextExistingAndTheFirstRepeatedTime) {
-    const auto berlin = gregorianIn("Europe/Berlin");
-    const auto newYork = gregorianIn("America/New_York");
+    const auto berlin = calendarIn("Europe/Berlin");
+    const auto newYork = calendarIn("America/New_York");
     const struct {
         const icu::Calendar* calendar;
         const char* after;

@@ -3,10 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Protocols/X509Summary.h"
@@ -18,25 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-std::filesystem::path corpusDirectory() {
-    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                             "CorvaneKit" / "Protocols" / "fuzz" / "corpus");
-}
-
 void replay(const std::vector<std::uint8_t>& bytes) { LLVMFuzzerTestOneInput(bytes.data(), bytes.size()); }
 
 TEST(DERFuzzCorpus, EveryCorpusFileReplays) {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>()};
-        SCOPED_TRACE(entry.path().filename().string());
-        replay(bytes);
-        ++count;
-    }
-    EXPECT_GE(count, 12u);
+    EXPECT_GE(corvane::testing::replayFuzzCorpus("Protocols", "corpus", LLVMFuzzerTestOneInput), 12u);
 }
 
 TEST(DERFuzzCorpus, WideInputsAreReadWhole) {

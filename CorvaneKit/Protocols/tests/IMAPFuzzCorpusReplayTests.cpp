@@ -3,12 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
+#include <string_view>
+
 #include "Support/tests/FuzzCorpus.h"
 
 // The build compiles the fuzz target into this test binary.
@@ -16,28 +13,12 @@ extern "C" int corvaneImapFuzzOne(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
-std::filesystem::path corpusDirectory() {
-    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                             "CorvaneKit" / "Protocols" / "fuzz" / "imap-corpus");
-}
-
-void replay(const std::string& bytes) {
-    corvaneImapFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
+void replay(std::string_view bytes) { corvane::testing::replayFuzzInput(corvaneImapFuzzOne, bytes); }
 
 }  // namespace
 
 TEST(IMAPFuzzCorpus, EveryCorpusFileReplays) {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        SCOPED_TRACE(entry.path().filename().string());
-        replay(bytes);
-        ++count;
-    }
-    EXPECT_GE(count, 12u);
+    EXPECT_GE(corvane::testing::replayFuzzCorpus("Protocols", "imap-corpus", corvaneImapFuzzOne), 12u);
 }
 
 // The time these take is measured by bench_protocols_hostile.

@@ -13,6 +13,7 @@
 #include "Protocols/TLSCertificateReport.h"
 #include "Protocols/TLSFingerprint.h"
 #include "Protocols/tests/CertificateTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
@@ -22,7 +23,7 @@ using Problem = TLSCertificateReport::Problem;
 const std::string kFingerprint = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
 const std::string kOther = "ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100";
 
-Date at(const char* iso) { return *iso8601::parse(iso); }
+using testing::at;
 
 // Sentences are written in the user's locale and time zone: pin both for the test.
 class TLSCertificateReportTest : public ::testing::Test {

@@ -32,6 +32,9 @@ TEST(OAuthConfiguration, Microsoft) {
                                                   "https://outlook.office.com/SMTP.Send", "offline_access"}));
     EXPECT_EQ(c.redirectURI, "http://localhost:53682/");
     EXPECT_EQ(c.callbackScheme(), "http");
+    OAuthConfiguration app = c;
+    app.redirectURI = "msauth.example.mail://auth";
+    EXPECT_EQ(app.callbackScheme(), "msauth.example.mail");
     EXPECT_EQ(OAuthConfiguration::microsoft(kClientID).redirectURI, "http://localhost/");
     EXPECT_NE(OAuthConfiguration::microsoft(kClientID, 1), OAuthConfiguration::microsoft(kClientID, 2));
 }

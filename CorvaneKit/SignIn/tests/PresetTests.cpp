@@ -139,8 +139,12 @@ TEST(PasswordProviderPresets, PickerAndPages) {
     EXPECT_EQ(AppPassword::appPasswordURL(withID("proton"), ""), presets::protonBridge().appPasswordURL);
     EXPECT_FALSE(AppPassword::appPasswordURL(withID("microsoft365"), "a@b.com"));
     AccountPreset broken = withID("aol");
-    broken.appPasswordURL = "not a url";
-    EXPECT_FALSE(AppPassword::appPasswordURL(broken, "a@aol.com"));
+    for (const char* notURL : {"not a url", "https:", "1https://a.example/", "https://a.example/%zz"}) {
+        broken.appPasswordURL = notURL;
+        EXPECT_FALSE(AppPassword::appPasswordURL(broken, "a@aol.com")) << notURL;
+    }
+    broken.appPasswordURL = "https://a.example/path?x=1#top";
+    EXPECT_EQ(AppPassword::appPasswordURL(broken, "a@aol.com"), "https://a.example/path?x=1#top");
 }
 
 TEST(ProviderDetector, Guesses) {

@@ -7,7 +7,7 @@
 
 #include "Store/SearchDate.h"
 #include "Store/SearchTerm.h"
-#include "Store/tests/SearchTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
@@ -51,7 +51,7 @@ TEST(SearchDateRelative, ParseAndWords) {
 }
 
 TEST(SearchDateParse, RangesInTheCalendarsZone) {
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     const Date now = at("2026-11-20T10:00:00Z");
     using Range = SearchDate::Range;
     struct Case {
@@ -95,7 +95,7 @@ TEST(SearchDateParse, RangesInTheCalendarsZone) {
 }
 
 TEST(SearchDateParse, CalendarArithmeticAndDayEdges) {
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     // A month back from 31 March is the last day of February, not a roll into March.
     // (Berlin is on summer time on 31 March, so the wall time 12:00 is 11:00 UTC in February.)
     EXPECT_EQ(SearchDate::parse("1m", *berlin, at("2026-03-31T10:00:00Z"))->start,
@@ -110,7 +110,7 @@ TEST(SearchDateParse, CalendarArithmeticAndDayEdges) {
               (SearchDate::Range{at("2026-11-19T23:00:00Z"), at("2026-11-20T23:00:00Z")}));
     // Beirut skips its midnight when summer time starts: that day begins at 01:00, and the day
     // before it ends there.
-    const auto beirut = testing::gregorianIn("Asia/Beirut");
+    const auto beirut = testing::calendarIn("Asia/Beirut");
     EXPECT_EQ(SearchDate::parse("2026-03-29", *beirut, at("2026-11-20T10:00:00Z")),
               (SearchDate::Range{at("2026-03-28T22:00:00Z"), at("2026-03-29T21:00:00Z")}));
     EXPECT_EQ(SearchDate::parse("2026-03-28", *beirut, at("2026-11-20T10:00:00Z"))->end,
@@ -118,7 +118,7 @@ TEST(SearchDateParse, CalendarArithmeticAndDayEdges) {
 }
 
 TEST(SearchDateDescribe, Texts) {
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     const icu::Locale english("en_US");
     const Date now = at("2026-11-20T10:00:00Z");
     struct Case {

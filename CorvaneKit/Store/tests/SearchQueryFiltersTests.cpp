@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Store/SearchQuery.h"
-#include "Store/tests/SearchTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
@@ -40,7 +40,7 @@ TEST(SearchQueryFilters, LastMatchingTermWins) {
 
 TEST(SearchQueryFilters, DateWindow) {
     // Berlin is an hour ahead of UTC in November.
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     const Date now = at("2026-11-20T10:00:00Z");
     using Window = SearchQuery::DateWindow;
     struct Case {

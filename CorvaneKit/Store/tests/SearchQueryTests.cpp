@@ -9,8 +9,8 @@
 #include "Accounts/MessageSummary.h"
 #include "Store/SearchQuery.h"
 #include "Store/SearchSuggest.h"
-#include "Store/tests/SearchTestSupport.h"
 #include "Support/Json.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
@@ -117,7 +117,7 @@ TEST(SearchQueryParse, GeneratedTextsRoundTrip) {
         "is:",    "unread", "has:",    "files",  "label:", "desk:",  "account:", "all",    "before:",
         "after:", "2d",     "2026-03", "today",  "x",      "\u00E9", "e\u0301",  "\u0301", "\u0130",
         "\u00DF", "\uFB01", "\xFF",    "\xC3",   "!",      "\u201C", "in:",      "Trash",  "\u0600"};
-    const auto calendar = testing::gregorianIn("Europe/Berlin");
+    const auto calendar = testing::calendarIn("Europe/Berlin");
     const icu::Locale english("en_US");
     const Date now = testing::at("2026-11-20T10:00:00Z");
     MessageSummary message;

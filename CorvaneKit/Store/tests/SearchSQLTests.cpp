@@ -12,8 +12,8 @@
 #include "Store/SQLiteMessageStore.h"
 #include "Store/SearchQuery.h"
 #include "Store/tests/SearchSQLCorpus.h"
-#include "Store/tests/SearchTestSupport.h"
 #include "StoreTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
@@ -44,7 +44,7 @@ protected:
     }
 
     SQLiteDatabase db{":memory:", false};
-    std::unique_ptr<icu::Calendar> utc = testing::gregorianIn("UTC");
+    std::unique_ptr<icu::Calendar> utc = testing::calendarIn("UTC");
 };
 
 const std::string kText = "m.id IN (SELECT rowid FROM message_text WHERE message_text MATCH ?)";
@@ -412,7 +412,7 @@ TEST_F(SearchResultsTest, FullTextIndexFoldsCharacterByCharacter) {
         testing::summary(1107, 1'600'000'007, "Kurz vor Stra\u0301ße"),  // a combining accent inside
     };
     ASSERT_TRUE(await(store->storeMessages(messages, "INBOX", 7)).has_value());
-    const auto calendar = testing::gregorianIn("UTC");
+    const auto calendar = testing::calendarIn("UTC");
     struct Case {
         std::string typed;
         std::vector<std::uint32_t> store;   // what the full-text index finds, newest first

@@ -8,7 +8,7 @@
 #include "Accounts/MessageSummary.h"
 #include "Store/SearchQuery.h"
 #include "Store/SearchSuggest.h"
-#include "Store/tests/SearchTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 
 namespace corvane {
 namespace {
@@ -140,7 +140,7 @@ TEST(SearchTermChips, TitlesAndSymbols) {
 }
 
 TEST(SearchQueryDescription, OneLine) {
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     const icu::Locale english("en_US");
     const Date now = at("2026-11-20T10:00:00Z");
     struct Case {
@@ -187,7 +187,7 @@ MessageSummary summary(std::string mailbox, std::string subject, std::string sni
 }
 
 TEST(SearchQueryMatching, MessagesInMemory) {
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     const Date now = at("2026-11-20T10:00:00Z");
     const MessageSummary a =
         summary("[Gmail]/All Mail", "Caf\u00E9 order", "Your invoice",

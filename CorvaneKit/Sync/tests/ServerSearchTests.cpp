@@ -10,6 +10,7 @@
 #include <unicode/timezone.h>
 
 #include "Store/SearchQuery.h"
+#include "Support/tests/TestCalendar.h"
 #include "Sync/ServerSearch.h"
 
 namespace corvane {
@@ -115,13 +116,7 @@ TEST(ServerSearch, MergedIsNewestFirstWithLocalResultsFirstOnTies) {
               (std::vector<std::string>{"INBOX/1", "Archive/8", "Archive/7", "INBOX/2"}));
 }
 
-std::unique_ptr<icu::Calendar> calendarIn(const char* zone) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::createTimeZone(zone), icu::Locale::getRoot(), status));
-    EXPECT_TRUE(U_SUCCESS(status));
-    return calendar;
-}
+using testing::calendarIn;
 
 TEST(ServerSearch, Subtitle) {
     const auto utc = calendarIn("UTC");

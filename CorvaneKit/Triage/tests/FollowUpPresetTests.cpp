@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "Support/tests/TestCalendar.h"
 #include "Triage/FollowUpPreset.h"
 
 namespace corvane {
@@ -21,18 +22,15 @@ TEST(FollowUpPreset, OnlyTheOfferedDayCounts) {
 }
 
 TEST(FollowUpPreset, DueDateCountsCalendarDays) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> berlin(icu::Calendar::createInstance(
-        icu::TimeZone::createTimeZone("Europe/Berlin"), icu::Locale::getRoot(), status));
-    ASSERT_TRUE(U_SUCCESS(status));
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     // Noon on the Saturday before the clocks go forward: noon on Sunday is 23 hours later.
-    const Date saturdayNoon = *iso8601::parse("2026-03-28T11:00:00Z");
+    const Date saturdayNoon = testing::at("2026-03-28T11:00:00Z");
     EXPECT_EQ(FollowUpPreset(FollowUpPreset::oneDay).dueDate(saturdayNoon, *berlin),
-              *iso8601::parse("2026-03-29T10:00:00Z"));
+              testing::at("2026-03-29T10:00:00Z"));
     const Date withFraction = saturdayNoon + std::chrono::milliseconds(250) + std::chrono::microseconds(7);
-    EXPECT_EQ(FollowUpPreset(FollowUpPreset::oneWeek).dueDate(withFraction, *berlin),
-              *iso8601::parse("2026-04-04T10:00:00Z") + std::chrono::milliseconds(250) +
-                  std::chrono::microseconds(7));
+    EXPECT_EQ(
+        FollowUpPreset(FollowUpPreset::oneWeek).dueDate(withFraction, *berlin),
+        testing::at("2026-04-04T10:00:00Z") + std::chrono::milliseconds(250) + std::chrono::microseconds(7));
 }
 
 }  // namespace

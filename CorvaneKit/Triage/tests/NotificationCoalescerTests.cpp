@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Store/tests/SearchTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 #include "Triage/NotificationCoalescer.h"
 #include "Triage/NotificationPolicy.h"
 #include "Triage/NotificationSettings.h"
@@ -193,7 +193,7 @@ TEST(NotificationSummary, HeadlineSoundAndLines) {
 // owner's timer fires at nextFlush, quiet hours run 22:00-07:00 over midnight, and the machine
 // sleeps from 23:40 to 06:59.
 TEST(NewMailNotifications, AnEveningAndANightInVirtualTime) {
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     NotificationSettings settings(NotifyScope::all, {});
     settings.updateAccount(
         kWork, [](AccountNotificationSettings& entry) { entry.quietHours = QuietHours(1320, 420, false); });

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Store/tests/SearchTestSupport.h"
+#include "Support/tests/TestCalendar.h"
 #include "Triage/CodeSettings.h"
 #include "Triage/NotificationPolicy.h"
 #include "Triage/NotificationSettings.h"
@@ -42,7 +42,7 @@ NotificationDecision post(std::optional<std::string> sound = "default") {
 NotificationDecision suppress(Reason reason) { return NotificationDecision::suppress(reason); }
 
 TEST(NotificationPolicy, DecideAndReminderDecisions) {
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     const struct {
         NotifyScope scope;
         std::optional<AccountNotificationSettings> entry;
@@ -105,7 +105,7 @@ TEST(NotificationPolicy, DecideAndReminderDecisions) {
 }
 
 TEST(NotificationPolicy, CodeDecisions) {
-    const auto berlin = testing::gregorianIn("Europe/Berlin");
+    const auto berlin = testing::calendarIn("Europe/Berlin");
     const auto codes = [](std::function<void(CodeSettings&)> change) {
         CodeSettings settings;
         change(settings);

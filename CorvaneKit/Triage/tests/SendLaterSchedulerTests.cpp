@@ -10,22 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/tests/TestCalendar.h"
 #include "Triage/SendLaterScheduler.h"
 
 namespace corvane {
 namespace {
 
-Date at(std::string_view iso) {
-    const auto date = iso8601::parse(iso);
-    EXPECT_TRUE(date.has_value()) << iso;
-    return date.value_or(Date{});
-}
+using testing::at;
 
 std::unique_ptr<icu::Calendar> calendarIn(icu::TimeZone* zone) {
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(zone, icu::Locale("en_GB"), status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    return calendar;
+    return testing::calendarIn(zone, icu::Locale("en_GB"));
 }
 
 SendLaterScheduler berlin(Date now) {

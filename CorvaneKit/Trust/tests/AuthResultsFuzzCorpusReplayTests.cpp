@@ -3,10 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "Support/tests/FuzzCorpus.h"
 
@@ -15,29 +13,13 @@ extern "C" int corvaneAuthResultsFuzzOne(const std::uint8_t* data, std::size_t s
 
 namespace {
 
-std::filesystem::path corpusDirectory() {
-    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                              "CorvaneKit" / "Trust" / "fuzz" / "authresults-corpus");
-}
-
-void replay(const std::string& bytes) {
-    corvaneAuthResultsFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
+void replay(std::string_view bytes) { corvane::testing::replayFuzzInput(corvaneAuthResultsFuzzOne, bytes); }
 
 }  // namespace
 
 TEST(AuthResultsFuzzCorpus, EveryCorpusFileReplays) {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        SCOPED_TRACE(entry.path().filename().string());
-        replay(buffer.str());
-        ++count;
-    }
-    EXPECT_GE(count, 12u);
+    EXPECT_GE(corvane::testing::replayFuzzCorpus("Trust", "authresults-corpus", corvaneAuthResultsFuzzOne),
+              12u);
 }
 
 TEST(AuthResultsFuzzCorpus, LargeAndDegenerateInputsReplay) {

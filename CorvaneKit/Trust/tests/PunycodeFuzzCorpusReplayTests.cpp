@@ -3,39 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 #include "Support/tests/FuzzCorpus.h"
 
 // The build compiles the fuzz target into this test binary.
 extern "C" int corvanePunycodeFuzzOne(const std::uint8_t* data, std::size_t size);
 
-namespace {
-
-std::filesystem::path corpusDirectory() {
-    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                              "CorvaneKit" / "Trust" / "fuzz" / "punycode-corpus");
-}
-
-void replay(const std::string& bytes) {
-    corvanePunycodeFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-}  // namespace
-
 TEST(PunycodeFuzzCorpus, EveryCorpusFileReplays) {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        SCOPED_TRACE(entry.path().filename().string());
-        replay(buffer.str());
-        ++count;
-    }
-    EXPECT_GE(count, 12u);
+    EXPECT_GE(corvane::testing::replayFuzzCorpus("Trust", "punycode-corpus", corvanePunycodeFuzzOne), 12u);
 }
