@@ -4,10 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "Support/tests/FuzzCorpus.h"
 
@@ -15,29 +13,12 @@ extern "C" int corvaneLinksFuzzOne(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
-std::filesystem::path corpusDirectory() {
-    return corvane::testing::fuzzCorpusFolder(std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." /
-                                             "CorvaneKit" / "Surfaces" / "fuzz" / "corpus");
-}
-
-void replay(const std::string& bytes) {
-    corvaneLinksFuzzOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
+void replay(std::string_view bytes) { corvane::testing::replayFuzzInput(corvaneLinksFuzzOne, bytes); }
 
 }  // namespace
 
 TEST(LinksFuzzCorpus, EveryCorpusFileReplays) {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpusDirectory())) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        SCOPED_TRACE(entry.path().filename().string());
-        replay(buffer.str());
-        ++count;
-    }
-    EXPECT_GE(count, 10u);
+    EXPECT_GE(corvane::testing::replayFuzzCorpus("Surfaces", "corpus", corvaneLinksFuzzOne), 10u);
 }
 
 TEST(LinksFuzzCorpus, LargeAndDegenerateInputsReplay) {
