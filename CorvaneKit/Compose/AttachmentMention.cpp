@@ -284,17 +284,8 @@ bool AttachmentMention::isQuoteBoundary(std::string_view line,
 
 std::string AttachmentMention::authoredText(std::string_view body,
                                             const std::optional<std::string>& signature) {
-    std::string unified;
-    for (std::size_t i = 0; i < body.size(); ++i)
-        if (!(body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')) unified += body[i];
-    std::vector<std::string_view> lines;
-    std::string_view rest = unified;
-    while (true) {
-        const std::size_t lf = rest.find('\n');
-        lines.push_back(rest.substr(0, lf));
-        if (lf == std::string_view::npos) break;
-        rest.remove_prefix(lf + 1);
-    }
+    const std::string unified = text::withLineFeeds(body);
+    const std::vector<std::string_view> lines = text::splitLines(unified);
     std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::string_view> following(

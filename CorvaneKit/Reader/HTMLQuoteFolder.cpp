@@ -32,23 +32,6 @@ bool opensStyle(std::string_view html, std::size_t at) {
     return at + 6 <= html.size() && text::equalsIgnoringAsciiCase(html.substr(at + 1, 5), "style");
 }
 
-// Words split at white space (the no-break space included), joined with single spaces.
-std::string collapsed(std::string_view decoded) {
-    std::string out;
-    bool pendingSpace = false;
-    std::size_t pos = 0;
-    while (pos < decoded.size()) {
-        const char32_t c = text::nextScalar(decoded, pos);
-        if (u_isUWhiteSpace(static_cast<UChar32>(c))) {
-            pendingSpace = !out.empty();
-            continue;
-        }
-        if (pendingSpace) out += ' ';
-        pendingSpace = false;
-        text::appendScalar(out, c);
-    }
-    return out;
-}
 
 std::string lowered(std::string_view attributes) { return text::lowercased(attributes); }
 
@@ -308,7 +291,7 @@ std::string text(std::string_view html, std::size_t from, std::size_t to, std::s
         ScanWork::add(1);
         ++i;
     }
-    return collapsed(HTMLText::decodeEntities(text::repairUtf8(collected)));
+    return text::collapsedWhitespace(HTMLText::decodeEntities(text::repairUtf8(collected)));
 }
 
 std::vector<Marker> markers(const std::vector<Tag>& tags, std::string_view html) {

@@ -20,23 +20,6 @@ bool hasLetter(std::string_view decoded) {
 
 bool isUnicodeWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
-// Runs of characters that are not white space, joined with single spaces.
-std::string collapsed(std::string_view decoded) {
-    std::string out;
-    bool pendingSpace = false;
-    std::size_t pos = 0;
-    while (pos < decoded.size()) {
-        const char32_t c = text::nextScalar(decoded, pos);
-        if (isUnicodeWhiteSpace(c)) {
-            pendingSpace = !out.empty();
-            continue;
-        }
-        if (pendingSpace) out += ' ';
-        pendingSpace = false;
-        text::appendScalar(out, c);
-    }
-    return out;
-}
 
 // The piece split around its first and last characters that are not white space.
 struct Padding {
@@ -112,7 +95,7 @@ std::vector<std::string> HTMLTextSegments::texts() const {
 
 std::vector<std::string> HTMLTextSegments::normalizedTexts() const {
     std::vector<std::string> out;
-    for (const std::string& t : texts()) out.push_back(collapsed(HTMLText::decodeEntities(t)));
+    for (const std::string& t : texts()) out.push_back(text::collapsedWhitespace(HTMLText::decodeEntities(t)));
     return out;
 }
 

@@ -27,20 +27,8 @@ bool isAttributionLine(std::string_view line, std::string_view next) {
 }
 
 std::string strip(std::string_view text) {
-    std::string unified;
-    unified.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        unified += text[i];
-    }
-    std::vector<std::string_view> lines;
-    std::string_view rest = unified;
-    while (true) {
-        const std::size_t lf = rest.find('\n');
-        lines.push_back(rest.substr(0, lf));
-        if (lf == std::string_view::npos) break;
-        rest.remove_prefix(lf + 1);
-    }
+    const std::string unified = text::withLineFeeds(text);
+    const std::vector<std::string_view> lines = text::splitLines(unified);
 
     std::vector<std::string_view> kept;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -52,6 +52,14 @@ inline bool isASCII(std::string_view text) { return !containsNonASCII(text); }
 
 // The pieces between separators, empty ones left out.
 std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator);
+// The text with every CR LF pair turned into LF (a lone CR stays).
+std::string withLineFeeds(std::string_view text);
+// The text split at LF, without the LFs: a text ending in LF gives an empty last line, an empty
+// text one empty line.
+std::vector<std::string_view> splitLines(std::string_view text);
+// The runs of characters that are not Unicode white space (the no-break space is), joined with
+// single spaces.
+std::string collapsedWhitespace(std::string_view text);
 
 // --- Percent-encoding --------------------------------------------------------------------------
 // "%XX" escapes (hex of either case) decoded; nullopt for a malformed escape or a result that is

@@ -295,3 +295,13 @@ TEST(Text, DecodesUTF16BigEndianWithUnpairedSurrogatesReplaced) {
         EXPECT_EQ(utf8FromUTF16BigEndian(std::string_view(asText)), c.utf8);
     }
 }
+
+TEST(Text, LinesAndWhitespaceRuns) {
+    using corvane::text::collapsedWhitespace;
+    using corvane::text::splitLines;
+    using corvane::text::withLineFeeds;
+    EXPECT_EQ(withLineFeeds("a\r\nb\rc\n\r\n"), "a\nb\rc\n\n");
+    EXPECT_EQ(splitLines("a\nb\n"), (std::vector<std::string_view>{"a", "b", ""}));
+    EXPECT_EQ(splitLines(""), (std::vector<std::string_view>{""}));
+    EXPECT_EQ(collapsedWhitespace(" \t one\u00A0 two\n\u3000three  "), "one two three");
+}
