@@ -1,5 +1,6 @@
 #include "MIME/HTMLSanitizer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -350,9 +351,11 @@ void writeAttributeValue(std::string& out, std::string_view value) {
     out += "=\"";
     // Runs without a character to escape are copied whole.
     while (!value.empty()) {
-        const std::size_t special = value.find_first_of("\"<>");
+        std::size_t special = 0;
+        while (special < value.size() && value[special] != '"' && value[special] != '<' && value[special] != '>')
+            ++special;
         out.append(value.substr(0, special));
-        if (special == std::string_view::npos) break;
+        if (special == value.size()) break;
         switch (value[special]) {
             case '"': out += "&quot;"; break;
             case '<': out += "&lt;"; break;
@@ -500,7 +503,8 @@ bool isDangerousCSS(std::string_view css) {
     if (hasDangerousCSSPattern(lowered)) return true;
     // Without a character reference, an escape or a comment, decoding changes nothing: most
     // style attributes of real mail take this path.
-    if (css.find_first_of("&\\") == std::string_view::npos && css.find("/*") == std::string_view::npos)
+    if (std::none_of(css.begin(), css.end(), [](char c) { return c == '&' || c == '\\'; }) &&
+        css.find("/*") == std::string_view::npos)
         return hasDangerousCSSURL(lowered);
     const std::string decoded = text::asciiLowercased(cssUnescaped(decodeReferencesFully(css)));
     return hasDangerousCSSPattern(decoded) || hasDangerousCSSURL(decoded);
