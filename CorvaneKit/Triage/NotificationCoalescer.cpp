@@ -4,8 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
+
+#include "Support/Date.h"
 
 namespace corvane {
 
@@ -25,14 +26,8 @@ double secondsBetween(Date from, Date to) {
 
 // `moment` plus `seconds`, held within the clock's range.
 Date later(Date moment, double seconds) {
-    constexpr double limit = 9.2e18;  // nanoseconds, just inside 64 bits
-    const double nanoseconds = std::isnan(seconds) ? 0 : std::clamp(seconds * 1e9, -limit, limit);
-    const auto base = std::chrono::duration_cast<Nanoseconds>(moment.time_since_epoch()).count();
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(base, static_cast<std::int64_t>(std::llround(nanoseconds)), &sum))
-        sum = nanoseconds > 0 ? std::numeric_limits<std::int64_t>::max()
-                              : std::numeric_limits<std::int64_t>::min();
-    return Date(std::chrono::duration_cast<Date::duration>(Nanoseconds(sum)));
+    if (std::isnan(seconds)) return moment;
+    return checkedAddingSeconds(moment, seconds).value_or(seconds > 0 ? Date::max() : Date::min());
 }
 
 bool newerMessage(const NotificationCandidate& a, const NotificationCandidate& b) {

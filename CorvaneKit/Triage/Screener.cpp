@@ -6,7 +6,6 @@
 
 #include "Accounts/SnoozeBook.h"
 #include "MIME/NormalizedAddress.h"
-#include "Support/Text.h"
 
 namespace corvane {
 
@@ -24,9 +23,11 @@ std::string_view referenceDomain(std::string_view reference) {
     return at == std::string_view::npos ? reference : reference.substr(at + 1);
 }
 
-bool isOwnDomain(std::string_view domain, const std::vector<std::string>& ownDomains) {
+// The domain is an own address's domain (the text after its last "@") or lies under one.
+bool isOwnDomain(std::string_view domain, const std::unordered_set<std::string>& myAddresses) {
     if (domain.empty()) return false;
-    for (const std::string& own : ownDomains) {
+    for (const std::string& address : myAddresses) {
+        const std::string_view own = std::string_view(address).substr(address.rfind('@') + 1);
         if (domain == own) return true;
         if (domain.size() > own.size() && domain.ends_with(own) &&
             domain[domain.size() - own.size() - 1] == '.')
@@ -91,8 +92,7 @@ ScreenerVerdict Screener::senderVerdict(const MessageSummary& message) const {
 bool Screener::referencesKnownConversation(const MessageSummary& message) const {
     std::vector<std::string> references;
     const auto collect = [&references](std::string_view reference) {
-        const std::string_view trimmed = text::trimWhitespaceAndNewlines(reference);
-        if (!trimmed.empty()) references.push_back(text::lowercased(trimmed));
+        if (auto key = SnoozeBook::keyFor(reference)) references.push_back(std::move(*key));
     };
     if (message.inReplyTo) collect(*message.inReplyTo);
     if (message.references)
@@ -102,13 +102,8 @@ bool Screener::referencesKnownConversation(const MessageSummary& message) const 
     for (const std::string& reference : references)
         if (conversationIDs.contains(reference)) return true;
 
-    // The text after each own address's last "@".
-    std::vector<std::string> ownDomains;
-    ownDomains.reserve(myAddresses.size());
-    for (const std::string& address : myAddresses)
-        ownDomains.push_back(address.substr(address.rfind('@') + 1));
     for (const std::string& reference : references)
-        if (isOwnDomain(referenceDomain(reference), ownDomains)) return true;
+        if (isOwnDomain(referenceDomain(reference), myAddresses)) return true;
     return false;
 }
 
