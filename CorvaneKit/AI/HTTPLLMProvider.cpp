@@ -27,6 +27,18 @@ constexpr std::size_t rawBodyCharacters = 1'000'000;
 
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
+// Yields the text one event carries, if any; false, with the stream finished, when the event
+// holds an error.
+bool deliver(LLMProviderKind kind, std::string_view data, const Chunks& chunks) {
+    auto delta = LLMWire::streamDelta(kind, data);
+    if (!delta) {
+        chunks.finish(std::move(delta.error()));
+        return false;
+    }
+    if (*delta) chunks.yield(std::move(**delta));
+    return true;
+}
+
 // The producing task of one stream.
 asio::awaitable<void> produce(LLMSettings settings, std::optional<std::string> apiKey,
                               std::shared_ptr<LLMHTTPTransport> transport, LLMRequest request,
@@ -95,12 +107,7 @@ asio::awaitable<void> produce(LLMSettings settings, std::optional<std::string> a
                 raw += piece;
             }
             if (event) {
-                auto delta = LLMWire::streamDelta(settings.kind, event->data);
-                if (!delta) {
-                    chunks.finish(std::move(delta.error()));
-                    co_return;
-                }
-                if (*delta) chunks.yield(std::move(**delta));
+                if (!deliver(settings.kind, event->data, chunks)) co_return;
                 dispatched = true;
             }
         }
@@ -108,12 +115,7 @@ asio::awaitable<void> produce(LLMSettings settings, std::optional<std::string> a
         if (!parser.dataLines.empty()) {
             // The last event, not closed by a blank line.
             const std::optional<SSEEvent> last = parser.finish();
-            auto delta = LLMWire::streamDelta(settings.kind, last->data);
-            if (!delta) {
-                chunks.finish(std::move(delta.error()));
-                co_return;
-            }
-            if (*delta) chunks.yield(std::move(**delta));
+            if (!deliver(settings.kind, last->data, chunks)) co_return;
         } else if (!dispatched && !raw.empty()) {
             // A server that ignored the stream request and answered in one piece.
             auto text = LLMWire::completionText(settings.kind, raw);

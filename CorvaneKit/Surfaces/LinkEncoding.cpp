@@ -7,19 +7,6 @@
 #include "Support/Text.h"
 
 namespace corvane::LinkEncoding {
-namespace {
-
-void appendEscaped(std::string& out, std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += '%';
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0x0F];
-    }
-}
-
-}  // namespace
 
 std::string encoded(std::string_view text, std::string_view alsoKept) {
     std::string out;
@@ -42,23 +29,14 @@ std::string encoded(std::string_view text, std::string_view alsoKept) {
         if (keep) {
             out += bytes;
         } else {
-            appendEscaped(out, bytes);
+            out += text::percentEncoded(bytes, [](unsigned char) { return false; });
         }
     }
     return out;
 }
 
 std::string encodingNonASCII(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x80) {
-            out += c;
-        } else {
-            appendEscaped(out, std::string_view(&c, 1));
-        }
-    }
-    return out;
+    return text::percentEncoded(text, [](unsigned char byte) { return byte < 0x80; });
 }
 
 std::string crlfLineBreaks(std::string_view text) {
