@@ -297,12 +297,6 @@ std::string RichHTMLWriter::html(const RichDocument& document) {
     return out;
 }
 
-std::string RichHTMLWriter::paragraphHTML(const RichParagraph& paragraph) {
-    std::string out;
-    writeParagraph(paragraph, out);
-    return out;
-}
-
 std::string RichHTMLWriter::quotedOriginalHTML(const QuotedOriginal& quoted) {
     std::string header;
     std::size_t start = 0;

@@ -36,7 +36,6 @@ struct RichHTMLWriter {
     static std::string quotableHTML(const std::optional<std::string>& html, std::string_view plainText);
 
     // The steps, for the converters that share them.
-    static std::string paragraphHTML(const RichParagraph& paragraph);
     static std::string quotedOriginalHTML(const QuotedOriginal& quoted);
     // Text with spaces as "&nbsp;" where a plain space would collapse, tabs as four "&nbsp;",
     // line breaks as "<br>", and & < > " escaped. `previousWasSpace` carries across runs.

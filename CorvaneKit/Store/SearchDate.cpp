@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Store/SearchTerm.h"
+#include "Support/Date.h"
 #include "Support/IcuInstant.h"
 #include "Support/Text.h"
 #include "Support/WorkingCalendar.h"
@@ -35,8 +36,7 @@ Date fromIcu(UDate millis, nanoseconds rest = nanoseconds(0)) {
     const auto fraction =
         nanoseconds(static_cast<std::int64_t>(std::llround((millis - static_cast<double>(whole)) * 1e6)));
     const Date base(duration_cast<Date::duration>(milliseconds(whole) + fraction));
-    if (base > Date::max() - rest) return Date::max();
-    return base + duration_cast<Date::duration>(rest);
+    return checkedAdding(base, rest).value_or(Date::max());
 }
 
 UCalendarDateFields field(Unit unit) {
