@@ -383,12 +383,4 @@ bool isAllDigits(std::string_view text) {
     return all;
 }
 
-bool isAllASCII(std::string_view text) {
-    bool all = true;
-    forEachCharacter(text, [&](std::string_view c) {
-        if (!(c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) && c != "\r\n") all = false;
-    });
-    return all;
-}
-
 }  // namespace corvane

@@ -84,7 +84,5 @@ namespace corvane {
 
 // Every character is a number (true for the empty text).
 bool isAllDigits(std::string_view text);
-// Every character is a single ASCII scalar (CR LF counts as ASCII).
-bool isAllASCII(std::string_view text);
 
 }  // namespace corvane

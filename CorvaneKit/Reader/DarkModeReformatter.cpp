@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Reader/HTMLDesignDetector.h"
-#include "Reader/TagEndIndex.h"
+#include "Trust/TagEndIndex.h"
 #include "Support/Text.h"
 #include "Trust/HTMLTag.h"
 

@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "MIME/HTMLText.h"
-#include "Reader/TagEndIndex.h"
+#include "Trust/TagEndIndex.h"
 #include "Support/Text.h"
 #include "Trust/HTMLTag.h"
 #include "Trust/ScanWork.h"

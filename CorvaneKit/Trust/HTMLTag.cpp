@@ -20,11 +20,6 @@ constexpr bool isTagSpace(char c) { return c == '\t' || c == '\n' || c == '\f' |
 
 constexpr bool isNameDelimiter(char c) { return isTagSpace(c) || c == '/' || c == '>'; }
 
-std::string lowercasedName(std::string_view bytes) {
-    if (text::isASCII(bytes)) return text::asciiLowercased(bytes);
-    return text::lowercased(bytes);
-}
-
 // Characters of a text, with CR LF as one (as grapheme clusters count it).
 std::size_t characterCountUpTo(std::string_view s) {
     if (!text::isASCII(s)) return text::characterCount(s);
@@ -77,7 +72,7 @@ std::vector<Attribute> Attribute::parse(std::string_view tag) {
             continue;
         }
         Attribute attribute;
-        attribute.name = lowercasedName(tag.substr(nameStart, p - nameStart));
+        attribute.name = text::lowercased(tag.substr(nameStart, p - nameStart));
 
         std::size_t q = p;
         while (q < last && isTagSpace(tag[q])) ++q;
@@ -125,7 +120,7 @@ std::optional<std::string> host(std::string_view text) {
     // Long texts name no host; telling so needs no lower-casing (which keeps characters whole).
     if (trimmed.size() > kMaxHostTextCharacters && characterCountUpTo(trimmed) > kMaxHostTextCharacters)
         return std::nullopt;
-    const std::string lowered = lowercasedName(trimmed);
+    const std::string lowered = text::lowercased(trimmed);
     if (characterCountUpTo(lowered) > kMaxHostTextCharacters) return std::nullopt;
 
     std::string_view rest = lowered;

@@ -22,8 +22,6 @@ constexpr std::size_t kMaxPathCharacters = 40;
 constexpr std::size_t kMaxCachedTargets = 500;
 constexpr std::size_t npos = std::string_view::npos;
 
-std::string lowered(std::string_view s) { return text::isASCII(s) ? text::asciiLowercased(s) : text::lowercased(s); }
-
 bool isNumberCharacter(std::string_view character) {
     std::size_t pos = 0;
     const auto scalar = static_cast<UChar32>(text::nextScalar(character, pos));
@@ -81,7 +79,7 @@ std::optional<std::string> hostInText(std::string_view text) {
         rest = rest.substr(0, colon);
     }
     if (rest.empty()) return std::nullopt;
-    return lowered(rest);
+    return text::lowercased(rest);
 }
 
 bool isIPAddressHost(std::string_view host) {
@@ -188,7 +186,7 @@ std::optional<LinkInspection> inspectWith(std::string_view target, const std::se
     if (!host) {
         const auto parsed = components->host();
         if (!parsed) return std::nullopt;
-        host = lowered(*parsed);
+        host = text::lowercased(*parsed);
     }
     if (host->empty()) return std::nullopt;
     if (host->ends_with('.')) host->pop_back();
@@ -208,7 +206,7 @@ std::optional<LinkInspection> inspectWith(std::string_view target, const std::se
 }  // namespace
 
 std::string removingAttribute(std::string_view name, std::string_view attributeText) {
-    const std::string pattern = lowered(name) + "=\"";
+    const std::string pattern = text::lowercased(name) + "=\"";
     std::string out;
     std::size_t cursor = 0;  // attributeText before cursor is in out, less what was removed
     std::size_t search = 0;
@@ -291,7 +289,7 @@ std::string markRiskyLinks(std::string_view html, const std::set<std::string>& k
             text::isASCII(rawAttributes) ? std::string(rawAttributes) : text::repairUtf8(rawAttributes);
         ScanWork::add(attributes.size());
         std::optional<std::string> href = HTMLTag::attributeValue("href", attributes);
-        if (!href) href = HTMLTag::attributeValue("href", lowered(attributes));
+        if (!href) href = HTMLTag::attributeValue("href", text::lowercased(attributes));
         if (!href) {
             j = close + 1;
             continue;

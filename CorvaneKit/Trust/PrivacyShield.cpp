@@ -15,11 +15,11 @@
 #include "Trust/LinkTextReader.h"
 #include "Trust/Lookalike.h"
 #include "Trust/ScanWork.h"
+#include "Trust/TagEndIndex.h"
 
 namespace corvane::PrivacyShield {
 namespace {
 
-constexpr std::size_t npos = static_cast<std::size_t>(-1);
 constexpr int kMaxUnwraps = 3;
 
 constexpr std::array<std::string_view, 43> kTrackerHosts = {
@@ -83,8 +83,6 @@ const std::array<RedirectRule, 5> kRedirectRules = {{
     {isVideoHost, isVideoPath, kQParameter},
 }};
 
-std::string lowered(std::string_view s) { return text::isASCII(s) ? text::asciiLowercased(s) : text::lowercased(s); }
-
 // A query parameter that only tracks: a listed name or any "utm_" name, in any letter case.
 // Names are compared in a small buffer: no listed name is longer than it.
 bool isTrackingParameter(std::string_view name) {
@@ -123,60 +121,6 @@ void appendAttributeEscaped(std::string& out, std::string_view url) {
         }
     }
 }
-
-// Where tags of img and a elements end. A scan from each tag start finds the end directly; but a
-// tag start without a closing ">" would scan to the end of the document each time, so after the
-// first such failure the ends of every later tag start are worked out in one backward pass.
-class TagEnds {
-public:
-    explicit TagEnds(std::string_view html) : html_(html) {}
-
-    std::optional<std::size_t> from(std::size_t position) {
-        if (!tabled_) {
-            if (auto end = tagEnd(html_, position)) return end;
-            table(position);
-        }
-        while (next_ < positions_.size() && positions_[next_] < position) ++next_;
-        if (next_ < positions_.size() && positions_[next_] == position) {
-            const std::size_t end = ends_[next_];
-            return end == npos ? std::nullopt : std::optional<std::size_t>(end);
-        }
-        return tagEnd(html_, position);
-    }
-
-private:
-    // The tag end for every img or a tag start at or after position: the first ">" outside
-    // quotes, through the three states of the quote scan, from the end backwards.
-    void table(std::size_t position) {
-        tabled_ = true;
-        for (std::size_t k = position; k + 1 < html_.size(); ++k) {
-            if (html_[k - 1] == '<' && (tagNameMatches(html_, k, "img") || tagNameMatches(html_, k, "a")))
-                positions_.push_back(k);
-        }
-        ends_.assign(positions_.size(), npos);
-        std::size_t outside = npos;
-        std::size_t inDouble = npos;
-        std::size_t inSingle = npos;
-        std::size_t wanted = positions_.size();
-        for (std::size_t k = html_.size(); k-- > position;) {
-            const char c = html_[k];
-            const std::size_t nextOutside = outside;
-            const std::size_t nextDouble = inDouble;
-            const std::size_t nextSingle = inSingle;
-            outside = c == '>' ? k : c == '"' ? nextDouble : c == '\'' ? nextSingle : nextOutside;
-            inDouble = c == '"' ? nextOutside : nextDouble;
-            inSingle = c == '\'' ? nextOutside : nextSingle;
-            if (wanted > 0 && positions_[wanted - 1] == k) ends_[--wanted] = outside;
-        }
-        ScanWork::add(2 * (html_.size() - position));
-    }
-
-    std::string_view html_;
-    bool tabled_ = false;
-    std::vector<std::size_t> positions_;
-    std::vector<std::size_t> ends_;
-    std::size_t next_ = 0;
-};
 
 // hostMatches over one fixed list, by looking up the host and each of its dot suffixes instead of
 // comparing with every entry.
@@ -243,7 +187,7 @@ std::optional<std::string> urlHost(std::string_view url) {
     if (!components) return std::nullopt;
     auto host = components->host();
     if (!host || host->empty()) return std::nullopt;
-    return lowered(*host);
+    return text::lowercased(*host);
 }
 
 bool isTrackingLink(std::string_view host, std::string_view url) {
@@ -251,7 +195,7 @@ bool isTrackingLink(std::string_view host, std::string_view url) {
     if (std::none_of(kClickHostPrefixes.begin(), kClickHostPrefixes.end(),
                      [&](std::string_view prefix) { return host.starts_with(prefix); }))
         return false;
-    const std::string lower = lowered(url);
+    const std::string lower = text::lowercased(url);
     return std::any_of(kClickPathMarkers.begin(), kClickPathMarkers.end(),
                        [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
 }
@@ -271,7 +215,7 @@ std::optional<std::string> parsedURLHost(std::string_view url, const URLComponen
     if (url.empty() || !unchangedByTrimming(url.front()) || !unchangedByTrimming(url.back())) return urlHost(url);
     auto host = components.host();
     if (!host || host->empty()) return std::nullopt;
-    return lowered(*host);
+    return text::lowercased(*host);
 }
 
 }  // namespace
@@ -289,8 +233,8 @@ std::optional<std::pair<std::string, std::string>> unwrapParsed(const URLCompone
         return std::nullopt;
     const auto rawHost = components->host();
     if (!rawHost || rawHost->empty()) return std::nullopt;
-    const std::string host = lowered(*rawHost);
-    const std::string path = lowered(components->percentEncodedPath());
+    const std::string host = text::lowercased(*rawHost);
+    const std::string path = text::lowercased(components->percentEncodedPath());
 
     const auto rule = std::find_if(kRedirectRules.begin(), kRedirectRules.end(), [&](const RedirectRule& r) {
         return r.hostMatches(host) && r.pathMatches(path);
@@ -300,7 +244,7 @@ std::optional<std::pair<std::string, std::string>> unwrapParsed(const URLCompone
     const auto items = components->queryItems();
     if (!items) return std::nullopt;
     for (const auto& item : *items) {
-        const std::string name = lowered(item.name);
+        const std::string name = text::lowercased(item.name);
         if (std::find(rule->parameters.begin(), rule->parameters.end(), name) == rule->parameters.end()) continue;
         if (!item.value) return std::nullopt;
         const auto target = URLComponents::parse(*item.value);
@@ -385,7 +329,7 @@ std::optional<std::int64_t> dimension(std::string_view name, std::span<const Att
 std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
     const Attribute* srcAttribute = firstAttribute(attributes, "src");
     if (srcAttribute == nullptr) return std::nullopt;
-    std::string src = lowered(text::trimWhitespaceAndNewlines(HTMLText::decodeEntities(srcAttribute->value)));
+    std::string src = text::lowercased(text::trimWhitespaceAndNewlines(HTMLText::decodeEntities(srcAttribute->value)));
     if (src.starts_with("//"))
         src = "https:" + src;
     else if (!src.starts_with("http://") && !src.starts_with("https://"))
@@ -394,7 +338,7 @@ std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
 
     std::string style;
     if (const Attribute* styleAttribute = firstAttribute(attributes, "style")) {
-        style = lowered(styleAttribute->value);
+        style = text::lowercased(styleAttribute->value);
         std::erase(style, ' ');
     }
     const auto w = dimension("width", attributes);
@@ -420,7 +364,7 @@ Result rewrite(std::string_view html) {
     out.reserve(html.size());
     PrivacyReport& report = result.report;
     std::unordered_set<std::string> mismatchKeys;
-    TagEnds tagEnds(html);
+    TagEndIndex tagEnds(html);
     LinkTextReader linkTexts(html);
 
     const std::size_t n = html.size();
@@ -436,7 +380,7 @@ Result rewrite(std::string_view html) {
         }
         const bool isImage = tagNameMatches(html, i + 1, "img");
         const bool isLink = !isImage && tagNameMatches(html, i + 1, "a");
-        const std::optional<std::size_t> end = isImage || isLink ? tagEnds.from(i + 1) : std::nullopt;
+        const std::optional<std::size_t> end = isImage || isLink ? tagEnds.tagEnd(i + 1) : std::nullopt;
         if (!end) {
             out += '<';
             ++i;

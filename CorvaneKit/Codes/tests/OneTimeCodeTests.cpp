@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Codes/OneTimeCode.h"
+#include "Support/Text.h"
 
 namespace corvane {
 namespace {
@@ -136,8 +137,8 @@ TEST(OneTimeCodeHelpers, DigitsAndASCII) {
     EXPECT_TRUE(isAllDigits(""));
     EXPECT_TRUE(isAllDigits("١٢٣"));
     EXPECT_FALSE(isAllDigits("12a"));
-    EXPECT_TRUE(isAllASCII("ab\r\n"));
-    EXPECT_FALSE(isAllASCII("é"));
+    EXPECT_TRUE(text::isASCII("ab\r\n"));
+    EXPECT_FALSE(text::isASCII("é"));
 }
 
 }  // namespace

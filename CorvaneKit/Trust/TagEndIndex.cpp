@@ -1,4 +1,4 @@
-#include "Reader/TagEndIndex.h"
+#include "Trust/TagEndIndex.h"
 
 #include "Trust/HTMLTag.h"
 #include "Trust/ScanWork.h"
@@ -13,12 +13,9 @@ std::optional<std::size_t> TagEndIndex::tagEnd(std::size_t from) {
         if (answer == 0) return std::nullopt;
         return answer - 1;
     }
+    // tagEnd counts the bytes it scans.
     const std::optional<std::size_t> end = PrivacyShield::tagEnd(bytes_, from);
-    if (end) {
-        ScanWork::add(*end + 1 - from);
-        return end;
-    }
-    ScanWork::add(bytes_.size() - from);
+    if (end) return end;
     buildTable();
     return std::nullopt;
 }
