@@ -1,0 +1,30 @@
+#pragma once
+// The desktop's notice service as our code sees it. On Linux it is the freedesktop
+// Notifications interface on the session bus; tests use a recorder in its place.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/NotificationRequest.h"
+
+namespace corvane {
+
+class NotificationCenter {
+public:
+    virtual ~NotificationCenter() = default;
+
+    // Asks once for permission to show notices with sound. Desktops that have no such question
+    // answer yes; the answer is not reported, as callers don't wait for it.
+    virtual void requestAuthorization() = 0;
+    // Shows the notice at once. Errors of the service are not reported.
+    virtual void add(const NotificationRequest& request) = 0;
+    // Withdraws shown notices by their identifiers; unknown ones are ignored.
+    virtual void removeDelivered(const std::vector<std::string>& identifiers) = 0;
+    // Called once per activation of a notice (a click or any of its actions), with the link of
+    // the request that notice showed, or nullopt when it had none. May run on any thread.
+    using ActivationHandler = std::function<void(const std::optional<std::string>& link)>;
+    virtual void setActivationHandler(ActivationHandler handler) = 0;
+};
+
+}  // namespace corvane
