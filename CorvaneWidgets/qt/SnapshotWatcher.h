@@ -12,7 +12,7 @@ namespace corvane {
 class SnapshotWatcher : public QObject {
     Q_OBJECT
 public:
-    SnapshotWatcher(QString file, QObject* parent = nullptr);
+    explicit SnapshotWatcher(QString file, QObject* parent = nullptr);
 
 signals:
     void changed();
