@@ -8,10 +8,12 @@
 
 #include "SignIn/InMemoryKeychainBackend.h"
 #include "SignIn/Keychain.h"
+#include "SignIn/tests/KeychainCalls.h"
 #include "SignIn/KeychainBackend.h"
 #include "SignIn/OAuthTokenSet.h"
 
 using namespace corvane;
+using namespace corvane::testing;
 
 namespace {
 
@@ -20,26 +22,6 @@ using Item = InMemoryKeychainBackend::Item;
 const KeychainQuery kLogin{"K", std::nullopt};
 const KeychainQuery kProtected{"K", Keychain::accessGroup()};
 
-Keychain::ReadResult read(Keychain& keychain, const std::string& key) {
-    std::promise<Keychain::ReadResult> result;
-    keychain.password(key, [&](Keychain::ReadResult r) { result.set_value(std::move(r)); });
-    return result.get_future().get();
-}
-
-std::expected<void, Keychain::KeychainError> write(Keychain& keychain, const std::string& secret,
-                                                   const std::string& key,
-                                                   std::optional<std::string> email = {}) {
-    std::promise<std::expected<void, Keychain::KeychainError>> result;
-    keychain.setPassword(secret, key, std::move(email),
-                         [&](std::expected<void, Keychain::KeychainError> r) { result.set_value(r); });
-    return result.get_future().get();
-}
-
-void erase(Keychain& keychain, const std::string& key) {
-    std::promise<void> done;
-    keychain.deletePassword(key, [&] { done.set_value(); });
-    done.get_future().get();
-}
 
 Item itemWith(std::string data, KeychainAccessibility accessible = KeychainAccessibility::afterFirstUnlock) {
     return Item{std::move(data), "old label", "old description", "old", accessible};
@@ -115,32 +97,32 @@ TEST_F(KeychainTest, ProbeDecidesThePlaceOnce) {
         const auto& other = c.protectedUsable ? kLogin : kProtected;
         EXPECT_EQ(backend->item(used).value().data, "s1");
         EXPECT_FALSE(backend->item(other));
-        EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::Found{"s1"}));
+        EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::Found{"s1"}));
         EXPECT_EQ(backend->item(used).value().accessible, KeychainAccessibility::afterFirstUnlock);
 
         // Without the protected place, a read there never happens and nothing moves.
         if (!c.protectedUsable) {
             backend->put(kProtected, itemWith("elsewhere"));
             backend->put({"L", std::nullopt}, itemWith("login only"));
-            EXPECT_EQ(read(chain, "L"), Keychain::ReadResult(Keychain::Found{"login only"}));
+            EXPECT_EQ(readKey(chain, "L"), Keychain::ReadResult(Keychain::Found{"login only"}));
             EXPECT_TRUE(backend->item({"L", std::nullopt}));
-            EXPECT_EQ(read(chain, "L"), Keychain::ReadResult(Keychain::Found{"login only"}));
+            EXPECT_EQ(readKey(chain, "L"), Keychain::ReadResult(Keychain::Found{"login only"}));
         }
         erase(chain, "K");
         EXPECT_FALSE(backend->item(used));
-        EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::NotFound{}));
+        EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::NotFound{}));
     }
 }
 
 TEST_F(KeychainTest, LoginItemMovesOnFirstRead) {
     backend->put(kLogin, itemWith("from login", KeychainAccessibility::whenUnlocked));
     auto& chain = start();
-    EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::Found{"from login"}));
+    EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::Found{"from login"}));
     EXPECT_FALSE(backend->item(kLogin));
     EXPECT_EQ(backend->item(kProtected),
               (Item{"from login", "Corvane \u2014 K", "Corvane password", "password",
                     KeychainAccessibility::afterFirstUnlock}));
-    EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::Found{"from login"}));
+    EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::Found{"from login"}));
     EXPECT_EQ(backend->loginCopies("K"), 1u);
 }
 
@@ -148,22 +130,22 @@ TEST_F(KeychainTest, FailedMoveStillGivesTheSecretOnce) {
     backend->put(kLogin, itemWith("from login"));
     backend->setWriteFailure(true, KeychainStatus::interactionNotAllowed);
     auto& chain = start();
-    EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::Found{"from login"}));
+    EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::Found{"from login"}));
     EXPECT_TRUE(backend->item(kLogin));
-    EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::NotFound{}));
+    EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::NotFound{}));
     EXPECT_EQ(backend->loginCopies("K"), 1u);
 }
 
 TEST_F(KeychainTest, LoginPlaceIsLookedIntoOncePerKey) {
     auto& chain = start();
-    EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::NotFound{}));
-    EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::NotFound{}));
+    EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::NotFound{}));
+    EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::NotFound{}));
     EXPECT_EQ(backend->loginCopies("K"), 1u);
 
     // A delete deals with the login place too.
     erase(chain, "D");
     backend->put({"D", std::nullopt}, itemWith("late"));
-    EXPECT_EQ(read(chain, "D"), Keychain::ReadResult(Keychain::NotFound{}));
+    EXPECT_EQ(readKey(chain, "D"), Keychain::ReadResult(Keychain::NotFound{}));
     EXPECT_EQ(backend->loginCopies("D"), 0u);
 }
 
@@ -173,18 +155,18 @@ TEST_F(KeychainTest, DataThatIsNotTextReadsAsAbsent) {
     backend->put(kLogin, itemWith("rescued"));
     auto& chain = start();
     // The first read takes the login secret, overwriting the unreadable item.
-    EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::Found{"rescued"}));
+    EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::Found{"rescued"}));
     EXPECT_EQ(backend->item(kProtected)->data, "rescued");
     // Without one there, absent now and later.
-    EXPECT_EQ(read(chain, "N"), Keychain::ReadResult(Keychain::NotFound{}));
-    EXPECT_EQ(read(chain, "N"), Keychain::ReadResult(Keychain::NotFound{}));
+    EXPECT_EQ(readKey(chain, "N"), Keychain::ReadResult(Keychain::NotFound{}));
+    EXPECT_EQ(readKey(chain, "N"), Keychain::ReadResult(Keychain::NotFound{}));
 }
 
 TEST_F(KeychainTest, ReadFailuresCarryTheStatus) {
     backend->setCopyFailure(KeychainStatus::interactionNotAllowed);
     backend->put(kLogin, itemWith("never reached"));
     auto& chain = start();
-    EXPECT_EQ(read(chain, "K"), Keychain::ReadResult(Keychain::Failed{KeychainStatus::interactionNotAllowed}));
+    EXPECT_EQ(readKey(chain, "K"), Keychain::ReadResult(Keychain::Failed{KeychainStatus::interactionNotAllowed}));
     EXPECT_EQ(backend->loginCopies("K"), 0u);
 }
 
@@ -209,7 +191,7 @@ TEST_F(KeychainTest, FirstWriteClearsTheLoginItemUnlessAlreadyDealtWith) {
 
     // A key whose login place was dealt with by a read (nothing there then) keeps a later one.
     const KeychainQuery loginR{"R", std::nullopt};
-    ASSERT_EQ(read(chain, "R"), Keychain::ReadResult(Keychain::NotFound{}));
+    ASSERT_EQ(readKey(chain, "R"), Keychain::ReadResult(Keychain::NotFound{}));
     backend->put(loginR, itemWith("other program's"));
     ASSERT_TRUE(write(chain, "x", "R"));
     EXPECT_TRUE(backend->item(loginR));
@@ -217,7 +199,7 @@ TEST_F(KeychainTest, FirstWriteClearsTheLoginItemUnlessAlreadyDealtWith) {
     // A read answered from the protected place has not dealt with it.
     const KeychainQuery loginP{"P", std::nullopt};
     backend->put({"P", Keychain::accessGroup()}, itemWith("here"));
-    ASSERT_EQ(read(chain, "P"), Keychain::ReadResult(Keychain::Found{"here"}));
+    ASSERT_EQ(readKey(chain, "P"), Keychain::ReadResult(Keychain::Found{"here"}));
     backend->put(loginP, itemWith("stale"));
     ASSERT_TRUE(write(chain, "x", "P"));
     EXPECT_FALSE(backend->item(loginP));

@@ -8,34 +8,17 @@
 
 #include "Platform/SecretService.h"
 #include "SignIn/Keychain.h"
+#include "SignIn/tests/KeychainCalls.h"
 #include "SignIn/KeychainBackend.h"
 #include "SignIn/OAuthTokenSet.h"
 #include "Support/Uuid.h"
 #include "desktop/DesktopEnv.h"
 
 using namespace corvane;
+using namespace corvane::testing;
 
 namespace {
 
-Keychain::ReadResult readKey(Keychain& keychain, const std::string& key) {
-    std::promise<Keychain::ReadResult> result;
-    keychain.password(key, [&](Keychain::ReadResult r) { result.set_value(std::move(r)); });
-    return result.get_future().get();
-}
-
-std::expected<void, Keychain::KeychainError> write(Keychain& keychain, const std::string& secret,
-                                                   const std::string& key, std::optional<std::string> email = {}) {
-    std::promise<std::expected<void, Keychain::KeychainError>> result;
-    keychain.setPassword(secret, key, std::move(email),
-                         [&](std::expected<void, Keychain::KeychainError> r) { result.set_value(r); });
-    return result.get_future().get();
-}
-
-void erase(Keychain& keychain, const std::string& key) {
-    std::promise<void> done;
-    keychain.deletePassword(key, [&] { done.set_value(); });
-    done.get_future().get();
-}
 
 // Every item of the service and account, in either place, as the keyring holds them.
 std::vector<SecretService::Item> itemsOf(SecretService& service, const std::string& key) {
