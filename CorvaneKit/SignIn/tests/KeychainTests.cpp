@@ -13,7 +13,9 @@
 #include "SignIn/OAuthTokenSet.h"
 
 using namespace corvane;
-using namespace corvane::testing;
+using corvane::testing::readKey;
+using corvane::testing::write;
+using corvane::testing::erase;
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include "desktop/DesktopEnv.h"
 
 using namespace corvane;
-using namespace corvane::testing;
+using corvane::testing::readKey;
+using corvane::testing::write;
+using corvane::testing::erase;
 
 namespace {
 
