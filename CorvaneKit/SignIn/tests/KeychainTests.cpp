@@ -29,7 +29,7 @@ Item itemWith(std::string data, KeychainAccessibility accessible = KeychainAcces
     return Item{std::move(data), "old label", "old description", "old", accessible};
 }
 
-struct KeychainTest : testing::Test {
+struct KeychainTest : ::testing::Test {
     std::shared_ptr<InMemoryKeychainBackend> backend = std::make_shared<InMemoryKeychainBackend>();
     std::unique_ptr<Keychain> keychain;
     Keychain& start() {

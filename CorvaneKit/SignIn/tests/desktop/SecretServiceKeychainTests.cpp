@@ -29,7 +29,7 @@ std::vector<SecretService::Item> itemsOf(SecretService& service, const std::stri
     return items.value_or(std::vector<SecretService::Item>{});
 }
 
-struct SecretServiceKeychain : testing::Test {
+struct SecretServiceKeychain : ::testing::Test {
     void SetUp() override { fixtures::DesktopEnv::load().useBus(); }
     std::string key = Uuid::random().string();
     SecretService service;
@@ -105,6 +105,6 @@ TEST(SecretServiceKeychainDeathTest, MissingServiceNamesWhatToDo) {
             std::cerr << (written ? std::string("written") : written.error().description()) << '\n';
             std::exit(ok ? 0 : 1);
         },
-        testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(0),
         "^Keyring: No keyring is available: no Secret Service answers in this desktop session\\. Start ");
 }
