@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -273,30 +274,38 @@ struct CSSScan {
 };
 
 // The bytes the scan stops at: "(" (of "expression(" and "url("), "j" (of "javascript:"), "v"
-// (of "behavior:"), "z" (of "-moz-binding"), "&", "\\" and "/" (of "/*"), as a table.
-constexpr std::array<std::uint8_t, 256> kCSSMarks = [] {
-    std::array<std::uint8_t, 256> marks{};
-    for (const char c : std::string_view("(jJvVzZ&\\/")) marks[static_cast<unsigned char>(c)] = 1;
-    return marks;
-}();
+// (of "behavior:"), "z" (of "-moz-binding"), "&", "\\" and "/" (of "/*").
+constexpr bool isCSSMark(char c) {
+    const char folded = static_cast<char>(c | 0x20);
+    return c == '(' || c == '&' || c == '\\' || c == '/' || folded == 'j' || folded == 'v' || folded == 'z';
+}
 
-bool isCSSMark(char c) { return kCSSMarks[static_cast<unsigned char>(c)] != 0; }
+// Sixteen bytes compared at once (GCC's vector extension: vector instructions where the target
+// has them, plain code elsewhere).
+using CSSBlock = char __attribute__((vector_size(16)));
 
-constexpr std::size_t kCSSBlock = 16;
-
-// Whether one of the kCSSBlock bytes at `bytes` is a mark, looked up without a branch per byte.
-bool blockHoldsCSSMark(const char* bytes) {
-    unsigned found = 0;
-    for (std::size_t k = 0; k < kCSSBlock; ++k) found |= kCSSMarks[static_cast<unsigned char>(bytes[k])];
-    return found != 0;
+// The marks among the sixteen bytes at `bytes`, as two words of eight bytes each, the first byte
+// in the lowest bits and a mark's byte with its top bit set.
+std::array<std::uint64_t, 2> cssMarksIn(const char* bytes) {
+    CSSBlock block;
+    std::memcpy(&block, bytes, sizeof block);
+    const CSSBlock folded = block | 0x20;
+    const auto marks = (block == '(') | (block == '&') | (block == '\\') | (block == '/') | (folded == 'j') |
+                       (folded == 'v') | (folded == 'z');
+    std::array<std::uint64_t, 2> words;
+    std::memcpy(words.data(), &marks, sizeof words);
+    for (std::uint64_t& word : words) {
+        if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+        word &= 0x8080808080808080ULL;
+    }
+    return words;
 }
 
 CSSScan scanCSS(std::string_view css) {
     CSSScan scan;
     const std::size_t n = css.size();
-    for (std::size_t k = 0; k < n && !scan.dangerousPattern; ++k) {
-        while (k % kCSSBlock == 0 && k + kCSSBlock <= n && !blockHoldsCSSMark(css.data() + k)) k += kCSSBlock;
-        if (k == n || !isCSSMark(css[k])) continue;
+    // Checks the pattern that the mark at k may belong to.
+    const auto look = [&](std::size_t k) {
         switch (text::asciiLower(css[k])) {
             case '(':
                 if (endsWithWord(css, k, "expression")) scan.dangerousPattern = true;
@@ -318,7 +327,17 @@ CSSScan scanCSS(std::string_view css) {
                 break;
             default: scan.encoded = true; break;  // "&" or "\\"
         }
+    };
+    std::size_t k = 0;
+    for (; k + sizeof(CSSBlock) <= n && !scan.dangerousPattern; k += sizeof(CSSBlock)) {
+        const auto words = cssMarksIn(css.data() + k);
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            for (std::uint64_t marks = words[w]; marks != 0; marks &= marks - 1)
+                look(k + w * 8 + static_cast<std::size_t>(std::countr_zero(marks)) / 8);
+        }
     }
+    for (; k < n && !scan.dangerousPattern; ++k)
+        if (isCSSMark(css[k])) look(k);
     return scan;
 }
 
