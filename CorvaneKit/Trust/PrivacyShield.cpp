@@ -161,6 +161,16 @@ const HostTable& clickTrackerHostTable() {
     return table;
 }
 
+// A tracking host prefix with a tracking path: the half of isTrackingLink that is not the host list.
+bool isTrackingPath(std::string_view host, std::string_view url) {
+    if (std::none_of(kClickHostPrefixes.begin(), kClickHostPrefixes.end(),
+                     [&](std::string_view prefix) { return host.starts_with(prefix); }))
+        return false;
+    const std::string lower = text::lowercased(url);
+    return std::any_of(kClickPathMarkers.begin(), kClickPathMarkers.end(),
+                       [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
+}
+
 }  // namespace
 
 std::span<const std::string_view> trackerHosts() { return kTrackerHosts; }
@@ -191,13 +201,7 @@ std::optional<std::string> urlHost(std::string_view url) {
 }
 
 bool isTrackingLink(std::string_view host, std::string_view url) {
-    if (clickTrackerHostTable().matches(host)) return true;
-    if (std::none_of(kClickHostPrefixes.begin(), kClickHostPrefixes.end(),
-                     [&](std::string_view prefix) { return host.starts_with(prefix); }))
-        return false;
-    const std::string lower = text::lowercased(url);
-    return std::any_of(kClickPathMarkers.begin(), kClickPathMarkers.end(),
-                       [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
+    return clickTrackerHostTable().matches(host) || isTrackingPath(host, url);
 }
 
 std::optional<std::pair<std::string, std::string>> unwrapRedirect(std::string_view url) {
@@ -367,43 +371,42 @@ Result rewrite(std::string_view html) {
     TagEndIndex tagEnds(html);
     LinkTextReader linkTexts(html);
 
+    // Bytes go out in runs: html before `copied` is in out, and a run ends only where a tag is
+    // dropped or rewritten.
+    std::size_t copied = 0;
     const std::size_t n = html.size();
     std::size_t i = 0;
     while (i < n) {
         if (html[i] != '<' || i + 1 == n) {
-            // Everything up to the next "<" goes out as it is.
+            // Nothing up to the next "<" changes.
             const void* next = std::memchr(html.data() + i + 1, '<', n - i - 1);
-            const std::size_t stop = next == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(next) - html.data());
-            out.append(html.substr(i, stop - i));
-            i = stop;
+            i = next == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(next) - html.data());
             continue;
         }
         const bool isImage = tagNameMatches(html, i + 1, "img");
         const bool isLink = !isImage && tagNameMatches(html, i + 1, "a");
         const std::optional<std::size_t> end = isImage || isLink ? tagEnds.tagEnd(i + 1) : std::nullopt;
         if (!end) {
-            out += '<';
             ++i;
             continue;
         }
+        const std::size_t start = i;
         const std::size_t e = *end;
         const std::string_view tag = html.substr(i, e - i + 1);
         const std::vector<Attribute> attributes = Attribute::parse(tag);
         i = e + 1;
 
         if (isImage) {
-            if (auto hit = trackerHit(attributes))
+            if (auto hit = trackerHit(attributes)) {
                 report.trackers.push_back(std::move(*hit));
-            else
-                out.append(tag);
+                out.append(html.substr(copied, start - copied));
+                copied = i;
+            }
             continue;
         }
 
         const Attribute* href = firstAttribute(attributes, "href");
-        if (href == nullptr) {
-            out.append(tag);
-            continue;
-        }
+        if (href == nullptr) continue;
         const std::string_view hrefBytes = tag.substr(href->valueRange.lower, href->valueRange.size());
         const std::string hrefText =
             HTMLText::decodeEntities(text::isASCII(hrefBytes) ? std::string(hrefBytes) : text::repairUtf8(hrefBytes));
@@ -414,8 +417,8 @@ Result rewrite(std::string_view html) {
             report.cleanedLinks.push_back(std::move(cleaned.cleaned->second));
         }
         if (const auto host = cleaned.host ? *cleaned.host : urlHost(url)) {
-            if (isTrackingLink(*host, url)) report.trackedLinkHosts.push_back(registrableDomain(*host));
             const bool clickTracker = clickTrackerHostTable().matches(*host);
+            if (clickTracker || isTrackingPath(*host, url)) report.trackedLinkHosts.push_back(registrableDomain(*host));
             if (const auto shown = clickTracker ? std::nullopt : PrivacyShield::host(linkTexts.text(e + 1))) {
                 std::string shownDomain = registrableDomain(*shown);
                 std::string actualDomain = registrableDomain(*host);
@@ -424,14 +427,12 @@ Result rewrite(std::string_view html) {
                     report.mismatches.push_back({std::move(shownDomain), std::move(actualDomain)});
             }
         }
-        if (url == hrefText) {
-            out.append(tag);
-            continue;
-        }
-        out.append(tag.substr(0, href->valueRange.lower));
+        if (url == hrefText) continue;
+        out.append(html.substr(copied, start + href->valueRange.lower - copied));
         appendAttributeEscaped(out, url);
-        out.append(tag.substr(href->valueRange.upper));
+        copied = start + href->valueRange.upper;
     }
+    out.append(html.substr(copied));
     ScanWork::add(n);
     if (!text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
     return result;
