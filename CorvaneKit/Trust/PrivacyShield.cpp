@@ -42,6 +42,9 @@ constexpr std::array<std::string_view, 20> kTrackerPaths = {
     "/track/open", "/wf/open",  "/open.gif",   "/open.php", "/o.gif",       "/t.gif",      "/pixel",
     "/beacon",     "/trk/open", "/e/o/",       "/tracking/open", "/mail/open", "/email/open", "/opened",
     "/track.gif",  "/imp?",     "/impression", "/open/",    "/1x1",         "/spacer.gif"};
+static_assert(std::all_of(kTrackerPaths.begin(), kTrackerPaths.end(),
+                          [](std::string_view path) { return path.starts_with('/'); }),
+              "containsTrackerPath tries only the positions of \"/\"");
 
 constexpr std::array<std::string_view, 29> kClickTrackerHosts = {
     "list-manage.com",  "sendgrid.net",  "mandrillapp.com",  "mailgun.org",     "sparkpostmail.com",
@@ -159,6 +162,17 @@ const HostTable& trackerHostTable() {
 const HostTable& clickTrackerHostTable() {
     static const HostTable table(kClickTrackerHosts);
     return table;
+}
+
+// True when a listed tracker path occurs in the (lower-cased) URL. Every listed path starts with
+// "/", so only the positions of "/" are tried.
+bool containsTrackerPath(std::string_view url) {
+    for (std::size_t slash = url.find('/'); slash != std::string_view::npos; slash = url.find('/', slash + 1)) {
+        const std::string_view rest = url.substr(slash);
+        if (std::any_of(kTrackerPaths.begin(), kTrackerPaths.end(), [&](std::string_view path) { return rest.starts_with(path); }))
+            return true;
+    }
+    return false;
 }
 
 // A tracking host prefix with a tracking path: the half of isTrackingLink that is not the host list.
@@ -355,14 +369,17 @@ std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
         std::string domain = registrableDomain(host);
         return TrackerHit{TrackerHit::Kind::pixel, domain.empty() ? "unknown" : std::move(domain)};
     }
-    const bool knownPath = std::any_of(kTrackerPaths.begin(), kTrackerPaths.end(),
-                                       [&](std::string_view path) { return src.find(path) != std::string::npos; });
+    const bool knownPath = containsTrackerPath(src);
     if (trackerHostTable().matches(host) || knownPath)
         return TrackerHit{TrackerHit::Kind::knownTracker, registrableDomain(host)};
     return std::nullopt;
 }
 
-Result rewrite(std::string_view html) {
+namespace {
+
+// The one-pass rewrite. HTML known to be UTF-8 (the sanitiser's output) gives UTF-8 by
+// construction, so only other input has its result checked.
+Result rewriteHTML(std::string_view html, bool knownValid) {
     Result result;
     std::string& out = result.html;
     out.reserve(html.size());
@@ -434,14 +451,19 @@ Result rewrite(std::string_view html) {
     }
     out.append(html.substr(copied));
     ScanWork::add(n);
-    if (!text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
+    if (!knownValid && !text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
     return result;
 }
+
+}  // namespace
+
+Result rewrite(std::string_view html) { return rewriteHTML(html, false); }
 
 std::optional<Result> protect(const ParsedMessage& message, const std::set<std::string>& trustedDomains) {
     std::optional<Result> result;
     if (message.htmlBody)
-        result = rewrite(InlineImages::resolve(HTMLSanitizer::sanitize(*message.htmlBody), message.attachments));
+        result = rewriteHTML(InlineImages::resolve(HTMLSanitizer::sanitize(*message.htmlBody), message.attachments),
+                             true);
 
     std::optional<LookalikeWarning> warning;
     if (!message.from.empty()) {
