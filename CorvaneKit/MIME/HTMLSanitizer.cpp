@@ -508,7 +508,7 @@ void writeAttributeValue(std::string& out, std::string_view value) {
     out.push_back('"');
 }
 
-void writeAttribute(std::string& out, const std::string& name, std::optional<std::string_view> value) {
+void writeAttribute(std::string& out, std::string_view name, std::optional<std::string_view> value) {
     if (name.starts_with("on") || name == "ping" || name == "attributionsrc" || !isSafeAttributeName(name))
         return;
     if (name == "style" && value && isDangerousCSS(*value)) return;
@@ -557,7 +557,8 @@ std::string sanitizeValid(std::string_view s) {
         }
         std::size_t nameEnd = nameStart;
         while (nameEnd < n && !isSpace(s[nameEnd]) && s[nameEnd] != '/' && s[nameEnd] != '>') ++nameEnd;
-        const std::string name = text::asciiLowercased(s.substr(nameStart, nameEnd - nameStart));
+        const std::string loweredName = text::asciiLowercased(s.substr(nameStart, nameEnd - nameStart));
+        const std::string_view name = loweredName;
         const auto readTag = [&](auto&& sink) {
             return nameEnd < n ? readAttributes(s, nameEnd, sink) : TagEnd{n, false};
         };
