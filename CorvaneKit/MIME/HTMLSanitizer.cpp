@@ -526,6 +526,7 @@ std::string sanitizeValid(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     const std::size_t n = s.size();
+    std::string loweredName;  // one buffer for every tag's name
     const auto ignore = [](const std::string&, std::optional<std::string_view>) {};
     std::size_t i = 0;
     while (i < n) {
@@ -557,7 +558,8 @@ std::string sanitizeValid(std::string_view s) {
         }
         std::size_t nameEnd = nameStart;
         while (nameEnd < n && !isSpace(s[nameEnd]) && s[nameEnd] != '/' && s[nameEnd] != '>') ++nameEnd;
-        const std::string loweredName = text::asciiLowercased(s.substr(nameStart, nameEnd - nameStart));
+        loweredName.assign(s.substr(nameStart, nameEnd - nameStart));
+        for (char& c : loweredName) c = text::asciiLower(c);
         const std::string_view name = loweredName;
         const auto readTag = [&](auto&& sink) {
             return nameEnd < n ? readAttributes(s, nameEnd, sink) : TagEnd{n, false};
