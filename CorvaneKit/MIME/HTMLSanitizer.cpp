@@ -231,7 +231,8 @@ bool hasDangerousSrcsetCandidate(std::string_view value) {
 }
 
 bool isDangerousSrcset(std::string_view value) {
-    if (value.find('&') == std::string_view::npos) return hasDangerousScheme(value) || hasDangerousSrcsetCandidate(value);
+    if (value.find('&') == std::string_view::npos)
+        return hasDangerousScheme(value) || hasDangerousSrcsetCandidate(value);
     for (const std::string& decoded : {HTMLText::decodeEntities(value), decodeReferencesFully(value)}) {
         if (hasDangerousScheme(decoded) || hasDangerousSrcsetCandidate(decoded)) return true;
     }
@@ -485,7 +486,8 @@ bool eightBytesHoldSpecial(const char* bytes) {
     std::uint64_t word;
     std::memcpy(&word, bytes, 8);
     const auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    return (hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '>'))) != 0;
+    return (hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '<')) |
+            hasZeroByte(word ^ (kOnes * '>'))) != 0;
 }
 
 void writeAttributeValue(std::string& out, std::string_view value) {

@@ -39,9 +39,10 @@ void LinkTextReader::advance(std::size_t limit, std::size_t textLimit) {
             startRun(true);
         } else if (html_[cursor_] == '<') {
             // A link's end tag, as the direct scan sees it: "</a" then a delimiter or the end.
-            const bool linkEnd = cursor_ + 2 < html_.size() && html_[cursor_ + 1] == '/' &&
-                                 text::asciiLower(html_[cursor_ + 2]) == 'a' &&
-                                 (cursor_ + 3 == html_.size() || isTagSpace(html_[cursor_ + 3]) || html_[cursor_ + 3] == '>');
+            const bool linkEnd =
+                cursor_ + 2 < html_.size() && html_[cursor_ + 1] == '/' &&
+                text::asciiLower(html_[cursor_ + 2]) == 'a' &&
+                (cursor_ + 3 == html_.size() || isTagSpace(html_[cursor_ + 3]) || html_[cursor_ + 3] == '>');
             if (linkEnd) stops_.push_back(cursor_);
             startRun(false);
             insideTag_ = true;

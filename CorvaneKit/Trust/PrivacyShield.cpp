@@ -169,7 +169,8 @@ const HostTable& clickTrackerHostTable() {
 bool containsTrackerPath(std::string_view url) {
     for (std::size_t slash = url.find('/'); slash != std::string_view::npos; slash = url.find('/', slash + 1)) {
         const std::string_view rest = url.substr(slash);
-        if (std::any_of(kTrackerPaths.begin(), kTrackerPaths.end(), [&](std::string_view path) { return rest.starts_with(path); }))
+        if (std::any_of(kTrackerPaths.begin(), kTrackerPaths.end(),
+                        [&](std::string_view path) { return rest.starts_with(path); }))
             return true;
     }
     return false;
@@ -435,7 +436,8 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
         }
         if (const auto host = cleaned.host ? *cleaned.host : urlHost(url)) {
             const bool clickTracker = clickTrackerHostTable().matches(*host);
-            if (clickTracker || isTrackingPath(*host, url)) report.trackedLinkHosts.push_back(registrableDomain(*host));
+            if (clickTracker || isTrackingPath(*host, url))
+                report.trackedLinkHosts.push_back(registrableDomain(*host));
             if (const auto shown = clickTracker ? std::nullopt : PrivacyShield::host(linkTexts.text(e + 1))) {
                 std::string shownDomain = registrableDomain(*shown);
                 std::string actualDomain = registrableDomain(*host);
