@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "MIME/HTMLText.h"
 #include "Support/Hex.h"
@@ -18,9 +22,6 @@ namespace {
 bool isSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool contains(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
-}
 
 // --- Decoding for the safety tests ---------------------------------------------------------
 // A browser resolves character references in attribute values (and CSS escapes in style)
@@ -185,13 +186,15 @@ std::string cssUnescaped(std::string_view s) {
 
 // A URL whose scheme runs code or renders active content, judged on already decoded text.
 bool hasDangerousScheme(std::string_view decoded) {
-    std::string squeezed;
-    squeezed.reserve(std::min<std::size_t>(decoded.size(), 64));
+    constexpr std::size_t kLongerThanEveryPrefix = 32;
+    std::array<char, kLongerThanEveryPrefix> buffer;
+    std::size_t length = 0;
     for (char c : decoded) {
         if (static_cast<unsigned char>(c) <= 0x20) continue;
-        squeezed.push_back(text::asciiLower(c));
-        if (squeezed.size() >= 32) break;  // longer than every prefix below
+        buffer[length++] = text::asciiLower(c);
+        if (length == buffer.size()) break;
     }
+    const std::string_view squeezed(buffer.data(), length);
     static constexpr std::array<std::string_view, 6> prefixes{
         "javascript:", "vbscript:", "livescript:", "data:text/html", "data:application", "data:image/svg"};
     for (auto prefix : prefixes)
@@ -228,37 +231,165 @@ bool hasDangerousSrcsetCandidate(std::string_view value) {
 }
 
 bool isDangerousSrcset(std::string_view value) {
+    if (value.find('&') == std::string_view::npos)
+        return hasDangerousScheme(value) || hasDangerousSrcsetCandidate(value);
     for (const std::string& decoded : {HTMLText::decodeEntities(value), decodeReferencesFully(value)}) {
         if (hasDangerousScheme(decoded) || hasDangerousSrcsetCandidate(decoded)) return true;
     }
     return false;
 }
 
-bool hasDangerousCSSPattern(std::string_view lowered) {
-    return contains(lowered, "expression(") || contains(lowered, "javascript:") ||
-           contains(lowered, "-moz-binding") || contains(lowered, "behavior:");
+// True when the letters just before position `end` of css spell `word` (lower-case) in any case.
+// Compared from the end, where a word that isn't there usually shows it at once.
+bool endsWithWord(std::string_view css, std::size_t end, std::string_view word) {
+    if (end < word.size() || end > css.size()) return false;
+    for (std::size_t k = 1; k <= word.size(); ++k)
+        if (text::asciiLower(css[end - k]) != word[word.size() - k]) return false;
+    return true;
 }
 
-// Any url(...) in decoded, lower-cased CSS whose target is a dangerous URL. Only the start of
-// the target decides, so the argument is read no further than that (which also keeps many
-// unclosed "url(" linear).
-bool hasDangerousCSSURL(std::string_view lowered) {
+// Whether the url(...) whose "(" is at `open` has a dangerous target. Only the start of the
+// target decides, so the argument is read no further than that (which also keeps many unclosed
+// "url(" linear).
+bool isDangerousCSSURLAt(std::string_view css, std::size_t open) {
     constexpr std::size_t kEnough = 256;
-    std::size_t at = 0;
-    while ((at = lowered.find("url(", at)) != std::string_view::npos) {
-        std::size_t p = at + 4;
-        while (p < lowered.size() && isSpace(lowered[p])) ++p;
-        char close = ')';
-        if (p < lowered.size() && (lowered[p] == '"' || lowered[p] == '\'')) close = lowered[p++];
-        std::size_t end = p;
-        while (end < lowered.size() && end - p < kEnough && lowered[end] != close) ++end;
-        if (hasDangerousScheme(lowered.substr(p, end - p))) return true;
-        at += 4;
+    std::size_t p = open + 1;
+    while (p < css.size() && isSpace(css[p])) ++p;
+    char close = ')';
+    if (p < css.size() && (css[p] == '"' || css[p] == '\'')) close = css[p++];
+    std::size_t end = p;
+    while (end < css.size() && end - p < kEnough && css[end] != close) ++end;
+    return hasDangerousScheme(css.substr(p, end - p));
+}
+
+// What one pass over CSS as written tells: whether it spells a pattern that runs code or binds
+// behaviour ("expression(", "javascript:", "-moz-binding", "behavior:", in any letter case),
+// whether a url() in it points at a dangerous target, and whether it holds a character
+// reference, an escape or a comment (after which only the decoded text can be judged). Each
+// pattern is looked for only where one of its rarer bytes stands, and blocks of text without any
+// such byte (most of real style text) are passed over whole.
+struct CSSScan {
+    bool dangerousPattern = false;
+    bool dangerousURL = false;
+    bool encoded = false;
+};
+
+// The bytes the scan stops at: "(" (of "expression(" and "url("), "j" (of "javascript:"), "v"
+// (of "behavior:"), "z" (of "-moz-binding"), "&", "\\" and "/" (of "/*").
+constexpr bool isCSSMark(char c) {
+    const char folded = static_cast<char>(c | 0x20);
+    return c == '(' || c == '&' || c == '\\' || c == '/' || folded == 'j' || folded == 'v' || folded == 'z';
+}
+
+// Sixteen bytes compared at once (GCC's vector extension: vector instructions where the target
+// has them, plain code elsewhere).
+using CSSBlock = char __attribute__((vector_size(16)));
+
+// The marks among the sixteen bytes at `bytes`, as two words of eight bytes each, the first byte
+// in the lowest bits and a mark's byte with its top bit set.
+std::array<std::uint64_t, 2> cssMarksIn(const char* bytes) {
+    CSSBlock block;
+    std::memcpy(&block, bytes, sizeof block);
+    const CSSBlock folded = block | 0x20;
+    const auto marks = (block == '(') | (block == '&') | (block == '\\') | (block == '/') | (folded == 'j') |
+                       (folded == 'v') | (folded == 'z');
+    std::array<std::uint64_t, 2> words;
+    std::memcpy(words.data(), &marks, sizeof words);
+    for (std::uint64_t& word : words) {
+        if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+        word &= 0x8080808080808080ULL;
     }
-    return false;
+    return words;
+}
+
+CSSScan scanCSS(std::string_view css) {
+    CSSScan scan;
+    const std::size_t n = css.size();
+    // Checks the pattern that the mark at k may belong to.
+    const auto look = [&](std::size_t k) {
+        switch (text::asciiLower(css[k])) {
+            case '(':
+                if (endsWithWord(css, k, "expression")) scan.dangerousPattern = true;
+                if (endsWithWord(css, k, "url") && isDangerousCSSURLAt(css, k)) scan.dangerousURL = true;
+                break;
+            case 'j':
+                if (endsWithWord(css, k + 11, "javascript:")) scan.dangerousPattern = true;
+                break;
+            case 'v':
+                // The "v" of "behavior:" is its fifth letter.
+                if (endsWithWord(css, k + 5, "behavior:")) scan.dangerousPattern = true;
+                break;
+            case 'z':
+                // The "z" of "-moz-binding" is its fourth letter.
+                if (endsWithWord(css, k + 9, "-moz-binding")) scan.dangerousPattern = true;
+                break;
+            case '/':
+                if (k + 1 < n && css[k + 1] == '*') scan.encoded = true;
+                break;
+            default: scan.encoded = true; break;  // "&" or "\\"
+        }
+    };
+    std::size_t k = 0;
+    for (; k + sizeof(CSSBlock) <= n && !scan.dangerousPattern; k += sizeof(CSSBlock)) {
+        const auto words = cssMarksIn(css.data() + k);
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            for (std::uint64_t marks = words[w]; marks != 0; marks &= marks - 1)
+                look(k + w * 8 + static_cast<std::size_t>(std::countr_zero(marks)) / 8);
+        }
+    }
+    for (; k < n && !scan.dangerousPattern; ++k)
+        if (isCSSMark(css[k])) look(k);
+    return scan;
 }
 
 // --- The scanner ----------------------------------------------------------------------------
+
+// Membership in one of the fixed name lists, asked for every tag and attribute: a bit per name
+// length and first byte turns most names away before any comparison or hashing.
+class NameTable {
+public:
+    // The names of the list; with `endTags`, only its end-tag keys ("/name"), without the "/".
+    NameTable(const std::unordered_set<std::string_view>& list, bool endTags) {
+        for (std::string_view name : list) {
+            if (name.starts_with('/') != endTags) continue;
+            if (endTags) name.remove_prefix(1);
+            names_.push_back(name);
+            if (name.size() < kLengths) firstBytes_[name.size()].set(static_cast<unsigned char>(name.front()));
+        }
+    }
+
+    bool contains(std::string_view name) const {
+        if (name.empty()) return false;
+        if (name.size() < kLengths && !firstBytes_[name.size()].test(static_cast<unsigned char>(name.front())))
+            return false;
+        return std::find(names_.begin(), names_.end(), name) != names_.end();
+    }
+
+private:
+    static constexpr std::size_t kLengths = 16;
+    std::array<std::bitset<256>, kLengths> firstBytes_{};
+    std::vector<std::string_view> names_;
+};
+
+const NameTable& removedWithContentTable() {
+    static const NameTable table(removedWithContent(), false);
+    return table;
+}
+
+const NameTable& removedStartTagTable() {
+    static const NameTable table(removedTags(), false);
+    return table;
+}
+
+const NameTable& removedEndTagTable() {
+    static const NameTable table(removedTags(), true);
+    return table;
+}
+
+const NameTable& urlAttributeTable() {
+    static const NameTable table(urlAttributes(), false);
+    return table;
+}
 
 struct TagEnd {
     std::size_t next = 0;  // position after the tag
@@ -347,11 +478,24 @@ std::size_t pastClosingTag(std::string_view s, std::size_t k) {
     return gt == std::string_view::npos ? s.size() : gt + 1;
 }
 
+// True when one of the eight bytes at `bytes` is a '"', '<' or '>' (the zero-byte test of each
+// byte against each of them, a word at a time).
+bool eightBytesHoldSpecial(const char* bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    const auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return (hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '<')) |
+            hasZeroByte(word ^ (kOnes * '>'))) != 0;
+}
+
 void writeAttributeValue(std::string& out, std::string_view value) {
     out += "=\"";
     // Runs without a character to escape are copied whole.
     while (!value.empty()) {
         std::size_t special = 0;
+        while (special + 8 <= value.size() && !eightBytesHoldSpecial(value.data() + special)) special += 8;
         while (special < value.size() && value[special] != '"' && value[special] != '<' && value[special] != '>')
             ++special;
         out.append(value.substr(0, special));
@@ -366,14 +510,14 @@ void writeAttributeValue(std::string& out, std::string_view value) {
     out.push_back('"');
 }
 
-void writeAttribute(std::string& out, const std::string& name, std::optional<std::string_view> value) {
+void writeAttribute(std::string& out, std::string_view name, std::optional<std::string_view> value) {
     if (name.starts_with("on") || name == "ping" || name == "attributionsrc" || !isSafeAttributeName(name))
         return;
     if (name == "style" && value && isDangerousCSS(*value)) return;
     out.push_back(' ');
     out += name;
     if (!value) return;
-    if (urlAttributes().contains(name)) {
+    if (urlAttributeTable().contains(name)) {
         const bool dangerous = name == "srcset" ? isDangerousSrcset(*value) : isDangerousURL(*value);
         if (dangerous) value = "#";
     }
@@ -384,6 +528,7 @@ std::string sanitizeValid(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     const std::size_t n = s.size();
+    std::string loweredName;  // one buffer for every tag's name
     const auto ignore = [](const std::string&, std::optional<std::string_view>) {};
     std::size_t i = 0;
     while (i < n) {
@@ -415,14 +560,16 @@ std::string sanitizeValid(std::string_view s) {
         }
         std::size_t nameEnd = nameStart;
         while (nameEnd < n && !isSpace(s[nameEnd]) && s[nameEnd] != '/' && s[nameEnd] != '>') ++nameEnd;
-        const std::string name = text::asciiLowercased(s.substr(nameStart, nameEnd - nameStart));
+        loweredName.assign(s.substr(nameStart, nameEnd - nameStart));
+        for (char& c : loweredName) c = text::asciiLower(c);
+        const std::string_view name = loweredName;
         const auto readTag = [&](auto&& sink) {
             return nameEnd < n ? readAttributes(s, nameEnd, sink) : TagEnd{n, false};
         };
 
         if (isEnd) {
             i = readTag(ignore).next;
-            if (!removedTags().contains("/" + name)) {
+            if (!removedEndTagTable().contains(name)) {
                 out += "</";
                 out += name;
                 out += ">";
@@ -442,7 +589,7 @@ std::string sanitizeValid(std::string_view s) {
             }
             continue;
         }
-        if (removedWithContent().contains(name)) {
+        if (removedWithContentTable().contains(name)) {
             const TagEnd tag = readTag(ignore);
             if ((name == "svg" || name == "math") && tag.selfClosing) {
                 i = tag.next;
@@ -452,7 +599,7 @@ std::string sanitizeValid(std::string_view s) {
             i = close < n ? pastClosingTag(s, close) : n;
             continue;
         }
-        if (removedTags().contains(name)) {
+        if (removedStartTagTable().contains(name)) {
             i = readTag(ignore).next;
             continue;
         }
@@ -499,18 +646,18 @@ std::string sanitize(std::string_view html) {
 }
 
 bool isDangerousCSS(std::string_view css) {
-    const std::string lowered = text::asciiLowercased(css);
-    if (hasDangerousCSSPattern(lowered)) return true;
+    const CSSScan scan = scanCSS(css);
+    if (scan.dangerousPattern) return true;
     // Without a character reference, an escape or a comment, decoding changes nothing: most
     // style attributes of real mail take this path.
-    if (std::none_of(css.begin(), css.end(), [](char c) { return c == '&' || c == '\\'; }) &&
-        css.find("/*") == std::string_view::npos)
-        return hasDangerousCSSURL(lowered);
-    const std::string decoded = text::asciiLowercased(cssUnescaped(decodeReferencesFully(css)));
-    return hasDangerousCSSPattern(decoded) || hasDangerousCSSURL(decoded);
+    if (!scan.encoded) return scan.dangerousURL;
+    const CSSScan decoded = scanCSS(cssUnescaped(decodeReferencesFully(css)));
+    return decoded.dangerousPattern || decoded.dangerousURL;
 }
 
 bool isDangerousURL(std::string_view value) {
+    // Without a character reference both decodings give the value itself.
+    if (value.find('&') == std::string_view::npos) return hasDangerousScheme(value);
     return hasDangerousScheme(HTMLText::decodeEntities(value)) ||
            hasDangerousScheme(decodeReferencesFully(value));
 }

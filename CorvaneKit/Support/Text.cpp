@@ -225,12 +225,23 @@ std::string_view trim(std::string_view s, Predicate&& drop) {
     return s.substr(begin, end - begin);
 }
 
+bool eightASCIIBytes(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return (word & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 // --- UTF-8 scalars ---------------------------------------------------------------------------
 
 bool isValidUtf8(std::string_view s) {
     for (std::size_t pos = 0; pos < s.size();) {
+        // Runs of ASCII, most of any mail body, go eight bytes at a time.
+        if (pos + 8 <= s.size() && eightASCIIBytes(s.data() + pos)) {
+            pos += 8;
+            continue;
+        }
         if (isAsciiByte(s[pos])) {
             ++pos;
             continue;

@@ -39,12 +39,15 @@ void LinkTextReader::advance(std::size_t limit, std::size_t textLimit) {
             startRun(true);
         } else if (html_[cursor_] == '<') {
             // A link's end tag, as the direct scan sees it: "</a" then a delimiter or the end.
-            if (cursor_ + 2 < html_.size() && html_[cursor_ + 1] == '/' && text::asciiLower(html_[cursor_ + 2]) == 'a' &&
-                (cursor_ + 3 == html_.size() || isTagSpace(html_[cursor_ + 3]) || html_[cursor_ + 3] == '>'))
-                stops_.push_back(cursor_);
+            const bool linkEnd =
+                cursor_ + 2 < html_.size() && html_[cursor_ + 1] == '/' &&
+                text::asciiLower(html_[cursor_ + 2]) == 'a' &&
+                (cursor_ + 3 == html_.size() || isTagSpace(html_[cursor_ + 3]) || html_[cursor_ + 3] == '>');
+            if (linkEnd) stops_.push_back(cursor_);
             startRun(false);
             insideTag_ = true;
             ++cursor_;
+            if (linkEnd) break;
         } else {
             const std::size_t room = std::min(limit - cursor_, textLimit - textCount_);
             const void* open = std::memchr(html_.data() + cursor_, '<', room);
@@ -68,13 +71,19 @@ std::size_t LinkTextReader::textBefore(std::size_t position) const {
 std::string LinkTextReader::text(std::size_t from) {
     // Every scan that starts right after a ">" agrees from there on with one scan from the start
     // of the document (a ">" ends a tag or is text: either way the next byte is outside a tag), so
-    // the document is classified once. Other positions are scanned directly.
+    // no byte is classified twice. Other positions are scanned directly.
     if (from >= html_.size()) return {};
     if (from == 0 || html_[from - 1] != '>' || from < lastFrom_ || from < runs_.front().position)
         return tags(html_, from);
     lastFrom_ = from;
 
-    if (cursor_ < from) advance(from, static_cast<std::size_t>(-1));
+    if (cursor_ < from) {
+        // Right after a ">" the classification is outside a tag whatever came before, and nothing
+        // before `from` is asked for again: the bytes in between need no classifying.
+        cursor_ = from;
+        insideTag_ = false;
+        startRun(true);
+    }
     const std::size_t start = textBefore(from);
     while (!stops_.empty() && stops_.front() < from) stops_.pop_front();
     // Runs wholly before this link are never asked for again.

@@ -1,8 +1,9 @@
 #pragma once
 // The visible texts of many links of one document, as PrivacyShield::tags gives them, in time
 // linear in the document however densely links sit. Asked in document order, it classifies the
-// document once, run by run (text, inside a tag, the start of a link's end tag), and answers each
-// link from the running count of text bytes instead of rescanning up to 4096 bytes per link.
+// bytes that link texts span once, run by run (text, inside a tag, the start of a link's end tag),
+// and answers each link from the running count of text bytes instead of rescanning up to 4096
+// bytes per link.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -26,7 +27,8 @@ private:
         bool isText;
     };
 
-    // Classifies bytes until the cursor reaches `limit` or `textLimit` text bytes are counted.
+    // Classifies bytes until the cursor reaches `limit`, `textLimit` text bytes are counted or a
+    // link's end tag is met.
     void advance(std::size_t limit, std::size_t textLimit);
     void startRun(bool isText);
     // The number of text bytes before a position the cursor has passed.

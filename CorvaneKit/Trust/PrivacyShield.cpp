@@ -42,6 +42,9 @@ constexpr std::array<std::string_view, 20> kTrackerPaths = {
     "/track/open", "/wf/open",  "/open.gif",   "/open.php", "/o.gif",       "/t.gif",      "/pixel",
     "/beacon",     "/trk/open", "/e/o/",       "/tracking/open", "/mail/open", "/email/open", "/opened",
     "/track.gif",  "/imp?",     "/impression", "/open/",    "/1x1",         "/spacer.gif"};
+static_assert(std::all_of(kTrackerPaths.begin(), kTrackerPaths.end(),
+                          [](std::string_view path) { return path.starts_with('/'); }),
+              "containsTrackerPath tries only the positions of \"/\"");
 
 constexpr std::array<std::string_view, 29> kClickTrackerHosts = {
     "list-manage.com",  "sendgrid.net",  "mandrillapp.com",  "mailgun.org",     "sparkpostmail.com",
@@ -161,6 +164,28 @@ const HostTable& clickTrackerHostTable() {
     return table;
 }
 
+// True when a listed tracker path occurs in the (lower-cased) URL. Every listed path starts with
+// "/", so only the positions of "/" are tried.
+bool containsTrackerPath(std::string_view url) {
+    for (std::size_t slash = url.find('/'); slash != std::string_view::npos; slash = url.find('/', slash + 1)) {
+        const std::string_view rest = url.substr(slash);
+        if (std::any_of(kTrackerPaths.begin(), kTrackerPaths.end(),
+                        [&](std::string_view path) { return rest.starts_with(path); }))
+            return true;
+    }
+    return false;
+}
+
+// A tracking host prefix with a tracking path: the half of isTrackingLink that is not the host list.
+bool isTrackingPath(std::string_view host, std::string_view url) {
+    if (std::none_of(kClickHostPrefixes.begin(), kClickHostPrefixes.end(),
+                     [&](std::string_view prefix) { return host.starts_with(prefix); }))
+        return false;
+    const std::string lower = text::lowercased(url);
+    return std::any_of(kClickPathMarkers.begin(), kClickPathMarkers.end(),
+                       [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
+}
+
 }  // namespace
 
 std::span<const std::string_view> trackerHosts() { return kTrackerHosts; }
@@ -191,13 +216,7 @@ std::optional<std::string> urlHost(std::string_view url) {
 }
 
 bool isTrackingLink(std::string_view host, std::string_view url) {
-    if (clickTrackerHostTable().matches(host)) return true;
-    if (std::none_of(kClickHostPrefixes.begin(), kClickHostPrefixes.end(),
-                     [&](std::string_view prefix) { return host.starts_with(prefix); }))
-        return false;
-    const std::string lower = text::lowercased(url);
-    return std::any_of(kClickPathMarkers.begin(), kClickPathMarkers.end(),
-                       [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
+    return clickTrackerHostTable().matches(host) || isTrackingPath(host, url);
 }
 
 std::optional<std::pair<std::string, std::string>> unwrapRedirect(std::string_view url) {
@@ -351,14 +370,17 @@ std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
         std::string domain = registrableDomain(host);
         return TrackerHit{TrackerHit::Kind::pixel, domain.empty() ? "unknown" : std::move(domain)};
     }
-    const bool knownPath = std::any_of(kTrackerPaths.begin(), kTrackerPaths.end(),
-                                       [&](std::string_view path) { return src.find(path) != std::string::npos; });
+    const bool knownPath = containsTrackerPath(src);
     if (trackerHostTable().matches(host) || knownPath)
         return TrackerHit{TrackerHit::Kind::knownTracker, registrableDomain(host)};
     return std::nullopt;
 }
 
-Result rewrite(std::string_view html) {
+namespace {
+
+// The one-pass rewrite. HTML known to be UTF-8 (the sanitiser's output) gives UTF-8 by
+// construction, so only other input has its result checked.
+Result rewriteHTML(std::string_view html, bool knownValid) {
     Result result;
     std::string& out = result.html;
     out.reserve(html.size());
@@ -367,43 +389,42 @@ Result rewrite(std::string_view html) {
     TagEndIndex tagEnds(html);
     LinkTextReader linkTexts(html);
 
+    // Bytes go out in runs: html before `copied` is in out, and a run ends only where a tag is
+    // dropped or rewritten.
+    std::size_t copied = 0;
     const std::size_t n = html.size();
     std::size_t i = 0;
     while (i < n) {
         if (html[i] != '<' || i + 1 == n) {
-            // Everything up to the next "<" goes out as it is.
+            // Nothing up to the next "<" changes.
             const void* next = std::memchr(html.data() + i + 1, '<', n - i - 1);
-            const std::size_t stop = next == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(next) - html.data());
-            out.append(html.substr(i, stop - i));
-            i = stop;
+            i = next == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(next) - html.data());
             continue;
         }
         const bool isImage = tagNameMatches(html, i + 1, "img");
         const bool isLink = !isImage && tagNameMatches(html, i + 1, "a");
         const std::optional<std::size_t> end = isImage || isLink ? tagEnds.tagEnd(i + 1) : std::nullopt;
         if (!end) {
-            out += '<';
             ++i;
             continue;
         }
+        const std::size_t start = i;
         const std::size_t e = *end;
         const std::string_view tag = html.substr(i, e - i + 1);
         const std::vector<Attribute> attributes = Attribute::parse(tag);
         i = e + 1;
 
         if (isImage) {
-            if (auto hit = trackerHit(attributes))
+            if (auto hit = trackerHit(attributes)) {
                 report.trackers.push_back(std::move(*hit));
-            else
-                out.append(tag);
+                out.append(html.substr(copied, start - copied));
+                copied = i;
+            }
             continue;
         }
 
         const Attribute* href = firstAttribute(attributes, "href");
-        if (href == nullptr) {
-            out.append(tag);
-            continue;
-        }
+        if (href == nullptr) continue;
         const std::string_view hrefBytes = tag.substr(href->valueRange.lower, href->valueRange.size());
         const std::string hrefText =
             HTMLText::decodeEntities(text::isASCII(hrefBytes) ? std::string(hrefBytes) : text::repairUtf8(hrefBytes));
@@ -414,8 +435,9 @@ Result rewrite(std::string_view html) {
             report.cleanedLinks.push_back(std::move(cleaned.cleaned->second));
         }
         if (const auto host = cleaned.host ? *cleaned.host : urlHost(url)) {
-            if (isTrackingLink(*host, url)) report.trackedLinkHosts.push_back(registrableDomain(*host));
             const bool clickTracker = clickTrackerHostTable().matches(*host);
+            if (clickTracker || isTrackingPath(*host, url))
+                report.trackedLinkHosts.push_back(registrableDomain(*host));
             if (const auto shown = clickTracker ? std::nullopt : PrivacyShield::host(linkTexts.text(e + 1))) {
                 std::string shownDomain = registrableDomain(*shown);
                 std::string actualDomain = registrableDomain(*host);
@@ -424,23 +446,26 @@ Result rewrite(std::string_view html) {
                     report.mismatches.push_back({std::move(shownDomain), std::move(actualDomain)});
             }
         }
-        if (url == hrefText) {
-            out.append(tag);
-            continue;
-        }
-        out.append(tag.substr(0, href->valueRange.lower));
+        if (url == hrefText) continue;
+        out.append(html.substr(copied, start + href->valueRange.lower - copied));
         appendAttributeEscaped(out, url);
-        out.append(tag.substr(href->valueRange.upper));
+        copied = start + href->valueRange.upper;
     }
+    out.append(html.substr(copied));
     ScanWork::add(n);
-    if (!text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
+    if (!knownValid && !text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
     return result;
 }
+
+}  // namespace
+
+Result rewrite(std::string_view html) { return rewriteHTML(html, false); }
 
 std::optional<Result> protect(const ParsedMessage& message, const std::set<std::string>& trustedDomains) {
     std::optional<Result> result;
     if (message.htmlBody)
-        result = rewrite(InlineImages::resolve(HTMLSanitizer::sanitize(*message.htmlBody), message.attachments));
+        result = rewriteHTML(InlineImages::resolve(HTMLSanitizer::sanitize(*message.htmlBody), message.attachments),
+                             true);
 
     std::optional<LookalikeWarning> warning;
     if (!message.from.empty()) {

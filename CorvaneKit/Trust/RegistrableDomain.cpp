@@ -1,6 +1,6 @@
 #include "Trust/RegistrableDomain.h"
 
-#include <vector>
+#include <array>
 
 #include "Support/Text.h"
 
@@ -21,11 +21,22 @@ std::string registrableDomain(std::string_view host) {
     std::string_view name = lower;
     if (name.starts_with("www.")) name.remove_prefix(4);
     if (name.ends_with('.')) name.remove_suffix(1);
-    const std::vector<std::string_view> labels = text::nonEmptyPieces(name, '.');
-    if (labels.size() <= 2) return std::string(name);
-    const std::string lastTwo = std::string(labels[labels.size() - 2]) + "." + std::string(labels.back());
-    if (twoLabelSuffixes().contains(lastTwo)) return std::string(labels[labels.size() - 3]) + "." + lastTwo;
-    return lastTwo;
+    // The last three labels that are not empty, the last one first: all that is looked at.
+    std::array<std::string_view, 3> last;
+    std::size_t found = 0;
+    for (std::size_t end = name.size(); found < last.size();) {
+        const std::size_t dot = end == 0 ? std::string_view::npos : name.rfind('.', end - 1);
+        const std::size_t start = dot == std::string_view::npos ? 0 : dot + 1;
+        if (start < end) last[found++] = name.substr(start, end - start);
+        if (dot == std::string_view::npos) break;
+        end = dot;
+    }
+    if (found <= 2) return std::string(name);
+    std::string domain;
+    domain.reserve(last[2].size() + last[1].size() + last[0].size() + 2);
+    domain.append(last[1]).append(".").append(last[0]);
+    if (twoLabelSuffixes().contains(domain)) domain.insert(0, std::string(last[2]) + ".");
+    return domain;
 }
 
 bool sameSite(std::string_view senderDomain, std::string_view brandDomain) {

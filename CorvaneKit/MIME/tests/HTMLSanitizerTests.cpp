@@ -174,6 +174,26 @@ TEST(HTMLSanitizerTest, JudgesCSSOnItsDecodedText) {
     });
 }
 
+// The CSS check skips blocks of plain style text: a pattern must be found wherever it starts
+// (block edges, the very start and end), in any letter case, and near misses must stay safe.
+TEST(HTMLSanitizerTest, FindsCSSPatternsAtEveryPositionInAnyCase) {
+    const std::string filler = "padding-top:9px;color:#202020;font-size:16px;line-height:150%;";
+    const std::string_view dangerous[] = {"expression(", "JavaScript:", "-MOZ-binding", "BeHaViOr:",
+                                          "url(javascript:x)", "URL( 'vbscript:x')"};
+    const std::string_view safe[] = {"expression (", "javascript :", "-moz-bind1ng", "behavio:", "url (vbscript:x)",
+                                     "url(https://a.example/x.png)"};
+    for (std::size_t at = 0; at <= filler.size(); ++at) {
+        for (auto pattern : dangerous) {
+            const std::string css = filler.substr(0, at) + std::string(pattern) + filler.substr(at);
+            EXPECT_TRUE(HTMLSanitizer::isDangerousCSS(css)) << css;
+        }
+        for (auto pattern : safe) {
+            const std::string css = filler.substr(0, at) + std::string(pattern) + filler.substr(at);
+            EXPECT_FALSE(HTMLSanitizer::isDangerousCSS(css)) << css;
+        }
+    }
+}
+
 TEST(HTMLSanitizerTest, RepairsInvalidUTF8) {
     const std::string out = HTMLSanitizer::sanitize("caf\xE9 <b>\xFF</b>");
     EXPECT_TRUE(text::isValidUtf8(out));

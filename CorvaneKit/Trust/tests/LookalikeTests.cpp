@@ -27,6 +27,11 @@ TEST(RegistrableDomainTest, ReducesHostsToWhatIsRegistered) {
         {"localhost", "localhost"},
         {"", ""},
         {"www.example.com", "example.com"},
+        // Empty labels count for nothing, but a host of two labels or fewer keeps them.
+        {"a..b.c", "b.c"},
+        {"a..co.uk.", "a.co.uk"},
+        {".example.com", ".example.com"},
+        {"x.y..", "x.y."},
     };
     for (const auto& [host, expected] : cases)
         EXPECT_EQ(PrivacyShield::registrableDomain(host), expected) << host;

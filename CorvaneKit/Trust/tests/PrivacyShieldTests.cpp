@@ -2,11 +2,16 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "MIME/ParsedMessage.h"
+#include "Trust/LinkInspector.h"
 #include "Trust/LinkTextReader.h"
 #include "Trust/PrivacyShield.h"
 #include "Trust/ScanWork.h"
@@ -276,6 +281,35 @@ TEST(PrivacyShieldLinks, LinkTextReaderAgreesWithTheDirectScan) {
                 EXPECT_EQ(reader.text(k), PrivacyShield::tags(html, k)) << k;
             }
     }
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the reader shows for each body in tests/shielded (the shield, then the link marking) must
+// stay byte for byte what was saved beside it: the scanners' fast paths may change how, never what.
+TEST(PrivacyShieldSavedOutputs, ShieldedAndMarkedBodiesMatchTheSavedOnes) {
+    const std::filesystem::path folder =
+        std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "Trust" / "tests" / "shielded";
+    const std::set<std::string> trusted = {"example.org"};
+    std::size_t compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".html") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ParsedMessage message;
+        message.from = {MailAddress("Northwind Outfitters", "news@northwind-outfitters.example")};
+        message.htmlBody = fileBytes(entry.path());
+        const auto shielded = PrivacyShield::protect(message, trusted);
+        ASSERT_TRUE(shielded);
+        const std::string shown = LinkInspector::markRiskyLinks(shielded->html, trusted);
+        std::filesystem::path saved = entry.path();
+        saved.replace_extension(".expected");
+        EXPECT_EQ(shown, fileBytes(saved));
+        ++compared;
+    }
+    EXPECT_GE(compared, 12u);
 }
 
 // The work the shield does on a crafted document of n repetitions, in bytes looked at.
