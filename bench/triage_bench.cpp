@@ -14,6 +14,7 @@
 #include "MessageList/MessageThreader.h"
 #include "Triage/Screener.h"
 #include "Triage/SmartTabClassifier.h"
+#include "Triage/TriageBatch.h"
 
 namespace {
 
@@ -111,14 +112,14 @@ void BM_ScreenerAndSmartTabs(benchmark::State& state) {
     for (auto _ : state) {
         shown = 0;
         primary = 0;
+        // As a list rebuild does: one batch, each sender judged once.
+        TriageBatch batch(screener, overrides, vips, promotions);
         for (const MessageThread& thread : threads) {
             if (state.range(1) != 2) {
-                if (screener.verdictForThread(thread.messages) > ScreenerVerdict::promotions) continue;
+                if (batch.verdictForThread(thread.messages) > ScreenerVerdict::promotions) continue;
                 ++shown;
             }
-            if (state.range(1) != 1)
-                primary += SmartTabClassifier::tabForMessages(thread.messages, overrides, vips, promotions) ==
-                           InboxTab::primary;
+            if (state.range(1) != 1) primary += batch.tabForMessages(thread.messages) == InboxTab::primary;
         }
         benchmark::DoNotOptimize(shown);
     }

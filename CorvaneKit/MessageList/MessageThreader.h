@@ -4,6 +4,8 @@
 // group whose first subject carries a reply or forward prefix to the earliest group with the same
 // normalised subject. Pure functions; every table lives for one call only.
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,15 @@ inline constexpr std::array<std::string_view, 14> replyPrefixes = {
 // The conversations of `messages` (any order), newest conversation first; inside each one the
 // messages by (date, uid), oldest first. Taken by value: pass an rvalue to spare the copy.
 std::vector<MessageThread> threads(std::vector<MessageSummary> messages);
+
+// The same conversations as positions into `messages`, for a caller that builds them from
+// messages it holds elsewhere: `order` lists them conversation after conversation, in the order
+// threads() gives them, and `ends[c]` is where conversation c ends in `order`.
+struct Conversations {
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> ends;
+};
+Conversations conversations(std::span<const MessageSummary* const> messages);
 
 // The subject without reply prefixes and leading bracketed tags (up to 40 characters each),
 // white space runs collapsed to one space, lower case, NFC; "" when nothing is left.

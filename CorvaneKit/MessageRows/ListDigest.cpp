@@ -3,31 +3,12 @@
 #include <functional>
 #include <unordered_map>
 
-#include "Accounts/SnoozeBook.h"
 #include "MIME/NormalizedAddress.h"
-#include "Support/Text.h"
+#include "MessageList/MessageKeyHash.h"
 
 namespace corvane {
 
-namespace {
-
-// FNV-1a over the bytes, each passed through `map` first: a key's hash is taken straight off the
-// identifier as written, without building the key.
-template <class Map>
-std::size_t fnv(std::string_view bytes, Map map) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(map(c));
-        hash *= 0x100000001b3ULL;
-    }
-    return hash == 0 ? 1 : static_cast<std::size_t>(hash);  // 0 stands for no key
-}
-
-}  // namespace
-
-std::size_t ListDigest::hashOfKey(std::string_view key) {
-    return fnv(key, [](char c) { return c; });
-}
+std::size_t ListDigest::hashOfKey(std::string_view key) { return MessageKeyHash::ofKey(key); }
 
 ListDigest ListDigest::of(const std::vector<SharedThread>& threads) {
     ListDigest digest;
@@ -45,15 +26,6 @@ ListDigest ListDigest::of(const std::vector<SharedThread>& threads) {
             }
         return found->second;
     };
-    const auto keyHash = [&](const std::optional<std::string>& id) -> std::size_t {
-        if (!id) return 0;
-        // The key rule of the books, without a fresh string for the usual ASCII identifier.
-        const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
-        if (!id->empty() && visible(id->front()) && visible(id->back()) && text::isASCII(*id))
-            return fnv(*id, text::asciiLower);
-        const auto stored = SnoozeBook::keyFor(*id);
-        return stored ? hashOfKey(*stored) : 0;
-    };
 
     std::size_t messages = 0;
     for (const SharedThread& shared : threads) messages += threadOf(shared).messages.size();
@@ -70,7 +42,7 @@ ListDigest ListDigest::of(const std::vector<SharedThread>& threads) {
             facts.flagged = facts.flagged || message.isFlagged();
             facts.attachments = facts.attachments || message.hasAttachments;
             Message entry;
-            entry.keyHash = keyHash(message.messageID);
+            entry.keyHash = MessageKeyHash::ofMessageID(message.messageID);
             entry.uid = message.uid;
             entry.firstSender = static_cast<std::uint32_t>(digest.senderIDs.size());
             for (const MailAddress& from : message.from)

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "Accounts/SnoozeBook.h"
+#include "MessageList/MessageKeyHash.h"
 #include "MessageList/MessageThreader.h"
 #include "MessageList/UnifiedInbox.h"
 #include "MessageRows/ListDigest.h"
 #include "Support/Text.h"
 #include "Triage/Screener.h"
 #include "Triage/SmartTabClassifier.h"
+#include "Triage/TriageBatch.h"
 
 namespace corvane::ListProjection {
 
@@ -47,54 +49,116 @@ private:
     std::string key_;
 };
 
-// MuteBook::isMuted without a fresh list of keys per message: some key of the message (its
-// Message-ID, In-Reply-To or a References entry) is in the mute index.
-bool isMuted(const MessageSummary& message, const MuteBook& mutes, KeyBuffer& keys) {
-    const auto hit = [&](const std::string& id) {
-        const std::string* key = keys.key(id);
-        return key && mutes.index().contains(*key);
-    };
-    if (message.messageID && hit(*message.messageID)) return true;
-    if (message.inReplyTo && hit(*message.inReplyTo)) return true;
-    if (message.references)
-        for (const std::string& reference : *message.references)
-            if (hit(reference)) return true;
-    return false;
-}
-
-// The screener as the list uses it: the corpus (further mail, then every loaded message, hidden
-// or not) teaches it the senders and conversations the user already knows.
-Screener screenerFor(const ListBaseInput& input) {
-    std::vector<MessageSummary> joined;
-    const std::vector<MessageSummary>* corpus = &input.messages;
-    if (!input.screenerCorpus.empty()) {
-        joined.reserve(input.screenerCorpus.size() + input.messages.size());
-        joined = input.screenerCorpus;
-        joined.insert(joined.end(), input.messages.begin(), input.messages.end());
-        corpus = &joined;
+// MuteBook::isMuted for one base stage: some key of the message (its Message-ID, In-Reply-To or
+// a References entry) is in the mute index. The index's keys are hashed first, so most keys are
+// ruled out by their hash alone, without being built.
+class MuteLookup {
+public:
+    explicit MuteLookup(const MuteBook& mutes) : mutes_(mutes) {
+        hashes_.reserve(mutes.index().size());
+        for (const auto& entry : mutes.index()) hashes_.insert(MessageKeyHash::ofKey(entry.first));
     }
-    return Screener(input.screenerBook, input.myAddresses,
-                    Screener::grandfatheredSenders(*corpus, input.screenerBook), input.vips)
-        .withConversations(*corpus);
-}
 
-std::vector<MessageThread> conversationsOf(std::vector<MessageSummary> list, const ListBaseInput& input) {
-    if (input.unified) return UnifiedInbox::threads(std::move(list), input.conversations);
-    if (input.conversations) return MessageThreader::threads(std::move(list));
+    bool isMuted(const MessageSummary& message) {
+        const auto hit = [&](const std::string& id) {
+            if (!hashes_.contains(MessageKeyHash::ofID(id))) return false;
+            const std::string* key = keys_.key(id);
+            return key && mutes_.index().contains(*key);
+        };
+        if (message.messageID && hit(*message.messageID)) return true;
+        if (message.inReplyTo && hit(*message.inReplyTo)) return true;
+        if (message.references)
+            for (const std::string& reference : *message.references)
+                if (hit(reference)) return true;
+        return false;
+    }
+
+private:
+    const MuteBook& mutes_;
+    std::unordered_set<std::uint64_t> hashes_;
+    KeyBuffer keys_;
+};
+
+// SnoozeIndex::entry for one base stage, without a copy of the entry or a fresh key: every
+// book's entries hashed by key, and each message's key built in one buffer. A list's messages
+// are looked up twice each (snoozed now? back from a snooze?), and most have no entry.
+class SnoozeLookup {
+public:
+    explicit SnoozeLookup(const SnoozeIndex& snoozes) : snoozes_(snoozes) {
+        for (const auto& [account, book] : snoozes.books) {
+            if (book.entries.empty()) continue;
+            Keys& keys = byBook_.emplace_back(&book, Keys{}).second;
+            keys.reserve(book.entries.size());
+            for (const auto& [key, entry] : book.entries) {
+                keys.emplace(key, &entry);
+                hashes_.insert(MessageKeyHash::ofKey(key));
+            }
+        }
+    }
+
+    // The message's entry in its account's book; nullptr without one.
+    const SnoozeEntry* entry(const MessageSummary& message) {
+        if (byBook_.empty() || !message.messageID) return nullptr;
+        // Most messages have no entry in any book: their key's hash settles that.
+        if (!hashes_.contains(MessageKeyHash::ofMessageID(message.messageID))) return nullptr;
+        const SnoozeBook* book = snoozes_.book(message);
+        if (!book) return nullptr;
+        for (const auto& [each, keys] : byBook_) {
+            if (each != book) continue;
+            const std::string* key = keys_.key(*message.messageID);
+            if (!key) return nullptr;
+            const auto found = keys.find(*key);
+            return found == keys.end() ? nullptr : found->second;
+        }
+        return nullptr;
+    }
+
+    // SnoozeIndex::returnDate: the latest until among the messages whose entry has ended.
+    std::optional<Date> returnDate(const std::vector<MessageSummary>& messages, Date now) {
+        std::optional<Date> latest;
+        for (const MessageSummary& message : messages)
+            if (const SnoozeEntry* stored = entry(message))
+                if (!stored->isPending(now) && (!latest || stored->until > *latest)) latest = stored->until;
+        return latest;
+    }
+
+private:
+    using Keys = std::unordered_map<std::string_view, const SnoozeEntry*>;
+    const SnoozeIndex& snoozes_;
+    std::vector<std::pair<const SnoozeBook*, Keys>> byBook_;  // books with entries
+    std::unordered_set<std::uint64_t> hashes_;                // of every book's keys
+    KeyBuffer keys_;
+};
+
+// The conversations of the shown messages, each message copied once into its conversation.
+std::vector<MessageThread> conversationsOf(const std::vector<const MessageSummary*>& shown, const ListBaseInput& input) {
     std::vector<MessageThread> threads;
-    threads.reserve(list.size());
-    for (MessageSummary& message : list) {
-        MessageThread thread;
-        thread.messages.push_back(std::move(message));
-        threads.push_back(std::move(thread));
+    if (input.unified) {
+        std::vector<MessageSummary> list;
+        list.reserve(shown.size());
+        for (const MessageSummary* message : shown) list.push_back(*message);
+        return UnifiedInbox::threads(std::move(list), input.conversations);
+    }
+    if (!input.conversations) {
+        threads.resize(shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) threads[i].messages.push_back(*shown[i]);
+        return threads;
+    }
+    const MessageThreader::Conversations found = MessageThreader::conversations(shown);
+    threads.resize(found.ends.size());
+    std::uint32_t begin = 0;
+    for (std::size_t c = 0; c < found.ends.size(); ++c) {
+        std::vector<MessageSummary>& messages = threads[c].messages;
+        messages.reserve(found.ends[c] - begin);
+        for (std::uint32_t k = begin; k < found.ends[c]; ++k) messages.push_back(*shown[found.order[k]]);
+        begin = found.ends[c];
     }
     return threads;
 }
 
 // Conversations whose snooze has ended first, the latest return first (ties keep their order),
 // then the others; moved, not copied.
-void liftReturned(std::vector<MessageThread>& threads, const SnoozeIndex& snoozes, Date now) {
-    if (!snoozes.hasEntries()) return;
+void liftReturned(std::vector<MessageThread>& threads, SnoozeLookup& snoozes, Date now) {
     std::vector<std::pair<Date, std::size_t>> lifted;
     for (std::size_t i = 0; i < threads.size(); ++i)
         if (const auto returned = snoozes.returnDate(threads[i].messages, now)) lifted.emplace_back(*returned, i);
@@ -113,41 +177,48 @@ void liftReturned(std::vector<MessageThread>& threads, const SnoozeIndex& snooze
 }  // namespace
 
 ListBase base(const ListBaseInput& input) {
-    // The messages the list may show, copied once: a search shows snoozed, muted and screened
-    // mail too; mutes and the screener apply only in an inbox.
+    // A search shows snoozed, muted and screened mail too; mutes and the screener apply only in
+    // an inbox.
     const bool snoozing = !input.searching && input.snoozes.hasEntries();
     const bool muting = !input.searching && input.inboxView && !input.mutes.entries().empty();
     const bool screening = !input.searching && input.inboxView &&
                            (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty());
-    std::optional<Screener> screener;
-    if (screening) screener = screenerFor(input);
-    KeyBuffer keys;
-    std::vector<MessageSummary> list;
-    list.reserve(input.messages.size());
+    // One batch judges the senders for the screener and the smart tabs. While screening, it
+    // learns the senders and conversations the user already knows from the corpus: further
+    // mail, then every loaded message, hidden or not.
+    const auto promotionSenders =
+        input.inboxView ? input.screenerBook.promotionSenders() : std::unordered_set<std::string>{};
+    const Screener screener(input.screenerBook, input.myAddresses, {}, input.vips);
+    std::vector<std::span<const MessageSummary>> corpus;
+    if (screening) corpus = {input.screenerCorpus, input.messages};
+    TriageBatch triage(screener, input.tabOverrides, input.vips, promotionSenders, std::move(corpus));
+    SnoozeLookup snoozes(input.snoozes);
+    std::optional<MuteLookup> mutes;
+    if (muting) mutes.emplace(input.mutes);
+
+    // The messages the list may show; copied once, into their conversations.
+    std::vector<const MessageSummary*> shown;
+    shown.reserve(input.messages.size());
     for (const MessageSummary& message : input.messages) {
         if (snoozing)
-            if (const SnoozeBook* book = input.snoozes.book(message); book && book->isSnoozed(message, input.now))
-                continue;
-        if (muting && isMuted(message, input.mutes, keys)) continue;
-        if (screener) {
-            const ScreenerVerdict verdict = screener->verdict(message);
+            if (const SnoozeEntry* entry = snoozes.entry(message); entry && entry->until > input.now) continue;
+        if (mutes && mutes->isMuted(message)) continue;
+        if (screening) {
+            const ScreenerVerdict verdict = triage.verdict(message);
             if (verdict != ScreenerVerdict::inbox && verdict != ScreenerVerdict::promotions) continue;
         }
-        list.push_back(message);
+        shown.push_back(&message);
     }
 
-    std::vector<MessageThread> threads = conversationsOf(std::move(list), input);
-    liftReturned(threads, input.snoozes, input.now);
+    std::vector<MessageThread> threads = conversationsOf(shown, input);
+    if (input.snoozes.hasEntries()) liftReturned(threads, snoozes, input.now);
 
     ListBase out;
     if (!input.inboxView) {
         out.tabs.assign(threads.size(), InboxTab::primary);
     } else {
-        const auto promotionSenders = input.screenerBook.promotionSenders();
         out.tabs.reserve(threads.size());
-        for (const MessageThread& thread : threads)
-            out.tabs.push_back(SmartTabClassifier::tabForMessages(thread.messages, input.tabOverrides, input.vips,
-                                                                  promotionSenders));
+        for (const MessageThread& thread : threads) out.tabs.push_back(triage.tabForMessages(thread.messages));
         if (!input.customTabs.empty() || !input.tabAssignments.empty()) {
             // The classifier walks the conversations in order and asks for the fallback of those
             // nothing else decides: find its position from the messages it hands back.
