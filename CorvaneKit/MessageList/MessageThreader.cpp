@@ -277,18 +277,16 @@ bool hasReplyPrefix(std::string_view subject) {
     return isListedPrefix(text::trimWhitespace(beforeBracket(lowered)));
 }
 
-Conversations conversations(std::span<const MessageSummary* const> messages) {
-    const std::size_t n = messages.size();
-    if (n == 0) return {};
-    if (n >= kNone / 2) throw std::length_error("too many messages to thread");
+// The identifier pass keeps its tables from message to message; the later passes need them all.
+struct Builder::State {
+    explicit State(std::size_t capacity) : capacity(capacity), sets(capacity), nodes(capacity + capacity / 2) {
+        stamps.reserve(capacity);
+        messages.reserve(capacity);
+    }
 
-    // Identifier pass: a message joins the node of its own Message-ID and of every identifier it
-    // names; messages that name one identifier end in one set, the identifier's message or not.
-    Sets sets(n);
-    NodeTable nodes(n + n / 2);
-    std::string scratch;
-    auto nodeOf = [&](const std::string& identifier) {
-        // Lower-cased in one pass for ASCII; other text also composed, so equivalent texts meet.
+    // The node of the identifier's key: lower-cased in one pass for ASCII; other text also
+    // composed, so equivalent texts meet.
+    std::uint32_t nodeOf(const std::string& identifier) {
         scratch.resize(identifier.size());
         bool ascii = true;
         for (std::size_t k = 0; k < identifier.size(); ++k) {
@@ -297,22 +295,60 @@ Conversations conversations(std::span<const MessageSummary* const> messages) {
             scratch[k] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         }
         if (!ascii) scratch = foldedKey(identifier);
-        return nodes.find(scratch, [&sets] { return sets.add(); });
-    };
-    std::vector<Stamp> stamps(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const MessageSummary& message = *messages[i];
-        stamps[i] = Stamp{message.date, message.uid};
-        const auto self = static_cast<std::uint32_t>(i);
-        if (message.messageID && !message.messageID->empty()) sets.unite(self, nodeOf(*message.messageID));
-        if (message.references)
-            for (const std::string& reference : *message.references)
-                if (!reference.empty()) sets.unite(self, nodeOf(reference));
-        // In-Reply-To mostly repeats the last reference: one lookup is enough.
-        const bool repeated = message.references && !message.references->empty() && message.inReplyTo &&
-                              message.references->back() == *message.inReplyTo;
-        if (message.inReplyTo && !message.inReplyTo->empty() && !repeated) sets.unite(self, nodeOf(*message.inReplyTo));
+        return nodes.find(scratch, [this] { return sets.add(); });
     }
+
+    // Message i is node i; identifiers take the nodes from `capacity` on.
+    std::size_t capacity;
+    Sets sets;
+    NodeTable nodes;
+    std::string scratch;
+    std::vector<Stamp> stamps;
+    std::vector<const MessageSummary*> messages;
+};
+
+Builder::Builder(std::size_t capacity) {
+    if (capacity >= kNone / 2) throw std::length_error("too many messages to thread");
+    state_ = std::make_unique<State>(capacity);
+}
+
+Builder::~Builder() = default;
+
+void Builder::add(const MessageSummary& message) {
+    State& state = *state_;
+    const std::size_t i = state.messages.size();
+    if (i == state.capacity) throw std::length_error("more messages than announced to thread");
+    state.messages.push_back(&message);
+    state.stamps.push_back(Stamp{message.date, message.uid});
+
+    // Identifier pass: a message joins the node of its own Message-ID and of every identifier it
+    // names; messages that name one identifier end in one set, the identifier's message or not.
+    Sets& sets = state.sets;
+    const auto self = static_cast<std::uint32_t>(i);
+    if (message.messageID && !message.messageID->empty()) sets.unite(self, state.nodeOf(*message.messageID));
+    if (message.references)
+        for (const std::string& reference : *message.references)
+            if (!reference.empty()) sets.unite(self, state.nodeOf(reference));
+    // In-Reply-To mostly repeats the last reference: one lookup is enough.
+    const bool repeated = message.references && !message.references->empty() && message.inReplyTo &&
+                          message.references->back() == *message.inReplyTo;
+    if (message.inReplyTo && !message.inReplyTo->empty() && !repeated)
+        sets.unite(self, state.nodeOf(*message.inReplyTo));
+}
+
+Conversations conversations(std::span<const MessageSummary* const> messages) {
+    Builder builder(messages.size());
+    for (const MessageSummary* message : messages) builder.add(*message);
+    return builder.finish();
+}
+
+Conversations Builder::finish() {
+    State& state = *state_;
+    const std::vector<const MessageSummary*>& messages = state.messages;
+    const std::vector<Stamp>& stamps = state.stamps;
+    Sets& sets = state.sets;
+    const std::size_t n = messages.size();
+    if (n == 0) return {};
 
     // A set's root is its smallest node, so always one of the messages. Each group's first
     // message: the earliest (date, uid), the first met on a tie.

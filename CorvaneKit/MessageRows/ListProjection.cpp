@@ -130,30 +130,48 @@ private:
     KeyBuffer keys_;
 };
 
-// The conversations of the shown messages, each message copied once into its conversation.
-std::vector<MessageThread> conversationsOf(const std::vector<const MessageSummary*>& shown, const ListBaseInput& input) {
-    std::vector<MessageThread> threads;
-    if (input.unified) {
-        std::vector<MessageSummary> list;
-        list.reserve(shown.size());
-        for (const MessageSummary* message : shown) list.push_back(*message);
-        return UnifiedInbox::threads(std::move(list), input.conversations);
+// Each message a conversation of its own, as positions into the shown messages.
+MessageThreader::Conversations eachAlone(std::size_t shown) {
+    MessageThreader::Conversations each;
+    each.order.resize(shown);
+    each.ends.resize(shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        each.order[i] = static_cast<std::uint32_t>(i);
+        each.ends[i] = static_cast<std::uint32_t>(i + 1);
     }
-    if (!input.conversations) {
-        threads.resize(shown.size());
-        for (std::size_t i = 0; i < shown.size(); ++i) threads[i].messages.push_back(*shown[i]);
-        return threads;
+    return each;
+}
+
+// The conversations in list order: those back from a snooze first, the latest return first (ties
+// keep their order), then the others. `returned` holds (position in the shown messages, end of
+// its snooze) for each shown message whose snooze has ended.
+std::vector<std::uint32_t> listOrder(const MessageThreader::Conversations& found,
+                                     const std::vector<std::pair<std::uint32_t, Date>>& returned, std::size_t shown) {
+    const std::size_t count = found.ends.size();
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t c = 0; c < count; ++c) order[c] = static_cast<std::uint32_t>(c);
+    if (returned.empty()) return order;
+    std::vector<std::uint32_t> conversationOf(shown);
+    for (std::uint32_t c = 0, k = 0; c < count; ++c)
+        for (; k < found.ends[c]; ++k) conversationOf[found.order[k]] = c;
+    std::vector<std::optional<Date>> returnDate(count);
+    for (const auto& [position, until] : returned) {
+        std::optional<Date>& latest = returnDate[conversationOf[position]];
+        if (!latest || until > *latest) latest = until;
     }
-    const MessageThreader::Conversations found = MessageThreader::conversations(shown);
-    threads.resize(found.ends.size());
-    std::uint32_t begin = 0;
-    for (std::size_t c = 0; c < found.ends.size(); ++c) {
-        std::vector<MessageSummary>& messages = threads[c].messages;
-        messages.reserve(found.ends[c] - begin);
-        for (std::uint32_t k = begin; k < found.ends[c]; ++k) messages.push_back(*shown[found.order[k]]);
-        begin = found.ends[c];
+    std::vector<std::pair<Date, std::uint32_t>> lifted;
+    for (std::uint32_t c = 0; c < count; ++c)
+        if (returnDate[c]) lifted.emplace_back(*returnDate[c], c);
+    std::stable_sort(lifted.begin(), lifted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<bool> isLifted(count, false);
+    order.clear();
+    for (const auto& [date, c] : lifted) {
+        order.push_back(c);
+        isLifted[c] = true;
     }
-    return threads;
+    for (std::uint32_t c = 0; c < count; ++c)
+        if (!isLifted[c]) order.push_back(c);
+    return order;
 }
 
 // Conversations whose snooze has ended first, the latest return first (ties keep their order),
@@ -196,46 +214,88 @@ ListBase base(const ListBaseInput& input) {
     std::optional<MuteLookup> mutes;
     if (muting) mutes.emplace(input.mutes);
 
-    // The messages the list may show; copied once, into their conversations.
+    // The messages the list may show, and those of them back from a snooze. Each is threaded as
+    // it is met, while its identifiers are at hand.
+    const bool snoozeEntries = input.snoozes.hasEntries();
+    std::optional<MessageThreader::Builder> threader;
+    if (input.conversations && !input.unified) threader.emplace(input.messages.size());
     std::vector<const MessageSummary*> shown;
+    std::vector<std::pair<std::uint32_t, Date>> returned;
     shown.reserve(input.messages.size());
     for (const MessageSummary& message : input.messages) {
-        if (snoozing)
-            if (const SnoozeEntry* entry = snoozes.entry(message); entry && entry->until > input.now) continue;
+        const SnoozeEntry* entry = snoozeEntries ? snoozes.entry(message) : nullptr;
+        if (snoozing && entry && entry->until > input.now) continue;
         if (mutes && mutes->isMuted(message)) continue;
         if (screening) {
             const ScreenerVerdict verdict = triage.verdict(message);
             if (verdict != ScreenerVerdict::inbox && verdict != ScreenerVerdict::promotions) continue;
         }
+        if (entry && !entry->isPending(input.now))
+            returned.emplace_back(static_cast<std::uint32_t>(shown.size()), entry->until);
         shown.push_back(&message);
+        if (threader) threader->add(message);
     }
 
-    std::vector<MessageThread> threads = conversationsOf(shown, input);
-    if (input.snoozes.hasEntries()) liftReturned(threads, snoozes, input.now);
-
-    ListBase out;
-    if (!input.inboxView) {
-        out.tabs.assign(threads.size(), InboxTab::primary);
+    // The conversations in list order, each message copied once into its own. A unified list
+    // threads each account on its own, from copies.
+    auto storage = std::make_shared<std::vector<MessageThread>>();
+    std::vector<MessageThread>& threads = *storage;
+    MessageThreader::Conversations found;
+    std::vector<std::uint32_t> order;
+    if (input.unified) {
+        std::vector<MessageSummary> list;
+        list.reserve(shown.size());
+        for (const MessageSummary* message : shown) list.push_back(*message);
+        threads = UnifiedInbox::threads(std::move(list), input.conversations);
+        if (snoozeEntries) liftReturned(threads, snoozes, input.now);
     } else {
-        out.tabs.reserve(threads.size());
-        for (const MessageThread& thread : threads) out.tabs.push_back(triage.tabForMessages(thread.messages));
-        if (!input.customTabs.empty() || !input.tabAssignments.empty()) {
-            // The classifier walks the conversations in order and asks for the fallback of those
-            // nothing else decides: find its position from the messages it hands back.
-            std::size_t next = 0;
-            const auto fallback = [&](std::span<const MessageSummary> messages) {
-                while (next < threads.size() && threads[next].messages.data() != messages.data()) ++next;
-                return next < threads.size() ? out.tabs[next] : InboxTab(InboxTab::primary);
-            };
-            out.targets = UserTabClassifier::tabsForThreads(threads, input.customTabs, input.tabAssignments,
-                                                            input.account, fallback);
-        }
+        found = threader ? threader->finish() : eachAlone(shown.size());
+        order = listOrder(found, returned, shown.size());
+        threads.resize(order.size());
     }
+    const auto fill = [&](std::size_t at) {
+        if (input.unified) return;
+        const std::uint32_t c = order[at];
+        const std::uint32_t begin = c == 0 ? 0 : found.ends[c - 1];
+        std::vector<MessageSummary>& messages = threads[at].messages;
+        messages.reserve(found.ends[c] - begin);
+        for (std::uint32_t k = begin; k < found.ends[c]; ++k) messages.push_back(*shown[found.order[k]]);
+    };
+
+    // A few hundred conversations at a time are copied and given their tabs while their
+    // messages are still in the cache.
+    ListBase out;
+    const std::size_t count = threads.size();
+    out.tabs.reserve(count);
+    const bool targets = input.inboxView && (!input.customTabs.empty() || !input.tabAssignments.empty());
+    if (targets) out.targets.reserve(count);
+    constexpr std::size_t chunk = 256;
+    for (std::size_t begin = 0; begin < count; begin += chunk) {
+        const std::size_t end = std::min(count, begin + chunk);
+        for (std::size_t at = begin; at < end; ++at) {
+            fill(at);
+            out.tabs.push_back(input.inboxView ? triage.tabForMessages(threads[at].messages)
+                                               : InboxTab(InboxTab::primary));
+        }
+        if (!targets) continue;
+        // The classifier walks the conversations in order and asks for the fallback of those
+        // nothing else decides: find its position from the messages it hands back.
+        std::size_t next = begin;
+        const auto fallback = [&](std::span<const MessageSummary> messages) {
+            while (next < end && threads[next].messages.data() != messages.data()) ++next;
+            return next < end ? out.tabs[next] : InboxTab(InboxTab::primary);
+        };
+        const std::vector<TabTarget> part = UserTabClassifier::tabsForThreads(
+            std::span<const MessageThread>(threads.data() + begin, end - begin), input.customTabs,
+            input.tabAssignments, input.account, fallback);
+        out.targets.insert(out.targets.end(), part.begin(), part.end());
+    }
+
     // One block holds every conversation: handing a conversation on touches one shared count
     // instead of one per conversation, and building the list costs one allocation.
-    const auto storage = std::make_shared<const std::vector<MessageThread>>(std::move(threads));
-    out.threads.reserve(storage->size());
-    for (const MessageThread& thread : *storage) out.threads.emplace_back(storage, &thread);
+    const std::shared_ptr<const std::vector<MessageThread>> block = std::move(storage);
+    out.threads.reserve(block->size());
+    for (const MessageThread& thread : *block) out.threads.emplace_back(block, &thread);
     out.digest = std::make_shared<const ListDigest>(ListDigest::of(out.threads));
     return out;
 }
