@@ -269,11 +269,17 @@ ListBase base(const ListBaseInput& input) {
     out.tabs.reserve(count);
     const bool targets = input.inboxView && (!input.customTabs.empty() || !input.tabAssignments.empty());
     if (targets) out.targets.reserve(count);
+    // One block holds every conversation: handing a conversation on touches one shared count
+    // instead of one per conversation, and building the list costs one allocation.
+    out.threads.reserve(count);
+    ListDigest::Builder digest(count, shown.size());
     constexpr std::size_t chunk = 256;
     for (std::size_t begin = 0; begin < count; begin += chunk) {
         const std::size_t end = std::min(count, begin + chunk);
         for (std::size_t at = begin; at < end; ++at) {
             fill(at);
+            out.threads.emplace_back(storage, &threads[at]);
+            digest.add(out.threads.back());
             out.tabs.push_back(input.inboxView ? triage.tabForMessages(threads[at].messages)
                                                : InboxTab(InboxTab::primary));
         }
@@ -291,12 +297,7 @@ ListBase base(const ListBaseInput& input) {
         out.targets.insert(out.targets.end(), part.begin(), part.end());
     }
 
-    // One block holds every conversation: handing a conversation on touches one shared count
-    // instead of one per conversation, and building the list costs one allocation.
-    const std::shared_ptr<const std::vector<MessageThread>> block = std::move(storage);
-    out.threads.reserve(block->size());
-    for (const MessageThread& thread : *block) out.threads.emplace_back(block, &thread);
-    out.digest = std::make_shared<const ListDigest>(ListDigest::of(out.threads));
+    out.digest = std::make_shared<const ListDigest>(digest.finish());
     return out;
 }
 
