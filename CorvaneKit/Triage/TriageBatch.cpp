@@ -1,6 +1,7 @@
 #include "Triage/TriageBatch.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "Accounts/SnoozeBook.h"
 #include "MIME/NormalizedAddress.h"
@@ -56,28 +57,46 @@ ScreenerVerdict TriageBatch::senderVerdict(std::uint32_t sender, const MessageSu
     return facts.letThrough ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
 }
 
+const MessageSummary& TriageBatch::corpusMessage(std::uint32_t position) const {
+    for (const auto part : corpus_) {
+        if (position < part.size()) return part[position];
+        position -= static_cast<std::uint32_t>(part.size());
+    }
+    throw std::out_of_range("corpus position");
+}
+
 bool TriageBatch::corpusHasConversation(const std::string& key) {
     if (conversations_.empty()) {
-        // Open addressing by the key's hash, at most half full; an empty slot has no message.
+        // Every corpus message with a key, by the key's hash; whether its sender is let through
+        // is asked only of the few a reference finds. Open addressing, at most half full.
         std::size_t count = 0;
         for (const auto part : corpus_) count += part.size();
+        if (count >= noMessage) throw std::length_error("corpus too large");
         std::size_t capacity = 16;
         while (capacity < count * 2) capacity *= 2;
-        conversations_.assign(capacity, {0, nullptr});
+        conversations_.assign(capacity, Slot{});
+        std::uint32_t position = 0;
         for (const auto part : corpus_)
             for (const MessageSummary& message : part) {
                 const std::uint64_t hash = MessageKeyHash::ofMessageID(message.messageID);
-                if (hash == 0 || senderVerdict(senderOf(message), message) != ScreenerVerdict::inbox) continue;
-                std::size_t i = hash & (capacity - 1);
-                while (conversations_[i].second) i = (i + 1) & (capacity - 1);
-                conversations_[i] = {hash, &message};
+                if (hash != 0) {
+                    std::size_t i = hash & (capacity - 1);
+                    while (conversations_[i].position != noMessage) i = (i + 1) & (capacity - 1);
+                    conversations_[i] = Slot{static_cast<std::uint32_t>(hash >> 32), position};
+                }
+                ++position;
             }
     }
     const std::uint64_t hash = MessageKeyHash::ofKey(key);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = conversations_.size() - 1;
-    for (std::size_t i = hash & mask; conversations_[i].second; i = (i + 1) & mask)
-        if (conversations_[i].first == hash && SnoozeBook::keyFor(conversations_[i].second->messageID) == key)
+    for (std::size_t i = hash & mask; conversations_[i].position != noMessage; i = (i + 1) & mask) {
+        if (conversations_[i].tag != tag) continue;
+        const MessageSummary& message = corpusMessage(conversations_[i].position);
+        if (SnoozeBook::keyFor(message.messageID) == key &&
+            senderVerdict(senderOf(message), message) == ScreenerVerdict::inbox)
             return true;
+    }
     return false;
 }
 

@@ -48,6 +48,12 @@ public:
 
 private:
     static constexpr std::uint32_t noSender = UINT32_MAX;
+    static constexpr std::uint32_t noMessage = UINT32_MAX;
+
+    struct Slot {
+        std::uint32_t tag = 0;                // the high half of the key's hash
+        std::uint32_t position = noMessage;  // in the corpus, its parts one after the other
+    };
 
     struct Sender {
         std::optional<ScreenerVerdict> decided;  // by the screener book
@@ -67,6 +73,7 @@ private:
     ScreenerVerdict senderVerdict(std::uint32_t sender, const MessageSummary& message) const;
     // Some corpus message let through by its sender has this Message-ID key.
     bool corpusHasConversation(const std::string& key);
+    const MessageSummary& corpusMessage(std::uint32_t position) const;
 
     const Screener& screener_;
     const TabOverrides& overrides_;
@@ -78,9 +85,9 @@ private:
     std::unordered_map<std::string, std::uint32_t> senderOfAddress_;
     std::vector<std::string> addresses_;  // normalised, one per sender
     std::vector<Sender> senders_;
-    // The corpus messages let through by their sender, hashed by their Message-ID key
-    // (MessageKeyHash); taken on first use.
-    std::vector<std::pair<std::uint64_t, const MessageSummary*>> conversations_;
+    // The corpus messages with a Message-ID key, by the key's hash (MessageKeyHash); taken on
+    // first use.
+    std::vector<Slot> conversations_;
     std::string subject_;
 };
 
