@@ -1,5 +1,6 @@
 // The triage work of a tabbed inbox rebuild: the screener verdict and the smart tab of each of
-// 20,000 conversations (within 20 ms together). The mail comes from a seeded generator: people
+// 20,000 conversations (within 20 ms together), through one triage batch as the list's base stage
+// asks for them. The mail comes from a seeded generator: people
 // writing from a few hundred addresses, newsletters with List-Unsubscribe, list mail with List-Id,
 // notifications, receipts, replies, one message in ten with a non-ASCII subject. The screener
 // has been on for half the mailbox's span, with decisions, known recipients and VIPs.

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "MessageList/MessageThreader.h"
+#include "MessageList/UnifiedInbox.h"
 #include "MessageRows/ListProjection.h"
 #include "Triage/Screener.h"
 #include "Triage/SmartTabClassifier.h"
@@ -212,7 +213,9 @@ ListBase referenceBase(const ListBaseInput& input) {
         list.push_back(message);
     }
     std::vector<MessageThread> threads;
-    if (input.conversations) {
+    if (input.unified) {
+        threads = UnifiedInbox::threads(list, input.conversations);
+    } else if (input.conversations) {
         threads = MessageThreader::threads(list);
     } else {
         for (const MessageSummary& message : list) threads.push_back(MessageThread{{message}});
@@ -234,12 +237,14 @@ TEST(ListProjectionBase, AgreesWithTheMessageByMessageRules) {
                                    "deals@shop.test",  "news@em.shop.test", "vip@corp.test", "me@example.test",
                                    "new@stranger.test", "undisclosed",      ""};
     const char* const subjects[] = {"Plans", "Re: Plans", "Your order has shipped", "50% off", "Réunion"};
-    for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    const Uuid otherAccount = Uuid::random();
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         std::mt19937 random(seed);
         Books books;
         books.screen();
         books.input.conversations = seed % 2 == 1;
         books.input.searching = seed == 4;
+        books.input.unified = seed == 5;
         books.input.myAddresses = {"me@example.test"};
         books.input.vips = VIPList({"vip@corp.test"});
         books.input.tabOverrides.set(InboxTab::paperTrail, "bob@far.test", false);
@@ -258,6 +263,7 @@ TEST(ListProjectionBase, AgreesWithTheMessageByMessageRules) {
             }
             if (random() % 7 == 0) mail.messageID = " <m" + std::to_string(uid) + "@example.test> ";
             messages.push_back(message(mail));
+            if (books.input.unified) messages.back().accountID = random() % 3 == 0 ? otherAccount : books.account;
         }
         for (int i = 0; i < 12; ++i) {
             // Half the snoozes have ended by now (minute 100), at different minutes.
