@@ -1,5 +1,6 @@
 // The triage work of a tabbed inbox rebuild: the screener verdict and the smart tab of each of
-// 20,000 conversations (within 20 ms together). The mail comes from a seeded generator: people
+// 20,000 conversations (within 20 ms together), through one triage batch as the list's base stage
+// asks for them. The mail comes from a seeded generator: people
 // writing from a few hundred addresses, newsletters with List-Unsubscribe, list mail with List-Id,
 // notifications, receipts, replies, one message in ten with a non-ASCII subject. The screener
 // has been on for half the mailbox's span, with decisions, known recipients and VIPs.
@@ -14,6 +15,7 @@
 #include "MessageList/MessageThreader.h"
 #include "Triage/Screener.h"
 #include "Triage/SmartTabClassifier.h"
+#include "Triage/TriageBatch.h"
 
 namespace {
 
@@ -111,14 +113,14 @@ void BM_ScreenerAndSmartTabs(benchmark::State& state) {
     for (auto _ : state) {
         shown = 0;
         primary = 0;
+        // As a list rebuild does: one batch, each sender judged once.
+        TriageBatch batch(screener, overrides, vips, promotions);
         for (const MessageThread& thread : threads) {
             if (state.range(1) != 2) {
-                if (screener.verdictForThread(thread.messages) > ScreenerVerdict::promotions) continue;
+                if (batch.verdictForThread(thread.messages) > ScreenerVerdict::promotions) continue;
                 ++shown;
             }
-            if (state.range(1) != 1)
-                primary += SmartTabClassifier::tabForMessages(thread.messages, overrides, vips, promotions) ==
-                           InboxTab::primary;
+            if (state.range(1) != 1) primary += batch.tabForMessages(thread.messages) == InboxTab::primary;
         }
         benchmark::DoNotOptimize(shown);
     }

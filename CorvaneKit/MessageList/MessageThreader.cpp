@@ -172,7 +172,13 @@ private:
     std::vector<std::uint32_t> parent_;
 };
 
-bool earlier(const MessageSummary& a, const MessageSummary& b) {
+// What the orderings read of a message, kept in one array so that sorting touches no summary.
+struct Stamp {
+    Date date;
+    std::uint32_t uid;
+};
+
+bool earlier(const Stamp& a, const Stamp& b) {
     if (a.date != b.date) return a.date < b.date;
     return a.uid < b.uid;
 }
@@ -271,18 +277,16 @@ bool hasReplyPrefix(std::string_view subject) {
     return isListedPrefix(text::trimWhitespace(beforeBracket(lowered)));
 }
 
-std::vector<MessageThread> threads(std::vector<MessageSummary> messages) {
-    const std::size_t n = messages.size();
-    if (n == 0) return {};
-    if (n >= kNone / 2) throw std::length_error("too many messages to thread");
+// The identifier pass keeps its tables from message to message; the later passes need them all.
+struct Builder::State {
+    explicit State(std::size_t capacity) : capacity(capacity), sets(capacity), nodes(capacity + capacity / 2) {
+        stamps.reserve(capacity);
+        messages.reserve(capacity);
+    }
 
-    // Identifier pass: a message joins the node of its own Message-ID and of every identifier it
-    // names; messages that name one identifier end in one set, the identifier's message or not.
-    Sets sets(n);
-    NodeTable nodes(n + n / 2);
-    std::string scratch;
-    auto nodeOf = [&](const std::string& identifier) {
-        // Lower-cased in one pass for ASCII; other text also composed, so equivalent texts meet.
+    // The node of the identifier's key: lower-cased in one pass for ASCII; other text also
+    // composed, so equivalent texts meet.
+    std::uint32_t nodeOf(const std::string& identifier) {
         scratch.resize(identifier.size());
         bool ascii = true;
         for (std::size_t k = 0; k < identifier.size(); ++k) {
@@ -291,20 +295,60 @@ std::vector<MessageThread> threads(std::vector<MessageSummary> messages) {
             scratch[k] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         }
         if (!ascii) scratch = foldedKey(identifier);
-        return nodes.find(scratch, [&sets] { return sets.add(); });
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        const MessageSummary& message = messages[i];
-        const auto self = static_cast<std::uint32_t>(i);
-        if (message.messageID && !message.messageID->empty()) sets.unite(self, nodeOf(*message.messageID));
-        if (message.references)
-            for (const std::string& reference : *message.references)
-                if (!reference.empty()) sets.unite(self, nodeOf(reference));
-        // In-Reply-To mostly repeats the last reference: one lookup is enough.
-        const bool repeated = message.references && !message.references->empty() && message.inReplyTo &&
-                              message.references->back() == *message.inReplyTo;
-        if (message.inReplyTo && !message.inReplyTo->empty() && !repeated) sets.unite(self, nodeOf(*message.inReplyTo));
+        return nodes.find(scratch, [this] { return sets.add(); });
     }
+
+    // Message i is node i; identifiers take the nodes from `capacity` on.
+    std::size_t capacity;
+    Sets sets;
+    NodeTable nodes;
+    std::string scratch;
+    std::vector<Stamp> stamps;
+    std::vector<const MessageSummary*> messages;
+};
+
+Builder::Builder(std::size_t capacity) {
+    if (capacity >= kNone / 2) throw std::length_error("too many messages to thread");
+    state_ = std::make_unique<State>(capacity);
+}
+
+Builder::~Builder() = default;
+
+void Builder::add(const MessageSummary& message) {
+    State& state = *state_;
+    const std::size_t i = state.messages.size();
+    if (i == state.capacity) throw std::length_error("more messages than announced to thread");
+    state.messages.push_back(&message);
+    state.stamps.push_back(Stamp{message.date, message.uid});
+
+    // Identifier pass: a message joins the node of its own Message-ID and of every identifier it
+    // names; messages that name one identifier end in one set, the identifier's message or not.
+    Sets& sets = state.sets;
+    const auto self = static_cast<std::uint32_t>(i);
+    if (message.messageID && !message.messageID->empty()) sets.unite(self, state.nodeOf(*message.messageID));
+    if (message.references)
+        for (const std::string& reference : *message.references)
+            if (!reference.empty()) sets.unite(self, state.nodeOf(reference));
+    // In-Reply-To mostly repeats the last reference: one lookup is enough.
+    const bool repeated = message.references && !message.references->empty() && message.inReplyTo &&
+                          message.references->back() == *message.inReplyTo;
+    if (message.inReplyTo && !message.inReplyTo->empty() && !repeated)
+        sets.unite(self, state.nodeOf(*message.inReplyTo));
+}
+
+Conversations conversations(std::span<const MessageSummary* const> messages) {
+    Builder builder(messages.size());
+    for (const MessageSummary* message : messages) builder.add(*message);
+    return builder.finish();
+}
+
+Conversations Builder::finish() {
+    State& state = *state_;
+    const std::vector<const MessageSummary*>& messages = state.messages;
+    const std::vector<Stamp>& stamps = state.stamps;
+    Sets& sets = state.sets;
+    const std::size_t n = messages.size();
+    if (n == 0) return {};
 
     // A set's root is its smallest node, so always one of the messages. Each group's first
     // message: the earliest (date, uid), the first met on a tie.
@@ -316,7 +360,7 @@ std::vector<MessageThread> threads(std::vector<MessageSummary> messages) {
         if (first == kNone) {
             first = static_cast<std::uint32_t>(i);
             groupRoots.push_back(root);
-        } else if (earlier(messages[i], messages[first])) {
+        } else if (earlier(stamps[i], stamps[first])) {
             first = static_cast<std::uint32_t>(i);
         }
     }
@@ -333,9 +377,9 @@ std::vector<MessageThread> threads(std::vector<MessageSummary> messages) {
     std::vector<Subjected> subjected;
     subjected.reserve(groupRoots.size());
     for (const std::uint32_t root : groupRoots) {
-        const MessageSummary& first = messages[firstOf[root]];
-        std::string subject = normalizedSubject(first.subject);
-        if (!subject.empty()) subjected.push_back(Subjected{std::move(subject), first.date, first.uid, root});
+        const std::uint32_t first = firstOf[root];
+        std::string subject = normalizedSubject(messages[first]->subject);
+        if (!subject.empty()) subjected.push_back(Subjected{std::move(subject), stamps[first].date, stamps[first].uid, root});
     }
     std::sort(subjected.begin(), subjected.end(), [](const Subjected& a, const Subjected& b) {
         if (const int order = a.subject.compare(b.subject); order != 0) return order < 0;
@@ -347,7 +391,7 @@ std::vector<MessageThread> threads(std::vector<MessageSummary> messages) {
         end = begin + 1;
         std::uint32_t anchor = subjected[begin].root;
         for (; end < subjected.size() && subjected[end].subject == subjected[begin].subject; ++end) {
-            if (!hasReplyPrefix(messages[firstOf[subjected[end].root]].subject)) continue;
+            if (!hasReplyPrefix(messages[firstOf[subjected[end].root]]->subject)) continue;
             sets.unite(anchor, subjected[end].root);
             anchor = sets.find(anchor);
         }
@@ -376,24 +420,48 @@ std::vector<MessageThread> threads(std::vector<MessageSummary> messages) {
         for (std::size_t i = 0; i < n; ++i) order[cursor[slotOfMessage[i]]++] = static_cast<std::uint32_t>(i);
     }
 
-    std::vector<MessageThread> result(sizes.size());
+    Conversations result;
+    result.order.resize(n);
+    result.ends.resize(sizes.size());
     for (std::size_t s = 0; s < sizes.size(); ++s) {
         const auto begin = order.begin() + static_cast<std::ptrdiff_t>(begins[s]);
         const auto end = order.begin() + static_cast<std::ptrdiff_t>(begins[s + 1]);
         // Ties keep input order: the positions break them.
         if (end - begin > 1)
             std::sort(begin, end, [&](std::uint32_t a, std::uint32_t b) {
-                return earlier(messages[a], messages[b]) || (!earlier(messages[b], messages[a]) && a < b);
+                return earlier(stamps[a], stamps[b]) || (!earlier(stamps[b], stamps[a]) && a < b);
             });
-        std::vector<MessageSummary>& into = result[s].messages;
-        into.reserve(sizes[s]);
-        for (auto it = begin; it != end; ++it) into.push_back(std::move(messages[*it]));
     }
 
     // Newest conversation first: by the last message's (date, uid), descending.
-    std::stable_sort(result.begin(), result.end(), [](const MessageThread& a, const MessageThread& b) {
-        return earlier(b.messages.back(), a.messages.back());
+    std::vector<std::uint32_t> slots(sizes.size());
+    for (std::size_t s = 0; s < slots.size(); ++s) slots[s] = static_cast<std::uint32_t>(s);
+    std::stable_sort(slots.begin(), slots.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return earlier(stamps[order[begins[b + 1] - 1]], stamps[order[begins[a + 1] - 1]]);
     });
+    std::size_t at = 0;
+    for (std::size_t c = 0; c < slots.size(); ++c) {
+        const std::uint32_t s = slots[c];
+        std::copy(order.begin() + static_cast<std::ptrdiff_t>(begins[s]),
+                  order.begin() + static_cast<std::ptrdiff_t>(begins[s + 1]), result.order.begin() + static_cast<std::ptrdiff_t>(at));
+        at += sizes[s];
+        result.ends[c] = static_cast<std::uint32_t>(at);
+    }
+    return result;
+}
+
+std::vector<MessageThread> threads(std::vector<MessageSummary> messages) {
+    std::vector<const MessageSummary*> views(messages.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) views[i] = &messages[i];
+    const Conversations found = conversations(views);
+    std::vector<MessageThread> result(found.ends.size());
+    std::uint32_t begin = 0;
+    for (std::size_t c = 0; c < found.ends.size(); ++c) {
+        std::vector<MessageSummary>& into = result[c].messages;
+        into.reserve(found.ends[c] - begin);
+        for (std::uint32_t k = begin; k < found.ends[c]; ++k) into.push_back(std::move(messages[found.order[k]]));
+        begin = found.ends[c];
+    }
     return result;
 }
 

@@ -4,6 +4,10 @@
 // group whose first subject carries a reply or forward prefix to the earliest group with the same
 // normalised subject. Pure functions; every table lives for one call only.
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,34 @@ inline constexpr std::array<std::string_view, 14> replyPrefixes = {
 // The conversations of `messages` (any order), newest conversation first; inside each one the
 // messages by (date, uid), oldest first. Taken by value: pass an rvalue to spare the copy.
 std::vector<MessageThread> threads(std::vector<MessageSummary> messages);
+
+// The same conversations as positions into `messages`, for a caller that builds them from
+// messages it holds elsewhere: `order` lists them conversation after conversation, in the order
+// threads() gives them, and `ends[c]` is where conversation c ends in `order`.
+struct Conversations {
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> ends;
+};
+Conversations conversations(std::span<const MessageSummary* const> messages);
+
+// conversations() a message at a time, for a caller that meets the messages one by one and
+// threads them while their fields are at hand: add them in order, then finish once.
+class Builder {
+public:
+    // For at most `capacity` messages.
+    explicit Builder(std::size_t capacity);
+    ~Builder();
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
+
+    // The message is kept by address until finish().
+    void add(const MessageSummary& message);
+    Conversations finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The subject without reply prefixes and leading bracketed tags (up to 40 characters each),
 // white space runs collapsed to one space, lower case, NFC; "" when nothing is left.

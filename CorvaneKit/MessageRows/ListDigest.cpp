@@ -3,89 +3,66 @@
 #include <functional>
 #include <unordered_map>
 
-#include "Accounts/SnoozeBook.h"
 #include "MIME/NormalizedAddress.h"
-#include "Support/Text.h"
+#include "MessageList/MessageKeyHash.h"
 
 namespace corvane {
 
-namespace {
-
-// FNV-1a over the bytes, each passed through `map` first: a key's hash is taken straight off the
-// identifier as written, without building the key.
-template <class Map>
-std::size_t fnv(std::string_view bytes, Map map) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(map(c));
-        hash *= 0x100000001b3ULL;
-    }
-    return hash == 0 ? 1 : static_cast<std::size_t>(hash);  // 0 stands for no key
-}
-
-}  // namespace
-
-std::size_t ListDigest::hashOfKey(std::string_view key) {
-    return fnv(key, [](char c) { return c; });
-}
+std::size_t ListDigest::hashOfKey(std::string_view key) { return MessageKeyHash::ofKey(key); }
 
 ListDigest ListDigest::of(const std::vector<SharedThread>& threads) {
-    ListDigest digest;
-    digest.threads.reserve(threads.size());
-    std::unordered_map<std::string_view, std::uint32_t> idOfEmail;  // views into the messages
-    std::unordered_map<std::string, std::uint32_t> idOfSender;
-    const auto senderID = [&](const std::string& email) {
-        const auto [found, isNew] = idOfEmail.try_emplace(email, noSender);
-        if (isNew)
-            if (auto address = normalizedAddress(email)) {
-                const auto [slot, added] =
-                    idOfSender.try_emplace(*address, static_cast<std::uint32_t>(digest.senders.size()));
-                if (added) digest.senders.push_back(std::move(*address));
-                found->second = slot->second;
-            }
-        return found->second;
-    };
-    const auto keyHash = [&](const std::optional<std::string>& id) -> std::size_t {
-        if (!id) return 0;
-        // The key rule of the books, without a fresh string for the usual ASCII identifier.
-        const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
-        if (!id->empty() && visible(id->front()) && visible(id->back()) && text::isASCII(*id))
-            return fnv(*id, text::asciiLower);
-        const auto stored = SnoozeBook::keyFor(*id);
-        return stored ? hashOfKey(*stored) : 0;
-    };
-
     std::size_t messages = 0;
     for (const SharedThread& shared : threads) messages += threadOf(shared).messages.size();
-    digest.messages.reserve(messages);
-    digest.senderIDs.reserve(messages);
-    for (const SharedThread& shared : threads) {
-        const MessageThread& thread = threadOf(shared);
-        Thread facts;
-        facts.thread = shared;
-        facts.firstMessage = static_cast<std::uint32_t>(digest.messages.size());
-        facts.messageCount = static_cast<std::uint32_t>(thread.messages.size());
-        for (const MessageSummary& message : thread.messages) {
-            facts.unread = facts.unread || !message.isSeen();
-            facts.flagged = facts.flagged || message.isFlagged();
-            facts.attachments = facts.attachments || message.hasAttachments;
-            Message entry;
-            entry.keyHash = keyHash(message.messageID);
-            entry.uid = message.uid;
-            entry.firstSender = static_cast<std::uint32_t>(digest.senderIDs.size());
-            for (const MailAddress& from : message.from)
-                if (const std::uint32_t id = senderID(from.email); id != noSender) {
-                    digest.senderIDs.push_back(id);
-                    ++entry.senderCount;
-                }
-            digest.messages.push_back(entry);
-        }
-        if (!thread.messages.empty() && !thread.messages.back().from.empty())
-            facts.latestSender = senderID(thread.messages.back().from.front().email);
-        digest.threads.push_back(facts);
-    }
-    return digest;
+    Builder builder(threads.size(), messages);
+    for (const SharedThread& shared : threads) builder.add(shared);
+    return builder.finish();
 }
+
+ListDigest::Builder::Builder(std::size_t threads, std::size_t messages) {
+    digest_.threads.reserve(threads);
+    digest_.messages.reserve(messages);
+    digest_.senderIDs.reserve(messages);
+}
+
+std::uint32_t ListDigest::Builder::senderID(const std::string& email) {
+    const auto [found, isNew] = idOfEmail_.try_emplace(email, noSender);
+    if (isNew)
+        if (auto address = normalizedAddress(email)) {
+            const auto [slot, added] =
+                idOfSender_.try_emplace(*address, static_cast<std::uint32_t>(digest_.senders.size()));
+            if (added) digest_.senders.push_back(std::move(*address));
+            found->second = slot->second;
+        }
+    return found->second;
+}
+
+void ListDigest::Builder::add(const SharedThread& shared) {
+    const MessageThread& thread = threadOf(shared);
+    Thread facts;
+    facts.thread = shared;
+    facts.firstMessage = static_cast<std::uint32_t>(digest_.messages.size());
+    facts.messageCount = static_cast<std::uint32_t>(thread.messages.size());
+    for (const MessageSummary& message : thread.messages) {
+        facts.unread = facts.unread || !message.isSeen();
+        facts.flagged = facts.flagged || message.isFlagged();
+        facts.attachments = facts.attachments || message.hasAttachments;
+        Message entry;
+        entry.keyHash = MessageKeyHash::ofMessageID(message.messageID);
+        entry.uid = message.uid;
+        entry.firstSender = static_cast<std::uint32_t>(digest_.senderIDs.size());
+        for (const MailAddress& from : message.from)
+            if (const std::uint32_t id = senderID(from.email); id != noSender) {
+                digest_.senderIDs.push_back(id);
+                ++entry.senderCount;
+            }
+        digest_.messages.push_back(entry);
+    }
+    if (!thread.messages.empty() && !thread.messages.back().from.empty())
+        facts.latestSender = senderID(thread.messages.back().from.front().email);
+    digest_.threads.push_back(facts);
+}
+
+ListDigest ListDigest::Builder::finish() { return std::move(digest_); }
 
 bool ListDigest::describes(const std::vector<SharedThread>& list) const {
     if (list.size() != threads.size()) return false;

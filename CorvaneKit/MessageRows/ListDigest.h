@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "MessageRows/SenderGroup.h"
@@ -42,11 +43,32 @@ struct ListDigest {
 
     static ListDigest of(const std::vector<SharedThread>& threads);
 
+    // of() a conversation at a time.
+    class Builder;
+
     // Describes exactly these conversations (the same objects, in order).
     bool describes(const std::vector<SharedThread>& list) const;
 
     // The hash keyHash holds for a stored key.
     static std::size_t hashOfKey(std::string_view key);
+};
+
+// of() a conversation at a time, for a caller that describes each while its messages are at
+// hand. The conversations must outlive the builder.
+class ListDigest::Builder {
+public:
+    // Room for this many conversations and messages.
+    Builder(std::size_t threads, std::size_t messages);
+    void add(const SharedThread& thread);
+    // Once, after the last add().
+    ListDigest finish();
+
+private:
+    std::uint32_t senderID(const std::string& email);
+
+    ListDigest digest_;
+    std::unordered_map<std::string_view, std::uint32_t> idOfEmail_;  // views into the messages
+    std::unordered_map<std::string, std::uint32_t> idOfSender_;
 };
 
 }  // namespace corvane

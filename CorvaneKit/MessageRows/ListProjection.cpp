@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "Accounts/SnoozeBook.h"
+#include "MessageList/MessageKeyHash.h"
 #include "MessageList/MessageThreader.h"
 #include "MessageList/UnifiedInbox.h"
 #include "MessageRows/ListDigest.h"
 #include "Support/Text.h"
 #include "Triage/Screener.h"
 #include "Triage/SmartTabClassifier.h"
+#include "Triage/TriageBatch.h"
 
 namespace corvane::ListProjection {
 
@@ -47,54 +49,134 @@ private:
     std::string key_;
 };
 
-// MuteBook::isMuted without a fresh list of keys per message: some key of the message (its
-// Message-ID, In-Reply-To or a References entry) is in the mute index.
-bool isMuted(const MessageSummary& message, const MuteBook& mutes, KeyBuffer& keys) {
-    const auto hit = [&](const std::string& id) {
-        const std::string* key = keys.key(id);
-        return key && mutes.index().contains(*key);
-    };
-    if (message.messageID && hit(*message.messageID)) return true;
-    if (message.inReplyTo && hit(*message.inReplyTo)) return true;
-    if (message.references)
-        for (const std::string& reference : *message.references)
-            if (hit(reference)) return true;
-    return false;
+// MuteBook::isMuted for one base stage: some key of the message (its Message-ID, In-Reply-To or
+// a References entry) is in the mute index. The index's keys are hashed first, so most keys are
+// ruled out by their hash alone, without being built.
+class MuteLookup {
+public:
+    explicit MuteLookup(const MuteBook& mutes) : mutes_(mutes) {
+        hashes_.reserve(mutes.index().size());
+        for (const auto& entry : mutes.index()) hashes_.insert(MessageKeyHash::ofKey(entry.first));
+    }
+
+    bool isMuted(const MessageSummary& message) {
+        const auto hit = [&](const std::string& id) {
+            if (!hashes_.contains(MessageKeyHash::ofID(id))) return false;
+            const std::string* key = keys_.key(id);
+            return key && mutes_.index().contains(*key);
+        };
+        if (message.messageID && hit(*message.messageID)) return true;
+        if (message.inReplyTo && hit(*message.inReplyTo)) return true;
+        if (message.references)
+            for (const std::string& reference : *message.references)
+                if (hit(reference)) return true;
+        return false;
+    }
+
+private:
+    const MuteBook& mutes_;
+    std::unordered_set<std::uint64_t> hashes_;
+    KeyBuffer keys_;
+};
+
+// SnoozeIndex::entry for one base stage, without a copy of the entry or a fresh key: every
+// book's entries hashed by key, and each message's key built in one buffer. A list's messages
+// are looked up twice each (snoozed now? back from a snooze?), and most have no entry.
+class SnoozeLookup {
+public:
+    explicit SnoozeLookup(const SnoozeIndex& snoozes) : snoozes_(snoozes) {
+        for (const auto& [account, book] : snoozes.books) {
+            if (book.entries.empty()) continue;
+            Keys& keys = byBook_.emplace_back(&book, Keys{}).second;
+            keys.reserve(book.entries.size());
+            for (const auto& [key, entry] : book.entries) {
+                keys.emplace(key, &entry);
+                hashes_.insert(MessageKeyHash::ofKey(key));
+            }
+        }
+    }
+
+    // The message's entry in its account's book; nullptr without one.
+    const SnoozeEntry* entry(const MessageSummary& message) {
+        if (byBook_.empty() || !message.messageID) return nullptr;
+        // Most messages have no entry in any book: their key's hash settles that.
+        if (!hashes_.contains(MessageKeyHash::ofMessageID(message.messageID))) return nullptr;
+        const SnoozeBook* book = snoozes_.book(message);
+        if (!book) return nullptr;
+        for (const auto& [each, keys] : byBook_) {
+            if (each != book) continue;
+            const std::string* key = keys_.key(*message.messageID);
+            if (!key) return nullptr;
+            const auto found = keys.find(*key);
+            return found == keys.end() ? nullptr : found->second;
+        }
+        return nullptr;
+    }
+
+    // SnoozeIndex::returnDate: the latest until among the messages whose entry has ended.
+    std::optional<Date> returnDate(const std::vector<MessageSummary>& messages, Date now) {
+        std::optional<Date> latest;
+        for (const MessageSummary& message : messages)
+            if (const SnoozeEntry* stored = entry(message))
+                if (!stored->isPending(now) && (!latest || stored->until > *latest)) latest = stored->until;
+        return latest;
+    }
+
+private:
+    using Keys = std::unordered_map<std::string_view, const SnoozeEntry*>;
+    const SnoozeIndex& snoozes_;
+    std::vector<std::pair<const SnoozeBook*, Keys>> byBook_;  // books with entries
+    std::unordered_set<std::uint64_t> hashes_;                // of every book's keys
+    KeyBuffer keys_;
+};
+
+// Each message a conversation of its own, as positions into the shown messages.
+MessageThreader::Conversations eachAlone(std::size_t shown) {
+    MessageThreader::Conversations each;
+    each.order.resize(shown);
+    each.ends.resize(shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        each.order[i] = static_cast<std::uint32_t>(i);
+        each.ends[i] = static_cast<std::uint32_t>(i + 1);
+    }
+    return each;
 }
 
-// The screener as the list uses it: the corpus (further mail, then every loaded message, hidden
-// or not) teaches it the senders and conversations the user already knows.
-Screener screenerFor(const ListBaseInput& input) {
-    std::vector<MessageSummary> joined;
-    const std::vector<MessageSummary>* corpus = &input.messages;
-    if (!input.screenerCorpus.empty()) {
-        joined.reserve(input.screenerCorpus.size() + input.messages.size());
-        joined = input.screenerCorpus;
-        joined.insert(joined.end(), input.messages.begin(), input.messages.end());
-        corpus = &joined;
+// The conversations in list order: those back from a snooze first, the latest return first (ties
+// keep their order), then the others. `returned` holds (position in the shown messages, end of
+// its snooze) for each shown message whose snooze has ended.
+std::vector<std::uint32_t> listOrder(const MessageThreader::Conversations& found,
+                                     const std::vector<std::pair<std::uint32_t, Date>>& returned, std::size_t shown) {
+    const std::size_t count = found.ends.size();
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t c = 0; c < count; ++c) order[c] = static_cast<std::uint32_t>(c);
+    if (returned.empty()) return order;
+    std::vector<std::uint32_t> conversationOf(shown);
+    for (std::uint32_t c = 0, k = 0; c < count; ++c)
+        for (; k < found.ends[c]; ++k) conversationOf[found.order[k]] = c;
+    std::vector<std::optional<Date>> returnDate(count);
+    for (const auto& [position, until] : returned) {
+        std::optional<Date>& latest = returnDate[conversationOf[position]];
+        if (!latest || until > *latest) latest = until;
     }
-    return Screener(input.screenerBook, input.myAddresses,
-                    Screener::grandfatheredSenders(*corpus, input.screenerBook), input.vips)
-        .withConversations(*corpus);
-}
-
-std::vector<MessageThread> conversationsOf(std::vector<MessageSummary> list, const ListBaseInput& input) {
-    if (input.unified) return UnifiedInbox::threads(std::move(list), input.conversations);
-    if (input.conversations) return MessageThreader::threads(std::move(list));
-    std::vector<MessageThread> threads;
-    threads.reserve(list.size());
-    for (MessageSummary& message : list) {
-        MessageThread thread;
-        thread.messages.push_back(std::move(message));
-        threads.push_back(std::move(thread));
+    std::vector<std::pair<Date, std::uint32_t>> lifted;
+    for (std::uint32_t c = 0; c < count; ++c)
+        if (returnDate[c]) lifted.emplace_back(*returnDate[c], c);
+    std::stable_sort(lifted.begin(), lifted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<bool> isLifted(count, false);
+    order.clear();
+    for (const auto& [date, c] : lifted) {
+        order.push_back(c);
+        isLifted[c] = true;
     }
-    return threads;
+    for (std::uint32_t c = 0; c < count; ++c)
+        if (!isLifted[c]) order.push_back(c);
+    return order;
 }
 
 // Conversations whose snooze has ended first, the latest return first (ties keep their order),
 // then the others; moved, not copied.
-void liftReturned(std::vector<MessageThread>& threads, const SnoozeIndex& snoozes, Date now) {
-    if (!snoozes.hasEntries()) return;
+void liftReturned(std::vector<MessageThread>& threads, SnoozeLookup& snoozes, Date now) {
     std::vector<std::pair<Date, std::size_t>> lifted;
     for (std::size_t i = 0; i < threads.size(); ++i)
         if (const auto returned = snoozes.returnDate(threads[i].messages, now)) lifted.emplace_back(*returned, i);
@@ -113,59 +195,109 @@ void liftReturned(std::vector<MessageThread>& threads, const SnoozeIndex& snooze
 }  // namespace
 
 ListBase base(const ListBaseInput& input) {
-    // The messages the list may show, copied once: a search shows snoozed, muted and screened
-    // mail too; mutes and the screener apply only in an inbox.
+    // A search shows snoozed, muted and screened mail too; mutes and the screener apply only in
+    // an inbox.
     const bool snoozing = !input.searching && input.snoozes.hasEntries();
     const bool muting = !input.searching && input.inboxView && !input.mutes.entries().empty();
     const bool screening = !input.searching && input.inboxView &&
                            (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty());
-    std::optional<Screener> screener;
-    if (screening) screener = screenerFor(input);
-    KeyBuffer keys;
-    std::vector<MessageSummary> list;
-    list.reserve(input.messages.size());
+    // One batch judges the senders for the screener and the smart tabs. While screening, it
+    // learns the senders and conversations the user already knows from the corpus: further
+    // mail, then every loaded message, hidden or not.
+    const auto promotionSenders =
+        input.inboxView ? input.screenerBook.promotionSenders() : std::unordered_set<std::string>{};
+    const Screener screener(input.screenerBook, input.myAddresses, {}, input.vips);
+    std::vector<std::span<const MessageSummary>> corpus;
+    if (screening) corpus = {input.screenerCorpus, input.messages};
+    TriageBatch triage(screener, input.tabOverrides, input.vips, promotionSenders, std::move(corpus));
+    SnoozeLookup snoozes(input.snoozes);
+    std::optional<MuteLookup> mutes;
+    if (muting) mutes.emplace(input.mutes);
+
+    // The messages the list may show, and those of them back from a snooze. Each is threaded as
+    // it is met, while its identifiers are at hand.
+    const bool snoozeEntries = input.snoozes.hasEntries();
+    std::optional<MessageThreader::Builder> threader;
+    if (input.conversations && !input.unified) threader.emplace(input.messages.size());
+    std::vector<const MessageSummary*> shown;
+    std::vector<std::pair<std::uint32_t, Date>> returned;
+    shown.reserve(input.messages.size());
     for (const MessageSummary& message : input.messages) {
-        if (snoozing)
-            if (const SnoozeBook* book = input.snoozes.book(message); book && book->isSnoozed(message, input.now))
-                continue;
-        if (muting && isMuted(message, input.mutes, keys)) continue;
-        if (screener) {
-            const ScreenerVerdict verdict = screener->verdict(message);
+        const SnoozeEntry* entry = snoozeEntries ? snoozes.entry(message) : nullptr;
+        if (snoozing && entry && entry->until > input.now) continue;
+        if (mutes && mutes->isMuted(message)) continue;
+        if (screening) {
+            const ScreenerVerdict verdict = triage.verdict(message);
             if (verdict != ScreenerVerdict::inbox && verdict != ScreenerVerdict::promotions) continue;
         }
-        list.push_back(message);
+        if (entry && !entry->isPending(input.now))
+            returned.emplace_back(static_cast<std::uint32_t>(shown.size()), entry->until);
+        shown.push_back(&message);
+        if (threader) threader->add(message);
     }
 
-    std::vector<MessageThread> threads = conversationsOf(std::move(list), input);
-    liftReturned(threads, input.snoozes, input.now);
-
-    ListBase out;
-    if (!input.inboxView) {
-        out.tabs.assign(threads.size(), InboxTab::primary);
+    // The conversations in list order, each message copied once into its own. A unified list
+    // threads each account on its own, from copies.
+    auto storage = std::make_shared<std::vector<MessageThread>>();
+    std::vector<MessageThread>& threads = *storage;
+    MessageThreader::Conversations found;
+    std::vector<std::uint32_t> order;
+    if (input.unified) {
+        std::vector<MessageSummary> list;
+        list.reserve(shown.size());
+        for (const MessageSummary* message : shown) list.push_back(*message);
+        threads = UnifiedInbox::threads(std::move(list), input.conversations);
+        if (snoozeEntries) liftReturned(threads, snoozes, input.now);
     } else {
-        const auto promotionSenders = input.screenerBook.promotionSenders();
-        out.tabs.reserve(threads.size());
-        for (const MessageThread& thread : threads)
-            out.tabs.push_back(SmartTabClassifier::tabForMessages(thread.messages, input.tabOverrides, input.vips,
-                                                                  promotionSenders));
-        if (!input.customTabs.empty() || !input.tabAssignments.empty()) {
-            // The classifier walks the conversations in order and asks for the fallback of those
-            // nothing else decides: find its position from the messages it hands back.
-            std::size_t next = 0;
-            const auto fallback = [&](std::span<const MessageSummary> messages) {
-                while (next < threads.size() && threads[next].messages.data() != messages.data()) ++next;
-                return next < threads.size() ? out.tabs[next] : InboxTab(InboxTab::primary);
-            };
-            out.targets = UserTabClassifier::tabsForThreads(threads, input.customTabs, input.tabAssignments,
-                                                            input.account, fallback);
-        }
+        found = threader ? threader->finish() : eachAlone(shown.size());
+        order = listOrder(found, returned, shown.size());
+        threads.resize(order.size());
     }
+    const auto fill = [&](std::size_t at) {
+        if (input.unified) return;
+        const std::uint32_t c = order[at];
+        const std::uint32_t begin = c == 0 ? 0 : found.ends[c - 1];
+        std::vector<MessageSummary>& messages = threads[at].messages;
+        messages.reserve(found.ends[c] - begin);
+        for (std::uint32_t k = begin; k < found.ends[c]; ++k) messages.push_back(*shown[found.order[k]]);
+    };
+
+    // A few hundred conversations at a time are copied and given their tabs while their
+    // messages are still in the cache.
+    ListBase out;
+    const std::size_t count = threads.size();
+    out.tabs.reserve(count);
+    const bool targets = input.inboxView && (!input.customTabs.empty() || !input.tabAssignments.empty());
+    if (targets) out.targets.reserve(count);
     // One block holds every conversation: handing a conversation on touches one shared count
     // instead of one per conversation, and building the list costs one allocation.
-    const auto storage = std::make_shared<const std::vector<MessageThread>>(std::move(threads));
-    out.threads.reserve(storage->size());
-    for (const MessageThread& thread : *storage) out.threads.emplace_back(storage, &thread);
-    out.digest = std::make_shared<const ListDigest>(ListDigest::of(out.threads));
+    out.threads.reserve(count);
+    ListDigest::Builder digest(count, shown.size());
+    constexpr std::size_t chunk = 256;
+    for (std::size_t begin = 0; begin < count; begin += chunk) {
+        const std::size_t end = std::min(count, begin + chunk);
+        for (std::size_t at = begin; at < end; ++at) {
+            fill(at);
+            out.threads.emplace_back(storage, &threads[at]);
+            digest.add(out.threads.back());
+            out.tabs.push_back(input.inboxView ? triage.tabForMessages(threads[at].messages)
+                                               : InboxTab(InboxTab::primary));
+        }
+        if (!targets) continue;
+        // The classifier walks the conversations in order and asks for the fallback of those
+        // nothing else decides: find its position from the messages it hands back.
+        std::size_t next = begin;
+        const auto fallback = [&](std::span<const MessageSummary> messages) {
+            while (next < end && threads[next].messages.data() != messages.data()) ++next;
+            return next < end ? out.tabs[next] : InboxTab(InboxTab::primary);
+        };
+        const std::vector<TabTarget> part = UserTabClassifier::tabsForThreads(
+            std::span<const MessageThread>(threads.data() + begin, end - begin), input.customTabs,
+            input.tabAssignments, input.account, fallback);
+        out.targets.insert(out.targets.end(), part.begin(), part.end());
+    }
+
+    out.digest = std::make_shared<const ListDigest>(digest.finish());
     return out;
 }
 

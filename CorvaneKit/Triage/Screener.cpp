@@ -68,28 +68,36 @@ std::unordered_set<std::string> Screener::grandfatheredSenders(const std::vector
     return result;
 }
 
+std::optional<ScreenerVerdict> Screener::decidedVerdict(const std::string& address) const {
+    const auto found = book.decisions.find(address);
+    if (found == book.decisions.end()) return std::nullopt;
+    switch (found->second) {
+        case ScreenerDecision::allowed:
+            return ScreenerVerdict::inbox;
+        case ScreenerDecision::blocked:
+            return ScreenerVerdict::blocked;
+        case ScreenerDecision::promotions:
+            return ScreenerVerdict::promotions;
+    }
+    return std::nullopt;
+}
+
+bool Screener::letsThrough(const std::string& address) const {
+    return myAddresses.contains(address) || book.known.contains(address) || grandfathered.contains(address) ||
+           vips.emails.contains(address);
+}
+
 ScreenerVerdict Screener::senderVerdict(const MessageSummary& message) const {
     if (message.from.empty()) return ScreenerVerdict::inbox;
     const auto address = normalizedAddress(message.from.front().email);
     if (!address) return ScreenerVerdict::inbox;
-    if (const auto found = book.decisions.find(*address); found != book.decisions.end()) {
-        switch (found->second) {
-            case ScreenerDecision::allowed:
-                return ScreenerVerdict::inbox;
-            case ScreenerDecision::blocked:
-                return ScreenerVerdict::blocked;
-            case ScreenerDecision::promotions:
-                return ScreenerVerdict::promotions;
-        }
-    }
+    if (const auto decided = decidedVerdict(*address)) return *decided;
     if (!book.enabledSince || message.date < *book.enabledSince) return ScreenerVerdict::inbox;
-    if (myAddresses.contains(*address) || book.known.contains(*address) || grandfathered.contains(*address) ||
-        vips.emails.contains(*address))
-        return ScreenerVerdict::inbox;
-    return ScreenerVerdict::screening;
+    return letsThrough(*address) ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
 }
 
-bool Screener::referencesKnownConversation(const MessageSummary& message) const {
+bool Screener::referencesKnownConversation(const MessageSummary& message,
+                                           const std::function<bool(const std::string&)>& alsoKnown) const {
     std::vector<std::string> references;
     const auto collect = [&references](std::string_view reference) {
         if (auto key = SnoozeBook::keyFor(reference)) references.push_back(std::move(*key));
@@ -100,7 +108,7 @@ bool Screener::referencesKnownConversation(const MessageSummary& message) const 
     if (references.empty()) return false;
 
     for (const std::string& reference : references)
-        if (conversationIDs.contains(reference)) return true;
+        if (conversationIDs.contains(reference) || (alsoKnown && alsoKnown(reference))) return true;
 
     for (const std::string& reference : references)
         if (isOwnDomain(referenceDomain(reference), myAddresses)) return true;

@@ -4,6 +4,8 @@
 // joins the book with the user's own addresses, the senders whose mail predates screening, the
 // VIPs and the conversations the user already takes part in. Built when needed over a corpus of
 // recent mail, never stored; every query leaves it unchanged.
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -62,9 +64,18 @@ struct Screener {
     friend bool operator==(const Screener&, const Screener&) = default;
 
 private:
+    friend class TriageBatch;  // judges each sender of a batch once, through the pieces below
+
     // The verdict from the sender alone, before the message's references are looked at.
     ScreenerVerdict senderVerdict(const MessageSummary& message) const;
-    bool referencesKnownConversation(const MessageSummary& message) const;
+    // The verdict a decision about the normalised address settles; nullopt without one.
+    std::optional<ScreenerVerdict> decidedVerdict(const std::string& address) const;
+    // An own, known, grandfathered or VIP address (normalised): let through while undecided.
+    bool letsThrough(const std::string& address) const;
+    // A reference names a conversation of conversationIDs, or one `alsoKnown` accepts (a key),
+    // or lies under an own domain.
+    bool referencesKnownConversation(const MessageSummary& message,
+                                     const std::function<bool(const std::string&)>& alsoKnown = nullptr) const;
 };
 
 }  // namespace corvane

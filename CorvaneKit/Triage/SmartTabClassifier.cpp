@@ -146,22 +146,36 @@ const PhraseIndex& bulkDomains() {
 
 }  // namespace
 
-InboxTab tab(const MessageSummary& message, const TabOverrides& overrides, const VIPList& vips,
-             const std::unordered_set<std::string>& promotionSenders) {
-    if (message.from.empty()) return InboxTab::primary;
-    const std::optional<std::string> address = normalizedAddress(message.from.front().email);
-    if (!address) return InboxTab::primary;
-    if (const auto corrected = overrides.tabForNormalized(*address)) return *corrected;
-    if (vips.emails.contains(*address)) return InboxTab::primary;
-    if (promotionSenders.contains(*address)) return InboxTab::promotions;
+SenderFacts senderFacts(const std::string& address, const TabOverrides& overrides, const VIPList& vips,
+                        const std::unordered_set<std::string>& promotionSenders) {
+    SenderFacts facts;
+    if (const auto corrected = overrides.tabForNormalized(address)) {
+        facts.settled = *corrected;
+    } else if (vips.emails.contains(address)) {
+        facts.settled = InboxTab::primary;
+    } else if (promotionSenders.contains(address)) {
+        facts.settled = InboxTab::promotions;
+    }
+    const std::string_view whole(address);
+    const SenderWords words = senderWords(whole.substr(0, whole.find('@')));
+    facts.paperTrailWord = words.paperTrail;
+    facts.promotionWord = words.promotion;
+    facts.updateWord = words.update;
+    facts.bulkDomain = bulkDomains().occursIn(whole.substr(whole.rfind('@') + 1));
+    return facts;
+}
 
-    const std::string_view whole(*address);
-    const std::string_view local = whole.substr(0, whole.find('@'));
-    const std::string_view domain = whole.substr(whole.rfind('@') + 1);
-    const SenderWords words = senderWords(local);
-    const std::string subject = text::lowercased(message.subject);
+InboxTab tab(const MessageSummary& message, const SenderFacts& sender, std::string& scratch) {
+    if (sender.settled) return *sender.settled;
+    std::string& subject = scratch;
+    if (text::isASCII(message.subject)) {
+        subject.assign(message.subject);
+        for (char& c : subject) c = text::asciiLower(c);
+    } else {
+        subject = text::lowercased(message.subject);
+    }
 
-    if (words.paperTrail || paperTrailSubjects().occursIn(subject)) return InboxTab::paperTrail;
+    if (sender.paperTrailWord || paperTrailSubjects().occursIn(subject)) return InboxTab::paperTrail;
 
     static const ListHeaders none;
     const ListHeaders& list = message.listInfo ? *message.listInfo : none;
@@ -169,14 +183,23 @@ InboxTab tab(const MessageSummary& message, const TabOverrides& overrides, const
     const bool hasUnsubscribe = list.listUnsubscribe.has_value();
     const bool bulk = list.isBulkPrecedence();
 
-    const int signals = int{words.promotion} + int{promotionSubjects().occursIn(subject)} +
-                        int{bulkDomains().occursIn(domain)};
+    const int signals =
+        int{sender.promotionWord} + int{promotionSubjects().occursIn(subject)} + int{sender.bulkDomain};
     if (hasUnsubscribe ? (signals >= 1 || (bulk && !hasListID)) : (signals >= 2 && bulk))
         return InboxTab::promotions;
 
-    if (list.isAutoSubmitted() || words.update || hasUnsubscribe || hasListID || bulk)
+    if (list.isAutoSubmitted() || sender.updateWord || hasUnsubscribe || hasListID || bulk)
         return InboxTab::updates;
     return InboxTab::primary;
+}
+
+InboxTab tab(const MessageSummary& message, const TabOverrides& overrides, const VIPList& vips,
+             const std::unordered_set<std::string>& promotionSenders) {
+    if (message.from.empty()) return InboxTab::primary;
+    const std::optional<std::string> address = normalizedAddress(message.from.front().email);
+    if (!address) return InboxTab::primary;
+    std::string scratch;
+    return tab(message, senderFacts(*address, overrides, vips, promotionSenders), scratch);
 }
 
 InboxTab tabForMessages(const std::vector<MessageSummary>& messages, const TabOverrides& overrides,

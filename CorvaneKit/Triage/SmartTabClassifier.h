@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -36,6 +37,22 @@ struct Counts {
     std::size_t unread = 0;
     friend bool operator==(const Counts&, const Counts&) = default;
 };
+
+// What the rules read of a sender alone, taken once per sender where many messages share one.
+struct SenderFacts {
+    std::optional<InboxTab> settled;  // by a correction, the VIP list or the screener's Promotions
+    bool paperTrailWord = false;      // the local part or one of its words is in a sender table
+    bool promotionWord = false;
+    bool updateWord = false;
+    bool bulkDomain = false;  // the domain carries a bulk sender's mark
+};
+
+// The facts of a normalised address.
+SenderFacts senderFacts(const std::string& address, const TabOverrides& overrides, const VIPList& vips,
+                        const std::unordered_set<std::string>& promotionSenders);
+// The tab of a message whose first From address normalises to the sender described; `scratch`
+// holds the lower-cased subject (kept by the caller from message to message).
+InboxTab tab(const MessageSummary& message, const SenderFacts& sender, std::string& scratch);
 
 // `promotionSenders`: the normalised addresses the screener sends to Promotions
 // (ScreenerBook::promotionSenders).

@@ -1,7 +1,13 @@
 // The base stage: what is hidden where, conversations, the snooze lift and the tabs.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "MessageList/MessageThreader.h"
+#include "MessageList/UnifiedInbox.h"
 #include "MessageRows/ListProjection.h"
+#include "Triage/Screener.h"
+#include "Triage/SmartTabClassifier.h"
 #include "MessageRows/tests/ListTestSupport.h"
 #include "Support/Uuid.h"
 
@@ -183,6 +189,99 @@ TEST(ListProjectionBase, ScreenerOffWithoutDecisionsDropsNothing) {
     // A decision alone is enough to apply it, with screening off.
     books.input.screenerBook.decisions.emplace("who@ever.test", ScreenerDecision::blocked);
     EXPECT_EQ(firstUIDs(ListProjection::base(books.input).threads), (std::vector<std::uint32_t>{2}));
+}
+
+// The base stage against the same pipeline put together from the message-by-message rules, over
+// a generated mailbox where every book is in use: snoozes ended and pending, mutes, the screener
+// with decisions, further mail and replies, VIPs and tab corrections.
+ListBase referenceBase(const ListBaseInput& input) {
+    const bool snoozing = !input.searching && input.snoozes.hasEntries();
+    const bool muting = !input.searching && input.inboxView && !input.mutes.entries().empty();
+    const bool screening = !input.searching && input.inboxView &&
+                           (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty());
+    std::vector<MessageSummary> corpus = input.screenerCorpus;
+    corpus.insert(corpus.end(), input.messages.begin(), input.messages.end());
+    const Screener screener = Screener(input.screenerBook, input.myAddresses,
+                                       Screener::grandfatheredSenders(corpus, input.screenerBook), input.vips)
+                                  .withConversations(corpus);
+    std::vector<MessageSummary> list;
+    for (const MessageSummary& message : input.messages) {
+        const SnoozeBook* book = input.snoozes.book(message);
+        if (snoozing && book && book->isSnoozed(message, input.now)) continue;
+        if (muting && input.mutes.isMuted(MessageThread{{message}})) continue;
+        if (screening && screener.verdict(message) > ScreenerVerdict::promotions) continue;
+        list.push_back(message);
+    }
+    std::vector<MessageThread> threads;
+    if (input.unified) {
+        threads = UnifiedInbox::threads(list, input.conversations);
+    } else if (input.conversations) {
+        threads = MessageThreader::threads(list);
+    } else {
+        for (const MessageSummary& message : list) threads.push_back(MessageThread{{message}});
+    }
+    threads = input.snoozes.returnedFirst(threads, input.now);
+    ListBase out;
+    for (const MessageThread& thread : threads) {
+        out.threads.push_back(std::make_shared<const MessageThread>(thread));
+        out.tabs.push_back(input.inboxView ? SmartTabClassifier::tabForMessages(thread.messages, input.tabOverrides,
+                                                                                input.vips,
+                                                                                input.screenerBook.promotionSenders())
+                                           : InboxTab(InboxTab::primary));
+    }
+    return out;
+}
+
+TEST(ListProjectionBase, AgreesWithTheMessageByMessageRules) {
+    const char* const senders[] = {"ann@example.test", "Ann@Example.TEST", "bob@far.test", "spam@ads.test",
+                                   "deals@shop.test",  "news@em.shop.test", "vip@corp.test", "me@example.test",
+                                   "new@stranger.test", "undisclosed",      ""};
+    const char* const subjects[] = {"Plans", "Re: Plans", "Your order has shipped", "50% off", "Réunion"};
+    const Uuid otherAccount = Uuid::random();
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        std::mt19937 random(seed);
+        Books books;
+        books.screen();
+        books.input.conversations = seed % 2 == 1;
+        books.input.searching = seed == 4;
+        books.input.unified = seed == 5;
+        books.input.myAddresses = {"me@example.test"};
+        books.input.vips = VIPList({"vip@corp.test"});
+        books.input.tabOverrides.set(InboxTab::paperTrail, "bob@far.test", false);
+        books.input.screenerBook.setDecision(ScreenerDecision::blocked, "spam@ads.test", at(0));
+        books.input.screenerBook.setDecision(ScreenerDecision::promotions, "deals@shop.test", at(0));
+        std::vector<MessageSummary> messages;
+        for (std::uint32_t uid = 1; uid <= 200; ++uid) {
+            Mail mail{.uid = uid, .from = senders[random() % std::size(senders)],
+                      .minute = static_cast<int>(random() % 200), .subject = subjects[random() % std::size(subjects)]};
+            if (uid > 1 && random() % 2 == 0) {
+                const std::string parent = "<M" + std::to_string(1 + random() % (uid - 1)) + "@Example.test>";
+                if (random() % 2 == 0)
+                    mail.inReplyTo = parent;
+                else
+                    mail.references = std::vector<std::string>{parent};
+            }
+            if (random() % 7 == 0) mail.messageID = " <m" + std::to_string(uid) + "@example.test> ";
+            messages.push_back(message(mail));
+            if (books.input.unified) messages.back().accountID = random() % 3 == 0 ? otherAccount : books.account;
+        }
+        for (int i = 0; i < 12; ++i) {
+            // Half the snoozes have ended by now (minute 100), at different minutes.
+            const MessageSummary& snoozed = messages[random() % messages.size()];
+            books.snooze(snoozed, 1000);
+            if (i % 2) books.input.snoozes.books[books.account].entries.at(*SnoozeBook::keyFor(snoozed.messageID)).until = at(40 + i);
+            books.mute(messages[random() % messages.size()]);
+        }
+        books.input.screenerCorpus = {message({.uid = 900, .from = "bob@far.test", .minute = 1})};
+        books.input.messages = messages;
+
+        const ListBase base = ListProjection::base(books.input);
+        const ListBase expected = referenceBase(books.input);
+        ASSERT_EQ(base.threads.size(), expected.threads.size()) << seed;
+        for (std::size_t i = 0; i < base.threads.size(); ++i)
+            EXPECT_EQ(*base.threads[i], *expected.threads[i]) << seed << " conversation " << i;
+        EXPECT_EQ(base.tabs, expected.tabs) << seed;
+    }
 }
 
 }  // namespace
