@@ -1,0 +1,52 @@
+// The background helper's process entry: no window, no tray icon, no menu. It runs one main
+// event loop until it is switched off (or sent SIGTERM/SIGINT); the library's sessions run on
+// their own pool.
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+#include <asio/signal_set.hpp>
+
+#include <csignal>
+#include <memory>
+
+#include "Accounts/AccountStore.h"
+#include "HelperAppDelegate.h"
+#include "Platform/CurlHTTPClient.h"
+#include "Platform/DefaultsDomain.h"
+#include "Protocols/EventLoopMailTransport.h"
+#include "Support/Clock.h"
+#include "Support/ExecutorPool.h"
+
+namespace {
+
+corvane::HelperServices platformServices(corvane::ExecutorPool& pool) {
+    using namespace corvane;
+    HelperServices services;
+    services.supportDirectory = AccountStore::defaultDirectory();
+    services.defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
+    services.clock = std::make_shared<SystemClock>();
+    services.libraryExecutor = pool.executor();
+    services.transportFactory = [](std::string host, std::int64_t port, ConnectionSecurity security) {
+        return EventLoopMailTransport::connect(std::move(host), port, security);
+    };
+    services.microsoft = OAuthConfiguration::bundledMicrosoft();
+    services.sendTokenRequest = OAuthTokenManager::sendOver(std::make_shared<CurlHTTPClient>());
+    return services;
+}
+
+}  // namespace
+
+int main() {
+    std::signal(SIGPIPE, SIG_IGN);
+    asio::io_context mainContext;
+    corvane::ExecutorPool pool;
+    pool.start();
+
+    corvane::HelperAppDelegate delegate(mainContext, [&pool] { return platformServices(pool); });
+    asio::signal_set stopSignals(mainContext, SIGTERM, SIGINT);
+    stopSignals.async_wait([&delegate](const std::error_code& error, int) {
+        if (!error) delegate.terminate();
+    });
+    asio::post(mainContext, [&delegate] { delegate.applicationDidFinishLaunching(); });
+    mainContext.run();
+    return 0;
+}
