@@ -15,6 +15,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,17 @@ public:
         if (thrown) std::rethrow_exception(thrown);
         EXPECT_TRUE(out.has_value()) << "the engine did not finish within 90 s";
         return out;
+    }
+    // The value of any coroutine, run the same way.
+    template <class T>
+    T value(asio::awaitable<T> operation) {
+        auto out = std::make_shared<std::optional<T>>();
+        auto body = [](asio::awaitable<T> op, std::shared_ptr<std::optional<T>> into) -> asio::awaitable<void> {
+            into->emplace(co_await std::move(op));
+        };
+        run(body(std::move(operation), out));
+        if (!*out) throw std::runtime_error("the coroutine did not finish");
+        return std::move(**out);
     }
     double tick() { return run(engine().tick()).value_or(-1000); }
 
