@@ -117,8 +117,9 @@ inline asio::awaitable<void> capture(asio::awaitable<void> operation, std::optio
 
 class HelperHarness {
 public:
-    explicit HelperHarness(bool enabled = true, std::filesystem::path root = freshFolder())
-        : root_(std::move(root)), ownsRoot_(true) {
+    // `root` given: another harness's folder, which this one leaves in place.
+    explicit HelperHarness(bool enabled = true, std::optional<std::filesystem::path> root = std::nullopt)
+        : root_(root ? *root : freshFolder()), ownsRoot_(!root) {
         pool.start();
         defaults = std::make_shared<DefaultsDomain>(root_ / "config" / "Defaults.json");
         if (enabled) (void)defaults->set("backgroundHelperEnabled", true);

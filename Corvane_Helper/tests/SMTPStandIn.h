@@ -1,7 +1,8 @@
 #pragma once
 // A tiny SMTP server on 127.0.0.1 for the helper's tests: it takes every command, and either
 // accepts each message or, in stalling mode, holds the connection after the message's final
-// dot without ever answering (the moment a sender cannot know whether the mail went out).
+// dot without ever answering (the moment a sender cannot know whether the mail went out)
+// until the client goes away.
 // Connections are served one at a time on its own thread.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -93,8 +94,10 @@ private:
                 }
                 arrived_.notify_all();
                 if (stall_) {
-                    pollfd stop{stopPipe_[0], POLLIN, 0};
-                    (void)::poll(&stop, 1, -1);
+                    // No answer, ever: the connection ends when the stand-in stops or the client
+                    // goes away; later connections are served again.
+                    std::string ignored;
+                    (void)readLine(fd, buffer, ignored);
                     return;
                 }
                 reply(fd, "250 2.0.0 queued\r\n");
