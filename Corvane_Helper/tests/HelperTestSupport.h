@@ -152,7 +152,10 @@ public:
         };
         services.notifications = notices;
         services.urlOpener = opener;
-        services.readSecret = KeychainSecrets::reader(keychain);
+        services.readSecret = [this, read = KeychainSecrets::reader(keychain)](std::string account) {
+            ++secretReads;
+            return read(std::move(account));
+        };
         services.writeSecret = KeychainSecrets::writer(keychain);
         services.microsoft = microsoft;
         services.sendTokenRequest = sendTokenRequest;
@@ -231,6 +234,7 @@ public:
     std::optional<OAuthConfiguration> microsoft;
     OAuthTokenManager::Send sendTokenRequest;
     int terminations = 0;
+    int secretReads = 0;
     std::shared_ptr<HelperRunner> runner;
 
 private:
