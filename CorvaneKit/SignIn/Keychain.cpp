@@ -8,14 +8,11 @@
 #include <thread>
 
 #include "Platform/Logger.h"
+#include "Platform/SecretService.h"
 #include "SignIn/KeychainBackend.h"
 #include "SignIn/StoredSecret.h"
 #include "Support/LinuxWording.h"
 #include "Support/Text.h"
-
-#ifndef CORVANE_TEAM_IDENTIFIER
-#define CORVANE_TEAM_IDENTIFIER "CORVANE"
-#endif
 
 namespace corvane {
 
@@ -165,7 +162,7 @@ struct Keychain::State {
     }
 };
 
-std::string Keychain::accessGroup() { return std::string(CORVANE_TEAM_IDENTIFIER ".") + std::string(service); }
+std::string Keychain::accessGroup() { return SecretService::accessGroup(); }
 
 std::string Keychain::statusMessage(std::int32_t status) {
     switch (status) {
@@ -173,15 +170,14 @@ std::string Keychain::statusMessage(std::int32_t status) {
         case KeychainStatus::userCanceled: return "The keyring's unlock prompt was dismissed.";
         case KeychainStatus::param: return "One or more parameters passed to the keyring were not valid.";
         case KeychainStatus::notAvailable:
-            return "No keyring is available: no Secret Service answers in this desktop session. "
-                   "Start your desktop's keyring (such as GNOME Keyring, KWallet or KeePassXC with its "
-                   "Secret Service integration), then try again.";
+            return SecretServiceError{SecretServiceError::Kind::unavailable, {}}.description();
         case KeychainStatus::authFailed: return "The keyring could not be unlocked.";
         case KeychainStatus::duplicateItem: return "The specified item already exists in the keyring.";
         case KeychainStatus::itemNotFound: return "The specified item could not be found in the keyring.";
         case KeychainStatus::interactionNotAllowed:
-            return "The keyring is locked and cannot ask for its password now. Unlock it, then try again.";
-        case KeychainStatus::noAccessForItem: return "The keyring refused access to the item.";
+            return SecretServiceError{SecretServiceError::Kind::locked, {}}.description();
+        case KeychainStatus::noAccessForItem:
+            return SecretServiceError{SecretServiceError::Kind::refused, {}}.description();
         case KeychainStatus::missingEntitlement: return "A required entitlement isn't present.";
         case KeychainStatus::internalComponent: return "The keyring failed.";
         default: return {};
