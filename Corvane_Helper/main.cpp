@@ -10,9 +10,14 @@
 
 #include "Accounts/AccountStore.h"
 #include "HelperAppDelegate.h"
+#include "KeychainSecrets.h"
 #include "Platform/CurlHTTPClient.h"
+#include "Platform/DBusNotificationCenter.h"
 #include "Platform/DefaultsDomain.h"
+#include "Platform/NetlinkPathMonitor.h"
+#include "Platform/XdgURLOpener.h"
 #include "Protocols/EventLoopMailTransport.h"
+#include "SignIn/Keychain.h"
 #include "Support/Clock.h"
 #include "Support/ExecutorPool.h"
 
@@ -28,6 +33,12 @@ corvane::HelperServices platformServices(corvane::ExecutorPool& pool) {
     services.transportFactory = [](std::string host, std::int64_t port, ConnectionSecurity security) {
         return EventLoopMailTransport::connect(std::move(host), port, security);
     };
+    services.notifications = std::make_shared<DBusNotificationCenter>("Corvane");
+    services.urlOpener = std::make_shared<XdgURLOpener>();
+    services.pathMonitor = std::make_shared<NetlinkPathMonitor>();
+    auto keychain = std::make_shared<Keychain>(makeSecretServiceKeychainBackend());
+    services.readSecret = KeychainSecrets::reader(keychain);
+    services.writeSecret = KeychainSecrets::writer(keychain);
     services.microsoft = OAuthConfiguration::bundledMicrosoft();
     services.sendTokenRequest = OAuthTokenManager::sendOver(std::make_shared<CurlHTTPClient>());
     return services;
