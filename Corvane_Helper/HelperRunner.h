@@ -35,6 +35,7 @@ namespace corvane {
 class AccountStore;
 class CorvaneLink;
 class MailCache;
+class SecretBox;
 
 class HelperRunner : public std::enable_shared_from_this<HelperRunner> {
     struct Token {};
@@ -106,7 +107,6 @@ public:
     void handleActivation(const std::optional<std::string>& link);
 
     bool authorizationRequested() const { return authorizationRequested_; }
-    const std::filesystem::path& supportDirectory() const { return services_.supportDirectory; }
 
 private:
     asio::awaitable<void> runLoop();
@@ -117,7 +117,7 @@ private:
     void postSendFailure(const OutboxItem& item, const std::string& reason, const MailAccount& account);
     void requestAuthorizationOnce();
     std::shared_ptr<OAuthTokenManager> makeTokenManager(const MailAccount& account,
-                                                        std::shared_ptr<class SecretBox> box) const;
+                                                        std::shared_ptr<SecretBox> box) const;
     Date now() const;
 
     asio::any_io_executor main_;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fstream>
 
+#include "Accounts/MailCache.h"
 #include "HelperTestSupport.h"
 #include "MIME/MailError.h"
 #include "SMTPStandIn.h"
@@ -151,4 +152,27 @@ TEST(HelperDelivery, AClaimThatCannotBeWrittenSendsNothing) {
 
     h.tick();
     EXPECT_EQ(smtp.messages().size(), 1u);
+}
+
+// The message went out; what the IMAP server can't do afterwards doesn't make it unsent.
+TEST(HelperDelivery, AReplyCountsAsSentWhenItsOriginalCannotBeFiled) {
+    SMTPStandIn smtp;  // the account's IMAP port answers nothing
+    HelperHarness h;
+    const auto account = localAccount(smtp.port());
+    h.writeAccounts({account});
+    h.setSecret(account, "secret");
+    MailCache::create(h.support() / "Cache", h.context.get_executor())
+        ->saveMailboxes({Mailbox("Sent", std::string("/"), {}, SpecialUse::sent, 0, 0),
+                         Mailbox("Archive", std::string("/"), {}, SpecialUse::archive, 0, 0)},
+                        account.id);
+    auto reply = outboxItem(account, h.clock->now() - 1s, "Re: Question");
+    reply.replyMailbox = "INBOX";
+    reply.replyUID = 42;
+    reply.archiveOriginal = true;
+    h.writeOutbox(Outbox{{reply}});
+
+    h.tick();
+    EXPECT_EQ(smtp.messages().size(), 1u);
+    EXPECT_TRUE(h.readOutbox()->items.empty());
+    EXPECT_TRUE(h.notices->added().empty());
 }
