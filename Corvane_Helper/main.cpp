@@ -48,9 +48,11 @@ corvane::HelperServices platformServices(corvane::ExecutorPool& pool) {
 
 int main() {
     std::signal(SIGPIPE, SIG_IGN);
-    asio::io_context mainContext;
+    // The pool outlives the main context: work still queued there at the end holds sessions
+    // whose strands live in the pool.
     corvane::ExecutorPool pool;
     pool.start();
+    asio::io_context mainContext;
 
     corvane::HelperAppDelegate delegate(mainContext, [&pool] { return platformServices(pool); });
     asio::signal_set stopSignals(mainContext, SIGTERM, SIGINT);

@@ -223,9 +223,11 @@ public:
     }
     SnoozeStore snoozes() const { return SnoozeStore(support() / "Snoozes", contextExecutor()); }
 
+    // Declared first, so it outlives the main context: coroutines still queued there (a session's
+    // disconnect) hold sessions whose strands live in the pool.
+    ExecutorPool pool{2};
     asio::io_context context;
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(context);
-    ExecutorPool pool{2};
     std::shared_ptr<DefaultsDomain> defaults;
     std::shared_ptr<RecordingNotificationCenter> notices = std::make_shared<RecordingNotificationCenter>();
     std::shared_ptr<RecordingURLOpener> opener = std::make_shared<RecordingURLOpener>();
