@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "Accounts/MailCache.h"
 #include "HelperTestSupport.h"
 
 using namespace corvane;
@@ -97,4 +98,33 @@ TEST(HelperFollowUps, SilencedOrOrphanedFollowUpsAreMarkedWithoutANotice) {
         EXPECT_TRUE(store(h).load()->items.at("<a@x>").notified);
         EXPECT_EQ(h.secretReads, c.accountRemoved ? 0 : 1);
     }
+}
+
+// With the server out of reach, the app's cached copy of the inbox still shows the replies.
+TEST(HelperFollowUps, TheCachedInboxStandsInForAServerOutOfReach) {
+    HelperHarness h;
+    const auto account = localAccount(9);  // nothing listens on its IMAP port
+    h.writeAccounts({account});
+    h.setSecret(account, "secret");
+    const Date now = h.clock->now();
+    ASSERT_TRUE(store(h).save(FollowUpBook({followUp(account, "<asked@x>", now - 1min),
+                                            followUp(account, "<other@x>", now - 1min)})));
+    MessageSummary reply;
+    reply.uid = 3;
+    reply.mailbox = "Inbox";
+    reply.subject = "Re: Quarterly plan";
+    reply.from = {MailAddress(std::nullopt, "bob@example.test")};
+    reply.messageID = "<reply@x>";
+    reply.inReplyTo = "<asked@x>";
+    auto cache = MailCache::create(h.support() / "Cache", h.context.get_executor());
+    cache->saveMailboxes({Mailbox("Inbox", std::string("/"), {}, SpecialUse::inbox, 0, 0)}, account.id);
+    cache->saveMessages(CachedMailbox{1, {reply}, now}, account.id, "Inbox");
+
+    h.tick();
+    const auto book = store(h).load();
+    EXPECT_FALSE(book->items.contains("<asked@x>"));
+    EXPECT_TRUE(book->items.at("<other@x>").notified);
+    const auto notices = h.notices->added();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].identifier, "followup-" + account.id.string() + "-<other@x>");
 }
