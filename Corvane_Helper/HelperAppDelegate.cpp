@@ -10,7 +10,8 @@
 
 namespace corvane {
 
-HelperAppDelegate::HelperAppDelegate(asio::io_context& mainContext, std::function<HelperServices()> makeServices)
+HelperAppDelegate::HelperAppDelegate(asio::io_context& mainContext,
+                                     std::function<HelperServices()> makeServices)
     : context_(mainContext), makeServices_(std::move(makeServices)) {}
 
 HelperAppDelegate::~HelperAppDelegate() {

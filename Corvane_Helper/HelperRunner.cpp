@@ -39,7 +39,8 @@ bool readSwitch(DefaultsDomain* defaults, std::string_view key, bool fallback) {
 
 }  // namespace
 
-std::shared_ptr<HelperRunner> HelperRunner::create(asio::any_io_executor mainExecutor, HelperServices services) {
+std::shared_ptr<HelperRunner> HelperRunner::create(asio::any_io_executor mainExecutor,
+                                                   HelperServices services) {
     return std::make_shared<HelperRunner>(Token{}, std::move(mainExecutor), std::move(services));
 }
 
@@ -128,7 +129,8 @@ asio::awaitable<void> HelperRunner::runLoop() {
         }
         if (weak.expired()) co_return;
         const double seconds = delay > minimumSleep ? delay : minimumSleep;
-        const auto duration = std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+        const auto duration =
+            std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
         try {
             auto sleeping = clock->sleep(duration);
             (void)co_await std::move(sleeping);

@@ -23,7 +23,9 @@ std::string signInNeededText(const MailAccount& account) {
 constexpr std::string_view kNoMicrosoftText =
     "Open Corvane to send: Microsoft sign-in isn't set up in this build of Corvane.";
 
-asio::awaitable<std::optional<std::string>> readBox(std::shared_ptr<SecretBox> box) { co_return box->stored(); }
+asio::awaitable<std::optional<std::string>> readBox(std::shared_ptr<SecretBox> box) {
+    co_return box->stored();
+}
 
 }  // namespace
 
@@ -46,8 +48,9 @@ std::shared_ptr<OAuthTokenManager> HelperRunner::makeTokenManager(const MailAcco
     };
     std::shared_ptr<Clock> clock = services_.clock;
     OAuthTokenManager::Now now = [clock] { return clock->now(); };
-    return std::make_shared<OAuthTokenManager>(services_.libraryExecutor, *services_.microsoft, std::move(load),
-                                               std::move(save), services_.sendTokenRequest, std::move(now));
+    return std::make_shared<OAuthTokenManager>(services_.libraryExecutor, *services_.microsoft,
+                                               std::move(load), std::move(save), services_.sendTokenRequest,
+                                               std::move(now));
 }
 
 asio::awaitable<HelperRunner::Credentials> HelperRunner::credentials(MailAccount account) {

@@ -58,7 +58,8 @@ asio::awaitable<void> HelperRunner::deliverOutbox(std::vector<MailAccount> accou
     }
 }
 
-asio::awaitable<HelperRunner::DeliveryResult> HelperRunner::deliver(OutboxItem item, std::vector<MailAccount> accounts) {
+asio::awaitable<HelperRunner::DeliveryResult> HelperRunner::deliver(OutboxItem item,
+                                                                    std::vector<MailAccount> accounts) {
     const MailAccount* found = nullptr;
     for (const auto& account : accounts) {
         if (account.id == item.accountID) {
@@ -66,7 +67,8 @@ asio::awaitable<HelperRunner::DeliveryResult> HelperRunner::deliver(OutboxItem i
             break;
         }
     }
-    if (found == nullptr) co_return DeliveryResult{DeliveryResult::Failed{std::string(kAccountRemovedText), std::nullopt}};
+    if (found == nullptr)
+        co_return DeliveryResult{DeliveryResult::Failed{std::string(kAccountRemovedText), std::nullopt}};
     const MailAccount account = *found;
 
     auto asking = credentials(account);
@@ -96,11 +98,13 @@ asio::awaitable<HelperRunner::DeliveryResult> HelperRunner::deliver(OutboxItem i
     const auto failedWith = [&account](std::string text) {
         return DeliveryResult{DeliveryResult::Failed{std::move(text), account}};
     };
-    if (auto secure = account.smtp.requireSecure(); !secure) co_return failedWith(secure.error().errorDescription());
-    const MailAddress from(account.name.empty() ? std::nullopt : std::optional<std::string_view>(account.name),
-                           account.email);
+    if (auto secure = account.smtp.requireSecure(); !secure)
+        co_return failedWith(secure.error().errorDescription());
+    const MailAddress from(
+        account.name.empty() ? std::nullopt : std::optional<std::string_view>(account.name), account.email);
     OutgoingMessage message = item.outgoingMessage(from, now());
-    if (auto valid = message.validateAddresses(); !valid) co_return failedWith(valid.error().errorDescription());
+    if (auto valid = message.validateAddresses(); !valid)
+        co_return failedWith(valid.error().errorDescription());
 
     auto sending = session->send(std::move(message), sentPath, draftsPath);
     auto sent = co_await std::move(sending);

@@ -23,7 +23,8 @@ std::string abbreviatedDate(Date date) {
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icu::Locale::getDefault()));
     if (!format) return {};
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
     icu::UnicodeString text;
     format->format(static_cast<UDate>(millis), text);
     std::string out;
@@ -100,8 +101,8 @@ asio::awaitable<void> HelperRunner::checkFollowUps(std::vector<MailAccount> acco
                                           [&](const MailAccount& a) { return a.id == followUp.accountID; });
         if (account == accounts.end()) continue;
         postReminder("followup-" + account->id.string() + "-" + followUp.messageID, "No reply yet",
-                     followUp.subject.empty() ? "(no subject)" : followUp.subject, reminderBody(followUp), *account,
-                     std::nullopt, true);
+                     followUp.subject.empty() ? "(no subject)" : followUp.subject, reminderBody(followUp),
+                     *account, std::nullopt, true);
     }
 }
 

@@ -50,9 +50,9 @@ void HelperRunner::requestAuthorizationOnce() {
     if (services_.notifications) services_.notifications->requestAuthorization();
 }
 
-bool HelperRunner::postReminder(std::string identifier, std::string title, std::string subtitle, std::string body,
-                                const MailAccount& account, const std::optional<CorvaneLink>& link,
-                                bool maySound) {
+bool HelperRunner::postReminder(std::string identifier, std::string title, std::string subtitle,
+                                std::string body, const MailAccount& account,
+                                const std::optional<CorvaneLink>& link, bool maySound) {
     std::optional<std::string> stored;
     if (services_.defaults) {
         services_.defaults->reload();
@@ -64,7 +64,8 @@ bool HelperRunner::postReminder(std::string identifier, std::string title, std::
         NotificationSettings::load(stored ? std::optional<std::string_view>(*stored) : std::nullopt);
     auto calendar = currentCalendar();
     if (!calendar) return false;
-    const NotificationDecision decision = NotificationPolicy::reminderDecision(account.id, settings, now(), *calendar);
+    const NotificationDecision decision =
+        NotificationPolicy::reminderDecision(account.id, settings, now(), *calendar);
     const auto* post = std::get_if<NotificationDecision::Post>(&decision.value);
     if (post == nullptr) return false;
 
@@ -82,7 +83,8 @@ bool HelperRunner::postReminder(std::string identifier, std::string title, std::
     return true;
 }
 
-void HelperRunner::postSendFailure(const OutboxItem& item, const std::string& reason, const MailAccount& account) {
+void HelperRunner::postSendFailure(const OutboxItem& item, const std::string& reason,
+                                   const MailAccount& account) {
     requestAuthorizationOnce();
     NotificationRequest request;
     request.identifier = "sendfail-" + item.id.string();
@@ -111,8 +113,8 @@ void HelperRunner::postSnoozeNotifications(const std::vector<MailAccount>& accou
             postReminder("snooze-" + account.id.string() + "-" + entry.messageID + "-" +
                              std::to_string(wholeSecondsSince1970(entry.until)),
                          "Snoozed: " + (entry.sender.empty() ? std::string("message") : entry.sender),
-                         orNoSubject(entry.subject), "Back in your inbox (" + account.email + ").", account, link,
-                         true);
+                         orNoSubject(entry.subject), "Back in your inbox (" + account.email + ").", account,
+                         link, true);
         }
     }
 }
@@ -138,8 +140,8 @@ void HelperRunner::recordSent(const OutboxItem& item, const MailAccount& account
     }
 
     if (item.isScheduled && notificationsEnabled()) {
-        postReminder("sent-" + item.id.string(), "Sent \u201C" + orNoSubject(item.subject) + "\u201D", account.email,
-                     "Corvane sent it while it was closed.", account, std::nullopt, false);
+        postReminder("sent-" + item.id.string(), "Sent \u201C" + orNoSubject(item.subject) + "\u201D",
+                     account.email, "Corvane sent it while it was closed.", account, std::nullopt, false);
     }
 }
 

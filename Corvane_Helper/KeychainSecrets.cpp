@@ -9,7 +9,8 @@ namespace corvane {
 
 namespace {
 
-asio::awaitable<std::optional<std::string>> readSecret(std::shared_ptr<Keychain> keychain, std::string account) {
+asio::awaitable<std::optional<std::string>> readSecret(std::shared_ptr<Keychain> keychain,
+                                                       std::string account) {
     auto result = std::make_shared<std::optional<std::string>>();
     auto waiting = awaitCallback(
         [keychain, result, account = std::move(account)](std::move_only_function<void()> done) mutable {

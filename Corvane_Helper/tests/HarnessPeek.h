@@ -42,7 +42,8 @@ public:
         const std::string password = harness().user(user).password;
         session_ = std::make_shared<AccountSession>(
             context_.get_executor(), harnessAccount(user),
-            AccountSession::PasswordProvider([password]() -> std::expected<std::string, CredentialError> { return password; }),
+            AccountSession::PasswordProvider(
+                [password]() -> std::expected<std::string, CredentialError> { return password; }),
             TransportFactory([](std::string host, std::int64_t port, ConnectionSecurity security) {
                 return EventLoopMailTransport::connect(std::move(host), port, security);
             }));
@@ -54,7 +55,8 @@ public:
         std::optional<T> out;
         auto body = [&]() -> asio::awaitable<void> { out.emplace(co_await std::move(operation)); };
         asio::co_spawn(context_, body(), asio::detached);
-        for (auto until = std::chrono::steady_clock::now() + 60s; !out && std::chrono::steady_clock::now() < until;) {
+        for (auto until = std::chrono::steady_clock::now() + 60s;
+             !out && std::chrono::steady_clock::now() < until;) {
             context_.restart();
             context_.run_for(20ms);
         }
@@ -68,7 +70,8 @@ public:
             done = true;
         };
         asio::co_spawn(context_, body(), asio::detached);
-        for (auto until = std::chrono::steady_clock::now() + 60s; !done && std::chrono::steady_clock::now() < until;) {
+        for (auto until = std::chrono::steady_clock::now() + 60s;
+             !done && std::chrono::steady_clock::now() < until;) {
             context_.restart();
             context_.run_for(20ms);
         }

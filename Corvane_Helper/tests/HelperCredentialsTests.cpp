@@ -52,7 +52,8 @@ int tokenPosts(HelperHarness& h, const std::string& scenario) {
 }  // namespace
 
 TEST(HelperCredentials, WhatEachKeyringItemGives) {
-    const OAuthTokenSet tokens{OAuthProvider::microsoft, "access", "refresh", VirtualClock::defaultStart() + 1h};
+    const OAuthTokenSet tokens{OAuthProvider::microsoft, "access", "refresh",
+                               VirtualClock::defaultStart() + 1h};
     struct Case {
         const char* name;
         std::optional<AccountAuth> auth;
@@ -68,14 +69,17 @@ TEST(HelperCredentials, WhatEachKeyringItemGives) {
         {"older account without auth", std::nullopt, "pw", false, true, ""},
         {"password account, no item", AccountAuth::password(), std::nullopt, false, true, password},
         {"password account, failed read", AccountAuth::password(), "pw", true, true, password},
-        {"OAuth account, no item", AccountAuth::oauth(OAuthProvider::microsoft), std::nullopt, false, true, signIn},
-        {"OAuth account, failed read", AccountAuth::oauth(OAuthProvider::microsoft), tokens.serialized(), true, true,
+        {"OAuth account, no item", AccountAuth::oauth(OAuthProvider::microsoft), std::nullopt, false, true,
          signIn},
-        {"OAuth account holding a password", AccountAuth::oauth(OAuthProvider::microsoft), "pw", false, true, signIn},
+        {"OAuth account, failed read", AccountAuth::oauth(OAuthProvider::microsoft), tokens.serialized(),
+         true, true, signIn},
+        {"OAuth account holding a password", AccountAuth::oauth(OAuthProvider::microsoft), "pw", false, true,
+         signIn},
         {"OAuth account, no client id in this build", AccountAuth::oauth(OAuthProvider::microsoft),
          tokens.serialized(), false, false,
          "Open Corvane to send: Microsoft sign-in isn't set up in this build of Corvane."},
-        {"OAuth token set", AccountAuth::oauth(OAuthProvider::microsoft), tokens.serialized(), false, true, ""},
+        {"OAuth token set", AccountAuth::oauth(OAuthProvider::microsoft), tokens.serialized(), false, true,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +113,9 @@ TEST(HelperCredentials, ARefreshedTokenSetGoesBackToTheKeyring) {
     h.microsoft = localMicrosoft("ok");
     h.sendTokenRequest = localSend();
     const auto account = accountWith(AccountAuth::oauth(OAuthProvider::microsoft));
-    h.setSecret(account, OAuthTokenSet{OAuthProvider::microsoft, "old", "old-refresh", h.clock->now() + 60s}.serialized());
+    h.setSecret(
+        account,
+        OAuthTokenSet{OAuthProvider::microsoft, "old", "old-refresh", h.clock->now() + 60s}.serialized());
 
     auto result = h.value(h.engine().credentials(account));
     const CredentialResult credential = h.value(std::get<CredentialProvider>(result)(std::nullopt));
@@ -128,7 +134,8 @@ TEST(HelperCredentials, AFailedKeyringWriteLeavesTheSessionWithTheNewTokens) {
     h.microsoft = localMicrosoft("ok-no-refresh");
     h.sendTokenRequest = localSend();
     const auto account = accountWith(AccountAuth::oauth(OAuthProvider::microsoft));
-    const std::string old = OAuthTokenSet{OAuthProvider::microsoft, "old", "old-refresh", h.clock->now() + 60s}.serialized();
+    const std::string old =
+        OAuthTokenSet{OAuthProvider::microsoft, "old", "old-refresh", h.clock->now() + 60s}.serialized();
     h.setSecret(account, old);
     h.keyring->setWriteFailure(true, KeychainStatus::interactionNotAllowed);
     h.keyring->setWriteFailure(false, KeychainStatus::interactionNotAllowed);

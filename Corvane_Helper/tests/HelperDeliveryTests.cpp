@@ -52,8 +52,10 @@ TEST(HelperDelivery, FailuresStayInTheOutboxWithTheirReasonAndANotice) {
          MailError::insecureConnection("mail.example.com").errorDescription(), "", true,
          "Couldn't send \u201CHello\u201D"},
         {"a reply-to that is no address",
-         [](MailAccount&, OutboxItem& item, bool&) { item.replyTo = std::vector<MailAddress>{MailAddress(std::nullopt, "nobody")}; }, "",
-         "Nothing was sent.", true, "Couldn't send \u201CHello\u201D"},
+         [](MailAccount&, OutboxItem& item, bool&) {
+             item.replyTo = std::vector<MailAddress>{MailAddress(std::nullopt, "nobody")};
+         },
+         "", "Nothing was sent.", true, "Couldn't send \u201CHello\u201D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +103,8 @@ TEST(HelperDelivery, SendsTheDueItemsInOutboxOrderAndLeavesTheOthers) {
     h.setSecret(account, "secret");
     const Date now = h.clock->now();
     auto later = outboxItem(account, now + 5min, "Later");
-    h.writeOutbox(Outbox{{outboxItem(account, now - 2min, "First"), outboxItem(account, now - 1min, "Second"), later}});
+    h.writeOutbox(
+        Outbox{{outboxItem(account, now - 2min, "First"), outboxItem(account, now - 1min, "Second"), later}});
 
     EXPECT_DOUBLE_EQ(h.tick(), 60);
     const auto messages = smtp.messages();

@@ -40,7 +40,8 @@ TEST(HelperFollowUps, NothingDueAsksForNothingAndWritesNothing) {
     h.writeAccounts({account});
     h.setSecret(account, "secret");
     const Date now = h.clock->now();
-    ASSERT_TRUE(store(h).save(FollowUpBook({followUp(account, "<a@x>", now - 1h, true), followUp(account, "<b@x>", now + 1h)})));
+    ASSERT_TRUE(store(h).save(
+        FollowUpBook({followUp(account, "<a@x>", now - 1h, true), followUp(account, "<b@x>", now + 1h)})));
     const std::string before = fileText(h.support() / "FollowUps.json");
 
     EXPECT_DOUBLE_EQ(h.tick(), 60);
@@ -62,7 +63,8 @@ TEST(HelperFollowUps, AnUnansweredFollowUpIsRemindedOnce) {
     EXPECT_EQ(notices[0].identifier, "followup-" + account.id.string() + "-<a@x>");
     EXPECT_EQ(notices[0].title, "No reply yet");
     EXPECT_EQ(notices[0].subtitle, "Quarterly plan");
-    EXPECT_TRUE(notices[0].body.starts_with("Sent to bob@example.test, carol@example.test on ")) << notices[0].body;
+    EXPECT_TRUE(notices[0].body.starts_with("Sent to bob@example.test, carol@example.test on "))
+        << notices[0].body;
     EXPECT_TRUE(notices[0].body.ends_with("2024. Time to follow up?")) << notices[0].body;
     EXPECT_EQ(notices[0].sound, std::optional<std::string>("default"));
     EXPECT_EQ(notices[0].link, std::nullopt);
@@ -107,8 +109,8 @@ TEST(HelperFollowUps, TheCachedInboxStandsInForAServerOutOfReach) {
     h.writeAccounts({account});
     h.setSecret(account, "secret");
     const Date now = h.clock->now();
-    ASSERT_TRUE(store(h).save(FollowUpBook({followUp(account, "<asked@x>", now - 1min),
-                                            followUp(account, "<other@x>", now - 1min)})));
+    ASSERT_TRUE(store(h).save(FollowUpBook(
+        {followUp(account, "<asked@x>", now - 1min), followUp(account, "<other@x>", now - 1min)})));
     MessageSummary reply;
     reply.uid = 3;
     reply.mailbox = "Inbox";

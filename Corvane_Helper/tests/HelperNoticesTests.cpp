@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-SnoozeEntry entry(std::string messageID, Date until, std::string sender = "Carol", std::string subject = "Lunch",
-                  std::optional<std::uint32_t> uid = 7) {
+SnoozeEntry entry(std::string messageID, Date until, std::string sender = "Carol",
+                  std::string subject = "Lunch", std::optional<std::uint32_t> uid = 7) {
     SnoozeEntry e;
     e.messageID = std::move(messageID);
     e.until = until;
@@ -72,7 +72,8 @@ TEST(HelperSnoozeNotices, AtMostThreePerAccountForTheEarliestReturns) {
     EXPECT_EQ(h.notices->authorizations(), 1);
 
     const auto book = h.snoozes().loadBook(account.id);
-    for (const auto* key : {"<a@x>", "<b@x>", "<c@x>", "<d@x>", "<e@x>"}) EXPECT_TRUE(book->entries.at(key).notified);
+    for (const auto* key : {"<a@x>", "<b@x>", "<c@x>", "<d@x>", "<e@x>"})
+        EXPECT_TRUE(book->entries.at(key).notified);
     EXPECT_FALSE(book->entries.at("<later@x>").notified);
 
     h.notices->clear();
@@ -102,7 +103,9 @@ TEST(HelperSnoozeNotices, SilencedReturnsAreMarkedAndNeverAnnouncedLater) {
     };
     const std::vector<Case> cases = {
         {"notifications switched off",
-         [](HelperHarness& h, const MailAccount&) { ASSERT_TRUE(h.defaults->set("notificationsEnabled", false)); }},
+         [](HelperHarness& h, const MailAccount&) {
+             ASSERT_TRUE(h.defaults->set("notificationsEnabled", false));
+         }},
         {"account's notifications off",
          [](HelperHarness& h, const MailAccount& a) {
              NotificationSettings settings;
@@ -172,7 +175,8 @@ TEST(HelperAfterSend, RecordsKnownSendersAFollowUpAndTheSentNotice) {
     h.setSecret(account, "secret");
     ScreenerBook screener;
     screener.enabledSince = h.clock->now() - 24h;
-    ASSERT_TRUE(LocalJSONStore<ScreenerBook>(h.support() / "Screener.json", h.context.get_executor()).save(screener));
+    ASSERT_TRUE(
+        LocalJSONStore<ScreenerBook>(h.support() / "Screener.json", h.context.get_executor()).save(screener));
 
     auto item = outboxItem(account, h.clock->now() - 1s);
     item.cc = "carol@example.test";
@@ -183,9 +187,10 @@ TEST(HelperAfterSend, RecordsKnownSendersAFollowUpAndTheSentNotice) {
 
     h.tick();
     ASSERT_EQ(smtp.messages().size(), 1u);
-    const auto known = LocalJSONStore<ScreenerBook>(h.support() / "Screener.json", h.context.get_executor()).load();
-    EXPECT_EQ(known->known,
-              (std::unordered_set<std::string>{"bob@example.test", "carol@example.test", "dan@example.test"}));
+    const auto known =
+        LocalJSONStore<ScreenerBook>(h.support() / "Screener.json", h.context.get_executor()).load();
+    EXPECT_EQ(known->known, (std::unordered_set<std::string>{"bob@example.test", "carol@example.test",
+                                                             "dan@example.test"}));
 
     const auto followUps =
         LocalJSONStore<FollowUpBook>(h.support() / "FollowUps.json", h.context.get_executor()).load();
@@ -216,7 +221,8 @@ TEST(HelperAfterSend, NoFollowUpWithoutDaysAndNoNoticeForAnImmediateSend) {
         bool followUp;
         std::size_t notices;
     };
-    for (const auto& c : std::vector<Case>{{std::nullopt, true, false, 1}, {0, true, false, 1}, {2, false, true, 0}}) {
+    for (const auto& c :
+         std::vector<Case>{{std::nullopt, true, false, 1}, {0, true, false, 1}, {2, false, true, 0}}) {
         SCOPED_TRACE(testing::Message() << c.followUpDays.value_or(-1) << " " << c.isScheduled);
         SMTPStandIn smtp;
         HelperHarness h;

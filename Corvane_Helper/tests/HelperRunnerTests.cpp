@@ -73,10 +73,14 @@ TEST(HelperPass, WakeUpFollowsTheEarliestPendingMoment) {
     const std::vector<Case> cases = {
         {"nothing pending", [](HelperHarness&, const MailAccount&) {}, 60},
         {"snooze in 10 s",
-         [](HelperHarness& h, const MailAccount& a) { writeSnoozes(h, a, {snoozeEntry("<a@x>", h.clock->now() + 10s)}); },
+         [](HelperHarness& h, const MailAccount& a) {
+             writeSnoozes(h, a, {snoozeEntry("<a@x>", h.clock->now() + 10s)});
+         },
          10},
         {"snooze in 2 h",
-         [](HelperHarness& h, const MailAccount& a) { writeSnoozes(h, a, {snoozeEntry("<a@x>", h.clock->now() + 2h)}); },
+         [](HelperHarness& h, const MailAccount& a) {
+             writeSnoozes(h, a, {snoozeEntry("<a@x>", h.clock->now() + 2h)});
+         },
          60},
         {"only items sending or failed",
          [](HelperHarness& h, const MailAccount& a) {
@@ -88,7 +92,9 @@ TEST(HelperPass, WakeUpFollowsTheEarliestPendingMoment) {
          },
          60},
         {"scheduled item in 25 s",
-         [](HelperHarness& h, const MailAccount& a) { h.writeOutbox(Outbox{{outboxItem(a, h.clock->now() + 25s)}}); },
+         [](HelperHarness& h, const MailAccount& a) {
+             h.writeOutbox(Outbox{{outboxItem(a, h.clock->now() + 25s)}});
+         },
          25},
     };
     for (const auto& c : cases) {

@@ -188,7 +188,8 @@ public:
     template <class T>
     T value(asio::awaitable<T> operation) {
         auto out = std::make_shared<std::optional<T>>();
-        auto body = [](asio::awaitable<T> op, std::shared_ptr<std::optional<T>> into) -> asio::awaitable<void> {
+        auto body = [](asio::awaitable<T> op,
+                       std::shared_ptr<std::optional<T>> into) -> asio::awaitable<void> {
             into->emplace(co_await std::move(op));
         };
         run(body(std::move(operation), out));
@@ -216,7 +217,8 @@ public:
     }
     // Written as the app would, without the owner lock.
     void writeOutbox(const Outbox& outbox) const {
-        ASSERT_TRUE(LocalJSONStore<Outbox>(support() / "Outbox" / "outbox.json", contextExecutor()).save(outbox));
+        ASSERT_TRUE(
+            LocalJSONStore<Outbox>(support() / "Outbox" / "outbox.json", contextExecutor()).save(outbox));
     }
     std::optional<Outbox> readOutbox() const {
         return LocalJSONStore<Outbox>(support() / "Outbox" / "outbox.json", contextExecutor()).load();
@@ -240,7 +242,9 @@ public:
     std::shared_ptr<HelperRunner> runner;
 
 private:
-    asio::any_io_executor contextExecutor() const { return const_cast<asio::io_context&>(context).get_executor(); }
+    asio::any_io_executor contextExecutor() const {
+        return const_cast<asio::io_context&>(context).get_executor();
+    }
 
     std::filesystem::path root_;
     bool ownsRoot_;

@@ -69,7 +69,8 @@ public:
     }
     // The exit status once it has ended by itself within `limit`; nothing otherwise.
     std::optional<int> waitForExit(std::chrono::seconds limit) {
-        for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+        for (auto until = std::chrono::steady_clock::now() + limit;
+             std::chrono::steady_clock::now() < until;) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
@@ -122,8 +123,9 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
     ASSERT_TRUE(AccountStore(user.support()).save({alice}));
     Keychain keychain(makeSecretServiceKeychainBackend());
     std::promise<bool> stored;
-    keychain.setPassword(harness().alice().password, alice.id.string(), alice.email,
-                         [&stored](std::expected<void, Keychain::KeychainError> done) { stored.set_value(done.has_value()); });
+    keychain.setPassword(
+        harness().alice().password, alice.id.string(), alice.email,
+        [&stored](std::expected<void, Keychain::KeychainError> done) { stored.set_value(done.has_value()); });
     ASSERT_TRUE(stored.get_future().get());
 
     const Date now = std::chrono::system_clock::now();
@@ -148,7 +150,8 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
     ASSERT_GT(helper.pid(), 0);
     Peek bob("bob");
     EXPECT_TRUE(bob.arrives(item.messageID, "INBOX"));
-    EXPECT_TRUE(eventually([&] { return !noticesTitled(env, "Sent \u201C" + item.subject + "\u201D").empty(); }));
+    EXPECT_TRUE(
+        eventually([&] { return !noticesTitled(env, "Sent \u201C" + item.subject + "\u201D").empty(); }));
     ASSERT_TRUE(eventually([&] { return !noticesTitled(env, "Snoozed: " + sender).empty(); }));
     EXPECT_TRUE(LocalJSONStore<Outbox>(user.support() / "Outbox" / "outbox.json", context.get_executor())
                     .load()
@@ -156,10 +159,11 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
 
     // A click on the snooze notice opens the message in the app.
     const auto snoozeNotice = noticesTitled(env, "Snoozed: " + sender).front();
-    const std::string click = "gdbus call --address '" + env.busAddress() +
-                              "' --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications"
-                              " --method app.tandrel.corvane.NoticeRecorder.InvokeAction " +
-                              std::to_string(snoozeNotice["id"].get<int>()) + " default >/dev/null";
+    const std::string click =
+        "gdbus call --address '" + env.busAddress() +
+        "' --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications"
+        " --method app.tandrel.corvane.NoticeRecorder.InvokeAction " +
+        std::to_string(snoozeNotice["id"].get<int>()) + " default >/dev/null";
     ASSERT_EQ(std::system(click.c_str()), 0);
     const std::string link = "corvane://message/" + alice.id.string() + "/INBOX/7\n";
     EXPECT_TRUE(eventually([&] { return fileText(user.opened()) == link; }, 20s)) << fileText(user.opened());

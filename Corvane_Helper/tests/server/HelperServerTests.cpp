@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "Accounts/MailCache.h"
-#include "HelperTestSupport.h"
 #include "HarnessPeek.h"
+#include "HelperTestSupport.h"
 
 using namespace corvane;
 using namespace corvane::helpertest;
@@ -90,7 +90,8 @@ TEST(HelperServer, AReplyMarksTheOriginalAnsweredAndArchivesIt) {
         alicePeek.append(rawMessage(original, "Question"), folder);
         const auto uids = alicePeek.find(original, folder);
         ASSERT_EQ(uids.size(), 1u);
-        cacheMailboxes(h, alice, {mailbox("INBOX", SpecialUse::inbox), mailbox(archive, SpecialUse::archive)});
+        cacheMailboxes(h, alice,
+                       {mailbox("INBOX", SpecialUse::inbox), mailbox(archive, SpecialUse::archive)});
 
         auto reply = outboxItem(alice, h.clock->now() - 1s, "Re: Question");
         reply.replyMailbox = folder;
