@@ -1,0 +1,184 @@
+// The helper program itself on a private desktop: the password in gnome-keyring, notices on the
+// recorder, mail through the harness's servers, and a click on a notice opening its link.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "HarnessPeek.h"
+#include "HelperTestSupport.h"
+#include "SignIn/Keychain.h"
+#include "desktop/DesktopEnv.h"
+
+extern char** environ;
+
+using namespace corvane;
+using namespace corvane::helpertest;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The user's folders of one run, as the helper finds them through the XDG variables.
+struct DesktopUser {
+    std::filesystem::path root = freshFolder();
+    std::filesystem::path support() const { return root / "data" / "Corvane"; }
+    std::filesystem::path opened() const { return root / "opened"; }
+
+    DesktopUser() {
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        // A click opens its link through this stand-in for xdg-open, which notes the link.
+        const auto opener = root / "open-link";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened().string() << "'\n";
+        ::chmod(opener.c_str(), 0700);
+        ::setenv("CORVANE_URL_OPENER", opener.c_str(), 1);
+    }
+    ~DesktopUser() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    void setEnabled(bool on) const {
+        DefaultsDomain defaults(root / "config" / "Corvane" / "Defaults.json");
+        ASSERT_TRUE(defaults.set("backgroundHelperEnabled", on));
+    }
+};
+
+class HelperProgram {
+public:
+    HelperProgram() {
+        char* argv[] = {const_cast<char*>(CORVANE_HELPER_PROGRAM), nullptr};
+        if (::posix_spawn(&pid_, CORVANE_HELPER_PROGRAM, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+    }
+    ~HelperProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The exit status once it has ended by itself within `limit`; nothing otherwise.
+    std::optional<int> waitForExit(std::chrono::seconds limit) {
+        for (auto until = std::chrono::steady_clock::now() + limit;
+             std::chrono::steady_clock::now() < until;) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+    for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+        if (done()) return true;
+        std::this_thread::sleep_for(200ms);
+    }
+    return done();
+}
+
+// The recorder's Notify calls whose summary is `title`.
+std::vector<nlohmann::json> noticesTitled(const fixtures::DesktopEnv& env, const std::string& title) {
+    std::vector<nlohmann::json> found;
+    for (const auto& line : env.noticeLines()) {
+        const auto call = nlohmann::json::parse(line, nullptr, false);
+        if (call.is_object() && call.value("method", "") == "Notify" && call.value("summary", "") == title) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
+    const auto env = fixtures::DesktopEnv::load();
+    env.useBus();
+    DesktopUser user;
+    user.setEnabled(true);
+
+    const auto alice = harnessAccount("alice");
+    ASSERT_TRUE(AccountStore(user.support()).save({alice}));
+    Keychain keychain(makeSecretServiceKeychainBackend());
+    std::promise<bool> stored;
+    keychain.setPassword(
+        harness().alice().password, alice.id.string(), alice.email,
+        [&stored](std::expected<void, Keychain::KeychainError> done) { stored.set_value(done.has_value()); });
+    ASSERT_TRUE(stored.get_future().get());
+
+    const Date now = std::chrono::system_clock::now();
+    auto item = outboxItem(alice, now - 1s, uniqueName("desktop send"));
+    item.isScheduled = true;
+    asio::io_context context;
+    ASSERT_TRUE(LocalJSONStore<Outbox>(user.support() / "Outbox" / "outbox.json", context.get_executor())
+                    .save(Outbox{{item}}));
+    const std::string sender = uniqueName("Carol");
+    SnoozeEntry entry;
+    entry.messageID = "<" + uniqueName("snoozed") + "@example.test>";
+    entry.until = now - 1s;
+    entry.mailbox = "INBOX";
+    entry.uid = 7;
+    entry.subject = "Lunch";
+    entry.sender = sender;
+    SnoozeBook book;
+    book.entries[entry.messageID] = entry;
+    ASSERT_TRUE(SnoozeStore(user.support() / "Snoozes", context.get_executor()).write(book, alice.id));
+
+    HelperProgram helper;
+    ASSERT_GT(helper.pid(), 0);
+    Peek bob("bob");
+    EXPECT_TRUE(bob.arrives(item.messageID, "INBOX"));
+    EXPECT_TRUE(
+        eventually([&] { return !noticesTitled(env, "Sent \u201C" + item.subject + "\u201D").empty(); }));
+    ASSERT_TRUE(eventually([&] { return !noticesTitled(env, "Snoozed: " + sender).empty(); }));
+    EXPECT_TRUE(LocalJSONStore<Outbox>(user.support() / "Outbox" / "outbox.json", context.get_executor())
+                    .load()
+                    ->items.empty());
+
+    // A click on the snooze notice opens the message in the app.
+    const auto snoozeNotice = noticesTitled(env, "Snoozed: " + sender).front();
+    const std::string click =
+        "gdbus call --address '" + env.busAddress() +
+        "' --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications"
+        " --method app.tandrel.corvane.NoticeRecorder.InvokeAction " +
+        std::to_string(snoozeNotice["id"].get<int>()) + " default >/dev/null";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    const std::string link = "corvane://message/" + alice.id.string() + "/INBOX/7\n";
+    EXPECT_TRUE(eventually([&] { return fileText(user.opened()) == link; }, 20s)) << fileText(user.opened());
+
+    ::kill(helper.pid(), SIGTERM);
+    EXPECT_EQ(helper.waitForExit(20s), 0);
+}
+
+TEST(HelperDesktop, QuitsAtOnceWhenSwitchedOff) {
+    const auto env = fixtures::DesktopEnv::load();
+    env.useBus();
+    DesktopUser user;
+    user.setEnabled(false);
+
+    HelperProgram helper;
+    EXPECT_EQ(helper.waitForExit(20s), 0);
+    EXPECT_FALSE(std::filesystem::exists(user.support() / "Outbox"));
+}
