@@ -79,9 +79,9 @@ std::expected<void, FileError> MailStore::addAccount(const MailAccount& account,
                                        asio::post(main, [weak, error = written.error()] {
                                            auto self = weak.lock();
                                            if (!self) return;
-                                           self->setErrorMessage(LinuxWording::localized(
-                                               "The password couldn't be saved in the Keychain (" + error +
-                                               "). Corvane will use it until you quit."));
+                                           self->setErrorMessage(
+                                               LinuxWording::localized("The password couldn't be saved in the Keychain (") +
+                                               LinuxWording::localized(error) + "). Corvane will use it until you quit.");
                                        });
                                    });
     } else if (!passwordStates_.contains(account.id)) {
