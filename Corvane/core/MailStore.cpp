@@ -150,6 +150,16 @@ void MailStore::setPermanentDeleteRequest(std::optional<PermanentDeleteRequest> 
     notify(StoreGroup::requests);
 }
 
+void MailStore::changeRequests(const std::function<void(StoreRequests&)>& change) {
+    change(requests_);
+    notify(StoreGroup::requests);
+}
+
+void MailStore::changeBooks(const std::function<void(StoreBooks&)>& change) {
+    change(books_);
+    notify(StoreGroup::books);
+}
+
 void MailStore::setMessages(std::vector<MessageSummary> messages) {
     messages_ = std::move(messages);
     notify(StoreGroup::messages);
