@@ -254,7 +254,8 @@ public:
 
     // --- Permanent delete -------------------------------------------------------------------
     void trashSelected();
-    void confirmPermanentDelete(const PermanentDeleteRequest& request, bool wholeConversation);
+    // Takes the request by value: callers pass the published one, which this clears first.
+    void confirmPermanentDelete(PermanentDeleteRequest request, bool wholeConversation);
     static std::string markedDeletedNote(std::size_t count, const std::string& mailbox);
 
     // --- Snoozes ----------------------------------------------------------------------------
