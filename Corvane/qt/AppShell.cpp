@@ -1,0 +1,126 @@
+#include "qt/AppShell.h"
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QTimer>
+
+#include "Accounts/OwnerLock.h"
+#include "Platform/DefaultsDomain.h"
+#include "qt/AIIntegrations.h"
+#include "qt/AppWindows.h"
+#include "qt/CorvaneApp.h"
+#include "qt/CorvaneAppDelegate.h"
+#include "qt/SingleInstance.h"
+#include "qt/SystemRouter.h"
+#include "qt/TemporaryAttachments.h"
+#include "qt/TrayIcon.h"
+
+namespace corvane {
+
+namespace {
+
+std::filesystem::path executablePath(const char* argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(argv0) : self;
+}
+
+// Links and files given on the command line (the desktop entry passes them as %U).
+QStringList linkArguments(const std::vector<std::string_view>& arguments) {
+    QStringList urls;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].starts_with("-")) urls << QString::fromUtf8(arguments[i].data(), qsizetype(arguments[i].size()));
+    }
+    return urls;
+}
+
+std::vector<std::string> toStd(const QStringList& list) {
+    std::vector<std::string> out;
+    for (const auto& s : list) out.push_back(s.toStdString());
+    return out;
+}
+
+// A global menu service on the session bus means the desktop shows menus in its own bar.
+bool desktopHasMenuBar() {
+    auto bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("com.canonical.AppMenu.Registrar"));
+}
+
+}  // namespace
+
+int AppShell::run(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv, argv + argc);
+    const auto executable = executablePath(argv[0]);
+    auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
+    auto ownerLock = std::make_shared<OwnerLock>(OwnerLock::defaultURL());
+    CorvaneApp corvane(defaults, ownerLock);
+
+    // The bridge runs without a display: the process becomes it before any window system.
+    if (AIIntegrations::wantsBridge(arguments)) corvane.init(arguments, executable);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("app.tandrel.corvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto launchLinks = linkArguments(arguments);
+    SingleInstance instance;
+    if (instance.claim(launchLinks) == SingleInstance::Role::handedOver) return 0;
+
+    corvane.init(arguments, executable);
+
+    SystemRouter router([&application](std::function<void()> work) { QTimer::singleShot(0, &application, std::move(work)); });
+    CorvaneAppDelegate::Hooks hooks;
+    hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
+    CorvaneAppDelegate delegate(router, std::move(hooks));
+
+    QQmlApplicationEngine engine;
+    AppWindows windows(engine, desktopHasMenuBar());
+    engine.rootContext()->setContextProperty(QStringLiteral("App"), &corvane);
+    engine.rootContext()->setContextProperty(QStringLiteral("Windows"), &windows);
+
+    delegate.applicationWillFinishLaunching();
+
+    auto requestQuit = [&] {
+        if (delegate.applicationShouldTerminate([] { QApplication::quit(); }) ==
+            CorvaneAppDelegate::TerminateReply::terminateNow) {
+            QApplication::quit();
+        }
+    };
+    QObject::connect(&windows, &AppWindows::quitRequested, &application, requestQuit);
+    QObject::connect(&application, &QApplication::aboutToQuit, &delegate, [&] { delegate.applicationWillTerminate(); });
+    // Without the tray icon, closing the last window quits, as with any desktop app.
+    QObject::connect(&application, &QApplication::lastWindowClosed, &application, [&] {
+        if (!corvane.menuBarShown()) requestQuit();
+    });
+
+    windows.openMain();
+    router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
+
+    TrayIcon tray(windows);
+    tray.setShown(corvane.menuBarShown());
+    QObject::connect(&corvane, &CorvaneApp::menuBarShownChanged, &tray, [&] { tray.setShown(corvane.menuBarShown()); });
+
+    delegate.applicationDidFinishLaunching();
+
+    instance.setHandlers({
+        .open = [&delegate](const QStringList& urls) { delegate.openURLs(toStd(urls)); },
+        .activate = [&windows] { windows.openMain(); },
+        .continueActivity = [&delegate](const QString& type, const QVariantMap& info) {
+            return delegate.continueUserActivity(type, info);
+        },
+    });
+    if (!launchLinks.isEmpty()) delegate.openURLs(toStd(launchLinks));
+
+    return QApplication::exec();
+}
+
+}  // namespace corvane
