@@ -13,6 +13,7 @@ MenuBar {
     }
     Menu {
         title: qsTr("&Help")
+        Action { text: qsTr("&Welcome to Corvane"); onTriggered: Onboarding.show() }
         Action { text: qsTr("&About Corvane"); onTriggered: Windows.openAbout() }
     }
 }

@@ -14,6 +14,7 @@ Item {
         }
         Platform.Menu {
             title: qsTr("&Help")
+            Platform.MenuItem { text: qsTr("&Welcome to Corvane"); onTriggered: Onboarding.show() }
             Platform.MenuItem { text: qsTr("&About Corvane"); onTriggered: Windows.openAbout() }
         }
     }

@@ -1,3 +1,21 @@
 import QtQuick
 import QtQuick.Controls
-ApplicationWindow { title: "x"; property var draft; property var route }
+import QtQuick.Layouts
+
+ApplicationWindow {
+    objectName: "settingsWindow"
+    title: "Settings"
+    width: 520; height: 360
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 20
+        Switch {
+            objectName: "panelSwitch"
+            text: "Show Corvane in the panel"
+            checked: App.menuBarShown
+            onToggled: App.menuBarShown = checked
+        }
+        Item { Layout.fillHeight: true }
+    }
+}

@@ -14,9 +14,11 @@
 #include "Accounts/OwnerLock.h"
 #include "Platform/DefaultsDomain.h"
 #include "qt/AIIntegrations.h"
+#include "qt/AccountSetupRequest.h"
 #include "qt/AppWindows.h"
 #include "qt/CorvaneApp.h"
 #include "qt/CorvaneAppDelegate.h"
+#include "qt/OnboardingWindowHost.h"
 #include "qt/SingleInstance.h"
 #include "qt/SystemRouter.h"
 #include "qt/TemporaryAttachments.h"
@@ -86,6 +88,31 @@ int AppShell::run(int argc, char** argv) {
     AppWindows windows(engine, desktopHasMenuBar());
     engine.rootContext()->setContextProperty(QStringLiteral("App"), &corvane);
     engine.rootContext()->setContextProperty(QStringLiteral("Windows"), &windows);
+    engine.rootContext()->setContextProperty(
+        QStringLiteral("About"),
+        QVariantMap{{"version", QStringLiteral("Version %1").arg(QStringLiteral(CORVANE_VERSION))},
+                    {"copyright", QStringLiteral("© 2026 Tandrel")}});
+    AccountSetupRequest setup;
+    engine.rootContext()->setContextProperty(QStringLiteral("Setup"), &setup);
+    OnboardingWindowHost onboarding(engine, [&] {
+        OnboardingFlow::Services services;
+        services.defaults = defaults;
+        services.setup = &setup;
+        services.requestNotifications = [] {
+            auto bus = QDBusConnection::sessionBus();
+            const bool served = bus.isConnected() &&
+                                bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications"));
+            return served ? QStringLiteral("allowed") : QStringLiteral("denied");
+        };
+        services.bringMainWindowForward = [&windows] {
+            if (auto* main = windows.mainWindow(); main && main->isVisible()) {
+                main->raise();
+                main->requestActivate();
+            }
+        };
+        return services;
+    });
+    engine.rootContext()->setContextProperty(QStringLiteral("Onboarding"), &onboarding);
 
     delegate.applicationWillFinishLaunching();
 
@@ -103,6 +130,7 @@ int AppShell::run(int argc, char** argv) {
     });
 
     windows.openMain();
+    if (onboarding.firstRun()) onboarding.show();
     router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
 
     TrayIcon tray(windows);
