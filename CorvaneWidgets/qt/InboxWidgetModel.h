@@ -1,0 +1,33 @@
+#pragma once
+// The Inbox widget for QML: the header texts as properties, the message rows as rows ("rowId",
+// "sender", "dateText", "subject", "hasSubject", "dotColor", "divider", "link",
+// "accessibleLabel").
+#include "qt/WidgetListModel.h"
+#include "MessageList/InkAppearance.h"
+#include "Support/Date.h"
+
+namespace corvane {
+
+struct SnapshotEntry;
+class WidgetWording;
+
+class InboxWidgetModel : public WidgetListModel {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString unreadText READ unreadText NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+public:
+    InboxWidgetModel(WidgetFamily family, QObject* parent);
+
+    void update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording, Date drawingTime);
+
+    QString title() const;
+    QString unreadText() const { return unreadText_; }
+    QString emptyText() const { return emptyText_; }
+
+private:
+    QString unreadText_;
+    QString emptyText_;
+};
+
+}  // namespace corvane

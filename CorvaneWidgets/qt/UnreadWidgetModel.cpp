@@ -1,0 +1,26 @@
+#include "qt/UnreadWidgetModel.h"
+
+#include <QColor>
+
+#include "core/SnapshotEntry.h"
+#include "core/UnreadContent.h"
+
+namespace corvane {
+
+UnreadWidgetModel::UnreadWidgetModel(WidgetFamily family, QObject* parent)
+    : WidgetListModel(family, {"dotColor", "filled"}, parent) {}
+
+QString UnreadWidgetModel::title() const { return QString::fromUtf8(UnreadContent::title.data()); }
+
+void UnreadWidgetModel::update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording,
+                               Date) {
+    const UnreadContent content = UnreadContent::make(entry.snapshot, appearance, wording);
+    countText_ = QString::fromStdString(content.count);
+    accessibleLabel_ = QString::fromStdString(content.accessibilityLabel);
+    QVector<QVariantMap> rows;
+    for (const auto& dot : content.dots)
+        rows.push_back({{"dotColor", QColor::fromRgba(dot.color)}, {"filled", dot.filled}});
+    replace(content.showsNotice, content.link, std::move(rows));
+}
+
+}  // namespace corvane
