@@ -18,7 +18,7 @@ ApplicationWindow {
         Label { text: "✉"; font.pixelSize: 48; Layout.alignment: Qt.AlignHCenter }
         Label { text: "Corvane"; font.pixelSize: 22; font.bold: true; Layout.alignment: Qt.AlignHCenter }
         Label { text: "Email Client"; Layout.alignment: Qt.AlignHCenter }
-        Label { objectName: "aboutVersion"; text: About.version; Layout.alignment: Qt.AlignHCenter }
-        Label { text: About.copyright; font.pixelSize: 11; Layout.alignment: Qt.AlignHCenter }
+        Label { objectName: "aboutVersion"; text: aboutInfo.version; Layout.alignment: Qt.AlignHCenter }
+        Label { text: aboutInfo.copyright; font.pixelSize: 11; Layout.alignment: Qt.AlignHCenter }
     }
 }

@@ -5,15 +5,15 @@ import QtQuick.Controls
 MenuBar {
     Menu {
         title: qsTr("&File")
-        Action { text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: Windows.openCompose({}) }
+        Action { text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
         MenuSeparator {}
-        Action { text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: Windows.openSettings() }
+        Action { text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
         MenuSeparator {}
-        Action { text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: Windows.quit() }
+        Action { text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: appWindows.quit() }
     }
     Menu {
         title: qsTr("&Help")
-        Action { text: qsTr("&Welcome to Corvane"); onTriggered: Onboarding.show() }
-        Action { text: qsTr("&About Corvane"); onTriggered: Windows.openAbout() }
+        Action { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
+        Action { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
     }
 }

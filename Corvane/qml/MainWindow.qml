@@ -11,9 +11,9 @@ ApplicationWindow {
     minimumWidth: 760
     minimumHeight: 480
 
-    menuBar: Windows.nativeMenuBar ? null : appMenus.createObject(window)
+    menuBar: appWindows.nativeMenuBar ? null : appMenus.createObject(window)
     Component { id: appMenus; AppMenuBar {} }
-    Loader { active: Windows.nativeMenuBar; source: "NativeMenuBar.qml" }
+    Loader { active: appWindows.nativeMenuBar; source: "NativeMenuBar.qml" }
 
     Label { anchors.centerIn: parent; text: "Corvane" }
 }

@@ -6,16 +6,16 @@ Item {
     Platform.MenuBar {
         Platform.Menu {
             title: qsTr("&File")
-            Platform.MenuItem { text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: Windows.openCompose({}) }
+            Platform.MenuItem { text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
             Platform.MenuSeparator {}
-            Platform.MenuItem { text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: Windows.openSettings() }
+            Platform.MenuItem { text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
             Platform.MenuSeparator {}
-            Platform.MenuItem { text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: Windows.quit() }
+            Platform.MenuItem { text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: appWindows.quit() }
         }
         Platform.Menu {
             title: qsTr("&Help")
-            Platform.MenuItem { text: qsTr("&Welcome to Corvane"); onTriggered: Onboarding.show() }
-            Platform.MenuItem { text: qsTr("&About Corvane"); onTriggered: Windows.openAbout() }
+            Platform.MenuItem { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
+            Platform.MenuItem { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
         }
     }
 }

@@ -13,8 +13,8 @@ ApplicationWindow {
         Switch {
             objectName: "panelSwitch"
             text: "Show Corvane in the panel"
-            checked: App.menuBarShown
-            onToggled: App.menuBarShown = checked
+            checked: corvaneApp.menuBarShown
+            onToggled: corvaneApp.menuBarShown = checked
         }
         Item { Layout.fillHeight: true }
     }

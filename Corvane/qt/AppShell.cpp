@@ -57,7 +57,7 @@ bool desktopHasMenuBar() {
 
 }  // namespace
 
-int AppShell::run(int argc, char** argv) {
+int AppShell::run(int argc, char** argv, const std::function<void()>& afterApplication) {
     const std::vector<std::string_view> arguments(argv, argv + argc);
     const auto executable = executablePath(argv[0]);
     auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
@@ -72,6 +72,7 @@ int AppShell::run(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.tandrel.corvane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (afterApplication) afterApplication();
 
     const auto launchLinks = linkArguments(arguments);
     SingleInstance instance;
@@ -86,14 +87,14 @@ int AppShell::run(int argc, char** argv) {
 
     QQmlApplicationEngine engine;
     AppWindows windows(engine, desktopHasMenuBar());
-    engine.rootContext()->setContextProperty(QStringLiteral("App"), &corvane);
-    engine.rootContext()->setContextProperty(QStringLiteral("Windows"), &windows);
+    engine.rootContext()->setContextProperty(QStringLiteral("corvaneApp"), &corvane);
+    engine.rootContext()->setContextProperty(QStringLiteral("appWindows"), &windows);
     engine.rootContext()->setContextProperty(
-        QStringLiteral("About"),
+        QStringLiteral("aboutInfo"),
         QVariantMap{{"version", QStringLiteral("Version %1").arg(QStringLiteral(CORVANE_VERSION))},
                     {"copyright", QStringLiteral("© 2026 Tandrel")}});
     AccountSetupRequest setup;
-    engine.rootContext()->setContextProperty(QStringLiteral("Setup"), &setup);
+    engine.rootContext()->setContextProperty(QStringLiteral("accountSetup"), &setup);
     OnboardingWindowHost onboarding(engine, [&] {
         OnboardingFlow::Services services;
         services.defaults = defaults;
@@ -112,7 +113,7 @@ int AppShell::run(int argc, char** argv) {
         };
         return services;
     });
-    engine.rootContext()->setContextProperty(QStringLiteral("Onboarding"), &onboarding);
+    engine.rootContext()->setContextProperty(QStringLiteral("onboardingHost"), &onboarding);
 
     delegate.applicationWillFinishLaunching();
 

@@ -34,7 +34,14 @@ QVariantMap draftFields(const SystemRouter::Compose& compose) {
 AppWindows::AppWindows(QQmlEngine& engine, bool nativeMenuBar, QObject* parent)
     : QObject(parent), engine_(engine), nativeMenuBar_(nativeMenuBar) {}
 
-AppWindows::~AppWindows() = default;
+AppWindows::~AppWindows() {
+    // The windows go before the engine and the objects their bindings read.
+    for (const auto& window : compose_) delete window;
+    for (const auto& window : messages_) delete window;
+    delete about_;
+    delete settings_;
+    delete main_;
+}
 
 QQuickWindow* AppWindows::create(const QString& file, const QVariantMap& properties) {
     QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/corvane/qml/") + file));
