@@ -130,6 +130,7 @@ Json encoded(const DefaultsDomain::Value& value) {
             const std::string_view bytes(reinterpret_cast<const char*>(v.data()), v.size());
             return Json{{"base64", Base64Strict::encode(bytes)}};
         }
+        Json operator()(const std::vector<std::string>& v) const { return v; }
     };
     return std::visit(Visitor{}, value);
 }
@@ -175,6 +176,17 @@ std::optional<std::vector<std::byte>> decoded(const Json& json) {
     if (!bytes) return std::nullopt;
     const auto* begin = reinterpret_cast<const std::byte*>(bytes->data());
     return std::vector<std::byte>(begin, begin + bytes->size());
+}
+
+template <>
+std::optional<std::vector<std::string>> decoded(const Json& json) {
+    if (!json.is_array()) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const auto& item : json) {
+        if (!item.is_string()) return std::nullopt;
+        texts.push_back(item.get<std::string>());
+    }
+    return texts;
 }
 
 }  // namespace
@@ -237,6 +249,9 @@ std::optional<std::string> DefaultsDomain::text(std::string_view key) const {
 }
 std::optional<std::vector<std::byte>> DefaultsDomain::data(std::string_view key) const {
     return lookup<std::vector<std::byte>>(key);
+}
+std::optional<std::vector<std::string>> DefaultsDomain::texts(std::string_view key) const {
+    return lookup<std::vector<std::string>>(key);
 }
 
 DefaultsDomain::Result DefaultsDomain::set(std::string_view key, const Value& value) {

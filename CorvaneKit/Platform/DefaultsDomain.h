@@ -33,7 +33,8 @@ namespace corvane {
 
 class DefaultsDomain {
 public:
-    using Value = std::variant<bool, std::int64_t, double, std::string, std::vector<std::byte>>;
+    // A list of texts is stored as a plain JSON array of strings.
+    using Value = std::variant<bool, std::int64_t, double, std::string, std::vector<std::byte>, std::vector<std::string>>;
     // Why a change was not written, for the log.
     using Result = std::expected<void, std::string>;
 
@@ -59,6 +60,7 @@ public:
     std::optional<double> number(std::string_view key) const;
     std::optional<std::string> text(std::string_view key) const;
     std::optional<std::vector<std::byte>> data(std::string_view key) const;
+    std::optional<std::vector<std::string>> texts(std::string_view key) const;
 
     // Writes one key (a number that is not finite is refused).
     Result set(std::string_view key, const Value& value);

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,6 +62,27 @@ TEST_F(DefaultsDomainTest, TypedValuesRoundTripAndStayApart) {
     EXPECT_FALSE(defaults.integer("ratio"));
     EXPECT_FALSE(defaults.boolean("count"));
     EXPECT_FALSE(defaults.number("nan"));
+}
+
+TEST_F(DefaultsDomainTest, TextListsAreStoredAsPlainArrays) {
+    {
+        DefaultsDomain defaults(file_);
+        ASSERT_TRUE(defaults.set("list", std::vector<std::string>{"b@example.test", "a@example.test"}));
+        ASSERT_TRUE(defaults.set("empty", std::vector<std::string>{}));
+    }
+    EXPECT_NE(readText(file_)->find(R"("list": [)"), std::string::npos) << *readText(file_);
+    std::filesystem::path mixed = folder_ / "Mixed.json";
+    {
+        std::ofstream out(mixed);
+        out << R"({"mixed": ["a", 1], "text": "a"})";
+    }
+    const DefaultsDomain defaults(file_);
+    EXPECT_EQ(defaults.texts("list"), (std::vector<std::string>{"b@example.test", "a@example.test"}));
+    EXPECT_EQ(defaults.texts("empty"), std::vector<std::string>{});
+    EXPECT_FALSE(defaults.text("list"));
+    const DefaultsDomain other(mixed);
+    EXPECT_FALSE(other.texts("mixed"));  // an array holding anything but texts reads as absent
+    EXPECT_FALSE(other.texts("text"));
 }
 
 TEST_F(DefaultsDomainTest, RegisteredDefaultsAnswerForAbsentKeysAndAreNeverWritten) {

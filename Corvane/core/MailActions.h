@@ -1,0 +1,34 @@
+#pragma once
+// What the store asks of the mail-operation side of the app (rules, mutes, pins, the visible list's
+// write-back). Neutral defaults keep the store working without it.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Accounts/CachedMailbox.h"
+#include "Accounts/MailboxRef.h"
+#include "Accounts/MessageSummary.h"
+
+namespace corvane {
+
+class MailStore;
+
+class MailActions {
+public:
+    virtual ~MailActions() = default;
+
+    virtual void loadPinsAndMutes(MailStore&) {}
+    // The new messages of an inbox sync after the rules ran; by default the plain candidates.
+    virtual std::vector<MessageSummary> runRules(MailStore&, const MailboxRef&, const std::optional<CachedMailbox>& snapshot,
+                                                 std::uint32_t uidValidity, const std::vector<MessageSummary>& messages,
+                                                 std::int64_t total);
+    virtual std::vector<MessageSummary> archivingMutedReplies(MailStore&, std::vector<MessageSummary> messages,
+                                                              const MailboxRef&) {
+        return messages;
+    }
+    virtual void refreshOpenThread(MailStore&) {}
+    // Writes the loaded list back to the message stores; by default the selected mailbox's rows.
+    virtual void storeVisibleMessages(MailStore&);
+};
+
+}  // namespace corvane

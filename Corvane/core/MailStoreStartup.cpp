@@ -1,0 +1,176 @@
+// Start-up of the store: everything slow is handed to tasks, so the window can draw an empty store
+// that fills in as they finish.
+#include <asio/co_spawn.hpp>
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include <unordered_map>
+
+#include "Accounts/AccountStore.h"
+#include "Accounts/MailCache.h"
+#include "MessageList/SnoozeStore.h"
+#include "Platform/Logger.h"
+#include "Platform/SecureFileSystem.h"
+#include "Support/Clock.h"
+#include "core/MailActions.h"
+#include "core/MailStore.h"
+#include "core/SystemHookup.h"
+#include "core/TriageHookup.h"
+
+namespace corvane {
+
+namespace {
+
+std::weak_ptr<MailStore>& sharedReference();
+
+}  // namespace
+
+void MailStore::start() {
+    registerDefaults(*env_.defaults);
+    setConversationView(env_.defaults->boolean("conversationView").value_or(true));
+    checkAccountFile();
+    accounts_ = accountStore_->load();
+    notify(StoreGroup::accounts);
+    for (const auto& account : accounts_) setMailboxes(account.id, {});
+    env_.sync->startScheduler(*this);
+
+    std::vector<Uuid> ids;
+    for (const auto& account : accounts_) ids.push_back(account.id);
+    loadPasswordStates(ids);
+    cacheStartupTask(ids);
+    snoozeStartupTask(ids);
+    sharedReference() = weak_from_this();
+
+    env_.system->startSystemIntegration(*this);
+    env_.triage->loadBooks(*this, ids);
+    env_.actions->loadPinsAndMutes(*this);
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    env_.system->setOpenHandler([weak](Uuid account, std::string path, std::uint32_t uid) {
+        if (auto self = weak.lock()) self->showMessage(account, path, uid);
+    });
+    if (!accounts_.empty()) requestNotificationPermission();
+    startPolling();
+    startWatchers();
+    updateDockBadge();
+
+    if (env_.observeSleep) {
+        auto main = env_.main;
+        auto clock = env_.clock;
+        wakeObserver_ = env_.observeSleep([weak, main, clock](bool goingToSleep) {
+            asio::post(main, [weak, clock, goingToSleep] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (goingToSleep)
+                    self->sync_.wentToSleepAt = clock->now();
+                else
+                    self->handleWake();
+            });
+        });
+    }
+    env_.sync->startNetworkMonitor(*this);
+}
+
+void MailStore::requestNotificationPermission() {
+    SystemHookup& system = *env_.system;
+    if (!env_.defaults->boolean("notificationsEnabled").value_or(true) || system.authorizationRequested) return;
+    system.authorizationRequested = true;
+    system.requestNotificationPermission([](std::optional<std::string> error, bool granted) {
+        if (error)
+            Logger("notifications").error("Corvane: notification authorization failed: " + *error);
+        else if (!granted)
+            Logger("notifications").info("Corvane: notifications not allowed");
+    });
+}
+
+void MailStore::checkAccountFile() {
+    const auto load = accountStore_->loadChecked(env_.clock->now());
+    if (auto problem = load.problem()) reportFileRecovery("account list", problem->backup, problem->text);
+}
+
+void MailStore::reportFileRecovery(const std::string& label, const std::optional<std::filesystem::path>& backup,
+                                   const std::string& note) {
+    std::string notice = "Corvane couldn't fully read your " + label + ". " + note;
+    if (backup)
+        notice += " A copy was kept as \u201C" + backup->filename().string() +
+                  "\u201D in the Corvane folder in Application Support.";
+    else
+        notice += " The file was left untouched.";
+    setErrorMessage(errorMessage_ && !errorMessage_->empty() ? *errorMessage_ + "\n\n" + notice : notice);
+}
+
+void MailStore::cacheStartupTask(std::vector<Uuid> ids) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto cache = cache_;
+    auto support = env_.supportDirectory;
+    auto background = env_.background;
+    StoreTask::spawn(env_.main, [weak, cache, support, background, ids](TaskHandle) -> asio::awaitable<void> {
+        auto prepare = [cache, support]() -> asio::awaitable<void> {
+            // Failures here are ignored: later writes report their own.
+            (void)SecureFileSystem::createPrivateDirectory(support);
+            (void)SecureFileSystem::createPrivateDirectory(support / "Cache");
+            SecureFileSystem::restrictTree(support / "Cache");
+            co_return;
+        };
+        co_await asio::co_spawn(background, std::move(prepare), asio::use_awaitable);
+
+        std::vector<std::pair<Uuid, std::vector<Mailbox>>> cached;
+        for (const auto& id : ids) {
+            auto read = cache->loadMailboxesAsync(id);
+            auto list = co_await std::move(read);
+            cached.emplace_back(id, list.value_or(std::vector<Mailbox>{}));
+        }
+        auto self = weak.lock();
+        if (!self) co_return;
+        for (auto& [id, list] : cached) {
+            const auto entry = self->mailboxes_.find(id);
+            if (entry != self->mailboxes_.end() && entry->second.empty()) self->setMailboxes(id, std::move(list));
+        }
+        if (!self->selectedMailbox_ && !self->accounts_.empty()) {
+            if (self->accounts_.size() >= 2)
+                self->setSelectedMailbox(MailboxRef::allInboxes());
+            else
+                self->setSelectedMailbox(MailboxRef{self->accounts_.front().id, self->inboxPath(self->accounts_.front().id)});
+        }
+    });
+}
+
+void MailStore::snoozeStartupTask(std::vector<Uuid> ids) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto snoozeStore = snoozeStore_;
+    auto sync = env_.sync;
+    auto background = env_.background;
+    StoreTask::spawn(env_.main, [weak, snoozeStore, sync, background, ids](TaskHandle) -> asio::awaitable<void> {
+        auto check = [sync, ids]() -> asio::awaitable<void> {
+            sync->loadSnoozes(ids);
+            co_return;
+        };
+        co_await asio::co_spawn(background, std::move(check), asio::use_awaitable);
+        auto load = snoozeStore->loadAllAsync(ids);
+        auto books = co_await std::move(load);
+        auto self = weak.lock();
+        if (!self) co_return;
+        bool added = false;
+        for (const auto& id : ids) {
+            const auto book = books.find(id);
+            if (book == books.end() || self->snoozes_.contains(id)) continue;
+            self->snoozes_.emplace(id, book->second);
+            added = true;
+        }
+        if (added) self->notify(StoreGroup::snoozes);
+        self->wakeDueSnoozes();
+        self->scheduleSnoozeWake();
+    });
+}
+
+namespace {
+
+std::weak_ptr<MailStore>& sharedReference() {
+    static std::weak_ptr<MailStore> store;
+    return store;
+}
+
+}  // namespace
+
+std::shared_ptr<MailStore> MailStore::shared() { return sharedReference().lock(); }
+
+}  // namespace corvane

@@ -1,0 +1,41 @@
+#pragma once
+// The desktop around the store: the panel badge, notifications (permission, snooze reminders, the
+// open handler), the widget and search feeds, sign-in token managers and attachment previews.
+// Neutral defaults: no application object, nothing shown.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Accounts/MailAccount.h"
+#include "Accounts/SnoozeEntry.h"
+#include "Support/Uuid.h"
+
+namespace corvane {
+
+class MailStore;
+
+class SystemHookup {
+public:
+    using OpenHandler = std::function<void(Uuid, std::string, std::uint32_t)>;
+    // An error description, or whether the user allowed notifications.
+    using PermissionAnswer = std::function<void(std::optional<std::string> error, bool granted)>;
+
+    virtual ~SystemHookup() = default;
+
+    virtual bool hasApplication() const { return false; }
+    // The badge text, or none to clear it.
+    virtual void setBadge(std::optional<std::string>) {}
+
+    // The process-wide notifier's flag: permission was asked for in this process.
+    bool authorizationRequested = false;
+    virtual void requestNotificationPermission(PermissionAnswer answer) { answer(std::nullopt, false); }
+    virtual void setOpenHandler(OpenHandler) {}
+    virtual void notifySnoozeReturns(const std::vector<SnoozeEntry>&, const MailAccount&) {}
+    virtual void startSystemIntegration(MailStore&) {}
+    virtual void dropTokenManager(const Uuid&) {}
+    virtual void removeAttachmentPreviews(const Uuid&) {}
+};
+
+}  // namespace corvane
