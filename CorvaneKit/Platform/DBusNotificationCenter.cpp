@@ -1,0 +1,268 @@
+#include "Platform/DBusNotificationCenter.h"
+
+#include <gio/gio.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "Platform/Logger.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kName = "org.freedesktop.Notifications";
+constexpr const char* kPath = "/org/freedesktop/Notifications";
+constexpr const char* kInterface = "org.freedesktop.Notifications";
+// A server that does not answer must not hold the notices behind it for long.
+constexpr int kCallTimeoutMs = 5000;
+// The freedesktop sound theme's name for the arrival of mail.
+constexpr const char* kDefaultSound = "message-new-email";
+
+}  // namespace
+
+struct DBusNotificationCenter::Impl {
+    std::string appName;
+    GMainContext* context = g_main_context_new();
+    GMainLoop* loop = g_main_loop_new(context, FALSE);
+    std::thread thread;
+
+    // Touched only on the thread.
+    GDBusConnection* connection = nullptr;
+    guint actionSubscription = 0;
+    guint closedSubscription = 0;
+    bool bodyMarkup = false;
+    std::map<std::string, guint32> idByIdentifier;
+    struct Shown {
+        std::string identifier;
+        std::optional<std::string> link;
+    };
+    std::map<guint32, Shown> shownById;
+
+    std::mutex handlerLock;
+    ActivationHandler handler;
+
+    Logger log{"Notifications"};
+
+    explicit Impl(std::string name) : appName(std::move(name)) {
+        thread = std::thread([this] {
+            g_main_context_push_thread_default(context);
+            g_main_loop_run(loop);
+            disconnect();
+            g_main_context_pop_thread_default(context);
+        });
+    }
+
+    ~Impl() {
+        g_main_loop_unref(loop);
+        g_main_context_unref(context);
+    }
+
+    // Runs `work` on the thread.
+    void post(std::function<void(Impl&)> work) {
+        struct Job {
+            Impl* impl;
+            std::function<void(Impl&)> work;
+        };
+        g_main_context_invoke_full(
+            context, G_PRIORITY_DEFAULT,
+            +[](gpointer data) -> gboolean {
+                auto* job = static_cast<Job*>(data);
+                job->work(*job->impl);
+                return G_SOURCE_REMOVE;
+            },
+            new Job{this, std::move(work)}, +[](gpointer data) { delete static_cast<Job*>(data); });
+    }
+
+    void stop() {
+        post([](Impl& impl) { g_main_loop_quit(impl.loop); });
+        thread.join();
+    }
+
+    void disconnect() {
+        if (!connection) return;
+        g_dbus_connection_signal_unsubscribe(connection, actionSubscription);
+        g_dbus_connection_signal_unsubscribe(connection, closedSubscription);
+        g_dbus_connection_close_sync(connection, nullptr, nullptr);
+        g_object_unref(connection);
+        connection = nullptr;
+        idByIdentifier.clear();
+        shownById.clear();
+    }
+
+    // A private connection, so that its signals are dispatched on our context only. Tried again
+    // at the next notice when the bus was not there.
+    bool connect() {
+        if (connection && !g_dbus_connection_is_closed(connection)) return true;
+        if (connection) disconnect();
+        GError* error = nullptr;
+        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+        if (address) {
+            connection = g_dbus_connection_new_for_address_sync(
+                address,
+                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                nullptr, nullptr, &error);
+            g_free(address);
+        }
+        if (!connection) {
+            log.error(std::string("no session bus for notices: ") + (error ? error->message : "unknown error"));
+            if (error) g_error_free(error);
+            return false;
+        }
+        g_dbus_connection_set_exit_on_close(connection, FALSE);
+        actionSubscription = g_dbus_connection_signal_subscribe(
+            connection, kName, kInterface, "ActionInvoked", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                gpointer data) {
+                if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+                guint32 id = 0;
+                const gchar* key = nullptr;
+                g_variant_get(parameters, "(u&s)", &id, &key);
+                static_cast<Impl*>(data)->activated(id);
+            },
+            this, nullptr);
+        closedSubscription = g_dbus_connection_signal_subscribe(
+            connection, kName, kInterface, "NotificationClosed", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                gpointer data) {
+                if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) return;
+                guint32 id = 0;
+                guint32 reason = 0;
+                g_variant_get(parameters, "(uu)", &id, &reason);
+                static_cast<Impl*>(data)->closed(id);
+            },
+            this, nullptr);
+        bodyMarkup = serverHasCapability("body-markup");
+        return true;
+    }
+
+    bool serverHasCapability(std::string_view wanted) {
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(connection, kName, kPath, kInterface, "GetCapabilities",
+                                                      nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
+                                                      kCallTimeoutMs, nullptr, &error);
+        if (!reply) {
+            g_error_free(error);
+            return false;
+        }
+        bool found = false;
+        GVariantIter* capabilities = nullptr;
+        const gchar* capability = nullptr;
+        g_variant_get(reply, "(as)", &capabilities);
+        while (g_variant_iter_next(capabilities, "&s", &capability)) found = found || wanted == capability;
+        g_variant_iter_free(capabilities);
+        g_variant_unref(reply);
+        return found;
+    }
+
+    void show(const NotificationRequest& request) {
+        if (!connect()) return;
+        const auto previous = idByIdentifier.find(request.identifier);
+        const guint32 replaces = previous == idByIdentifier.end() ? 0 : previous->second;
+
+        std::string body = bodyText(request);
+        // A server that reads markup would otherwise take our senders' and subjects' text as it.
+        if (bodyMarkup) {
+            gchar* escaped = g_markup_escape_text(body.c_str(), static_cast<gssize>(body.size()));
+            body = escaped;
+            g_free(escaped);
+        }
+        GVariantBuilder actions;
+        g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+        g_variant_builder_add(&actions, "s", "default");
+        g_variant_builder_add(&actions, "s", "Open");
+        GVariantBuilder hints;
+        g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+        if (!request.sound) {
+            g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
+        } else {
+            const std::string& sound = *request.sound == "default" ? std::string(kDefaultSound) : *request.sound;
+            g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string(sound.c_str()));
+        }
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection, kName, kPath, kInterface, "Notify",
+            g_variant_new("(susssasa{sv}i)", appName.c_str(), replaces, "", request.title.c_str(), body.c_str(),
+                          &actions, &hints, -1),
+            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+        if (!reply) {
+            log.error(std::string("posting a notice failed: ") + error->message);
+            g_error_free(error);
+            return;
+        }
+        guint32 id = 0;
+        g_variant_get(reply, "(u)", &id);
+        g_variant_unref(reply);
+        if (replaces != 0 && replaces != id) shownById.erase(replaces);
+        idByIdentifier[request.identifier] = id;
+        shownById[id] = Shown{request.identifier, request.link};
+    }
+
+    void withdraw(const std::vector<std::string>& identifiers) {
+        if (!connection) return;
+        for (const auto& identifier : identifiers) {
+            const auto found = idByIdentifier.find(identifier);
+            if (found == idByIdentifier.end()) continue;
+            const guint32 id = found->second;
+            idByIdentifier.erase(found);
+            shownById.erase(id);
+            GError* error = nullptr;
+            GVariant* reply = g_dbus_connection_call_sync(connection, kName, kPath, kInterface, "CloseNotification",
+                                                          g_variant_new("(u)", id), nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                                          kCallTimeoutMs, nullptr, &error);
+            if (reply) g_variant_unref(reply);
+            if (error) g_error_free(error);
+        }
+    }
+
+    // Only ids we posted: the signal goes to every client of the server.
+    void activated(guint32 id) {
+        const auto found = shownById.find(id);
+        if (found == shownById.end()) return;
+        const auto link = found->second.link;
+        ActivationHandler call;
+        {
+            std::lock_guard hold(handlerLock);
+            call = handler;
+        }
+        if (call) call(link);
+    }
+
+    void closed(guint32 id) {
+        const auto found = shownById.find(id);
+        if (found == shownById.end()) return;
+        const auto mapped = idByIdentifier.find(found->second.identifier);
+        if (mapped != idByIdentifier.end() && mapped->second == id) idByIdentifier.erase(mapped);
+        shownById.erase(found);
+    }
+};
+
+std::string DBusNotificationCenter::bodyText(const NotificationRequest& request) {
+    if (request.subtitle.empty()) return request.body;
+    if (request.body.empty()) return request.subtitle;
+    return request.subtitle + "\n" + request.body;
+}
+
+DBusNotificationCenter::DBusNotificationCenter(std::string appName)
+    : impl_(std::make_unique<Impl>(std::move(appName))) {}
+
+DBusNotificationCenter::~DBusNotificationCenter() { impl_->stop(); }
+
+void DBusNotificationCenter::requestAuthorization() {}
+
+void DBusNotificationCenter::add(const NotificationRequest& request) {
+    impl_->post([request](Impl& impl) { impl.show(request); });
+}
+
+void DBusNotificationCenter::removeDelivered(const std::vector<std::string>& identifiers) {
+    impl_->post([identifiers](Impl& impl) { impl.withdraw(identifiers); });
+}
+
+void DBusNotificationCenter::setActivationHandler(ActivationHandler handler) {
+    std::lock_guard hold(impl_->handlerLock);
+    impl_->handler = std::move(handler);
+}
+
+}  // namespace corvane

@@ -1,0 +1,35 @@
+#pragma once
+// NotificationCenter over the freedesktop Notifications interface on the session bus. Our
+// identifiers map to the server's ids, so a repeat replaces the shown notice; every notice has a
+// "default" action, so a click on it activates. Bus work runs on the center's own thread.
+#include <memory>
+#include <string>
+
+#include "Platform/NotificationCenter.h"
+
+namespace corvane {
+
+class DBusNotificationCenter final : public NotificationCenter {
+public:
+    // `appName` is what the desktop shows as the sender of the notices.
+    explicit DBusNotificationCenter(std::string appName = "Corvane");
+    // Stops the thread; calls not yet made are dropped.
+    ~DBusNotificationCenter() override;
+    DBusNotificationCenter(const DBusNotificationCenter&) = delete;
+    DBusNotificationCenter& operator=(const DBusNotificationCenter&) = delete;
+
+    void requestAuthorization() override;
+    void add(const NotificationRequest& request) override;
+    void removeDelivered(const std::vector<std::string>& identifiers) override;
+    void setActivationHandler(ActivationHandler handler) override;
+
+    // The notice text the service shows under the title: it has no subtitle, so a subtitle
+    // leads the body on a line of its own.
+    static std::string bodyText(const NotificationRequest& request);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corvane
