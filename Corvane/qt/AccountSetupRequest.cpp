@@ -14,21 +14,21 @@ QString AccountSetupRequest::trimmedBlanksAndTabs(const QString& text) {
 void AccountSetupRequest::setShowAccountSetup(bool show) {
     if (show == show_) return;
     show_ = show;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void AccountSetupRequest::start(const QString& presetID, const QString& address) {
     address_ = trimmedBlanksAndTabs(address);
     presetID_ = presetID;
     show_ = true;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void AccountSetupRequest::dismiss() {
     show_ = false;
     address_.clear();
     presetID_.clear();
-    emit changed();
+    Q_EMIT changed();
 }
 
 }  // namespace corvane

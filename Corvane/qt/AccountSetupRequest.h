@@ -30,7 +30,7 @@ public:
 
     static QString trimmedBlanksAndTabs(const QString& text);
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

@@ -1,5 +1,6 @@
 #include "qt/AppShell.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "Platform/DefaultsDomain.h"
 #include "qt/AIIntegrations.h"
 #include "qt/AccountSetupRequest.h"
+#include "qt/AppStore.h"
 #include "qt/AppWindows.h"
+#include "qt/StoreObject.h"
 #include "qt/CorvaneApp.h"
 #include "qt/CorvaneAppDelegate.h"
 #include "qt/OnboardingWindowHost.h"
@@ -81,24 +84,47 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     corvane.init(arguments, executable);
 
     SystemRouter router([&application](std::function<void()> work) { QTimer::singleShot(0, &application, std::move(work)); });
+    std::function<void(int)> showUnread = [](int) {};
+    AppStore store(&application, {.defaults = defaults,
+                                  .onBadge = [&showUnread](std::optional<std::string> label) {
+                                      showUnread(label ? std::atoi(label->c_str()) : 0);
+                                  },
+                                  .noticesServed = [] {
+                                      auto bus = QDBusConnection::sessionBus();
+                                      return bus.isConnected() && bus.interface()->isServiceRegistered(
+                                                                      QStringLiteral("org.freedesktop.Notifications"));
+                                  }});
     CorvaneAppDelegate::Hooks hooks;
     hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
+    hooks.quitPreparation = [&store]() -> CorvaneAppDelegate::QuitPreparation {
+        if (!store.exists()) return {};
+        return [&store](std::function<void()> done) { store.finishBeforeQuit(std::move(done)); };
+    };
     CorvaneAppDelegate delegate(router, std::move(hooks));
 
+    // Objects the windows bind to are made before the engine and the windows, so they outlive them.
+    AccountSetupRequest setup;
     QQmlApplicationEngine engine;
-    AppWindows windows(engine, desktopHasMenuBar());
+    AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
+    QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
+    QObject::connect(&windows, &AppWindows::revealRequested, &application,
+                     [&store](const QString& account, const QString& mailbox, quint32 uid) {
+                         store.object().reveal(account, mailbox, uid);
+                     });
     engine.rootContext()->setContextProperty(QStringLiteral("corvaneApp"), &corvane);
     engine.rootContext()->setContextProperty(QStringLiteral("appWindows"), &windows);
     engine.rootContext()->setContextProperty(
         QStringLiteral("aboutInfo"),
         QVariantMap{{"version", QStringLiteral("Version %1").arg(QStringLiteral(CORVANE_VERSION))},
                     {"copyright", QStringLiteral("© 2026 Tandrel")}});
-    AccountSetupRequest setup;
     engine.rootContext()->setContextProperty(QStringLiteral("accountSetup"), &setup);
     OnboardingWindowHost onboarding(engine, [&] {
         OnboardingFlow::Services services;
         services.defaults = defaults;
         services.setup = &setup;
+        services.accountNames = [&store] {
+            return store.exists() ? store.object().accountAddresses() : QStringList();
+        };
         services.requestNotifications = [] {
             auto bus = QDBusConnection::sessionBus();
             const bool served = bus.isConnected() &&
@@ -135,6 +161,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
 
     TrayIcon tray(windows);
+    showUnread = [&tray](int unread) { tray.setUnreadCount(unread); };
     tray.setShown(corvane.menuBarShown());
     QObject::connect(&corvane, &CorvaneApp::menuBarShownChanged, &tray, [&] { tray.setShown(corvane.menuBarShown()); });
 

@@ -31,8 +31,8 @@ QVariantMap draftFields(const SystemRouter::Compose& compose) {
 
 }  // namespace
 
-AppWindows::AppWindows(QQmlEngine& engine, bool nativeMenuBar, QObject* parent)
-    : QObject(parent), engine_(engine), nativeMenuBar_(nativeMenuBar) {}
+AppWindows::AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QObject*()> store, QObject* parent)
+    : QObject(parent), engine_(engine), nativeMenuBar_(nativeMenuBar), store_(std::move(store)) {}
 
 AppWindows::~AppWindows() {
     // The windows go before the engine and the objects their bindings read.
@@ -66,7 +66,7 @@ void AppWindows::bringForward(QQuickWindow* window) {
 }
 
 void AppWindows::openMain() {
-    if (!main_) main_ = create(QStringLiteral("MainWindow.qml"), {});
+    if (!main_) main_ = create(QStringLiteral("MainWindow.qml"), {{"store", QVariant::fromValue(store_())}});
     bringForward(main_);
 }
 
@@ -104,7 +104,7 @@ void AppWindows::openAbout() {
     bringForward(about_);
 }
 
-void AppWindows::quit() { emit quitRequested(); }
+void AppWindows::quit() { Q_EMIT quitRequested(); }
 
 QList<QQuickWindow*> AppWindows::composeWindows() const {
     QList<QQuickWindow*> windows;
@@ -120,10 +120,10 @@ void AppWindows::perform(const SystemRouter::Request& request) {
             using R = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<R, SystemRouter::ShowInbox>) {
                 openMain();
-                emit inboxRequested();
+                Q_EMIT inboxRequested();
             } else if constexpr (std::is_same_v<R, SystemRouter::RevealMessage>) {
                 openMain();
-                emit revealRequested(QString::fromStdString(r.accountID.string()), QString::fromStdString(r.mailbox),
+                Q_EMIT revealRequested(QString::fromStdString(r.accountID.string()), QString::fromStdString(r.mailbox),
                                      r.uid);
             } else {
                 openCompose(draftFields(r));

@@ -2,6 +2,8 @@
 // The app's windows as QML sees them: the main window, compose windows (one per draft), message
 // windows (one per message), the settings window and the About window (one each), and the
 // welcome window. It also performs what links ask for, since that means opening windows.
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -19,7 +21,8 @@ class AppWindows : public QObject {
     // True where the desktop shows the app's menus in its own menu bar.
     Q_PROPERTY(bool nativeMenuBar READ nativeMenuBar CONSTANT)
 public:
-    AppWindows(QQmlEngine& engine, bool nativeMenuBar, QObject* parent = nullptr);
+    // `store` gives the store's object, building the store the first time a window asks.
+    AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QObject*()> store, QObject* parent = nullptr);
     ~AppWindows() override;
 
     bool nativeMenuBar() const { return nativeMenuBar_; }
@@ -41,7 +44,7 @@ public:
     QQuickWindow* mainWindow() const { return main_; }
     QList<QQuickWindow*> composeWindows() const;
 
-signals:
+Q_SIGNALS:
     void quitRequested();
     // A message link to reveal in the main window.
     void revealRequested(const QString& accountID, const QString& mailbox, quint32 uid);
@@ -53,6 +56,7 @@ private:
 
     QQmlEngine& engine_;
     bool nativeMenuBar_;
+    std::function<QObject*()> store_;
     QPointer<QQuickWindow> main_;
     QPointer<QQuickWindow> settings_;
     QPointer<QQuickWindow> about_;

@@ -33,7 +33,7 @@ void CorvaneApp::setMenuBarShown(bool shown) {
     if (auto written = defaults_->set(AppDefaults::showMenuBarExtra, shown); !written) {
         Logger("app").error("couldn't keep the tray icon setting: " + written.error());
     }
-    emit menuBarShownChanged();
+    Q_EMIT menuBarShownChanged();
 }
 
 }  // namespace corvane

@@ -36,7 +36,7 @@ public:
     DefaultsDomain& defaults() { return *defaults_; }
     const std::shared_ptr<DefaultsDomain>& sharedDefaults() const { return defaults_; }
 
-signals:
+Q_SIGNALS:
     void menuBarShownChanged();
 
 private:

@@ -38,7 +38,7 @@ void OnboardingFlow::setPage(int page) {
     page = std::clamp(page, 0, kPageCount - 1);
     if (page == page_) return;
     page_ = page;
-    emit pageChanged();
+    Q_EMIT pageChanged();
 }
 
 QString OnboardingFlow::forwardTitle() const {
@@ -50,7 +50,7 @@ QString OnboardingFlow::pageLabel() const { return QStringLiteral("Page %1 of %2
 void OnboardingFlow::setEmail(const QString& email) {
     if (email == email_) return;
     email_ = email;
-    emit emailChanged();
+    Q_EMIT emailChanged();
 }
 
 QString OnboardingFlow::accountsHeading() const {
@@ -106,7 +106,7 @@ void OnboardingFlow::setShowCodes(bool on) {
             Logger("app").error("couldn't keep the code settings: " + written.error());
         }
     }
-    emit settingsChanged();
+    Q_EMIT settingsChanged();
 }
 
 QString OnboardingFlow::writingHelpText() const {
@@ -119,7 +119,7 @@ void OnboardingFlow::back() { setPage(page_ - 1); }
 
 void OnboardingFlow::forward() {
     if (page_ == kPageCount - 1) {
-        emit finished();
+        Q_EMIT finished();
         return;
     }
     setPage(page_ + 1);
@@ -134,13 +134,13 @@ void OnboardingFlow::setUp() {
 
 void OnboardingFlow::askForNotifications() {
     notifications_ = services_.requestNotifications();
-    emit notificationsChanged();
+    Q_EMIT notificationsChanged();
 }
 
 void OnboardingFlow::refresh() {
     services_.defaults->reload();
-    emit settingsChanged();
-    emit accountsChanged();
+    Q_EMIT settingsChanged();
+    Q_EMIT accountsChanged();
 }
 
 }  // namespace corvane

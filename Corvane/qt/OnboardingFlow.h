@@ -76,7 +76,7 @@ public:
     // Settings can change while the window is open: re-read what the pages show.
     Q_INVOKABLE void refresh();
 
-signals:
+Q_SIGNALS:
     void pageChanged();
     void emailChanged();
     void accountsChanged();

@@ -34,7 +34,7 @@ public:
     Role claim(const QStringList& urls);
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
-public slots:
+public Q_SLOTS:
     Q_SCRIPTABLE void Open(const QStringList& urls);
     Q_SCRIPTABLE void Activate();
     Q_SCRIPTABLE bool ContinueActivity(const QString& activityType, const QVariantMap& userInfo);
