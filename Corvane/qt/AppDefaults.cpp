@@ -2,6 +2,7 @@
 
 #include "Platform/DefaultsDomain.h"
 #include "Platform/Logger.h"
+#include "core/MailStore.h"
 
 namespace corvane {
 
@@ -15,19 +16,7 @@ void write(DefaultsDomain& defaults, std::string_view key, const DefaultsDomain:
 
 }  // namespace
 
-void AppDefaults::registerStoreDefaults(DefaultsDomain& defaults) {
-    defaults.registerDefaults({
-        {"conversationView", true},
-        {"notificationsEnabled", true},
-        {"dockBadgeEnabled", true},
-        {"splitInbox", true},
-        {"undoSendSeconds", std::int64_t{10}},
-        {"bubbleConversation", false},
-        {std::string(showMenuBarExtra), true},
-        {"threadSummaries", true},
-        {"followUpNotifications", true},
-    });
-}
+void AppDefaults::registerStoreDefaults(DefaultsDomain& defaults) { MailStore::registerDefaults(defaults); }
 
 void AppDefaults::registerPreferenceDefaults(DefaultsDomain& defaults) {
     defaults.registerDefaults({
