@@ -1,5 +1,8 @@
 #include "qt/AppShell.h"
 
+#include <time.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -10,6 +13,7 @@
 #include <QDBusConnectionInterface>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include "Accounts/OwnerLock.h"
@@ -18,6 +22,7 @@
 #include "qt/AccountSetupRequest.h"
 #include "qt/AppStore.h"
 #include "qt/AppWindows.h"
+#include "qt/MessageListModel.h"
 #include "qt/StoreObject.h"
 #include "qt/CorvaneApp.h"
 #include "qt/CorvaneAppDelegate.h"
@@ -50,6 +55,34 @@ std::vector<std::string> toStd(const QStringList& list) {
     std::vector<std::string> out;
     for (const auto& s : list) out.push_back(s.toStdString());
     return out;
+}
+
+// For the start-up benchmark: once the main window has painted a frame showing inbox rows, writes
+// the monotonic time in nanoseconds, the resident memory in kB and the number of rows to `path`,
+// then quits.
+void reportFirstPaintedInbox(QQuickWindow* window, StoreObject& store, const QString& path) {
+    if (!window) return;
+    auto* reporter = new QObject(window);
+    QObject::connect(window, &QQuickWindow::frameSwapped, reporter, [reporter, &store, path] {
+        if (store.messageModel().rowCount() == 0) return;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        long residentKB = 0;
+        if (FILE* status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status)) {
+                if (std::sscanf(line, "VmRSS: %ld kB", &residentKB) == 1) break;
+            }
+            std::fclose(status);
+        }
+        if (FILE* out = std::fopen(path.toLocal8Bit().constData(), "w")) {
+            std::fprintf(out, "%lld %ld %d\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, residentKB,
+                         store.messageModel().rowCount());
+            std::fclose(out);
+        }
+        delete reporter;
+        QTimer::singleShot(0, [] { QApplication::quit(); });
+    });
 }
 
 // A global menu service on the session bus means the desktop shows menus in its own bar.
@@ -157,7 +190,11 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     });
 
     windows.openMain();
-    if (onboarding.firstRun()) onboarding.show();
+    if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
+        reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
+    } else if (onboarding.firstRun()) {
+        onboarding.show();
+    }
     router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
 
     TrayIcon tray(windows);
