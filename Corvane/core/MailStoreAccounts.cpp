@@ -266,12 +266,13 @@ void MailStore::runDraftOperation(const std::optional<std::string>& key, DraftOp
             if (previous && !(*previous)->isFinished()) {
                 auto waitFor = *previous;
                 auto executor = co_await asio::this_coro::executor;
-                co_await asio::async_initiate<decltype(asio::use_awaitable), void()>(
-                    [waitFor, executor](auto handler) {
-                        auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-                        waitFor->whenFinished([shared, executor] { asio::post(executor, [shared] { (*shared)(); }); });
-                    },
-                    asio::use_awaitable);
+                auto initiation = [waitFor, executor](auto handler) {
+                    auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+                    waitFor->whenFinished([shared, executor] { asio::post(executor, [shared] { (*shared)(); }); });
+                };
+                auto waiting =
+                    asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(initiation), asio::use_awaitable);
+                co_await std::move(waiting);
             }
             auto run = operation();
             auto outcome = co_await std::move(run);

@@ -111,7 +111,8 @@ void MailStore::cacheStartupTask(std::vector<Uuid> ids) {
             SecureFileSystem::restrictTree(support / "Cache");
             co_return;
         };
-        co_await asio::co_spawn(background, std::move(prepare), asio::use_awaitable);
+        auto prepared = asio::co_spawn(background, std::move(prepare), asio::use_awaitable);
+        co_await std::move(prepared);
 
         std::vector<std::pair<Uuid, std::vector<Mailbox>>> cached;
         for (const auto& id : ids) {
@@ -144,7 +145,8 @@ void MailStore::snoozeStartupTask(std::vector<Uuid> ids) {
             sync->loadSnoozes(ids);
             co_return;
         };
-        co_await asio::co_spawn(background, std::move(check), asio::use_awaitable);
+        auto checked = asio::co_spawn(background, std::move(check), asio::use_awaitable);
+        co_await std::move(checked);
         auto load = snoozeStore->loadAllAsync(ids);
         auto books = co_await std::move(load);
         auto self = weak.lock();
