@@ -2,15 +2,10 @@
 
 #include <asio/thread_pool.hpp>
 
-#include <random>
-
-#include "Accounts/AccountStore.h"
-#include "SignIn/Keychain.h"
-#include "SignIn/SecretServiceKeychainBackend.h"
-#include "Support/Clock.h"
+#include "core/AppEnvironment.h"
+#include "core/DirectSyncHookup.h"
 #include "core/MailStore.h"
 #include "qt/AppSystemHookup.h"
-#include "qt/KeychainStorePort.h"
 #include "qt/QtMainContext.h"
 #include "qt/StoreObject.h"
 
@@ -34,17 +29,11 @@ AppStore::~AppStore() {
 
 StoreObject& AppStore::object() {
     if (object_) return *object_;
-    MailStoreEnvironment environment;
-    environment.main = parts_->main.get_executor();
-    environment.background = parts_->background.get_executor();
-    environment.clock = std::make_shared<SystemClock>();
-    environment.supportDirectory = AccountStore::defaultDirectory();
-    environment.defaults = options_.defaults;
-    environment.keychain =
-        std::make_shared<KeychainStorePort>(std::make_shared<Keychain>(std::make_shared<SecretServiceKeychainBackend>()));
-    environment.random = [generator = std::make_shared<std::mt19937_64>(std::random_device{}())] {
-        return std::uniform_real_distribution<double>(0, 1)(*generator);
-    };
+    AppEnvironmentOptions options;
+    options.defaults = options_.defaults;
+    auto environment = appEnvironment(parts_->main.get_executor(), parts_->background.get_executor(), options);
+    // Until the app's sync scheduler lands, requests run straight through the accounts' sessions.
+    environment.sync = std::make_shared<DirectSyncHookup>();
     auto system = std::make_shared<AppSystemHookup>();
     system->onBadge = options_.onBadge;
     if (options_.noticesServed) system->noticesServed = options_.noticesServed;
