@@ -42,7 +42,7 @@ void MailboxListModel::rebuild() {
         rows_.push_back({QString::fromStdString(account.email), 0, 0, QStringLiteral("account"), std::nullopt, false});
         const auto found = store_.mailboxes().find(account.id);
         if (found == store_.mailboxes().end()) continue;
-        for (const auto& mailbox : found->second) {
+        for (const auto& mailbox : Mailbox::sorted(found->second)) {
             rows_.push_back({QString::fromStdString(mailbox.displayName()), mailbox.unreadCount,
                              static_cast<int>(mailbox.depth()) + 1, QStringLiteral("mailbox"),
                              MailboxRef{account.id, mailbox.path}, mailbox.isSelectable()});

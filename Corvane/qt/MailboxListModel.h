@@ -1,6 +1,6 @@
 #pragma once
 // The sidebar: the unified inbox first, then each account (a heading row) with its mailboxes in
-// the server's order, indented by depth. Unread counts per row; the selected row marked.
+// display order (roles first, then by path), indented by depth. Unread counts per row; the selected row marked.
 #include <optional>
 #include <vector>
 

@@ -68,15 +68,15 @@ TEST_F(StoreObjectTest, SidebarListsTheUnifiedInboxThenEachAccountsMailboxesWith
 
     const std::vector<SidebarRow> expected{
         {"All Inboxes", 7, 0, "unified"},       {"work@example.test", 0, 0, "account"},
-        {"Inbox", 3, 1, "mailbox"},              {"Projects", 0, 1, "mailbox"},
-        {"2026", 2, 2, "mailbox"},               {"Archive", 0, 1, "mailbox"},
+        {"Inbox", 3, 1, "mailbox"},              {"Archive", 0, 1, "mailbox"},  // roles first
+        {"Projects", 0, 1, "mailbox"},           {"2026", 2, 2, "mailbox"},
         {"home@example.test", 0, 0, "account"}, {"Inbox", 4, 1, "mailbox"},
     };
     EXPECT_EQ(sidebar(object), expected);
     EXPECT_EQ(object.totalUnread(), 7);
 
     object.selectMailboxRow(1);  // a heading selects nothing
-    object.selectMailboxRow(4);
+    object.selectMailboxRow(5);
     EXPECT_EQ(store.selectedMailbox(), (MailboxRef{work.id, "Projects/2026"}));
     EXPECT_EQ(object.selectedMailboxTitle(), "2026");
     EXPECT_EQ(object.windowTitle(), "2026 — Corvane");
