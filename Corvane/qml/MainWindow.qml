@@ -124,6 +124,7 @@ ApplicationWindow {
                     Label { objectName: "readerHeader"; text: window.store.openMessageHeader; opacity: 0.8; Layout.margins: 12 }
                     TextEdit {
                         objectName: "readerBody"
+                        font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
                         text: window.store.openMessageBody
                         readOnly: true
                         selectByMouse: true

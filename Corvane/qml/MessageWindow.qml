@@ -10,14 +10,19 @@ ApplicationWindow {
     width: 780; height: 820
     minimumWidth: 480; minimumHeight: 360
 
-    ScrollView {
+    ColumnLayout {
         anchors.fill: parent
         anchors.margins: 12
-        TextArea {
-            objectName: "messageText"
-            readOnly: true
-            wrapMode: TextEdit.Wrap
-            text: window.route.text || ""
+        Label { objectName: "messageSubject"; text: window.route.subject || ""; font.pixelSize: 20; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            TextArea {
+                objectName: "messageText"
+                readOnly: true
+                wrapMode: TextEdit.Wrap
+                text: window.route.text || ""
+            }
         }
     }
 }

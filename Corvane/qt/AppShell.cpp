@@ -22,6 +22,7 @@
 #include "qt/AccountSetupRequest.h"
 #include "qt/AppStore.h"
 #include "qt/AppWindows.h"
+#include "qt/MailCommands.h"
 #include "qt/MessageListModel.h"
 #include "qt/StoreObject.h"
 #include "qt/CorvaneApp.h"
@@ -137,6 +138,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
 
     // Objects the windows bind to are made before the engine and the windows, so they outlive them.
     AccountSetupRequest setup;
+    std::unique_ptr<MailCommands> commands;
     QQmlApplicationEngine engine;
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
@@ -189,6 +191,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         if (!corvane.menuBarShown()) requestQuit();
     });
 
+    // The main window is the first scene to read the store: it is built here.
+    commands = std::make_unique<MailCommands>(store.object(), windows);
+    engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
     windows.openMain();
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);

@@ -1,11 +1,13 @@
 #pragma once
-// One QCoreApplication for the test binary, and a way to run its loop until a condition holds.
+// One Qt application for the test binary (a GUI one on the offscreen platform, so windows can be
+// built), and a way to run its loop until a condition holds.
 #include <chrono>
 #include <functional>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 
 namespace corvane::test {
 
@@ -13,7 +15,10 @@ inline QCoreApplication& qtApp() {
     static int argc = 1;
     static char name[] = "corvane_app_shell_tests";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);  // lives for the process
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);  // lives for the process
+    }
     return *QCoreApplication::instance();
 }
 
