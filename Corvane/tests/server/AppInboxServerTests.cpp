@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,15 @@ TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
         return !body.empty() && body[0].find("this came in while you watched") != std::string::npos;
     }));
     EXPECT_FALSE(session.grab("opened").empty());
+
+    // The main menu's "Open in New Window" gives the message a window of its own.
+    int main = -1;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        if (w.value("visible", false) && w.value("title", "") == "Inbox — Corvane") main = w.value("index", -1);
+    }
+    ASSERT_GE(main, 0);
+    ASSERT_TRUE(session.key("Ctrl+O", main));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "messageSubject", arriving); })) << session.logFile();
 }
 
 }  // namespace
