@@ -27,6 +27,8 @@
 #include "qt/StoreObject.h"
 #include "qt/CorvaneApp.h"
 #include "qt/CorvaneAppDelegate.h"
+#include "qt/HelperLoginItem.h"
+#include "qt/QuitSignals.h"
 #include "qt/OnboardingWindowHost.h"
 #include "qt/SingleInstance.h"
 #include "qt/SystemRouter.h"
@@ -130,6 +132,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                                   }});
     CorvaneAppDelegate::Hooks hooks;
     hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
+    hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
+        HelperLoginItem::reconcile(*defaults, helper);
+    });
     hooks.quitPreparation = [&store]() -> CorvaneAppDelegate::QuitPreparation {
         if (!store.exists()) return {};
         return [&store](std::function<void()> done) { store.finishBeforeQuit(std::move(done)); };
@@ -186,10 +191,13 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     };
     QObject::connect(&windows, &AppWindows::quitRequested, &application, requestQuit);
     QObject::connect(&application, &QApplication::aboutToQuit, &delegate, [&] { delegate.applicationWillTerminate(); });
-    // Without the tray icon, closing the last window quits, as with any desktop app.
+    // Without a tray icon to come back through, closing the last window quits, as with any desktop
+    // app (also where the desktop has no tray at all).
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, [&] {
-        if (!corvane.menuBarShown()) requestQuit();
+        if (!corvane.menuBarShown() || !TrayIcon::available()) requestQuit();
     });
+    // Logging out or a plain kill asks the app to quit: it quits the way the menu does.
+    QuitSignals quitSignals([&] { requestQuit(); });
 
     // The main window is the first scene to read the store: it is built here.
     commands = std::make_unique<MailCommands>(store.object(), windows);

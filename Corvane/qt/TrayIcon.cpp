@@ -45,6 +45,8 @@ TrayIcon::TrayIcon(AppWindows& windows, QObject* parent)
 
 TrayIcon::~TrayIcon() = default;
 
+bool TrayIcon::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
 void TrayIcon::setShown(bool shown) { icon_->setVisible(shown); }
 
 void TrayIcon::setUnreadCount(int unread) { icon_->setToolTip(tooltip(unread)); }

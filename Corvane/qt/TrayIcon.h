@@ -18,6 +18,8 @@ public:
     TrayIcon(AppWindows& windows, QObject* parent = nullptr);
     ~TrayIcon() override;
 
+    // Whether the desktop shows tray icons at all.
+    static bool available();
     void setShown(bool shown);
     void setUnreadCount(int unread);
     // "Corvane", or "Corvane — 3 unread" with unread mail.

@@ -2,6 +2,7 @@
 // session: what a person sees at first launch, and links handed over by a second launch.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,8 @@ using Texts = std::vector<std::string>;
 ViewTestSession::Options options(ViewTestSession::Display display, const std::string& name) {
     ViewTestSession::Options o;
     o.program = "/bin/sh";
-    o.arguments = {"-c", "printf %s \"$DBUS_SESSION_BUS_ADDRESS\" > \"$HOME/bus\"; exec \"$0\" \"$@\"", CORVANE_APP_PROGRAM};
+    o.arguments = {"-c", "printf %s \"$DBUS_SESSION_BUS_ADDRESS\" > \"$HOME/bus\"; echo $$ > \"$HOME/pid\"; exec \"$0\" \"$@\"",
+                   CORVANE_APP_PROGRAM};
     o.display = display;
     o.recordedSchemes = {"corvane", "https"};
     o.environment = {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"}};
@@ -136,6 +138,35 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
     EXPECT_EQ(secondLaunch(session, {}), 0);
     const auto titles = visibleTitles(session);
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "Corvane"), 1);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(AppWindows, TemporaryAttachmentsGoAtLaunchAndAtAQuitAskedForBySignal) {
+    ViewTestSession session(options(ViewTestSession::Display::offscreen, "quit-by-signal"));
+    const auto attachments = session.runtimeDirectory() / "corvane" / "Corvane Attachments";
+    std::filesystem::create_directories(attachments / "left-behind");
+    std::filesystem::permissions(session.runtimeDirectory() / "corvane", std::filesystem::perms::owner_all);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return !std::filesystem::exists(attachments); }));
+    // Nothing of it stays aside either.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return std::distance(std::filesystem::directory_iterator(session.runtimeDirectory() / "corvane"), {}) == 0;
+    }));
+
+    std::filesystem::create_directories(attachments / "opened-today");
+    std::ifstream pidFile(session.home() / "pid");
+    pid_t pid = 0;
+    pidFile >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(session.waitUntil([&] { return ::kill(pid, 0) != 0 || !std::filesystem::exists(attachments); }));
+    EXPECT_FALSE(std::filesystem::exists(attachments));
 }
 
 }  // namespace
