@@ -10,7 +10,8 @@ void LibraryKeychain::password(std::string key, std::function<void(ReadResult)> 
     keychain_->password(std::move(key), [done = std::move(done)](Keychain::ReadResult result) {
         if (const auto* found = std::get_if<Keychain::Found>(&result)) return done(Found{found->secret});
         if (const auto* failed = std::get_if<Keychain::Failed>(&result))
-            return done(Failed{failed->status, Keychain::KeychainError{failed->status}.description()});
+            return done(Failed{failed->status,
+                                Keychain::KeychainError{failed->status, Keychain::statusMessage(failed->status)}.description()});
         done(NotFound{});
     });
 }

@@ -34,6 +34,8 @@
 #include "Organize/InboxTab.h"
 #include "Organize/UnifiedFolder.h"
 #include "Store/SearchTerm.h"
+#include "Surfaces/GoToDestination.h"
+#include "Surfaces/ReaderCommand.h"
 #include "Platform/DefaultsDomain.h"
 #include "Sync/MailboxWatcher.h"
 #include "core/ChangeSignal.h"
@@ -80,8 +82,6 @@ enum class StoreGroup : std::uint8_t {
 
 class MailStore : public std::enable_shared_from_this<MailStore> {
 public:
-    enum class GoToDestination : std::uint8_t { inbox, snoozed, drafts, toReply, flagged };
-
     // The five navigation providers; the sidebar installs profile-aware ones once per process.
     struct NavigationHooks {
         std::function<std::vector<SearchProfile>(MailStore&)> profiles;
@@ -214,6 +214,10 @@ public:
     bool selectProfile(int position);
     void toggleUnreadFilter();
     void toggleSidebarProfiles();
+    static void postReaderCommand(ReaderCommand command);
+    // The undo actions of the star and snooze toasts; each holds the store weakly.
+    std::function<void()> starUndoAction(const std::string& messageID, bool starredByToggle);
+    std::function<void()> snoozeUndoAction(const Uuid& account, SnoozeBook previous);
     std::vector<MailboxRef> defaultFavoriteRefs();
     std::optional<MailboxRef> mailbox(GoToDestination destination);
     static NavigationHooks& navigationHooks();
@@ -383,9 +387,3 @@ private:
 
 }  // namespace corvane
 
-template <>
-struct std::hash<corvane::MailStore::GoToDestination> {
-    std::size_t operator()(corvane::MailStore::GoToDestination value) const noexcept {
-        return static_cast<std::size_t>(value);
-    }
-};

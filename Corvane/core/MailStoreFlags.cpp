@@ -117,6 +117,13 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
     env_.actions->storeVisibleMessages(*this);
 }
 
+std::function<void()> MailStore::starUndoAction(const std::string& messageID, bool starredByToggle) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    return [weak, messageID, starredByToggle] {
+        if (auto self = weak.lock()) self->setFlag("\\Flagged", !starredByToggle, {messageID});
+    };
+}
+
 void MailStore::applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids) {
     for (auto& message : messages_)
         if (ids.contains(message.id())) editLabel(message, label, adding);

@@ -5,6 +5,7 @@
 
 #include "MessageList/UnifiedInbox.h"
 #include "core/MailStore.h"
+#include "core/ReaderCommandNotice.h"
 
 namespace corvane {
 
@@ -330,6 +331,8 @@ bool MailStore::selectProfile(int position) {
     clearSearch();
     return true;
 }
+
+void MailStore::postReaderCommand(ReaderCommand command) { ReaderCommandNotice::post(command); }
 
 void MailStore::toggleUnreadFilter() {
     setQuickFilter(quickFilter_ == QuickFilter::unread ? QuickFilter::all : QuickFilter::unread);

@@ -132,6 +132,16 @@ TEST_F(MailStoreOpening, CountsNeverGoBelowZeroAndStarsLeaveThemAlone) {
     EXPECT_EQ(store->mailboxes().at(account.id)[0].unreadCount, 0);
 }
 
+TEST_F(MailStoreOpening, UndoingAStarRestoresThePreviousState) {
+    store->setFlag("\\Flagged", true, {read.id()});
+    const auto undo = store->starUndoAction(read.id(), true);
+    EXPECT_TRUE(store->messages()[1].isFlagged());
+    undo();
+    settle();
+    EXPECT_FALSE(store->messages()[1].isFlagged());
+    EXPECT_EQ(session()->calls.back(), "store INBOX -\\Flagged 2");
+}
+
 TEST_F(MailStoreOpening, LabelEditsShowEverywhereWithoutTouchingCounts) {
     store->setSelectedMessageID(unread.id());
     settle();

@@ -1,4 +1,5 @@
 // Selection, navigation and lookups.
+#include "core/ReaderCommandNotice.h"
 #include "core/tests/StoreHarness.h"
 
 namespace corvane::testing {
@@ -106,11 +107,11 @@ TEST_F(MailStoreSelection, LookupsRelateMessagesMailboxesAndAccounts) {
 }
 
 TEST_F(MailStoreSelection, GoingToFlaggedWithoutAFlaggedFolderFiltersTheHomeMailbox) {
-    EXPECT_FALSE(store->goTo(MailStore::GoToDestination::snoozed));
-    EXPECT_TRUE(store->goTo(MailStore::GoToDestination::flagged));
+    EXPECT_FALSE(store->goTo(GoToDestination::snoozed));
+    EXPECT_TRUE(store->goTo(GoToDestination::flagged));
     EXPECT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
     EXPECT_EQ(store->quickFilter(), QuickFilter::flagged);
-    EXPECT_TRUE(store->goTo(MailStore::GoToDestination::toReply));
+    EXPECT_TRUE(store->goTo(GoToDestination::toReply));
     EXPECT_EQ(store->selectedMailbox(), MailStore::toReply());
 
     store->toggleUnreadFilter();
@@ -136,6 +137,23 @@ TEST_F(MailStoreSelection, SidebarProfilesToggleTreatsAnythingButFalseAsOn) {
     ASSERT_TRUE(defaults->set("sidebarShowsProfiles", std::string("yes")));
     store->toggleSidebarProfiles();
     EXPECT_EQ(defaults->boolean("sidebarShowsProfiles"), false);
+}
+
+TEST(ReaderCommandNoticeTest, CommandsTravelAsTheirExactText) {
+    std::vector<std::optional<ReaderCommand>> received;
+    const auto token = ReaderCommandNotice::observe(
+        [&](const ReaderCommandNotice::UserInfo& info) { received.push_back(ReaderCommandNotice::command(info)); });
+    MailStore::postReaderCommand(ReaderCommand::expandAll);
+    ReaderCommandNotice::stopObserving(token);
+    MailStore::postReaderCommand(ReaderCommand::collapseAll);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], ReaderCommand::expandAll);
+
+    using Info = ReaderCommandNotice::UserInfo;
+    EXPECT_FALSE(ReaderCommandNotice::command(Info{{"command", std::string("ExpandAll")}}));
+    EXPECT_FALSE(ReaderCommandNotice::command(Info{{"command", std::int64_t{2}}}));
+    EXPECT_FALSE(ReaderCommandNotice::command(Info{}));
+    EXPECT_EQ(ReaderCommandNotice::command(Info{{"command", std::string("toggleQuoted")}}), ReaderCommand::toggleQuoted);
 }
 
 }  // namespace
