@@ -12,6 +12,7 @@ WidgetTile {
             Layout.fillWidth: true
             Layout.bottomMargin: 6
             Text {
+                Layout.alignment: Qt.AlignBaseline
                 text: tile.widget.title
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
@@ -20,6 +21,7 @@ WidgetTile {
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "inboxUnread"
+                Layout.alignment: Qt.AlignBaseline
                 text: tile.widget.unreadText
                 font.pixelSize: 11
                 color: tile.board.softTextColor
@@ -68,7 +70,7 @@ WidgetTile {
                         color: model.dotColor
                         x: 0
                         // On the sender's baseline.
-                        y: lines.y + sender.baselineOffset - height
+                        y: lines.y + sender.y + sender.baselineOffset - height
                     }
                     Column {
                         id: lines
@@ -84,6 +86,7 @@ WidgetTile {
                                 id: sender
                                 objectName: "rowSender"
                                 Layout.fillWidth: true
+                                Layout.alignment: Qt.AlignBaseline
                                 text: model.sender
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
@@ -94,6 +97,7 @@ WidgetTile {
                             }
                             Text {
                                 objectName: "rowDate"
+                                Layout.alignment: Qt.AlignBaseline
                                 text: model.dateText
                                 font.pixelSize: 11  // 10.5 rounded: pixel sizes are whole
                                 color: tile.board.softTextColor

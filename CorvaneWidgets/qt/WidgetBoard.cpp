@@ -26,6 +26,8 @@ WidgetBoard::WidgetBoard(SnapshotProvider provider, WidgetWording wording, URLOp
       unread_(new UnreadWidgetModel(WidgetFamily::small, this)),
       inbox_(new InboxWidgetModel(WidgetFamily::large, this)),
       accounts_(new AccountsWidgetModel(WidgetFamily::small, this)) {
+    nextTimeline_.setParent(this);
+    nextTimeline_.setObjectName(QStringLiteral("nextTimeline"));
     nextTimeline_.setSingleShot(true);
     connect(&nextTimeline_, &QTimer::timeout, this, &WidgetBoard::reload);
     if (provider_.container()) {

@@ -55,7 +55,7 @@ using Texts = std::vector<std::string>;
 
 TEST(WidgetsProgram, ShowsTheSnapshotFileAndFollowsTheAppsRewrites) {
     ViewTestSession session(options(ViewTestSession::Display::xvfb, "follows-rewrites"));
-    ASSERT_TRUE(WidgetSnapshotFile::write(snapshot(1234, {item("Ann Example", "Budget"), item("Bob", std::nullopt)}),
+    ASSERT_TRUE(WidgetSnapshotFile::write(snapshot(1234, {item("Ann Example", "Budget <img src=\"x.png\">"), item("<b>Bob</b>", std::nullopt)}),
                                           shared(session)));
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
@@ -63,8 +63,13 @@ TEST(WidgetsProgram, ShowsTheSnapshotFileAndFollowsTheAppsRewrites) {
     ASSERT_TRUE(session.waitUntil([&] { return texts(session, "unreadCount") == Texts{"1,234"}; }))
         << session.logFile();
     EXPECT_EQ(texts(session, "inboxUnread"), Texts{"1,234 unread"});
-    EXPECT_EQ(texts(session, "rowSender"), (Texts{"Ann Example", "Bob"}));
-    EXPECT_EQ(texts(session, "rowSubject"), Texts{"Budget"});  // Bob's row has no second line
+    EXPECT_EQ(texts(session, "rowSender"), (Texts{"Ann Example", "<b>Bob</b>"}));
+    EXPECT_EQ(texts(session, "rowSubject"), Texts{"Budget <img src=\"x.png\">"});  // Bob's row has no second line
+    // Senders, subjects and names come from mail: shown as written, never read as markup (an
+    // image tag would otherwise be fetched).
+    for (const char* name : {"rowSender", "rowSubject", "accountName"}) {
+        for (const ViewItem& shown : session.itemsNamed(name)) EXPECT_EQ(shown.textFormat, 0) << name;
+    }
     EXPECT_EQ(texts(session, "accountName"), (Texts{"Personal", "Work"}));
     EXPECT_EQ(texts(session, "accountCount"), (Texts{"1,234", "0"}));
     EXPECT_EQ(session.itemsNamed("accountDot").size(), 2u);
