@@ -18,7 +18,7 @@ fs::path defaultConfigHome() {
     return {};
 }
 
-// The Desktop Entry spec's string-value escapes.
+// The string-value escapes of desktop entry files.
 std::string escapeValue(std::string_view text) {
     std::string out;
     for (const char c : text) {

@@ -1,9 +1,8 @@
 #pragma once
 // The item store under Keychain: generic secret items named by service and account, in one of two
 // places. The protected place carries the signing team's access group and is shared by the app
-// and the helper; the login place has no group (items older writers or other tools left). Every
-// call runs on the keychain's worker thread only, so implementations need no lock of their own
-// for that reason alone.
+// and the helper; the login place has no group (items older writers or other tools left). Keychain
+// makes every call from its one worker thread, one at a time.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -84,8 +84,10 @@ TEST_F(SecretServiceKeychain, StoresReadsUpdatesAndDeletes) {
 // An item another program left without the group moves into it on the first read, and only that
 // item goes: the login place's deletion must not take the grouped item the service also matches.
 TEST_F(SecretServiceKeychain, LoginItemMovesIntoTheGroup) {
-    ASSERT_TRUE(service.create({{"service", "app.tandrel.corvane"}, {"account", key}}, "left by another tool",
-                               "old secret"));
+    // Left by secret-tool, as a user or an older build would: its own schema, no group.
+    const std::string store = "printf 'old secret' | secret-tool store --label='left by secret-tool' "
+                              "service app.tandrel.corvane account " + key;
+    ASSERT_EQ(std::system(store.c_str()), 0);
     Keychain keychain(makeSecretServiceKeychainBackend());
     EXPECT_EQ(readKey(keychain, key), Keychain::ReadResult(Keychain::Found{"old secret"}));
     auto items = itemsOf(service, key);
