@@ -34,7 +34,12 @@ ApplicationWindow {
             Layout.columnSpan: 2
             Layout.fillWidth: true
             Layout.fillHeight: true
-            TextArea { objectName: "bodyField"; text: window.draft.body || ""; wrapMode: TextEdit.Wrap }
+            background: Rectangle { color: palette.base; border.color: palette.mid }
+            TextArea {
+                objectName: "bodyField"
+                text: window.draft.body || ""
+                wrapMode: TextEdit.Wrap
+            }
         }
     }
 }
