@@ -55,6 +55,11 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
 MailStore::~MailStore() {
     for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &syncWaiter_})
         if (*task) (**task)->cancel();
+    // Connections end with the store; nothing waits for them.
+    for (const auto& [ref, watcher] : watchers_) watcher->stop();
+    std::vector<Uuid> ids;
+    for (const auto& [id, session] : sessions_) ids.push_back(id);
+    for (const auto& id : ids) dropSession(id);
 }
 
 std::shared_ptr<MailStore> MailStore::create(MailStoreEnvironment environment) {
@@ -148,6 +153,16 @@ void MailStore::setErrorMessage(std::optional<std::string> text) {
 void MailStore::setPermanentDeleteRequest(std::optional<PermanentDeleteRequest> request) {
     permanentDeleteRequest_ = std::move(request);
     notify(StoreGroup::requests);
+}
+
+void MailStore::changeRequests(const std::function<void(StoreRequests&)>& change) {
+    change(requests_);
+    notify(StoreGroup::requests);
+}
+
+void MailStore::changeBooks(const std::function<void(StoreBooks&)>& change) {
+    change(books_);
+    notify(StoreGroup::books);
 }
 
 void MailStore::setMessages(std::vector<MessageSummary> messages) {

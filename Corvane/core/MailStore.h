@@ -46,6 +46,8 @@
 #include "core/PasswordState.h"
 #include "core/PermanentDeleteRequest.h"
 #include "core/SearchProfile.h"
+#include "core/StoreBooks.h"
+#include "core/StoreRequests.h"
 #include "core/StoreTask.h"
 #include "core/SyncHookup.h"
 #include "core/SyncState.h"
@@ -65,7 +67,7 @@ struct ParsedMessage;
 
 // The groups of published properties; each has its own change signal.
 enum class StoreGroup : std::uint8_t {
-    accounts,     // accounts, showAccountSetup, editingAccount
+    accounts,     // accounts
     mailboxes,    // mailboxes (and so totalUnread)
     selection,    // selectedMailbox, selectedMessageID
     messages,     // messages, serverResults, inboxLists
@@ -76,7 +78,8 @@ enum class StoreGroup : std::uint8_t {
     passwords,    // passwordStates
     settings,     // conversationView, quickFilter, vips, splitInbox, inboxTab, bubbleConversation, undoSeconds
     snoozes,      // snoozes
-    requests,     // permanentDeleteRequest
+    requests,     // permanentDeleteRequest and the interface requests
+    books,        // the triage and list books
     count
 };
 
@@ -119,7 +122,12 @@ public:
     bool isSyncing() const { return isSyncing_; }
     const std::optional<std::string>& errorMessage() const { return errorMessage_; }
     const std::optional<PermanentDeleteRequest>& permanentDeleteRequest() const { return permanentDeleteRequest_; }
-    bool showAccountSetup() const { return showAccountSetup_; }
+    bool showAccountSetup() const { return requests_.showAccountSetup; }
+    const StoreRequests& requests() const { return requests_; }
+    const StoreBooks& books() const { return books_; }
+    // Changes the interface requests or the books in place; observers hear of it once.
+    void changeRequests(const std::function<void(StoreRequests&)>& change);
+    void changeBooks(const std::function<void(StoreBooks&)>& change);
     const std::set<Uuid>& idleAccounts() const { return idleAccounts_; }
     const std::map<Uuid, PasswordState>& passwordStates() const { return passwordStates_; }
     const std::map<Uuid, SnoozeBook>& snoozes() const { return snoozes_; }
@@ -246,7 +254,8 @@ public:
 
     // --- Permanent delete -------------------------------------------------------------------
     void trashSelected();
-    void confirmPermanentDelete(const PermanentDeleteRequest& request, bool wholeConversation);
+    // Takes the request by value: callers pass the published one, which this clears first.
+    void confirmPermanentDelete(PermanentDeleteRequest request, bool wholeConversation);
     static std::string markedDeletedNote(std::size_t count, const std::string& mailbox);
 
     // --- Snoozes ----------------------------------------------------------------------------
@@ -342,7 +351,8 @@ private:
     bool isSyncing_ = false;
     std::optional<std::string> errorMessage_;
     std::optional<PermanentDeleteRequest> permanentDeleteRequest_;
-    bool showAccountSetup_ = false;
+    StoreRequests requests_;
+    StoreBooks books_;
     std::set<Uuid> idleAccounts_;
     std::map<Uuid, PasswordState> passwordStates_;
     std::map<Uuid, SnoozeBook> snoozes_;

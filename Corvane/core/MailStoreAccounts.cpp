@@ -176,10 +176,7 @@ void MailStore::removeAccount(const MailAccount& account) {
         else
             setSelectedMailbox(MailboxRef{accounts_.front().id, inboxPath(accounts_.front().id)});
     }
-    if (accounts_.empty()) {
-        showAccountSetup_ = true;
-        notify(StoreGroup::accounts);
-    }
+    if (accounts_.empty()) changeRequests([](StoreRequests& requests) { requests.showAccountSetup = true; });
 }
 
 std::shared_ptr<StoreSession> MailStore::session(const Uuid& account) {

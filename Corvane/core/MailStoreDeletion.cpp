@@ -41,7 +41,7 @@ void MailStore::trashSelected() {
         trash ? PermanentDeleteRequest::Reason::alreadyInTrash : PermanentDeleteRequest::Reason::noTrashMailbox});
 }
 
-void MailStore::confirmPermanentDelete(const PermanentDeleteRequest& request, bool wholeConversation) {
+void MailStore::confirmPermanentDelete(PermanentDeleteRequest request, bool wholeConversation) {
     setPermanentDeleteRequest(std::nullopt);
     const auto mailbox = ref(request.message);
     if (!mailbox || *mailbox != request.ref) return;

@@ -33,6 +33,7 @@ struct MailStoreEnvironment {
     // thread, until the returned token is released.
     using SleepObserver = std::function<std::shared_ptr<void>(std::function<void(bool goingToSleep)>)>;
 
+    // The Qt app gives a PostingExecutor that queues work on its event loop.
     asio::any_io_executor main;
     asio::any_io_executor background;
     std::shared_ptr<Clock> clock;

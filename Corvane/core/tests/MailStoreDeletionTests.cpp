@@ -38,8 +38,8 @@ TEST_F(MailStoreDeletion, DeletingInTrashAsksFirstAndRemovesOnConfirmation) {
     EXPECT_EQ(store->permanentDeleteRequest()->reason, PermanentDeleteRequest::Reason::alreadyInTrash);
     EXPECT_EQ(store->messages().size(), 3u);
 
-    const auto request = *store->permanentDeleteRequest();
-    store->confirmPermanentDelete(request, false);
+    // The view hands over the published request itself, which confirming clears first.
+    store->confirmPermanentDelete(*store->permanentDeleteRequest(), false);
     EXPECT_FALSE(store->permanentDeleteRequest());
     EXPECT_EQ(store->messages().size(), 2u);
     settle();

@@ -76,6 +76,8 @@ using MailStoreStartup = StoreHarness;
 
 TEST_F(MailStoreStartup, WithoutAnAccountFileTheStoreStartsEmpty) {
     start();
+    EXPECT_EQ(store->books().templates.size(), 3u);
+    EXPECT_EQ(store->books().outbox, Outbox{});
     EXPECT_TRUE(store->accounts().empty());
     EXPECT_TRUE(store->mailboxes().empty());
     EXPECT_FALSE(store->selectedMailbox());

@@ -210,6 +210,7 @@ inline MessageSummary message(std::uint32_t uid, std::string mailbox, std::optio
     summary.accountID = account;
     summary.flags = std::move(flags);
     summary.subject = std::move(subject);
+    summary.from = {MailAddress(std::string_view("Sender With A Long Name"), "sender@example.test")};
     summary.messageID = "<m" + std::to_string(uid) + "@example.test>";
     summary.date = VirtualClock::defaultStart() - std::chrono::hours(uid);
     return summary;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "MIME/OutgoingMessage.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
@@ -35,6 +36,42 @@ struct ServerSession {
     T run(asio::awaitable<T> operation) {
         return runToEnd(context, std::move(operation));
     }
+};
+
+// A server that marks no folder with a special use: the store must manage without Trash or Drafts.
+class HidingSpecialUse final : public StoreSession {
+public:
+    explicit HidingSpecialUse(std::shared_ptr<StoreSession> inner) : inner_(std::move(inner)) {}
+    asio::awaitable<void> disconnect() override { return inner_->disconnect(); }
+    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override {
+        auto listing = inner_->mailboxes(std::move(previous));
+        auto listed = co_await std::move(listing);
+        if (listed)
+            for (auto& mailbox : *listed) mailbox.specialUse.reset();
+        co_return listed;
+    }
+    Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) override {
+        return inner_->syncMailbox(std::move(mailbox), std::move(cached));
+    }
+    Task<MailboxStatusInfo> status(std::string mailbox) override { return inner_->status(std::move(mailbox)); }
+    Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override {
+        return inner_->fetchBody(uid, std::move(mailbox));
+    }
+    Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->storeFlags(std::move(flag), on, std::move(uids), std::move(mailbox));
+    }
+    Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->deleteMessages(std::move(uids), std::move(mailbox));
+    }
+    Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
+        return inner_->deleteMessagesWithID(std::move(messageID), std::move(mailbox));
+    }
+    Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID, std::string mailbox) override {
+        return inner_->replaceDraft(std::move(raw), std::move(messageID), std::move(mailbox));
+    }
+
+private:
+    std::shared_ptr<StoreSession> inner_;
 };
 
 class MailStoreServer : public ::testing::Test {
@@ -66,8 +103,15 @@ protected:
         options.watchSleep = false;
         auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
         env.sync = std::make_shared<DirectSyncHookup>();
+        auto make = env.makeSession;
+        env.makeSession = [this, make](const MailAccount& account, CredentialProvider credentials) {
+            auto session = make(account, std::move(credentials));
+            if (hideSpecialUse.contains(account.id)) return std::shared_ptr<StoreSession>(std::make_shared<HidingSpecialUse>(session));
+            return session;
+        };
         store = MailStore::create(std::move(env));
     }
+    std::set<Uuid> hideSpecialUse;
 
     // Runs the loop until `done` holds (at most `limit`).
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
@@ -105,17 +149,21 @@ protected:
 
 TEST_F(MailStoreServer, TwoAccountsFillTheUnifiedInboxAndNewMailArrivesThroughIdle) {
     const auto alice = harnessAccount("alice");
-    const auto bob = harnessAccount("bob", true);
+    const auto bob = harnessAccount("bob", true);  // no IDLE, no UIDPLUS, and no special-use marks
+    hideSpecialUse.insert(bob.id);
     const std::string known = uniqueName("Known");
-    append("bob", "INBOX", known, "<" + Uuid::random().string() + "@corvane.test>");
+    const std::string knownID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("bob", "INBOX", known, knownID);
     startWith({{alice, harness().user("alice").password}, {bob, harness().user("bob").password}});
 
     ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef::allInboxes(); }));
     store->checkForNewMail();  // folder lists too
     ASSERT_TRUE(runUntil([&] { return listed(known).has_value(); })) << "bob's inbox reached the unified inbox";
     ASSERT_TRUE(runUntil([&] {
-        return store->specialMailbox(SpecialUse::drafts, alice.id) && store->specialMailbox(SpecialUse::trash, bob.id);
+        return store->specialMailbox(SpecialUse::drafts, alice.id) && store->mailboxes().at(bob.id).size() > 1;
     }));
+    EXPECT_FALSE(store->specialMailbox(SpecialUse::trash, bob.id));
+    EXPECT_EQ(store->inboxPath(bob.id), "INBOX");
     ASSERT_TRUE(runUntil([&] { return store->idleAccounts().contains(alice.id); })) << "alice's inbox idles";
     EXPECT_FALSE(store->idleAccounts().contains(bob.id)) << "bob's server hides IDLE";
 
@@ -128,6 +176,20 @@ TEST_F(MailStoreServer, TwoAccountsFillTheUnifiedInboxAndNewMailArrivesThroughId
     ASSERT_TRUE(carol.run(carol.session->send(outgoing, std::nullopt, std::nullopt)));
     ASSERT_TRUE(runUntil([&] { return listed(subject).has_value(); }, std::chrono::seconds(60)));
     EXPECT_EQ(listed(subject)->accountID, alice.id);
+
+    // Without a Trash, deleting asks first and then deletes for good; this server can only mark.
+    store->setSelectedMessageID(listed(known)->id());
+    store->trashSelected();
+    ASSERT_TRUE(store->permanentDeleteRequest());
+    EXPECT_EQ(store->permanentDeleteRequest()->reason, PermanentDeleteRequest::Reason::noTrashMailbox);
+    store->confirmPermanentDelete(*store->permanentDeleteRequest(), false);
+    EXPECT_FALSE(listed(known));
+    ASSERT_TRUE(runUntil([&] { return store->errorMessage().has_value(); }));
+    EXPECT_EQ(store->errorMessage(), MailStore::markedDeletedNote(1, "INBOX"));
+    ServerSession check("bob");
+    auto found = check.run(check.session->uids({knownID}, "INBOX"));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->empty()) << "marked \\Deleted, so no longer found";
 }
 
 TEST_F(MailStoreServer, OpeningMarksReadRefusedFlagsRollBackAndDeletesAndDraftsReachTheServer) {
