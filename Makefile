@@ -4,7 +4,7 @@ PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run install links test bench clean
 
 all: build
 
@@ -19,6 +19,19 @@ build: configure
 
 run: build
 	@$(BUILD_DIR)/Corvane/corvane
+
+# Installs the app, the MCP bridge and the desktop entry that makes Corvane the handler of
+# mailto: and corvane: links (PREFIX defaults to /usr/local).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@-update-desktop-database $(PREFIX)/share/applications 2>/dev/null || true
+
+# Makes this build tree's program the handler of mailto: and corvane: links for the current user.
+links: build
+	@mkdir -p $${XDG_DATA_HOME:-$$HOME/.local/share}/applications
+	@cp $(BUILD_DIR)/Corvane/app.tandrel.corvane.desktop $${XDG_DATA_HOME:-$$HOME/.local/share}/applications/
+	@xdg-mime default app.tandrel.corvane.desktop x-scheme-handler/mailto x-scheme-handler/corvane
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) $(CTEST_ARGS)

@@ -1,15 +1,14 @@
-// Corvane's main executable. The windowed app is not built yet; for now this checks that the
-// mail library links and its services start, and says so.
-#include <cstdio>
+// Corvane's entry point: the app's one-time start-up, then the Qt application with its windows.
+#include "qt/AppShell.h"
 
-#include "Platform/Logger.h"
-#include "Support/Uuid.h"
+#ifdef CORVANE_VIEWTEST
+#include "ViewProbe.h"
+#endif
 
-int main() {
-    corvane::Logger log("app");
-    log.info("smoke run started");
-    std::printf("Corvane %s: the mail library is built and linked (the windowed app is not built yet).\n",
-                CORVANE_VERSION);
-    std::printf("A fresh identifier from the library: %s\n", corvane::Uuid::random().string().c_str());
-    return 0;
+int main(int argc, char** argv) {
+#ifdef CORVANE_VIEWTEST
+    return corvane::AppShell::run(argc, argv, [] { corvane::viewtest::ViewProbe::startIfRequested(); });
+#else
+    return corvane::AppShell::run(argc, argv);
+#endif
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The process's one store, built the first time a window needs it, with everything it runs
+// through: the Qt main loop as its main executor, a background pool for the message stores, the
+// system clock, the shared settings, the keyring and the desktop hook-up.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QObject;
+
+namespace corvane {
+
+class DefaultsDomain;
+class MailStore;
+class StoreObject;
+
+class AppStore {
+public:
+    struct Options {
+        std::shared_ptr<DefaultsDomain> defaults;
+        // The unread count for the panel icon, or none.
+        std::function<void(std::optional<std::string>)> onBadge;
+        std::function<bool()> noticesServed;
+    };
+
+    // `receiver` lives on the Qt main thread for as long as the store.
+    AppStore(QObject* receiver, Options options);
+    ~AppStore();
+
+    bool exists() const { return static_cast<bool>(object_); }
+    // Builds the store on first use.
+    StoreObject& object();
+    // Saves what the store holds before the app ends; `done` runs on the main loop.
+    void finishBeforeQuit(std::function<void()> done);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    Options options_;
+    std::unique_ptr<StoreObject> object_;
+};
+
+}  // namespace corvane

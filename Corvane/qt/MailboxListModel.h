@@ -1,0 +1,47 @@
+#pragma once
+// The sidebar: the unified inbox first, then each account (a heading row) with its mailboxes in
+// display order (roles first, then by path), indented by depth. Unread counts per row; the selected row marked.
+#include <optional>
+#include <vector>
+
+#include <QAbstractListModel>
+
+#include "Accounts/MailboxRef.h"
+
+namespace corvane {
+
+class MailStore;
+
+class MailboxListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { titleRole = Qt::UserRole + 1, unreadRole, depthRole, kindRole, selectedRole, selectableRole };
+    struct Row {
+        QString title;
+        qint64 unread = 0;
+        int depth = 0;
+        QString kind;  // "unified", "account" or "mailbox"
+        std::optional<MailboxRef> ref;  // none for account headings
+        bool selectable = true;
+    };
+
+    explicit MailboxListModel(MailStore& store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const std::vector<Row>& rows() const { return rows_; }
+    // Rebuilds the rows from the store's accounts and mailboxes.
+    void rebuild();
+    // Marks the selected row again (no rows change).
+    void selectionChanged();
+
+    static QString unifiedInboxTitle() { return QStringLiteral("All Inboxes"); }
+
+private:
+    MailStore& store_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace corvane

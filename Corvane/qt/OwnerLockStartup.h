@@ -1,0 +1,23 @@
+#pragma once
+// Taking the outbox at start: a short wait on the main thread, then, when the background helper
+// still holds the lock, a wait in the background that makes the lock the app's as soon as the
+// helper lets go. The lock is never released by the app; it ends with the process.
+#include <chrono>
+
+namespace corvane {
+
+class OwnerLock;
+
+struct OwnerLockStartup {
+    double firstTimeout = 5;           // seconds the start-up may block
+    double firstPollInterval = 0.1;
+    double backgroundTimeout = 3.1536e7;  // a year: in practice until the holder lets go
+    double backgroundPollInterval = 0.5;
+
+    enum class Outcome { acquired, waitingInBackground };
+
+    // `lock` must outlive the background wait (the app's lock lives for the process).
+    Outcome take(OwnerLock& lock) const;
+};
+
+}  // namespace corvane

@@ -1,0 +1,66 @@
+#pragma once
+// Where links from outside land: links and files handed to the app (at launch, by a second
+// launch, from the desktop) become requests to open the inbox, reveal a message or compose. They
+// may come before any window exists: requests wait in order until a window has registered the
+// action that performs them, and are always performed from the main loop, never inside open().
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "Support/Uuid.h"
+#include "Surfaces/MailtoRequest.h"
+
+namespace corvane {
+
+class CorvaneLink;
+
+class SystemRouter {
+public:
+    struct ShowInbox {
+        friend bool operator==(const ShowInbox&, const ShowInbox&) = default;
+    };
+    struct RevealMessage {
+        Uuid accountID;
+        std::string mailbox;
+        std::uint32_t uid = 0;
+        friend bool operator==(const RevealMessage&, const RevealMessage&) = default;
+    };
+    struct Compose {
+        MailtoRequest fields;
+        std::vector<std::string> files;  // local paths to attach
+        friend bool operator==(const Compose&, const Compose&) = default;
+    };
+    using Request = std::variant<ShowInbox, RevealMessage, Compose>;
+
+    using Post = std::function<void(std::function<void()>)>;
+    using Performer = std::function<void(const Request&)>;
+
+    // `post` runs a function later on the main loop.
+    explicit SystemRouter(Post post) : post_(std::move(post)) {}
+
+    // URLs in the order received: app links are submitted; `mailto:` links compose; file URLs
+    // are gathered into one new message after the others; anything else is ignored.
+    void open(const std::vector<std::string>& urls);
+    void submit(const CorvaneLink& link);
+
+    // A window hands over what performs requests; waiting ones go to it on the next turn.
+    void registerPerformer(Performer performer);
+    bool hasPerformer() const { return static_cast<bool>(performer_); }
+
+    std::size_t pendingCount() const { return pending_.size(); }
+
+private:
+    void enqueue(Request request);
+    void scheduleFlush();
+    void flush();
+
+    Post post_;
+    Performer performer_;
+    std::vector<Request> pending_;
+    bool flushScheduled_ = false;
+};
+
+}  // namespace corvane

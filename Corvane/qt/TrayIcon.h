@@ -1,0 +1,33 @@
+#pragma once
+// The panel icon: shown while the tray setting is on; its menu opens the main window, starts a
+// new message or quits, and its tooltip carries the unread count.
+#include <memory>
+
+#include <QObject>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace corvane {
+
+class AppWindows;
+
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    TrayIcon(AppWindows& windows, QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // Whether the desktop shows tray icons at all.
+    static bool available();
+    void setShown(bool shown);
+    void setUnreadCount(int unread);
+    // "Corvane", or "Corvane — 3 unread" with unread mail.
+    static QString tooltip(int unread);
+
+private:
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+};
+
+}  // namespace corvane

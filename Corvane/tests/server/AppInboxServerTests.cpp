@@ -1,0 +1,136 @@
+// The real app against the harness's Dovecot and Postfix, as a person sees it: one account whose
+// password waits in a private gnome-keyring, the inbox from the server, a message sent through
+// Postfix appearing without a click, and opening it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Accounts/AccountStore.h"
+#include "Accounts/MailAccount.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using viewtest::ViewTestSession;
+using fixtures::MailServerEnv;
+
+const char* kUser = "carol";
+
+// Sends a plain message from alice to the user through Postfix's submission port.
+void sendThroughPostfix(const MailServerEnv& env, const std::filesystem::path& folder, const std::string& subject,
+                        const std::string& body) {
+    const auto& from = env.user("alice");
+    const auto& to = env.user(kUser);
+    const auto file = folder / (Uuid::random().string() + ".eml");
+    std::ofstream(file) << "From: Alice <" << from.address << ">\r\nTo: " << to.address << "\r\nSubject: " << subject
+                        << "\r\nMessage-ID: <" << Uuid::random().string() << "@example.test>\r\n"
+                        << "Content-Type: text/plain; charset=utf-8\r\n\r\n" << body << "\r\n";
+    const std::string command = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'smtp://" + env.host() + ":" +
+                                std::to_string(env.submissionPort()) + "' --user '" + from.name + ":" + from.password +
+                                "' --mail-from '" + from.address + "' --mail-rcpt '" + to.address +
+                                "' --upload-file '" + file.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+}
+
+std::vector<std::string> texts(ViewTestSession& session, const std::string& objectName) {
+    std::vector<std::string> out;
+    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
+    return out;
+}
+
+bool shows(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    for (const auto& t : texts(session, objectName)) {
+        if (t == text) return true;
+    }
+    return false;
+}
+
+TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
+    const auto env = MailServerEnv::load();
+    const auto& user = env.user(kUser);
+    MailAccount account;
+    account.id = Uuid::random();
+    account.email = user.address;
+    account.username = user.name;
+    account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
+    account.smtp = ServerSettings{env.host(), env.smtpsPort(), ConnectionSecurity::tls};
+
+    ViewTestSession::Options o;
+    o.program = "/bin/sh";
+    // A private keyring on the session's bus holding the account's password, as a person's would.
+    o.arguments = {"-c",
+                   "eval \"$(printf %s \"$KEYRING_UNLOCK\" | gnome-keyring-daemon --unlock --components=secrets)\" "
+                   ">/dev/null && printf %s \"$ACCOUNT_PASSWORD\" | secret-tool store --label=Corvane "
+                   "service app.tandrel.corvane account \"$ACCOUNT_ID\" && unset ACCOUNT_PASSWORD && exec \"$0\"",
+                   CORVANE_APP_PROGRAM};
+    o.display = ViewTestSession::Display::xvfb;
+    o.environment = {{"LC_ALL", "en_US.UTF-8"},
+                     {"LANG", "en_US.UTF-8"},
+                     {"TZ", "UTC"},
+                     {"SSL_CERT_FILE", env.caFile()},
+                     {"KEYRING_UNLOCK", Uuid::random().string()},
+                     {"ACCOUNT_PASSWORD", user.password},
+                     {"ACCOUNT_ID", account.id.string()}};
+    o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "app" / "server-inbox";
+    ViewTestSession session(o);
+    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+
+    const auto waiting = "Waiting " + Uuid::random().string().substr(0, 8);
+    sendThroughPostfix(env, session.home(), waiting, "Already there when the app starts.");
+
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", waiting); }, std::chrono::seconds(60)))
+        << session.logFile();
+    EXPECT_TRUE(shows(session, "accountHeading", user.address));
+    EXPECT_TRUE(shows(session, "mailboxTitle", "Inbox"));
+    EXPECT_TRUE(shows(session, "mailboxTitle", "Sent"));
+    EXPECT_FALSE(session.grab("inbox").empty());
+
+    // Mail sent now arrives while the app is open, with no click.
+    const auto arriving = "Arriving " + Uuid::random().string().substr(0, 8);
+    sendThroughPostfix(env, session.home(), arriving, "Hello Carol, this came in while you watched.");
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", arriving); }, std::chrono::seconds(60)))
+        << session.logFile();
+    EXPECT_FALSE(session.grab("new-mail").empty());
+
+    // Opening it shows its text.
+    for (const auto& item : session.itemsNamed("rowSubject")) {
+        if (item.text == arriving) {
+            ASSERT_TRUE(session.click(item));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", arriving); }));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto body = texts(session, "readerBody");
+        return !body.empty() && body[0].find("this came in while you watched") != std::string::npos;
+    }));
+    EXPECT_FALSE(session.grab("opened").empty());
+
+    // The main menu's "Open in New Window" gives the message a window of its own.
+    int main = -1;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        if (w.value("visible", false) && w.value("title", "") == "Inbox — Corvane") main = w.value("index", -1);
+    }
+    ASSERT_GE(main, 0);
+    ASSERT_TRUE(session.key("Ctrl+O", main));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "messageSubject", arriving); })) << session.logFile();
+}
+
+}  // namespace
+}  // namespace corvane
