@@ -27,8 +27,6 @@ public:
     // Stops the runner's loop and lets the main context run out.
     void terminate();
 
-    const std::shared_ptr<HelperRunner>& runner() const { return runner_; }
-
 private:
     asio::io_context& context_;
     std::function<HelperServices()> makeServices_;

@@ -106,8 +106,6 @@ public:
     // A tapped notice: opens its link when that is a valid URL, else the app's inbox.
     void handleActivation(const std::optional<std::string>& link);
 
-    bool authorizationRequested() const { return authorizationRequested_; }
-
 private:
     asio::awaitable<void> runLoop();
     // The notice procedure of the reminders: asks the reminder decision of the account's

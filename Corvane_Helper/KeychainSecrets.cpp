@@ -9,38 +9,45 @@ namespace corvane {
 
 namespace {
 
-asio::awaitable<std::optional<std::string>> readSecret(std::shared_ptr<Keychain> keychain,
-                                                       std::string account) {
-    auto result = std::make_shared<std::optional<std::string>>();
+// Waits for one Keychain call, which answers on the keychain's worker; `call` starts it with the
+// callback that takes the answer.
+template <class Answer>
+asio::awaitable<Answer> awaitKeychain(std::function<void(std::function<void(Answer)>)> call) {
+    auto answer = std::make_shared<std::optional<Answer>>();
     auto waiting = awaitCallback(
-        [keychain, result, account = std::move(account)](std::move_only_function<void()> done) mutable {
+        [call = std::move(call), answer](std::move_only_function<void()> done) {
             auto shared = std::make_shared<std::move_only_function<void()>>(std::move(done));
-            keychain->password(std::move(account), [result, shared](Keychain::ReadResult read) {
-                if (auto* found = std::get_if<Keychain::Found>(&read)) *result = std::move(found->secret);
+            call([answer, shared](Answer value) {
+                answer->emplace(std::move(value));
                 (*shared)();
             });
         },
         [] {});
     co_await std::move(waiting);
-    co_return std::move(*result);
+    co_return std::move(**answer);
+}
+
+asio::awaitable<std::optional<std::string>> readSecret(std::shared_ptr<Keychain> keychain,
+                                                       std::string account) {
+    auto reading = awaitKeychain<Keychain::ReadResult>(
+        [keychain, account = std::move(account)](std::function<void(Keychain::ReadResult)> answer) {
+            keychain->password(account, std::move(answer));
+        });
+    Keychain::ReadResult read = co_await std::move(reading);
+    if (auto* found = std::get_if<Keychain::Found>(&read)) co_return std::move(found->secret);
+    co_return std::nullopt;
 }
 
 asio::awaitable<bool> writeSecret(std::shared_ptr<Keychain> keychain, std::string secret, std::string account,
                                   std::string email) {
-    auto stored = std::make_shared<bool>(false);
-    auto waiting = awaitCallback(
-        [keychain, stored, secret = std::move(secret), account = std::move(account),
-         email = std::move(email)](std::move_only_function<void()> done) mutable {
-            auto shared = std::make_shared<std::move_only_function<void()>>(std::move(done));
-            keychain->setPassword(std::move(secret), std::move(account), std::move(email),
-                                  [stored, shared](std::expected<void, Keychain::KeychainError> written) {
-                                      *stored = written.has_value();
-                                      (*shared)();
-                                  });
-        },
-        [] {});
-    co_await std::move(waiting);
-    co_return *stored;
+    using Written = std::expected<void, Keychain::KeychainError>;
+    auto writing = awaitKeychain<Written>(
+        [keychain, secret = std::move(secret), account = std::move(account),
+         email = std::move(email)](std::function<void(Written)> answer) {
+            keychain->setPassword(secret, account, email, std::move(answer));
+        });
+    const Written written = co_await std::move(writing);
+    co_return written.has_value();
 }
 
 }  // namespace

@@ -152,13 +152,14 @@ struct SecretService::Impl {
         service = nullptr;
     }
 
+    // `extra`: SECRET_SEARCH_UNLOCK to unlock the matches, with SECRET_SEARCH_LOAD_SECRETS to
+    // fetch their secrets too.
     std::expected<OwnedItems*, SecretServiceError> find(OwnedItems& out, const Attributes& match,
-                                                        bool loadSecrets) {
+                                                        int extra) {
         auto connected = connect();
         if (!connected) return std::unexpected(connected.error());
         OwnedTable table(tableOf(match));
-        int flags = SECRET_SEARCH_ALL;
-        if (loadSecrets) flags |= SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS;
+        const int flags = SECRET_SEARCH_ALL | extra;
         ErrorHolder error;
         GList* found = secret_service_search_sync(*connected, nullptr, table.get(),
                                                   static_cast<SecretSearchFlags>(flags), nullptr, error.out());
@@ -201,7 +202,8 @@ SecretService::~SecretService() = default;
 std::expected<std::vector<SecretService::Item>, SecretServiceError> SecretService::search(
     const Attributes& match, const Filter& filter, bool loadSecrets) {
     OwnedItems items;
-    if (auto found = impl_->find(items, match, loadSecrets); !found) return std::unexpected(found.error());
+    const int extra = loadSecrets ? SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS : SECRET_SEARCH_NONE;
+    if (auto found = impl_->find(items, match, extra); !found) return std::unexpected(found.error());
     std::vector<Item> result;
     for (GList* node = items.get(); node; node = node->next) {
         auto* item = static_cast<SecretItem*>(node->data);
@@ -231,7 +233,10 @@ std::expected<bool, SecretServiceError> SecretService::update(const Attributes& 
                                                               const std::string& label,
                                                               const std::string& secret) {
     OwnedItems items;
-    if (auto found = impl_->find(items, match, true); !found) return std::unexpected(found.error());
+    // Unlocked to be changed; the old secret is not needed.
+    if (auto found = impl_->find(items, match, SECRET_SEARCH_UNLOCK); !found) {
+        return std::unexpected(found.error());
+    }
     for (GList* node = items.get(); node; node = node->next) {
         auto* item = static_cast<SecretItem*>(node->data);
         if (filter && !filter(attributesOf(item))) continue;
@@ -286,7 +291,9 @@ std::expected<void, SecretServiceError> SecretService::create(const Attributes& 
 
 std::expected<std::size_t, SecretServiceError> SecretService::remove(const Attributes& match, const Filter& filter) {
     OwnedItems items;
-    if (auto found = impl_->find(items, match, false); !found) return std::unexpected(found.error());
+    if (auto found = impl_->find(items, match, SECRET_SEARCH_NONE); !found) {
+        return std::unexpected(found.error());
+    }
     std::size_t removed = 0;
     for (GList* node = items.get(); node; node = node->next) {
         auto* item = static_cast<SecretItem*>(node->data);

@@ -14,6 +14,14 @@ SecretService::Attributes matchOf(const KeychainQuery& query) {
     return match;
 }
 
+// What an item of the query's place carries: the match plus the kind of secret it holds.
+SecretService::Attributes storedAttributes(const KeychainQuery& query, const KeychainAttributes& attributes) {
+    auto stored = matchOf(query);
+    stored.emplace(SecretService::descriptionAttribute, attributes.description);
+    stored.emplace(SecretService::markerAttribute, attributes.generic);
+    return stored;
+}
+
 // The service matches by subset, so the login place has to leave out grouped items itself.
 SecretService::Filter filterOf(const KeychainQuery& query) {
     if (query.accessGroup) return {};
@@ -57,9 +65,7 @@ KeychainCopy SecretServiceKeychainBackend::copy(const KeychainQuery& query) {
 KeychainOutcome SecretServiceKeychainBackend::update(const KeychainQuery& query,
                                                      const KeychainAttributes& attributes,
                                                      const std::string& data) {
-    auto stored = matchOf(query);
-    stored.emplace(SecretService::descriptionAttribute, attributes.description);
-    stored.emplace(SecretService::markerAttribute, attributes.generic);
+    const auto stored = storedAttributes(query, attributes);
     const auto updated = service_->update(matchOf(query), filterOf(query), stored, attributes.label, data);
     if (!updated) return outcomeOf(updated.error());
     return {*updated ? KeychainStatus::success : KeychainStatus::itemNotFound, {}};
@@ -71,10 +77,7 @@ KeychainOutcome SecretServiceKeychainBackend::add(const KeychainQuery& query,
     const auto existing = find(query);
     if (existing.ok()) return {KeychainStatus::duplicateItem, {}};
     if (existing.status != KeychainStatus::itemNotFound) return existing;
-    auto stored = matchOf(query);
-    stored.emplace(SecretService::descriptionAttribute, attributes.description);
-    stored.emplace(SecretService::markerAttribute, attributes.generic);
-    const auto created = service_->create(stored, attributes.label, data);
+    const auto created = service_->create(storedAttributes(query, attributes), attributes.label, data);
     if (!created) return outcomeOf(created.error());
     return {};
 }
