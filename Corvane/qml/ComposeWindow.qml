@@ -22,11 +22,12 @@ ApplicationWindow {
         TextField { objectName: "bccField"; Layout.fillWidth: true; text: window.draft.bcc || "" }
         Label { text: "Subject:" }
         TextField { objectName: "subjectField"; Layout.fillWidth: true; text: window.draft.subject || "" }
-        Label { text: "Attachments:"; visible: (window.draft.files || []).length > 0 }
+        Label { text: "Attachments:"; visible: attachments.visible }
         Label {
+            id: attachments
             objectName: "attachmentsLabel"
-            visible: (window.draft.files || []).length > 0
-            text: (window.draft.files || []).join("\n")
+            visible: text.length > 0
+            text: window.draft.attachments
             Layout.fillWidth: true
             elide: Text.ElideMiddle
         }

@@ -54,14 +54,14 @@ ApplicationWindow {
                 delegate: ItemDelegate {
                     required property int index
                     required property string title
-                    required property int unread
                     required property int depth
                     required property string kind
                     required property bool selected
-                    required property bool selectable
+                    required property string unreadText
+                    required property bool dimmed
                     width: ListView.view.width
                     highlighted: selected
-                    enabled: kind === "account" || selectable
+                    enabled: !dimmed
                     leftPadding: 12 + depth * 14
                     onClicked: window.store.selectMailboxRow(index)
                     contentItem: RowLayout {
@@ -72,7 +72,7 @@ ApplicationWindow {
                             elide: Text.ElideRight
                             Layout.fillWidth: true
                         }
-                        Label { objectName: "mailboxUnread"; text: unread; visible: unread > 0 && kind !== "account" }
+                        Label { objectName: "mailboxUnread"; text: unreadText; visible: text.length > 0 }
                     }
                 }
             }
@@ -149,7 +149,7 @@ ApplicationWindow {
         onRejected: accountSetup.dismiss()
         ColumnLayout {
             TextField { objectName: "setupAddress"; text: accountSetup.pendingSetupAddress; placeholderText: "Email address"; Layout.preferredWidth: 320 }
-            Label { text: accountSetup.setupPresetID.length > 0 ? "Provider: " + accountSetup.setupPresetID : ""; visible: text.length > 0 }
+            Label { text: accountSetup.providerText; visible: text.length > 0 }
         }
     }
 }

@@ -74,9 +74,8 @@ ApplicationWindow {
                     Label { text: "Notifications"; Layout.fillWidth: true }
                     Label { text: "Banners for new mail and codes." }
                     Button {
-                        text: window.flow.notifications === "allowed" ? "Allowed"
-                              : window.flow.notifications === "denied" ? "Not Available" : "Allow"
-                        enabled: window.flow.notifications !== "allowed"
+                        text: window.flow.notificationsButtonTitle
+                        enabled: window.flow.canAskForNotifications
                         onClicked: window.flow.askForNotifications()
                     }
                 }

@@ -1,14 +1,17 @@
 #include "qt/AccountSetupRequest.h"
 
+#include "Support/Text.h"
+
 namespace corvane {
 
 QString AccountSetupRequest::trimmedBlanksAndTabs(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
-    return text.mid(begin, end - begin);
+    const auto utf8 = text.toStdString();
+    const auto trimmed = text::trimWhitespace(utf8);
+    return QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+}
+
+QString AccountSetupRequest::providerText() const {
+    return presetID_.isEmpty() ? QString() : QStringLiteral("Provider: ") + presetID_;
 }
 
 void AccountSetupRequest::setShowAccountSetup(bool show) {

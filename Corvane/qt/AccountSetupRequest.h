@@ -13,6 +13,8 @@ class AccountSetupRequest : public QObject {
     Q_PROPERTY(QString pendingSetupAddress READ pendingSetupAddress NOTIFY changed)
     Q_PROPERTY(QString setupPresetID READ setupPresetID NOTIFY changed)
     Q_PROPERTY(bool editingAccount READ editingAccount NOTIFY changed)
+    // "Provider: <preset>" under the address, empty without a preset.
+    Q_PROPERTY(QString providerText READ providerText NOTIFY changed)
 public:
     using QObject::QObject;
 
@@ -21,9 +23,10 @@ public:
     const QString& pendingSetupAddress() const { return address_; }
     const QString& setupPresetID() const { return presetID_; }
     bool editingAccount() const { return false; }
+    QString providerText() const;
 
-    // Trims blanks and tabs (not line breaks) from the address, keeps it and the preset (empty:
-    // none) and asks for the sheet.
+    // Trims blanks (any space separator, a no-break space too) and tabs, not line breaks, from
+    // the address, keeps it and the preset (empty: none) and asks for the sheet.
     void start(const QString& presetID, const QString& address);
     // The sheet was dismissed: nothing stays prefilled.
     Q_INVOKABLE void dismiss();

@@ -88,11 +88,16 @@ void reportFirstPaintedInbox(QQuickWindow* window, StoreObject& store, const QSt
     });
 }
 
-// A global menu service on the session bus means the desktop shows menus in its own bar.
-bool desktopHasMenuBar() {
+bool sessionServiceRunning(const QString& name) {
     auto bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("com.canonical.AppMenu.Registrar"));
+    return bus.isConnected() && bus.interface()->isServiceRegistered(name);
 }
+
+// A global menu service on the session bus means the desktop shows menus in its own bar.
+bool desktopHasMenuBar() { return sessionServiceRunning(QStringLiteral("com.canonical.AppMenu.Registrar")); }
+
+// Notices can be shown while a notification service answers on the session bus.
+bool noticesServed() { return sessionServiceRunning(QStringLiteral("org.freedesktop.Notifications")); }
 
 }  // namespace
 
@@ -125,11 +130,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                                   .onBadge = [&showUnread](std::optional<std::string> label) {
                                       showUnread(label ? std::atoi(label->c_str()) : 0);
                                   },
-                                  .noticesServed = [] {
-                                      auto bus = QDBusConnection::sessionBus();
-                                      return bus.isConnected() && bus.interface()->isServiceRegistered(
-                                                                      QStringLiteral("org.freedesktop.Notifications"));
-                                  }});
+                                  .noticesServed = noticesServed});
     CorvaneAppDelegate::Hooks hooks;
     hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
     hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
@@ -166,10 +167,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             return store.exists() ? store.object().accountAddresses() : QStringList();
         };
         services.requestNotifications = [] {
-            auto bus = QDBusConnection::sessionBus();
-            const bool served = bus.isConnected() &&
-                                bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications"));
-            return served ? QStringLiteral("allowed") : QStringLiteral("denied");
+            return noticesServed() ? QStringLiteral("allowed") : QStringLiteral("denied");
         };
         services.bringMainWindowForward = [&windows] {
             if (auto* main = windows.mainWindow(); main && main->isVisible()) {

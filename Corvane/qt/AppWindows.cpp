@@ -71,7 +71,10 @@ void AppWindows::openMain() {
 }
 
 void AppWindows::openCompose(const QVariantMap& draft) {
-    auto* window = create(QStringLiteral("ComposeWindow.qml"), {{"draft", draft}});
+    // The files to attach, one line each; empty when there are none.
+    auto fields = draft;
+    fields.insert(QStringLiteral("attachments"), draft.value(QStringLiteral("files")).toStringList().join(u'\n'));
+    auto* window = create(QStringLiteral("ComposeWindow.qml"), {{"draft", fields}});
     if (!window) return;
     connect(window, &QQuickWindow::visibleChanged, window, [window] {
         if (!window->isVisible()) window->deleteLater();

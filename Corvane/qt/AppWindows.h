@@ -29,7 +29,8 @@ public:
 
     // Shows the main window, building it when there is none, and brings it forward.
     Q_INVOKABLE void openMain();
-    // A compose window for `draft` (to, cc, bcc, subject, body, files); empty: a new message.
+    // A compose window for `draft` (to, cc, bcc, subject, body, files); empty: a new message. The
+    // window also gets the files as one text, "attachments".
     Q_INVOKABLE void openCompose(const QVariantMap& draft = {});
     // A message window for (accountID, mailbox, uid).
     Q_INVOKABLE void openMessage(const QVariantMap& route);

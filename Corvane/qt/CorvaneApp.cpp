@@ -21,7 +21,7 @@ void CorvaneApp::init(std::span<const std::string_view> arguments, const std::fi
     AIIntegrations::start(arguments, executable);
     AppDefaults::migrateLaunchDefaults(*defaults_);
     AppDefaults::registerPreferenceDefaults(*defaults_);
-    lockOutcome_ = lockStartup_.take(*ownerLock_);
+    lockOutcome_ = lockStartup_.take(ownerLock_);
     if (lockOutcome_ == OwnerLockStartup::Outcome::waitingInBackground) {
         Logger("app").info("the background helper holds the outbox; the app takes it when the helper is done");
     }

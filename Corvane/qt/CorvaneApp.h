@@ -34,7 +34,6 @@ public:
     void setMenuBarShown(bool shown);
 
     DefaultsDomain& defaults() { return *defaults_; }
-    const std::shared_ptr<DefaultsDomain>& sharedDefaults() const { return defaults_; }
 
 Q_SIGNALS:
     void menuBarShownChanged();

@@ -14,7 +14,8 @@ int MailboxListModel::rowCount(const QModelIndex& parent) const {
 
 QHash<int, QByteArray> MailboxListModel::roleNames() const {
     return {{titleRole, "title"},   {unreadRole, "unread"},     {depthRole, "depth"},
-            {kindRole, "kind"},     {selectedRole, "selected"}, {selectableRole, "selectable"}};
+            {kindRole, "kind"},     {selectedRole, "selected"}, {selectableRole, "selectable"},
+            {unreadTextRole, "unreadText"}, {dimmedRole, "dimmed"}};
 }
 
 QVariant MailboxListModel::data(const QModelIndex& index, int role) const {
@@ -27,6 +28,8 @@ QVariant MailboxListModel::data(const QModelIndex& index, int role) const {
     case kindRole: return row.kind;
     case selectedRole: return row.ref.has_value() && store_.selectedMailbox() == row.ref;
     case selectableRole: return row.selectable;
+    case unreadTextRole: return row.unread > 0 ? QString::number(row.unread) : QString();
+    case dimmedRole: return row.ref.has_value() && !row.selectable;
     default: return {};
     }
 }

@@ -15,7 +15,18 @@ class MailStore;
 class MailboxListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { titleRole = Qt::UserRole + 1, unreadRole, depthRole, kindRole, selectedRole, selectableRole };
+    // unreadText: the count as the row shows it, empty when there is nothing unread; dimmed: a
+    // mailbox that can't be opened (an account heading is never dimmed).
+    enum Role {
+        titleRole = Qt::UserRole + 1,
+        unreadRole,
+        depthRole,
+        kindRole,
+        selectedRole,
+        selectableRole,
+        unreadTextRole,
+        dimmedRole
+    };
     struct Row {
         QString title;
         qint64 unread = 0;

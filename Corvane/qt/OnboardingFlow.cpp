@@ -132,6 +132,12 @@ void OnboardingFlow::setUp() {
     services_.bringMainWindowForward();
 }
 
+QString OnboardingFlow::notificationsButtonTitle() const {
+    if (notifications_ == QStringLiteral("allowed")) return QStringLiteral("Allowed");
+    if (notifications_ == QStringLiteral("denied")) return QStringLiteral("Not Available");
+    return QStringLiteral("Allow");
+}
+
 void OnboardingFlow::askForNotifications() {
     notifications_ = services_.requestNotifications();
     Q_EMIT notificationsChanged();

@@ -27,6 +27,8 @@ class OnboardingFlow : public QObject {
     Q_PROPERTY(QStringList guidance READ guidance NOTIFY emailChanged)
     Q_PROPERTY(bool canSetUp READ canSetUp NOTIFY emailChanged)
     Q_PROPERTY(QString notifications READ notifications NOTIFY notificationsChanged)
+    Q_PROPERTY(QString notificationsButtonTitle READ notificationsButtonTitle NOTIFY notificationsChanged)
+    Q_PROPERTY(bool canAskForNotifications READ canAskForNotifications NOTIFY notificationsChanged)
     Q_PROPERTY(bool showCodes READ showCodes WRITE setShowCodes NOTIFY settingsChanged)
     Q_PROPERTY(QString writingHelpText READ writingHelpText NOTIFY settingsChanged)
 public:
@@ -63,6 +65,9 @@ public:
     bool canSetUp() const;
 
     const QString& notifications() const { return notifications_; }
+    // "Allow" until asked, then "Allowed" or "Not Available"; asking again only while not allowed.
+    QString notificationsButtonTitle() const;
+    bool canAskForNotifications() const { return notifications_ != QStringLiteral("allowed"); }
     bool showCodes() const;
     void setShowCodes(bool on);
     QString writingHelpText() const;

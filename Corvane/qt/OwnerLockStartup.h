@@ -3,6 +3,7 @@
 // still holds the lock, a wait in the background that makes the lock the app's as soon as the
 // helper lets go. The lock is never released by the app; it ends with the process.
 #include <chrono>
+#include <memory>
 
 namespace corvane {
 
@@ -16,7 +17,10 @@ struct OwnerLockStartup {
 
     enum class Outcome { acquired, waitingInBackground };
 
-    // `lock` must outlive the background wait (the app's lock lives for the process).
+    // The background wait keeps its own reference to `lock`, so the lock outlives the app's
+    // objects when the app ends while still waiting.
+    Outcome take(std::shared_ptr<OwnerLock> lock) const;
+    // `lock` must outlive the background wait.
     Outcome take(OwnerLock& lock) const;
 };
 

@@ -48,7 +48,6 @@ public:
 
     // A window hands over what performs requests; waiting ones go to it on the next turn.
     void registerPerformer(Performer performer);
-    bool hasPerformer() const { return static_cast<bool>(performer_); }
 
     std::size_t pendingCount() const { return pending_.size(); }
 

@@ -28,17 +28,17 @@ WidgetTile {
             }
         }
 
-        Item { Layout.fillHeight: true; visible: tile.widget.count === 0 }
+        Item { Layout.fillHeight: true; visible: tile.widget.showsEmptyText }
         Text {
             objectName: "inboxEmpty"
             Layout.fillWidth: true
-            visible: tile.widget.count === 0
+            visible: tile.widget.showsEmptyText
             text: tile.widget.emptyText
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 13
             color: tile.board.softTextColor
         }
-        Item { Layout.fillHeight: true; visible: tile.widget.count === 0 }
+        Item { Layout.fillHeight: true; visible: tile.widget.showsEmptyText }
 
         Repeater {
             model: tile.widget
@@ -118,6 +118,6 @@ WidgetTile {
                 }
             }
         }
-        Item { Layout.fillHeight: true; visible: tile.widget.count > 0 }
+        Item { Layout.fillHeight: true; visible: !tile.widget.showsEmptyText }
     }
 }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 WidgetTile {
     id: tile
     Accessible.role: Accessible.Button
-    Accessible.name: widget.showsNotice ? widget.noticeText : widget.accessibleLabel
+    Accessible.name: widget.accessibleLabel
 
     ColumnLayout {
         anchors.fill: parent
@@ -39,7 +39,7 @@ WidgetTile {
                     width: 8
                     height: 8
                     radius: 4
-                    color: model.filled ? model.dotColor : "transparent"
+                    color: model.fillColor
                     border.width: 1.5
                     border.color: model.dotColor
                 }

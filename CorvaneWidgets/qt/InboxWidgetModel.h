@@ -16,6 +16,8 @@ class InboxWidgetModel : public WidgetListModel {
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString unreadText READ unreadText NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // True while the widget has accounts but no message to list.
+    Q_PROPERTY(bool showsEmptyText READ showsEmptyText NOTIFY changed)
 public:
     InboxWidgetModel(WidgetFamily family, QObject* parent);
 
@@ -24,6 +26,7 @@ public:
     QString title() const;
     QString unreadText() const { return unreadText_; }
     QString emptyText() const { return emptyText_; }
+    bool showsEmptyText() const { return !emptyText_.isEmpty(); }
 
 private:
     QString unreadText_;

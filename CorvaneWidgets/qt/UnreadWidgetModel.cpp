@@ -8,7 +8,7 @@
 namespace corvane {
 
 UnreadWidgetModel::UnreadWidgetModel(WidgetFamily family, QObject* parent)
-    : WidgetListModel(family, {"dotColor", "filled"}, parent) {}
+    : WidgetListModel(family, {"dotColor", "filled", "fillColor"}, parent) {}
 
 QString UnreadWidgetModel::title() const { return QString::fromUtf8(UnreadContent::title.data()); }
 
@@ -16,10 +16,12 @@ void UnreadWidgetModel::update(const SnapshotEntry& entry, InkAppearance appeara
                                Date) {
     const UnreadContent content = UnreadContent::make(entry.snapshot, appearance, wording);
     countText_ = QString::fromStdString(content.count);
-    accessibleLabel_ = QString::fromStdString(content.accessibilityLabel);
+    accessibleLabel_ = content.showsNotice ? noticeText() : QString::fromStdString(content.accessibilityLabel);
     QVector<QVariantMap> rows;
-    for (const auto& dot : content.dots)
-        rows.push_back({{"dotColor", QColor::fromRgba(dot.color)}, {"filled", dot.filled}});
+    for (const auto& dot : content.dots) {
+        const QColor color = QColor::fromRgba(dot.color);
+        rows.push_back({{"dotColor", color}, {"filled", dot.filled}, {"fillColor", dot.filled ? color : QColor(Qt::transparent)}});
+    }
     replace(content.showsNotice, content.link, std::move(rows));
 }
 

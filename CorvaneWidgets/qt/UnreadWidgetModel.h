@@ -1,6 +1,7 @@
 #pragma once
-// The Unread widget for QML: the total and its spoken label as properties, the account dots as
-// rows ("dotColor", "filled").
+// The Unread widget for QML: the total and its spoken label (the notice while there are no
+// accounts) as properties, the account dots as rows ("dotColor", "filled", "fillColor": the dot's
+// colour when filled, else transparent).
 #include "qt/WidgetListModel.h"
 #include "MessageList/InkAppearance.h"
 #include "Support/Date.h"

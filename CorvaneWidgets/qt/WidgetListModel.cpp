@@ -27,15 +27,6 @@ QString WidgetListModel::noticeText() const {
     return QString::fromUtf8(NoAccountsNotice::text.data(), static_cast<qsizetype>(NoAccountsNotice::text.size()));
 }
 
-QString WidgetListModel::familyName() const {
-    switch (family_) {
-        case WidgetFamily::small: return QStringLiteral("small");
-        case WidgetFamily::medium: return QStringLiteral("medium");
-        case WidgetFamily::large: return QStringLiteral("large");
-    }
-    return {};
-}
-
 void WidgetListModel::replace(bool showsNotice, const std::string& link, QVector<QVariantMap> rows) {
     beginResetModel();
     showsNotice_ = showsNotice;

@@ -16,7 +16,6 @@ class WidgetListModel : public QAbstractListModel {
     Q_PROPERTY(bool showsNotice READ showsNotice NOTIFY changed)
     Q_PROPERTY(QString noticeText READ noticeText CONSTANT)
     Q_PROPERTY(QString link READ link NOTIFY changed)
-    Q_PROPERTY(QString family READ familyName CONSTANT)
     Q_PROPERTY(int widgetWidth READ widgetWidth CONSTANT)
     Q_PROPERTY(int widgetHeight READ widgetHeight CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
@@ -30,7 +29,6 @@ public:
     bool showsNotice() const { return showsNotice_; }
     QString noticeText() const;
     QString link() const { return link_; }
-    QString familyName() const;
     int widgetWidth() const { return widgetSize(family_).width; }
     int widgetHeight() const { return widgetSize(family_).height; }
     int count() const { return static_cast<int>(rows_.size()); }

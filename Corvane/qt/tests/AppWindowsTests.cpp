@@ -43,6 +43,13 @@ TEST(AppWindows, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
     // Each draft is a window of its own.
     windows.openCompose({{"to", "ann@example.com"}});
     EXPECT_EQ(windows.composeWindows().size(), 2);
+    EXPECT_FALSE(compose->findChild<QObject*>("attachmentsLabel")->property("visible").toBool());
+    windows.openCompose({{"files", QStringList{"/home/ann/a.pdf", "/home/ann/b.txt"}}});
+    ASSERT_EQ(windows.composeWindows().size(), 3);
+    auto* attachments = windows.composeWindows().back()->findChild<QObject*>("attachmentsLabel");
+    ASSERT_NE(attachments, nullptr);
+    EXPECT_TRUE(attachments->property("visible").toBool());
+    EXPECT_EQ(attachments->property("text").toString(), "/home/ann/a.pdf\n/home/ann/b.txt");
 
     // One window per message.
     const QVariantMap route{{"accountID", "A"}, {"mailbox", "INBOX"}, {"uid", 4}, {"subject", "Hi"}, {"text", "x"}};

@@ -68,10 +68,13 @@ TEST(OnboardingFlow, SetUpHandsTheTrimmedAddressAndPresetToANewAccountSheet) {
         bool handedOver;
         QString address;
         QString preset;
+        QString providerLine = {};
     };
     const Case cases[] = {
-        {" \tann@gmail.com \t", true, "ann@gmail.com", "gmail"},
+        {" \tann@gmail.com \t", true, "ann@gmail.com", "gmail", "Provider: gmail"},
         {"bo@example.org", true, "bo@example.org", ""},
+        {QString::fromUtf8("\u00A0dee@example.org\u3000"), true, "dee@example.org", ""},  // pasted no-break blanks
+        {"eve@example.org\n", false, "", ""},  // a line break isn't a blank
         {"not an address", false, "", ""},
         {"cy@outlook.com", false, "", ""},  // Microsoft sign-in isn't in this build
         {"", false, "", ""},
@@ -84,8 +87,29 @@ TEST(OnboardingFlow, SetUpHandsTheTrimmedAddressAndPresetToANewAccountSheet) {
         EXPECT_EQ(h.setup.showAccountSetup(), c.handedOver) << c.typed.toStdString();
         EXPECT_EQ(h.setup.pendingSetupAddress(), c.address);
         EXPECT_EQ(h.setup.setupPresetID(), c.preset) << c.typed.toStdString();
+        EXPECT_EQ(h.setup.providerText(), c.providerLine);
         EXPECT_FALSE(h.setup.editingAccount());
         EXPECT_EQ(h.broughtForward, c.handedOver ? 1 : 0);
+    }
+}
+
+TEST(OnboardingFlow, NotificationButtonFollowsTheAnswer) {
+    struct Case {
+        QString answer;
+        QString title;
+        bool canAskAgain;
+    };
+    const Case cases[] = {{"allowed", "Allowed", false}, {"denied", "Not Available", true}};
+    for (const auto& c : cases) {
+        Harness h;
+        EXPECT_EQ(h.flow.notificationsButtonTitle(), "Allow");
+        EXPECT_TRUE(h.flow.canAskForNotifications());
+        auto services = h.services();
+        services.requestNotifications = [&c] { return c.answer; };
+        OnboardingFlow flow(services);
+        flow.askForNotifications();
+        EXPECT_EQ(flow.notificationsButtonTitle(), c.title);
+        EXPECT_EQ(flow.canAskForNotifications(), c.canAskAgain) << c.answer.toStdString();
     }
 }
 

@@ -39,5 +39,20 @@ TEST(OwnerLockStartup, WaitsInTheBackgroundWhileTheHelperHoldsItAndTakesItWhenRe
     EXPECT_TRUE(app->isHeld());
 }
 
+TEST(OwnerLockStartup, TheBackgroundWaitOutlivesTheAppsReference) {
+    LockFolder temp;
+    auto helper = std::make_unique<OwnerLock>(temp.file);
+    ASSERT_TRUE(helper->tryLock());
+    auto app = std::make_shared<OwnerLock>(temp.file);
+    std::weak_ptr<OwnerLock> waiting = app;
+    EXPECT_EQ(quick.take(app), OwnerLockStartup::Outcome::waitingInBackground);
+    app.reset();  // the app ends while the helper still holds the outbox
+    EXPECT_FALSE(waiting.expired());
+    // Once the helper lets go the wait takes the lock and ends, dropping the last reference.
+    helper.reset();
+    for (int i = 0; i < 2000 && !waiting.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(waiting.expired());
+}
+
 }  // namespace
 }  // namespace corvane

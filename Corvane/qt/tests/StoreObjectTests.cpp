@@ -92,6 +92,33 @@ TEST_F(StoreObjectTest, SidebarListsTheUnifiedInboxThenEachAccountsMailboxesWith
     EXPECT_EQ(sidebar(object).back(), (SidebarRow{"Inbox", 10, 1, "mailbox"}));
 }
 
+TEST_F(StoreObjectTest, SidebarRowsSayWhichCountShowsAndWhichRowsAreDimmed) {
+    writeAccounts({work});
+    writeCachedMailboxes(work.id, {folder("INBOX", SpecialUse::inbox, 1234), folder("Lists", std::nullopt, 0, 0, {"\\Noselect"}),
+                                   folder("Lists/Dev", std::nullopt, 0)});
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &start()));
+    auto& model = object.mailboxModel();
+    struct Shown {
+        std::string title;
+        std::string unreadText;
+        bool dimmed;
+        bool operator==(const Shown&) const = default;
+    };
+    std::vector<Shown> shown;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const auto index = model.index(i);
+        shown.push_back({model.data(index, MailboxListModel::titleRole).toString().toStdString(),
+                         model.data(index, MailboxListModel::unreadTextRole).toString().toStdString(),
+                         model.data(index, MailboxListModel::dimmedRole).toBool()});
+    }
+    const std::vector<Shown> expected{
+        {"All Inboxes", "1234", false}, {"work@example.test", "", false}, {"Inbox", "1234", false},
+        {"Lists", "", true},             {"Dev", "", false},
+    };
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(model.roleNames().value(MailboxListModel::dimmedRole), "dimmed");
+}
+
 TEST_F(StoreObjectTest, MessageRowsFollowTheListAndSelectingOneOpensItsText) {
     writeAccounts({work});
     givePassword(work);

@@ -15,6 +15,7 @@
 #include "Support/Uuid.h"
 #include "Surfaces/WidgetSnapshotFile.h"
 #include "core/WidgetColors.h"
+#include "qt/InboxWidgetModel.h"
 #include "qt/UnreadWidgetModel.h"
 #include "qt/WidgetBoard.h"
 
@@ -98,6 +99,27 @@ TEST_F(WidgetBoardTest, FollowsTheDesktopPaletteBetweenLightAndDark) {
     EXPECT_EQ(board.paperColor().rgba(), 0xFF1E1E1Eu);
     EXPECT_EQ(board.softTextColor().rgba(), WidgetColors::softText(InkAppearance::dark));
     EXPECT_EQ(dotColor(), WidgetColors::accountColor(0, InkAppearance::dark));
+}
+
+TEST_F(WidgetBoardTest, WhatTheViewsShowComesReadyFromTheModels) {
+    ASSERT_TRUE(WidgetSnapshotFile::write(
+        WidgetSnapshot(now_, 2, {{Uuid::random(), "Personal", 0, 2}, {Uuid::random(), "Work", 1, 0}}, {}, false),
+        container_));
+    WidgetBoard board(provider(), WidgetWording("en_GB", "UTC"), opener_);
+    auto* unread = qobject_cast<UnreadWidgetModel*>(board.unread());
+    auto* inbox = qobject_cast<InboxWidgetModel*>(board.inbox());
+    const auto fill = [&](int row) { return unread->data(unread->index(row), Qt::UserRole + 2).value<QColor>(); };
+    EXPECT_EQ(unread->roleNames().value(Qt::UserRole + 2), "fillColor");
+    EXPECT_EQ(fill(0).rgba(), unread->data(unread->index(0), Qt::UserRole).value<QColor>().rgba());
+    EXPECT_EQ(fill(1).alpha(), 0);  // a ring only
+    EXPECT_EQ(unread->accessibleLabel(), "2 unread");
+    EXPECT_TRUE(inbox->showsEmptyText());
+
+    // Without accounts every widget shows the notice, and the Unread widget says it aloud.
+    ASSERT_TRUE(WidgetSnapshotFile::write(WidgetSnapshot(now_, 5, {}, {}, false), container_));
+    board.reload();
+    EXPECT_EQ(unread->accessibleLabel(), "Add an account in Corvane.");
+    EXPECT_FALSE(inbox->showsEmptyText());
 }
 
 TEST_F(WidgetBoardTest, LinksGoToTheOpener) {
