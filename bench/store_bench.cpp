@@ -1,11 +1,11 @@
 // The message store at the size of a large mailbox: a 200-message sync write with its full-text
-// rows (target under 20 ms; the writer's idle merging of the index is reported beside it, and the
-// writes once more with no idle time between them), a page anywhere in a 100,000-message mailbox
-// (under 5 ms), opening a store of 100,000 messages through the library (under 50 ms), and body
-// indexing into it (at least 3,000 messages/s when bodies arrive while the writer is busy). The
-// requests go through the stores' queues as the app's calls do. Real time is reported, with the
-// CPU time of all the process's threads beside it (the work runs on the pool, not on the
-// benchmark's thread).
+// rows (target under 20 ms, written back to back; then once more with idle time between the
+// windows, the writer's idle merging of the index reported beside it), a page anywhere in a
+// 100,000-message mailbox (under 5 ms), opening a store of 100,000 messages through the library
+// (under 50 ms), and body indexing into it (at least 3,000 messages/s when bodies arrive while the
+// writer is busy). The requests go through the stores' queues as the app's calls do. Real time is
+// reported, with the CPU time of all the process's threads beside it (the work runs on the pool,
+// not on the benchmark's thread).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -120,15 +120,30 @@ MailboxSyncWrite syncWindow(const std::string& mailbox, std::uint32_t& next) {
     return write;
 }
 
-// A sync as it runs: each window's write, then the time the server takes for the next window,
-// in which the writer merges the index. That idle merge is reported as idle_merge_ms a write.
+// Windows written back to back, the writer never idle between them: merging the index falls to
+// FTS5's own merge of a level that overflows. Long enough to average that periodic work and the
+// log checkpoints, which land on some writes only.
 void BM_SyncWrite200(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::uint32_t next = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MailboxSyncWrite write = syncWindow("Sync", next);
+        state.ResumeTiming();
+        if (!await(f.pool, f.store->applySyncWrite(std::move(write)))) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_SyncWrite200)->MinTime(5)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A sync as it runs: each window's write, then the time the server takes for the next window, in
+// which the writer merges the index. That idle merge is reported as idle_merge_ms a write.
+void BM_SyncWrite200WithIdleTime(benchmark::State& state) {
     Fixture& f = fixture();
     std::uint32_t next = 1;
     double mergeMilliseconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        MailboxSyncWrite write = syncWindow("Sync", next);
+        MailboxSyncWrite write = syncWindow("Paced", next);
         state.ResumeTiming();
         if (!await(f.pool, f.store->applySyncWrite(std::move(write)))) state.SkipWithError("write failed");
         state.PauseTiming();
@@ -141,23 +156,7 @@ void BM_SyncWrite200(benchmark::State& state) {
     state.counters["idle_merge_ms"] =
         benchmark::Counter(mergeMilliseconds, benchmark::Counter::kAvgIterations);
 }
-// Long enough to average the periodic work of a store in use: log checkpoints land on some
-// writes only.
-BENCHMARK(BM_SyncWrite200)->MinTime(5)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// Windows written back to back, the writer never idle between them: merging falls to the idle
-// steps that fit between writes and to FTS5's own merge once a level overflows.
-void BM_SyncWrite200BackToBack(benchmark::State& state) {
-    Fixture& f = fixture();
-    std::uint32_t next = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        MailboxSyncWrite write = syncWindow("Burst", next);
-        state.ResumeTiming();
-        if (!await(f.pool, f.store->applySyncWrite(std::move(write)))) state.SkipWithError("write failed");
-    }
-}
-BENCHMARK(BM_SyncWrite200BackToBack)
+BENCHMARK(BM_SyncWrite200WithIdleTime)
     ->MinTime(5)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
