@@ -28,13 +28,17 @@ void restrictFile(const std::filesystem::path& file) {
     ::close(fd);
 }
 
-// Makes full-text writes leave segment merging to the writer's idle steps (idleMergeStep). The
-// setting is kept in the index itself, so only a file that still merges on write is changed. On
-// failure the index merges during writes, as FTS5 does by default: slower writes, same results.
+// Makes full-text writes leave segment merging to the writer's idle steps (idleMergeStep) unless
+// a level of the index has piled up mergeOnWriteSegments segments. The setting is kept in the
+// index itself, so only a file without it is changed. On failure the index keeps FTS5's default,
+// merging on every write: slower writes, the same results.
 void leaveMergingToIdle(SQLiteDatabase& db) {
     try {
-        if (db.scalarInt("SELECT v FROM message_text_config WHERE k = 'automerge'") == 0) return;
-        db.execute("INSERT INTO message_text(message_text, rank) VALUES('automerge', 0)");
+        if (db.scalarInt("SELECT v FROM message_text_config WHERE k = 'automerge'") ==
+            SQLiteMessageStore::mergeOnWriteSegments)
+            return;
+        db.execute(fmt::format("INSERT INTO message_text(message_text, rank) VALUES('automerge', {})",
+                               SQLiteMessageStore::mergeOnWriteSegments));
     } catch (const SQLiteError&) {
     }
 }

@@ -14,15 +14,15 @@
 // A file-backed store checkpoints its log on a third connection and queue of its own, once the
 // log holds checkpointLogPages pages, so that writes never wait for a checkpoint and its sync.
 //
-// A write adds its full-text rows to the index as one new segment and merges nothing: merging
-// the index's segments, which keeps searches fast, is the writer's idle work. Once requests have
-// changed at least mergeAfterChanges rows since the index was last merged (and once after
-// opening), and no request has come for idleMergeDelay, the writer merges in steps of
+// A write adds its full-text rows to the index as one new segment and, as a rule, merges
+// nothing: merging the index's segments, which keeps searches fast, is the writer's idle work.
+// Once requests have changed at least mergeAfterChanges rows since the index was last merged (and
+// once after opening), and no request has come for idleMergeDelay, the writer merges in steps of
 // mergeStepPages, each its own transaction; a request made meanwhile runs before the next step
 // and puts merging off by another idleMergeDelay. So a sync write pays for its own rows only and
 // the index is merged again before the next window arrives, while requests that follow each other
-// closely are not slowed by merging in between. Without idle time FTS5 still merges a level once
-// it holds too many segments.
+// closely are not slowed by merging in between. Without idle time, writes merge a level that has
+// piled up mergeOnWriteSegments segments, a little on each write, as FTS5 does by default from 4.
 //
 // Writer-queue requests wait in the store's own list, in the order they were made; each caller's
 // job on the strand runs the waiting requests up to and including its own. Only that list is
@@ -91,6 +91,9 @@ public:
     static constexpr std::int64_t mergeAfterChanges = 100;
     // How long the writer must have had no request before it merges.
     static constexpr std::chrono::milliseconds idleMergeDelay{10};
+    // Segments on one level of the index from which writes merge it themselves (idle steps merge
+    // from 4, FTS5's default for both).
+    static constexpr int mergeOnWriteSegments = 8;
     // Mailboxes of these roles are left out of the library listings.
     static constexpr std::array<SpecialUse, 3> excludedSpecialUses{SpecialUse::sent, SpecialUse::drafts,
                                                                    SpecialUse::trash};
