@@ -242,6 +242,11 @@ void SQLiteMessageStore::mergeWhenIdle() {
     const std::uint64_t round = ++mergeRound_;
     if (!db_ || waitingRequests() > 0) return;
     if (mergedAtChanges_ && db_->totalChanges() - *mergedAtChanges_ < mergeAfterChanges) return;
+    mergeAfterDelay(round);
+}
+
+void SQLiteMessageStore::mergeAfterDelay(std::uint64_t round) {
+    searchesSeen_ = searchesStarted_;
     try {
         idleTimer_.expires_after(idleMergeDelay);
         idleTimer_.async_wait([weak = weak_from_this(), round](std::error_code error) {
@@ -255,6 +260,11 @@ void SQLiteMessageStore::mergeWhenIdle() {
 
 void SQLiteMessageStore::idleMergeStep(std::uint64_t round) {
     if (round != mergeRound_ || !db_ || waitingRequests() > 0) return;
+    // Someone is searching: merging would slow the searches down.
+    if (searchesRunning_ > 0 || searchesStarted_ != searchesSeen_) {
+        mergeAfterDelay(round);
+        return;
+    }
     bool more = false;
     try {
         // Another connection writing means the writer isn't idle after all: no waiting for it.

@@ -17,12 +17,13 @@
 // A write adds its full-text rows to the index as one new segment and, as a rule, merges
 // nothing: merging the index's segments, which keeps searches fast, is the writer's idle work.
 // Once requests have changed at least mergeAfterChanges rows since the index was last merged (and
-// once after opening), and no request has come for idleMergeDelay, the writer merges in steps of
-// mergeStepPages, each its own transaction; a request made meanwhile runs before the next step
-// and puts merging off by another idleMergeDelay. So a sync write pays for its own rows only and
-// the index is merged again before the next window arrives, while requests that follow each other
-// closely are not slowed by merging in between. Without idle time, writes merge a level that has
-// piled up mergeOnWriteSegments segments, a little on each write, as FTS5 does by default from 4.
+// once after opening), and neither a request nor a search has come for idleMergeDelay, the writer
+// merges in steps of mergeStepPages, each its own transaction; a request made meanwhile runs
+// before the next step, and a request or search puts merging off by another idleMergeDelay. So a
+// sync write pays for its own rows only and the index is merged again before the next window
+// arrives, while requests and searches that follow each other closely are not slowed by merging
+// in between. Without idle time, writes merge a level that has piled up mergeOnWriteSegments
+// segments, a little on each write, as FTS5 does by default from 4.
 //
 // Writer-queue requests wait in the store's own list, in the order they were made; each caller's
 // job on the strand runs the waiting requests up to and including its own. Only that list is
@@ -198,6 +199,7 @@ public:
         auto self = shared_from_this();
         auto job = [self, body = std::move(body)]() mutable -> std::expected<T, StoreError> {
             if (!self->reader_) return std::unexpected(StoreError(storeClosedError()));
+            SearchActivity activity(*self);
             return guarded<T>([&]() -> T { return body(*self->reader_); });
         };
         auto hop = runOn(searchQueue_, std::move(job));
@@ -380,9 +382,23 @@ private:
     // On the writer queue, after requests: when none is waiting and merging is due (see the top
     // of this file), posts the first idle merge step.
     void mergeWhenIdle();
-    // One idle merge step, unless a request has come since merging was put off to `round`;
-    // posts the next while there is more. It never waits for another connection's lock.
+    // Waits idleMergeDelay on the writer queue, then takes the first step of `round`.
+    void mergeAfterDelay(std::uint64_t round);
+    // One idle merge step, unless a request has come since merging was put off to `round`; waits
+    // again while searches run or ran meanwhile, and posts the next step while there is more. It
+    // never waits for another connection's lock.
     void idleMergeStep(std::uint64_t round);
+    // Marks a search running on the search queue for the writer's idle merging.
+    struct SearchActivity {
+        explicit SearchActivity(SQLiteMessageStore& store) : store(store) {
+            ++store.searchesStarted_;
+            ++store.searchesRunning_;
+        }
+        ~SearchActivity() { --store.searchesRunning_; }
+        SearchActivity(const SearchActivity&) = delete;
+        SearchActivity& operator=(const SearchActivity&) = delete;
+        SQLiteMessageStore& store;
+    };
     // After a commit of the writer: starts a checkpoint on the checkpoint queue once the log holds
     // `pages` >= checkpointLogPages and none is waiting to start.
     void logCommitted(int pages);
@@ -430,6 +446,10 @@ private:
     asio::steady_timer idleTimer_;
     std::uint64_t mergeRound_ = 0;
     std::optional<std::int64_t> mergedAtChanges_;
+    std::uint64_t searchesSeen_ = 0;  // on queue_ only: searchesStarted_ when the delay began
+    // Searches started and running, counted on the search queue.
+    std::atomic<std::uint64_t> searchesStarted_ = 0;
+    std::atomic<int> searchesRunning_ = 0;
     std::mutex waitingLock_;
     std::deque<std::shared_ptr<QueuedRequest>> waiting_;  // guarded by waitingLock_
 };
