@@ -85,12 +85,12 @@ public:
     // The log size, in pages, from which a checkpoint is started after a commit.
     static constexpr int checkpointLogPages = 1000;
     // About the most index pages one idle merge step writes: a request made during a step
-    // waits for it, so steps stay a few milliseconds long.
+    // waits for it, so steps stay short (a few milliseconds, more for a very common word).
     static constexpr int mergeStepPages = 64;
     // Rows changed since the last merge that make the writer merge when idle: a merge pass costs
     // a few transactions, more than a body write.
     static constexpr std::int64_t mergeAfterChanges = 100;
-    // How long the writer must have had no request before it merges.
+    // How long the writer must have had no request, and the reader no search, before it merges.
     static constexpr std::chrono::milliseconds idleMergeDelay{10};
     // Segments on one level of the index from which writes merge it themselves (idle steps merge
     // from 4, FTS5's default for both).
@@ -380,7 +380,7 @@ private:
     void runQueuedThrough(const QueuedRequest& request);
     void writeBodies(const std::vector<std::shared_ptr<QueuedRequest>>& requests);
     // On the writer queue, after requests: when none is waiting and merging is due (see the top
-    // of this file), posts the first idle merge step.
+    // of this file), starts waiting for idle time.
     void mergeWhenIdle();
     // Waits idleMergeDelay on the writer queue, then takes the first step of `round`.
     void mergeAfterDelay(std::uint64_t round);
