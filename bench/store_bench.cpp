@@ -1,9 +1,11 @@
 // The message store at the size of a large mailbox: a 200-message sync write with its full-text
-// rows (target under 20 ms), a page anywhere in a 100,000-message mailbox (under 5 ms), opening a
-// store of 100,000 messages through the library (under 50 ms), and body indexing into it (at
-// least 3,000 messages/s when bodies arrive while the writer is busy). The requests go through
-// the stores' queues as the app's calls do. Real time is reported, with the CPU time of all the
-// process's threads beside it (the work runs on the pool, not on the benchmark's thread).
+// rows (target under 20 ms, written back to back; then once more with idle time between the
+// windows, the writer's idle merging of the index reported beside it), a page anywhere in a
+// 100,000-message mailbox (under 5 ms), opening a store of 100,000 messages through the library
+// (under 50 ms), and body indexing into it (at least 3,000 messages/s when bodies arrive while the
+// writer is busy). The requests go through the stores' queues as the app's calls do. Real time is
+// reported, with the CPU time of all the process's threads beside it (the work runs on the pool,
+// not on the benchmark's thread).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -86,9 +88,12 @@ struct Fixture {
             write.windowLowestUID = first;
             if (!await(pool, store->applySyncWrite(std::move(write)))) std::abort();
         }
-        // A store in use keeps its log short (automatic checkpoints); start from there.
-        await(pool,
-              store->onQueue([](SQLiteDatabase& db) { db.execute("PRAGMA wal_checkpoint(TRUNCATE)"); }));
+        // A store in use keeps its index merged (idle steps) and its log short (automatic
+        // checkpoints); start from there.
+        await(pool, store->onQueue([](SQLiteDatabase& db) {
+            SQLiteMessageStore::mergeIndex(db);
+            db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        }));
     }
     ~Fixture() {
         await(pool, store->close());
@@ -106,22 +111,56 @@ Fixture& fixture() {
     return shared;
 }
 
+// The next 200 new messages of `mailbox`'s sync, from UID `next` on.
+MailboxSyncWrite syncWindow(const std::string& mailbox, std::uint32_t& next) {
+    MailboxSyncWrite write{mailbox, 1, {}, std::nullopt, 0};
+    for (std::uint32_t i = 0; i < 200; ++i) write.messages.push_back(message(next + i, mailbox));
+    write.serverCount = next + 199;
+    next += 200;
+    return write;
+}
+
+// Windows written back to back, the writer never idle between them: merging the index falls to
+// FTS5's own merge of a level that overflows. Long enough to average that periodic work and the
+// log checkpoints, which land on some writes only.
 void BM_SyncWrite200(benchmark::State& state) {
     Fixture& f = fixture();
     std::uint32_t next = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        MailboxSyncWrite write{"Sync", 1, {}, std::nullopt, 0};
-        for (std::uint32_t i = 0; i < 200; ++i) write.messages.push_back(message(next + i, "Sync"));
-        write.serverCount = next + 199;
-        next += 200;
+        MailboxSyncWrite write = syncWindow("Sync", next);
         state.ResumeTiming();
         if (!await(f.pool, f.store->applySyncWrite(std::move(write)))) state.SkipWithError("write failed");
     }
 }
-// Long enough to average the periodic work of a store in use: log checkpoints and full-text
-// segment merges land on some writes only.
 BENCHMARK(BM_SyncWrite200)->MinTime(5)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A sync as it runs: each window's write, then the time the server takes for the next window, in
+// which the writer merges the index. That idle merge is reported as idle_merge_ms a write.
+void BM_SyncWrite200WithIdleTime(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::uint32_t next = 1;
+    double mergeMilliseconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MailboxSyncWrite write = syncWindow("Paced", next);
+        state.ResumeTiming();
+        if (!await(f.pool, f.store->applySyncWrite(std::move(write)))) state.SkipWithError("write failed");
+        state.PauseTiming();
+        const auto idle = std::chrono::steady_clock::now();
+        await(f.pool, f.store->onQueue([](SQLiteDatabase& db) { SQLiteMessageStore::mergeIndex(db); }));
+        mergeMilliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - idle).count();
+        state.ResumeTiming();
+    }
+    state.counters["idle_merge_ms"] =
+        benchmark::Counter(mergeMilliseconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SyncWrite200WithIdleTime)
+    ->MinTime(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A page of 100 starting `depth` messages into the mailbox.
 void BM_Page(benchmark::State& state) {

@@ -148,6 +148,15 @@ std::int64_t SQLiteDatabase::lastInsertRowID() const {
     return handle_ == nullptr ? 0 : sqlite3_last_insert_rowid(handle_);
 }
 
+std::int64_t SQLiteDatabase::totalChanges() const {
+    return handle_ == nullptr ? 0 : sqlite3_total_changes64(handle_);
+}
+
+void SQLiteDatabase::setBusyTimeout(int milliseconds) {
+    if (handle_ == nullptr) throw closedError();
+    sqlite3_busy_timeout(handle_, milliseconds);
+}
+
 void SQLiteDatabase::close() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     statements_.clear();

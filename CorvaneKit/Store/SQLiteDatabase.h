@@ -106,6 +106,12 @@ public:
 
     // The row id of the last insert on this connection; 0 when closed.
     std::int64_t lastInsertRowID() const;
+    // Rows inserted, updated or deleted through this connection since it opened; 0 when closed.
+    std::int64_t totalChanges() const;
+
+    // How long a statement waits for a lock another connection holds (busyTimeoutMilliseconds
+    // from the opening on).
+    void setBusyTimeout(int milliseconds);
 
     // Finalises every cached statement and closes the connection. Harmless when closed.
     void close();

@@ -28,6 +28,21 @@ void restrictFile(const std::filesystem::path& file) {
     ::close(fd);
 }
 
+// Makes full-text writes leave segment merging to the writer's idle steps (idleMergeStep) unless
+// a level of the index has piled up mergeOnWriteSegments segments. The setting is kept in the
+// index itself, so only a file without it is changed. On failure the index keeps FTS5's default,
+// merging on every write: slower writes, the same results.
+void leaveMergingToIdle(SQLiteDatabase& db) {
+    try {
+        if (db.scalarInt("SELECT v FROM message_text_config WHERE k = 'automerge'") ==
+            SQLiteMessageStore::mergeOnWriteSegments)
+            return;
+        db.execute(fmt::format("INSERT INTO message_text(message_text, rank) VALUES('automerge', {})",
+                               SQLiteMessageStore::mergeOnWriteSegments));
+    } catch (const SQLiteError&) {
+    }
+}
+
 }  // namespace
 
 SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
@@ -37,7 +52,8 @@ SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
       fileURL_(std::move(fileURL)),
       queue_(asio::make_strand(executor)),
       searchQueue_(asio::make_strand(executor)),
-      checkpointQueue_(asio::make_strand(executor)) {}
+      checkpointQueue_(asio::make_strand(executor)),
+      idleTimer_(queue_) {}
 
 SQLiteMessageStore::~SQLiteMessageStore() = default;
 
@@ -75,6 +91,7 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
         db->execute("PRAGMA temp_store = MEMORY");
         db->execute(fmt::format("PRAGMA cache_size = -{}", writerCacheKiB));
         StoreSchema::migrate(*db, schema);
+        leaveMergingToIdle(*db);
         if (store->fileURL_) {
             reader = std::make_unique<SQLiteDatabase>(path, false);
             reader->execute("PRAGMA query_only = ON");
@@ -199,7 +216,7 @@ void SQLiteMessageStore::runQueuedThrough(const QueuedRequest& request) {
         std::vector<std::shared_ptr<QueuedRequest>> turn;
         {
             std::lock_guard guard(waitingLock_);
-            if (waiting_.empty()) return;  // withdrawn: its caller is gone
+            if (waiting_.empty()) break;  // withdrawn: its caller is gone
             turn.push_back(std::move(waiting_.front()));
             waiting_.pop_front();
             // Body writes waiting right behind a body write join its transaction; any other
@@ -215,6 +232,63 @@ void SQLiteMessageStore::runQueuedThrough(const QueuedRequest& request) {
             queued->run();
             queued->finished = true;
         }
+    }
+    mergeWhenIdle();
+}
+
+// --- Idle merging of the full-text index ------------------------------------------------------
+
+void SQLiteMessageStore::mergeWhenIdle() {
+    const std::uint64_t round = ++mergeRound_;
+    if (!db_ || waitingRequests() > 0) return;
+    if (mergedAtChanges_ && db_->totalChanges() - *mergedAtChanges_ < mergeAfterChanges) return;
+    mergeAfterDelay(round);
+}
+
+void SQLiteMessageStore::mergeAfterDelay(std::uint64_t round) {
+    searchesSeen_ = searchesStarted_;
+    try {
+        idleTimer_.expires_after(idleMergeDelay);
+        idleTimer_.async_wait([weak = weak_from_this(), round](std::error_code error) {
+            if (error) return;
+            if (auto self = weak.lock()) self->idleMergeStep(round);
+        });
+    } catch (...) {
+        // Out of memory: the next turn of requests tries again; this one's outcome stands.
+    }
+}
+
+void SQLiteMessageStore::idleMergeStep(std::uint64_t round) {
+    if (round != mergeRound_ || !db_ || waitingRequests() > 0) return;
+    // Someone is searching: merging would slow the searches down.
+    if (searchesRunning_ > 0 || searchesStarted_ != searchesSeen_) {
+        mergeAfterDelay(round);
+        return;
+    }
+    bool more = false;
+    try {
+        // Another connection writing means the writer isn't idle after all: no waiting for it.
+        db_->setBusyTimeout(0);
+        more = mergeIndexStep(*db_);
+    } catch (const SQLiteError&) {
+        // Tried again after the next changes; meanwhile FTS5 merges only a level that overflows,
+        // and searches read a few more segments.
+    }
+    try {
+        db_->setBusyTimeout(SQLiteDatabase::busyTimeoutMilliseconds);
+    } catch (const SQLiteError&) {
+        // Only a closed connection refuses, and db_ is open here.
+    }
+    if (!more) {
+        mergedAtChanges_ = db_->totalChanges();
+        return;
+    }
+    try {
+        asio::post(queue_, [weak = weak_from_this(), round] {
+            if (auto self = weak.lock()) self->idleMergeStep(round);
+        });
+    } catch (...) {
+        // Out of memory: the next turn of requests starts merging again.
     }
 }
 

@@ -14,6 +14,17 @@
 // A file-backed store checkpoints its log on a third connection and queue of its own, once the
 // log holds checkpointLogPages pages, so that writes never wait for a checkpoint and its sync.
 //
+// A write adds its full-text rows to the index as one new segment and, as a rule, merges
+// nothing: merging the index's segments, which keeps searches fast, is the writer's idle work.
+// Once requests have changed at least mergeAfterChanges rows since the index was last merged (and
+// once after opening), and neither a request nor a search has come for idleMergeDelay, the writer
+// merges in steps of mergeStepPages, each its own transaction; a request made meanwhile runs
+// before the next step, and a request or search puts merging off by another idleMergeDelay. So a
+// sync write pays for its own rows only and the index is merged again before the next window
+// arrives, while requests and searches that follow each other closely are not slowed by merging
+// in between. Without idle time, writes merge a level that has piled up mergeOnWriteSegments
+// segments, a little on each write, as FTS5 does by default from 4.
+//
 // Writer-queue requests wait in the store's own list, in the order they were made; each caller's
 // job on the strand runs the waiting requests up to and including its own. Only that list is
 // guarded by a lock; the connections are touched on their strands only.
@@ -24,7 +35,9 @@
 #include <array>
 #include <atomic>
 #include <asio/any_io_executor.hpp>
+#include <asio/steady_timer.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -71,6 +84,17 @@ public:
     static constexpr int readerCacheKiB = 512;
     // The log size, in pages, from which a checkpoint is started after a commit.
     static constexpr int checkpointLogPages = 1000;
+    // About the most index pages one idle merge step writes: a request made during a step
+    // waits for it, so steps stay short (a few milliseconds, more for a very common word).
+    static constexpr int mergeStepPages = 64;
+    // Rows changed since the last merge that make the writer merge when idle: a merge pass costs
+    // a few transactions, more than a body write.
+    static constexpr std::int64_t mergeAfterChanges = 100;
+    // How long the writer must have had no request, and the reader no search, before it merges.
+    static constexpr std::chrono::milliseconds idleMergeDelay{10};
+    // Segments on one level of the index from which writes merge it themselves (idle steps merge
+    // from 4, FTS5's default for both).
+    static constexpr int mergeOnWriteSegments = 8;
     // Mailboxes of these roles are left out of the library listings.
     static constexpr std::array<SpecialUse, 3> excludedSpecialUses{SpecialUse::sent, SpecialUse::drafts,
                                                                    SpecialUse::trash};
@@ -175,6 +199,7 @@ public:
         auto self = shared_from_this();
         auto job = [self, body = std::move(body)]() mutable -> std::expected<T, StoreError> {
             if (!self->reader_) return std::unexpected(StoreError(storeClosedError()));
+            SearchActivity activity(*self);
             return guarded<T>([&]() -> T { return body(*self->reader_); });
         };
         auto hop = runOn(searchQueue_, std::move(job));
@@ -215,6 +240,11 @@ public:
     // of its own, so one failing body costs the others nothing.
     static void indexBodies(SQLiteDatabase& db, const std::vector<BodyWrite*>& writes);
     static bool isBodyIndexed(SQLiteDatabase& db, const std::string& mailbox, std::uint32_t uid);
+    // One step of merging the full-text index's segments, in a transaction of its own: true when
+    // it merged something (more may be left), false when the index needs no merging.
+    static bool mergeIndexStep(SQLiteDatabase& db);
+    // Merges until the index needs no more: the idle work of the writer, done at once.
+    static void mergeIndex(SQLiteDatabase& db);
     static void upsertMailboxes(SQLiteDatabase& db, const std::vector<Mailbox>& mailboxes);
     // `limit` is at least 1 here.
     static MessagePage page(SQLiteDatabase& db, const std::string& mailbox,
@@ -349,6 +379,26 @@ private:
     // write takes the body writes right behind it into its transaction.
     void runQueuedThrough(const QueuedRequest& request);
     void writeBodies(const std::vector<std::shared_ptr<QueuedRequest>>& requests);
+    // On the writer queue, after requests: when none is waiting and merging is due (see the top
+    // of this file), starts waiting for idle time.
+    void mergeWhenIdle();
+    // Waits idleMergeDelay on the writer queue, then takes the first step of `round`.
+    void mergeAfterDelay(std::uint64_t round);
+    // One idle merge step, unless a request has come since merging was put off to `round`; waits
+    // again while searches run or ran meanwhile, and posts the next step while there is more. It
+    // never waits for another connection's lock.
+    void idleMergeStep(std::uint64_t round);
+    // Marks a search running on the search queue for the writer's idle merging.
+    struct SearchActivity {
+        explicit SearchActivity(SQLiteMessageStore& store) : store(store) {
+            ++store.searchesStarted_;
+            ++store.searchesRunning_;
+        }
+        ~SearchActivity() { --store.searchesRunning_; }
+        SearchActivity(const SearchActivity&) = delete;
+        SearchActivity& operator=(const SearchActivity&) = delete;
+        SQLiteMessageStore& store;
+    };
     // After a commit of the writer: starts a checkpoint on the checkpoint queue once the log holds
     // `pages` >= checkpointLogPages and none is waiting to start.
     void logCommitted(int pages);
@@ -391,6 +441,15 @@ private:
     std::unique_ptr<SQLiteDatabase> reader_;
     std::unique_ptr<SQLiteDatabase> checkpointer_;
     std::atomic<bool> checkpointWaiting_ = false;
+    // On queue_ only: the idle timer, the round of merging it waits for (each turn of requests
+    // starts a new one), and db_'s total changes when the index was last found merged.
+    asio::steady_timer idleTimer_;
+    std::uint64_t mergeRound_ = 0;
+    std::optional<std::int64_t> mergedAtChanges_;
+    std::uint64_t searchesSeen_ = 0;  // on queue_ only: searchesStarted_ when the delay began
+    // Searches started and running, counted on the search queue.
+    std::atomic<std::uint64_t> searchesStarted_ = 0;
+    std::atomic<int> searchesRunning_ = 0;
     std::mutex waitingLock_;
     std::deque<std::shared_ptr<QueuedRequest>> waiting_;  // guarded by waitingLock_
 };

@@ -1,6 +1,8 @@
 // The write side of SQLiteMessageStore: UIDVALIDITY bookkeeping, message upserts with their
 // full-text rows, sync writes, deletions, body indexing, the stored state of a mailbox, and the
 // text forms of the list-valued columns.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -294,6 +296,20 @@ void SQLiteMessageStore::indexBodies(SQLiteDatabase& db, const std::vector<BodyW
         } catch (const SQLiteError& error) {
             write->outcome.emplace(std::unexpected(StoreError(error)));
         }
+    }
+}
+
+bool SQLiteMessageStore::mergeIndexStep(SQLiteDatabase& db) {
+    static const std::string merge =
+        fmt::format("INSERT INTO message_text(message_text, rank) VALUES('merge', {})", mergeStepPages);
+    const std::int64_t before = db.totalChanges();
+    db.transaction([&] { db.run(merge, {}); });
+    // The command counts as one change itself; any more are the segments it wrote.
+    return db.totalChanges() - before >= 2;
+}
+
+void SQLiteMessageStore::mergeIndex(SQLiteDatabase& db) {
+    while (mergeIndexStep(db)) {
     }
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
+
 #include <algorithm>
+#include <future>
 #include <random>
 
 #include "MIME/AttachmentNames.h"
@@ -463,6 +468,51 @@ TEST_F(SQLiteMessageStoreTest, AnInMemoryStoreKeepsNothingOnDisk) {
                   ->queueLabel()
                   .rfind("app.tandrel.corvane.store.", 0),
               0u);
+}
+
+// Writes add segments to the full-text index and leave merging them to the writer's idle time.
+// A context of the test's own runs until nothing is left to do, so it returns only once the
+// writer has had its idle time.
+TEST(SQLiteMessageStoreIdleMerge, MergesTheFullTextIndexOnceTheWriterIsIdle) {
+    TempFolder folder;
+    asio::io_context context;
+    const auto run = [&]<class T>(asio::awaitable<T> work) {
+        auto outcome = asio::co_spawn(context, std::move(work), asio::use_future);
+        context.run();
+        context.restart();
+        return outcome.get();
+    };
+    auto opened = SQLiteMessageStore::open(Uuid::random(), folder / "ACCOUNT/messages.sqlite",
+                                           StoreSchema::current(), context.get_executor());
+    ASSERT_TRUE(opened);
+    std::shared_ptr<SQLiteMessageStore> store = *opened;
+
+    // Thirty windows made at once, as back-to-back syncs: one segment each, nothing merged
+    // between them, the first and last told apart by their subjects.
+    std::vector<std::future<std::expected<void, StoreError>>> writes;
+    for (std::uint32_t window = 0; window < 30; ++window) {
+        std::vector<MessageSummary> messages = summaries(window * 5 + 1, window * 5 + 5);
+        for (MessageSummary& message : messages)
+            message.subject = window == 0 ? "first window" : window == 29 ? "last window" : "window";
+        writes.push_back(asio::co_spawn(
+            context, store->applySyncWrite({"INBOX", 7, std::move(messages), std::nullopt, 150}),
+            asio::use_future));
+    }
+    context.run();
+    context.restart();
+    for (auto& write : writes) ASSERT_TRUE(write.get());
+
+    SQLiteDatabase probe((folder / "ACCOUNT/messages.sqlite").string(), false);
+    EXPECT_FALSE(SQLiteMessageStore::mergeIndexStep(probe)) << "left unmerged";
+    const auto found = [&](std::string_view typed) {
+        return uidsOf(*run(store->search(SearchQuery::parse(typed), 10)));
+    };
+    EXPECT_EQ(found("first"), (std::vector<std::uint32_t>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(found("last"), (std::vector<std::uint32_t>{150, 149, 148, 147, 146}));
+    EXPECT_EQ(*run(store->onQueue(
+                  [](SQLiteDatabase& db) { return db.scalarInt("SELECT COUNT(*) FROM message_text"); })),
+              150);
+    run(store->close());
 }
 
 }  // namespace
