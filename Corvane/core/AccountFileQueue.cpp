@@ -24,7 +24,7 @@ void AccountFileQueue::enqueue(std::vector<MailAccount> accounts) {
         std::lock_guard guard(mutex_);
         pending_.push_back(std::move(accounts));
     }
-    asio::post(strand_, [this] { writeNext(); });
+    asio::post(strand_, [self = shared_from_this()] { self->writeNext(); });
 }
 
 std::expected<void, FileError> AccountFileQueue::writeNow(const std::vector<MailAccount>& accounts) {

@@ -1,13 +1,15 @@
 #pragma once
 // Writes of the account file, one at a time in submission order on a strand of the background
 // executor. A synchronous write first drains what is queued, so the main executor never waits on
-// another executor and the newest list is the one left on disk.
+// another executor and the newest list is the one left on disk. A queued write keeps the queue
+// alive until it has run, so the store going away loses no write.
 #include <asio/any_io_executor.hpp>
 #include <asio/strand.hpp>
 
 #include <deque>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,8 +18,9 @@
 
 namespace corvane {
 
-class AccountFileQueue {
+class AccountFileQueue : public std::enable_shared_from_this<AccountFileQueue> {
 public:
+    // Always held by a shared_ptr (the queued writes hold it too).
     AccountFileQueue(const asio::any_io_executor& executor, std::filesystem::path directory);
 
     // Queues a write of `accounts`; a failure is only logged.

@@ -36,7 +36,7 @@ std::optional<TaskHandle> DirectSyncHookup::syncJobs(MailStore& store, const Syn
     return StoreTask::spawn(store.environment().main, [weak, ids, folderLists, delay,
                                                        clock](TaskHandle task) -> asio::awaitable<void> {
         if (delay > 0) {
-            auto sleep = clock->sleep(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(delay)));
+            auto sleep = task->sleep(*clock, std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(delay)));
             (void)co_await std::move(sleep);
         }
         for (const auto& id : ids) {

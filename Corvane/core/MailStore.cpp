@@ -8,12 +8,10 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "MIME/ParsedMessage.h"
-#include "MIME/Signature.h"
 #include "MessageList/SnoozeStore.h"
 #include "Platform/Logger.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
-#include "Sync/NewMailDetector.h"
 #include "Trust/PrivacyReport.h"
 #include "core/AccountFileQueue.h"
 #include "core/MailActions.h"
@@ -222,42 +220,6 @@ void MailStore::updateDockBadge() {
     }
     const std::int64_t total = totalUnread();
     system.setBadge(total >= 1 ? std::optional<std::string>(std::to_string(total)) : std::nullopt);
-}
-
-// --- Neutral defaults of the neighbouring services ----------------------------------------------
-
-std::vector<MessageSummary> MailActions::runRules(MailStore&, const MailboxRef&,
-                                                  const std::optional<CachedMailbox>& snapshot,
-                                                  std::uint32_t uidValidity,
-                                                  const std::vector<MessageSummary>& messages, std::int64_t) {
-    return NewMailDetector::candidates(snapshot, uidValidity, messages);
-}
-
-void MailActions::storeVisibleMessages(MailStore& store) {
-    const auto& selected = store.selectedMailbox();
-    if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return;
-    const auto validity = store.uidValidity().find(*selected);
-    if (validity == store.uidValidity().end()) return;
-    store.library().storeMessages(store.messages(), validity->second, selected->accountID, selected->path);
-}
-
-void TriageHookup::setInboxList(MailStore& store, const MailboxRef& ref, const std::vector<MessageSummary>& messages) {
-    store.setInboxLists(ref.accountID, hidingPendingRemovals(store, messages));
-}
-
-asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldResult(
-    MailStore&, std::shared_ptr<const ParsedMessage>) {
-    co_return std::nullopt;
-}
-
-ComposeDraft TriageHookup::newDraft(MailStore& store) {
-    ComposeDraft draft;
-    draft.id = Uuid::random();
-    if (auto account = store.defaultComposeAccount()) {
-        draft.accountID = account->id;
-        draft.body = Signature::apply(account->signature, "");
-    }
-    return draft;
 }
 
 }  // namespace corvane

@@ -212,7 +212,7 @@ void MailStore::setSignature(const std::optional<std::string>& signature, const 
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto clock = env_.clock;
     signatureSaveTask_ = StoreTask::spawn(env_.main, [weak, clock](TaskHandle task) -> asio::awaitable<void> {
-        auto sleep = clock->sleep(std::chrono::milliseconds(800));
+        auto sleep = task->sleep(*clock, std::chrono::milliseconds(800));
         const std::error_code slept = co_await std::move(sleep);
         if (slept || task->isCancelled()) co_return;
         if (auto self = weak.lock()) self->saveAccounts();

@@ -88,7 +88,6 @@ void MailStore::performImmediateRemoval(std::vector<MessageSummary> targets, con
     if (selectedMessageID_ && ids.contains(*selectedMessageID_)) setSelectedMessageID(next);
     env_.actions->storeVisibleMessages(*this);
 
-    std::weak_ptr<MailStore> weak = weak_from_this();
     auto self = shared_from_this();  // held for the commit's duration
     StoreTask::spawn(env_.main, [self, current, mailbox = *mailbox, uids, shownAtStart, savedMessages,
                                  savedResults](TaskHandle) -> asio::awaitable<void> {

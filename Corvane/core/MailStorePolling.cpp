@@ -17,7 +17,7 @@ void MailStore::startPolling() {
     pollTask_ = StoreTask::spawn(env_.main, [weak, clock, random](TaskHandle task) -> asio::awaitable<void> {
         while (!task->isCancelled() && !weak.expired()) {
             const double seconds = 300.0 * (0.8 + 0.4 * random());
-            auto sleep = clock->sleep(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds)));
+            auto sleep = task->sleep(*clock, std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds)));
             // An interrupted wait goes on to the pass like a completed one.
             (void)co_await std::move(sleep);
             if (task->isCancelled()) co_return;

@@ -198,8 +198,15 @@ std::vector<MessageSummary> MailStore::listedMessages() const {
 
 std::optional<MessageSummary> MailStore::selectedSummary() const {
     if (!selectedMessageID_) return std::nullopt;
-    for (const auto& message : listedMessages())
-        if (message.id() == *selectedMessageID_) return message;
+    // The listed messages in their order, without building the list: a server result only
+    // counts when no loaded message has its id, and then none has the selected one.
+    const auto matches = [&](const MessageSummary& message) { return message.id() == *selectedMessageID_; };
+    if (const auto found = std::find_if(messages_.begin(), messages_.end(), matches); found != messages_.end())
+        return *found;
+    if (!serverResults_) return std::nullopt;
+    if (const auto found = std::find_if(serverResults_->begin(), serverResults_->end(), matches);
+        found != serverResults_->end())
+        return *found;
     return std::nullopt;
 }
 

@@ -60,7 +60,7 @@ void MailStore::scheduleSnoozeWake() {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto clock = env_.clock;
     snoozeTask_ = StoreTask::spawn(env_.main, [weak, clock, delay](TaskHandle task) -> asio::awaitable<void> {
-        auto sleep = clock->sleep(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(delay)));
+        auto sleep = task->sleep(*clock, std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(delay)));
         const std::error_code slept = co_await std::move(sleep);
         if (slept || task->isCancelled()) co_return;
         auto self = weak.lock();

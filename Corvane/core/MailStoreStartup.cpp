@@ -4,6 +4,7 @@
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <cstdlib>
 #include <unordered_map>
 
 #include "Accounts/AccountStore.h"
@@ -22,6 +23,18 @@ namespace corvane {
 namespace {
 
 std::weak_ptr<MailStore>& sharedReference();
+
+// A folder as people write it: the home folder as "~".
+std::string shownFolder(const std::filesystem::path& folder) {
+    const char* home = std::getenv("HOME");
+    const std::string text = folder.lexically_normal().string();
+    if (home == nullptr || home[0] != '/') return text;
+    std::string prefix = std::filesystem::path(home).lexically_normal().string();
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (text == prefix) return "~";
+    if (text.starts_with(prefix + "/")) return "~" + text.substr(prefix.size());
+    return text;
+}
 
 }  // namespace
 
@@ -91,8 +104,9 @@ void MailStore::reportFileRecovery(const std::string& label, const std::optional
                                    const std::string& note) {
     std::string notice = "Corvane couldn't fully read your " + label + ". " + note;
     if (backup)
-        notice += " A copy was kept as \u201C" + backup->filename().string() +
-                  "\u201D in the Corvane folder in Application Support.";
+        notice += " A copy was kept as \u201C" + backup->filename().string() + "\u201D in the " +
+                  env_.supportDirectory.filename().string() + " folder in " +
+                  shownFolder(env_.supportDirectory.parent_path()) + ".";
     else
         notice += " The file was left untouched.";
     setErrorMessage(errorMessage_ && !errorMessage_->empty() ? *errorMessage_ + "\n\n" + notice : notice);

@@ -3,7 +3,9 @@
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
-#include <asio/post.hpp>
+#include <asio/error.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include <exception>
 #include <utility>
@@ -24,8 +26,16 @@ std::shared_ptr<StoreTask> StoreTask::spawn(const asio::any_io_executor& executo
         auto waiters = std::exchange(task->waiters_, {});
         for (auto& waiter : waiters) waiter();
     };
-    asio::co_spawn(executor, std::move(run), asio::bind_cancellation_slot(task->signal_.slot(), asio::detached));
+    asio::co_spawn(executor, std::move(run), asio::detached);
     return task;
+}
+
+asio::awaitable<std::error_code> StoreTask::sleep(Clock& clock, Clock::Duration duration) {
+    if (cancelled_) co_return asio::error::operation_aborted;
+    auto executor = co_await asio::this_coro::executor;
+    auto sleeping = asio::co_spawn(executor, clock.sleep(duration),
+                                   asio::bind_cancellation_slot(signal_.slot(), asio::use_awaitable));
+    co_return co_await std::move(sleeping);
 }
 
 void StoreTask::cancel() {

@@ -51,6 +51,29 @@ TEST_F(MailStoreLoading, APartialWindowAsksTheServerForTheUnreadCount) {
     EXPECT_TRUE(sync->offered.empty());
 }
 
+TEST_F(MailStoreLoading, ASyncLeftBehindByANewSelectionStillStoresWhatItFetched) {
+    const auto account = makeAccount("one@example.test");
+    const auto older = message(1, "INBOX", account.id, {"\\Seen"});
+    writeLibrary(account.id, "INBOX", {older});
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{7, {older}, 1};
+    };
+    startWith({account});
+    ASSERT_EQ(store->messages().size(), 1u);
+    auto session = sessionOf(account.id);
+    session->clock = clock;
+    session->delay = std::chrono::seconds(1);
+    session->syncResults["INBOX"] = MailboxSyncResult{7, {message(2, "INBOX", account.id), older}, 2};
+    store->refreshSelected();
+    settle();
+    store->setSelectedMailbox(MailboxRef{account.id, "Other"});  // its sync replaces the inbox's
+    advance(std::chrono::seconds(3));
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();  // the stored page; this mailbox's new sync is still on its way
+    EXPECT_EQ(store->messages().size(), 2u);
+    EXPECT_EQ(std::count(session->calls.begin(), session->calls.end(), "interrupted"), 0);
+}
+
 TEST_F(MailStoreLoading, LateResultsForAnEarlierSelectionAreDropped) {
     const auto account = makeAccount("one@example.test");
     prepareSession = [&](FakeSession& session) {

@@ -82,6 +82,23 @@ TEST_F(MailStoreOpening, ANewSelectionCancelsTheOldLoad) {
     EXPECT_FALSE(store->messages()[0].isSeen());  // the cancelled open marked nothing
 }
 
+TEST_F(MailStoreOpening, ALoadLeftBehindByANewSelectionStillFinishesIntoTheCache) {
+    session()->clock = clock;
+    session()->delay = std::chrono::seconds(1);
+    store->setSelectedMessageID(unread.id());
+    settle();
+    store->setSelectedMessageID(read.id());  // while the first body is still on its way
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(store->openMessage()->summary.uid, 2u);
+    EXPECT_FALSE(store->messages()[0].isSeen());
+    session()->bodies.clear();
+    store->setSelectedMessageID(unread.id());
+    advance(std::chrono::seconds(2));
+    ASSERT_TRUE(store->openMessage()->parsed);
+    EXPECT_EQ(store->openMessage()->parsed->subject, "One");
+    EXPECT_EQ(std::count(session()->calls.begin(), session()->calls.end(), "interrupted"), 0);
+}
+
 TEST_F(MailStoreOpening, AConversationLoadsTheSelectedMessageFirstAndMarksAllRead) {
     store->setConversationView(true);
     auto reply = message(3, "INBOX", account.id, {}, "Re: Hello");

@@ -1,5 +1,6 @@
 // The store's state core and start-up: settings mirrors, the unread total and badge, and what the
 // store looks like once its start-up tasks have run.
+#include <cstdlib>
 #include <fstream>
 
 #include "core/tests/StoreHarness.h"
@@ -116,7 +117,22 @@ TEST_F(MailStoreStartup, ADamagedAccountFileIsSetAsideAndReportedInTheBanner) {
     EXPECT_TRUE(store->errorMessage()->starts_with("Corvane couldn't fully read your account list. "))
         << *store->errorMessage();
     EXPECT_NE(store->errorMessage()->find(" A copy was kept as \u201C"), std::string::npos) << *store->errorMessage();
+    // It names the folder where the copy really is.
+    EXPECT_TRUE(store->errorMessage()->ends_with("\u201D in the support folder in " + root.string() + "."))
+        << *store->errorMessage();
     EXPECT_TRUE(store->accounts().empty());
+
+    // Below the home folder, the place is written from "~".
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+    ::setenv("HOME", root.string().c_str(), 1);
+    store->setErrorMessage(std::nullopt);
+    store->reportFileRecovery("account list", support() / "accounts.corrupt.json", "It was damaged.");
+    if (savedHome)
+        ::setenv("HOME", savedHome->c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_TRUE(store->errorMessage()->ends_with("\u201D in the support folder in ~.")) << *store->errorMessage();
 
     // A second notice follows the first after a blank line.
     store->reportFileRecovery("outbox", std::nullopt, "It was unreadable.");

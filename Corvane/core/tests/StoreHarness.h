@@ -72,6 +72,20 @@ public:
     bool onlyMarksDeleted = false;
     MailboxStatusInfo statusAnswer;
     std::vector<std::string> appendedDrafts;
+    // With a clock, every sync and body fetch takes `delay` of its time, as a server would.
+    std::shared_ptr<Clock> clock;
+    Clock::Duration delay{};
+
+    // False when the work was broken off before the server answered.
+    asio::awaitable<bool> serverTime() {
+        if (!clock) co_return true;
+        auto sleep = clock->sleep(delay);
+        if (const std::error_code interrupted = co_await std::move(sleep)) {
+            calls.push_back("interrupted");
+            co_return false;
+        }
+        co_return true;
+    }
 
     asio::awaitable<void> disconnect() override {
         ++disconnects;
@@ -80,6 +94,7 @@ public:
     Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override { co_return previous; }
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox>) override {
         calls.push_back("sync " + mailbox);
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
         const auto found = syncResults.find(mailbox);
         if (found == syncResults.end()) co_return MailboxSyncResult{1, {}, 0};
         co_return found->second;
@@ -90,6 +105,7 @@ public:
     }
     Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override {
         calls.push_back("fetch " + mailbox + " " + std::to_string(uid));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
         const auto found = bodies.find(uid);
         if (found == bodies.end())
             co_return std::unexpected(Error{TransportError{MailError::notFound("The message is no longer on the server.")}});
