@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Platform/Logger.h"
+#include "Platform/PrivateBusConnection.h"
 
 namespace corvane {
 
@@ -96,22 +97,12 @@ struct DBusNotificationCenter::Impl {
     bool connect() {
         if (connection && !g_dbus_connection_is_closed(connection)) return true;
         if (connection) disconnect();
-        GError* error = nullptr;
-        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        if (address) {
-            connection = g_dbus_connection_new_for_address_sync(
-                address,
-                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-            g_free(address);
-        }
-        if (!connection) {
-            log.error(std::string("no session bus for notices: ") + (error ? error->message : "unknown error"));
-            if (error) g_error_free(error);
+        auto opened = openPrivateBusConnection(G_BUS_TYPE_SESSION);
+        if (!opened) {
+            log.error("no session bus for notices: " + opened.error());
             return false;
         }
-        g_dbus_connection_set_exit_on_close(connection, FALSE);
+        connection = *opened;
         actionSubscription = g_dbus_connection_signal_subscribe(
             connection, kName, kInterface, "ActionInvoked", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
             +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Platform/Logger.h"
+#include "Platform/PrivateBusConnection.h"
 
 namespace corvane {
 
@@ -61,24 +62,12 @@ struct LogindSleepMonitor::Impl {
     }
 
     void subscribe() {
-        GError* error = nullptr;
-        gchar* address = busAddress ? g_strdup(busAddress->c_str())
-                                    : g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
-        if (address) {
-            connection = g_dbus_connection_new_for_address_sync(
-                address,
-                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-            g_free(address);
-        }
-        if (!connection) {
-            Logger("wake").error(std::string("no system bus for sleep and wake: ") +
-                                 (error ? error->message : "unknown error"));
-            if (error) g_error_free(error);
+        auto opened = openPrivateBusConnection(G_BUS_TYPE_SYSTEM, busAddress);
+        if (!opened) {
+            Logger("wake").error("no system bus for sleep and wake: " + opened.error());
             return;
         }
-        g_dbus_connection_set_exit_on_close(connection, FALSE);
+        connection = *opened;
         subscription = g_dbus_connection_signal_subscribe(
             connection, kSender, kInterface, kSignal, kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
             +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
