@@ -30,12 +30,6 @@ std::string MCPClientIdentity::trustDescription() const {
     return "Couldn't identify the app that started the connection";
 }
 
-std::string_view trustWord(MCPClientIdentity::Trust trust) {
-    for (const auto& entry : kMCPClientTrustNames)
-        if (entry.value == trust) return entry.name;
-    return "unidentified";
-}
-
 void JsonCodec<MCPClientIdentity>::write(const JsonWriter& out, const MCPClientIdentity& identity) {
     out.object()
         .set("key", identity.key)

@@ -45,9 +45,6 @@ struct MCPClientIdentity {
     friend bool operator==(const MCPClientIdentity&, const MCPClientIdentity&) = default;
 };
 
-// The stored word of a trust level: "signed", "pathOnly", "unidentified".
-std::string_view trustWord(MCPClientIdentity::Trust trust);
-
 inline constexpr JsonEnumName<MCPClientIdentity::Trust> kMCPClientTrustNames[] = {
     {MCPClientIdentity::Trust::signed_, "signed"},
     {MCPClientIdentity::Trust::pathOnly, "pathOnly"},

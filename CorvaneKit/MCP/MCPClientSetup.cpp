@@ -3,6 +3,7 @@
 #include <array>
 
 #include "MCP/MCPJSON.h"
+#include "Support/Hex.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -129,7 +130,6 @@ std::string MCPClientSetup::shellQuoted(std::string_view text) {
 }
 
 std::string MCPClientSetup::jsonQuoted(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out = "\"";
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -149,8 +149,7 @@ std::string MCPClientSetup::jsonQuoted(std::string_view text) {
             default:
                 if (byte < 0x20) {
                     out += "\\u00";
-                    out += kHex[byte >> 4];
-                    out += kHex[byte & 0xF];
+                    appendHexByte(out, byte, HexCase::upper);
                 } else {
                     out += c;  // DEL and every byte of a non-ASCII scalar are copied
                 }

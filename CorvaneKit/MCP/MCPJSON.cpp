@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Support/HashCombine.h"
+#include "Support/Hex.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -129,18 +130,11 @@ private:
         return true;
     }
 
-    static int hexDigit(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
     bool readHex4(char32_t& out) {
         if (text_.size() - pos_ < 4) return false;
         out = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigit(text_[pos_++]);
+            const int digit = hexDigitValue(text_[pos_++]);
             if (digit < 0) return false;
             out = out * 16 + static_cast<char32_t>(digit);
         }
@@ -353,7 +347,6 @@ private:
     }
 
     void writeValidString(std::string_view text) {
-        static constexpr char kHex[] = "0123456789abcdef";
         out_ += '"';
         std::size_t run = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -385,8 +378,7 @@ private:
                     break;
                 default:
                     out_ += "\\u00";
-                    out_ += kHex[c >> 4];
-                    out_ += kHex[c & 0xF];
+                    appendHexByte(out_, c, HexCase::lower);
             }
         }
         out_.append(text.data() + run, text.size() - run);

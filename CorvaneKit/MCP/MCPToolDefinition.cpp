@@ -32,8 +32,6 @@ std::optional<MCPToolAccess> mcpToolAccessFromRawValue(std::string_view text) {
     return std::nullopt;
 }
 
-std::span<const MCPToolAccess> allMCPToolAccesses() { return kAccesses; }
-
 MCPJSON MCPToolDefinition::toolJSON() const {
     const bool confirm = access == MCPToolAccess::confirm;
     return MCPJSON::object({

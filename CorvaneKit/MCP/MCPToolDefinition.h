@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,6 @@ enum class MCPToolAccess : std::uint8_t { read, change, confirm };
 std::string_view rawValue(MCPToolAccess access);
 // "read", "change" or "confirm"; nullopt for any other text.
 std::optional<MCPToolAccess> mcpToolAccessFromRawValue(std::string_view text);
-// The three cases in order.
-std::span<const MCPToolAccess> allMCPToolAccesses();
 
 struct MCPToolDefinition {
     std::string name;
