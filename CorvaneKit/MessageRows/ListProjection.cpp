@@ -142,15 +142,29 @@ MessageThreader::Conversations eachAlone(std::size_t shown) {
     return each;
 }
 
+// Positions 0 to count - 1 in list order: the lifted ones first, the latest date first (ties keep
+// the order of `lifted`), then the others in their order.
+std::vector<std::uint32_t> liftedFirst(std::vector<std::pair<Date, std::uint32_t>> lifted, std::size_t count) {
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    std::stable_sort(lifted.begin(), lifted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<bool> isLifted(count, false);
+    for (const auto& [date, c] : lifted) {
+        order.push_back(c);
+        isLifted[c] = true;
+    }
+    for (std::uint32_t c = 0; c < count; ++c)
+        if (!isLifted[c]) order.push_back(c);
+    return order;
+}
+
 // The conversations in list order: those back from a snooze first, the latest return first (ties
 // keep their order), then the others. `returned` holds (position in the shown messages, end of
 // its snooze) for each shown message whose snooze has ended.
 std::vector<std::uint32_t> listOrder(const MessageThreader::Conversations& found,
                                      const std::vector<std::pair<std::uint32_t, Date>>& returned, std::size_t shown) {
     const std::size_t count = found.ends.size();
-    std::vector<std::uint32_t> order(count);
-    for (std::size_t c = 0; c < count; ++c) order[c] = static_cast<std::uint32_t>(c);
-    if (returned.empty()) return order;
+    if (returned.empty()) return liftedFirst({}, count);
     std::vector<std::uint32_t> conversationOf(shown);
     for (std::uint32_t c = 0, k = 0; c < count; ++c)
         for (; k < found.ends[c]; ++k) conversationOf[found.order[k]] = c;
@@ -162,33 +176,20 @@ std::vector<std::uint32_t> listOrder(const MessageThreader::Conversations& found
     std::vector<std::pair<Date, std::uint32_t>> lifted;
     for (std::uint32_t c = 0; c < count; ++c)
         if (returnDate[c]) lifted.emplace_back(*returnDate[c], c);
-    std::stable_sort(lifted.begin(), lifted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<bool> isLifted(count, false);
-    order.clear();
-    for (const auto& [date, c] : lifted) {
-        order.push_back(c);
-        isLifted[c] = true;
-    }
-    for (std::uint32_t c = 0; c < count; ++c)
-        if (!isLifted[c]) order.push_back(c);
-    return order;
+    return liftedFirst(std::move(lifted), count);
 }
 
 // Conversations whose snooze has ended first, the latest return first (ties keep their order),
 // then the others; moved, not copied.
 void liftReturned(std::vector<MessageThread>& threads, SnoozeLookup& snoozes, Date now) {
-    std::vector<std::pair<Date, std::size_t>> lifted;
+    std::vector<std::pair<Date, std::uint32_t>> lifted;
     for (std::size_t i = 0; i < threads.size(); ++i)
-        if (const auto returned = snoozes.returnDate(threads[i].messages, now)) lifted.emplace_back(*returned, i);
+        if (const auto returned = snoozes.returnDate(threads[i].messages, now))
+            lifted.emplace_back(*returned, static_cast<std::uint32_t>(i));
     if (lifted.empty()) return;
-    std::stable_sort(lifted.begin(), lifted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<bool> isLifted(threads.size(), false);
-    for (const auto& entry : lifted) isLifted[entry.second] = true;
     std::vector<MessageThread> ordered;
     ordered.reserve(threads.size());
-    for (const auto& entry : lifted) ordered.push_back(std::move(threads[entry.second]));
-    for (std::size_t i = 0; i < threads.size(); ++i)
-        if (!isLifted[i]) ordered.push_back(std::move(threads[i]));
+    for (const std::uint32_t i : liftedFirst(std::move(lifted), threads.size())) ordered.push_back(std::move(threads[i]));
     threads = std::move(ordered);
 }
 

@@ -86,9 +86,13 @@ std::string displayName(const std::optional<MailAddress>& from, std::optional<st
 
 std::vector<Subscription> build(const std::vector<MessageSummary>& messages, Date now, SubscriptionSort sort) {
     const Date cutoff = now - window;
-    std::unordered_map<std::string, Subscription> entries;
-    std::unordered_map<std::string, std::int64_t> recent;
-    std::unordered_map<std::string, Date> earliest;
+    // Each subscription with its messages since the cutoff and its earliest message's date.
+    struct Tally {
+        Subscription entry;
+        std::int64_t recent = 0;
+        Date earliest;
+    };
+    std::unordered_map<std::string, Tally> entries;
     std::unordered_set<std::string> seen;
 
     for (const MessageSummary& message : messages) {
@@ -119,13 +123,12 @@ std::vector<Subscription> build(const std::vector<MessageSummary>& messages, Dat
         const auto method = Unsubscribe::method(message.listInfo->listUnsubscribe, message.listInfo->listUnsubscribePost);
         const bool oneClick = method && std::holds_alternative<UnsubscribeMethod::OneClick>(method->value);
 
-        if (message.date >= cutoff) ++recent[key];
-        if (const auto [found, isNew] = earliest.try_emplace(key, message.date); !isNew)
-            found->second = std::min(found->second, message.date);
-
         const bool unread = !message.hasFlag("\\Seen");
         if (auto found = entries.find(key); found != entries.end()) {
-            Subscription& entry = found->second;
+            Tally& tally = found->second;
+            if (message.date >= cutoff) ++tally.recent;
+            tally.earliest = std::min(tally.earliest, message.date);
+            Subscription& entry = tally.entry;
             ++entry.messageCount;
             if (unread) ++entry.unreadCount;
             if (message.accountID) entry.accounts.insert(*message.accountID);
@@ -151,20 +154,18 @@ std::vector<Subscription> build(const std::vector<MessageSummary>& messages, Dat
         if (message.accountID) entry.accounts.insert(*message.accountID);
         entry.messageIDs.push_back(std::move(messageKey));
         entry.isOneClick = oneClick;
-        entries.emplace(std::move(key), std::move(entry));
+        entries.emplace(std::move(key), Tally{std::move(entry), message.date >= cutoff ? 1 : 0, message.date});
     }
 
     std::vector<Subscription> out;
     out.reserve(entries.size());
-    for (auto& [key, entry] : entries) {
-        const auto first = earliest.find(key);
-        const double age =
-            std::chrono::duration<double>(now - (first == earliest.end() ? now : first->second)).count();
+    for (auto& [key, tally] : entries) {
+        Subscription& entry = tally.entry;
+        const double age = std::chrono::duration<double>(now - tally.earliest).count();
         const double windowSeconds = static_cast<double>(window.count());
         const double monthSeconds = static_cast<double>(month.count());
         const double months = age >= windowSeconds ? 3.0 : std::max(age, monthSeconds) / monthSeconds;
-        const auto counted = recent.find(key);
-        entry.perMonth = static_cast<double>(counted == recent.end() ? 0 : counted->second) / months;
+        entry.perMonth = static_cast<double>(tally.recent) / months;
         out.push_back(std::move(entry));
     }
     return sorted(std::move(out), sort);

@@ -116,7 +116,7 @@ std::vector<std::string> choices(const std::vector<Mailbox>& mailboxes, const st
     };
     for (const Mailbox& mailbox : mailboxes) {
         if (mailbox.specialUse || !mailbox.isSelectable()) continue;
-        std::string name = ModifiedUTF7::decode(mailbox.path);
+        std::string name = mailbox.decodedPath();
         if (text::caseFolded(name) == "inbox" || name.starts_with("[Gmail]") || name.starts_with("[Google Mail]"))
             continue;
         const std::string delimiter = mailbox.delimiter.value_or("/");
