@@ -18,8 +18,7 @@ std::optional<URLComponents> validate(std::string_view address) {
     // query (a bare "?") counts as a query.
     if (url->percentEncodedUser() || url->percentEncodedQuery() || url->percentEncodedFragment())
         return std::nullopt;
-    std::string scheme(*url->scheme());
-    for (char& c : scheme) c = text::asciiLower(c);
+    const std::string scheme = text::asciiLowercased(*url->scheme());
     if (scheme == "https") return url;
     if (scheme == "http" && isLoopback(*host)) return url;
     return std::nullopt;

@@ -7,20 +7,11 @@
 #include "MIME/ParsedMessage.h"
 #include "MIME/ReplyBuilder.h"
 #include "Support/HashCombine.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
 namespace {
-
-std::string withoutCarriageReturns(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
-    }
-    return out;
-}
 
 // "Name <address>" with a display name, else the bare address; names as they are.
 std::string addressText(const MailAddress& address) {
@@ -43,7 +34,7 @@ QuotedOriginal quoteOf(const ParsedMessage& message, QuotedOriginal::Kind kind, 
     quote.kind = kind;
     quote.header = std::move(header);
     quote.html = RichHTMLWriter::quotableHTML(message.htmlBody, plain);
-    quote.text = withoutCarriageReturns(plain);
+    quote.text = text::withLineFeeds(plain);
     return quote;
 }
 

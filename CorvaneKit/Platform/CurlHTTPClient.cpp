@@ -54,7 +54,7 @@ std::error_code errorFor(CURLcode code) {
 // socket waits and the timer hold the transfer alive until it has finished.
 class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
-    Transfer(asio::any_io_executor executor, std::size_t cap, CurlHTTPClient::BodyHandlers handlers = {})
+    Transfer(asio::any_io_executor executor, std::size_t cap, CurlHTTPClient::BodyHandlers handlers)
         : strand_(asio::make_strand(executor)),
           timer_(strand_),
           sockets_(strand_, [this](int socket, SocketWatcher::Readiness readiness, std::error_code error) {
@@ -290,6 +290,19 @@ private:
     std::move_only_function<void()> done_;
 };
 
+// One transfer on the awaiting coroutine's executor; cancelling that coroutine cancels it.
+asio::awaitable<std::expected<HTTPResponse, std::error_code>> runTransfer(HTTPRequest request,
+                                                                          const CurlHTTPClient::Options& options,
+                                                                          CurlHTTPClient::BodyHandlers handlers) {
+    const auto executor = co_await asio::this_coro::executor;
+    auto transfer = std::make_shared<Transfer>(executor, options.maxResponseBytes, std::move(handlers));
+    if (const std::error_code error = transfer->prepare(request, options)) co_return std::unexpected(error);
+    auto transferring = awaitCallback([raw = transfer.get()](auto done) { raw->start(std::move(done)); },
+                                      [keep = transfer] { keep->cancel(); });
+    co_await std::move(transferring);
+    co_return transfer->takeResult();
+}
+
 }  // namespace
 
 const std::error_category& CurlHTTPClient::curlCategory() {
@@ -302,29 +315,12 @@ CurlHTTPClient::CurlHTTPClient() : CurlHTTPClient(Options{}) {}
 CurlHTTPClient::CurlHTTPClient(Options options) : options_(std::move(options)) { initialiseCurlOnce(); }
 
 asio::awaitable<std::expected<HTTPResponse, std::error_code>> CurlHTTPClient::send(HTTPRequest request) {
-    const auto executor = co_await asio::this_coro::executor;
-    auto transfer = std::make_shared<Transfer>(executor, options_.maxResponseBytes);
-    if (const std::error_code error = transfer->prepare(request, options_)) co_return std::unexpected(error);
-    // Cancelling the awaiting coroutine cancels the transfer.
-    auto transferring = awaitCallback([raw = transfer.get()](auto done) { raw->start(std::move(done)); },
-                                      [keep = transfer] { keep->cancel(); });
-    co_await std::move(transferring);
-    co_return transfer->takeResult();
+    co_return co_await runTransfer(std::move(request), options_, {});
 }
-
-}  // namespace corvane
-
-namespace corvane {
 
 asio::awaitable<std::expected<int, std::error_code>> CurlHTTPClient::stream(HTTPRequest request,
                                                                               BodyHandlers handlers) {
-    const auto executor = co_await asio::this_coro::executor;
-    auto transfer = std::make_shared<Transfer>(executor, options_.maxResponseBytes, std::move(handlers));
-    if (const std::error_code error = transfer->prepare(request, options_)) co_return std::unexpected(error);
-    auto transferring = awaitCallback([raw = transfer.get()](auto done) { raw->start(std::move(done)); },
-                                      [keep = transfer] { keep->cancel(); });
-    co_await std::move(transferring);
-    auto result = transfer->takeResult();
+    auto result = co_await runTransfer(std::move(request), options_, std::move(handlers));
     if (!result) co_return std::unexpected(result.error());
     co_return result->status;
 }

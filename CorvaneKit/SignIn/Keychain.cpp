@@ -106,20 +106,22 @@ struct Keychain::State {
             outcome.status, outcome.message.empty() ? statusMessage(outcome.status) : outcome.message});
     }
 
+    // A copied secret as the answer to a read.
+    static ReadResult resultOf(std::variant<std::string, std::int32_t> copied) {
+        if (auto* text = std::get_if<std::string>(&copied)) return Found{std::move(*text)};
+        const auto status = std::get<std::int32_t>(copied);
+        if (status == KeychainStatus::itemNotFound) return NotFound{};
+        return Failed{status};
+    }
+
     ReadResult read(const std::string& key) {
         assertOnQueue();
-        if (!canUseProtectedKeychain()) {
-            auto login = copySecret(baseQuery(key));
-            if (auto* text = std::get_if<std::string>(&login)) return Found{std::move(*text)};
-            const auto status = std::get<std::int32_t>(login);
-            if (status == KeychainStatus::itemNotFound) return NotFound{};
-            return Failed{status};
-        }
+        if (!canUseProtectedKeychain()) return resultOf(copySecret(baseQuery(key)));
         auto stored = copySecret(protectedQuery(key));
-        if (auto* text = std::get_if<std::string>(&stored)) return Found{std::move(*text)};
-        if (const auto status = std::get<std::int32_t>(stored); status != KeychainStatus::itemNotFound) {
-            return Failed{status};
-        }
+        // Only a missing item in the group looks further, in the login keyring.
+        if (const auto* status = std::get_if<std::int32_t>(&stored);
+            !status || *status != KeychainStatus::itemNotFound)
+            return resultOf(std::move(stored));
         if (migrationAttempted.contains(key)) return NotFound{};
         migrationAttempted.insert(key);
         auto login = copySecret(baseQuery(key));
@@ -133,9 +135,7 @@ struct Keychain::State {
             }
             return Found{std::move(*text)};
         }
-        const auto status = std::get<std::int32_t>(login);
-        if (status == KeychainStatus::itemNotFound) return NotFound{};
-        return Failed{status};
+        return resultOf(std::move(login));
     }
 
     std::expected<void, KeychainError> write(const std::string& secret, const std::string& key,
