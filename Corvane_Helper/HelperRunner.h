@@ -36,6 +36,8 @@ class AccountStore;
 class CorvaneLink;
 class MailCache;
 class SecretBox;
+class SpecialUse;
+struct Mailbox;
 
 class HelperRunner : public std::enable_shared_from_this<HelperRunner> {
     struct Token {};
@@ -114,6 +116,8 @@ private:
                       const MailAccount& account, const std::optional<CorvaneLink>& link, bool maySound);
     void postSendFailure(const OutboxItem& item, const std::string& reason, const MailAccount& account);
     void requestAuthorizationOnce();
+    // The first of `mailboxes` with that role, or null.
+    static const Mailbox* firstWithUse(const std::vector<Mailbox>& mailboxes, SpecialUse use);
     std::shared_ptr<OAuthTokenManager> makeTokenManager(const MailAccount& account,
                                                         std::shared_ptr<SecretBox> box) const;
     Date now() const;

@@ -17,19 +17,19 @@ namespace {
 
 constexpr std::string_view kAccountRemovedText = "The account was removed.";
 
-const Mailbox* firstWithUse(const std::vector<Mailbox>& mailboxes, SpecialUse use) {
-    for (const auto& mailbox : mailboxes) {
-        if (mailbox.specialUse && *mailbox.specialUse == use) return &mailbox;
-    }
-    return nullptr;
-}
-
 asio::awaitable<void> disconnectSession(std::shared_ptr<AccountSession> session) {
     auto closing = session->disconnect();
     co_await std::move(closing);
 }
 
 }  // namespace
+
+const Mailbox* HelperRunner::firstWithUse(const std::vector<Mailbox>& mailboxes, SpecialUse use) {
+    for (const auto& mailbox : mailboxes) {
+        if (mailbox.specialUse && *mailbox.specialUse == use) return &mailbox;
+    }
+    return nullptr;
+}
 
 asio::awaitable<void> HelperRunner::deliverOutbox(std::vector<MailAccount> accounts) {
     auto loaded = outboxStore_.loadChecked().value();

@@ -66,12 +66,7 @@ asio::awaitable<void> HelperRunner::checkFollowUps(std::vector<MailAccount> acco
 
         std::string inbox = "INBOX";
         if (auto mailboxes = cache_->loadMailboxes(account.id)) {
-            for (const auto& mailbox : *mailboxes) {
-                if (mailbox.specialUse && *mailbox.specialUse == SpecialUse::inbox) {
-                    inbox = mailbox.path;
-                    break;
-                }
-            }
+            if (const Mailbox* found = firstWithUse(*mailboxes, SpecialUse::inbox)) inbox = found->path;
         }
         std::optional<CachedMailbox> cached = cache_->loadMessages(account.id, inbox);
 

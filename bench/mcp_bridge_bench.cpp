@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../tests/fixtures/mcp/MCPTestHost.h"
+#include "Support/WriteAll.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ namespace fs = std::filesystem;
 const std::string kCall =
     "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/call\",\"params\":{\"name\":\"list_mailboxes\","
     "\"arguments\":{}}}\n";
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // One reply line (the stream carries nothing else between calls).
 bool readLine(int fd, std::string& line) {
@@ -90,11 +81,11 @@ struct Channel {
 
 void handshake(const Channel& channel) {
     std::string line;
-    if (!writeAll(
+    if (corvane::writeAll(
             channel.in,
             "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":"
             "\"2025-06-18\",\"capabilities\":{},\"clientInfo\":{\"name\":\"bench\",\"version\":\"1\"}}}\n"
-            "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n") ||
+            "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n") != 0 ||
         !readLine(channel.out, line) || line.find("\"result\"") == std::string::npos)
         std::abort();
 }
@@ -145,7 +136,7 @@ void roundTrips(benchmark::State& state, Channel (*open)(), const char* label) {
     std::string line;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!writeAll(channel.in, kCall) || !readLine(channel.out, line)) {
+        if (corvane::writeAll(channel.in, kCall) != 0 || !readLine(channel.out, line)) {
             state.SkipWithError("the connection ended");
             break;
         }
