@@ -14,25 +14,18 @@
 #include "Reader/HTMLDesignDetector.h"
 #include "Reader/HTMLQuoteFolder.h"
 #include "Reader/LinkGuard.h"
-#include "Support/Text.h"
 #include "Trust/LinkInspector.h"
 #include "Trust/SecureMessageDetector.h"
 
 namespace corvane::ReaderRender {
 namespace {
 
-bool isCalendarPart(const MailAttachment& attachment) {
-    const std::string type = text::lowercased(attachment.mimeType);
-    if (type == "text/calendar" || type == "application/ics" || type == "text/x-vcalendar") return true;
-    return text::lowercased(attachment.filename).ends_with(".ics");
-}
-
 std::vector<MailAttachment> listed(const ParsedMessage& message, const std::optional<SecureMessageInfo>& secureInfo,
                                    bool inviteFound) {
     std::vector<MailAttachment> attachments = SecureMessageDetector::listedAttachments(message, secureInfo);
     if (inviteFound)
         std::erase_if(attachments, [](const MailAttachment& attachment) {
-            return isCalendarPart(attachment) && attachment.filename.starts_with("attachment-");
+            return ICalendar::isCalendarAttachment(attachment) && attachment.filename.starts_with("attachment-");
         });
     return attachments;
 }
