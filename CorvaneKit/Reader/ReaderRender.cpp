@@ -95,7 +95,7 @@ RenderedMessage render(const ParsedMessage& message, const std::optional<std::st
         rendered.signInLink = checkedSignInLink(*found, knownDomains);
 
     // Whether a quote was folded away, and whether the body is HTML.
-    rendered.hasQuotedText = rendered.bodyHTML.find(QuoteFolder::opening) != std::string::npos;
+    rendered.hasQuotedText = QuoteFolder::hasFoldedQuote(rendered.bodyHTML);
     rendered.isHTML = html.has_value();
     return rendered;
 }
