@@ -14,25 +14,18 @@
 #include "Reader/HTMLDesignDetector.h"
 #include "Reader/HTMLQuoteFolder.h"
 #include "Reader/LinkGuard.h"
-#include "Support/Text.h"
 #include "Trust/LinkInspector.h"
 #include "Trust/SecureMessageDetector.h"
 
 namespace corvane::ReaderRender {
 namespace {
 
-bool isCalendarPart(const MailAttachment& attachment) {
-    const std::string type = text::lowercased(attachment.mimeType);
-    if (type == "text/calendar" || type == "application/ics" || type == "text/x-vcalendar") return true;
-    return text::lowercased(attachment.filename).ends_with(".ics");
-}
-
 std::vector<MailAttachment> listed(const ParsedMessage& message, const std::optional<SecureMessageInfo>& secureInfo,
                                    bool inviteFound) {
     std::vector<MailAttachment> attachments = SecureMessageDetector::listedAttachments(message, secureInfo);
     if (inviteFound)
         std::erase_if(attachments, [](const MailAttachment& attachment) {
-            return isCalendarPart(attachment) && attachment.filename.starts_with("attachment-");
+            return ICalendar::isCalendarAttachment(attachment) && attachment.filename.starts_with("attachment-");
         });
     return attachments;
 }
@@ -54,14 +47,14 @@ RenderedMessage render(const ParsedMessage& message, const std::optional<std::st
                        const icu::Calendar& calendar, const std::set<std::string>& knownDomains) {
     RenderedMessage rendered;
 
-    // 1. The HTML as the sender wrote it, made safe.
+    // The HTML as the sender wrote it, made safe.
     std::optional<std::string> html;
     if (shieldedHTML && !shieldedHTML->empty())
         html = *shieldedHTML;
     else if (message.htmlBody)
         html = InlineImages::resolve(HTMLSanitizer::sanitize(*message.htmlBody), message.attachments);
 
-    // 2-3. Folded and marked, in page and embedded form.
+    // Folded and marked, in page and embedded form.
     if (html) {
         std::optional<std::string> folded = HTMLQuoteFolder::fold(*html);
         const std::string marked = LinkInspector::markRiskyLinks(folded ? *folded : *html, knownDomains);
@@ -73,13 +66,13 @@ RenderedMessage render(const ParsedMessage& message, const std::optional<std::st
             LinkInspector::markRiskyLinks(MessageHTML::body(message, true, std::nullopt, true), knownDomains);
     }
 
-    // 4, 7. The plain text and its quote.
+    // The plain text and its quote.
     rendered.plainText = message.plainText();
     QuoteFolder::PlainSplit split = QuoteFolder::foldPlain(rendered.plainText);
     rendered.visiblePlainText = std::move(split.visible);
     rendered.quotedPlainText = std::move(split.quoted);
 
-    // 5. Design and the colour-free variants, judged on the sender's HTML.
+    // Design and the colour-free variants, judged on the sender's HTML.
     if (html) {
         rendered.design = HTMLDesignDetector::classify(*html);
         if (rendered.design == HTMLDesign::simple) {
@@ -88,21 +81,21 @@ RenderedMessage render(const ParsedMessage& message, const std::optional<std::st
         }
     }
 
-    // 6, 8-10.
+    // The invitation, the secure-message state, remote content and the listed attachments.
     rendered.invite = ICalendar::inviteIn(message, calendar);
     rendered.secureInfo = SecureMessageDetector::detect(message);
     rendered.hasRemoteContent = html && HTMLText::hasRemoteContent(*html);
     rendered.attachments = listed(message, rendered.secureInfo, rendered.invite.has_value());
 
-    // 11-13.
+    // Mismatched links, the one-time code and a checked sign-in link.
     if (html) rendered.mismatchedLinks = LinkGuard::mismatches(*html);
     rendered.code = OneTimeCode::best(rendered.plainText, message.subject);
     if (const auto found = SignInLink::find(message.subject, rendered.plainText,
                                             html ? std::optional<std::string_view>(*html) : std::nullopt))
         rendered.signInLink = checkedSignInLink(*found, knownDomains);
 
-    // 14-15.
-    rendered.hasQuotedText = rendered.bodyHTML.find(QuoteFolder::opening) != std::string::npos;
+    // Whether a quote was folded away, and whether the body is HTML.
+    rendered.hasQuotedText = QuoteFolder::hasFoldedQuote(rendered.bodyHTML);
     rendered.isHTML = html.has_value();
     return rendered;
 }

@@ -288,25 +288,31 @@ std::string fileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What the reader shows for each body in tests/shielded (the shield, then the link marking) must
-// stay byte for byte what was saved beside it: the scanners' fast paths may change how, never what.
+// What the reader shows for each saved output in tests/shielded (the shield, then the link marking)
+// must stay byte for byte what was saved: the scanners' fast paths may change how, never what. Its
+// body is read from tests/shielded, or else from the shield's fuzz corpus, which holds the shorter
+// bodies already.
 TEST(PrivacyShieldSavedOutputs, ShieldedAndMarkedBodiesMatchTheSavedOnes) {
-    const std::filesystem::path folder =
-        std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "Trust" / "tests" / "shielded";
+    const std::filesystem::path trust =
+        std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / "Trust";
+    const std::filesystem::path folder = trust / "tests" / "shielded";
+    const std::filesystem::path corpus = trust / "fuzz" / "shield-corpus";
     const std::set<std::string> trusted = {"example.org"};
     std::size_t compared = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".html") continue;
+        if (entry.path().extension() != ".expected") continue;
         SCOPED_TRACE(entry.path().filename().string());
+        const std::filesystem::path body = entry.path().stem().string() + ".html";
+        const std::filesystem::path input =
+            std::filesystem::exists(folder / body) ? folder / body : corpus / body;
+        ASSERT_TRUE(std::filesystem::exists(input)) << input;
         ParsedMessage message;
         message.from = {MailAddress("Northwind Outfitters", "news@northwind-outfitters.example")};
-        message.htmlBody = fileBytes(entry.path());
+        message.htmlBody = fileBytes(input);
         const auto shielded = PrivacyShield::protect(message, trusted);
         ASSERT_TRUE(shielded);
         const std::string shown = LinkInspector::markRiskyLinks(shielded->html, trusted);
-        std::filesystem::path saved = entry.path();
-        saved.replace_extension(".expected");
-        EXPECT_EQ(shown, fileBytes(saved));
+        EXPECT_EQ(shown, fileBytes(entry.path()));
         ++compared;
     }
     EXPECT_GE(compared, 12u);
