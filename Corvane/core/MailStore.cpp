@@ -198,16 +198,8 @@ void MailStore::setUnifiedSource(const Uuid& account, std::vector<MessageSummary
 
 std::int64_t MailStore::totalUnread() const {
     std::int64_t total = 0;
-    for (const auto& account : accounts_) {
-        const auto list = mailboxes_.find(account.id);
-        if (list == mailboxes_.end()) continue;
-        for (const auto& mailbox : list->second) {
-            if (mailbox.specialUse == SpecialUse::inbox) {
-                total += mailbox.unreadCount;
-                break;
-            }
-        }
-    }
+    for (const auto& account : accounts_)
+        if (const auto inbox = specialMailbox(SpecialUse::inbox, account.id)) total += inbox->unreadCount;
     return total;
 }
 

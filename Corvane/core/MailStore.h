@@ -320,6 +320,9 @@ private:
     void onSelectedMessageChanged(const std::optional<std::string>& previous);
     std::string rowID(const std::string& messageID);
     std::vector<MessageThread> allThreads() const;
+    // The stored account with this id, or null.
+    MailAccount* findAccount(const Uuid& id);
+    const MailAccount* findAccount(const Uuid& id) const;
     CredentialProvider credentials(const MailAccount& account);
     void dropSession(const Uuid& account);
     void startFirstPage(const MailboxRef& ref);

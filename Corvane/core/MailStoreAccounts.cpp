@@ -47,6 +47,14 @@ int MailStore::colorIndex(const Uuid& account) const {
     return 0;
 }
 
+MailAccount* MailStore::findAccount(const Uuid& id) {
+    const auto found = std::find_if(accounts_.begin(), accounts_.end(),
+                                    [&](const MailAccount& candidate) { return candidate.id == id; });
+    return found == accounts_.end() ? nullptr : &*found;
+}
+
+const MailAccount* MailStore::findAccount(const Uuid& id) const { return const_cast<MailStore*>(this)->findAccount(id); }
+
 CredentialProvider MailStore::credentials(const MailAccount& account) {
     std::weak_ptr<PasswordCache> cache = passwords_;
     const Uuid id = account.id;
@@ -89,9 +97,7 @@ std::expected<void, FileError> MailStore::addAccount(const MailAccount& account,
     }
 
     // 2. The account list.
-    const auto existing = std::find_if(accounts_.begin(), accounts_.end(),
-                                       [&](const MailAccount& candidate) { return candidate.id == account.id; });
-    if (existing != accounts_.end()) {
+    if (MailAccount* existing = findAccount(account.id)) {
         *existing = account;
         dropSession(account.id);
         stopWatchers(account.id);
@@ -183,9 +189,8 @@ std::shared_ptr<StoreSession> MailStore::session(const Uuid& account) {
     const auto state = passwordStates_.find(account);
     if (state == passwordStates_.end() || !state->second.isAvailable()) return nullptr;
     if (const auto found = sessions_.find(account); found != sessions_.end()) return found->second;
-    const auto record = std::find_if(accounts_.begin(), accounts_.end(),
-                                     [&](const MailAccount& candidate) { return candidate.id == account; });
-    if (record == accounts_.end() || !env_.makeSession) return nullptr;
+    const MailAccount* record = findAccount(account);
+    if (record == nullptr || !env_.makeSession) return nullptr;
     auto created = env_.makeSession(*record, credentials(*record));
     if (created) sessions_[account] = created;
     return created;
@@ -194,15 +199,13 @@ std::shared_ptr<StoreSession> MailStore::session(const Uuid& account) {
 std::optional<MailAccount> MailStore::account(const MessageSummary& message) const {
     const auto mailbox = ref(message);
     if (!mailbox) return std::nullopt;
-    for (const auto& candidate : accounts_)
-        if (candidate.id == mailbox->accountID) return candidate;
+    if (const MailAccount* owner = findAccount(mailbox->accountID)) return *owner;
     return std::nullopt;
 }
 
 void MailStore::setSignature(const std::optional<std::string>& signature, const Uuid& account) {
-    const auto record = std::find_if(accounts_.begin(), accounts_.end(),
-                                     [&](const MailAccount& candidate) { return candidate.id == account; });
-    if (record == accounts_.end()) return;
+    MailAccount* record = findAccount(account);
+    if (record == nullptr) return;
     std::optional<std::string> value;
     if (signature && signature->find_first_not_of(" \t\r\n\f\v") != std::string::npos) value = signature;
     if (record->signature == value) return;
