@@ -55,9 +55,7 @@ MailStore::~MailStore() {
         if (*task) (**task)->cancel();
     // Connections end with the store; nothing waits for them.
     for (const auto& [ref, watcher] : watchers_) watcher->stop();
-    std::vector<Uuid> ids;
-    for (const auto& [id, session] : sessions_) ids.push_back(id);
-    for (const auto& id : ids) dropSession(id);
+    dropAllSessions();
 }
 
 std::shared_ptr<MailStore> MailStore::create(MailStoreEnvironment environment) {

@@ -325,6 +325,7 @@ private:
     const MailAccount* findAccount(const Uuid& id) const;
     CredentialProvider credentials(const MailAccount& account);
     void dropSession(const Uuid& account);
+    void dropAllSessions();
     void startFirstPage(const MailboxRef& ref);
     void startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSession> session);
     void startSingleBody(const MessageSummary& summary, const MailboxRef& ref, std::shared_ptr<StoreSession> session);

@@ -73,6 +73,12 @@ void MailStore::dropSession(const Uuid& account) {
     disconnectLater(env_.main, std::move(session));
 }
 
+void MailStore::dropAllSessions() {
+    std::vector<Uuid> ids;
+    for (const auto& [id, session] : sessions_) ids.push_back(id);
+    for (const auto& id : ids) dropSession(id);
+}
+
 std::expected<void, FileError> MailStore::addAccount(const MailAccount& account, std::optional<std::string> password) {
     // 1. The password.
     if (password && !password->empty()) {
