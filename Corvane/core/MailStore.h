@@ -234,6 +234,8 @@ public:
 
     // --- Loading, unified inbox, counts and new mail ---------------------------------------
     void loadUnifiedInbox();
+    // Publishes the unified inbox: the unified sources merged in the order of the visible accounts.
+    void showUnifiedSources();
     void updateMailboxCounts(const MailboxRef& ref, std::int64_t total, const std::vector<MessageSummary>& messages);
     void applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account);
     void handleNewMessages(const MailboxRef& ref, const std::optional<CachedMailbox>& snapshot,

@@ -6,7 +6,6 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "MessageList/SnoozeStore.h"
-#include "MessageList/UnifiedInbox.h"
 #include "Protocols/MailErrorText.h"
 #include "SignIn/AccountCredentials.h"
 #include "Store/MessageLibrary.h"
@@ -167,10 +166,7 @@ void MailStore::removeAccount(const MailAccount& account) {
     unifiedSources_.erase(id);
     if (isUnifiedInboxSelected()) {
         if (!accounts_.empty()) {
-            std::vector<Uuid> order;
-            for (const auto& visible : visibleAccounts()) order.push_back(visible.id);
-            const UnifiedInbox::AccountLists& lists = unifiedSources_;
-            setMessages(UnifiedInbox::mergedMessages(lists, order));
+            showUnifiedSources();
         } else {
             setSelectedMailbox(std::nullopt);
         }

@@ -66,11 +66,15 @@ void MailStore::loadUnifiedInbox() {
             self->uidValidity_[ref] = *page.uidValidity;
             self->env_.triage->setInboxList(*self, ref, page.messages);
         }
-        std::vector<Uuid> order;
-        for (const auto& account : self->visibleAccounts()) order.push_back(account.id);
-        self->setMessages(UnifiedInbox::mergedMessages(self->unifiedSources_, order));
+        self->showUnifiedSources();
         self->refreshSelected();
     });
+}
+
+void MailStore::showUnifiedSources() {
+    std::vector<Uuid> order;
+    for (const auto& account : visibleAccounts()) order.push_back(account.id);
+    setMessages(UnifiedInbox::mergedMessages(unifiedSources_, order));
 }
 
 void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSession> session) {
@@ -126,14 +130,13 @@ void MailStore::updateMailboxCounts(const MailboxRef& ref, std::int64_t total,
                                       [&](const Mailbox& candidate) { return candidate.path == ref.path; });
     if (mailbox == folders.end()) return;
     mailbox->totalCount = total;
-    if (static_cast<std::int64_t>(messages.size()) >= total) {
+    const bool whole = static_cast<std::int64_t>(messages.size()) >= total;
+    if (whole)
         mailbox->unreadCount = std::count_if(messages.begin(), messages.end(),
                                              [](const MessageSummary& message) { return !message.isSeen(); });
-        setMailboxes(ref.accountID, std::move(folders));
-        return;
-    }
-    // The loaded window is not the whole mailbox: only the server knows its unread count.
     setMailboxes(ref.accountID, std::move(folders));
+    // The loaded window is not the whole mailbox: only the server knows its unread count.
+    if (whole) return;
     auto current = session(ref.accountID);
     if (!current) return;
     std::weak_ptr<MailStore> weak = weak_from_this();
@@ -180,11 +183,8 @@ void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<Cac
     if (fresh.empty()) return;
     env_.triage->ingestCodes(*this, fresh, ref);
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
-    for (const auto& account : accounts_) {
-        if (account.id != ref.accountID) continue;
-        env_.sync->offerNewMailNotifications(*this, fresh, account, ref.path);
-        return;
-    }
+    if (const MailAccount* account = findAccount(ref.accountID))
+        env_.sync->offerNewMailNotifications(*this, fresh, *account, ref.path);
 }
 
 bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone) {
