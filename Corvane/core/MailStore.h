@@ -337,6 +337,9 @@ private:
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
     void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
     void publishIdleAccounts();
+    // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
+    // when the store has no such folder.
+    bool changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change);
     OutgoingMessage outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
                                     std::vector<OutgoingAttachment> attachments);
 
