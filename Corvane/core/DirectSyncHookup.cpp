@@ -1,7 +1,6 @@
 #include "core/DirectSyncHookup.h"
 
 #include "Accounts/MailCache.h"
-#include "MessageList/UnifiedInbox.h"
 #include "Platform/Logger.h"
 #include "Protocols/MailErrorText.h"
 #include "Store/MailboxSyncWrite.h"
@@ -77,11 +76,7 @@ std::optional<TaskHandle> DirectSyncHookup::syncJobs(MailStore& store, const Syn
                 MailboxSyncWrite{inbox.path, result->uidValidity, result->messages, std::nullopt, result->totalCount}, id);
             auto& triage = *self->environment().triage;
             self->setUnifiedSource(id, triage.hidingPendingRemovals(*self, result->messages));
-            if (self->isUnifiedInboxSelected()) {
-                std::vector<Uuid> order;
-                for (const auto& account : self->visibleAccounts()) order.push_back(account.id);
-                self->setMessages(UnifiedInbox::mergedMessages(self->unifiedSources(), order));
-            }
+            if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
             triage.setInboxList(*self, inbox, result->messages);
             self->updateMailboxCounts(inbox, result->totalCount, result->messages);
             self->handleNewMessages(inbox, snapshot, result->uidValidity, result->messages, result->totalCount);

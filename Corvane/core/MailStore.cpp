@@ -55,9 +55,7 @@ MailStore::~MailStore() {
         if (*task) (**task)->cancel();
     // Connections end with the store; nothing waits for them.
     for (const auto& [ref, watcher] : watchers_) watcher->stop();
-    std::vector<Uuid> ids;
-    for (const auto& [id, session] : sessions_) ids.push_back(id);
-    for (const auto& id : ids) dropSession(id);
+    dropAllSessions();
 }
 
 std::shared_ptr<MailStore> MailStore::create(MailStoreEnvironment environment) {
@@ -198,16 +196,8 @@ void MailStore::setUnifiedSource(const Uuid& account, std::vector<MessageSummary
 
 std::int64_t MailStore::totalUnread() const {
     std::int64_t total = 0;
-    for (const auto& account : accounts_) {
-        const auto list = mailboxes_.find(account.id);
-        if (list == mailboxes_.end()) continue;
-        for (const auto& mailbox : list->second) {
-            if (mailbox.specialUse == SpecialUse::inbox) {
-                total += mailbox.unreadCount;
-                break;
-            }
-        }
-    }
+    for (const auto& account : accounts_)
+        if (const auto inbox = specialMailbox(SpecialUse::inbox, account.id)) total += inbox->unreadCount;
     return total;
 }
 

@@ -234,6 +234,8 @@ public:
 
     // --- Loading, unified inbox, counts and new mail ---------------------------------------
     void loadUnifiedInbox();
+    // Publishes the unified inbox: the unified sources merged in the order of the visible accounts.
+    void showUnifiedSources();
     void updateMailboxCounts(const MailboxRef& ref, std::int64_t total, const std::vector<MessageSummary>& messages);
     void applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account);
     void handleNewMessages(const MailboxRef& ref, const std::optional<CachedMailbox>& snapshot,
@@ -320,8 +322,12 @@ private:
     void onSelectedMessageChanged(const std::optional<std::string>& previous);
     std::string rowID(const std::string& messageID);
     std::vector<MessageThread> allThreads() const;
+    // The stored account with this id, or null.
+    MailAccount* findAccount(const Uuid& id);
+    const MailAccount* findAccount(const Uuid& id) const;
     CredentialProvider credentials(const MailAccount& account);
     void dropSession(const Uuid& account);
+    void dropAllSessions();
     void startFirstPage(const MailboxRef& ref);
     void startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSession> session);
     void startSingleBody(const MessageSummary& summary, const MailboxRef& ref, std::shared_ptr<StoreSession> session);
@@ -331,6 +337,9 @@ private:
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
     void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
     void publishIdleAccounts();
+    // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
+    // when the store has no such folder.
+    bool changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change);
     OutgoingMessage outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
                                     std::vector<OutgoingAttachment> attachments);
 

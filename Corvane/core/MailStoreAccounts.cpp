@@ -6,7 +6,6 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "MessageList/SnoozeStore.h"
-#include "MessageList/UnifiedInbox.h"
 #include "Protocols/MailErrorText.h"
 #include "SignIn/AccountCredentials.h"
 #include "Store/MessageLibrary.h"
@@ -47,6 +46,14 @@ int MailStore::colorIndex(const Uuid& account) const {
     return 0;
 }
 
+MailAccount* MailStore::findAccount(const Uuid& id) {
+    const auto found = std::find_if(accounts_.begin(), accounts_.end(),
+                                    [&](const MailAccount& candidate) { return candidate.id == id; });
+    return found == accounts_.end() ? nullptr : &*found;
+}
+
+const MailAccount* MailStore::findAccount(const Uuid& id) const { return const_cast<MailStore*>(this)->findAccount(id); }
+
 CredentialProvider MailStore::credentials(const MailAccount& account) {
     std::weak_ptr<PasswordCache> cache = passwords_;
     const Uuid id = account.id;
@@ -63,6 +70,12 @@ void MailStore::dropSession(const Uuid& account) {
     auto session = std::move(found->second);
     sessions_.erase(found);
     disconnectLater(env_.main, std::move(session));
+}
+
+void MailStore::dropAllSessions() {
+    std::vector<Uuid> ids;
+    for (const auto& [id, session] : sessions_) ids.push_back(id);
+    for (const auto& id : ids) dropSession(id);
 }
 
 std::expected<void, FileError> MailStore::addAccount(const MailAccount& account, std::optional<std::string> password) {
@@ -89,9 +102,7 @@ std::expected<void, FileError> MailStore::addAccount(const MailAccount& account,
     }
 
     // 2. The account list.
-    const auto existing = std::find_if(accounts_.begin(), accounts_.end(),
-                                       [&](const MailAccount& candidate) { return candidate.id == account.id; });
-    if (existing != accounts_.end()) {
+    if (MailAccount* existing = findAccount(account.id)) {
         *existing = account;
         dropSession(account.id);
         stopWatchers(account.id);
@@ -155,10 +166,7 @@ void MailStore::removeAccount(const MailAccount& account) {
     unifiedSources_.erase(id);
     if (isUnifiedInboxSelected()) {
         if (!accounts_.empty()) {
-            std::vector<Uuid> order;
-            for (const auto& visible : visibleAccounts()) order.push_back(visible.id);
-            const UnifiedInbox::AccountLists& lists = unifiedSources_;
-            setMessages(UnifiedInbox::mergedMessages(lists, order));
+            showUnifiedSources();
         } else {
             setSelectedMailbox(std::nullopt);
         }
@@ -183,9 +191,8 @@ std::shared_ptr<StoreSession> MailStore::session(const Uuid& account) {
     const auto state = passwordStates_.find(account);
     if (state == passwordStates_.end() || !state->second.isAvailable()) return nullptr;
     if (const auto found = sessions_.find(account); found != sessions_.end()) return found->second;
-    const auto record = std::find_if(accounts_.begin(), accounts_.end(),
-                                     [&](const MailAccount& candidate) { return candidate.id == account; });
-    if (record == accounts_.end() || !env_.makeSession) return nullptr;
+    const MailAccount* record = findAccount(account);
+    if (record == nullptr || !env_.makeSession) return nullptr;
     auto created = env_.makeSession(*record, credentials(*record));
     if (created) sessions_[account] = created;
     return created;
@@ -194,15 +201,13 @@ std::shared_ptr<StoreSession> MailStore::session(const Uuid& account) {
 std::optional<MailAccount> MailStore::account(const MessageSummary& message) const {
     const auto mailbox = ref(message);
     if (!mailbox) return std::nullopt;
-    for (const auto& candidate : accounts_)
-        if (candidate.id == mailbox->accountID) return candidate;
+    if (const MailAccount* owner = findAccount(mailbox->accountID)) return *owner;
     return std::nullopt;
 }
 
 void MailStore::setSignature(const std::optional<std::string>& signature, const Uuid& account) {
-    const auto record = std::find_if(accounts_.begin(), accounts_.end(),
-                                     [&](const MailAccount& candidate) { return candidate.id == account; });
-    if (record == accounts_.end()) return;
+    MailAccount* record = findAccount(account);
+    if (record == nullptr) return;
     std::optional<std::string> value;
     if (signature && signature->find_first_not_of(" \t\r\n\f\v") != std::string::npos) value = signature;
     if (record->signature == value) return;

@@ -18,8 +18,7 @@ namespace corvane {
 
 std::optional<std::string> MailStore::signature(const std::optional<Uuid>& account) const {
     if (!account) return std::nullopt;
-    for (const auto& candidate : accounts_)
-        if (candidate.id == *account) return candidate.signature;
+    if (const MailAccount* record = findAccount(*account)) return record->signature;
     return std::nullopt;
 }
 
@@ -75,15 +74,12 @@ void MailStore::saveDraftOnServer(const ComposeDraft& draft, std::vector<Outgoin
                                   std::function<void(std::expected<bool, std::string>)> done) {
     const std::optional<Uuid> accountID =
         draft.accountID ? draft.accountID : (accounts_.empty() ? std::nullopt : std::optional(accounts_.front().id));
-    const auto account = std::find_if(accounts_.begin(), accounts_.end(),
-                                      [&](const MailAccount& candidate) { return accountID && candidate.id == *accountID; });
-    if (account != accounts_.end()) {
-        if (auto secure = account->imap.requireSecure(); !secure) {
-            done(std::unexpected(MailErrorText::message(secure.error())));
-            return;
-        }
+    const MailAccount* account = accountID ? findAccount(*accountID) : nullptr;
+    if (account == nullptr) return done(false);
+    if (auto secure = account->imap.requireSecure(); !secure) {
+        done(std::unexpected(MailErrorText::message(secure.error())));
+        return;
     }
-    if (account == accounts_.end()) return done(false);
     auto current = session(account->id);
     if (!current) return done(false);
     const auto drafts = specialMailbox(SpecialUse::drafts, account->id);

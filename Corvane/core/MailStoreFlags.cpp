@@ -105,14 +105,9 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
     for (const auto& mailbox : order) {
         const std::int64_t delta = unreadChanges[mailbox];
         if (delta == 0) continue;
-        const auto list = mailboxes_.find(mailbox.accountID);
-        if (list == mailboxes_.end()) continue;
-        auto folders = list->second;
-        const auto folder = std::find_if(folders.begin(), folders.end(),
-                                         [&](const Mailbox& candidate) { return candidate.path == mailbox.path; });
-        if (folder == folders.end()) continue;
-        folder->unreadCount = std::max<std::int64_t>(0, folder->unreadCount + delta);
-        setMailboxes(mailbox.accountID, std::move(folders));
+        changeMailbox(mailbox, [delta](Mailbox& folder) {
+            folder.unreadCount = std::max<std::int64_t>(0, folder.unreadCount + delta);
+        });
     }
     env_.actions->storeVisibleMessages(*this);
 }

@@ -66,11 +66,15 @@ void MailStore::loadUnifiedInbox() {
             self->uidValidity_[ref] = *page.uidValidity;
             self->env_.triage->setInboxList(*self, ref, page.messages);
         }
-        std::vector<Uuid> order;
-        for (const auto& account : self->visibleAccounts()) order.push_back(account.id);
-        self->setMessages(UnifiedInbox::mergedMessages(self->unifiedSources_, order));
+        self->showUnifiedSources();
         self->refreshSelected();
     });
+}
+
+void MailStore::showUnifiedSources() {
+    std::vector<Uuid> order;
+    for (const auto& account : visibleAccounts()) order.push_back(account.id);
+    setMessages(UnifiedInbox::mergedMessages(unifiedSources_, order));
 }
 
 void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSession> session) {
@@ -119,21 +123,15 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
 
 void MailStore::updateMailboxCounts(const MailboxRef& ref, std::int64_t total,
                                     const std::vector<MessageSummary>& messages) {
-    const auto list = mailboxes_.find(ref.accountID);
-    if (list == mailboxes_.end()) return;
-    auto folders = list->second;
-    const auto mailbox = std::find_if(folders.begin(), folders.end(),
-                                      [&](const Mailbox& candidate) { return candidate.path == ref.path; });
-    if (mailbox == folders.end()) return;
-    mailbox->totalCount = total;
-    if (static_cast<std::int64_t>(messages.size()) >= total) {
-        mailbox->unreadCount = std::count_if(messages.begin(), messages.end(),
-                                             [](const MessageSummary& message) { return !message.isSeen(); });
-        setMailboxes(ref.accountID, std::move(folders));
-        return;
-    }
+    const bool whole = static_cast<std::int64_t>(messages.size()) >= total;
+    const bool known = changeMailbox(ref, [&](Mailbox& mailbox) {
+        mailbox.totalCount = total;
+        if (whole)
+            mailbox.unreadCount = std::count_if(messages.begin(), messages.end(),
+                                                [](const MessageSummary& message) { return !message.isSeen(); });
+    });
     // The loaded window is not the whole mailbox: only the server knows its unread count.
-    setMailboxes(ref.accountID, std::move(folders));
+    if (!known || whole) return;
     auto current = session(ref.accountID);
     if (!current) return;
     std::weak_ptr<MailStore> weak = weak_from_this();
@@ -142,16 +140,21 @@ void MailStore::updateMailboxCounts(const MailboxRef& ref, std::int64_t total,
         auto status = co_await std::move(ask);
         auto self = weak.lock();
         if (!self || !status) co_return;
-        const auto list = self->mailboxes_.find(ref.accountID);
-        if (list == self->mailboxes_.end()) co_return;
-        auto folders = list->second;
-        for (auto& mailbox : folders) {
-            if (mailbox.path != ref.path) continue;
-            mailbox.unreadCount = status->unseen;
-            self->setMailboxes(ref.accountID, std::move(folders));
-            co_return;
-        }
+        const std::int64_t unseen = status->unseen;
+        self->changeMailbox(ref, [unseen](Mailbox& mailbox) { mailbox.unreadCount = unseen; });
     });
+}
+
+bool MailStore::changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change) {
+    const auto list = mailboxes_.find(ref.accountID);
+    if (list == mailboxes_.end()) return false;
+    auto folders = list->second;
+    const auto folder = std::find_if(folders.begin(), folders.end(),
+                                     [&](const Mailbox& candidate) { return candidate.path == ref.path; });
+    if (folder == folders.end()) return false;
+    change(*folder);
+    setMailboxes(ref.accountID, std::move(folders));
+    return true;
 }
 
 void MailStore::applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account) {
@@ -180,11 +183,8 @@ void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<Cac
     if (fresh.empty()) return;
     env_.triage->ingestCodes(*this, fresh, ref);
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
-    for (const auto& account : accounts_) {
-        if (account.id != ref.accountID) continue;
-        env_.sync->offerNewMailNotifications(*this, fresh, account, ref.path);
-        return;
-    }
+    if (const MailAccount* account = findAccount(ref.accountID))
+        env_.sync->offerNewMailNotifications(*this, fresh, *account, ref.path);
 }
 
 bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone) {

@@ -43,9 +43,7 @@ void MailStore::loadPasswordStates(const std::vector<Uuid>& ids) {
 }
 
 void MailStore::applyPasswordRead(const KeychainPort::ReadResult& result, const Uuid& account) {
-    const bool known = std::any_of(accounts_.begin(), accounts_.end(),
-                                   [&](const MailAccount& candidate) { return candidate.id == account; });
-    if (!known) return;
+    if (findAccount(account) == nullptr) return;
     const auto current = passwordStates_.find(account);
     const bool available = current != passwordStates_.end() && current->second.isAvailable();
     if (const auto* found = std::get_if<KeychainPort::Found>(&result)) {

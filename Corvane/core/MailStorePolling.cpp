@@ -128,10 +128,8 @@ void MailStore::syncEverything(double delaySeconds) {
 void MailStore::handleWake() {
     env_.sync->noteWakeFromSleep(*this);
     sync_.wentToSleepAt.reset();
-    std::vector<Uuid> ids;
-    for (const auto& [id, session] : sessions_) ids.push_back(id);
     // Connections that survived the sleep are never reused.
-    for (const auto& id : ids) dropSession(id);
+    dropAllSessions();
     restartWatchers();
     syncEverything(3);
     wakeDueSnoozes();

@@ -236,8 +236,7 @@ std::optional<MailAccount> MailStore::defaultComposeAccount() const {
             if (auto owner = account(*summary)) return owner;
         return accounts_.empty() ? std::nullopt : std::optional(accounts_.front());
     }
-    for (const auto& candidate : accounts_)
-        if (candidate.id == selectedMailbox_->accountID) return candidate;
+    if (const MailAccount* selected = findAccount(selectedMailbox_->accountID)) return *selected;
     return std::nullopt;
 }
 

@@ -83,9 +83,7 @@ void MailStore::wakeDueSnoozes() {
         changed = true;
         snoozeStore_->save(book, id);
         if (due.empty()) continue;
-        const auto account = std::find_if(accounts_.begin(), accounts_.end(),
-                                          [&](const MailAccount& candidate) { return candidate.id == id; });
-        if (account != accounts_.end()) woken.emplace_back(*account, std::move(due));
+        if (const MailAccount* account = findAccount(id)) woken.emplace_back(*account, std::move(due));
     }
     if (changed) notify(StoreGroup::snoozes);
     if (woken.empty()) return;

@@ -140,12 +140,7 @@ void MailStore::cacheStartupTask(std::vector<Uuid> ids) {
             const auto entry = self->mailboxes_.find(id);
             if (entry != self->mailboxes_.end() && entry->second.empty()) self->setMailboxes(id, std::move(list));
         }
-        if (!self->selectedMailbox_ && !self->accounts_.empty()) {
-            if (self->accounts_.size() >= 2)
-                self->setSelectedMailbox(MailboxRef::allInboxes());
-            else
-                self->setSelectedMailbox(MailboxRef{self->accounts_.front().id, self->inboxPath(self->accounts_.front().id)});
-        }
+        if (!self->selectedMailbox_ && !self->accounts_.empty()) self->setSelectedMailbox(self->homeMailbox());
     });
 }
 

@@ -61,9 +61,8 @@ void MailStore::startWatchers() {
     std::weak_ptr<MailStore> weak = weak_from_this();
     for (std::size_t position = 0; position < toStart.size(); ++position) {
         const MailboxRef ref = toStart[position];
-        const auto account = std::find_if(accounts_.begin(), accounts_.end(),
-                                          [&](const MailAccount& candidate) { return candidate.id == ref.accountID; });
-        if (account == accounts_.end() || !env_.makeWatcher) continue;
+        const MailAccount* account = findAccount(ref.accountID);
+        if (account == nullptr || !env_.makeWatcher) continue;
         StoreWatcher::Callbacks callbacks{
             [weak, ref](MailboxWatcher::State state) {
                 if (auto self = weak.lock()) self->handleWatcherState(state, ref);
