@@ -8,9 +8,8 @@
 namespace corvane {
 
 AccountsWidgetModel::AccountsWidgetModel(WidgetFamily family, QObject* parent)
-    : WidgetListModel(family, {"accountId", "name", "countText", "ringColor", "countColor", "accessibleLabel"}, parent) {}
-
-QString AccountsWidgetModel::title() const { return QString::fromUtf8(AccountsContent::title.data()); }
+    : WidgetListModel(family, AccountsContent::title,
+                      {"accountId", "name", "countText", "ringColor", "countColor", "accessibleLabel"}, parent) {}
 
 void AccountsWidgetModel::update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording,
                                  Date) {

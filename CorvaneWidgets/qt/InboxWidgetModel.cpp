@@ -8,12 +8,10 @@
 namespace corvane {
 
 InboxWidgetModel::InboxWidgetModel(WidgetFamily family, QObject* parent)
-    : WidgetListModel(family,
+    : WidgetListModel(family, InboxContent::title,
                       {"rowId", "sender", "dateText", "subject", "hasSubject", "dotColor", "divider", "link",
                        "accessibleLabel"},
                       parent) {}
-
-QString InboxWidgetModel::title() const { return QString::fromUtf8(InboxContent::title.data()); }
 
 void InboxWidgetModel::update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording,
                               Date drawingTime) {

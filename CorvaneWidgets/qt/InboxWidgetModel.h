@@ -3,17 +3,11 @@
 // "sender", "dateText", "subject", "hasSubject", "dotColor", "divider", "link",
 // "accessibleLabel").
 #include "qt/WidgetListModel.h"
-#include "MessageList/InkAppearance.h"
-#include "Support/Date.h"
 
 namespace corvane {
 
-struct SnapshotEntry;
-class WidgetWording;
-
 class InboxWidgetModel : public WidgetListModel {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString unreadText READ unreadText NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     // True while the widget has accounts but no message to list.
@@ -21,9 +15,8 @@ class InboxWidgetModel : public WidgetListModel {
 public:
     InboxWidgetModel(WidgetFamily family, QObject* parent);
 
-    void update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording, Date drawingTime);
-
-    QString title() const;
+    void update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording,
+                Date drawingTime) override;
     QString unreadText() const { return unreadText_; }
     QString emptyText() const { return emptyText_; }
     bool showsEmptyText() const { return !emptyText_.isEmpty(); }

@@ -8,9 +8,7 @@
 namespace corvane {
 
 UnreadWidgetModel::UnreadWidgetModel(WidgetFamily family, QObject* parent)
-    : WidgetListModel(family, {"dotColor", "filled", "fillColor"}, parent) {}
-
-QString UnreadWidgetModel::title() const { return QString::fromUtf8(UnreadContent::title.data()); }
+    : WidgetListModel(family, UnreadContent::title, {"dotColor", "filled", "fillColor"}, parent) {}
 
 void UnreadWidgetModel::update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording,
                                Date) {

@@ -3,25 +3,18 @@
 // accounts) as properties, the account dots as rows ("dotColor", "filled", "fillColor": the dot's
 // colour when filled, else transparent).
 #include "qt/WidgetListModel.h"
-#include "MessageList/InkAppearance.h"
-#include "Support/Date.h"
 
 namespace corvane {
 
-struct SnapshotEntry;
-class WidgetWording;
-
 class UnreadWidgetModel : public WidgetListModel {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY changed)
 public:
     UnreadWidgetModel(WidgetFamily family, QObject* parent);
 
-    void update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording, Date drawingTime);
-
-    QString title() const;
+    void update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording,
+                Date drawingTime) override;
     QString countText() const { return countText_; }
     QString accessibleLabel() const { return accessibleLabel_; }
 

@@ -4,8 +4,12 @@
 
 namespace corvane {
 
-WidgetListModel::WidgetListModel(WidgetFamily family, QList<QByteArray> roles, QObject* parent)
-    : QAbstractListModel(parent), family_(family), roles_(std::move(roles)) {}
+WidgetListModel::WidgetListModel(WidgetFamily family, std::string_view title, QList<QByteArray> roles,
+                                 QObject* parent)
+    : QAbstractListModel(parent),
+      family_(family),
+      title_(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()))),
+      roles_(std::move(roles)) {}
 
 int WidgetListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());

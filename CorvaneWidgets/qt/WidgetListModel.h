@@ -6,13 +6,20 @@
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
+#include <string_view>
 
+#include "MessageList/InkAppearance.h"
+#include "Support/Date.h"
 #include "core/WidgetFamily.h"
 
 namespace corvane {
 
+struct SnapshotEntry;
+class WidgetWording;
+
 class WidgetListModel : public QAbstractListModel {
     Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool showsNotice READ showsNotice NOTIFY changed)
     Q_PROPERTY(QString noticeText READ noticeText CONSTANT)
     Q_PROPERTY(QString link READ link NOTIFY changed)
@@ -20,12 +27,17 @@ class WidgetListModel : public QAbstractListModel {
     Q_PROPERTY(int widgetHeight READ widgetHeight CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
 public:
-    WidgetListModel(WidgetFamily family, QList<QByteArray> roles, QObject* parent);
+    WidgetListModel(WidgetFamily family, std::string_view title, QList<QByteArray> roles, QObject* parent);
+
+    // Draws the widget anew from a timeline entry.
+    virtual void update(const SnapshotEntry& entry, InkAppearance appearance, const WidgetWording& wording,
+                        Date drawingTime) = 0;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    QString title() const { return title_; }
     bool showsNotice() const { return showsNotice_; }
     QString noticeText() const;
     QString link() const { return link_; }
@@ -43,6 +55,7 @@ protected:
 
 private:
     WidgetFamily family_;
+    QString title_;
     QList<QByteArray> roles_;
     bool showsNotice_ = false;
     QString link_;
