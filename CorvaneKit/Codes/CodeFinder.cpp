@@ -57,9 +57,7 @@ std::string withoutSpacesAndHyphens(std::string_view subject) {
     for (std::size_t pos = 0; pos < subject.size();) {
         const std::size_t start = pos;
         const char32_t c = text::nextScalar(subject, pos);
-        if (c == '-' || c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029 ||
-            text::isWhitespaceOrNewline(c))
-            continue;
+        if (c == '-' || text::isWhitespaceOrNewline(c)) continue;
         out.append(subject, start, pos - start);
     }
     return out;
@@ -81,8 +79,8 @@ std::optional<CodeFinding> CodeFinding::find(const Input& m) {
     const Date expires = issued + seconds(stated.value_or(CodeLifetime::defaultLifetime));
     if (!(m.now < expires)) return std::nullopt;
 
-    const bool subjectHasKeyword =
-        !OneTimeCode::keywordHits(OneTimeCode::foldCharacters(MailCharacters(m.subject))).empty();
+    const MailCharacters foldedSubject = OneTimeCode::foldCharacters(MailCharacters(m.subject));
+    const bool subjectHasKeyword = !OneTimeCode::keywordHits(foldedSubject).empty();
     std::int64_t messageScore = 0;
     if (expiryFromText) messageScore += 1;
     if (m.now - issued < seconds(freshAge)) messageScore += 1;
@@ -133,7 +131,7 @@ std::optional<CodeFinding> CodeFinding::find(const Input& m) {
         return std::nullopt;
     const bool domainMatches =
         senderDomain && (linkDomain == *senderDomain || PrivacyShield::sameSite(linkDomain, *senderDomain));
-    const bool strong = subjectHasKeyword || SignInLink::containsSignInPhrase(OneTimeCode::fold(m.subject));
+    const bool strong = subjectHasKeyword || SignInLink::containsSignInPhrase(foldedSubject.text());
     const std::int64_t score = messageScore + (strong ? 3 : 2) + (domainMatches ? 1 : 0);
     return CodeFinding{Link{std::move(*link), domainMatches && verified}, score, false, verified, senderDomain,
                        issued, issued + seconds(stated.value_or(linkLifetime)), expiryFromText};

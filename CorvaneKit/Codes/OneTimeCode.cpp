@@ -1,7 +1,5 @@
 #include "Codes/OneTimeCode.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -106,11 +104,6 @@ bool isWordBoundary(char32_t c) { return !isWordCharacter(c) || isCJK(c); }
 bool isSpaceOrTab(const MailCharacters& t, std::size_t i) { return t.is(i, ' ') || t.is(i, '\t'); }
 
 bool isColon(std::string_view c) { return c == ":" || c == "："; }
-
-bool isWhiteSpace(char32_t c) {
-    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
-    return c == 0x85 || u_isUWhiteSpace(static_cast<UChar32>(c));
-}
 
 }  // namespace
 
@@ -305,7 +298,7 @@ bool looksLikeCodeList(std::span<const Candidate> found, const MailCharacters& t
 
 bool isInsideLink(std::int64_t position, const MailCharacters& t) {
     std::int64_t from = position;
-    while (from > 0 && position - from < 201 && !isWhiteSpace(t.first(static_cast<std::size_t>(from - 1)))) --from;
+    while (from > 0 && position - from < 201 && !text::isWhitespaceOrNewline(t.first(static_cast<std::size_t>(from - 1)))) --from;
     const std::string before =
         text::lowercased(t.slice(static_cast<std::size_t>(from), static_cast<std::size_t>(position)));
     return before.find("://") != std::string::npos || before.starts_with("www.");

@@ -1,6 +1,7 @@
 #include "Codes/SignInLink.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Codes/NormalizedLink.h"
 #include "Codes/OneTimeCode.h"
@@ -40,8 +41,6 @@ bool isPlainTextStop(char32_t c) {
 }
 
 }  // namespace
-
-const std::array<std::string_view, 32>& SignInLink::signInPhrases() { return phrases; }
 
 bool SignInLink::containsSignInPhrase(std::string_view folded) {
     return std::any_of(phrases.begin(), phrases.end(),

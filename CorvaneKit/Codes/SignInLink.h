@@ -2,7 +2,6 @@
 // A magic sign-in link: a secure link that signs the reader in (or confirms an address) without a
 // code. Found among the anchors of an HTML body by their visible text and address, or among the
 // secure addresses of the plain text by the words before them. Pure functions, any thread.
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -29,10 +28,8 @@ struct SignInLink {
         friend bool operator==(const Candidate&, const Candidate&) = default;
     };
 
-    // The phrases, in folded form, that speak of signing in or confirming; the prefilter and the
-    // finder match folded subjects against the same list.
-    static const std::array<std::string_view, 32>& signInPhrases();
-    // Whether folded text contains one of the sign-in phrases.
+    // Whether folded text contains one of the phrases that speak of signing in or confirming; the
+    // prefilter and the finder match folded subjects against the same list.
     static bool containsSignInPhrase(std::string_view folded);
 
     // The first qualifying anchor of the HTML, else the first qualifying secure address of the

@@ -25,12 +25,11 @@ bool anyBeginsWith(const std::vector<std::string>& words, std::string_view token
                        [&](const std::string& w) { return w.starts_with(token); });
 }
 
-}  // namespace
-
-std::vector<std::string> tokens(std::string_view text) {
+// The runs of letters and numbers of text already folded.
+std::vector<std::string> wordsOfFolded(std::string_view foldedText) {
     std::vector<std::string> out;
     std::string run;
-    forEachCharacter(folded(text), [&](std::string_view c) {
+    forEachCharacter(foldedText, [&](std::string_view c) {
         if (isWordCharacter(c)) {
             run += c;
         } else if (!run.empty()) {
@@ -42,12 +41,16 @@ std::vector<std::string> tokens(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
+std::vector<std::string> tokens(std::string_view text) { return wordsOfFolded(folded(text)); }
+
 std::optional<int> score(const std::vector<std::string>& queryTokens, const SettingsSearchEntry& entry) {
-    const std::vector<std::string> titleWords = tokens(entry.title);
+    const std::string foldedTitle = folded(entry.title);
+    const std::vector<std::string> titleWords = wordsOfFolded(foldedTitle);
     std::vector<std::string> keywordWords;
     for (const std::string& keyword : entry.keywords)
         for (std::string& word : tokens(keyword)) keywordWords.push_back(std::move(word));
-    const std::string foldedTitle = folded(entry.title);
     int total = 0;
     for (std::size_t i = 0; i < queryTokens.size(); ++i) {
         const std::string& token = queryTokens[i];
