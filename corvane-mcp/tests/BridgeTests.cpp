@@ -159,6 +159,17 @@ protected:
         return fd;
     }
 
+    // The bridge was given one ping and its input closed: the app (the test, at `listener`)
+    // receives it and answers, and the answer reaches the AI app.
+    static void expectPingRelayed(const Process& bridge, int listener) {
+        const int app = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(app, 0);
+        EXPECT_EQ(readToEnd(app), "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
+        writeAll(app, "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+        ::close(app);
+        EXPECT_EQ(readToEnd(bridge.out), "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+    }
+
     // A copy of the bridge in its own folder, so that a `corvane` can be put beside it.
     std::string installedBridge() const {
         fs::create_directories(install);
@@ -302,12 +313,7 @@ TEST_F(BridgeTest, ASocketPathOf103BytesConnectsAndOneOf104NeverDoes) {
         writeAll(bridge.in, "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
         bridge.closeInput();
         if (length == 103) {
-            const int app = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            ASSERT_GE(app, 0);
-            EXPECT_EQ(readToEnd(app), "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
-            writeAll(app, "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
-            ::close(app);
-            EXPECT_EQ(readToEnd(bridge.out), "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+            expectPingRelayed(bridge, listener);
         } else {
             EXPECT_EQ(jsonLines(readToEnd(bridge.out)), std::vector<nlohmann::json>{unreachableReply(1)});
         }
@@ -513,12 +519,7 @@ TEST_F(BridgeTest, InTheSupportFolderOnlyAPrivatePlaceIsConnectedTo) {
         writeAll(bridge.in, "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
         bridge.closeInput();
         if (c.problem.empty()) {
-            const int app = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            ASSERT_GE(app, 0);
-            EXPECT_EQ(readToEnd(app), "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
-            writeAll(app, "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
-            ::close(app);
-            EXPECT_EQ(readToEnd(bridge.out), "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+            expectPingRelayed(bridge, listener);
             EXPECT_EQ(readToEnd(bridge.err), "");
         } else {
             EXPECT_EQ(jsonLines(readToEnd(bridge.out)), std::vector<nlohmann::json>{unreachableReply(1)});

@@ -16,6 +16,7 @@
 
 #include "Platform/DBusNotificationCenter.h"
 #include "Platform/Logger.h"
+#include "Platform/PrivateBusConnection.h"
 #include "Support/Uuid.h"
 #include "desktop/DesktopEnv.h"
 
@@ -75,17 +76,13 @@ public:
 
     // Whether org.freedesktop.Notifications has an owner on the late bus.
     bool nameHasOwner() const {
-        GError* error = nullptr;
-        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-            bus_.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        if (!bus) {
-            ADD_FAILURE() << error->message;
-            g_error_free(error);
+        auto opened = openPrivateBusConnection(G_BUS_TYPE_SESSION, bus_);
+        if (!opened) {
+            ADD_FAILURE() << opened.error();
             return false;
         }
+        GDBusConnection* bus = *opened;
+        GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(
             bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
             g_variant_new("(s)", "org.freedesktop.Notifications"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
