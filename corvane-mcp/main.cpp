@@ -18,15 +18,19 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
-// The one rule for the socket's path, shared with the app (header-only, no library code).
+// The one rule for the socket's path, shared with the app (header-only, no library code), and
+// the app's limit on one line, of which only the constant is used.
+#include "../CorvaneKit/MCP/LineFramer.h"
 #include "../CorvaneKit/Support/MCPSocketPath.h"
 
 extern char** environ;
@@ -42,6 +46,8 @@ constexpr std::size_t kBufferSize = 65536;
 constexpr int kRetryCount = 80;
 constexpr useconds_t kRetryInterval = 250'000;
 constexpr unsigned kDrainSeconds = 30;
+// The longest line the app reads; a longer one could never be a request it answers.
+constexpr auto kMaxLineBytes = static_cast<std::size_t>(corvane::LineFramer::defaultMaxLineBytes);
 
 pid_t gParent = 0;
 
@@ -83,34 +89,83 @@ void watchParentProcess() {
     if (::getppid() != gParent) ::_exit(0);
 }
 
-enum class Attempt { connected, failed, foreignListener };
+enum class Attempt { connected, failed, foreignListener, unsafePlace };
 
 struct Connection {
     Attempt attempt = Attempt::failed;
     int fd = -1;
+    std::string problem;  // unsafePlace: the sentence for standard error
 };
 
-// One connection attempt. A listener that runs as another user is never talked to: whoever
-// could put a socket in our place must not receive the AI app's requests.
+// A descriptor closed at the end of its scope unless released.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+Connection unsafePlace(const std::string& item, const std::string& problem) {
+    return {Attempt::unsafePlace, -1, "corvane-mcp won't connect: " + item + " " + problem + "."};
+}
+
+std::string octalMode(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof(text), "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// One connection attempt. Whoever could put a socket in our place must not receive the AI
+// app's requests: the socket's folder must be a folder of this user that nobody else may
+// enter, neither it nor the socket a symbolic link (a link could lead to any socket of ours),
+// and the listener must run as this user. A missing folder or socket only means that nobody
+// listens yet.
 Connection connectToApp(const std::string& path) {
     if (path.empty() || !corvane::MCPSocketPath::fitsSocketAddress(path)) return {};
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return {};
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    const std::string folderPath = path.substr(0, slash);
+    const std::string name = path.substr(slash + 1);
+
+    const Descriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (folder.get() < 0) {
+        if (errno == ENOTDIR && ::lstat(folderPath.c_str(), &st) == 0)
+            return unsafePlace(folderPath, S_ISLNK(st.st_mode) ? "is a symbolic link" : "is not a folder");
         return {};
     }
+    if (::fstat(folder.get(), &st) != 0) return {};
+    if (st.st_uid != ::geteuid()) return unsafePlace(folderPath, "belongs to another user");
+    if ((st.st_mode & 077) != 0)
+        return unsafePlace(folderPath, "is open to other users (mode " + octalMode(st.st_mode) + ", not 0700)");
+    if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (S_ISLNK(st.st_mode)) return unsafePlace(path, "is a symbolic link");
+    if (st.st_uid != ::geteuid()) return unsafePlace(path, "belongs to another user");
+
+    // Through the folder checked above, so that nothing can be swapped in on the way there.
+    const std::string held = "/proc/self/fd/" + std::to_string(folder.get()) + "/" + name;
+    sockaddr_un address{};
+    if (held.size() >= sizeof(address.sun_path)) return {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, held.data(), held.size());
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0 ||
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+        return {};
     ucred peer{};
     socklen_t length = sizeof(peer);
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof(peer) ||
-        peer.uid != ::geteuid()) {
-        ::close(fd);
-        return {Attempt::foreignListener, -1};
-    }
-    return {Attempt::connected, fd};
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof(peer) ||
+        peer.uid != ::geteuid())
+        return {Attempt::foreignListener, -1, {}};
+    return {Attempt::connected, socket.release(), {}};
 }
 
 std::optional<std::string> resolvedPath(const std::string& path) {
@@ -224,8 +279,9 @@ bool launchAppIfNeeded() {
 }
 
 // A request (an object with both "id" and "method", whatever their values) gets the error;
-// anything else gets nothing.
-void answerLine(const std::string& line) {
+// anything else gets nothing. A carriage return before the line feed is not part of the line.
+void answerLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
     if (request.is_discarded() || !request.is_object() || !request.contains("id") ||
         !request.contains("method"))
@@ -245,26 +301,33 @@ void answerLine(const std::string& line) {
     writeAll(STDOUT_FILENO, reply.data(), reply.size());  // a failed reply is dropped
 }
 
+// Lines are held up to the app's own limit (a carriage return counts): a longer one gets no
+// answer, and the rest of it up to its line feed is dropped as it arrives.
 [[noreturn]] void answerWhileUnreachable(std::vector<char>& input) {
     writeLineToStandardError(kUnreachableText);
-    std::string pending;
+    std::string line;
+    bool discarding = false;
     for (;;) {
         const ssize_t count = ::read(STDIN_FILENO, input.data(), input.size());
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) break;
-        pending.append(input.data(), static_cast<std::size_t>(count));
-        std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
-            std::string line = pending.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            answerLine(line);
+        std::string_view bytes(input.data(), static_cast<std::size_t>(count));
+        for (;;) {
+            const std::size_t end = bytes.find('\n');
+            const std::string_view run = bytes.substr(0, end);
+            if (!discarding && run.size() > kMaxLineBytes - line.size()) {
+                line.clear();
+                discarding = true;
+            }
+            if (!discarding) line.append(run);
+            if (end == std::string_view::npos) break;
+            if (!discarding) answerLine(line);
+            line.clear();
+            discarding = false;
+            bytes.remove_prefix(end + 1);
         }
-        pending.erase(0, start);
     }
-    if (!pending.empty()) {
-        if (pending.back() == '\r') pending.pop_back();
-        answerLine(pending);
-    }
+    if (!discarding && !line.empty()) answerLine(line);
     ::_exit(0);
 }
 
@@ -284,6 +347,7 @@ int main() {
     const std::string path = corvane::MCPSocketPath::socketPath();
     std::vector<char> input(kBufferSize);
 
+    // A foreign listener or an unsafe place is final: starting the app would not change it.
     Connection connection = connectToApp(path);
     if (connection.attempt == Attempt::connected) relay(connection.fd, input);
     if (connection.attempt == Attempt::failed && launchAppIfNeeded()) {
@@ -291,8 +355,9 @@ int main() {
             ::usleep(kRetryInterval);
             connection = connectToApp(path);
             if (connection.attempt == Attempt::connected) relay(connection.fd, input);
-            if (connection.attempt == Attempt::foreignListener) break;
+            if (connection.attempt != Attempt::failed) break;
         }
     }
+    if (connection.attempt == Attempt::unsafePlace) writeLineToStandardError(connection.problem);
     answerWhileUnreachable(input);
 }

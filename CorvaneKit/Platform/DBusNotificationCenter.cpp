@@ -4,6 +4,8 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "Platform/Logger.h"
@@ -33,7 +35,9 @@ struct DBusNotificationCenter::Impl {
     GDBusConnection* connection = nullptr;
     guint actionSubscription = 0;
     guint closedSubscription = 0;
-    bool bodyMarkup = false;
+    // Whether the server reads markup in bodies, once it has said so on this connection. Until
+    // then bodies are escaped: a server that could not be asked (none yet) may turn out to read it.
+    std::optional<bool> bodyMarkup;
     std::map<std::string, guint32> idByIdentifier;
     struct Shown {
         std::string identifier;
@@ -90,6 +94,7 @@ struct DBusNotificationCenter::Impl {
         connection = nullptr;
         idByIdentifier.clear();
         shownById.clear();
+        bodyMarkup.reset();
     }
 
     // A private connection, so that its signals are dispatched on our context only. Tried again
@@ -125,18 +130,18 @@ struct DBusNotificationCenter::Impl {
                 static_cast<Impl*>(data)->closed(id);
             },
             this, nullptr);
-        bodyMarkup = serverHasCapability("body-markup");
         return true;
     }
 
-    bool serverHasCapability(std::string_view wanted) {
+    // Nothing when the server could not be asked.
+    std::optional<bool> serverHasCapability(std::string_view wanted) {
         GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(connection, kName, kPath, kInterface, "GetCapabilities",
                                                       nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
                                                       kCallTimeoutMs, nullptr, &error);
         if (!reply) {
             g_error_free(error);
-            return false;
+            return std::nullopt;
         }
         bool found = false;
         GVariantIter* capabilities = nullptr;
@@ -155,7 +160,8 @@ struct DBusNotificationCenter::Impl {
 
         std::string body = bodyText(request);
         // A server that reads markup would otherwise take our senders' and subjects' text as it.
-        if (bodyMarkup) {
+        if (!bodyMarkup) bodyMarkup = serverHasCapability("body-markup");
+        if (bodyMarkup.value_or(true)) {
             gchar* escaped = g_markup_escape_text(body.c_str(), static_cast<gssize>(body.size()));
             body = escaped;
             g_free(escaped);

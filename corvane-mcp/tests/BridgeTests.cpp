@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "MCP/LineFramer.h"
 #include "Support/MCPSocketPath.h"
 #include "Support/tests/ScratchFolder.h"
 
@@ -100,6 +102,29 @@ nlohmann::json unreachableReply(const nlohmann::json& id) {
     return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", -32000}, {"message", kUnreachable}}}};
 }
 
+// A request line of exactly `size` bytes (its terminator not counted).
+std::string requestOfSize(int id, std::size_t size) {
+    const std::string head =
+        "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) + ",\"method\":\"ping\",\"params\":{\"pad\":\"";
+    const std::string tail = "\"}}";
+    return head + std::string(size - head.size() - tail.size(), 'p') + tail;
+}
+
+// The most memory the process has held, in bytes.
+std::size_t peakMemory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+    ADD_FAILURE() << "no VmHWM for " << pid;
+    return 0;
+}
+
+// Whether a connection waits at the listener: the bridge connected, whatever it did next.
+bool hasPendingConnection(int listener) {
+    pollfd entry{listener, POLLIN, 0};
+    return ::poll(&entry, 1, 0) == 1;
+}
+
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,14 +145,29 @@ protected:
     int listenAtSocket() const {
         fs::create_directories(runtime / "corvane");
         ::chmod((runtime / "corvane").c_str(), 0700);
+        return listenAt(socketPath());
+    }
+
+    static int listenAt(const fs::path& socket) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socketPath().c_str(), sizeof(address.sun_path) - 1);
+        std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
         EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0)
             << std::strerror(errno);
         EXPECT_EQ(::listen(fd, 4), 0);
         return fd;
+    }
+
+    // The bridge was given one ping and its input closed: the app (the test, at `listener`)
+    // receives it and answers, and the answer reaches the AI app.
+    static void expectPingRelayed(const Process& bridge, int listener) {
+        const int app = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(app, 0);
+        EXPECT_EQ(readToEnd(app), "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
+        writeAll(app, "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+        ::close(app);
+        EXPECT_EQ(readToEnd(bridge.out), "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
     }
 
     // A copy of the bridge in its own folder, so that a `corvane` can be put beside it.
@@ -273,12 +313,7 @@ TEST_F(BridgeTest, ASocketPathOf103BytesConnectsAndOneOf104NeverDoes) {
         writeAll(bridge.in, "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
         bridge.closeInput();
         if (length == 103) {
-            const int app = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            ASSERT_GE(app, 0);
-            EXPECT_EQ(readToEnd(app), "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
-            writeAll(app, "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
-            ::close(app);
-            EXPECT_EQ(readToEnd(bridge.out), "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+            expectPingRelayed(bridge, listener);
         } else {
             EXPECT_EQ(jsonLines(readToEnd(bridge.out)), std::vector<nlohmann::json>{unreachableReply(1)});
         }
@@ -379,6 +414,121 @@ TEST_F(BridgeTest, ParentExitEndsTheBridgeWhileItWaitsForTheApp) {
     EXPECT_EQ(readToEnd(out[0], 15s), "");
     EXPECT_LT(std::chrono::steady_clock::now() - before, 15s);
     ::close(out[0]);
+}
+
+// While the app is unreachable a line is held only up to the app's own limit, a carriage return
+// included: a longer one gets no answer, the next line is answered as usual, and a line that
+// never ends costs no more than that limit.
+TEST_F(BridgeTest, WhileUnreachableALineIsHeldOnlyUpToTheAppsLineLimit) {
+    constexpr auto limit = static_cast<std::size_t>(corvane::LineFramer::defaultMaxLineBytes);
+    Process bridge = start();
+    writeAll(bridge.in, requestOfSize(1, limit) + "\n");
+    writeAll(bridge.in, requestOfSize(2, limit + 1) + "\n");
+    writeAll(bridge.in, requestOfSize(3, limit - 1) + "\r\n");
+    writeAll(bridge.in, requestOfSize(4, limit) + "\r\n");
+    writeAll(bridge.in, requestOfSize(5, 100) + "\n");
+    // 64 MiB of one line: all but the pipe's few kilobytes have been read when the writes return.
+    const std::string chunk(std::size_t{1} << 20, 'x');
+    for (int i = 0; i < 64; ++i) writeAll(bridge.in, chunk);
+    EXPECT_LT(peakMemory(bridge.pid), std::size_t{32} << 20);
+    writeAll(bridge.in, "\n" + requestOfSize(6, 100) + "\n");
+    bridge.closeInput();
+
+    EXPECT_EQ(jsonLines(readToEnd(bridge.out)),
+              (std::vector<nlohmann::json>{unreachableReply(1), unreachableReply(3), unreachableReply(5),
+                                           unreachableReply(6)}));
+    EXPECT_EQ(readToEnd(bridge.err), kUnreachable + "\n");
+    EXPECT_EQ(exitStatus(bridge.pid), 0);
+}
+
+// Without a usable runtime folder the socket lives in the support folder. The bridge connects
+// there only when the folder is this user's own and nobody else may enter it, and neither the
+// folder nor the socket is a symbolic link (one could lead to any socket of ours). Otherwise it
+// says why on standard error, never connects, and answers as unreachable without starting the
+// app. Another owner needs root to arrange.
+TEST_F(BridgeTest, InTheSupportFolderOnlyAPrivatePlaceIsConnectedTo) {
+    runtime = scratch / "no-runtime";
+    const fs::path support = home / ".local/share/Corvane";
+    const fs::path socket = support / "mcp.sock";
+    corvane::MCPSocketPath::Inputs inputs{runtime.string(), std::nullopt, home.string(), ::geteuid(), "/"};
+    ASSERT_EQ(corvane::MCPSocketPath::locate(inputs)->socketPath(), socket.string());
+
+    const auto privateFolder = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), 0700);
+    };
+    const auto inSupport = [&](mode_t mode, uid_t owner) {
+        return [&, mode, owner] {
+            privateFolder(support);
+            const int listener = listenAt(socket);
+            ::chmod(support.c_str(), mode);
+            if (owner != ::geteuid()) {
+                EXPECT_EQ(::chown(support.c_str(), owner, owner), 0);
+            }
+            return listener;
+        };
+    };
+    const std::string open = " is open to other users (mode ";
+    struct Case {
+        std::string name;
+        std::function<int()> arrange;  // the place; answers the listener the bridge must reach or not
+        std::string problem;           // empty: the bridge connects
+        bool needsRoot = false;
+    };
+    const std::vector<Case> cases = {
+        {"private", inSupport(0700, ::geteuid()), ""},
+        {"linked socket",
+         [&] {
+             privateFolder(support);
+             privateFolder(scratch / "decoy");
+             const int listener = listenAt(scratch / "decoy" / "agent.sock");
+             fs::create_symlink(scratch / "decoy" / "agent.sock", socket);
+             return listener;
+         },
+         socket.string() + " is a symbolic link."},
+        {"linked folder",
+         [&] {
+             privateFolder(scratch / "elsewhere");
+             const int listener = listenAt(scratch / "elsewhere" / "mcp.sock");
+             fs::create_directories(support.parent_path());
+             fs::create_directory_symlink(scratch / "elsewhere", support);
+             return listener;
+         },
+         support.string() + " is a symbolic link."},
+        {"group may write", inSupport(0770, ::geteuid()), support.string() + open + "0770, not 0700)."},
+        {"others may write", inSupport(0702, ::geteuid()), support.string() + open + "0702, not 0700)."},
+        {"others may enter", inSupport(0755, ::geteuid()), support.string() + open + "0755, not 0700)."},
+        {"another owner", inSupport(0700, 65534), support.string() + " belongs to another user.", true},
+        {"socket of another owner",
+         [&] {
+             const int listener = inSupport(0700, ::geteuid())();
+             EXPECT_EQ(::lchown(socket.c_str(), 65534, 65534), 0);
+             return listener;
+         },
+         socket.string() + " belongs to another user.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        fs::remove_all(home / ".local");
+        fs::remove_all(scratch / "decoy");
+        fs::remove_all(scratch / "elsewhere");
+        const int listener = c.arrange();
+
+        Process bridge = start();
+        writeAll(bridge.in, "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n");
+        bridge.closeInput();
+        if (c.problem.empty()) {
+            expectPingRelayed(bridge, listener);
+            EXPECT_EQ(readToEnd(bridge.err), "");
+        } else {
+            EXPECT_EQ(jsonLines(readToEnd(bridge.out)), std::vector<nlohmann::json>{unreachableReply(1)});
+            EXPECT_EQ(readToEnd(bridge.err), "corvane-mcp won't connect: " + c.problem + "\n" + kUnreachable + "\n");
+            EXPECT_FALSE(hasPendingConnection(listener));
+        }
+        EXPECT_EQ(exitStatus(bridge.pid), 0);
+        ::close(listener);
+    }
 }
 
 // A listener that runs as another user gets no byte: the bridge answers as if the app were

@@ -1,8 +1,13 @@
 // Notices against the fixture's notice recorder on its private session bus.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,6 +15,8 @@
 #include <thread>
 
 #include "Platform/DBusNotificationCenter.h"
+#include "Platform/Logger.h"
+#include "Platform/PrivateBusConnection.h"
 #include "Support/Uuid.h"
 #include "desktop/DesktopEnv.h"
 
@@ -17,6 +24,86 @@ using namespace corvane;
 using nlohmann::json;
 
 namespace {
+
+// Waits (up to a bound) until `done` holds; false when it never did.
+bool eventually(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A notice recorder of the test's own on the fixture's late bus, ended when it goes away.
+class LateNoticeServer {
+public:
+    LateNoticeServer(const fixtures::DesktopEnv& env, std::string log, bool bodyMarkup)
+        : bus_(env.lateBusAddress()), log_(std::move(log)) {
+        std::vector<std::string> args{env.noticeRecorder(), bus_, log_};
+        if (!bodyMarkup) args.push_back("--without-body-markup");
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        EXPECT_TRUE(eventually([this] { return nameHasOwner(); })) << "the recorder did not come up";
+    }
+    ~LateNoticeServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        EXPECT_TRUE(eventually([this] { return !nameHasOwner(); })) << "the recorder's name stayed";
+    }
+    LateNoticeServer(const LateNoticeServer&) = delete;
+    LateNoticeServer& operator=(const LateNoticeServer&) = delete;
+
+    // The Notify calls it saw, once there is one.
+    std::vector<json> notifies() const {
+        std::vector<json> found;
+        eventually([&] {
+            found.clear();
+            std::ifstream in(log_);
+            for (std::string line; std::getline(in, line);) {
+                if (line.empty()) continue;
+                auto entry = json::parse(line);
+                if (entry["method"] == "Notify") found.push_back(std::move(entry));
+            }
+            return !found.empty();
+        });
+        return found;
+    }
+
+    // Whether org.freedesktop.Notifications has an owner on the late bus.
+    bool nameHasOwner() const {
+        auto opened = openPrivateBusConnection(G_BUS_TYPE_SESSION, bus_);
+        if (!opened) {
+            ADD_FAILURE() << opened.error();
+            return false;
+        }
+        GDBusConnection* bus = *opened;
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+            g_variant_new("(s)", "org.freedesktop.Notifications"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
+            5000, nullptr, &error);
+        gboolean owned = FALSE;
+        if (reply) {
+            g_variant_get(reply, "(b)", &owned);
+            g_variant_unref(reply);
+        } else {
+            g_error_free(error);
+        }
+        g_dbus_connection_close_sync(bus, nullptr, nullptr);
+        g_object_unref(bus);
+        return owned;
+    }
+
+private:
+    std::string bus_;
+    std::string log_;
+    pid_t pid_ = -1;
+};
 
 struct DBusNotices : testing::Test {
     fixtures::DesktopEnv env = fixtures::DesktopEnv::load();
@@ -159,4 +246,36 @@ TEST_F(DBusNotices, ClickActivatesWithTheNoticesLink) {
     ASSERT_EQ(secondLink.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(secondLink.get(), std::nullopt);
     EXPECT_EQ(calls, 2);
+}
+
+// No server is on the bus at the first notice, so nobody could say whether bodies are read as
+// markup; a server that appears later then gets them escaped when it reads markup and as they
+// are when it does not. A center keeps one connection, so each case has its own.
+TEST_F(DBusNotices, AServerThatAppearsLaterGetsBodiesAsItReadsThem) {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", env.lateBusAddress().c_str(), 1);
+    const struct {
+        bool bodyMarkup;
+        std::string shownBody;
+    } cases[] = {
+        {true, "&lt;b&gt;Bob&lt;/b&gt; &amp; co\n1 &lt; 2"},
+        {false, "<b>Bob</b> & co\n1 < 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bodyMarkup);
+        Logger::Capture logged;
+        DBusNotificationCenter center;
+        center.add(request("early", "early"));
+        ASSERT_TRUE(eventually([&] { return logged.contains("posting a notice failed"); }));
+
+        const LateNoticeServer server(env, env.root() + "/late-" + tag + (c.bodyMarkup ? "-markup" : "-plain"),
+                                      c.bodyMarkup);
+        auto later = request("later", "later");
+        later.subtitle = "<b>Bob</b> & co";
+        later.body = "1 < 2";
+        center.add(later);
+        const auto posted = server.notifies();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0]["summary"], tag + " later");
+        EXPECT_EQ(posted[0]["body"], c.shownBody);
+    }
 }
