@@ -83,28 +83,35 @@ constexpr auto kClasses = makeClasses();
 }  // namespace
 
 std::size_t dataEnd(std::string_view body) {
+    // The first line that holds data sets the body's shape: its alphabet, and whether its lines
+    // hold white space between characters (encoders write none; a line of words is no data).
     bool sawData = false;
-    bool urlSafe = false;  // decided by the first line that holds data
+    bool urlSafe = false;
+    bool spaced = false;
     std::size_t lineStart = 0;
     while (lineStart < body.size()) {
         std::size_t lineEnd = body.find('\n', lineStart);
         if (lineEnd == std::string_view::npos) lineEnd = body.size();
         std::uint8_t kinds = 0;
-        bool gap = false;  // white space after a character of the line
+        bool pendingBlank = false;  // white space after a character of the line
+        bool gap = false;           // white space between two characters
         for (std::size_t i = lineStart; i < lineEnd; ++i) {
             const std::uint8_t kind = kClasses[static_cast<unsigned char>(body[i])];
+            if (kind == kOther) return lineStart;
             if (kind == kBlank) {
-                gap = kinds != 0;
+                pendingBlank = kinds != 0;
                 continue;
             }
-            // Encoders write no white space inside a line: a line of words is no data.
-            if (gap || kind == kOther) return lineStart;
+            gap = gap || pendingBlank;
             kinds |= kind;
         }
         if (kinds != 0) {
             if (body.substr(lineStart, 2) == "--") return lineStart;  // a delimiter, whole or cut
-            if (!sawData) urlSafe = (kinds & kUrlSafe) != 0;
-            if ((kinds & kUrlSafe) && !urlSafe) return lineStart;
+            if (!sawData) {
+                urlSafe = (kinds & kUrlSafe) != 0;
+                spaced = gap;
+            }
+            if (((kinds & kUrlSafe) && !urlSafe) || (gap && !spaced)) return lineStart;
             sawData = true;
             if (kinds & kPad) return lineEnd;
         }

@@ -15,9 +15,10 @@ std::string decode(std::string_view text);
 std::string decodeBody(std::string_view body);
 
 // Where a base64 body's data ends: the offset of the first line that holds a byte other than the
-// alphabet, "=" and white space, has white space between two characters, begins with "--", or
-// uses "-" or "_" in a body whose first line did not; or the end of the line that carries the
-// padding "=". The body's size when every line is data.
+// alphabet, "=" and white space, begins with "--", or differs in shape from the body's first
+// line of data (it uses "-" or "_", or has white space between two characters, where that line
+// did not); or the end of the line that carries the padding "=". The body's size when every line
+// is data.
 std::size_t dataEnd(std::string_view body);
 
 // Standard base64 (with "=" padding) in lines of 76 characters joined by CR LF, with no CR LF

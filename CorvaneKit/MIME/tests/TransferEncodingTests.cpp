@@ -200,8 +200,12 @@ TEST(TransferEncodingTest, Base64BodiesEndAtTheFirstLineThatIsNotBase64) {
         {data + "\r\nGr\xFC\xDF" "e\r\n", text},                          // 8-bit text
         {padded + "\r\nThanks\r\n", shortText},                          // after the padding
         {padded, shortText},
-        // A body written in the URL-safe alphabet from its first line keeps it.
+        // A body written in the URL-safe alphabet, or with spaces inside lines, from its first
+        // line keeps that shape.
         {"-_-_\r\n-_-_\r\n", Base64Lenient::decode("+/+/+/+/")},
+        {"SGVs bG8=", "Hello"},
+        {"SGVs bG8g\r\nV29y bGQ=\r\n", "Hello World"},
+        {"SGVsbG8g\r\nV29y bGQ=\r\n", "Hello "},
         {"", ""},
     };
     for (const auto& [body, expected] : cases) {
