@@ -48,11 +48,10 @@ const ResponseRow& row(CalendarInvite::Response response) {
     return responseRows.front();
 }
 
-// An absolute URL in ASCII: a link shown on the card must name its scheme.
-std::optional<URLComponents> absoluteURL(std::string_view text) {
-    auto url = URLComponents::parse(text);
-    if (!url || !url->scheme() || !text::isASCII(text)) return std::nullopt;
-    return url;
+// Whether the text's lower-cased form begins with the ASCII prefix (no other letter lower-cases
+// into "http", so comparing ASCII letters is exact).
+bool startsWithIgnoringCase(std::string_view text, std::string_view asciiPrefix) {
+    return text.size() >= asciiPrefix.size() && text::equalsIgnoringAsciiCase(text.substr(0, asciiPrefix.size()), asciiPrefix);
 }
 
 // A TEXT property unescaped and trimmed of white space and line breaks; absent when empty.
@@ -74,12 +73,12 @@ bool CalendarInvite::expectsReply() const { return method == Method::request && 
 
 std::optional<std::string> CalendarInvite::locationURL() const {
     if (!location) return std::nullopt;
-    // A link shown on the card: a whole web address with a host part, in ASCII.
+    // A web address alone, as the URL parser takes it (international hosts and paths included);
+    // a location that merely holds a link in a sentence has spaces.
     const std::string_view trimmed = text::trimWhitespace(*location);
-    const auto url = absoluteURL(trimmed);
-    if (!url || !url->percentEncodedHost()) return std::nullopt;
-    const std::string scheme = text::asciiLowercased(*url->scheme());
-    if (scheme != "https" && scheme != "http") return std::nullopt;
+    if (!startsWithIgnoringCase(trimmed, "https://") && !startsWithIgnoringCase(trimmed, "http://"))
+        return std::nullopt;
+    if (trimmed.find(' ') != std::string_view::npos || !URLComponents::parse(trimmed)) return std::nullopt;
     return std::string(trimmed);
 }
 
@@ -208,7 +207,7 @@ std::optional<CalendarInvite> inviteFrom(std::string_view source, const icu::Cal
     invite.description = textValue(event, "DESCRIPTION");
     if (const ICalProperty* url = event.property("URL")) {
         const std::string_view trimmed = text::trimWhitespace(url->value);
-        if (absoluteURL(trimmed)) invite.url = std::string(trimmed);
+        if (!trimmed.empty() && URLComponents::parse(trimmed)) invite.url = std::string(trimmed);
     }
     if (const ICalProperty* organizer = event.property("ORGANIZER")) invite.organizer = CalendarPerson::fromProperty(*organizer);
     for (const ICalProperty* attendee : event.propertiesNamed("ATTENDEE")) {

@@ -50,7 +50,8 @@ struct CalendarInvite {
     std::optional<Date> recurrenceID;
     std::optional<std::string> location;
     std::optional<std::string> description;
-    // The URL property as written, when it forms an absolute URL.
+    // The URL property trimmed, as written, when the URL parser takes it (an absolute URL or a
+    // relative reference such as "meet.example/x").
     std::optional<std::string> url;
     std::optional<CalendarPerson> organizer;
     std::vector<CalendarPerson> attendees;

@@ -64,7 +64,63 @@ inline void encodeInto(const unsigned char* in, std::size_t length, char* out) {
 
 constexpr std::size_t encodedLength(std::size_t length) { return (length + 2) / 3 * 4; }
 
+// Character classes of body lines.
+enum : std::uint8_t { kData = 1, kUrlSafe = 2, kPad = 4, kBlank = 8, kOther = 16 };
+constexpr std::array<std::uint8_t, 256> makeClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    for (auto& c : classes) c = kOther;
+    for (int i = 0; i < 64; ++i) classes[static_cast<unsigned char>(kAlphabet[i])] = kData;
+    classes['-'] = kUrlSafe;
+    classes['_'] = kUrlSafe;
+    classes['='] = kPad;
+    classes[' '] = kBlank;
+    classes['\t'] = kBlank;
+    classes['\r'] = kBlank;
+    return classes;
+}
+constexpr auto kClasses = makeClasses();
+
 }  // namespace
+
+std::size_t dataEnd(std::string_view body) {
+    // The first line that holds data sets the body's shape: its alphabet, and whether its lines
+    // hold white space between characters (encoders write none; a line of words is no data).
+    bool sawData = false;
+    bool urlSafe = false;
+    bool spaced = false;
+    std::size_t lineStart = 0;
+    while (lineStart < body.size()) {
+        std::size_t lineEnd = body.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = body.size();
+        std::uint8_t kinds = 0;
+        bool pendingBlank = false;  // white space after a character of the line
+        bool gap = false;           // white space between two characters
+        for (std::size_t i = lineStart; i < lineEnd; ++i) {
+            const std::uint8_t kind = kClasses[static_cast<unsigned char>(body[i])];
+            if (kind == kOther) return lineStart;
+            if (kind == kBlank) {
+                pendingBlank = kinds != 0;
+                continue;
+            }
+            gap = gap || pendingBlank;
+            kinds |= kind;
+        }
+        if (kinds != 0) {
+            if (body.substr(lineStart, 2) == "--") return lineStart;  // a delimiter, whole or cut
+            if (!sawData) {
+                urlSafe = (kinds & kUrlSafe) != 0;
+                spaced = gap;
+            }
+            if (((kinds & kUrlSafe) && !urlSafe) || (gap && !spaced)) return lineStart;
+            sawData = true;
+            if (kinds & kPad) return lineEnd;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return body.size();
+}
+
+std::string decodeBody(std::string_view body) { return decode(body.substr(0, dataEnd(body))); }
 
 std::string decode(std::string_view text) {
     std::string out;

@@ -10,6 +10,17 @@ namespace corvane::Base64Lenient {
 // every other byte is ignored. A trailing single character is dropped. Never fails.
 std::string decode(std::string_view text);
 
+// A base64 body's data: the lines up to the first one that can't be base64 (a cut delimiter
+// line, a footer a list appended), decoded as decode() does. See dataEnd() for the rule.
+std::string decodeBody(std::string_view body);
+
+// Where a base64 body's data ends: the offset of the first line that holds a byte other than the
+// alphabet, "=" and white space, begins with "--", or differs in shape from the body's first
+// line of data (it uses "-" or "_", or has white space between two characters, where that line
+// did not); or the end of the line that carries the padding "=". The body's size when every line
+// is data.
+std::size_t dataEnd(std::string_view body);
+
 // Standard base64 (with "=" padding) in lines of 76 characters joined by CR LF, with no CR LF
 // after the last line. Empty input gives empty text.
 std::string encodeWrapped(std::string_view bytes);

@@ -201,30 +201,36 @@ std::optional<std::string> decodeWithICU(std::string_view bytes, const std::stri
 }
 
 // ISO-2022-JP text joined from several pieces (adjacent encoded words, RFC 2231 sections) has
-// each piece end in "ESC ( B" and the next begin with its own designation. ICU refuses a
-// designation with no text after it, so such a "ESC ( B" is dropped: the designation that
-// follows replaces it anyway.
+// each piece end in "ESC ( B" and the next begin with its own designation, and a piece may hold
+// nothing but designations. ICU refuses a designation with no text after it, so an escape sequence
+// directly followed by another is dropped: the later one replaces it anyway.
 bool isIso2022Jp(const std::string& icuName) {
     return icuName.starts_with("ISO-2022-JP") || icuName.starts_with("ISO_2022,locale=ja");
 }
 
-bool startsWithDesignation(std::string_view bytes, std::size_t at) {
-    return at + 2 < bytes.size() && bytes[at] == '\x1B' && (bytes[at + 1] == '(' || bytes[at + 1] == '$');
+// The length of the escape sequence at `at` (ESC, intermediate bytes 0x20-0x2F, one final byte
+// 0x30-0x7E), or 0 when none stands there.
+std::size_t escapeSequenceLength(std::string_view bytes, std::size_t at) {
+    if (at >= bytes.size() || bytes[at] != '\x1B') return 0;
+    std::size_t end = at + 1;
+    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x2F) ++end;
+    if (end == at + 1 || end >= bytes.size() || bytes[end] < 0x30 || bytes[end] > 0x7E) return 0;
+    return end + 1 - at;
 }
 
-std::string withoutRedundantAsciiDesignations(std::string_view bytes) {
-    static constexpr std::string_view kAscii = "\x1B(B";
+std::string withoutRedundantDesignations(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t pos = 0;
-    while (true) {
-        const std::size_t hit = bytes.find(kAscii, pos);
-        if (hit == std::string_view::npos) break;
-        const std::size_t after = hit + kAscii.size();
-        out.append(bytes.substr(pos, startsWithDesignation(bytes, after) ? hit - pos : after - pos));
-        pos = after;
+    while (pos < bytes.size()) {
+        const std::size_t length = escapeSequenceLength(bytes, pos);
+        if (length == 0) {
+            out.push_back(bytes[pos++]);
+            continue;
+        }
+        if (escapeSequenceLength(bytes, pos + length) == 0) out.append(bytes.substr(pos, length));
+        pos += length;
     }
-    out.append(bytes.substr(pos));
     return out;
 }
 
@@ -283,8 +289,8 @@ std::string decode(std::string_view bytes, std::optional<std::string_view> label
     if (isAnyOf(name, {"iso-8859-15", "iso8859-15", "latin-9", "latin9"}))
         return decodeSingleByte(bytes, kLatin9);
     if (const auto icuName = encoding(name)) {
-        if (isIso2022Jp(*icuName) && bytes.find("\x1B(B\x1B") != std::string_view::npos) {
-            if (auto text = decodeWithICU(withoutRedundantAsciiDesignations(bytes), *icuName))
+        if (isIso2022Jp(*icuName)) {
+            if (auto text = decodeWithICU(withoutRedundantDesignations(bytes), *icuName))
                 return std::move(*text);
         } else if (auto text = decodeWithICU(bytes, *icuName)) {
             return std::move(*text);

@@ -82,10 +82,9 @@ bool mentionsCid(std::string_view html) { return findCid(html, 0) != std::string
 
 std::string normalize(std::string_view contentID) {
     std::string_view s = text::trimWhitespace(contentID);
-    if (s.starts_with('<')) {
-        s.remove_prefix(1);
-        if (s.ends_with('>')) s.remove_suffix(1);
-    }
+    // Each bracket goes on its own: a Content-ID "logo>" is the "logo" of "cid:logo".
+    if (s.starts_with('<')) s.remove_prefix(1);
+    if (s.ends_with('>')) s.remove_suffix(1);
     return text::lowercased(text::percentDecodedOrAsWritten(s));
 }
 

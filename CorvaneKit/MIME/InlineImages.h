@@ -10,7 +10,7 @@
 
 namespace corvane::InlineImages {
 
-// The comparable form of a Content-ID: trimmed, one pair of angle brackets removed,
+// The comparable form of a Content-ID: trimmed, one leading "<" and one trailing ">" removed,
 // percent-decoded (kept as it is when an escape is invalid), lower-cased.
 std::string normalize(std::string_view contentID);
 

@@ -31,6 +31,26 @@ Delimiter classify(std::string_view line, std::string_view delimiter) {
     return onlyLinearWhiteSpace(rest) ? Delimiter::part : Delimiter::none;
 }
 
+// The first delimiter line at or after `from` (a line start): where it begins, where the next line
+// begins (the body's size after the last line) and its kind; kind none when there is no more.
+struct DelimiterLine {
+    std::size_t start = 0;
+    std::size_t next = 0;
+    Delimiter kind = Delimiter::none;
+};
+
+DelimiterLine nextDelimiterLine(std::string_view body, std::string_view delimiter, std::size_t from) {
+    for (std::size_t lineStart = from; lineStart < body.size();) {
+        const std::size_t lf = findByte(body, '\n', lineStart);
+        const std::size_t lineEnd = lf == std::string_view::npos ? body.size() : lf;
+        const std::size_t next = lf == std::string_view::npos ? body.size() : lf + 1;
+        const Delimiter kind = classify(body.substr(lineStart, lineEnd - lineStart), delimiter);
+        if (kind != Delimiter::none) return {lineStart, next, kind};
+        lineStart = next;
+    }
+    return {body.size(), body.size(), Delimiter::none};
+}
+
 }  // namespace
 
 std::pair<std::string_view, std::string_view> splitHeaderBlock(std::string_view entity) {
@@ -55,28 +75,27 @@ std::vector<std::string_view> splitParts(std::string_view body, std::string_view
 
     bool open = false;
     std::size_t partStart = 0;
-    std::size_t lineStart = 0;
-    while (lineStart < body.size()) {
-        const std::size_t lf = findByte(body, '\n', lineStart);
-        const std::size_t lineEnd = lf == std::string_view::npos ? body.size() : lf;
-        const Delimiter kind = classify(body.substr(lineStart, lineEnd - lineStart), delimiter);
-        if (kind != Delimiter::none) {
-            if (open) {
-                // The line break before the delimiter belongs to the delimiter.
-                std::size_t partEnd = lineStart;
-                if (partEnd > partStart && body[partEnd - 1] == '\n') --partEnd;
-                if (partEnd > partStart && body[partEnd - 1] == '\r') --partEnd;
-                parts.push_back(body.substr(partStart, partEnd - partStart));
-            }
-            if (kind == Delimiter::close) return parts;
-            open = true;
-            partStart = lf == std::string_view::npos ? body.size() : lf + 1;
+    for (DelimiterLine line = nextDelimiterLine(body, delimiter, 0); line.kind != Delimiter::none;
+         line = nextDelimiterLine(body, delimiter, line.next)) {
+        if (open) {
+            // The line break before the delimiter belongs to the delimiter.
+            std::size_t partEnd = line.start;
+            if (partEnd > partStart && body[partEnd - 1] == '\n') --partEnd;
+            if (partEnd > partStart && body[partEnd - 1] == '\r') --partEnd;
+            parts.push_back(body.substr(partStart, partEnd - partStart));
         }
-        if (lf == std::string_view::npos) break;
-        lineStart = lf + 1;
+        if (line.kind == Delimiter::close) return parts;
+        open = true;
+        partStart = line.next;
     }
     if (open && partStart < body.size()) parts.push_back(body.substr(partStart));
     return parts;
+}
+
+bool holdsDelimiterLine(std::string_view body, std::string_view boundary) {
+    std::string delimiter = "--";
+    delimiter += boundary;
+    return nextDelimiterLine(body, delimiter, 0).kind != Delimiter::none;
 }
 
 MIMEPart parse(std::string_view entity, std::string_view defaultContentType, int depth) {

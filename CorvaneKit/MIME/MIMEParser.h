@@ -29,4 +29,7 @@ std::pair<std::string_view, std::string_view> splitHeaderBlock(std::string_view 
 // preamble and anything after the close delimiter are dropped. Empty when there is no delimiter.
 std::vector<std::string_view> splitParts(std::string_view body, std::string_view boundary);
 
+// Whether any line of the body is a delimiter line of the boundary (a part or the close one).
+bool holdsDelimiterLine(std::string_view body, std::string_view boundary);
+
 }  // namespace corvane::MIMEParser

@@ -116,13 +116,19 @@ void collectLeaf(const MIMEPart& part, const std::string& type, const std::strin
     collection.attachments.push_back(std::move(attachment));
 }
 
-// A multipart the parser left whole because it lies below its depth limit: its body still holds
-// delimiter lines, but it has no children.
-bool isUnsplitMultipart(const MIMEPart& part) {
-    if (!part.children.empty() || part.rawBody.empty()) return false;
-    const auto boundary = part.contentType.params.find("boundary");
-    return boundary != part.contentType.params.end() && !boundary->second.empty() &&
-           !MIMEParser::splitParts(part.rawBody, boundary->second).empty();
+// A multipart that holds no delimiter line at all (or has no usable boundary) is not a multipart
+// whatever its header says: its body is the one part there is. A later Content-Type field that
+// names a single-part type is taken as what the sender meant (some senders write two); otherwise
+// it is text, keeping the field's parameters (a charset among them).
+MIMEPart asSinglePart(const MIMEPart& part) {
+    MIMEPart single = part;
+    single.contentType.value = "text/plain";
+    for (const auto& value : part.headers.all("Content-Type")) {
+        auto type = HeaderParameters::parse(value);
+        if (type.value.find('/') != std::string::npos && !type.value.starts_with("multipart/"))
+            single.contentType = std::move(type);
+    }
+    return single;
 }
 
 // The whole entity, its own header fields and body, as a message the user can save and open, so
@@ -136,6 +142,21 @@ void collectUnsplit(const MIMEPart& part, const std::string& path, ParsedMessage
     attachment.data += "\r\n";
     attachment.data += part.rawBody;
     collection.attachments.push_back(std::move(attachment));
+}
+
+// A multipart the parser did not split. Below the depth limit its delimiter lines still stand in
+// its body, and it comes whole as a message; without any delimiter line it is the single part its
+// body is; with nothing but a close delimiter it has no parts and shows nothing.
+void collectChildless(const MIMEPart& part, const std::string& path, ParsedMessage::Collection& collection) {
+    if (part.rawBody.empty()) return;
+    const auto boundary = part.contentType.params.find("boundary");
+    if (boundary == part.contentType.params.end() || boundary->second.empty() ||
+        !MIMEParser::holdsDelimiterLine(part.rawBody, boundary->second)) {
+        const MIMEPart single = asSinglePart(part);
+        collectLeaf(single, single.mimeType(), path, collection);
+    } else if (!MIMEParser::splitParts(part.rawBody, boundary->second).empty()) {
+        collectUnsplit(part, path, collection);
+    }
 }
 
 }  // namespace
@@ -169,8 +190,8 @@ ParsedMessage::ParsedMessage(const MIMEPart& root) : headers(root.headers) {
 void ParsedMessage::collectParts(const MIMEPart& part, const std::string& path, Collection& collection) {
     ++collection.partsWalked;
     const std::string type = part.mimeType();
-    if (type.starts_with("multipart/") && isUnsplitMultipart(part)) {
-        collectUnsplit(part, path, collection);
+    if (type.starts_with("multipart/") && part.children.empty()) {
+        collectChildless(part, path, collection);
     } else if (type == "multipart/alternative") {
         collectAlternative(part, path, collection);
     } else if (type.starts_with("multipart/")) {

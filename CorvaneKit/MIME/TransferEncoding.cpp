@@ -10,7 +10,7 @@ std::string decode(std::string_view bytes, std::optional<std::string_view> encod
     // Both recognised names are ASCII, and no non-ASCII letter lower-cases into them, so ASCII
     // case-insensitive comparison of the trimmed name is exact.
     const std::string_view name = text::trimWhitespace(encoding.value_or(std::string_view{}));
-    if (text::equalsIgnoringAsciiCase(name, "base64")) return Base64Lenient::decode(bytes);
+    if (text::equalsIgnoringAsciiCase(name, "base64")) return Base64Lenient::decodeBody(bytes);
     if (text::equalsIgnoringAsciiCase(name, "quoted-printable")) return QuotedPrintable::decode(bytes, false);
     return std::string(bytes);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Support/CleanedText.h"
 #include "Support/Text.h"
@@ -92,8 +93,11 @@ ListResult check(std::string_view field) {
     return checkList(std::span<const std::string>(&one, 1));
 }
 
-ListResult checkList(std::span<const std::string> fields) {
+ListResult checkList(std::span<const std::string> fields, std::size_t* repeatWork) {
     ListResult result;
+    std::size_t work = 0;
+    // Lower-cased addresses accepted so far: one look-up per address keeps long lists linear.
+    std::unordered_set<std::string> acceptedKeys;
     for (const std::string& entry : fields) {
         if (text::trimWhitespace(entry).empty()) continue;
         // The untrimmed entry: a tab or line break at its end is as suspicious as one inside.
@@ -113,13 +117,12 @@ ListResult checkList(std::span<const std::string> fields) {
                 result.rejected.push_back({visible(trimmed, kVisibleInputLimit), validated.error()});
                 continue;
             }
-            const std::string key = text::lowercased(validated->address.email);
-            const bool seen =
-                std::any_of(result.accepted.begin(), result.accepted.end(),
-                            [&](const Accepted& a) { return text::lowercased(a.address.email) == key; });
-            if (!seen) result.accepted.push_back(std::move(*validated));
+            ++work;
+            if (acceptedKeys.insert(text::lowercased(validated->address.email)).second)
+                result.accepted.push_back(std::move(*validated));
         }
     }
+    if (repeatWork) *repeatWork = work;
     return result;
 }
 

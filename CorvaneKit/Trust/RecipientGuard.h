@@ -56,8 +56,9 @@ struct ListResult {
 
 // One recipient field's text (it may hold several comma-separated addresses).
 ListResult check(std::string_view field);
-// Several such texts; blank entries are skipped without a trace.
-ListResult checkList(std::span<const std::string> fields);
+// Several such texts; blank entries are skipped without a trace. repeatWork, when given, receives
+// the address keys made and compared while removing repeats (tests check it stays linear).
+ListResult checkList(std::span<const std::string> fields, std::size_t* repeatWork = nullptr);
 // Exactly one address.
 std::expected<Accepted, Rejection> validate(std::string_view address);
 

@@ -82,27 +82,40 @@ std::expected<std::filesystem::path, WriteFailure> write(std::string_view data, 
 
 std::size_t removeExpired(const std::filesystem::path& folder, Date now, std::chrono::duration<double> maxAge) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    // Links are not followed into: a link is an item to remove, never a way out of the folder.
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, ec);
-    if (ec) return 0;
-
+    // One folder is read at a time, its subfolders kept for later, so no depth of nesting holds
+    // more than one folder open. A folder below the swept one that can't be opened or read to its
+    // end is passed over and the sweep goes on. Links are not followed into: a link is an item to
+    // remove, never a way out of the folder.
     std::size_t removed = 0;
     std::vector<fs::path> directories;
-    for (const fs::recursive_directory_iterator end; walk != end; walk.increment(ec)) {
-        if (ec) break;
-        const fs::path& item = walk->path();
-        struct stat st {};
-        if (::lstat(item.c_str(), &st) != 0) continue;
-        bool remove = false;
-        if (S_ISDIR(st.st_mode)) {
-            directories.push_back(item);
-        } else if (S_ISLNK(st.st_mode)) {
-            remove = true;
-        } else if (S_ISREG(st.st_mode)) {
-            remove = now - modificationDate(st) > maxAge;
+    std::vector<fs::path> pending{folder};
+    while (!pending.empty()) {
+        const fs::path current = std::move(pending.back());
+        pending.pop_back();
+        std::error_code ec;
+        fs::directory_iterator entries(current, fs::directory_options::skip_permission_denied, ec);
+        if (ec) {
+            if (current == folder) return 0;
+            continue;
         }
-        if (remove && ::unlink(item.c_str()) == 0) ++removed;
+        const std::size_t firstSubfolder = pending.size();
+        for (const fs::directory_iterator end; !ec && entries != end; entries.increment(ec)) {
+            const fs::path& item = entries->path();
+            struct stat st {};
+            if (::lstat(item.c_str(), &st) != 0) continue;
+            bool remove = false;
+            if (S_ISDIR(st.st_mode)) {
+                directories.push_back(item);
+                pending.push_back(item);
+            } else if (S_ISLNK(st.st_mode)) {
+                remove = true;
+            } else if (S_ISREG(st.st_mode)) {
+                remove = now - modificationDate(st) > maxAge;
+            }
+            if (remove && ::unlink(item.c_str()) == 0) ++removed;
+        }
+        // Depth first, subfolders in the order they were met.
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstSubfolder), pending.end());
     }
 
     // Deepest first, so a chain of empty folders goes in one sweep.

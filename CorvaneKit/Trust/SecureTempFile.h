@@ -68,7 +68,8 @@ std::expected<std::filesystem::path, WriteFailure> write(std::string_view data, 
 // Removes, at any depth below the folder, every symbolic link and every regular file older than
 // maxAge (strictly) at `now` by its modification time, then every folder left empty, deepest
 // first; the folder itself stays. The number of files and links removed; every failure inside
-// is skipped, and a folder that is missing or unreadable gives 0.
+// (an item or a folder below that can't be read) is skipped and the sweep goes on, and a folder
+// that is missing or unreadable gives 0.
 std::size_t removeExpired(const std::filesystem::path& folder, Date now,
                           std::chrono::duration<double> maxAge = defaultMaxAge);
 

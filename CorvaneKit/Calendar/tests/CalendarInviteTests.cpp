@@ -64,11 +64,23 @@ TEST(CalendarInviteFields, ScalarFields) {
                                                        {"METHOD:X-NEW\n", CalendarInvite::Method::none},
                                                        {"", CalendarInvite::Method::none}})
         EXPECT_EQ(invite("", c.line)->method, c.method) << c.line;
-    for (const char* notURL :
-         {"not a url", "//a.example/x", "https://a.example/%zz", "https://a.example/\xC3\xA9"})
-        EXPECT_EQ(invite(std::string("URL:") + notURL + "\n")->url, std::nullopt) << notURL;
-    EXPECT_EQ(invite("URL:urn:uuid:6e8bc430-9c3a-11d9-9669-0800200c9a66\n")->url,
-              "urn:uuid:6e8bc430-9c3a-11d9-9669-0800200c9a66");
+    // The URL is kept as written whenever the URL parser takes it, relative or not.
+    struct URLCase {
+        const char* value;
+        std::optional<std::string> url;
+    };
+    for (const URLCase& c : std::vector<URLCase>{
+             {"urn:uuid:6e8bc430-9c3a-11d9-9669-0800200c9a66", "urn:uuid:6e8bc430-9c3a-11d9-9669-0800200c9a66"},
+             {"meet.example/x", "meet.example/x"},
+             {"//a.example/x", "//a.example/x"},
+             {" https://a.example/caf\xC3\xA9 ", "https://a.example/caf\xC3\xA9"},
+             {"https://b\xC3\xBCro.example/x", "https://b\xC3\xBCro.example/x"},
+             {"not a url", std::nullopt},
+             {"https://a.example/%zz", std::nullopt},
+             {"https://a.example:port/x", std::nullopt},
+             {" ", std::nullopt},
+         })
+        EXPECT_EQ(invite(std::string("URL:") + c.value + "\n")->url, c.url) << c.value;
 }
 
 TEST(CalendarInviteFields, EndsAndDurations) {
@@ -163,7 +175,9 @@ TEST(CalendarInviteQuestions, CancelledRepliesLinksAndAttendees) {
                                {"ftp://files.example/x", std::nullopt},
                                {"https:meet.example/abc", std::nullopt},
                                {"https://meet.example/%zz", std::nullopt},
-                               {"https://meet.example/caf\xC3\xA9", std::nullopt},
+                               {"https://meet.example/caf\xC3\xA9", "https://meet.example/caf\xC3\xA9"},
+                               {"https://b\xC3\xBCro.example/x", "https://b\xC3\xBCro.example/x"},
+                               {"meet.example/abc", std::nullopt},
                                {"https://meet.example:port/abc", std::nullopt},
                                {"Room 4", std::nullopt}})
         EXPECT_EQ(invite(std::string("LOCATION:") + c.location + "\n")->locationURL(), c.link) << c.location;

@@ -98,6 +98,10 @@ TEST(CharsetTest, ISO2022JPPiecesJoinedAsBytes) {
         {"\x1B$B$\"\x1B(Ba\x1B$B$\"\x1B(B", "\xE3\x81\x82" "a\xE3\x81\x82"},
         // A final "ESC ( B" has nothing after it to replace it.
         {"a\x1B(B", "a"},
+        // A piece of nothing but designations between two others.
+        {"\x1B$B$\"\x1B(B\x1B$B\x1B(B\x1B$B$$\x1B(B", "\xE3\x81\x82\xE3\x81\x84"},
+        {"\x1B$B$\"\x1B(B\x1B$B\x1B$B$$\x1B(B", "\xE3\x81\x82\xE3\x81\x84"},
+        {"a\x1B$B\x1B(Bb", "ab"},
     };
     for (const auto& [bytes, expected] : cases) {
         EXPECT_EQ(Charset::decode(bytes, "iso-2022-jp"), expected);

@@ -62,6 +62,10 @@ TEST(EncodedWordTest, JoinsAdjacentISO2022JPWords) {
          "Re: \xE6\x97\xA5\xE6\x9C\xAC" + nihongo + " ok"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(EncodedWord::decode(input), expected) << input;
+    // A word holding only escape sequences between two others adds nothing: "\u3042" + "\u3044".
+    EXPECT_EQ(EncodedWord::decode("=?ISO-2022-JP?B?GyRCJCIbKEI=?= =?ISO-2022-JP?B?GyRCGyhC?= "
+                                  "=?ISO-2022-JP?B?GyRCJCQbKEI=?="),
+              "\xE3\x81\x82\xE3\x81\x84");
     const ParsedMessage message(
         "Subject: =?ISO-2022-JP?B?GyRCRnxLXBsoQg==?=\r\n =?ISO-2022-JP?B?GyRCOGwkRyQ5GyhC?=\r\n\r\nbody\r\n");
     EXPECT_EQ(message.subject, nihongo);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MIME/HTMLSanitizer.h"
@@ -23,14 +24,24 @@ MailAttachment image(std::string contentID, std::string type = "image/png", std:
 }
 
 TEST(InlineImagesTest, NormalizesContentIDs) {
-    EXPECT_EQ(InlineImages::normalize(" <Part1.ABC%40Example.COM> "), "part1.abc@example.com");
-    EXPECT_EQ(InlineImages::normalize("part1.abc@example.com"), "part1.abc@example.com");
-    EXPECT_EQ(InlineImages::normalize("<only-open"), "only-open");
-    EXPECT_EQ(InlineImages::normalize("no-open>"), "no-open>");
-    // An invalid escape, or one that decodes to something other than UTF-8, leaves the text as it is.
-    EXPECT_EQ(InlineImages::normalize("<A%zzB>"), "a%zzb");
-    EXPECT_EQ(InlineImages::normalize("A%FFB%"), "a%ffb%");
-    EXPECT_EQ(InlineImages::normalize("\u00C9T\u00C9%20"), "\u00E9t\u00E9 ");
+    const std::pair<std::string, std::string> cases[] = {
+        {" <Part1.ABC%40Example.COM> ", "part1.abc@example.com"},
+        {"part1.abc@example.com", "part1.abc@example.com"},
+        // One leading "<" and one trailing ">", each on its own.
+        {"<only-open", "only-open"},
+        {"no-open>", "no-open"},
+        {"<<two>>", "<two>"},
+        {"<>", ""},
+        {">", ""},
+        // An invalid escape, or one that decodes to something other than UTF-8, leaves the text as it is.
+        {"<A%zzB>", "a%zzb"},
+        {"A%FFB%", "a%ffb%"},
+        {"\u00C9T\u00C9%20", "\u00E9t\u00E9 "},
+    };
+    for (const auto& [contentID, expected] : cases) EXPECT_EQ(InlineImages::normalize(contentID), expected) << contentID;
+    // A Content-ID "logo>" is what "cid:logo" refers to.
+    EXPECT_EQ(InlineImages::resolve("<img src=\"cid:logo\">", {image("logo>")}),
+              "<img src=\"data:image/png;base64,iVBORw==\">");
 }
 
 TEST(InlineImagesTest, FindsReferencesOnlyWhereAttributeValuesOrCSSURLsBegin) {

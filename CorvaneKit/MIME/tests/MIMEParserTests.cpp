@@ -61,6 +61,11 @@ TEST(MIMEParserTest, SplitsPartsAtDelimiterLines) {
     EXPECT_EQ(partsOf("--b\nx\n--b-", "b"), (std::vector<std::string>{"x\n--b-"}));
     // No line break before the delimiter when the part is empty at the start.
     EXPECT_EQ(partsOf("--b\n\n--b--", "b"), (std::vector<std::string>{""}));
+    // A close delimiter alone is a delimiter line, though it gives no parts.
+    EXPECT_TRUE(MIMEParser::holdsDelimiterLine("preamble\n--b--\n", "b"));
+    EXPECT_TRUE(MIMEParser::holdsDelimiterLine("x\r\n--b \r\ny", "b"));
+    EXPECT_FALSE(MIMEParser::holdsDelimiterLine("--bc\n--b--x\n -b\n", "b"));
+    EXPECT_FALSE(MIMEParser::holdsDelimiterLine("", "b"));
 }
 
 TEST(MIMEParserTest, ParsesDegenerateMessages) {

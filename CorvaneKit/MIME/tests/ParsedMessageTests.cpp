@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -277,14 +278,62 @@ TEST(ParsedMessage, PlainTextFallsBackToHtmlThenToNothing) {
     EXPECT_EQ(ParsedMessage("").plainText(), "");
 }
 
-TEST(ParsedMessage, MultipartThatCannotBeSplitGivesNoBody) {
-    // No boundary: the parser keeps it whole and nothing in it is taken as body or attachment.
+TEST(ParsedMessage, MultipartWithoutABoundaryIsTheTextItHolds) {
+    // No boundary: the parser keeps it whole, and its body is the one text part there is.
     const ParsedMessage m(fixture("python-msg_41.eml"));
     EXPECT_EQ(m.subject, "64423");
     EXPECT_EQ(m.from, std::vector<MailAddress>{MailAddress("Allison Dunlap", "xxx@example.com")});
-    EXPECT_FALSE(m.textBody);
+    EXPECT_EQ(m.textBody, "Blah blah blah\n");
     EXPECT_FALSE(m.htmlBody);
     EXPECT_TRUE(m.attachments.empty());
+}
+
+TEST(ParsedMessage, MultipartWithoutDelimiterLinesIsItsSinglePart) {
+    struct Case {
+        std::string message;
+        std::optional<std::string> text;
+        std::optional<std::string> html;
+    };
+    const std::string grusse = "Gr\xC3\xBC\xC3\x9F" "e\n";
+    const Case cases[] = {
+        // The boundary never appears.
+        {"Content-Type: multipart/mixed; boundary=\"zzz\"\n\nHello there\n--zz\n", "Hello there\n--zz\n", {}},
+        {"Content-Type: multipart/mixed; boundary=\"\"; charset=utf-8\n\n" + grusse, grusse, {}},
+        // Two Content-Type fields, the first multipart: the later one says what the body is.
+        {"Content-Type: multipart/alternative; boundary=\"zzz\"\n"
+         "Content-Type: text/plain; charset=iso-8859-1\n\nGr\xFC\xDF" "e\n",
+         grusse, {}},
+        {"Content-Type: multipart/alternative; boundary=zzz\nContent-Type: text/html\n\n<p>Hi</p>\n", {},
+         "<p>Hi</p>\n"},
+        {"Content-Type: multipart/alternative; boundary=zzz\nContent-Type: text/plain\n"
+         "Content-Transfer-Encoding: base64\n\nR3LDvMOfZQo=\n",
+         grusse, {}},
+        // A nested multipart without its delimiter lines is one text part of its parent.
+        {"Content-Type: multipart/mixed; boundary=out\n\n--out\n\nfirst\n--out\n"
+         "Content-Type: multipart/alternative; boundary=in\n\nsecond\n--out--\n",
+         "first\n\nsecond", {}},
+        // A close delimiter alone still means parts, none of them there: nothing to show.
+        {"Content-Type: multipart/mixed; boundary=zzz\n\nThis is a multi-part message.\n--zzz--\n", {}, {}},
+        {"Content-Type: multipart/mixed; boundary=zzz\n\n", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const ParsedMessage m(c.message);
+        EXPECT_EQ(m.textBody, c.text) << c.message;
+        EXPECT_EQ(m.htmlBody, c.html) << c.message;
+        EXPECT_TRUE(m.attachments.empty()) << c.message;
+    }
+}
+
+TEST(ParsedMessage, JunkAfterABase64TextKeepsItsCharset) {
+    // A cut delimiter line and a list footer after the data would decode to stray bytes, and the
+    // text would no longer be UTF-8.
+    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich!\n";
+    for (const std::string tail : {"--b-\n", "_______________________________________________\nList mailing list\n"}) {
+        const ParsedMessage m(crlf("Content-Type: multipart/mixed; boundary=b\n\n--b\n"
+                                   "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+                                   "R3LDvMOfZSBhdXMgWsO8cmljaCEK\n" + tail));
+        EXPECT_EQ(m.textBody, text) << tail;
+    }
 }
 
 TEST(ParsedMessage, RealWorldMessages) {

@@ -181,6 +181,41 @@ TEST(TransferEncodingTest, DispatchesOnTrimmedCaseInsensitiveName) {
     EXPECT_EQ(TransferEncoding::decode(crlf, std::nullopt), crlf);
 }
 
+TEST(TransferEncodingTest, Base64BodiesEndAtTheFirstLineThatIsNotBase64) {
+    // "Gr\u00FC\u00DFe aus Z\u00FCrich!\n" (21 bytes, no padding) and "Gr\u00FC\u00DFe\n" (8 bytes, padded).
+    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich!\n";
+    const std::string data = "R3LDvMOfZSBhdXMgWsO8cmljaCEK";
+    const std::string padded = "R3LDvMOfZQo=";
+    const std::string shortText = "Gr\xC3\xBC\xC3\x9F" "e\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {data + "\r\n", text},
+        {data + "  \r\n\r\n", text},                                   // trailing white space, empty line
+        {data.substr(0, 16) + "\r\n" + data.substr(16) + "\r\n", text},  // wrapped
+        {data + "\r\n--b-\r\n", text},                                  // a cut delimiter line
+        {data + "\r\n--b\r\n", text},
+        {data + "\r\n-", text},
+        {data + "\r\n_______________________________________________\r\nList mailing list\r\n", text},
+        {data + "\r\n\r\nList mailing list\r\nlist@example.org\r\n", text},  // words, then punctuation
+        {data + "\r\nUnsubscribe: https://lists.example.org/u\r\n", text},
+        {data + "\r\nGr\xFC\xDF" "e\r\n", text},                          // 8-bit text
+        {padded + "\r\nThanks\r\n", shortText},                          // after the padding
+        {padded, shortText},
+        // A body written in the URL-safe alphabet, or with spaces inside lines, from its first
+        // line keeps that shape.
+        {"-_-_\r\n-_-_\r\n", Base64Lenient::decode("+/+/+/+/")},
+        {"SGVs bG8=", "Hello"},
+        {"SGVs bG8g\r\nV29y bGQ=\r\n", "Hello World"},
+        {"SGVsbG8g\r\nV29y bGQ=\r\n", "Hello "},
+        {"", ""},
+    };
+    for (const auto& [body, expected] : cases) {
+        EXPECT_EQ(TransferEncoding::decode(body, "base64"), expected) << body;
+    }
+    // Where the data ends, for callers that keep the rest.
+    EXPECT_EQ(Base64Lenient::dataEnd(data + "\r\n--b-\r\n"), data.size() + 2);
+    EXPECT_EQ(Base64Lenient::dataEnd(padded + "\r\nThanks"), padded.size() + 1);  // just before its LF
+}
+
 TEST(TransferEncodingTest, HugeSingleLinesDecode) {
     // 10 MB without a line break, in both encodings (bench_mime_hostile measures the time).
     const std::string raw(10 * 1024 * 1024, 'x');

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Trust/RecipientGuard.h"
@@ -101,6 +102,26 @@ TEST(RecipientGuardTest, ChecksListsAndShowsWhatWasRefused) {
         {"broken@", Rejection::invalidDomain},
     };
     EXPECT_EQ(result.rejected, rejected);
+}
+
+TEST(RecipientGuardTest, RemovingRepeatsFromALongListStaysLinear) {
+    // 2,000 addresses, then each again in other letter case, in fields of ten.
+    constexpr std::size_t count = 2000;
+    std::vector<std::string> fields;
+    for (const auto& [local, domain] : {std::pair{"person", "@example.com"}, std::pair{"PERSON", "@Example.COM"}}) {
+        for (std::size_t i = 0; i < count; i += 10) {
+            std::string field;
+            for (std::size_t k = i; k < i + 10; ++k) field += local + std::to_string(k) + domain + ", ";
+            fields.push_back(field);
+        }
+    }
+    std::size_t work = 0;
+    const auto result = RecipientGuard::checkList(fields, &work);
+    ASSERT_EQ(result.accepted.size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(result.accepted[i].address.email, "person" + std::to_string(i) + "@example.com");
+    EXPECT_TRUE(result.rejected.empty());
+    EXPECT_LE(work, 2 * 2 * count);
 }
 
 TEST(RecipientGuardTest, CleansAndWritesHeaderTexts) {

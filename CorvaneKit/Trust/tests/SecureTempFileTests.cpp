@@ -196,6 +196,40 @@ TEST(SecureTempFile, SweepRemovesExpiredFilesEveryLinkAndEmptiedFolders) {
     EXPECT_EQ(SecureTempFile::removeExpired(scratch / "missing", now), 0u);
 }
 
+TEST(SecureTempFile, SweepIsNotEndedByAFolderThatFailsToOpen) {
+    ScratchFolder scratch;
+    const fs::path folder = scratch / "Corvane Attachments";
+    const Date now = std::chrono::system_clock::now();
+    // Three message folders, each with an expired file beside a chain of folders nested deeper
+    // than the process may hold folders open at once, and one more expired file at its end. A walk
+    // that keeps every level open fails to open a folder down the first chain; that must end
+    // neither the sweep nor the reach of the rest.
+    constexpr int kMessages = 3;
+    constexpr int kDepth = 40;
+    for (int i = 1; i <= kMessages; ++i) {
+        fs::path chain = folder / ("msg-" + std::to_string(i));
+        fs::create_directories(chain);
+        testing::writeText(chain / "old.pdf", "x");
+        setModified(chain / "old.pdf", now - std::chrono::hours(30));
+        for (int depth = 0; depth < kDepth; ++depth) chain /= "d";
+        fs::create_directories(chain);
+        testing::writeText(chain / "deep.pdf", "x");
+        setModified(chain / "deep.pdf", now - std::chrono::hours(30));
+    }
+    std::size_t open = 0;
+    for ([[maybe_unused]] const auto& descriptor : fs::directory_iterator("/proc/self/fd")) ++open;
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit few = old;
+    few.rlim_cur = open + 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    const std::size_t removed = SecureTempFile::removeExpired(folder, now, std::chrono::hours(6));
+    ::setrlimit(RLIMIT_NOFILE, &old);
+
+    EXPECT_EQ(removed, 2u * kMessages);
+    EXPECT_TRUE(entries(folder).empty());  // the emptied chains went too
+}
+
 TEST(SecureTempFile, AttachmentsFolderIsInsideThePrivateTemporaryFolder) {
     ScratchFolder scratch;
     fs::create_directory(scratch / "run");
