@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "Support/Uuid.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -27,8 +29,9 @@ public:
     struct Launch {
         // A tray (tray_host) owns its name on the session bus before the app starts.
         bool tray = false;
-        // Shell commands run on the session's bus before the app (a keyring, its passwords).
-        std::string before;
+        // A keyring on the session's bus holding this password for this account id, as a
+        // person's would.
+        std::optional<std::pair<std::string, std::string>> password;
     };
 
     static viewtest::ViewTestSession::Options options(viewtest::ViewTestSession::Display display,
@@ -44,7 +47,13 @@ public:
             script += "\"$TRAY_HOST\" \"$HOME/tray-ready\" &\n"
                       "i=0; while [ ! -e \"$HOME/tray-ready\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n";
         }
-        if (!launch.before.empty()) script += launch.before + " || exit 1\n";
+        if (launch.password) {
+            script += "eval \"$(printf %s \"$KEYRING_UNLOCK\" | gnome-keyring-daemon --unlock --components=secrets)\" "
+                      ">/dev/null || exit 1\n"
+                      "printf %s \"$ACCOUNT_PASSWORD\" | secret-tool store --label=Corvane service app.tandrel.corvane "
+                      "account \"$ACCOUNT_ID\" || exit 1\n"
+                      "unset ACCOUNT_PASSWORD\n";
+        }
         // Not exec: the shell stays the app's parent, to note how it ended (128 + n: signal n).
         script += "\"$0\" \"$@\" & echo $! > \"$HOME/pid\"\n"
                   "wait $!; echo $? > \"$HOME/status.part\"; mv \"$HOME/status.part\" \"$HOME/status\"\n";
@@ -53,6 +62,11 @@ public:
         o.recordedSchemes = {"corvane", "https"};
         o.environment = {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"},
                          {"TRAY_HOST", CORVANE_TRAY_HOST}};
+        if (launch.password) {
+            o.environment.insert(o.environment.end(), {{"KEYRING_UNLOCK", Uuid::random().string()},
+                                                       {"ACCOUNT_ID", launch.password->first},
+                                                       {"ACCOUNT_PASSWORD", launch.password->second}});
+        }
         o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "app" / name;
         return o;
     }

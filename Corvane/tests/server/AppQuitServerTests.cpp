@@ -18,7 +18,7 @@
 
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
-#include "Accounts/MailAccount.h"
+#include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
@@ -61,25 +61,13 @@ TEST_P(AppQuit, TheProcessEndsCleanlySoonAfterItIsAsked) {
     const auto& param = GetParam();
     const auto env = MailServerEnv::load();
     const auto& user = env.user("bob");
-    MailAccount account;
-    account.id = Uuid::random();
-    account.email = user.address;
-    account.username = user.name;
-    account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
-    account.smtp = ServerSettings{env.host(), env.smtpsPort(), ConnectionSecurity::tls};
-
-    // A private keyring on the session's bus holding the account's password, as a person's would.
+    const auto account = testing::serverAccount(env, user);
     AppDesktop::Launch launch;
     launch.tray = param.way != Way::closeWithoutTray;
-    launch.before = "eval \"$(printf %s \"$KEYRING_UNLOCK\" | gnome-keyring-daemon --unlock --components=secrets)\" "
-                    ">/dev/null && printf %s \"$ACCOUNT_PASSWORD\" | secret-tool store --label=Corvane "
-                    "service app.tandrel.corvane account \"$ACCOUNT_ID\" && unset ACCOUNT_PASSWORD";
+    launch.password = {account.id.string(),
+                       param.server == Server::accepting ? user.password : "wrong-" + Uuid::random().string()};
     auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "quit-" + param.name, launch);
-    const auto password = param.server == Server::accepting ? user.password : "wrong-" + Uuid::random().string();
-    o.environment.insert(o.environment.end(), {{"SSL_CERT_FILE", env.caFile()},
-                                               {"KEYRING_UNLOCK", Uuid::random().string()},
-                                               {"ACCOUNT_PASSWORD", password},
-                                               {"ACCOUNT_ID", account.id.string()}});
+    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
     ViewTestSession session(o);
     ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
     std::filesystem::create_directories(session.configHome() / "Corvane");
