@@ -190,6 +190,9 @@ public:
     std::expected<void, FileError> saveAccountsNow();
     // Calls `done` on the main executor once every account write queued before has finished.
     void flushAccountWrites(std::function<void()> done);
+    // For quitting: writes a signature edit still waiting for its pause, then calls `done` on the
+    // main executor once the account, snooze and cache writes queued before have finished.
+    void flushStores(std::function<void()> done);
     PasswordCache& passwords() { return *passwords_; }
     // The text of a file-recovery notice, appended to the banner.
     void reportFileRecovery(const std::string& label, const std::optional<std::filesystem::path>& backup,

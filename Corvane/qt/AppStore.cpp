@@ -24,7 +24,13 @@ AppStore::AppStore(QObject* receiver, Options options)
 AppStore::~AppStore() {
     object_.reset();
     parts_->store.reset();
+    // The quit preparation has waited for the writes; what is left (a connection's read, a retry's
+    // timer) is abandoned. The threads end after the job they are running.
+    parts_->background.stop();
     parts_->background.join();
+    // The main context drops its work while the pool can still take what that clean-up posts; the
+    // pool's own clean-up then finds the main context closed.
+    parts_->main.close();
 }
 
 StoreObject& AppStore::object() {
@@ -45,7 +51,7 @@ StoreObject& AppStore::object() {
 
 void AppStore::finishBeforeQuit(std::function<void()> done) {
     if (!parts_->store) return done();
-    parts_->store->flushAccountWrites(std::move(done));
+    parts_->store->flushStores(std::move(done));
 }
 
 }  // namespace corvane

@@ -31,7 +31,8 @@ public:
     bool exists() const { return static_cast<bool>(object_); }
     // Builds the store on first use.
     StoreObject& object();
-    // Saves what the store holds before the app ends; `done` runs on the main loop.
+    // Saves what the store holds before the app ends; `done` runs on the main loop. The store's
+    // background work still pending at destruction is abandoned.
     void finishBeforeQuit(std::function<void()> done);
 
 private:

@@ -3,6 +3,11 @@
 // main loop, in order, one item per turn, never inside the call that submits it. Asio timers and
 // sockets bound to it wait in a service thread of the context and complete through this executor,
 // so every continuation of the store comes back to the Qt loop.
+//
+// The work waits in the context's own queue, not in Qt's: once the context is closed, what is
+// left is destroyed unrun, and posting through an executor that outlived the context destroys
+// the work at once. (Destroying Asio work can post again: a coroutine's frames are unwound
+// through its executor.)
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -19,16 +24,25 @@ public:
     // Work runs on the thread `receiver` lives in (the Qt main thread); `receiver` must outlive
     // the context, and the Qt loop must run for work to run.
     explicit QtMainContext(QObject* receiver);
+    // Closes the context.
     ~QtMainContext();
 
     class executor_type;
     executor_type get_executor() noexcept;
 
-    // Queues `work` on the receiver's thread. Any thread may call it.
-    void post(std::unique_ptr<struct QtMainWork> work);
+    // Ends the context's work, on the receiver's thread, once nothing else is meant to run: the
+    // Asio services stop (a pending timer's handler is destroyed), the queued work is destroyed
+    // unrun, and so is any work posted from now on. Safe to call twice.
+    void close();
 
 private:
-    QObject* receiver_;
+    struct Queue;
+    // Queues `work` on the receiver's thread, or destroys it when the queue's context is closed.
+    // Any thread may call it.
+    static void post(const std::shared_ptr<Queue>& queue, std::unique_ptr<struct QtMainWork> work);
+
+    // Shared with the executors, which may outlive the context.
+    std::shared_ptr<Queue> queue_;
 };
 
 struct QtMainWork {
@@ -38,7 +52,8 @@ struct QtMainWork {
 
 class QtMainContext::executor_type {
 public:
-    explicit executor_type(QtMainContext& context) noexcept : context_(&context) {}
+    executor_type(QtMainContext& context, std::shared_ptr<Queue> queue) noexcept
+        : context_(&context), queue_(std::move(queue)) {}
 
     asio::execution_context& query(asio::execution::context_t) const noexcept { return *context_; }
     static constexpr asio::execution::blocking_t query(asio::execution::blocking_t) noexcept {
@@ -59,18 +74,19 @@ public:
             void run() override { std::move(f)(); }
             std::decay_t<Function> f;
         };
-        context_->post(std::make_unique<Work>(std::decay_t<Function>(std::forward<Function>(function))));
+        QtMainContext::post(queue_, std::make_unique<Work>(std::decay_t<Function>(std::forward<Function>(function))));
     }
 
     friend bool operator==(const executor_type& a, const executor_type& b) noexcept {
-        return a.context_ == b.context_;
+        return a.queue_ == b.queue_;
     }
     friend bool operator!=(const executor_type& a, const executor_type& b) noexcept { return !(a == b); }
 
 private:
     QtMainContext* context_;
+    std::shared_ptr<Queue> queue_;
 };
 
-inline QtMainContext::executor_type QtMainContext::get_executor() noexcept { return executor_type(*this); }
+inline QtMainContext::executor_type QtMainContext::get_executor() noexcept { return executor_type(*this, queue_); }
 
 }  // namespace corvane

@@ -6,35 +6,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "AppDesktop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AppDesktop;
 using viewtest::ViewTestSession;
 using Texts = std::vector<std::string>;
 
-// The app runs behind a shell that first notes the session bus, so that a test can make a second
-// launch on the same bus.
 ViewTestSession::Options options(ViewTestSession::Display display, const std::string& name) {
-    ViewTestSession::Options o;
-    o.program = "/bin/sh";
-    o.arguments = {"-c", "printf %s \"$DBUS_SESSION_BUS_ADDRESS\" > \"$HOME/bus\"; echo $$ > \"$HOME/pid\"; exec \"$0\" \"$@\"",
-                   CORVANE_APP_PROGRAM};
-    o.display = display;
-    o.recordedSchemes = {"corvane", "https"};
-    o.environment = {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"}};
-    o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "app" / name;
-    return o;
+    return AppDesktop::options(display, name);
 }
 
 Texts texts(ViewTestSession& session, const std::string& objectName) {
@@ -61,35 +55,6 @@ int windowIndex(ViewTestSession& session, const std::string& title) {
         if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
     }
     return -1;
-}
-
-// Runs the program again as a second launch in the session's environment; its exit status.
-int secondLaunch(ViewTestSession& session, const std::vector<std::string>& arguments) {
-    std::ifstream busFile(session.home() / "bus");
-    std::string bus((std::istreambuf_iterator<char>(busFile)), {});
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("HOME", session.home().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", session.configHome().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", session.dataHome().c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", session.runtimeDirectory().c_str(), 1);
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::unsetenv("CORVANE_VIEWTEST_SOCKET");
-        std::vector<char*> argv{const_cast<char*>(CORVANE_APP_PROGRAM)};
-        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = -1;
-    for (int i = 0; i < 400; ++i) {
-        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(50ms);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return -2;
 }
 
 TEST(AppWindows, FirstLaunchShowsTheMainWindowAndTheWelcomeFlow) {
@@ -126,7 +91,8 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); }));
 
-    EXPECT_EQ(secondLaunch(session, {"mailto:ann@example.com?subject=Quarterly%20numbers&body=Hi%20Ann"}), 0);
+    const AppDesktop desktop(session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=Quarterly%20numbers&body=Hi%20Ann"}), 0);
     ASSERT_TRUE(session.waitUntil([&] { return texts(session, "toField") == Texts{"ann@example.com"}; }))
         << session.logFile();
     EXPECT_EQ(texts(session, "subjectField"), Texts{"Quarterly numbers"});
@@ -135,7 +101,7 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
     EXPECT_FALSE(session.grab("compose-from-link", windowIndex(session, "New Message")).empty());
 
     // A launch without links brings the app forward and also ends at once; still one main window.
-    EXPECT_EQ(secondLaunch(session, {}), 0);
+    EXPECT_EQ(desktop.secondLaunch({}), 0);
     const auto titles = visibleTitles(session);
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "Corvane"), 1);
 }
@@ -167,6 +133,62 @@ TEST(AppWindows, TemporaryAttachmentsGoAtLaunchAndAtAQuitAskedForBySignal) {
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     ASSERT_TRUE(session.waitUntil([&] { return ::kill(pid, 0) != 0 || !std::filesystem::exists(attachments); }));
     EXPECT_FALSE(std::filesystem::exists(attachments));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+bool shownAndExposed(ViewTestSession& session, const std::string& title) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        if (w.value("title", "") == title && w.value("visible", false) && w.value("exposed", false)) return true;
+    }
+    return false;
+}
+
+// With a tray on the desktop, the main window closed with its title-bar button leaves the app
+// running, and comes back from the tray icon, the tray menu and a second launch.
+TEST(AppWindows, AClosedMainWindowComesBackFromTheTrayIconItsMenuAndASecondLaunch) {
+    AppDesktop::Launch withTray;
+    withTray.tray = true;
+    ViewTestSession session(AppDesktop::options(ViewTestSession::Display::xvfb, "tray", withTray));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(session);
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto items = desktop.tray("Items");
+        return items && items->find("/StatusNotifierItem") != std::string::npos;
+    })) << "the app put no icon in the tray: " << session.logFile();
+
+    struct Way {
+        std::string name;
+        std::function<bool()> bringBack;
+    };
+    const std::vector<Way> ways{
+        {"tray-icon", [&] { return desktop.tray("Activate").has_value(); }},
+        {"tray-menu", [&] { return desktop.tray("ClickMenuItem", "Open Corvane").has_value(); }},
+        {"second-launch", [&] { return desktop.secondLaunch({}) == 0; }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(session.waitUntil([&] { return shownAndExposed(session, "Corvane"); }));
+        ASSERT_TRUE(desktop.closeWindow("Corvane"));
+        ASSERT_TRUE(session.waitUntil([&] { return !hasTitle(session, "Corvane"); }));
+        ASSERT_EQ(::kill(desktop.pid(), 0), 0) << "closing the window ended the app";
+
+        ASSERT_TRUE(way.bringBack());
+        ASSERT_TRUE(session.waitUntil([&] { return shownAndExposed(session, "Corvane"); })) << session.logFile();
+        EXPECT_FALSE(session.itemsNamed("sidebar").empty());
+        EXPECT_FALSE(session.grab("back-from-" + way.name, windowIndex(session, "Corvane")).empty());
+        // The grab renders the window's scene; the screen shows whether it is really there.
+        EXPECT_TRUE(desktop.screenshot("screen-back-from-" + way.name));
+    }
+    const auto titles = visibleTitles(session);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Corvane"), 1);
 }
 
 }  // namespace

@@ -126,6 +126,22 @@ TEST_F(MailStoreAccounts, SignatureEditsWriteTheFileOnceAfterThePause) {
     EXPECT_EQ(AccountStore(support()).load().front().signature, "Second");
 }
 
+TEST_F(MailStoreAccounts, QuittingRightAfterASignatureEditWritesItWithoutWaitingForThePause) {
+    const auto account = makeAccount("one@example.test");
+    writeAccounts({account});
+    start();
+    store->setSignature("Sent from my desk", account.id);
+    bool flushed = false;
+    store->flushStores([&] { flushed = true; });
+    settle();  // no virtual time passes: the pause never ends
+    EXPECT_TRUE(flushed);
+    EXPECT_EQ(AccountStore(support()).load().front().signature, "Sent from my desk");
+    // The waiting save is gone with it: the pause ending later writes nothing more.
+    const auto written = std::filesystem::last_write_time(support() / "accounts.json");
+    advance(std::chrono::milliseconds(900));
+    EXPECT_EQ(std::filesystem::last_write_time(support() / "accounts.json"), written);
+}
+
 TEST_F(MailStoreAccounts, KeyringAnswersBecomePasswordStates) {
     struct Case {
         KeychainPort::ReadResult answer;

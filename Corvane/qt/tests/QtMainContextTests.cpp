@@ -10,6 +10,9 @@
 #include <asio/thread_pool.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <optional>
+
+#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 
@@ -54,6 +57,47 @@ TEST(QtMainContext, TimersAndCoroutinesCompleteOnTheQtThread) {
         asio::detached);
     ASSERT_TRUE(runUntil([&] { return finished; }));
     EXPECT_TRUE(onQtThread);
+}
+
+// Destroying Asio work can post again: a coroutine's frames unwind through its executor. None of
+// it may reach the Qt loop once the context has gone, nor touch the context.
+TEST(QtMainContext, WorkLeftWhenTheContextGoesIsDestroyedWithItAndNothingRunsLater) {
+    test::qtApp();
+    QObject receiver;
+    int ran = 0;
+    int destroyed = 0;
+    bool waiting = false;
+    std::optional<asio::any_io_executor> outliving;
+    {
+        QtMainContext context(&receiver);
+        asio::any_io_executor main = context.get_executor();
+        outliving = main;
+        // A coroutine waiting on a timer of the context.
+        asio::co_spawn(
+            main,
+            [&]() -> asio::awaitable<void> {
+                std::shared_ptr<void> frame(nullptr, [&](void*) { ++destroyed; });
+                asio::steady_timer timer(co_await asio::this_coro::executor, std::chrono::hours(1));
+                waiting = true;
+                co_await timer.async_wait(asio::use_awaitable);
+                ++ran;
+            },
+            asio::detached);
+        ASSERT_TRUE(runUntil([&] { return waiting; }));
+        // Queued work whose destruction posts again.
+        for (int i = 0; i < 2; ++i) {
+            std::shared_ptr<void> unwinding(nullptr, [&ran, &destroyed, main](void*) {
+                ++destroyed;
+                asio::post(main, [&ran] { ++ran; });
+            });
+            asio::post(main, [&ran, unwinding] { ++ran; });
+        }
+    }
+    EXPECT_EQ(destroyed, 3);
+    asio::post(*outliving, [&ran] { ++ran; });
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 0);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
-#include "Accounts/MailAccount.h"
+#include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
@@ -61,30 +62,12 @@ bool shows(ViewTestSession& session, const std::string& objectName, const std::s
 TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
     const auto env = MailServerEnv::load();
     const auto& user = env.user(kUser);
-    MailAccount account;
-    account.id = Uuid::random();
-    account.email = user.address;
-    account.username = user.name;
-    account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
-    account.smtp = ServerSettings{env.host(), env.smtpsPort(), ConnectionSecurity::tls};
+    const auto account = testing::serverAccount(env, user);
 
-    ViewTestSession::Options o;
-    o.program = "/bin/sh";
-    // A private keyring on the session's bus holding the account's password, as a person's would.
-    o.arguments = {"-c",
-                   "eval \"$(printf %s \"$KEYRING_UNLOCK\" | gnome-keyring-daemon --unlock --components=secrets)\" "
-                   ">/dev/null && printf %s \"$ACCOUNT_PASSWORD\" | secret-tool store --label=Corvane "
-                   "service app.tandrel.corvane account \"$ACCOUNT_ID\" && unset ACCOUNT_PASSWORD && exec \"$0\"",
-                   CORVANE_APP_PROGRAM};
-    o.display = ViewTestSession::Display::xvfb;
-    o.environment = {{"LC_ALL", "en_US.UTF-8"},
-                     {"LANG", "en_US.UTF-8"},
-                     {"TZ", "UTC"},
-                     {"SSL_CERT_FILE", env.caFile()},
-                     {"KEYRING_UNLOCK", Uuid::random().string()},
-                     {"ACCOUNT_PASSWORD", user.password},
-                     {"ACCOUNT_ID", account.id.string()}};
-    o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "app" / "server-inbox";
+    testing::AppDesktop::Launch launch;
+    launch.password = {account.id.string(), user.password};
+    auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "server-inbox", launch);
+    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
     ViewTestSession session(o);
     ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
     std::filesystem::create_directories(session.configHome() / "Corvane");

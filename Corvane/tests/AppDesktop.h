@@ -1,0 +1,160 @@
+#pragma once
+// The real app as a desktop runs it, for the window tests: launched through a shell that notes
+// the session bus, the app's process id and, once the app has ended, its exit status; with a tray
+// on the session bus when asked; and the desktop's gestures: a click on the tray icon or its menu,
+// a window's close button, a second launch.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Support/Uuid.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+
+class AppDesktop {
+public:
+    struct Launch {
+        // A tray (tray_host) owns its name on the session bus before the app starts.
+        bool tray = false;
+        // A keyring on the session's bus holding this password for this account id, as a
+        // person's would.
+        std::optional<std::pair<std::string, std::string>> password;
+    };
+
+    static viewtest::ViewTestSession::Options options(viewtest::ViewTestSession::Display display,
+                                                      const std::string& name) {
+        return options(display, name, Launch());
+    }
+    static viewtest::ViewTestSession::Options options(viewtest::ViewTestSession::Display display,
+                                                      const std::string& name, const Launch& launch) {
+        viewtest::ViewTestSession::Options o;
+        o.program = "/bin/sh";
+        std::string script = "printf %s \"$DBUS_SESSION_BUS_ADDRESS\" > \"$HOME/bus\" || exit 1\n";
+        if (launch.tray) {
+            script += "\"$TRAY_HOST\" \"$HOME/tray-ready\" &\n"
+                      "i=0; while [ ! -e \"$HOME/tray-ready\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n";
+        }
+        if (launch.password) {
+            script += "eval \"$(printf %s \"$KEYRING_UNLOCK\" | gnome-keyring-daemon --unlock --components=secrets)\" "
+                      ">/dev/null || exit 1\n"
+                      "printf %s \"$ACCOUNT_PASSWORD\" | secret-tool store --label=Corvane service app.tandrel.corvane "
+                      "account \"$ACCOUNT_ID\" || exit 1\n"
+                      "unset ACCOUNT_PASSWORD\n";
+        }
+        // Not exec: the shell stays the app's parent, to note how it ended (128 + n: signal n).
+        script += "\"$0\" \"$@\" & echo $! > \"$HOME/pid\"\n"
+                  "wait $!; echo $? > \"$HOME/status.part\"; mv \"$HOME/status.part\" \"$HOME/status\"\n";
+        o.arguments = {"-c", script, CORVANE_APP_PROGRAM};
+        o.display = display;
+        o.recordedSchemes = {"corvane", "https"};
+        o.environment = {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"},
+                         {"TRAY_HOST", CORVANE_TRAY_HOST}};
+        if (launch.password) {
+            o.environment.insert(o.environment.end(), {{"KEYRING_UNLOCK", Uuid::random().string()},
+                                                       {"ACCOUNT_ID", launch.password->first},
+                                                       {"ACCOUNT_PASSWORD", launch.password->second}});
+        }
+        o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "app" / name;
+        return o;
+    }
+
+    explicit AppDesktop(viewtest::ViewTestSession& session) : session_(session) {}
+
+    // The app's process id, once the shell has started it; 0 before.
+    pid_t pid() const {
+        std::ifstream file(session_.home() / "pid");
+        pid_t pid = 0;
+        file >> pid;
+        return pid;
+    }
+
+    // The app's exit status as the shell saw it once it ended (128 + n after signal n).
+    std::optional<int> exitStatus() const {
+        std::ifstream file(session_.home() / "status");
+        int status = -1;
+        if (!(file >> status)) return std::nullopt;
+        return status;
+    }
+
+    // Runs `command` (a shell line) on the session's bus and display; its output, or none when it
+    // failed.
+    std::optional<std::string> onSession(const std::string& command) const {
+        const std::string line = "DBUS_SESSION_BUS_ADDRESS='" + bus() + "' DISPLAY='" + session_.displayName() +
+                                 "' " + command + " 2>&1";
+        FILE* pipe = ::popen(line.c_str(), "r");
+        if (!pipe) return std::nullopt;
+        std::string output;
+        std::array<char, 256> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+        if (::pclose(pipe) != 0) return std::nullopt;
+        return output;
+    }
+
+    // Asks the tray for `method` of its test interface (Activate, ClickMenuItem, Items).
+    std::optional<std::string> tray(const std::string& method, const std::string& argument = {}) const {
+        return onSession("gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path "
+                         "/StatusNotifierWatcher --method app.tandrel.corvane.TrayHost." +
+                         method + (argument.empty() ? "" : " '" + argument + "'"));
+    }
+
+    // The close button of the shown window with this title, as a window manager offers it.
+    bool closeWindow(const std::string& title) const {
+        return onSession(std::string("'") + CORVANE_CLOSE_WINDOW + "' '" + title + "'").has_value();
+    }
+
+    // What a person sees on the X display, as <output>/<name>.png; false when it couldn't be taken.
+    bool screenshot(const std::string& name) const {
+        return onSession("import -window root '" + (session_.logFile().parent_path() / (name + ".png")).string() + "'").has_value();
+    }
+
+    // Runs the app again on the session's bus, with no window system of its own; its exit status.
+    int secondLaunch(const std::vector<std::string>& arguments) const {
+        const std::string address = bus();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("HOME", session_.home().c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", session_.configHome().c_str(), 1);
+            ::setenv("XDG_DATA_HOME", session_.dataHome().c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", session_.runtimeDirectory().c_str(), 1);
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::unsetenv("CORVANE_VIEWTEST_SOCKET");
+            std::vector<char*> argv{const_cast<char*>(CORVANE_APP_PROGRAM)};
+            for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = -1;
+        for (int i = 0; i < 400; ++i) {
+            if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -2;
+    }
+
+private:
+    std::string bus() const {
+        std::ifstream file(session_.home() / "bus");
+        return std::string((std::istreambuf_iterator<char>(file)), {});
+    }
+
+    viewtest::ViewTestSession& session_;
+};
+
+}  // namespace corvane::testing
