@@ -80,6 +80,8 @@ void appendScalarOrReplacement(std::string& out, std::uint32_t value) {
     text::appendScalar(out, static_cast<char32_t>(value));
 }
 
+}  // namespace
+
 std::string decodeReferencesFully(std::string_view s) {
     if (s.find('&') == std::string_view::npos) return std::string(s);
     std::string out;
@@ -127,6 +129,8 @@ std::string decodeReferencesFully(std::string_view s) {
     }
     return out;
 }
+
+namespace {
 
 bool isCssNewline(char c) { return c == '\n' || c == '\r' || c == '\f'; }
 

@@ -27,6 +27,12 @@ bool isDangerousCSS(std::string_view css);
 // judged after decoding character references and removing controls and spaces.
 bool isDangerousURL(std::string_view value);
 
+// Character references resolved as a browser resolves them in an attribute value: numeric ones
+// with or without ";" and of any length, and every named one that stands for ASCII punctuation or
+// white space besides the common ones (so "&Tab;", "&colon;" and "&#10" are read as a browser
+// reads them).
+std::string decodeReferencesFully(std::string_view s);
+
 // Lower-case letters, digits, "-", ".", ":" and "_" only; not empty.
 bool isSafeAttributeName(std::string_view name);
 
