@@ -252,17 +252,4 @@ Resolution resolvesPublic(std::optional<std::string_view> host, const Resolver& 
     return resolution;
 }
 
-std::string Resolution::curlResolveEntry(int port) const {
-    if (!isPublic || addresses.empty()) return {};
-    const auto bracketed = [](const std::string& text) {
-        return text.find(':') != std::string::npos ? "[" + text + "]" : text;
-    };
-    std::string entry = bracketed(host) + ":" + std::to_string(port) + ":";
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        if (i > 0) entry += ",";
-        entry += bracketed(addresses[i]);
-    }
-    return entry;
-}
-
 }  // namespace corvane::PublicHost

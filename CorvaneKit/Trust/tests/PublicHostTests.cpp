@@ -182,7 +182,6 @@ TEST(PublicHostTest, ResolutionKeepsTheCheckedAddressesForPinning) {
     EXPECT_TRUE(good);
     EXPECT_EQ(good.host, "mail.example.com");
     EXPECT_EQ(good.addresses, (std::vector<std::string>{"93.184.216.34", "2606:2800::1"}));
-    EXPECT_EQ(good.curlResolveEntry(), "mail.example.com:443:93.184.216.34,[2606:2800::1]");
 
     // One private address among public ones, an empty answer, a zoned address: not public, and
     // nothing is handed back to pin to.
@@ -192,7 +191,6 @@ TEST(PublicHostTest, ResolutionKeepsTheCheckedAddressesForPinning) {
         const auto result = PublicHost::resolvesPublic("rebind.example.com", resolver(answer));
         EXPECT_FALSE(result);
         EXPECT_TRUE(result.addresses.empty());
-        EXPECT_EQ(result.curlResolveEntry(), "");
     }
 
     // A host that fails the text check is never resolved.
