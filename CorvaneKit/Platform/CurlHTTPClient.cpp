@@ -237,9 +237,9 @@ public:
     std::expected<HTTPResponse, std::error_code> takeResult() { return std::move(*result_); }
 
 private:
-    // The checked addresses as curl's resolve entries for the URL's host at its port, the host
-    // both with and without a trailing dot (curl looks the name up without it, the URL may carry
-    // it), so that curl asks no resolver for it.
+    // The checked addresses as curl's resolve entries for the URL's own host at its port (written
+    // or the scheme's), so that curl asks no resolver for it. A host with a trailing dot gets an
+    // entry without it too: curl versions differ in which of the two they look up.
     std::error_code pin(const HTTPRequest& request) {
         for (const std::string& text : request.pinnedAddresses) {
             auto address = PinnedAddress::parse(text);
