@@ -18,7 +18,6 @@ constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool isSchemeCharacter(char c) {
     return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
 }
-constexpr bool isSrcsetSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // Characters no domain may hold once decoded; a browser refuses such a host.
 constexpr bool isForbiddenInHost(char c) {
@@ -107,36 +106,6 @@ std::optional<BrowserURL> BrowserURL::read(std::string_view value) {
     url.text.append(path).append(text::lowercased(tail.substr(pathEnd)));
     url.host = std::move(*webHostName);
     return url;
-}
-
-std::vector<std::string_view> BrowserURL::srcsetURLs(std::string_view srcset) {
-    ScanWork::add(srcset.size());
-    std::vector<std::string_view> urls;
-    const std::size_t n = srcset.size();
-    std::size_t i = 0;
-    while (i < n) {
-        while (i < n && (isSrcsetSpace(srcset[i]) || srcset[i] == ',')) ++i;
-        if (i >= n) break;
-        const std::size_t start = i;
-        while (i < n && !isSrcsetSpace(srcset[i])) ++i;
-        std::string_view url = srcset.substr(start, i - start);
-        if (url.ends_with(',')) {
-            // A URL that ends in commas has no descriptors.
-            while (url.ends_with(',')) url.remove_suffix(1);
-        } else {
-            // Descriptors run to the next comma outside parentheses.
-            int depth = 0;
-            while (i < n && !(srcset[i] == ',' && depth == 0)) {
-                if (srcset[i] == '(')
-                    ++depth;
-                else if (srcset[i] == ')' && depth > 0)
-                    --depth;
-                ++i;
-            }
-        }
-        if (!url.empty()) urls.push_back(url);
-    }
-    return urls;
 }
 
 }  // namespace corvane

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace corvane {
 
@@ -25,9 +24,6 @@ struct BrowserURL {
     // resolved); nothing for other schemes (data:, cid:), for relative references, and for values
     // a browser would not load (an empty or malformed host, a bad port).
     static std::optional<BrowserURL> read(std::string_view value);
-
-    // The addresses of a srcset value: each candidate's URL without its descriptors, in order.
-    static std::vector<std::string_view> srcsetURLs(std::string_view srcset);
 
     friend bool operator==(const BrowserURL&, const BrowserURL&) = default;
 };

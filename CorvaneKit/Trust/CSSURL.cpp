@@ -1,9 +1,6 @@
 #include "Trust/CSSURL.h"
 
-#include <cstdint>
-#include <optional>
-
-#include "Support/Hex.h"
+#include "MIME/HTMLSanitizer.h"
 #include "Support/Text.h"
 #include "Trust/ScanWork.h"
 
@@ -72,29 +69,14 @@ private:
     bool startsEscape(std::size_t p) const { return css_[p] == '\\' && (p + 1 >= n_ || !isCSSNewline(css_[p + 1])); }
     bool startsName(std::size_t p) const { return isNameByte(css_[p]) || startsEscape(p); }
 
-    // The escape whose backslash is at p, appended to out; the position after it.
+    // The escape whose backslash is at p (no line break after it), appended to out; the position
+    // after it. At the end of the text it stands for U+FFFD.
     std::size_t escape(std::size_t p, std::string& out) const {
-        ++p;
-        if (p >= n_) {
+        if (p + 1 >= n_) {
             text::appendScalar(out, U'\uFFFD');
-            return p;
+            return n_;
         }
-        if (hexDigitValue(css_[p]) >= 0) {
-            std::uint32_t value = 0;
-            for (int k = 0; k < 6 && p < n_ && hexDigitValue(css_[p]) >= 0; ++k, ++p)
-                value = value * 16 + static_cast<std::uint32_t>(hexDigitValue(css_[p]));
-            if (p + 1 < n_ && css_[p] == '\r' && css_[p + 1] == '\n')
-                p += 2;
-            else if (p < n_ && isCSSSpace(css_[p]))
-                ++p;
-            if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) value = 0xFFFD;
-            text::appendScalar(out, static_cast<char32_t>(value));
-            return p;
-        }
-        const std::size_t start = p;
-        text::nextScalar(css_, p);
-        out.append(css_.substr(start, p - start));
-        return p;
+        return HTMLSanitizer::appendCSSEscape(css_, p + 1, out);
     }
 
     // The name from p, and whether it spells "url" in any letter case.

@@ -474,7 +474,7 @@ void addBrowserLoad(TagImages& images, const Attribute* attribute) {
 void addSrcset(TagImages& images, const Attribute* srcset) {
     if (srcset == nullptr) return;
     const std::string decoded = HTMLSanitizer::decodeReferencesFully(srcset->value);
-    for (const std::string_view url : BrowserURL::srcsetURLs(decoded)) addBrowserLoad(images, url, srcset);
+    for (const std::string_view url : HTMLSanitizer::srcsetURLs(decoded)) addBrowserLoad(images, url, srcset);
 }
 
 // What the tag loads: for an img, its source as the shield has always read it first, then as a
