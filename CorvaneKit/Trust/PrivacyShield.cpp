@@ -408,14 +408,17 @@ constexpr bool isImageOnly(TagKind kind) {
 bool mayLoadImages(TagKind kind, std::string_view tag) {
     if (kind == TagKind::input || kind == TagKind::source || kind == TagKind::video) return true;
     if (kind == TagKind::backdrop) {
-        // An attribute named background (not a "background:" declaration in a style).
-        for (std::size_t at = 0; (at = tag.find_first_of("bB", at)) != std::string_view::npos; ++at) {
-            if (!text::equalsIgnoringAsciiCase(tag.substr(at, 10), "background")) continue;
-            std::size_t after = at + 10;
-            while (after < tag.size() && (tag[after] == ' ' || tag[after] == '\t' || tag[after] == '\n' ||
-                                          tag[after] == '\r' || tag[after] == '\f'))
-                ++after;
-            if (after < tag.size() && tag[after] == '=') return true;
+        // An attribute named background (not a "background:" declaration in a style): the name
+        // before some "=".
+        constexpr std::string_view kName = "background";
+        for (std::size_t equals = tag.find('='); equals != std::string_view::npos; equals = tag.find('=', equals + 1)) {
+            std::size_t nameEnd = equals;
+            while (nameEnd > 0 && (tag[nameEnd - 1] == ' ' || tag[nameEnd - 1] == '\t' || tag[nameEnd - 1] == '\n' ||
+                                   tag[nameEnd - 1] == '\r' || tag[nameEnd - 1] == '\f'))
+                --nameEnd;
+            if (nameEnd >= kName.size() &&
+                text::equalsIgnoringAsciiCase(tag.substr(nameEnd - kName.size(), kName.size()), kName))
+                return true;
         }
     }
     // A url() in a style needs its "(", written or as a character reference.
