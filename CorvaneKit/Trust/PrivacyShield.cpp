@@ -458,6 +458,19 @@ std::optional<ImageLoad> writtenSource(const Attribute& src) {
     return ImageLoad{std::move(url), std::move(host), &src, std::nullopt};
 }
 
+// True when a browser reads a source the shield's own way read as `written` no differently, so
+// that it needn't be read twice (most sources of real mail): printable ASCII without references,
+// backslashes, escapes, user names or brackets, exactly two slashes before the host, and a host
+// without a trailing dot.
+bool readsAlikeBothWays(std::string_view value, const ImageLoad& written) {
+    if (written.host.empty() || written.host.back() == '.') return false;
+    for (const char c : value) {
+        if (c <= ' ' || c >= '\x7F' || c == '&' || c == '\\' || c == '%' || c == '@' || c == '[') return false;
+    }
+    const std::size_t slashes = written.url.find("//");
+    return slashes != std::string::npos && slashes + 2 < written.url.size() && written.url[slashes + 2] != '/';
+}
+
 void addBrowserLoad(TagImages& images, std::string_view decoded, const Attribute* attribute,
                     std::optional<std::size_t> cssIndex = std::nullopt) {
     auto url = BrowserURL::read(decoded);
@@ -487,8 +500,10 @@ TagImages imagesOf(TagKind kind, std::span<const Attribute> attributes) {
     switch (kind) {
         case TagKind::image:
             if (const Attribute* src = firstAttribute(attributes, "src")) {
-                if (auto written = writtenSource(*src)) images.loads.push_back(std::move(*written));
-                addBrowserLoad(images, src);
+                auto written = writtenSource(*src);
+                const bool alike = written && readsAlikeBothWays(src->value, *written);
+                if (written) images.loads.push_back(std::move(*written));
+                if (!alike) addBrowserLoad(images, src);
             }
             addSrcset(images, firstAttribute(attributes, "srcset"));
             break;
@@ -505,7 +520,8 @@ TagImages imagesOf(TagKind kind, std::span<const Attribute> attributes) {
         default: break;
     }
     const Attribute* style = firstAttribute(attributes, "style");
-    if (style != nullptr && style->value.find_first_of("(&") != std::string::npos) {
+    if (style != nullptr && std::any_of(style->value.begin(), style->value.end(),
+                                        [](char c) { return c == '(' || c == '&'; })) {
         images.style = style;
         images.styleText = HTMLSanitizer::decodeReferencesFully(style->value);
         images.styleURLs = CSSURL::find(images.styleText);
