@@ -80,6 +80,8 @@ void appendScalarOrReplacement(std::string& out, std::uint32_t value) {
     text::appendScalar(out, static_cast<char32_t>(value));
 }
 
+}  // namespace
+
 std::string decodeReferencesFully(std::string_view s) {
     if (s.find('&') == std::string_view::npos) return std::string(s);
     std::string out;
@@ -128,6 +130,56 @@ std::string decodeReferencesFully(std::string_view s) {
     return out;
 }
 
+std::size_t appendCSSEscape(std::string_view css, std::size_t at, std::string& out) {
+    const std::size_t n = css.size();
+    if (hexDigitValue(css[at]) >= 0) {
+        std::uint32_t value = 0;
+        for (int k = 0; k < 6 && at < n && hexDigitValue(css[at]) >= 0; ++k, ++at)
+            value = value * 16 + static_cast<std::uint32_t>(hexDigitValue(css[at]));
+        if (at + 1 < n && css[at] == '\r' && css[at + 1] == '\n')
+            at += 2;
+        else if (at < n && isSpace(css[at]))
+            ++at;
+        appendScalarOrReplacement(out, value);
+        return at;
+    }
+    const std::size_t start = at;
+    text::nextScalar(css, at);
+    out.append(css.substr(start, at - start));
+    return at;
+}
+
+std::vector<std::string_view> srcsetURLs(std::string_view srcset) {
+    std::vector<std::string_view> urls;
+    const std::size_t n = srcset.size();
+    std::size_t i = 0;
+    while (i < n) {
+        while (i < n && (isSpace(srcset[i]) || srcset[i] == ',')) ++i;
+        if (i >= n) break;
+        const std::size_t start = i;
+        while (i < n && !isSpace(srcset[i])) ++i;
+        std::string_view url = srcset.substr(start, i - start);
+        if (url.ends_with(',')) {
+            // A URL that ends in commas has no descriptors.
+            while (url.ends_with(',')) url.remove_suffix(1);
+        } else {
+            // Descriptors run to the next comma outside parentheses.
+            int depth = 0;
+            while (i < n && !(srcset[i] == ',' && depth == 0)) {
+                if (srcset[i] == '(')
+                    ++depth;
+                else if (srcset[i] == ')' && depth > 0)
+                    --depth;
+                ++i;
+            }
+        }
+        if (!url.empty()) urls.push_back(url);
+    }
+    return urls;
+}
+
+namespace {
+
 bool isCssNewline(char c) { return c == '\n' || c == '\r' || c == '\f'; }
 
 // CSS with its escapes resolved and its comments removed (strings are kept, so a "/*" inside
@@ -143,22 +195,10 @@ std::string cssUnescaped(std::string_view s) {
         if (c == '\\') {
             ++i;
             if (i >= n) break;
-            if (hexDigitValue(s[i]) >= 0) {
-                std::uint32_t value = 0;
-                for (int k = 0; k < 6 && i < n && hexDigitValue(s[i]) >= 0; ++k, ++i)
-                    value = value * 16 + static_cast<std::uint32_t>(hexDigitValue(s[i]));
-                if (i + 1 < n && s[i] == '\r' && s[i + 1] == '\n')
-                    i += 2;
-                else if (i < n && (isSpace(s[i])))
-                    ++i;
-                appendScalarOrReplacement(out, value);
-            } else if (isCssNewline(s[i])) {
+            if (isCssNewline(s[i]))
                 i += (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
-            } else {
-                const std::size_t start = i;
-                text::nextScalar(s, i);
-                out.append(s.substr(start, i - start));
-            }
+            else
+                i = appendCSSEscape(s, i, out);
             continue;
         }
         if (quote != 0) {
@@ -202,32 +242,10 @@ bool hasDangerousScheme(std::string_view decoded) {
     return false;
 }
 
-// True when some candidate URL of a srcset value has a dangerous scheme. Candidates are a URL
-// followed by optional descriptors and separated by commas (the parsing rules of srcset).
+// True when some candidate URL of a srcset value has a dangerous scheme.
 bool hasDangerousSrcsetCandidate(std::string_view value) {
-    const std::size_t n = value.size();
-    std::size_t i = 0;
-    while (i < n) {
-        while (i < n && (isSpace(value[i]) || value[i] == ',')) ++i;
-        if (i >= n) break;
-        const std::size_t start = i;
-        while (i < n && !isSpace(value[i])) ++i;
-        std::string_view url = value.substr(start, i - start);
-        if (url.ends_with(',')) {
-            while (url.ends_with(',')) url.remove_suffix(1);
-        } else {
-            int depth = 0;
-            while (i < n && !(value[i] == ',' && depth == 0)) {
-                if (value[i] == '(')
-                    ++depth;
-                else if (value[i] == ')' && depth > 0)
-                    --depth;
-                ++i;
-            }
-        }
-        if (hasDangerousScheme(url)) return true;
-    }
-    return false;
+    const std::vector<std::string_view> urls = srcsetURLs(value);
+    return std::any_of(urls.begin(), urls.end(), hasDangerousScheme);
 }
 
 bool isDangerousSrcset(std::string_view value) {

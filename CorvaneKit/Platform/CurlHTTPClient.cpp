@@ -9,13 +9,21 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/SocketWatcher.h"
 #include "Support/AwaitCallback.h"
@@ -50,6 +58,58 @@ std::error_code errorFor(CURLcode code) {
     }
 }
 
+// A numeric address a request is pinned to.
+struct PinnedAddress {
+    int family = AF_UNSPEC;
+    std::array<unsigned char, 16> bytes{};
+    // As CURLOPT_RESOLVE takes it: an IPv6 address in brackets.
+    std::string written;
+
+    static std::optional<PinnedAddress> parse(const std::string& text) {
+        PinnedAddress address;
+        if (inet_pton(AF_INET, text.c_str(), address.bytes.data()) == 1) {
+            address.family = AF_INET;
+            address.written = text;
+        } else if (inet_pton(AF_INET6, text.c_str(), address.bytes.data()) == 1) {
+            address.family = AF_INET6;
+            address.written = "[" + text + "]";
+        } else {
+            return std::nullopt;
+        }
+        return address;
+    }
+
+    bool matches(const curl_sockaddr& socket) const {
+        if (socket.family != family) return false;
+        if (family == AF_INET && socket.addrlen >= sizeof(sockaddr_in)) {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(&socket.addr);
+            return std::memcmp(&in->sin_addr, bytes.data(), 4) == 0;
+        }
+        if (family == AF_INET6 && socket.addrlen >= sizeof(sockaddr_in6)) {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&socket.addr);
+            return std::memcmp(&in6->sin6_addr, bytes.data(), 16) == 0;
+        }
+        return false;
+    }
+};
+
+// The host and port (written, or the scheme's) curl takes from a URL; nothing when it can't.
+std::optional<std::pair<std::string, std::string>> urlHostAndPort(const std::string& url) {
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    const auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+        char* text = nullptr;
+        if (curl_url_get(parsed.get(), which, &text, flags) != CURLUE_OK || text == nullptr) return std::nullopt;
+        std::string value(text);
+        curl_free(text);
+        return value;
+    };
+    auto host = part(CURLUPART_HOST, CURLU_PUNYCODE);
+    auto port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!host || host->empty() || !port) return std::nullopt;
+    return std::pair{std::move(*host), std::move(*port)};
+}
+
 // One request in flight. Every curl call and every callback runs on `strand`; the handlers of the
 // socket waits and the timer hold the transfer alive until it has finished.
 class Transfer : public std::enable_shared_from_this<Transfer> {
@@ -80,6 +140,7 @@ public:
         if (easy_) curl_easy_cleanup(easy_);
         if (multi_) curl_multi_cleanup(multi_);
         if (headers_) curl_slist_free_all(headers_);
+        if (resolve_) curl_slist_free_all(resolve_);
     }
 
     // Sets up the handles; a failure here is returned at once.
@@ -94,6 +155,13 @@ public:
             if (code == CURLE_OK) code = curl_easy_setopt(easy_, option, value);
         };
         set(CURLOPT_URL, request.url.c_str());
+        if (!request.pinnedAddresses.empty()) {
+            if (const std::error_code error = pin(request)) return error;
+            set(CURLOPT_RESOLVE, resolve_);
+            set(CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+            set(CURLOPT_OPENSOCKETDATA, static_cast<void*>(this));
+            set(CURLOPT_NOPROXY, "*");
+        }
         set(CURLOPT_PROTOCOLS_STR, options.allowPlainHTTP ? "http,https" : "https");
         set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
         set(CURLOPT_FOLLOWLOCATION, 0L);
@@ -169,6 +237,43 @@ public:
     std::expected<HTTPResponse, std::error_code> takeResult() { return std::move(*result_); }
 
 private:
+    // The checked addresses as curl's resolve entries for the URL's own host at its port (written
+    // or the scheme's), so that curl asks no resolver for it. A host with a trailing dot gets an
+    // entry without it too: curl versions differ in which of the two they look up.
+    std::error_code pin(const HTTPRequest& request) {
+        for (const std::string& text : request.pinnedAddresses) {
+            auto address = PinnedAddress::parse(text);
+            if (!address) return std::make_error_code(std::errc::invalid_argument);
+            pinned_.push_back(std::move(*address));
+        }
+        const auto target = urlHostAndPort(request.url);
+        if (!target) return errorFor(CURLE_URL_MALFORMAT);
+        std::string addresses;
+        for (const PinnedAddress& address : pinned_) {
+            if (!addresses.empty()) addresses += ',';
+            addresses += address.written;
+        }
+        std::string host = target->first;
+        std::vector<std::string> names = {host};
+        if (host.size() > 1 && host.ends_with('.')) names.push_back(host.substr(0, host.size() - 1));
+        for (const std::string& name : names) {
+            const std::string entry = name + ":" + target->second + ":" + addresses;
+            curl_slist* appended = curl_slist_append(resolve_, entry.c_str());
+            if (appended == nullptr) return errorFor(CURLE_OUT_OF_MEMORY);
+            resolve_ = appended;
+        }
+        return {};
+    }
+
+    // Opens a socket only towards a pinned address, whatever else curl was given.
+    static curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        const auto* self = static_cast<const Transfer*>(user);
+        const bool allowed = std::any_of(self->pinned_.begin(), self->pinned_.end(),
+                                         [&](const PinnedAddress& pinned) { return pinned.matches(*address); });
+        if (!allowed) return CURL_SOCKET_BAD;
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
+
     static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
@@ -282,6 +387,8 @@ private:
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
+    curl_slist* resolve_ = nullptr;
+    std::vector<PinnedAddress> pinned_;
     std::string requestBody_;
     std::string responseBody_;
     bool tooLarge_ = false;

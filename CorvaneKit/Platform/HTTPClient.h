@@ -16,6 +16,11 @@ struct HTTPRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // name, value
     std::string body;
+    // For a request whose host passed the public-host check: the numeric addresses (IPv4, or IPv6
+    // without brackets) that check resolved and judged. The request then connects to these only,
+    // whatever the name resolves to by the time it is sent, and never through a proxy. Empty: the
+    // host resolves as usual.
+    std::vector<std::string> pinnedAddresses;
 };
 
 struct HTTPResponse {

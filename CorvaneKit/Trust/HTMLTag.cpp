@@ -164,19 +164,20 @@ bool tagNameMatches(std::string_view bytes, std::size_t position, std::string_vi
 }
 
 std::optional<std::size_t> tagEnd(std::string_view bytes, std::size_t from) {
-    char quote = 0;
-    for (std::size_t p = from; p < bytes.size(); ++p) {
+    const std::size_t n = bytes.size();
+    for (std::size_t p = from; p < n; ++p) {
         const char c = bytes[p];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
+        if (c == '"' || c == '\'') {
+            // A quoted value (most of a long tag's bytes) is passed over in one search.
+            const void* close = std::memchr(bytes.data() + p + 1, c, n - p - 1);
+            if (close == nullptr) break;
+            p = static_cast<std::size_t>(static_cast<const char*>(close) - bytes.data());
         } else if (c == '>') {
             ScanWork::add(p + 1 - from);
             return p;
         }
     }
-    if (from < bytes.size()) ScanWork::add(bytes.size() - from);
+    if (from < n) ScanWork::add(n - from);
     return std::nullopt;
 }
 

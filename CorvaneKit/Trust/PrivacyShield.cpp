@@ -12,6 +12,8 @@
 #include "MIME/ParsedMessage.h"
 #include "Support/Text.h"
 #include "Support/URLComponents.h"
+#include "Trust/BrowserURL.h"
+#include "Trust/CSSURL.h"
 #include "Trust/LinkTextReader.h"
 #include "Trust/Lookalike.h"
 #include "Trust/ScanWork.h"
@@ -345,16 +347,197 @@ std::optional<std::int64_t> dimension(std::string_view name, std::span<const Att
     return text::parseInteger(digits);
 }
 
-std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
-    const Attribute* srcAttribute = firstAttribute(attributes, "src");
-    if (srcAttribute == nullptr) return std::nullopt;
-    std::string src = text::lowercased(text::trimWhitespaceAndNewlines(HTMLText::decodeEntities(srcAttribute->value)));
-    if (src.starts_with("//"))
-        src = "https:" + src;
-    else if (!src.starts_with("http://") && !src.starts_with("https://"))
-        return std::nullopt;
-    const std::string host = urlHost(src).value_or("");
+namespace {
 
+// --- Images a tag loads -----------------------------------------------------------------------
+
+// The tags whose attributes load images, besides the style attribute any tag may carry.
+enum class TagKind {
+    none,      // not a start tag
+    image,     // img: src and srcset
+    link,      // a
+    input,     // input: src when its type is image
+    source,    // source: srcset (inside picture)
+    video,     // video: poster
+    backdrop,  // body, table and its parts: background
+    style,     // a style element: url()s in its text
+    other,
+};
+
+constexpr bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The kind of the tag whose name starts at position (just after its "<").
+TagKind tagKind(std::string_view html, std::size_t position) {
+    if (position >= html.size() || !isAsciiLetter(html[position])) return TagKind::none;
+    const auto named = [&](std::string_view name) { return tagNameMatches(html, position, name); };
+    switch (text::asciiLower(html[position])) {
+        case 'a':
+            if (named("a")) return TagKind::link;
+            break;
+        case 'b':
+            if (named("body")) return TagKind::backdrop;
+            break;
+        case 'i':
+            if (named("img")) return TagKind::image;
+            if (named("input")) return TagKind::input;
+            break;
+        case 's':
+            if (named("source")) return TagKind::source;
+            if (named("style")) return TagKind::style;
+            break;
+        case 't':
+            for (const std::string_view name : {"table", "thead", "tbody", "tfoot", "tr", "td", "th"})
+                if (named(name)) return TagKind::backdrop;
+            break;
+        case 'v':
+            if (named("video")) return TagKind::video;
+            break;
+        default: break;
+    }
+    return TagKind::other;
+}
+
+// Tags that are nothing but the image they load: a hit removes the whole tag. Other tags keep
+// their content and lose only the addresses that track.
+constexpr bool isImageOnly(TagKind kind) {
+    return kind == TagKind::image || kind == TagKind::input || kind == TagKind::source;
+}
+
+// True when the tag may load an image at all; most tags of a newsletter are passed over here
+// without parsing their attributes.
+bool mayLoadImages(TagKind kind, std::string_view tag) {
+    if (kind == TagKind::input || kind == TagKind::source || kind == TagKind::video) return true;
+    if (kind == TagKind::backdrop) {
+        // An attribute named background (not a "background:" declaration in a style): the name
+        // before some "=".
+        constexpr std::string_view kName = "background";
+        for (std::size_t equals = tag.find('='); equals != std::string_view::npos; equals = tag.find('=', equals + 1)) {
+            std::size_t nameEnd = equals;
+            while (nameEnd > 0 && (tag[nameEnd - 1] == ' ' || tag[nameEnd - 1] == '\t' || tag[nameEnd - 1] == '\n' ||
+                                   tag[nameEnd - 1] == '\r' || tag[nameEnd - 1] == '\f'))
+                --nameEnd;
+            if (nameEnd >= kName.size() &&
+                text::equalsIgnoringAsciiCase(tag.substr(nameEnd - kName.size(), kName.size()), kName))
+                return true;
+        }
+    }
+    // A url() in a style needs its "(", written or as a character reference.
+    return tag.find('(') != std::string_view::npos || tag.find('&') != std::string_view::npos;
+}
+
+// One address a tag makes the browser load.
+struct ImageLoad {
+    // Lower-cased; the tracker paths are looked for in it.
+    std::string url;
+    // Lower-cased; empty when the address has none.
+    std::string host;
+    // The attribute it is written in.
+    const Attribute* attribute = nullptr;
+    // For a url() of the style attribute: which one.
+    std::optional<std::size_t> cssIndex;
+};
+
+// Everything a tag loads, in the order judged.
+struct TagImages {
+    std::vector<ImageLoad> loads;
+    // The style attribute with its references resolved, and its url()s, when it loads anything.
+    const Attribute* style = nullptr;
+    std::string styleText;
+    std::vector<CSSURL> styleURLs;
+};
+
+// The source as the shield has always read it: references decoded, trimmed, lower-cased, and
+// only "http://", "https://" or "//" (read as https).
+std::optional<ImageLoad> writtenSource(const Attribute& src) {
+    std::string url = text::lowercased(text::trimWhitespaceAndNewlines(HTMLText::decodeEntities(src.value)));
+    if (url.starts_with("//"))
+        url = "https:" + url;
+    else if (!url.starts_with("http://") && !url.starts_with("https://"))
+        return std::nullopt;
+    std::string host = urlHost(url).value_or("");
+    return ImageLoad{std::move(url), std::move(host), &src, std::nullopt};
+}
+
+// True when a browser reads a source the shield's own way read as `written` no differently, so
+// that it needn't be read twice (most sources of real mail): printable ASCII without references,
+// backslashes, escapes, user names or brackets, exactly two slashes before the host, and a host
+// without a trailing dot.
+bool readsAlikeBothWays(std::string_view value, const ImageLoad& written) {
+    if (written.host.empty() || written.host.back() == '.') return false;
+    for (const char c : value) {
+        if (c <= ' ' || c >= '\x7F' || c == '&' || c == '\\' || c == '%' || c == '@' || c == '[') return false;
+    }
+    const std::size_t slashes = written.url.find("//");
+    return slashes != std::string::npos && slashes + 2 < written.url.size() && written.url[slashes + 2] != '/';
+}
+
+void addBrowserLoad(TagImages& images, std::string_view decoded, const Attribute* attribute,
+                    std::optional<std::size_t> cssIndex = std::nullopt) {
+    auto url = BrowserURL::read(decoded);
+    if (!url) return;
+    // A source that reads the same both ways is judged once.
+    const auto same = [&](const ImageLoad& load) {
+        return load.attribute == attribute && load.url == url->text && load.host == url->host;
+    };
+    if (!cssIndex && std::any_of(images.loads.begin(), images.loads.end(), same)) return;
+    images.loads.push_back({std::move(url->text), std::move(url->host), attribute, cssIndex});
+}
+
+void addBrowserLoad(TagImages& images, const Attribute* attribute) {
+    if (attribute != nullptr) addBrowserLoad(images, HTMLSanitizer::decodeReferencesFully(attribute->value), attribute);
+}
+
+void addSrcset(TagImages& images, const Attribute* srcset) {
+    if (srcset == nullptr) return;
+    const std::string decoded = HTMLSanitizer::decodeReferencesFully(srcset->value);
+    for (const std::string_view url : HTMLSanitizer::srcsetURLs(decoded)) addBrowserLoad(images, url, srcset);
+}
+
+// What the tag loads: for an img, its source as the shield has always read it first, then as a
+// browser reads it; then the other image attributes of its kind; then the url()s of its style.
+TagImages imagesOf(TagKind kind, std::span<const Attribute> attributes) {
+    TagImages images;
+    switch (kind) {
+        case TagKind::image:
+            if (const Attribute* src = firstAttribute(attributes, "src")) {
+                auto written = writtenSource(*src);
+                const bool alike = written && readsAlikeBothWays(src->value, *written);
+                if (written) images.loads.push_back(std::move(*written));
+                if (!alike) addBrowserLoad(images, src);
+            }
+            addSrcset(images, firstAttribute(attributes, "srcset"));
+            break;
+        case TagKind::input:
+            if (const Attribute* type = firstAttribute(attributes, "type");
+                type != nullptr &&
+                text::asciiLowercased(text::trimWhitespaceAndNewlines(
+                    HTMLSanitizer::decodeReferencesFully(type->value))) == "image")
+                addBrowserLoad(images, firstAttribute(attributes, "src"));
+            break;
+        case TagKind::source: addSrcset(images, firstAttribute(attributes, "srcset")); break;
+        case TagKind::video: addBrowserLoad(images, firstAttribute(attributes, "poster")); break;
+        case TagKind::backdrop: addBrowserLoad(images, firstAttribute(attributes, "background")); break;
+        default: break;
+    }
+    const Attribute* style = firstAttribute(attributes, "style");
+    if (style != nullptr && std::any_of(style->value.begin(), style->value.end(),
+                                        [](char c) { return c == '(' || c == '&'; })) {
+        images.style = style;
+        images.styleText = HTMLSanitizer::decodeReferencesFully(style->value);
+        images.styleURLs = CSSURL::find(images.styleText);
+        for (std::size_t k = 0; k < images.styleURLs.size(); ++k)
+            addBrowserLoad(images, images.styleURLs[k].address, style, k);
+    }
+    return images;
+}
+
+// An address served by a tracking service or at a tracking path (url lower-cased).
+bool isKnownTracker(std::string_view host, std::string_view url) {
+    return trackerHostTable().matches(host) || containsTrackerPath(url);
+}
+
+// A tag too small or hidden to be seen: its width, height and style.
+bool isPixel(std::span<const Attribute> attributes) {
     std::string style;
     if (const Attribute* styleAttribute = firstAttribute(attributes, "style")) {
         style = text::lowercased(styleAttribute->value);
@@ -363,17 +546,105 @@ std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
     const auto w = dimension("width", attributes);
     const auto h = dimension("height", attributes);
     const auto has = [&](std::string_view fragment) { return style.find(fragment) != std::string::npos; };
-    const bool pixel = (w && (*w == 0 || (h && *w <= 3 && *h <= 3))) || (h && *h == 0) ||
-                       (has("width:1px") && has("height:1px")) || has("display:none") || has("visibility:hidden") ||
-                       has("max-height:0") || has("opacity:0;") || style.ends_with("opacity:0");
-    if (pixel) {
-        std::string domain = registrableDomain(host);
-        return TrackerHit{TrackerHit::Kind::pixel, domain.empty() ? "unknown" : std::move(domain)};
+    return (w && (*w == 0 || (h && *w <= 3 && *h <= 3))) || (h && *h == 0) ||
+           (has("width:1px") && has("height:1px")) || has("display:none") || has("visibility:hidden") ||
+           has("max-height:0") || has("opacity:0;") || style.ends_with("opacity:0");
+}
+
+// The hit of a tag and which of its loads track: all of them in a pixel, else the known trackers.
+struct Verdict {
+    TrackerHit hit;
+    std::vector<bool> tracks;
+};
+
+std::optional<Verdict> judge(const TagImages& images, std::span<const Attribute> attributes) {
+    if (images.loads.empty()) return std::nullopt;
+    if (isPixel(attributes)) {
+        std::string domain = registrableDomain(images.loads.front().host);
+        return Verdict{{TrackerHit::Kind::pixel, domain.empty() ? "unknown" : std::move(domain)},
+                       std::vector<bool>(images.loads.size(), true)};
     }
-    const bool knownPath = containsTrackerPath(src);
-    if (trackerHostTable().matches(host) || knownPath)
-        return TrackerHit{TrackerHit::Kind::knownTracker, registrableDomain(host)};
-    return std::nullopt;
+    std::optional<Verdict> verdict;
+    for (std::size_t k = 0; k < images.loads.size(); ++k) {
+        if (!isKnownTracker(images.loads[k].host, images.loads[k].url)) continue;
+        if (!verdict)
+            verdict = Verdict{{TrackerHit::Kind::knownTracker, registrableDomain(images.loads[k].host)},
+                              std::vector<bool>(images.loads.size(), false)};
+        verdict->tracks[k] = true;
+    }
+    return verdict;
+}
+
+// One change to a tag's bytes.
+struct Edit {
+    ByteRange range;
+    std::string replacement;
+};
+
+// The attribute's value replaced by text, written double-quoted whatever the quotes were.
+Edit valueEdit(std::string_view tag, const Attribute& attribute, std::string_view value) {
+    ByteRange range = attribute.valueRange;
+    if (range.lower > 0 && (tag[range.lower - 1] == '"' || tag[range.lower - 1] == '\'')) {
+        const char quote = tag[range.lower - 1];
+        --range.lower;
+        if (range.upper + 1 < tag.size() && tag[range.upper] == quote) ++range.upper;
+    }
+    std::string replacement = "\"";
+    appendAttributeEscaped(replacement, value);
+    replacement += '"';
+    return {range, std::move(replacement)};
+}
+
+// The edits that stop a tag's tracking loads: an attribute holding one address is emptied (an
+// empty background or poster loads nothing); a tracking url() of the style becomes "none".
+void addTrackingEdits(std::string_view tag, const TagImages& images, const Verdict& verdict,
+                      std::vector<Edit>& edits) {
+    std::vector<bool> cssTracks(images.styleURLs.size(), false);
+    bool styleTracks = false;
+    std::vector<const Attribute*> emptied;
+    for (std::size_t k = 0; k < images.loads.size(); ++k) {
+        if (!verdict.tracks[k]) continue;
+        const ImageLoad& load = images.loads[k];
+        if (load.cssIndex) {
+            cssTracks[*load.cssIndex] = true;
+            styleTracks = true;
+        } else if (std::find(emptied.begin(), emptied.end(), load.attribute) == emptied.end()) {
+            emptied.push_back(load.attribute);
+            edits.push_back(valueEdit(tag, *load.attribute, ""));
+        }
+    }
+    if (!styleTracks) return;
+    std::string style;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < images.styleURLs.size(); ++k) {
+        if (!cssTracks[k]) continue;
+        style.append(images.styleText, at, images.styleURLs[k].begin - at);
+        style += "none";
+        at = images.styleURLs[k].end;
+    }
+    style.append(images.styleText, at);
+    edits.push_back(valueEdit(tag, *images.style, style));
+}
+
+// Where the text of a style element that starts at `from` ends: its "</style" end tag, or the
+// end of the HTML.
+std::size_t styleTextEnd(std::string_view html, std::size_t from) {
+    for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
+        if (tagNameMatches(html, at + 2, "style")) {
+            ScanWork::add(at - from);
+            return at;
+        }
+    }
+    ScanWork::add(html.size() - from);
+    return html.size();
+}
+
+}  // namespace
+
+std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
+    auto verdict = judge(imagesOf(TagKind::image, attributes), attributes);
+    if (!verdict) return std::nullopt;
+    return std::move(verdict->hit);
 }
 
 namespace {
@@ -388,10 +659,31 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
     std::unordered_set<std::string> mismatchKeys;
     TagEndIndex tagEnds(html);
     LinkTextReader linkTexts(html);
+    std::vector<Edit> edits;
 
     // Bytes go out in runs: html before `copied` is in out, and a run ends only where a tag is
     // dropped or rewritten.
     std::size_t copied = 0;
+    // Tags other than img and a are looked at once each, as a browser reads them: a "<" inside a
+    // tag already looked at (in a quoted value, say) or inside a style element's text starts no tag.
+    std::size_t examinedEnd = 0;
+    const auto drop = [&](std::size_t start, std::size_t end) {
+        out.append(html.substr(copied, start - copied));
+        copied = end;
+    };
+    // Writes the tag at start with the edits (in order, not overlapping) applied.
+    const auto writeEdited = [&](std::size_t start, std::string_view tag) {
+        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.range.lower < b.range.lower; });
+        out.append(html.substr(copied, start - copied));
+        std::size_t at = 0;
+        for (const Edit& edit : edits) {
+            out.append(tag.substr(at, edit.range.lower - at));
+            out += edit.replacement;
+            at = edit.range.upper;
+        }
+        out.append(tag.substr(at));
+        copied = start + tag.size();
+    };
     const std::size_t n = html.size();
     std::size_t i = 0;
     while (i < n) {
@@ -401,9 +693,14 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
             i = next == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(next) - html.data());
             continue;
         }
-        const bool isImage = tagNameMatches(html, i + 1, "img");
-        const bool isLink = !isImage && tagNameMatches(html, i + 1, "a");
-        const std::optional<std::size_t> end = isImage || isLink ? tagEnds.tagEnd(i + 1) : std::nullopt;
+        const TagKind kind = tagKind(html, i + 1);
+        const bool isImage = kind == TagKind::image;
+        const bool isLink = kind == TagKind::link;
+        if (kind == TagKind::none || (!isImage && !isLink && i < examinedEnd)) {
+            ++i;
+            continue;
+        }
+        const std::optional<std::size_t> end = tagEnds.tagEnd(i + 1);
         if (!end) {
             ++i;
             continue;
@@ -411,45 +708,101 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
         const std::size_t start = i;
         const std::size_t e = *end;
         const std::string_view tag = html.substr(i, e - i + 1);
-        const std::vector<Attribute> attributes = Attribute::parse(tag);
-        i = e + 1;
 
-        if (isImage) {
-            if (auto hit = trackerHit(attributes)) {
-                report.trackers.push_back(std::move(*hit));
-                out.append(html.substr(copied, start - copied));
-                copied = i;
+        if (kind == TagKind::style) {
+            // Known trackers among the url()s of the style sheet become "none".
+            const std::size_t cssStart = e + 1;
+            const std::size_t cssEnd = styleTextEnd(html, cssStart);
+            examinedEnd = cssEnd;
+            const std::string_view css = html.substr(cssStart, cssEnd - cssStart);
+            std::size_t at = 0;
+            bool changed = false;
+            if (css.find('(') != std::string_view::npos) {
+                for (const CSSURL& reference : CSSURL::find(css)) {
+                    const auto url = BrowserURL::read(reference.address);
+                    if (!url || !isKnownTracker(url->host, url->text)) continue;
+                    report.trackers.push_back({TrackerHit::Kind::knownTracker, registrableDomain(url->host)});
+                    if (!changed) drop(cssStart, cssStart);
+                    changed = true;
+                    out.append(css.substr(at, reference.begin - at));
+                    out += "none";
+                    at = reference.end;
+                }
             }
+            if (!changed) {
+                ++i;
+                continue;
+            }
+            out.append(css.substr(at));
+            copied = cssEnd;
+            i = cssEnd;
+            continue;
+        }
+        if (!isImage && !isLink) {
+            examinedEnd = e + 1;
+            if (!mayLoadImages(kind, tag)) {
+                ++i;
+                continue;
+            }
+            const std::vector<Attribute> attributes = Attribute::parse(tag);
+            const TagImages images = imagesOf(kind, attributes);
+            const std::optional<Verdict> verdict = judge(images, attributes);
+            if (!verdict) {
+                ++i;
+                continue;
+            }
+            report.trackers.push_back(verdict->hit);
+            if (isImageOnly(kind)) {
+                drop(start, e + 1);
+            } else {
+                edits.clear();
+                addTrackingEdits(tag, images, *verdict, edits);
+                writeEdited(start, tag);
+            }
+            i = e + 1;
             continue;
         }
 
-        const Attribute* href = firstAttribute(attributes, "href");
-        if (href == nullptr) continue;
-        const std::string_view hrefBytes = tag.substr(href->valueRange.lower, href->valueRange.size());
-        const std::string hrefText =
-            HTMLText::decodeEntities(text::isASCII(hrefBytes) ? std::string(hrefBytes) : text::repairUtf8(hrefBytes));
-        std::string url = hrefText;
-        Cleaning cleaned = cleaning(hrefText);
-        if (cleaned.cleaned) {
-            url = std::move(cleaned.cleaned->first);
-            report.cleanedLinks.push_back(std::move(cleaned.cleaned->second));
+        const std::vector<Attribute> attributes = Attribute::parse(tag);
+        i = e + 1;
+        const TagImages images = imagesOf(kind, attributes);
+        const std::optional<Verdict> verdict = judge(images, attributes);
+        if (verdict) report.trackers.push_back(verdict->hit);
+        if (isImage) {
+            if (verdict) drop(start, i);
+            continue;
         }
-        if (const auto host = cleaned.host ? *cleaned.host : urlHost(url)) {
-            const bool clickTracker = clickTrackerHostTable().matches(*host);
-            if (clickTracker || isTrackingPath(*host, url))
-                report.trackedLinkHosts.push_back(registrableDomain(*host));
-            if (const auto shown = clickTracker ? std::nullopt : PrivacyShield::host(linkTexts.text(e + 1))) {
-                std::string shownDomain = registrableDomain(*shown);
-                std::string actualDomain = registrableDomain(*host);
-                if (shownDomain != actualDomain &&
-                    mismatchKeys.insert(shownDomain + '\0' + actualDomain).second)
-                    report.mismatches.push_back({std::move(shownDomain), std::move(actualDomain)});
+        edits.clear();
+        if (verdict) addTrackingEdits(tag, images, *verdict, edits);
+
+        if (const Attribute* href = firstAttribute(attributes, "href")) {
+            const std::string_view hrefBytes = tag.substr(href->valueRange.lower, href->valueRange.size());
+            const std::string hrefText = HTMLText::decodeEntities(text::isASCII(hrefBytes) ? std::string(hrefBytes)
+                                                                                             : text::repairUtf8(hrefBytes));
+            std::string url = hrefText;
+            Cleaning cleaned = cleaning(hrefText);
+            if (cleaned.cleaned) {
+                url = std::move(cleaned.cleaned->first);
+                report.cleanedLinks.push_back(std::move(cleaned.cleaned->second));
+            }
+            if (const auto host = cleaned.host ? *cleaned.host : urlHost(url)) {
+                const bool clickTracker = clickTrackerHostTable().matches(*host);
+                if (clickTracker || isTrackingPath(*host, url))
+                    report.trackedLinkHosts.push_back(registrableDomain(*host));
+                if (const auto shown = clickTracker ? std::nullopt : PrivacyShield::host(linkTexts.text(e + 1))) {
+                    std::string shownDomain = registrableDomain(*shown);
+                    std::string actualDomain = registrableDomain(*host);
+                    if (shownDomain != actualDomain && mismatchKeys.insert(shownDomain + '\0' + actualDomain).second)
+                        report.mismatches.push_back({std::move(shownDomain), std::move(actualDomain)});
+                }
+            }
+            if (url != hrefText) {
+                std::string escaped;
+                appendAttributeEscaped(escaped, url);
+                edits.push_back({href->valueRange, std::move(escaped)});
             }
         }
-        if (url == hrefText) continue;
-        out.append(html.substr(copied, start + href->valueRange.lower - copied));
-        appendAttributeEscaped(out, url);
-        copied = start + href->valueRange.upper;
+        if (!edits.empty()) writeEdited(start, tag);
     }
     out.append(html.substr(copied));
     ScanWork::add(n);

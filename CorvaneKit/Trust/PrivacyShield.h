@@ -1,7 +1,7 @@
 #pragma once
 // Prepares the HTML body of a received message for display and says what it did: in one pass
 // over the bytes it removes tracking images (invisible pixels and images from tracking
-// services), unwraps links that pass through known redirectors, strips tracking query
+// services, wherever a tag or style loads them), unwraps links that pass through known redirectors, strips tracking query
 // parameters, notes links through click trackers and links whose text names another site; then
 // adds the sender lookalike check. Holds no state and never touches the network.
 #include <cstdint>
@@ -61,7 +61,8 @@ std::optional<Result> protect(const ParsedMessage& message, const std::set<std::
 Result rewrite(std::string_view html);
 
 // The hit of one img tag's attributes: a pixel (tiny, hidden or transparent) or an image from a
-// known tracker; nothing for other images and for sources that are not http(s) or "//".
+// known tracker; nothing for other images and for sources that load nothing from the web. Its
+// src, srcset and style url()s count, each read as a browser reads it (the src also as written).
 std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes);
 
 // The integer value of a width or height attribute ("1", " 1px "); nothing when missing or not

@@ -168,18 +168,27 @@ bool isPublicIPv6(std::span<const std::uint8_t> b) {
     if (b.size() != 16) return false;
     // Unspecified, loopback and the IPv4-compatible forms.
     if (allZero(b.subspan(0, 12))) return false;
-    // IPv4-mapped.
+    // IPv4-mapped ::ffff:0:0/96.
     if (allZero(b.subspan(0, 10)) && b[10] == 0xFF && b[11] == 0xFF)
         return isPublicIPv4(bigEndian(b.subspan(12, 4)));
-    // NAT64 64:ff9b::/96.
-    if (b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B && allZero(b.subspan(4, 8)))
+    // IPv4-translated ::ffff:0:0:0/96 (stateless translation) carries its IPv4 address the same way.
+    if (allZero(b.subspan(0, 8)) && b[8] == 0xFF && b[9] == 0xFF && b[10] == 0 && b[11] == 0)
         return isPublicIPv4(bigEndian(b.subspan(12, 4)));
+    const bool nat64Prefix = b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B;
+    // Well-known NAT64 64:ff9b::/96: the translator reaches the IPv4 address it carries.
+    if (nat64Prefix && allZero(b.subspan(4, 8))) return isPublicIPv4(bigEndian(b.subspan(12, 4)));
+    // Local-use NAT64 64:ff9b:1::/48 belongs to a network's own translator, never the internet's.
+    if (nat64Prefix && b[4] == 0x00 && b[5] == 0x01) return false;
     // Discard 100::/64.
     if (b[0] == 0x01 && allZero(b.subspan(1, 7))) return false;
     // Documentation 2001:db8::/32.
     if (b[0] == 0x20 && b[1] == 0x01 && b[2] == 0x0D && b[3] == 0xB8) return false;
     // 6to4 carries an IPv4 address.
     if (b[0] == 0x20 && b[1] == 0x02) return isPublicIPv4(bigEndian(b.subspan(2, 4)));
+    // Teredo 2001::/32 reaches its client through the Teredo server: both IPv4 addresses it
+    // carries (the server's as written, the client's with every bit inverted) must be public.
+    if (b[0] == 0x20 && b[1] == 0x01 && b[2] == 0x00 && b[3] == 0x00)
+        return isPublicIPv4(bigEndian(b.subspan(4, 4))) && isPublicIPv4(~bigEndian(b.subspan(12, 4)));
     // Unique local fc00::/7.
     if (b[0] == 0xFC || b[0] == 0xFD) return false;
     // Link-local and the old site-local block, fe80::/9.
@@ -241,19 +250,6 @@ Resolution resolvesPublic(std::optional<std::string_view> host, const Resolver& 
     resolution.isPublic = true;
     resolution.addresses = std::move(addresses);
     return resolution;
-}
-
-std::string Resolution::curlResolveEntry(int port) const {
-    if (!isPublic || addresses.empty()) return {};
-    const auto bracketed = [](const std::string& text) {
-        return text.find(':') != std::string::npos ? "[" + text + "]" : text;
-    };
-    std::string entry = bracketed(host) + ":" + std::to_string(port) + ":";
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        if (i > 0) entry += ",";
-        entry += bracketed(addresses[i]);
-    }
-    return entry;
 }
 
 }  // namespace corvane::PublicHost

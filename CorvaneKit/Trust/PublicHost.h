@@ -7,7 +7,8 @@
 // every address to be public; it hands back the addresses it checked, because a request that
 // connects by name afterwards would resolve again, and a DNS answer that changed in between
 // (rebinding) could then reach a private address. Callers pin the request to those addresses
-// (libcurl's CURLOPT_RESOLVE, see Resolution::curlResolveEntry) and follow no redirects.
+// (HTTPRequest::pinnedAddresses, which the HTTP client turns into a resolve entry for the URL's
+// own host and port) and follow no redirects.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -33,9 +34,6 @@ struct Resolution {
     std::vector<std::string> addresses;
 
     explicit operator bool() const { return isPublic; }
-    // "host:port:addr1,[v6addr],..." for libcurl's CURLOPT_RESOLVE, so that the request goes to
-    // exactly the checked addresses; empty unless isPublic.
-    std::string curlResolveEntry(int port = 443) const;
 
     friend bool operator==(const Resolution&, const Resolution&) = default;
 };

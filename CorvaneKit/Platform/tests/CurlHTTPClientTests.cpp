@@ -4,10 +4,17 @@
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
+#include <asio/write.hpp>
 
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -38,6 +45,80 @@ HTTPRequest post(const std::string& url) {
 }
 
 std::error_code curlError(CURLcode code) { return {static_cast<int>(code), CurlHTTPClient::curlCategory()}; }
+
+HTTPRequest pinnedPost(const std::string& url, std::vector<std::string> addresses) {
+    HTTPRequest request = post(url);
+    request.pinnedAddresses = std::move(addresses);
+    return request;
+}
+
+// Listens on a loopback address and relays every connection to a port on 127.0.0.1, so that the
+// token endpoint (which listens on 127.0.0.1 only) is reachable at an address "localhost" does not
+// resolve to: a request arrives through the relay only when it went to the pinned address.
+class LoopbackRelay {
+public:
+    using tcp = asio::ip::tcp;
+
+    // Port 0 takes a free one.
+    LoopbackRelay(const std::string& address, unsigned short port, unsigned short target)
+        : acceptor_(context_), target_(target) {
+        const tcp::endpoint endpoint(asio::ip::make_address(address), port);
+        acceptor_.open(endpoint.protocol());
+        acceptor_.set_option(asio::socket_base::reuse_address(true));
+        acceptor_.bind(endpoint, bindError_);
+        if (bindError_) return;
+        acceptor_.listen();
+        accept();
+        thread_ = std::thread([this] { context_.run(); });
+    }
+
+    ~LoopbackRelay() {
+        context_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    bool listening() const { return !bindError_; }
+    unsigned short port() const { return acceptor_.local_endpoint().port(); }
+    int connections() const { return connections_.load(); }
+
+private:
+    void accept() {
+        acceptor_.async_accept([this](std::error_code error, tcp::socket client) {
+            if (error) return;
+            ++connections_;
+            auto downstream = std::make_shared<tcp::socket>(std::move(client));
+            auto upstream = std::make_shared<tcp::socket>(context_);
+            upstream->async_connect({asio::ip::make_address("127.0.0.1"), target_},
+                                    [downstream, upstream](std::error_code connected) {
+                                        if (connected) return;
+                                        pump(downstream, upstream);
+                                        pump(upstream, downstream);
+                                    });
+            accept();
+        });
+    }
+
+    static void pump(std::shared_ptr<tcp::socket> from, std::shared_ptr<tcp::socket> to) {
+        auto buffer = std::make_shared<std::array<char, 16384>>();
+        from->async_read_some(asio::buffer(*buffer), [from, to, buffer](std::error_code error, std::size_t n) {
+            if (error) {
+                std::error_code ignored;
+                to->shutdown(tcp::socket::shutdown_send, ignored);
+                return;
+            }
+            asio::async_write(*to, asio::buffer(*buffer, n), [from, to, buffer](std::error_code written, std::size_t) {
+                if (!written) pump(from, to);
+            });
+        });
+    }
+
+    asio::io_context context_;
+    tcp::acceptor acceptor_;
+    unsigned short target_;
+    std::error_code bindError_;
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -115,4 +196,60 @@ TEST(CurlHTTPClient, TimeOutAndCancellation) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(*result);
     EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, 3s);
+}
+
+// A pinned request goes to the checked address whatever its host name resolves to: with the
+// port written in the URL, with the name in any letter case and with a trailing dot.
+TEST(CurlHTTPClient, PinnedRequestsGoOnlyToTheCheckedAddress) {
+    asio::io_context context;
+    CurlHTTPClient client(trusting());
+    LoopbackRelay relay("127.0.0.2", 0, static_cast<unsigned short>(TokenEndpointServer::shared().port()));
+    ASSERT_TRUE(relay.listening());
+    const std::string port = std::to_string(relay.port());
+    for (const std::string host : {"localhost", "localhost.", "LocalHost"}) {
+        const Result answer = corvane::testing::run(
+            context, client.send(pinnedPost("https://" + host + ":" + port + "/token/ok-no-refresh", {"127.0.0.2"})));
+        ASSERT_TRUE(answer) << host << ": " << answer.error().message();
+        EXPECT_EQ(answer->status, 200) << host;
+    }
+    EXPECT_EQ(relay.connections(), 3);
+
+    // Unpinned, the same URL goes where "localhost" resolves, where nothing listens on that port.
+    EXPECT_FALSE(
+        corvane::testing::run(context, client.send(post("https://localhost:" + port + "/token/ok-no-refresh"))));
+    EXPECT_EQ(relay.connections(), 3);
+    // The pin wins over a name that resolves to a working server: nothing listens at 127.0.0.3.
+    EXPECT_EQ(corvane::testing::run(context, client.send(pinnedPost(TokenEndpointServer::shared().url("/token/ok"),
+                                                                    {"127.0.0.3"})))
+                  .error(),
+              std::errc::connection_refused);
+    // Only numeric addresses pin.
+    EXPECT_EQ(corvane::testing::run(context, client.send(pinnedPost(TokenEndpointServer::shared().url("/token/ok"),
+                                                                    {"localhost"})))
+                  .error(),
+              std::errc::invalid_argument);
+}
+
+// Without a port in the URL the pin is for the scheme's own (443 for https).
+TEST(CurlHTTPClient, PinnedRequestsWithoutAPortUseTheSchemes) {
+    asio::io_context context;
+    CurlHTTPClient client(trusting());
+    LoopbackRelay relay("127.0.0.2", 443, static_cast<unsigned short>(TokenEndpointServer::shared().port()));
+    if (relay.listening()) {
+        for (const std::string host : {"localhost", "localhost."}) {
+            const Result answer = corvane::testing::run(
+                context, client.send(pinnedPost("https://" + host + "/token/ok-no-refresh", {"127.0.0.2"})));
+            ASSERT_TRUE(answer) << host << ": " << answer.error().message();
+            EXPECT_EQ(answer->status, 200) << host;
+        }
+        EXPECT_EQ(relay.connections(), 2);
+        return;
+    }
+    // Without the right to listen on 443: a name no resolver knows still reaches the pinned
+    // address (refused there), where a lookup would have failed.
+    EXPECT_EQ(corvane::testing::run(context, client.send(post("https://pinned.invalid/token/ok"))).error(),
+              curlError(CURLE_COULDNT_RESOLVE_HOST));
+    EXPECT_EQ(corvane::testing::run(context, client.send(pinnedPost("https://pinned.invalid./token/ok", {"127.0.0.2"})))
+                  .error(),
+              std::errc::connection_refused);
 }

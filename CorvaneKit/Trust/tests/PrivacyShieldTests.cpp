@@ -130,6 +130,97 @@ TEST(PrivacyShieldImages, PixelsAndKnownTrackers) {
     EXPECT_EQ(PrivacyShield::dimension("height", imageAttributes(R"(<img width="1">)")), std::nullopt);
 }
 
+// Image addresses in the forms a browser still loads: read as the browser reads them, from every
+// attribute and style that loads an image. Tags that are only an image go; other tags keep their
+// content and lose the tracking address.
+TEST(PrivacyShieldImages, FormsABrowserStillLoadsAreFound) {
+    struct Case {
+        std::string html;
+        std::string shielded;
+        std::vector<TrackerHit> trackers;
+    };
+    const TrackerHit mailtrack{Kind::knownTracker, "mailtrack.io"};
+    const TrackerHit sendgrid{Kind::knownTracker, "sendgrid.net"};
+    const std::vector<Case> cases = {
+        // URLs as a browser parses them.
+        {R"h(<p><img src="https:\\mailtrack.io\p.png"></p>)h", "<p></p>", {mailtrack}},
+        {R"h(<img src="https:mailtrack.io/p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="https:/\mailtrack.io/p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="https:///mailtrack.io/p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="\\mailtrack.io\p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="/\mailtrack.io/p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="h&#10;ttps://mailtrack.io/p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="h&#10ttps://mailtrack.io/p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="ht&Tab;tps&colon;//mailtrack.io/p.gif">)h", "", {mailtrack}},
+        {"<img src=\"\x01 https://mailtrack.io/p.gif\x1f\">", "", {mailtrack}},
+        {R"h(<img src="https://img.example.com\open.gif">)h", "", {TrackerHit{Kind::knownTracker, "example.com"}}},
+        {R"h(<img src="https://%6Dailtrack.io/p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="https://ｍａｉｌｔｒａｃｋ。ｉｏ/p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="https://MailTrack.IO./p.gif">)h", "", {mailtrack}},
+        {R"h(<img src="https://mailtrack.io\@cdn.example.com/p.gif">)h", "", {mailtrack}},  // "\" ends the host
+        {R"h(<img src="https:\\cdn.example.com\x.png" width="1" height="1">)h", "", {TrackerHit{Kind::pixel, "example.com"}}},
+        // Every attribute that loads an image.
+        {R"h(<img srcset="https://cdn.example.com/a.png 1x, https://mailtrack.io/p.gif 2x">)h", "", {mailtrack}},
+        {R"h(<img src="cid:logo" srcset="https://cdn.example.com/a.png" width="1" height="1">)h", "",
+         {TrackerHit{Kind::pixel, "example.com"}}},
+        {R"h(<picture><source srcset="https://t.sendgrid.net/wf/open?u=1 1x"><img src="https://cdn.example.com/a.png"></picture>)h",
+         R"h(<picture><img src="https://cdn.example.com/a.png"></picture>)h", {sendgrid}},
+        {R"h(<div style="color:red;background:url(https://mailtrack.io/p.gif) no-repeat">x</div>)h",
+         R"h(<div style="color:red;background:none no-repeat">x</div>)h", {mailtrack}},
+        {R"h(<td style='background-image:URL( "https://mailtrack.io/p.gif" ),url(https://cdn.example.com/a.png)'>x</td>)h",
+         R"h(<td style="background-image:none,url(https://cdn.example.com/a.png)">x</td>)h", {mailtrack}},
+        {R"h(<p style="background:url(https://mailtrack.io/p.gif),url(https://mailtrack.io/p.gif)">x</p>)h",
+         R"h(<p style="background:none,none">x</p>)h", {mailtrack}},
+        {R"h(<p style="background:u\72l(https://mailtrack.io/p.gif)">x</p>)h", R"h(<p style="background:none">x</p>)h", {mailtrack}},
+        {R"h(<p style="background:url&#40;https://mailtrack.io/p.gif)">x</p>)h", R"h(<p style="background:none">x</p>)h", {mailtrack}},
+        {R"h(<p style="width:1px;height:1px;background:url(https://cdn.example.com/s.png)">x</p>)h",
+         R"h(<p style="width:1px;height:1px;background:none">x</p>)h", {TrackerHit{Kind::pixel, "example.com"}}},
+        {R"h(<a href="https://shop.example/" style="background:url(https://mailtrack.io/p.gif)">shop</a>)h",
+         R"h(<a href="https://shop.example/" style="background:none">shop</a>)h", {mailtrack}},
+        {"<style>.x{color:red}\n.y{background:URL('https://t.sendgrid.net/wf/open?u=1')}</style><p class=y>x</p>",
+         "<style>.x{color:red}\n.y{background:none}</style><p class=y>x</p>", {sendgrid}},
+        {R"h(<table background="https://mailtrack.io/p.gif"><tr><td>x</td></tr></table>)h",
+         R"h(<table background=""><tr><td>x</td></tr></table>)h", {mailtrack}},
+        {R"h(<TD BACKGROUND=https://mailtrack.io/p.gif width=200>x</TD>)h", R"h(<TD BACKGROUND="" width=200>x</TD>)h", {mailtrack}},
+        {R"h(<body background="https:\\mailtrack.io\p.gif">x</body>)h", R"h(<body background="">x</body>)h", {mailtrack}},
+        {R"h(<form><input type="image" src="https://mailtrack.io/p.gif" alt="Go"></form>)h", "<form></form>", {mailtrack}},
+        {R"h(<input type=" IMAGE " src="https://cdn.example.com/b.png" width="0">)h", "", {TrackerHit{Kind::pixel, "example.com"}}},
+        {R"h(<video poster="https://mailtrack.io/p.gif" src="v.mp4"></video>)h", R"h(<video poster="" src="v.mp4"></video>)h",
+         {mailtrack}},
+        // What loads nothing, or nothing that tracks, stays as it is.
+        {R"h(<img src="https://cdn.example.com/a.png" srcset="https://cdn.example.com/a2.png 2x">)h",
+         R"h(<img src="https://cdn.example.com/a.png" srcset="https://cdn.example.com/a2.png 2x">)h", {}},
+        {R"h(<img src="https://cdn.example.com\@mailtrack.io/p.gif">)h",
+         R"h(<img src="https://cdn.example.com\@mailtrack.io/p.gif">)h", {}},
+        {R"h(<img src="mailtrack.io/p.gif"><img src="ftp:\\mailtrack.io\p.gif"><img src="https:\\">)h",
+         R"h(<img src="mailtrack.io/p.gif"><img src="ftp:\\mailtrack.io\p.gif"><img src="https:\\">)h", {}},
+        {R"h(<input type="text" src="https://mailtrack.io/p.gif"><video src="https://mailtrack.io/p.gif"></video>)h",
+         R"h(<input type="text" src="https://mailtrack.io/p.gif"><video src="https://mailtrack.io/p.gif"></video>)h", {}},
+        {R"h(<td background="bg/mailtrack.io.png" style="background:url(https://cdn.example.com/bg.png)">x</td>)h",
+         R"h(<td background="bg/mailtrack.io.png" style="background:url(https://cdn.example.com/bg.png)">x</td>)h", {}},
+        {R"h(<p style="background-color:red;content:'url(https://mailtrack.io/p.gif)'">x</p>)h",
+         R"h(<p style="background-color:red;content:'url(https://mailtrack.io/p.gif)'">x</p>)h", {}},
+        {"<style>/* url(https://mailtrack.io/p.gif) */ p{background:#url(https://mailtrack.io/p.gif)}</style>",
+         "<style>/* url(https://mailtrack.io/p.gif) */ p{background:#url(https://mailtrack.io/p.gif)}</style>", {}},
+        {R"h(<div title="<td background='https://mailtrack.io/p.gif'>">x</div>)h",
+         R"h(<div title="<td background='https://mailtrack.io/p.gif'>">x</div>)h", {}},
+    };
+    for (const auto& c : cases) {
+        const auto result = PrivacyShield::rewrite(c.html);
+        EXPECT_EQ(result.html, c.shielded) << c.html;
+        EXPECT_EQ(result.report.trackers, c.trackers) << c.html;
+    }
+
+    // The same hits after the sanitiser, which writes the tags back in its own form.
+    for (const auto& c : cases) {
+        ParsedMessage message;
+        message.htmlBody = c.html;
+        const auto protectedBody = PrivacyShield::protect(message, {});
+        ASSERT_TRUE(protectedBody);
+        EXPECT_EQ(protectedBody->report.trackers, c.trackers) << c.html;
+    }
+}
+
 TEST(PrivacyShieldLinks, CleaningUnwrapsUpToThreeRedirectorsAndStripsParameters) {
     struct Case {
         std::string link;
@@ -336,6 +427,13 @@ TEST(PrivacyShieldLinear, CraftedDocumentsCostWorkInProportionToTheirSize) {
         "<a href=\"https://a.example/\">x",        // links without end tags: each text would look 4 KB ahead
         "<a href=\"https://a.example/\"><b>",      // links whose text is all tags
         "<a href=\"https://e.example/\">a.example</a><a href=\"https://f.example/\">b.example</a>",
+        "<td style=\"background:url(",                                  // style url()s that never end
+        "<td style='background:url(https://mailtrack.io/p.gif)'>",      // every tag rewritten
+        "<td background=\"https://cdn.example.com/a.png\" title=\"<td ",  // tags inside values
+        "<style>p{background:url(https://mailtrack.io/p.gif)}",         // style text that never ends
+        "<style></style><style>",
+        "<img srcset=\"https://a.example/x.png 1x, ",
+        "<picture><source srcset=\"https://t.sendgrid.net/wf/open 1x\"><img src=\"https:\\\\mailtrack.io\\p.png\">",
     };
     for (const auto& unit : units) {
         const std::size_t small = workFor(unit, 20000);
@@ -344,6 +442,16 @@ TEST(PrivacyShieldLinear, CraftedDocumentsCostWorkInProportionToTheirSize) {
         EXPECT_LT(perByte, 12.0) << unit;
         EXPECT_LT(static_cast<double>(large) / static_cast<double>(small), 2.2) << unit;
     }
+    // One tag whose value holds many tag starts: the starts inside it are no tags.
+    const auto nestedWork = [](std::size_t n) {
+        std::string html = "<b";
+        for (std::size_t k = 0; k < n; ++k) html += "<td style=url(https://cdn.example.com/a.png) ";
+        html += ">";
+        ScanWork::Counting counting;
+        (void)PrivacyShield::rewrite(html);
+        return counting.bytes();
+    };
+    EXPECT_LT(static_cast<double>(nestedWork(40000)) / static_cast<double>(nestedWork(20000)), 2.2);
     // Many distinct mismatches: each pair is checked against the earlier ones in constant time.
     std::string distinct;
     for (int k = 0; k < 20000; ++k)

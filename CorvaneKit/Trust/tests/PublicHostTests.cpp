@@ -93,6 +93,45 @@ TEST(PublicHostTest, JudgesHostTexts) {
     EXPECT_FALSE(PublicHost::isPublic(std::nullopt));
 }
 
+// IPv6 ranges that translate to IPv4 or tunnel over it are judged by the IPv4 addresses they
+// carry; the local-use NAT64 prefix belongs to a network's own translator and is never public.
+TEST(PublicHostTest, JudgesIPv6RangesThatCarryIPv4) {
+    struct Case {
+        const char* host;
+        bool isPublic;
+    };
+    const std::vector<Case> cases = {
+        // IPv4-mapped ::ffff:0:0/96.
+        {"::ffff:127.0.0.1", false},
+        {"::ffff:192.168.0.1", false},
+        {"::ffff:808:808", true},
+        // IPv4-translated ::ffff:0:0:0/96.
+        {"::ffff:0:127.0.0.1", false},
+        {"::ffff:0:a00:1", false},
+        {"[::ffff:0:169.254.169.254]", false},
+        {"::ffff:0:8.8.8.8", true},
+        {"::ffff:1:8.8.8.8", true},  // outside both: an ordinary address
+        // Well-known NAT64 64:ff9b::/96.
+        {"64:ff9b::127.0.0.1", false},
+        {"64:ff9b::c0a8:1", false},
+        {"64:ff9b::8.8.8.8", true},
+        // Local-use NAT64 64:ff9b:1::/48, whatever it carries.
+        {"64:ff9b:1::a00:1", false},
+        {"64:ff9b:1:ffff:ffff:ffff:ffff:ffff", false},
+        {"64:ff9b:1:808:8:800::", false},
+        {"64:ff9b:2::808:808", true},  // beside the /48
+        // Teredo 2001::/32: the server's IPv4 as written, the client's inverted.
+        {"2001:0:4136:e378:8000:63bf:3fff:fdd2", false},  // client 192.0.2.45 (documentation)
+        {"2001:0:b01:101::f5ff:fffe", false},              // client 10.0.0.1
+        {"2001:0:a00:1::f7f7:f7f7", false},                // server 10.0.0.1
+        {"2001::1", false},                                // server 0.0.0.0
+        {"2001:0:b01:101::f7f7:f7f7", true},               // server 11.1.1.1, client 8.8.8.8
+        {"2001:1::f7f7:f7f7", true},                       // beside the /32
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PublicHost::isPublic(std::string_view(c.host)), c.isPublic) << c.host;
+}
+
 TEST(PublicHostTest, ReadsIPv4LikeInetAton) {
     struct Case {
         const char* text;
@@ -143,7 +182,6 @@ TEST(PublicHostTest, ResolutionKeepsTheCheckedAddressesForPinning) {
     EXPECT_TRUE(good);
     EXPECT_EQ(good.host, "mail.example.com");
     EXPECT_EQ(good.addresses, (std::vector<std::string>{"93.184.216.34", "2606:2800::1"}));
-    EXPECT_EQ(good.curlResolveEntry(), "mail.example.com:443:93.184.216.34,[2606:2800::1]");
 
     // One private address among public ones, an empty answer, a zoned address: not public, and
     // nothing is handed back to pin to.
@@ -153,7 +191,6 @@ TEST(PublicHostTest, ResolutionKeepsTheCheckedAddressesForPinning) {
         const auto result = PublicHost::resolvesPublic("rebind.example.com", resolver(answer));
         EXPECT_FALSE(result);
         EXPECT_TRUE(result.addresses.empty());
-        EXPECT_EQ(result.curlResolveEntry(), "");
     }
 
     // A host that fails the text check is never resolved.
