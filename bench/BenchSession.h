@@ -10,6 +10,7 @@
 
 #include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
+#include "RealisticMail.h"
 
 namespace corvane::bench {
 
@@ -22,11 +23,11 @@ inline MailAccount benchAccount(const fixtures::MailServerEnv& env) {
     return account;
 }
 
-// Creates `mailbox` and appends `messages` of smallMessage(), one MULTIAPPEND command with
-// non-synchronising literals per 1000.
+// Creates `mailbox` and appends `messages` realistic messages (RealisticMail), one MULTIAPPEND
+// command with non-synchronising literals per 500.
 [[gnu::noinline]] inline asio::awaitable<void> fillThroughSession(const fixtures::MailServerEnv& env,
                                                                   const std::string& mailbox, int messages) {
-    constexpr int batch = 1000;
+    constexpr int batch = 500;
     auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
                                                   defaultTransportFactory);
     auto client = need(co_await std::move(connecting), "sign-in");
@@ -35,7 +36,7 @@ inline MailAccount benchAccount(const fixtures::MailServerEnv& env) {
     if (!client->supports("LITERAL+") || !client->supports("MULTIAPPEND")) throw std::runtime_error("no LITERAL+ or MULTIAPPEND");
     for (int first = 0; first < messages; first += batch) {
         std::vector<IMAPArg> arguments = {IMAPArg::raw("APPEND"), IMAPArg::astring(mailbox)};
-        for (int n = first; n < std::min(messages, first + batch); ++n) arguments.push_back(IMAPArg::literal(smallMessage(n)));
+        for (int n = first; n < std::min(messages, first + batch); ++n) arguments.push_back(IMAPArg::literal(RealisticMail::make(n).raw));
         auto appending = client->command(std::move(arguments), false);
         need(co_await std::move(appending), "APPEND");
     }
