@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <deque>
 #include <variant>
 
@@ -62,6 +63,22 @@ bool anyRawHoldsLineBreakOrNul(const std::vector<IMAPArg>& arguments) {
         if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && holdsLineBreakOrNul(raw->text)) return true;
         if (const auto* list = argument.as<IMAPArg::List>(); list != nullptr && anyRawHoldsLineBreakOrNul(list->items))
             return true;
+    }
+    return false;
+}
+
+// True when some argument would go as a literal that waits for the server's go-ahead, the way
+// CommandLine writes it.
+bool needsGoAhead(const std::vector<IMAPArg>& arguments, bool literalPlus, bool nonSynchronisingAllowed) {
+    for (const IMAPArg& argument : arguments) {
+        if (const auto* text = argument.as<IMAPArg::AString>()) {
+            if (IMAPClient::needsLiteral(text->text) && !(nonSynchronisingAllowed && text->text.size() <= kSmallLiteral))
+                return true;
+        } else if (const auto* literal = argument.as<IMAPArg::Literal>()) {
+            if (!literalPlus && !(nonSynchronisingAllowed && literal->bytes.size() <= kSmallLiteral)) return true;
+        } else if (const auto* list = argument.as<IMAPArg::List>()) {
+            if (needsGoAhead(list->items, literalPlus, nonSynchronisingAllowed)) return true;
+        }
     }
     return false;
 }
@@ -259,28 +276,129 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         }
         const auto& tagged = *response->as<IMAPResponse::Tagged>();
         if (tagged.tag != tag) continue;
+        co_return completed(tagged, name, untaggedResponses);
+    }
+}
 
-        if (tagged.code) absorbCapabilities(*tagged.code);
-        for (const UntaggedResponse& untagged : untaggedResponses) {
-            if (const auto* names = untagged.as<UntaggedResponse::Capability>()) {
-                std::set<std::string> upper;
-                for (const std::string& capabilityName : names->names) upper.insert(upperASCII(capabilityName));
-                capabilities_ = std::move(upper);
+IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::Tagged& tagged, const std::string& name,
+                                                            std::deque<UntaggedResponse>& untaggedResponses) {
+    if (tagged.code) absorbCapabilities(*tagged.code);
+    for (const UntaggedResponse& untagged : untaggedResponses) {
+        if (const auto* names = untagged.as<UntaggedResponse::Capability>()) {
+            std::set<std::string> upper;
+            for (const std::string& capabilityName : names->names) upper.insert(upperASCII(capabilityName));
+            capabilities_ = std::move(upper);
+        }
+    }
+    if (tagged.status != IMAPStatus::ok) {
+        std::string text = statusWord(tagged.status) + " ";
+        if (tagged.code) text += "[" + *tagged.code + "] ";
+        text += tagged.text;
+        return failure(MailError::commandFailed(name, std::move(text)));
+    }
+    IMAPCommandResult result;
+    result.untagged.reserve(untaggedResponses.size());
+    for (UntaggedResponse& untagged : untaggedResponses) result.untagged.push_back(std::move(untagged));
+    result.code = tagged.code;
+    result.text = tagged.text;
+    return result;
+}
+
+[[gnu::noinline]] asio::awaitable<IMAPClient::Result<std::vector<IMAPCommandResult>>> IMAPClient::pipeline(
+    std::vector<std::vector<IMAPArg>> commands, UntaggedSink sink) {
+    std::vector<IMAPCommandResult> results;
+    if (commands.empty()) co_return results;
+    for (const std::vector<IMAPArg>& arguments : commands) {
+        if (anyRawHoldsLineBreakOrNul(arguments)) {
+            co_return failure(MailError::protocolError(
+                "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent."));
+        }
+    }
+    const bool literalPlus = supports("LITERAL+");
+    const bool nonSynchronisingAllowed = literalPlus || supports("LITERAL-");
+    bool waitsForGoAhead = false;
+    for (const std::vector<IMAPArg>& arguments : commands) {
+        waitsForGoAhead = waitsForGoAhead || needsGoAhead(arguments, literalPlus, nonSynchronisingAllowed);
+    }
+    if (waitsForGoAhead) {
+        // A literal that waits for the server's go-ahead can't be followed by the next command
+        // before it has gone: such a batch goes one command after another.
+        for (std::vector<IMAPArg>& arguments : commands) {
+            auto commanding = command(std::move(arguments), true, {}, sink);
+            auto result = co_await std::move(commanding);
+            if (!result) co_return std::unexpected(std::move(result.error()));
+            results.push_back(std::move(*result));
+        }
+        co_return results;
+    }
+
+    struct Running {
+        std::string tag;
+        std::string name;
+        std::deque<UntaggedResponse> untagged;
+        std::optional<Result<IMAPCommandResult>> outcome;
+    };
+    std::vector<Running> running(commands.size());
+    std::string bytes;
+    bool isLogout = false;
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        Running& entry = running[index];
+        for (const IMAPArg& argument : commands[index]) {
+            if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && entry.name.empty()) {
+                entry.name = commandName(raw->text);
             }
         }
-        if (tagged.status != IMAPStatus::ok) {
-            std::string text = statusWord(tagged.status) + " ";
-            if (tagged.code) text += "[" + *tagged.code + "] ";
-            text += tagged.text;
-            co_return failure(MailError::commandFailed(name, std::move(text)));
-        }
-        IMAPCommandResult result;
-        result.untagged.reserve(untaggedResponses.size());
-        for (UntaggedResponse& untagged : untaggedResponses) result.untagged.push_back(std::move(untagged));
-        result.code = tagged.code;
-        result.text = tagged.text;
-        co_return result;
+        isLogout = isLogout || upperASCII(entry.name) == "LOGOUT";
+        entry.tag = nextTag();
+        CommandLine written{literalPlus, nonSynchronisingAllowed, {}, {}, entry.tag + " "};
+        written.write(commands[index]);
+        bytes += written.line;
+        bytes += "\r\n";
+        if (log_) log_("C: " + entry.tag + " " + entry.name);
     }
+    // All in one write: the server reads the next command while it still answers the first.
+    auto sending = send(std::move(bytes));
+    auto sent = co_await std::move(sending);
+    if (!sent) co_return std::unexpected(std::move(sent.error()));
+
+    // Untagged responses the sink leaves belong to the oldest command still running, as servers
+    // answer in order. Every completion is read, also after a refusal, so that nothing of this
+    // batch is left for the next command to read.
+    std::size_t oldest = 0;
+    for (std::size_t open = running.size(); open > 0;) {
+        auto reading = readResponse();
+        auto response = co_await std::move(reading);
+        if (!response) co_return std::unexpected(std::move(response.error()));
+        if (auto* untagged = response->as<UntaggedResponse>()) {
+            const auto* status = untagged->as<UntaggedResponse::Status>();
+            if (status != nullptr && status->status == IMAPStatus::bye && !isLogout) {
+                co_return failure(MailError::protocolError("Server closed session: " + status->text));
+            }
+            if (!sink || !sink(*untagged)) running[oldest].untagged.push_back(std::move(*untagged));
+            continue;
+        }
+        if (response->as<IMAPResponse::Continuation>() != nullptr) {
+            // No command here waits for one: refused as command() refuses one it has no answer for.
+            auto refusing = send("*\r\n");
+            auto refused = co_await std::move(refusing);
+            if (!refused) co_return std::unexpected(std::move(refused.error()));
+            continue;
+        }
+        const auto& tagged = *response->as<IMAPResponse::Tagged>();
+        const auto entry = std::find_if(running.begin(), running.end(), [&tagged](const Running& candidate) {
+            return !candidate.outcome && candidate.tag == tagged.tag;
+        });
+        if (entry == running.end()) continue;
+        entry->outcome.emplace(completed(tagged, entry->name, entry->untagged));
+        --open;
+        while (oldest + 1 < running.size() && running[oldest].outcome) ++oldest;
+    }
+    results.reserve(running.size());
+    for (Running& entry : running) {
+        if (!*entry.outcome) co_return std::unexpected(std::move(entry.outcome->error()));
+        results.push_back(std::move(**entry.outcome));
+    }
+    co_return results;
 }
 
 }  // namespace corvane

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -89,6 +90,16 @@ public:
     asio::awaitable<Result<IMAPCommandResult>> command(std::vector<IMAPArg> arguments, bool idempotent = true,
                                                        ContinuationHandler continuation = {},
                                                        UntaggedSink sink = {});
+    // Commands whose results don't depend on one another, written together and then read up to
+    // the tagged completion of each: one round trip for all of them (IMAP lets a client send
+    // such commands without waiting). Arguments as command() takes them. Untagged responses go
+    // to `sink` first, else to the result of the oldest command still running. Every
+    // completion is read before this returns, also after one command failed, so the connection
+    // stays in step; the first failure in command order is then the result, as command() would
+    // have given it. A batch in which a literal would wait for the server's go-ahead is sent one
+    // command after another instead.
+    asio::awaitable<Result<std::vector<IMAPCommandResult>>> pipeline(std::vector<std::vector<IMAPArg>> commands,
+                                                                     UntaggedSink sink = {});
     // The next whole response from the connection; MailError::ConnectionClosed when the peer
     // closed it.
     asio::awaitable<Result<IMAPResponse>> readResponse();
@@ -157,6 +168,15 @@ public:
     // server is still sending the rest; a failure after some were handed over still fails.
     asio::awaitable<Result<void>> uidFetch(std::vector<std::uint32_t> uids, std::string items,
                                            std::function<void(FetchResponse& response)> each);
+    // One UID FETCH of a pipelined batch.
+    struct FetchRequest {
+        std::vector<std::uint32_t> uids;
+        std::string items;
+    };
+    // The UID FETCHes of `requests` (those with UIDs) pipelined, each response that carries a UID
+    // handed to `each` as soon as it is parsed; nothing sent when no request has UIDs.
+    asio::awaitable<Result<void>> uidFetchPipelined(std::vector<FetchRequest> requests,
+                                                    std::function<void(FetchResponse& response)> each);
     // +FLAGS.SILENT or -FLAGS.SILENT with the valid flags; nothing sent when none remain.
     asio::awaitable<Result<void>> uidStore(std::vector<std::uint32_t> uids, bool add, std::vector<std::string> flags);
     // Not idempotent.
@@ -193,6 +213,10 @@ private:
     asio::awaitable<Result<void>> send(std::string bytes);
     asio::awaitable<Result<SelectInfo>> open(std::string keyword, std::string mailbox, bool readWrite);
     asio::awaitable<Result<void>> afterSignIn(const std::optional<std::string>& code);
+    // The outcome of a command from its tagged completion and the untagged responses it kept
+    // (capabilities among them are taken up).
+    Result<IMAPCommandResult> completed(const IMAPResponse::Tagged& tagged, const std::string& name,
+                                        std::deque<UntaggedResponse>& untaggedResponses);
 
     std::shared_ptr<MailTransport> transport_;
     IMAPFramer framer_;

@@ -46,29 +46,32 @@ AccountSession::Task<std::map<std::uint32_t, std::string>> AccountSession::fetch
         chosen.insert_or_assign(uid, std::move(*part));
     }
 
-    std::map<std::uint32_t, std::string> snippets;
+    // Every group's chunks go out together, as pipelined FETCHes.
+    std::vector<IMAPClient::FetchRequest> requests;
     for (const auto& [section, uids] : groups) {
         const std::string items = "(UID BODY.PEEK[" + section + "]<0.600>)";
         for (std::size_t start = 0; start < uids.size(); start += snippetChunk) {
-            const std::vector<std::uint32_t> chunk(
-                uids.begin() + static_cast<std::ptrdiff_t>(start),
-                uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), start + snippetChunk)));
-            // Each snippet is cut as its response is parsed, while the server still sends the rest.
-            const auto take = [&snippets, &chosen](FetchResponse& response) {
-                const auto part = chosen.find(*response.uid);
-                if (part == chosen.end()) return;
-                const std::string& wanted = part->second.first;
-                for (const auto& [name, bytes] : response.sections) {
-                    if (!name.starts_with(wanted)) continue;
-                    snippets.insert_or_assign(*response.uid, snippet(bytes, part->second.second));
-                    break;
-                }
-            };
-            auto fetching = client.uidFetch(chunk, items, take);
-            auto fetched = co_await std::move(fetching);
-            if (!fetched) co_return std::unexpected(std::move(fetched.error()));
+            requests.push_back(IMAPClient::FetchRequest{
+                std::vector<std::uint32_t>(uids.begin() + static_cast<std::ptrdiff_t>(start),
+                                           uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), start + snippetChunk))),
+                items});
         }
     }
+    std::map<std::uint32_t, std::string> snippets;
+    // Each snippet is cut as its response is parsed, while the server still sends the rest.
+    const auto take = [&snippets, &chosen](FetchResponse& response) {
+        const auto part = chosen.find(*response.uid);
+        if (part == chosen.end()) return;
+        const std::string& wanted = part->second.first;
+        for (const auto& [name, bytes] : response.sections) {
+            if (!name.starts_with(wanted)) continue;
+            snippets.insert_or_assign(*response.uid, snippet(bytes, part->second.second));
+            break;
+        }
+    };
+    auto fetching = client.uidFetchPipelined(std::move(requests), take);
+    auto fetched = co_await std::move(fetching);
+    if (!fetched) co_return std::unexpected(std::move(fetched.error()));
     co_return snippets;
 }
 

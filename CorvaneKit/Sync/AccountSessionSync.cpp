@@ -106,11 +106,13 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
         summaries.push_back(summaryFrom(response, mailbox));
         if (response.bodyStructure) structures.insert_or_assign(*response.uid, std::move(*response.bodyStructure));
     };
-    for (const auto& chunk : chunks) {
-        auto fetching = client.uidFetch(chunk, items, take);
-        auto fetched = co_await std::move(fetching);
-        if (!fetched) co_return std::unexpected(std::move(fetched.error()));
-    }
+    // The chunks go out together: the server works on the next while this side parses one.
+    std::vector<IMAPClient::FetchRequest> requests;
+    requests.reserve(chunks.size());
+    for (const auto& chunk : chunks) requests.push_back(IMAPClient::FetchRequest{chunk, items});
+    auto fetching = client.uidFetchPipelined(std::move(requests), take);
+    auto fetched = co_await std::move(fetching);
+    if (!fetched) co_return std::unexpected(std::move(fetched.error()));
     auto fetchingSnippets = fetchSnippets(client, structures);
     auto snippets = co_await std::move(fetchingSnippets);
     if (!snippets) co_return std::unexpected(std::move(snippets.error()));
