@@ -305,7 +305,7 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
 }
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<std::vector<IMAPCommandResult>>> IMAPClient::pipeline(
-    std::vector<std::vector<IMAPArg>> commands, UntaggedSink sink) {
+    std::vector<std::vector<IMAPArg>> commands, UntaggedSink sink, FollowUp followUp) {
     std::vector<IMAPCommandResult> results;
     if (commands.empty()) co_return results;
     for (const std::vector<IMAPArg>& arguments : commands) {
@@ -338,34 +338,56 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
         std::deque<UntaggedResponse> untagged;
         std::optional<Result<IMAPCommandResult>> outcome;
     };
-    std::vector<Running> running(commands.size());
-    std::string bytes;
+    std::deque<Running> running;  // a deque: follow-ups join without moving the others
     bool isLogout = false;
-    for (std::size_t index = 0; index < commands.size(); ++index) {
-        Running& entry = running[index];
-        for (const IMAPArg& argument : commands[index]) {
-            if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && entry.name.empty()) {
-                entry.name = commandName(raw->text);
+    // The wire form of the commands, added to the batch; a follow-up that would wait for a
+    // go-ahead or holds a line break fails on its own without being sent.
+    const auto write = [&](std::vector<std::vector<IMAPArg>>& added) {
+        std::string bytes;
+        for (std::vector<IMAPArg>& arguments : added) {
+            Running& entry = running.emplace_back();
+            for (const IMAPArg& argument : arguments) {
+                if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && entry.name.empty()) {
+                    entry.name = commandName(raw->text);
+                }
             }
+            if (anyRawHoldsLineBreakOrNul(arguments)) {
+                entry.outcome.emplace(failure(MailError::protocolError(
+                    "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent.")));
+                continue;
+            }
+            if (needsGoAhead(arguments, literalPlus, nonSynchronisingAllowed)) {
+                entry.outcome.emplace(failure(MailError::protocolError(
+                    "A command added to pipelined IMAP commands held a literal that waits for the server. "
+                    "Nothing was sent.")));
+                continue;
+            }
+            isLogout = isLogout || upperASCII(entry.name) == "LOGOUT";
+            entry.tag = nextTag();
+            CommandLine written{literalPlus, nonSynchronisingAllowed, {}, {}, entry.tag + " "};
+            written.write(arguments);
+            bytes += written.line;
+            bytes += "\r\n";
+            if (log_) log_("C: " + entry.tag + " " + entry.name);
         }
-        isLogout = isLogout || upperASCII(entry.name) == "LOGOUT";
-        entry.tag = nextTag();
-        CommandLine written{literalPlus, nonSynchronisingAllowed, {}, {}, entry.tag + " "};
-        written.write(commands[index]);
-        bytes += written.line;
-        bytes += "\r\n";
-        if (log_) log_("C: " + entry.tag + " " + entry.name);
-    }
+        return bytes;
+    };
     // All in one write: the server reads the next command while it still answers the first.
-    auto sending = send(std::move(bytes));
-    auto sent = co_await std::move(sending);
-    if (!sent) co_return std::unexpected(std::move(sent.error()));
+    {
+        auto sending = send(write(commands));
+        auto sent = co_await std::move(sending);
+        if (!sent) co_return std::unexpected(std::move(sent.error()));
+    }
 
     // Untagged responses the sink leaves belong to the oldest command still running, as servers
     // answer in order. Every completion is read, also after a refusal, so that nothing of this
     // batch is left for the next command to read.
+    const auto open = [&running] {
+        return std::any_of(running.begin(), running.end(), [](const Running& entry) { return !entry.outcome; });
+    };
     std::size_t oldest = 0;
-    for (std::size_t open = running.size(); open > 0;) {
+    while (open()) {
+        while (running[oldest].outcome) ++oldest;
         auto reading = readResponse();
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));
@@ -385,13 +407,22 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
             continue;
         }
         const auto& tagged = *response->as<IMAPResponse::Tagged>();
-        const auto entry = std::find_if(running.begin(), running.end(), [&tagged](const Running& candidate) {
-            return !candidate.outcome && candidate.tag == tagged.tag;
-        });
-        if (entry == running.end()) continue;
-        entry->outcome.emplace(completed(tagged, entry->name, entry->untagged));
-        --open;
-        while (oldest + 1 < running.size() && running[oldest].outcome) ++oldest;
+        std::size_t index = running.size();
+        for (std::size_t candidate = oldest; candidate < running.size(); ++candidate) {
+            if (!running[candidate].outcome && running[candidate].tag == tagged.tag) {
+                index = candidate;
+                break;
+            }
+        }
+        if (index == running.size()) continue;
+        running[index].outcome.emplace(completed(tagged, running[index].name, running[index].untagged));
+        if (!followUp || !*running[index].outcome) continue;
+        std::vector<std::vector<IMAPArg>> added = followUp(index);
+        std::string bytes = write(added);
+        if (bytes.empty()) continue;
+        auto sending = send(std::move(bytes));
+        auto sent = co_await std::move(sending);
+        if (!sent) co_return std::unexpected(std::move(sent.error()));
     }
     results.reserve(running.size());
     for (Running& entry : running) {

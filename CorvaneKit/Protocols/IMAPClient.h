@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Accounts/MailboxListing.h"
@@ -98,8 +99,12 @@ public:
     // stays in step; the first failure in command order is then the result, as command() would
     // have given it. A batch in which a literal would wait for the server's go-ahead is sent one
     // command after another instead.
+    // `followUp`, when given, is told of each command that completed OK (by its index in the
+    // batch, follow-ups counted on from the first commands) while the rest are still running;
+    // the commands it returns are written at once and join the batch.
+    using FollowUp = std::function<std::vector<std::vector<IMAPArg>>(std::size_t completed)>;
     asio::awaitable<Result<std::vector<IMAPCommandResult>>> pipeline(std::vector<std::vector<IMAPArg>> commands,
-                                                                     UntaggedSink sink = {});
+                                                                     UntaggedSink sink = {}, FollowUp followUp = {});
     // The next whole response from the connection; MailError::ConnectionClosed when the peer
     // closed it.
     asio::awaitable<Result<IMAPResponse>> readResponse();
@@ -157,6 +162,10 @@ public:
 
     // --- Messages, by UID in the selected mailbox ---
 
+    // SELECT `mailbox` and UID SEARCH `criteria` in it, pipelined: one round trip. The SELECT's
+    // failure is the result when it fails (the search that followed is read past).
+    asio::awaitable<Result<std::pair<SelectInfo, std::vector<std::uint32_t>>>> selectAndSearch(
+        std::string mailbox, std::vector<IMAPArg> criteria);
     // UID SEARCH with the given criteria; the UIDs of every SEARCH response, sorted ascending.
     asio::awaitable<Result<std::vector<std::uint32_t>>> uidSearch(std::vector<IMAPArg> criteria);
     // The same with criteria the caller wrote as one raw text (search keys only, never outside
@@ -212,6 +221,10 @@ private:
     std::string nextTag();
     asio::awaitable<Result<void>> send(std::string bytes);
     asio::awaitable<Result<SelectInfo>> open(std::string keyword, std::string mailbox, bool readWrite);
+    // What a SELECT (readWrite) or EXAMINE reported in its untagged responses.
+    static SelectInfo selectInfo(const IMAPCommandResult& result, bool readWrite);
+    // The UIDs of a UID SEARCH's responses, ascending.
+    static std::vector<std::uint32_t> searchedUIDs(IMAPCommandResult& result);
     asio::awaitable<Result<void>> afterSignIn(const std::optional<std::string>& code);
     // The outcome of a command from its tagged completion and the untagged responses it kept
     // (capabilities among them are taken up).

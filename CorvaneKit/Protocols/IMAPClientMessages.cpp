@@ -60,8 +60,12 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
     auto commanding = command(std::move(arguments));
     auto result = co_await std::move(commanding);
     if (!result) co_return std::unexpected(std::move(result.error()));
+    co_return searchedUIDs(*result);
+}
+
+std::vector<std::uint32_t> IMAPClient::searchedUIDs(IMAPCommandResult& result) {
     std::vector<std::uint32_t> uids;
-    for (UntaggedResponse& untagged : result->untagged) {
+    for (UntaggedResponse& untagged : result.untagged) {
         if (auto* search = untagged.as<UntaggedResponse::Search>()) {
             // Usually one line with the whole list: taken over rather than copied.
             if (uids.empty()) {
@@ -73,7 +77,7 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
     }
     // Servers list UIDs ascending as a rule; checking is cheaper than sorting again.
     if (!std::is_sorted(uids.begin(), uids.end())) std::sort(uids.begin(), uids.end());
-    co_return uids;
+    return uids;
 }
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<std::vector<std::uint32_t>>> IMAPClient::uidSearch(std::string criteria) {

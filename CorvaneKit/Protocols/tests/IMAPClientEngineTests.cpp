@@ -259,6 +259,50 @@ TEST(IMAPClientPipeline, ByeAndTheGoAheadOfALiteral) {
     EXPECT_TRUE(u.transport->sent.empty());
 }
 
+TEST(IMAPClientPipeline, FollowUpsJoinTheBatchAsTheirCommandCompletes) {
+    ScriptedClient s;
+    // Both completions arrive in one read; the follow-up of the first goes out before the second
+    // is taken up, and its completion is read with the batch.
+    s.transport->reply("A0001 OK one\r\nA0002 OK two\r\n");
+    s.transport->reply("* 4 FETCH (UID 9 FLAGS ())\r\nA0003 OK three\r\n");
+    std::vector<std::size_t> completed;
+    const auto result = run(s.client.pipeline(
+        {args({IMAPArg::raw("NOOP")}), args({IMAPArg::raw("CHECK")})}, {},
+        [&completed](std::size_t index) {
+            completed.push_back(index);
+            std::vector<std::vector<IMAPArg>> more;
+            if (index == 0) more.push_back(args({IMAPArg::raw("UID FETCH 9 (FLAGS)")}));
+            return more;
+        }));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->size(), 3U);
+    EXPECT_EQ((*result)[2].text, "three");
+    EXPECT_EQ((*result)[2].untagged.size(), 1U);
+    EXPECT_EQ(completed, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(s.transport->events,
+              (std::vector<std::string>{"C:A0001 NOOP\r\nA0002 CHECK\r\n", "S:A0001 OK one\r\nA0002 OK two\r\n",
+                                        "C:A0003 UID FETCH 9 (FLAGS)\r\n", "S:* 4 FETCH (UID 9 FLAGS ())\r\nA0003 OK three\r\n"}));
+}
+
+TEST(IMAPClientPipeline, SelectAndSearchTakeOneRoundTrip) {
+    ScriptedClient s;
+    s.transport->reply("* 12 EXISTS\r\n* OK [UIDVALIDITY 77] ok\r\nA0001 OK [READ-WRITE] selected\r\n* SEARCH 5 3 9\r\nA0002 OK done\r\n");
+    const auto found = run(s.client.selectAndSearch("Sent Items", {IMAPArg::raw("UNDELETED")}));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first.exists, 12);
+    EXPECT_EQ(found->first.uidValidity, 77U);
+    EXPECT_EQ(found->second, (std::vector<std::uint32_t>{3, 5, 9}));
+    EXPECT_EQ(s.client.selectedMailbox(), "Sent Items");
+    EXPECT_EQ(s.transport->sent, (std::vector<std::string>{"A0001 SELECT \"Sent Items\"\r\nA0002 UID SEARCH UNDELETED\r\n"}));
+
+    // A refused SELECT is the failure; the search refused after it is read past.
+    s.transport->reply("A0003 NO [NONEXISTENT] no such mailbox\r\nA0004 BAD no mailbox selected\r\n");
+    const auto refused = run(s.client.selectAndSearch("Gone", {IMAPArg::raw("ALL")}));
+    EXPECT_EQ(expectMailError(refused), MailError::commandFailed("SELECT", "NO [NONEXISTENT] no such mailbox"));
+    EXPECT_FALSE(s.client.selectedMailbox());
+    EXPECT_TRUE(s.transport->script.empty());
+}
+
 TEST(IMAPClientEngine, ARawArgumentWithALineBreakIsNeverSent) {
     for (const std::string& bad : {std::string("UID SEARCH ALL\r\nA9 DELETE INBOX"), std::string("X\nY"),
                                   std::string("X\0Y", 3)}) {

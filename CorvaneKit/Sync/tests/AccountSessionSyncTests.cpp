@@ -450,7 +450,7 @@ struct PagingServer {
     }
 };
 
-TEST(AccountSessionPaging, APageTakesFourRoundTripsWhateverItsChunks) {
+TEST(AccountSessionPaging, APageTakesThreeRoundTripsWhateverItsChunks) {
     asio::io_context context;
     PagingServer fake;
     AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), fake.server.factory());
@@ -464,10 +464,11 @@ TEST(AccountSessionPaging, APageTakesFourRoundTripsWhateverItsChunks) {
     EXPECT_TRUE(page->hasMore);
     EXPECT_EQ(page->messages.front().snippet, "Text of 500");
     EXPECT_EQ(page->messages.back().snippet, "Text of 201");
-    // SELECT, UID SEARCH, three header FETCHes and four snippet FETCHes (two sections, two
-    // chunks each): nine commands, in four round trips, as the FETCHes of each kind go together.
-    EXPECT_EQ(fake.server.commands.size() - mark, 9u);
-    EXPECT_EQ(fake.server.connections.at(0)->roundTrips - before, 4);
+    // SELECT with UID SEARCH, three header FETCHes together, and each header chunk's two snippet
+    // FETCHes (one per section) as soon as its headers are in: eleven commands in three round
+    // trips, one after another they took eleven.
+    EXPECT_EQ(fake.server.commands.size() - mark, 11u);
+    EXPECT_EQ(fake.server.connections.at(0)->roundTrips - before, 3);
     EXPECT_EQ(fake.server.factoryCalls, 1);
 }
 
