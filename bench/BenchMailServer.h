@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,23 @@ inline std::vector<std::string> chunkedSets(const std::vector<std::uint32_t>& ui
         sets.push_back(UIDSet(std::span<const std::uint32_t>(uids).subspan(start, count)).text());
     }
     return sets;
+}
+
+// The snippet FETCHes of `uids` as the session sends them one after another: one group of
+// chunks per text section (`sections`: each UID's section).
+inline std::vector<std::string> snippetFetches(const std::vector<std::uint32_t>& uids,
+                                               const std::map<std::uint32_t, std::string>& sections, std::size_t chunk) {
+    std::map<std::string, std::vector<std::uint32_t>> groups;
+    for (const std::uint32_t uid : uids) {
+        if (const auto found = sections.find(uid); found != sections.end()) groups[found->second].push_back(uid);
+    }
+    std::vector<std::string> commands;
+    for (const auto& [section, group] : groups) {
+        for (const auto& set : chunkedSets(group, chunk)) {
+            commands.push_back("UID FETCH " + set + " (UID BODY.PEEK[" + section + "]<0.600>)");
+        }
+    }
+    return commands;
 }
 
 // The harness for one benchmark run: started here unless one is already running, and then

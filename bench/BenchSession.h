@@ -2,8 +2,11 @@
 // What the benchmarks that run an AccountSession against the harness's Dovecot share: bob's
 // account and the fill of a fresh mailbox with generated messages.
 #include <asio/awaitable.hpp>
+#include <asio/io_context.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +45,30 @@ inline MailAccount benchAccount(const fixtures::MailServerEnv& env) {
     }
     auto leaving = client->logout();
     (void)co_await std::move(leaving);
+}
+
+// Each message's text section, as the session picks it for the snippet, read once: the raw
+// replays send the snippet FETCHes in the session's groups.
+inline std::map<std::uint32_t, std::string> textSections(asio::io_context& context, const fixtures::MailServerEnv& env,
+                                                         const std::string& mailbox) {
+    std::map<std::uint32_t, std::string> sections;
+    fixtures::runCoroutine(context, [&]() -> asio::awaitable<void> {
+        auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
+                                                      defaultTransportFactory);
+        auto client = need(co_await std::move(connecting), "sign-in");
+        auto examining = client->examine(mailbox);
+        need(co_await std::move(examining), "EXAMINE");
+        auto searching = client->uidSearch("ALL");
+        auto uids = need(co_await std::move(searching), "UID SEARCH");
+        auto fetching = client->uidFetch(uids, "(UID BODYSTRUCTURE)", [&sections](FetchResponse& response) {
+            if (!response.bodyStructure) return;
+            if (auto part = response.bodyStructure->preferredTextPart()) sections[*response.uid] = part->first;
+        });
+        need(co_await std::move(fetching), "UID FETCH");
+        auto leaving = client->logout();
+        (void)co_await std::move(leaving);
+    });
+    return sections;
 }
 
 }  // namespace corvane::bench

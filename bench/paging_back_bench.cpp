@@ -220,44 +220,13 @@ Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox
         for (const auto& chunk : bench::chunkedSets(window, kFetchChunk)) {
             raw.command("UID FETCH " + chunk + " " + AccountSession::headerFetchItems());
         }
-        std::map<std::string, std::vector<std::uint32_t>> groups;
-        for (const std::uint32_t uid : window) {
-            if (const auto found = sections.find(uid); found != sections.end()) groups[found->second].push_back(uid);
-        }
-        for (const auto& [section, uidsOfSection] : groups) {
-            for (const auto& chunk : bench::chunkedSets(uidsOfSection, kFetchChunk)) {
-                raw.command("UID FETCH " + chunk + " (UID BODY.PEEK[" + section + "]<0.600>)");
-            }
-        }
+        for (const std::string& command : bench::snippetFetches(window, sections, kFetchChunk)) raw.command(command);
         ++paged.pages;
         paged.messages += window.size();
         if (!window.empty()) before = window.front();
     }
     paged.seconds = since(start);
     return paged;
-}
-
-// Each message's text section (as the session chooses it for the snippet), read once.
-std::map<std::uint32_t, std::string> textSections(asio::io_context& context, const fixtures::MailServerEnv& env,
-                                                  const std::string& mailbox) {
-    std::map<std::uint32_t, std::string> sections;
-    runCoroutine(context, [&]() -> asio::awaitable<void> {
-        auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
-                                                      defaultTransportFactory);
-        auto client = need(co_await std::move(connecting), "sign-in");
-        auto examining = client->examine(mailbox);
-        need(co_await std::move(examining), "EXAMINE");
-        auto searching = client->uidSearch("ALL");
-        auto uids = need(co_await std::move(searching), "UID SEARCH");
-        auto fetching = client->uidFetch(uids, "(UID BODYSTRUCTURE)", [&sections](FetchResponse& response) {
-            if (!response.bodyStructure) return;
-            if (auto part = response.bodyStructure->preferredTextPart()) sections[*response.uid] = part->first;
-        });
-        need(co_await std::move(fetching), "UID FETCH");
-        auto leaving = client->logout();
-        (void)co_await std::move(leaving);
-    });
-    return sections;
 }
 
 // mbsync pulling the mailbox into a Maildir under a temporary folder; nothing when it is not
@@ -312,7 +281,7 @@ int main(int argc, char** argv) {
         runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
         std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
 
-        const std::map<std::uint32_t, std::string> sections = textSections(context, env, mailbox);
+        const std::map<std::uint32_t, std::string> sections = bench::textSections(context, env, mailbox);
 
         // Right after the fill the server still has to parse every message once for the
         // header items: an untimed replay does that, so the first timed side isn't slowed.

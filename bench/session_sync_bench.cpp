@@ -77,24 +77,7 @@ int main(int argc, char** argv) {
         runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
         std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
 
-        // Each message's text section, as the session picks it for the snippet.
-        std::map<std::uint32_t, std::string> sections;
-        runCoroutine(context, [&]() -> asio::awaitable<void> {
-            auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
-                                                          defaultTransportFactory);
-            auto client = need(co_await std::move(connecting), "sign-in");
-            auto examining = client->examine(mailbox);
-            need(co_await std::move(examining), "EXAMINE");
-            auto searching = client->uidSearch("ALL");
-            auto uids = need(co_await std::move(searching), "UID SEARCH");
-            auto fetching = client->uidFetch(uids, "(UID BODYSTRUCTURE)", [&sections](FetchResponse& response) {
-                if (!response.bodyStructure) return;
-                if (auto part = response.bodyStructure->preferredTextPart()) sections[*response.uid] = part->first;
-            });
-            need(co_await std::move(fetching), "UID FETCH");
-            auto leaving = client->logout();
-            (void)co_await std::move(leaving);
-        });
+        const std::map<std::uint32_t, std::string> sections = bench::textSections(context, env, mailbox);
 
         const auto folder = std::filesystem::temp_directory_path() / ("corvane-session-sync-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
@@ -150,15 +133,7 @@ int main(int argc, char** argv) {
             for (const auto& chunk : bench::chunkedSets(uids, kFetchChunk)) {
                 raw.command("UID FETCH " + chunk + " " + AccountSession::headerFetchItems());
             }
-            std::map<std::string, std::vector<std::uint32_t>> groups;
-            for (const std::uint32_t uid : uids) {
-                if (const auto found = sections.find(uid); found != sections.end()) groups[found->second].push_back(uid);
-            }
-            for (const auto& [section, group] : groups) {
-                for (const auto& chunk : bench::chunkedSets(group, kFetchChunk)) {
-                    raw.command("UID FETCH " + chunk + " (UID BODY.PEEK[" + section + "]<0.600>)");
-                }
-            }
+            for (const std::string& command : bench::snippetFetches(uids, sections, kFetchChunk)) raw.command(command);
             if (counted) firstFloor.push_back(since(start));
 
             const auto again = Steady::now();

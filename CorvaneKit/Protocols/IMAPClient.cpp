@@ -58,6 +58,16 @@ std::string quoted(std::string_view text) {
 
 std::string statusWord(IMAPStatus status) { return std::string(status.rawValue()); }
 
+constexpr std::string_view kLineBreakRefused =
+    "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent.";
+
+// The failure of a command that met the server's BYE, unless it is LOGOUT's.
+std::optional<IMAPClientError> closedBy(const UntaggedResponse& untagged, bool isLogout) {
+    const auto* status = untagged.as<UntaggedResponse::Status>();
+    if (status == nullptr || status->status != IMAPStatus::bye || isLogout) return std::nullopt;
+    return failure(MailError::protocolError("Server closed session: " + status->text)).error();
+}
+
 bool anyRawHoldsLineBreakOrNul(const std::vector<IMAPArg>& arguments) {
     for (const IMAPArg& argument : arguments) {
         if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && holdsLineBreakOrNul(raw->text)) return true;
@@ -195,8 +205,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
     // A raw argument is the caller's own syntax; a line break or NUL in it would end the command
     // early and let the rest be read as another command, so it is refused before anything is sent.
     if (anyRawHoldsLineBreakOrNul(arguments)) {
-        co_return failure(MailError::protocolError(
-            "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent."));
+        co_return failure(MailError::protocolError(std::string(kLineBreakRefused)));
     }
     std::string name;
     for (const IMAPArg& argument : arguments) {
@@ -259,10 +268,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));
         if (auto* untagged = response->as<UntaggedResponse>()) {
-            const auto* status = untagged->as<UntaggedResponse::Status>();
-            if (status != nullptr && status->status == IMAPStatus::bye && !isLogout) {
-                co_return failure(MailError::protocolError("Server closed session: " + status->text));
-            }
+            if (auto closed = closedBy(*untagged, isLogout)) co_return std::unexpected(std::move(*closed));
             if (!sink || !sink(*untagged)) untaggedResponses.push_back(std::move(*untagged));
             continue;
         }
@@ -310,8 +316,7 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
     if (commands.empty()) co_return results;
     for (const std::vector<IMAPArg>& arguments : commands) {
         if (anyRawHoldsLineBreakOrNul(arguments)) {
-            co_return failure(MailError::protocolError(
-                "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent."));
+            co_return failure(MailError::protocolError(std::string(kLineBreakRefused)));
         }
     }
     const bool literalPlus = supports("LITERAL+");
@@ -352,8 +357,7 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
                 }
             }
             if (anyRawHoldsLineBreakOrNul(arguments)) {
-                entry.outcome.emplace(failure(MailError::protocolError(
-                    "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent.")));
+                entry.outcome.emplace(failure(MailError::protocolError(std::string(kLineBreakRefused))));
                 continue;
             }
             if (needsGoAhead(arguments, literalPlus, nonSynchronisingAllowed)) {
@@ -392,10 +396,7 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));
         if (auto* untagged = response->as<UntaggedResponse>()) {
-            const auto* status = untagged->as<UntaggedResponse::Status>();
-            if (status != nullptr && status->status == IMAPStatus::bye && !isLogout) {
-                co_return failure(MailError::protocolError("Server closed session: " + status->text));
-            }
+            if (auto closed = closedBy(*untagged, isLogout)) co_return std::unexpected(std::move(*closed));
             if (!sink || !sink(*untagged)) running[oldest].untagged.push_back(std::move(*untagged));
             continue;
         }
