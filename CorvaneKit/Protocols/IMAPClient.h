@@ -98,7 +98,7 @@ public:
     // completion is read before this returns, also after one command failed, so the connection
     // stays in step; the first failure in command order is then the result, as command() would
     // have given it. A batch in which a literal would wait for the server's go-ahead is sent one
-    // command after another instead.
+    // command after another instead. Every command counts as repeatable after a lost connection.
     // `followUp`, when given, is told of each command that completed OK (by its index in the
     // batch, follow-ups counted on from the first commands) while the rest are still running;
     // the commands it returns are written at once and join the batch.
