@@ -1,8 +1,8 @@
 #pragma once
 // The IMAP4rev1 client: one object per server connection, on a connected MailTransport. The
 // account session builds it, reads the greeting (start), secures and signs in, then drives every
-// mailbox and message operation through it, one at a time, each awaited before the next, and
-// ends with logout. A client is not resumed after a failure: the connection is closed and a new
+// mailbox and message operation through it, one at a time, each awaited before the next (a
+// pipelined batch of commands counts as one), and ends with logout. A client is not resumed after a failure: the connection is closed and a new
 // client is built.
 //
 // Every operation is a coroutine returning std::expected<T, IMAPClientError>: server refusals,
