@@ -164,21 +164,32 @@ void writeSeries(benchmark::State& state, const std::string& mailbox, int window
         std::vector<MailboxSyncWrite> prepared;
         for (int i = 0; i < windows; ++i) prepared.push_back(syncWindow(mailbox, next));
         std::vector<double> latencies;
+        // Rows each write changed, index pages among them: the work a write did, whatever the
+        // machine's load (a write that merges the index changes hundreds more).
+        std::vector<double> changes;
+        const auto totalChanges = [&f] {
+            return await(f.pool, f.store->onQueue([](SQLiteDatabase& db) { return db.totalChanges(); })).value_or(0);
+        };
         for (MailboxSyncWrite& write : prepared) {
+            const std::int64_t before = totalChanges();
             const auto start = std::chrono::steady_clock::now();
             if (!await(f.pool, f.store->applySyncWrite(std::move(write)))) state.SkipWithError("write failed");
             latencies.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            changes.push_back(static_cast<double>(totalChanges() - before));
             std::this_thread::sleep_for(gap);
         }
-        std::sort(latencies.begin(), latencies.end());
-        const auto at = [&](double share) {
-            return latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(share * latencies.size()))];
+        const auto at = [](std::vector<double> values, double share) {
+            std::sort(values.begin(), values.end());
+            return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
         };
-        state.counters["p50_ms"] = at(0.5);
-        state.counters["p90_ms"] = at(0.9);
-        state.counters["p95_ms"] = at(0.95);
-        state.counters["max_ms"] = latencies.back();
+        state.counters["p50_ms"] = at(latencies, 0.5);
+        state.counters["p90_ms"] = at(latencies, 0.9);
+        state.counters["p95_ms"] = at(latencies, 0.95);
+        state.counters["max_ms"] = at(latencies, 1.0);
+        state.counters["rows_p50"] = at(changes, 0.5);
+        state.counters["rows_p95"] = at(changes, 0.95);
+        state.counters["rows_max"] = at(changes, 1.0);
     }
 }
 
