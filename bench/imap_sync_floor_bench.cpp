@@ -13,7 +13,8 @@
 //     tagged completion.
 // Prints the medians of both times and their ratio (target: within 1.2x), the heap bytes the
 // parsed responses hold per message (target <= 1500) and the process's peak RSS during the
-// fetches (target <= 40 MiB).
+// fetches (target <= 40 MiB); then the same for the session's header fetch, as the sync runs it
+// (AccountSession::fetchSummaries: summaries with snippets, no FetchResponse kept).
 //
 //   bench_imap_sync_floor [messages] [rounds]
 #include <asio/co_spawn.hpp>
@@ -36,6 +37,7 @@
 
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/IMAPClient.h"
+#include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
 #include "RealisticMail.h"
 
@@ -169,6 +171,9 @@ int main(int argc, char** argv) {
         std::vector<double> held;
         std::size_t bytes = 0;
         long peakKiB = 0;
+        long sessionPeakKiB = 0;
+        std::size_t sessionHeld = 0;
+        std::size_t sessionCount = 0;
         RawIMAPSession raw(env);
         raw.command("EXAMINE \"" + mailbox + "\"");
         runCoroutine([&]() -> asio::awaitable<void> {
@@ -192,6 +197,17 @@ int main(int argc, char** argv) {
                 bytes = raw.commandCountingBytes("UID FETCH 1:* " + kItems);
                 floors.push_back(std::chrono::duration<double>(Steady::now() - start).count());
             }
+            // What the sync itself keeps: the session's header fetch (with its snippets) builds
+            // a summary per message and keeps no FetchResponse.
+            ::malloc_trim(0);
+            resetPeakResident();
+            const std::size_t heapBefore = heapInUse();
+            auto summarizing = AccountSession::fetchSummaries(*client, uids, mailbox);
+            const std::vector<MessageSummary> summaries = need(co_await std::move(summarizing), "summaries");
+            const std::size_t heapAfter = heapInUse();
+            sessionPeakKiB = peakResidentKiB();
+            sessionHeld = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
+            sessionCount = summaries.size();
             auto logging = client->logout();
             (void)co_await std::move(logging);
         });
@@ -210,6 +226,11 @@ int main(int argc, char** argv) {
         std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n", heldMedian / (1024.0 * 1024.0),
                     heldMedian / static_cast<double>(std::max<std::size_t>(parsed, 1)));
         std::printf("peak RSS:        %.1f MiB during the fetches (target <= 40 MiB)\n", static_cast<double>(peakKiB) / 1024.0);
+        std::printf("session's header fetch with snippets: %zu summaries holding %.1f MiB, %.0f bytes per message; "
+                    "peak RSS %.1f MiB\n",
+                    sessionCount, static_cast<double>(sessionHeld) / (1024.0 * 1024.0),
+                    static_cast<double>(sessionHeld) / static_cast<double>(std::max<std::size_t>(sessionCount, 1)),
+                    static_cast<double>(sessionPeakKiB) / 1024.0);
         if (parsed != static_cast<std::size_t>(messages)) status = 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());
