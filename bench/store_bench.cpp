@@ -11,6 +11,7 @@
 // through the stores' queues as the app's calls do. Real time is reported, with the CPU time of
 // all the process's threads beside it (the work runs on the pool, not on the benchmark's thread).
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <asio/co_spawn.hpp>
@@ -170,12 +171,25 @@ void writeSeries(benchmark::State& state, const std::string& mailbox, int window
         const auto totalChanges = [&f] {
             return await(f.pool, f.store->onQueue([](SQLiteDatabase& db) { return db.totalChanges(); })).value_or(0);
         };
+        // The writer thread's CPU time for each write: on a machine busy with other work the
+        // latency mostly measures waiting for a core, this does not.
+        std::vector<double> cpu;
         for (MailboxSyncWrite& write : prepared) {
             const std::int64_t before = totalChanges();
             const auto start = std::chrono::steady_clock::now();
-            if (!await(f.pool, f.store->applySyncWrite(std::move(write)))) state.SkipWithError("write failed");
+            // The request's own body on the writer queue, as applySyncWrite() runs it.
+            auto written = await(f.pool, f.store->onQueue([&write](SQLiteDatabase& db) {
+                timespec begin{};
+                timespec end{};
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &begin);
+                SQLiteMessageStore::applySyncWrite(db, write);
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+                return (end.tv_sec - begin.tv_sec) * 1e3 + (end.tv_nsec - begin.tv_nsec) / 1e6;
+            }));
+            if (!written) state.SkipWithError("write failed");
             latencies.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            cpu.push_back(written.value_or(0));
             changes.push_back(static_cast<double>(totalChanges() - before));
             std::this_thread::sleep_for(gap);
         }
@@ -187,6 +201,8 @@ void writeSeries(benchmark::State& state, const std::string& mailbox, int window
         state.counters["p90_ms"] = at(latencies, 0.9);
         state.counters["p95_ms"] = at(latencies, 0.95);
         state.counters["max_ms"] = at(latencies, 1.0);
+        state.counters["cpu_p50_ms"] = at(cpu, 0.5);
+        state.counters["cpu_p95_ms"] = at(cpu, 0.95);
         state.counters["rows_p50"] = at(changes, 0.5);
         state.counters["rows_p95"] = at(changes, 0.95);
         state.counters["rows_max"] = at(changes, 1.0);
