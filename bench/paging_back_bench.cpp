@@ -147,6 +147,14 @@ AccountSession newSession(asio::io_context& context, const fixtures::MailServerE
     if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
 }
 
+// Logs the session out and closes the store, after the timed part.
+[[gnu::noinline]] asio::awaitable<void> finish(AccountSession& session, SQLiteMessageStore& store) {
+    auto leaving = session.disconnect();
+    co_await std::move(leaving);
+    auto closing = store.close();
+    co_await std::move(closing);
+}
+
 // Pages the mailbox back through a signed-in session into a fresh store whose writer runs on
 // `writer`.
 Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtures::MailServerEnv& env,
@@ -162,10 +170,8 @@ Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtu
         auto paging = pageBackFrom(context, session, bench.store, mailbox, std::nullopt, overlap, paged);
         co_await std::move(paging);
         paged.seconds = since(start);
-        auto leaving = session.disconnect();
-        co_await std::move(leaving);
-        auto closing = bench.store->close();
-        co_await std::move(closing);
+        auto ending = finish(session, *bench.store);
+        co_await std::move(ending);
     });
     return paged;
 }
@@ -192,10 +198,8 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
             co_await std::move(paging);
         }
         paged.seconds = since(start);
-        auto leaving = session.disconnect();
-        co_await std::move(leaving);
-        auto closing = bench.store->close();
-        co_await std::move(closing);
+        auto ending = finish(session, *bench.store);
+        co_await std::move(ending);
     });
     return paged;
 }
