@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks against the harness's Dovecot share: the harness started for the run (or
 // the running one named by $CORVANE_MAILSERVER_ENV), the generated messages a large mailbox is
-// filled with, and the raw TLS session that measures the server's own speed.
+// filled with, the raw TLS session that measures the server's own speed, and the medians the
+// benchmarks report.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -30,24 +32,12 @@ namespace corvane::bench {
 
 using fixtures::need;
 
-// A small message of the kind a busy inbox holds: encoded names and subjects now and then, every
-// fifth one with an attachment.
-inline std::string smallMessage(int n) {
-    static const char* const names[] = {"Terry Gray", "=?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?=", "Ann O'Neil", "Build Bot"};
-    static const char* const subjects[] = {"Re: Quarterly report draft", "=?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=",
-                                           "[dev] Build failed on main", "Your order has shipped"};
-    std::string text = "From: " + std::string(names[n % 4]) + " <user" + std::to_string(n % 997) + "@example" +
-                       std::to_string(n % 13) + ".org>\r\nTo: bob@example.test\r\nSubject: " + subjects[n % 4] +
-                       " #" + std::to_string(n) + "\r\nDate: Tue, 3 Jun 2025 10:00:00 +0200\r\nMessage-ID: <m" +
-                       std::to_string(n) + "@bench.example>\r\nMIME-Version: 1.0\r\n";
-    if (n % 5 == 0) {
-        text += "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nHi\r\n"
-                "--b\r\nContent-Type: application/pdf; name=\"a.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-                "JVBERi0K\r\n--b--\r\n";
-    } else {
-        text += "Content-Type: text/plain; charset=utf-8\r\n\r\nHello, this is message " + std::to_string(n) + ".\r\n";
-    }
-    return text;
+// The median of the rounds' figures (the mean of the middle two for an even count).
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The numbers of the "* SEARCH" line in a raw command's response, in server order.
@@ -76,6 +66,23 @@ inline std::vector<std::string> chunkedSets(const std::vector<std::uint32_t>& ui
         sets.push_back(UIDSet(std::span<const std::uint32_t>(uids).subspan(start, count)).text());
     }
     return sets;
+}
+
+// The snippet FETCHes of `uids` as the session sends them one after another: one group of
+// chunks per text section (`sections`: each UID's section).
+inline std::vector<std::string> snippetFetches(const std::vector<std::uint32_t>& uids,
+                                               const std::map<std::uint32_t, std::string>& sections, std::size_t chunk) {
+    std::map<std::string, std::vector<std::uint32_t>> groups;
+    for (const std::uint32_t uid : uids) {
+        if (const auto found = sections.find(uid); found != sections.end()) groups[found->second].push_back(uid);
+    }
+    std::vector<std::string> commands;
+    for (const auto& [section, group] : groups) {
+        for (const auto& set : chunkedSets(group, chunk)) {
+            commands.push_back("UID FETCH " + set + " (UID BODY.PEEK[" + section + "]<0.600>)");
+        }
+    }
+    return commands;
 }
 
 // The harness for one benchmark run: started here unless one is already running, and then

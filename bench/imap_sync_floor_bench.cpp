@@ -1,22 +1,28 @@
 // Header sync floor: how close our IMAP client comes to the server's own speed when it fetches
-// the headers of a large mailbox.
+// the headers of a large mailbox, and what the parsed headers keep in memory.
 //
 // Starts the harness's Dovecot (tests/fixtures/mailserver/start; or uses a running one when
-// $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 small messages
-// (MULTIAPPEND with LITERAL+, pipelined), then times, best of several rounds:
+// $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 realistic
+// messages (RealisticMail: transport headers, several recipients, list headers, long subjects,
+// multipart structures; MULTIAPPEND with LITERAL+, in a child process so that the fill's
+// buffers don't count), then alternates in each round:
 //   - our client: IMAPClient::uidFetch of every UID with
 //     (UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE), responses framed and parsed
 //     into FetchResponse values;
 //   - the floor: a raw TLS socket sending the same UID FETCH and only reading the bytes up to the
 //     tagged completion.
-// Prints both times and their ratio (target: within 1.2x), the heap bytes the parsed responses
-// hold, and the process's peak RSS.
+// Prints the medians of both times and their ratio (target: within 1.2x), the heap bytes the
+// parsed responses hold per message (target <= 1500) and the process's peak RSS during the
+// fetches (target <= 40 MiB); then the same for the session's header fetch, as the sync runs it
+// (AccountSession::fetchSummaries: summaries with snippets, no FetchResponse kept).
 //
-//   bench_imap_sync_floor [messages]
+//   bench_imap_sync_floor [messages] [rounds]
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -31,7 +37,9 @@
 
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/IMAPClient.h"
+#include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
+#include "RealisticMail.h"
 
 namespace {
 
@@ -39,12 +47,10 @@ using namespace corvane;
 using bench::need;
 using bench::RawIMAPSession;
 using fixtures::runCoroutine;
-using bench::smallMessage;
 using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kRounds = 3;
-constexpr int kBatch = 1000;  // messages per MULTIAPPEND
+constexpr int kBatch = 500;  // messages per MULTIAPPEND
 const std::string kItems = "(UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE)";
 
 [[gnu::noinline]] asio::awaitable<std::unique_ptr<IMAPClient>> signIn(const fixtures::MailServerEnv& env) {
@@ -68,7 +74,7 @@ const std::string kItems = "(UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTR
     if (!client.supports("LITERAL+") || !client.supports("MULTIAPPEND")) throw std::runtime_error("no LITERAL+ or MULTIAPPEND");
     for (int first = 0; first < messages; first += kBatch) {
         std::vector<IMAPArg> arguments = {IMAPArg::raw("APPEND"), IMAPArg::astring(mailbox)};
-        for (int n = first; n < std::min(messages, first + kBatch); ++n) arguments.push_back(IMAPArg::literal(smallMessage(n)));
+        for (int n = first; n < std::min(messages, first + kBatch); ++n) arguments.push_back(IMAPArg::literal(bench::RealisticMail::make(n).raw));
         auto appending = client.command(std::move(arguments), false);
         need(co_await std::move(appending), "APPEND");
     }
@@ -99,10 +105,32 @@ std::size_t heapInUse() {
                      heapAfter > heapBefore ? heapAfter - heapBefore : 0};
 }
 
+// The resident-set high-water mark since the last reset, in KiB (VmHWM).
+long peakResidentKiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    }
+    std::fclose(status);
+    return kib;
+}
+
+// Starts the high-water mark again from the current resident set.
+void resetPeakResident() {
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int messages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     int status = 0;
     try {
         const bench::BenchHarness harness("corvane-sync-floor");
@@ -111,58 +139,98 @@ int main(int argc, char** argv) {
         std::mt19937_64 random{std::random_device{}()};
         const std::string mailbox = "SyncFloor-" + std::to_string(random() % 1000000000ULL);
 
-        std::vector<std::uint32_t> uids;
-        double ours = 1e9;
+        // The fill in a child: its megabytes of message text never touch this process's heap.
+        const auto filling = Steady::now();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int code = 0;
+            try {
+                runCoroutine([&]() -> asio::awaitable<void> {
+                    auto signingIn = signIn(env);
+                    auto client = co_await std::move(signingIn);
+                    auto fillingUp = fill(*client, mailbox, messages);
+                    co_await std::move(fillingUp);
+                    auto logging = client->logout();
+                    (void)co_await std::move(logging);
+                });
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "fill failed: %s\n", error.what());
+                code = 1;
+            }
+            std::fflush(nullptr);
+            ::_exit(code);
+        }
+        int childStatus = 0;
+        ::waitpid(child, &childStatus, 0);
+        if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) throw std::runtime_error("fill failed");
+        std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages,
+                    std::chrono::duration<double>(Steady::now() - filling).count());
+
+        std::vector<double> ours, floors;
         std::size_t parsed = 0;
-        std::size_t held = 0;
+        std::vector<double> held;
+        std::size_t bytes = 0;
+        long peakKiB = 0;
+        long sessionPeakKiB = 0;
+        std::size_t sessionHeld = 0;
+        std::size_t sessionCount = 0;
+        RawIMAPSession raw(env);
+        raw.command("EXAMINE \"" + mailbox + "\"");
         runCoroutine([&]() -> asio::awaitable<void> {
             auto signingIn = signIn(env);
             auto client = co_await std::move(signingIn);
-            const auto filling = Steady::now();
-            auto fillingUp = fill(*client, mailbox, messages);
-            co_await std::move(fillingUp);
-            std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages,
-                        std::chrono::duration<double>(Steady::now() - filling).count());
             auto examining = client->examine(mailbox);
             need(co_await std::move(examining), "EXAMINE");
             auto searching = client->uidSearch("ALL");
-            uids = need(co_await std::move(searching), "UID SEARCH");
-            for (int round = 0; round < kRounds; ++round) {
+            const std::vector<std::uint32_t> uids = need(co_await std::move(searching), "UID SEARCH");
+            for (int round = 0; round < rounds; ++round) {
+                ::malloc_trim(0);
+                resetPeakResident();
                 auto timing = timeClient(*client, uids);
                 const Timing measured = co_await std::move(timing);
-                ours = std::min(ours, measured.seconds);
+                peakKiB = std::max(peakKiB, peakResidentKiB());
+                ours.push_back(measured.seconds);
                 parsed = measured.count;
-                held = measured.heldBytes;
+                held.push_back(static_cast<double>(measured.heldBytes));
+
+                const auto start = Steady::now();
+                bytes = raw.commandCountingBytes("UID FETCH 1:* " + kItems);
+                floors.push_back(std::chrono::duration<double>(Steady::now() - start).count());
             }
+            // What the sync itself keeps: the session's header fetch (with its snippets) builds
+            // a summary per message and keeps no FetchResponse.
+            ::malloc_trim(0);
+            resetPeakResident();
+            const std::size_t heapBefore = heapInUse();
+            auto summarizing = AccountSession::fetchSummaries(*client, uids, mailbox);
+            const std::vector<MessageSummary> summaries = need(co_await std::move(summarizing), "summaries");
+            const std::size_t heapAfter = heapInUse();
+            sessionPeakKiB = peakResidentKiB();
+            sessionHeld = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
+            sessionCount = summaries.size();
             auto logging = client->logout();
             (void)co_await std::move(logging);
         });
+        raw.command("CLOSE");
+        raw.command("DELETE \"" + mailbox + "\"");
 
-        double floor = 1e9;
-        std::size_t bytes = 0;
-        {
-            RawIMAPSession raw(env);
-            raw.command("EXAMINE \"" + mailbox + "\"");
-            for (int round = 0; round < kRounds; ++round) {
-                const auto start = Steady::now();
-                bytes = raw.commandCountingBytes("UID FETCH 1:* " + kItems);
-                floor = std::min(floor, std::chrono::duration<double>(Steady::now() - start).count());
-            }
-            raw.command("CLOSE");
-            raw.command("DELETE \"" + mailbox + "\"");
-        }
-
-        std::printf("messages:        %zu (parsed with envelope and body structure: %zu)\n", uids.size(), parsed);
-        std::printf("response bytes:  %.1f MB\n", static_cast<double>(bytes) / 1e6);
-        std::printf("our client:      %.3f s (best of %d)\n", ours, kRounds);
-        std::printf("raw TLS floor:   %.3f s (best of %d)\n", floor, kRounds);
-        std::printf("ratio:           %.2fx (target <= 1.20x)\n", ours / floor);
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n",
-                    static_cast<double>(held) / (1024.0 * 1024.0),
-                    static_cast<double>(held) / static_cast<double>(std::max<std::size_t>(parsed, 1)));
-        std::printf("peak RSS:        %.1f MiB (target <= 40 MiB)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+        const double oursMedian = bench::median(ours);
+        const double floor = bench::median(floors);
+        const double heldMedian = bench::median(held);
+        std::printf("messages:        %d (parsed with envelope and body structure: %zu)\n", messages, parsed);
+        std::printf("response bytes:  %.1f MB (%.0f bytes per message)\n", static_cast<double>(bytes) / 1e6,
+                    static_cast<double>(bytes) / std::max(1, messages));
+        std::printf("our client:      %.3f s (median of %d)\n", oursMedian, rounds);
+        std::printf("raw TLS floor:   %.3f s (median of %d)\n", floor, rounds);
+        std::printf("ratio:           %.2fx (target <= 1.20x)\n", oursMedian / floor);
+        std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n", heldMedian / (1024.0 * 1024.0),
+                    heldMedian / static_cast<double>(std::max<std::size_t>(parsed, 1)));
+        std::printf("peak RSS:        %.1f MiB during the fetches (target <= 40 MiB)\n", static_cast<double>(peakKiB) / 1024.0);
+        std::printf("session's header fetch with snippets: %zu summaries holding %.1f MiB, %.0f bytes per message; "
+                    "peak RSS %.1f MiB\n",
+                    sessionCount, static_cast<double>(sessionHeld) / (1024.0 * 1024.0),
+                    static_cast<double>(sessionHeld) / static_cast<double>(std::max<std::size_t>(sessionCount, 1)),
+                    static_cast<double>(sessionPeakKiB) / 1024.0);
         if (parsed != static_cast<std::size_t>(messages)) status = 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());

@@ -1,21 +1,27 @@
-// Paging back a whole mailbox against the server's floor.
+// Paging back a whole mailbox against the server's floor, and the whole-mailbox mirror against
+// mbsync.
 //
 // Starts the harness's Dovecot (tests/fixtures/mailserver/start; or uses a running one when
-// $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 small messages
-// (MULTIAPPEND with LITERAL+), then pages the whole mailbox back, newest first, in pages of 300:
+// $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 realistic
+// messages (RealisticMail: transport headers, several recipients, list headers, long subjects,
+// multipart structures, quoted history; MULTIAPPEND with LITERAL+), then pages the whole mailbox
+// back, newest first, in pages of 300:
 //   - ours, in sequence: AccountSession::olderMessages for each page, then the page's write into
 //     a message store (a database file in a temporary folder), awaited before the next page is
 //     asked for;
 //   - ours, overlapped: the same, with the store's writer on a thread of its own and each page's
 //     write running while the session asks the server for the next page (one write in flight,
 //     so pages still land in order);
-//   - the floor: a raw TLS session sending the same commands (SELECT, UID SEARCH of the UIDs
-//     below the last page, header FETCHes and snippet FETCHes in the session's chunks of 100
-//     UIDs) and only reading the bytes up to each tagged completion;
-//   - for reference, mbsync (isync) pulling the same mailbox into a Maildir in a temporary folder
-//     (it mirrors whole messages), when it is installed.
-// Each side runs once per round, the rounds alternate the sides; the best of the rounds counts.
-// Target: overlapped within 1.2x the floor.
+//   - the raw replay: a raw TLS session sending the same commands (SELECT, UID SEARCH of the
+//     UIDs below the last page, header FETCHes and snippet FETCHes in the session's chunks of 100
+//     UIDs, one group per text section), one after another, and only reading the bytes up to
+//     each tagged completion;
+//   - the mirror: a new session connects, syncs the newest 200 messages (syncMailbox, written
+//     with applySyncWrite), then pages back to the end as "overlapped" does;
+//   - mbsync (isync) pulling the same mailbox into a Maildir in a temporary folder (it mirrors
+//     whole messages), when it is installed.
+// Each side runs once per round, the rounds alternate the sides; the median of the rounds counts.
+// Targets: overlapped paging <= 1.0x the raw replay, the mirror <= 1.5x mbsync.
 //
 //   bench_paging_back [messages] [rounds]
 #include <asio/co_spawn.hpp>
@@ -30,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -66,86 +73,142 @@ struct Paged {
     std::size_t pages = 0;
 };
 
-// Pages the mailbox back through the session into a fresh store whose writer runs on `writer`.
-// With `overlap`, a page's write is awaited only before the next page's write starts.
-Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtures::MailServerEnv& env,
-               const std::string& mailbox, bool overlap) {
-    // A database file, as the app keeps one per account.
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("corvane-paging-" + std::to_string(::getpid()) + (overlap ? "-overlap" : "-sequence"));
-    std::filesystem::remove_all(folder);
-    const Uuid account = Uuid::random();
-    auto opened = SQLiteMessageStore::open(account, folder / "messages.sqlite", StoreSchema::current(), writer.get_executor());
-    if (!opened) throw std::runtime_error("store: " + opened.error().description());
-    auto store = std::move(*opened);
-    AccountSession session(context.get_executor(), benchAccount(env), [password = env.bob().password]() {
+// A message store in a database file of its own, as the app keeps one per account.
+struct BenchStore {
+    BenchStore(asio::thread_pool& writer, const std::string& name) {
+        folder = std::filesystem::temp_directory_path() / ("corvane-paging-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(folder);
+        auto opened = SQLiteMessageStore::open(Uuid::random(), folder / "messages.sqlite", StoreSchema::current(),
+                                               writer.get_executor());
+        if (!opened) throw std::runtime_error("store: " + opened.error().description());
+        store = std::move(*opened);
+    }
+    ~BenchStore() {
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::shared_ptr<SQLiteMessageStore> store;
+};
+
+AccountSession newSession(asio::io_context& context, const fixtures::MailServerEnv& env) {
+    return AccountSession(context.get_executor(), benchAccount(env), [password = env.bob().password]() {
         return std::expected<std::string, CredentialError>(password);
     }, defaultTransportFactory);
+}
+
+// Pages back from below `before` (from the newest without it) to the end of the mailbox through
+// the session into the store. With `overlap`, a page's write is awaited only before the next
+// page's write starts.
+[[gnu::noinline]] asio::awaitable<void> pageBackFrom(asio::io_context& context, AccountSession& session,
+                                                     std::shared_ptr<SQLiteMessageStore> store, std::string mailbox,
+                                                     std::optional<std::uint32_t> before, bool overlap, Paged& paged) {
+    int inFlight = 0;
+    std::optional<std::string> writeFailure;
+    asio::steady_timer wait(context);
+    const auto awaitWrites = [&]() -> asio::awaitable<void> {
+        while (inFlight > 0) {
+            wait.expires_after(50us);
+            co_await wait.async_wait(asio::use_awaitable);
+        }
+    };
+    for (bool more = true; more;) {
+        auto paging = session.olderMessages(mailbox, before, kPage);
+        OlderMessagesResult page = need(co_await std::move(paging), "older messages");
+        more = page.hasMore && !page.messages.empty();
+        ++paged.pages;
+        paged.messages += page.messages.size();
+        if (!page.messages.empty()) {
+            before = std::min_element(page.messages.begin(), page.messages.end(), [](const auto& a, const auto& b) {
+                         return a.uid < b.uid;
+                     })->uid;
+        }
+        auto waiting = awaitWrites();
+        co_await std::move(waiting);
+        if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
+        ++inFlight;
+        auto writing = [](std::shared_ptr<SQLiteMessageStore> into, std::vector<MessageSummary> messages,
+                          std::string name, std::uint32_t uidValidity, int& pending,
+                          std::optional<std::string>& failed) -> asio::awaitable<void> {
+            auto storing = into->storeMessages(std::move(messages), std::move(name), uidValidity);
+            auto stored = co_await std::move(storing);
+            if (!stored) failed = stored.error().description();
+            --pending;
+        };
+        auto write = writing(store, std::move(page.messages), mailbox, page.uidValidity, inFlight, writeFailure);
+        if (overlap) {
+            asio::co_spawn(context, std::move(write), asio::detached);
+        } else {
+            co_await std::move(write);
+        }
+    }
+    auto draining = awaitWrites();
+    co_await std::move(draining);
+    if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
+}
+
+// Logs the session out and closes the store, after the timed part.
+[[gnu::noinline]] asio::awaitable<void> finish(AccountSession& session, SQLiteMessageStore& store) {
+    auto leaving = session.disconnect();
+    co_await std::move(leaving);
+    auto closing = store.close();
+    co_await std::move(closing);
+}
+
+// Pages the mailbox back through a signed-in session into a fresh store whose writer runs on
+// `writer`.
+Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtures::MailServerEnv& env,
+               const std::string& mailbox, bool overlap) {
+    BenchStore bench(writer, overlap ? "overlap" : "sequence");
+    AccountSession session = newSession(context, env);
     Paged paged;
     runCoroutine(context, [&]() -> asio::awaitable<void> {
         // Connecting and signing in is not part of paging.
         auto warming = session.olderMessages(mailbox, 1, kPage);
         need(co_await std::move(warming), "sign-in");
-
-        int inFlight = 0;
-        std::optional<std::string> writeFailure;
-        asio::steady_timer wait(context);
-        const auto awaitWrites = [&]() -> asio::awaitable<void> {
-            while (inFlight > 0) {
-                wait.expires_after(50us);
-                co_await wait.async_wait(asio::use_awaitable);
-            }
-        };
-
         const auto start = Steady::now();
-        std::optional<std::uint32_t> before;
-        for (bool more = true; more;) {
-            auto paging = session.olderMessages(mailbox, before, kPage);
-            OlderMessagesResult page = need(co_await std::move(paging), "older messages");
-            more = page.hasMore && !page.messages.empty();
-            ++paged.pages;
-            paged.messages += page.messages.size();
-            if (!page.messages.empty()) {
-                before = std::min_element(page.messages.begin(), page.messages.end(), [](const auto& a, const auto& b) {
-                             return a.uid < b.uid;
-                         })->uid;
-            }
-            auto waiting = awaitWrites();
-            co_await std::move(waiting);
-            if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
-            ++inFlight;
-            auto writing = [](std::shared_ptr<SQLiteMessageStore> into, std::vector<MessageSummary> messages,
-                              std::string name, std::uint32_t uidValidity, int& pending,
-                              std::optional<std::string>& failed) -> asio::awaitable<void> {
-                auto storing = into->storeMessages(std::move(messages), std::move(name), uidValidity);
-                auto stored = co_await std::move(storing);
-                if (!stored) failed = stored.error().description();
-                --pending;
-            };
-            auto write = writing(store, std::move(page.messages), mailbox, page.uidValidity, inFlight, writeFailure);
-            if (overlap) {
-                asio::co_spawn(context, std::move(write), asio::detached);
-            } else {
-                co_await std::move(write);
-            }
-        }
-        auto draining = awaitWrites();
-        co_await std::move(draining);
-        if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
+        auto paging = pageBackFrom(context, session, bench.store, mailbox, std::nullopt, overlap, paged);
+        co_await std::move(paging);
         paged.seconds = since(start);
-        auto leaving = session.disconnect();
-        co_await std::move(leaving);
-        auto closing = store->close();
-        co_await std::move(closing);
+        auto ending = finish(session, *bench.store);
+        co_await std::move(ending);
     });
-    store.reset();
-    std::filesystem::remove_all(folder);
     return paged;
 }
 
-// The same commands on a raw session: per page SELECT, the UID SEARCH, the header FETCHes and
-// the snippet FETCHes (every message here has its text in section 1, so one group).
-Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox) {
+// The whole-mailbox mirror as the app makes it: connect and sign in, the first sync of the newest
+// messages, then paging back to the end (overlapped), into a fresh store.
+Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixtures::MailServerEnv& env,
+             const std::string& mailbox) {
+    BenchStore bench(writer, "mirror");
+    AccountSession session = newSession(context, env);
+    Paged paged;
+    runCoroutine(context, [&]() -> asio::awaitable<void> {
+        const auto start = Steady::now();
+        auto syncing = session.syncMailbox(mailbox, std::nullopt);
+        MailboxSyncResult first = need(co_await std::move(syncing), "first sync");
+        std::optional<std::uint32_t> lowest;
+        for (const MessageSummary& summary : first.messages) lowest = std::min(lowest.value_or(summary.uid), summary.uid);
+        paged.messages += first.messages.size();
+        MailboxSyncWrite write{mailbox, first.uidValidity, std::move(first.messages), std::nullopt, first.totalCount};
+        auto writing = bench.store->applySyncWrite(std::move(write));
+        if (!(co_await std::move(writing))) throw std::runtime_error("store write failed");
+        if (lowest) {
+            auto paging = pageBackFrom(context, session, bench.store, mailbox, lowest, true, paged);
+            co_await std::move(paging);
+        }
+        paged.seconds = since(start);
+        auto ending = finish(session, *bench.store);
+        co_await std::move(ending);
+    });
+    return paged;
+}
+
+// The same commands on a raw session, one after another: per page SELECT, the UID SEARCH, the
+// header FETCHes and the snippet FETCHes, one group of chunks per text section as the session
+// sends them (`sections`: each UID's text section).
+Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox,
+                  const std::map<std::uint32_t, std::string>& sections) {
     RawIMAPSession raw(env);
     Paged paged;
     const auto start = Steady::now();
@@ -158,9 +221,10 @@ Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox
         const std::size_t first = uids.size() > kPage ? uids.size() - kPage : 0;
         const std::vector<std::uint32_t> window(uids.begin() + static_cast<std::ptrdiff_t>(first), uids.end());
         more = window.size() < uids.size() && !window.empty();
-        const std::vector<std::string> chunks = bench::chunkedSets(window, kFetchChunk);
-        for (const auto& chunk : chunks) raw.command("UID FETCH " + chunk + " " + AccountSession::headerFetchItems());
-        for (const auto& chunk : chunks) raw.command("UID FETCH " + chunk + " (UID BODY.PEEK[1]<0.600>)");
+        for (const auto& chunk : bench::chunkedSets(window, kFetchChunk)) {
+            raw.command("UID FETCH " + chunk + " " + AccountSession::headerFetchItems());
+        }
+        for (const std::string& command : bench::snippetFetches(window, sections, kFetchChunk)) raw.command(command);
         ++paged.pages;
         paged.messages += window.size();
         if (!window.empty()) before = window.front();
@@ -206,7 +270,7 @@ std::optional<double> mbsyncPull(const fixtures::MailServerEnv& env, const std::
 
 int main(int argc, char** argv) {
     const int messages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     int status = 0;
     try {
         const bench::BenchHarness harness("corvane-paging-back");
@@ -221,36 +285,50 @@ int main(int argc, char** argv) {
         runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
         std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
 
-        double sequential = 1e9;
-        double overlapped = 1e9;
-        double floor = 1e9;
-        std::optional<double> mbsync;
+        const std::map<std::uint32_t, std::string> sections = bench::textSections(context, env, mailbox);
+
+        // Right after the fill the server still has to parse every message once for the
+        // header items: an untimed replay does that, so the first timed side isn't slowed.
+        (void)pageBackRaw(env, mailbox, sections);
+
+        std::vector<double> sequential, overlapped, floors, mirrors, mbsyncs;
         std::size_t pagedMessages = 0;
         std::size_t pages = 0;
         for (int round = 0; round < rounds; ++round) {
-            const Paged raw = pageBackRaw(env, mailbox);
-            floor = std::min(floor, raw.seconds);
+            const Paged raw = pageBackRaw(env, mailbox, sections);
+            floors.push_back(raw.seconds);
             const Paged inSequence = pageBack(context, writer, env, mailbox, false);
-            sequential = std::min(sequential, inSequence.seconds);
+            sequential.push_back(inSequence.seconds);
             const Paged withOverlap = pageBack(context, writer, env, mailbox, true);
-            overlapped = std::min(overlapped, withOverlap.seconds);
+            overlapped.push_back(withOverlap.seconds);
+            const Paged mirrored = mirror(context, writer, env, mailbox);
+            mirrors.push_back(mirrored.seconds);
             pagedMessages = withOverlap.messages;
             pages = withOverlap.pages;
-            if (inSequence.messages != raw.messages || withOverlap.messages != raw.messages) status = 2;
-            if (const auto pulled = mbsyncPull(env, mailbox)) mbsync = std::min(mbsync.value_or(1e9), *pulled);
+            if (inSequence.messages != raw.messages || withOverlap.messages != raw.messages ||
+                mirrored.messages != raw.messages)
+                status = 2;
+            if (const auto pulled = mbsyncPull(env, mailbox)) mbsyncs.push_back(*pulled);
+            std::printf("round %d: raw %.2f s, sequence %.2f s, overlapped %.2f s, mirror %.2f s, mbsync %s s\n", round + 1,
+                        raw.seconds, inSequence.seconds, withOverlap.seconds, mirrored.seconds,
+                        mbsyncs.size() == static_cast<std::size_t>(round + 1) ? std::to_string(mbsyncs.back()).c_str() : "-");
         }
         {
             RawIMAPSession raw(env);
             raw.command("DELETE \"" + mailbox + "\"");
         }
 
-        std::printf("paged back:       %zu messages in %zu pages of %d (best of %d rounds)\n", pagedMessages, pages,
+        const double floor = bench::median(floors);
+        std::printf("paged back:       %zu messages in %zu pages of %d (median of %d rounds)\n", pagedMessages, pages,
                     kPage, rounds);
-        std::printf("ours, overlapped: %.2f s (ratio %.2fx, target <= 1.20x)\n", overlapped, overlapped / floor);
-        std::printf("ours, in sequence:%.2f s (ratio %.2fx)\n", sequential, sequential / floor);
-        std::printf("raw TLS floor:    %.2f s\n", floor);
-        if (mbsync) {
-            std::printf("mbsync:           %.2f s (whole messages into a Maildir)\n", *mbsync);
+        std::printf("ours, overlapped: %.2f s (ratio %.2fx the raw replay, target <= 1.00x)\n", bench::median(overlapped),
+                    bench::median(overlapped) / floor);
+        std::printf("ours, in sequence:%.2f s (ratio %.2fx)\n", bench::median(sequential), bench::median(sequential) / floor);
+        std::printf("raw replay:       %.2f s\n", floor);
+        std::printf("mirror:           %.2f s (first sync of 200, then paging back)\n", bench::median(mirrors));
+        if (!mbsyncs.empty()) {
+            std::printf("mbsync:           %.2f s (whole messages into a Maildir); mirror ratio %.2fx, target <= 1.50x\n",
+                        bench::median(mbsyncs), bench::median(mirrors) / bench::median(mbsyncs));
         } else if (std::system("command -v mbsync >/dev/null 2>&1") != 0) {
             std::printf("mbsync: not installed\n");
         } else {

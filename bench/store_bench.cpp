@@ -1,17 +1,23 @@
-// The message store at the size of a large mailbox: a 200-message sync write with its full-text
-// rows (target under 20 ms, written back to back; then once more with idle time between the
-// windows, the writer's idle merging of the index reported beside it), a page anywhere in a
-// 100,000-message mailbox (under 5 ms), opening a store of 100,000 messages through the library
-// (under 50 ms), and body indexing into it (at least 3,000 messages/s when bodies arrive while the
-// writer is busy). The requests go through the stores' queues as the app's calls do. Real time is
-// reported, with the CPU time of all the process's threads beside it (the work runs on the pool,
-// not on the benchmark's thread).
+// The message store at the size of a large mailbox, on realistic mail (RealisticMail: several
+// recipients, list headers, long subjects, References chains, attachment names): a 200-message
+// sync write with its full-text rows (target under 20 ms, written back to back; then once more
+// with idle time between the windows, the writer's idle merging of the index reported beside
+// it); the write latencies of a series of windows with pauses between them and of a long
+// catch-up with 50 ms gaps, the index merged only by the store's own idle work (p95 under 20 ms
+// in both); a page anywhere in a 100,000-message mailbox (under 5 ms); opening a store of 100,000
+// messages through the library (under 50 ms); body indexing into it (at least 3,000 messages/s
+// when bodies arrive while the writer is busy); and body indexing of parsed messages through
+// the message library next to the same SQL batched directly, rounds alternated. The requests go
+// through the stores' queues as the app's calls do. Real time is reported, with the CPU time of
+// all the process's threads beside it (the work runs on the pool, not on the benchmark's thread).
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <asio/co_spawn.hpp>
 #include <asio/use_future.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +27,15 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "MIME/ParsedMessage.h"
 #include "Store/MessageLibrary.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Support/ExecutorPool.h"
+#include "RealisticMail.h"
 
 namespace {
 
@@ -44,27 +54,11 @@ T await(ExecutorPool& pool, asio::awaitable<T> work) {
 // Three messages share each date, so pages cut through runs of equal dates.
 Date dateOf(std::uint32_t uid) { return dateFromSecondsSince1970(1'600'000'000.0 + (uid / 3) * 60.0); }
 
+// Message `uid` of `mailbox` as a realistic mail's summary, dated by dateOf().
 MessageSummary message(std::uint32_t uid, const std::string& mailbox) {
-    MessageSummary m;
-    m.uid = uid;
-    m.mailbox = mailbox;
-    m.subject = "Quarterly planning notes, part " + std::to_string(uid % 97) + " (draft for review)";
-    m.from = {MailAddress("Sender " + std::to_string(uid % 211),
-                          "sender" + std::to_string(uid % 211) + "@example.com")};
-    m.to = {MailAddress("Recipient", "me@example.org"), MailAddress(std::nullopt, "team@example.org")};
+    MessageSummary m = bench::RealisticMail::make(static_cast<int>(uid) + static_cast<int>(std::hash<std::string>{}(mailbox) % 1000) * 100'000, false)
+                           .summary(uid, mailbox);
     m.date = dateOf(uid);
-    // Real Message-IDs are random text: new mail lands all over the Message-ID index.
-    char id[64];
-    std::snprintf(
-        id, sizeof id, "<%016llx@mail.example.com>",
-        static_cast<unsigned long long>(std::mt19937_64(std::hash<std::string>{}(mailbox) ^ uid)()));
-    m.messageID = id;
-    m.flags = uid % 4 ? std::vector<std::string>{"\\Seen"} : std::vector<std::string>{};
-    m.size = 4000 + uid % 5000;
-    m.snippet =
-        "Hello team, here are the notes from today's meeting about the roadmap, the budget and "
-        "the hiring plan for the next quarter. Please reply with comments by Friday.";
-    if (uid % 10 == 0) m.attachmentNames = std::vector<std::string>{"notes-" + std::to_string(uid) + ".pdf"};
     return m;
 }
 
@@ -162,6 +156,67 @@ BENCHMARK(BM_SyncWrite200WithIdleTime)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The write latencies of `windows` windows of 200 new messages, `gap` apart, with nothing but
+// the store's own idle work between them: median, p90, p95 and the slowest, in milliseconds.
+void writeSeries(benchmark::State& state, const std::string& mailbox, int windows, std::chrono::milliseconds gap) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        std::uint32_t next = 1;
+        std::vector<MailboxSyncWrite> prepared;
+        for (int i = 0; i < windows; ++i) prepared.push_back(syncWindow(mailbox, next));
+        std::vector<double> latencies;
+        // Rows each write changed, index pages among them: the work a write did, whatever the
+        // machine's load (a write that merges the index changes hundreds more).
+        std::vector<double> changes;
+        const auto totalChanges = [&f] {
+            return await(f.pool, f.store->onQueue([](SQLiteDatabase& db) { return db.totalChanges(); })).value_or(0);
+        };
+        // The writer thread's CPU time for each write: on a machine busy with other work the
+        // latency mostly measures waiting for a core, this does not.
+        std::vector<double> cpu;
+        for (MailboxSyncWrite& write : prepared) {
+            const std::int64_t before = totalChanges();
+            const auto start = std::chrono::steady_clock::now();
+            // The request's own body on the writer queue, as applySyncWrite() runs it.
+            auto written = await(f.pool, f.store->onQueue([&write](SQLiteDatabase& db) {
+                timespec begin{};
+                timespec end{};
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &begin);
+                SQLiteMessageStore::applySyncWrite(db, write);
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+                return (end.tv_sec - begin.tv_sec) * 1e3 + (end.tv_nsec - begin.tv_nsec) / 1e6;
+            }));
+            if (!written) state.SkipWithError("write failed");
+            latencies.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            cpu.push_back(written.value_or(0));
+            changes.push_back(static_cast<double>(totalChanges() - before));
+            std::this_thread::sleep_for(gap);
+        }
+        const auto at = [](std::vector<double> values, double share) {
+            std::sort(values.begin(), values.end());
+            return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
+        };
+        state.counters["p50_ms"] = at(latencies, 0.5);
+        state.counters["p90_ms"] = at(latencies, 0.9);
+        state.counters["p95_ms"] = at(latencies, 0.95);
+        state.counters["max_ms"] = at(latencies, 1.0);
+        state.counters["cpu_p50_ms"] = at(cpu, 0.5);
+        state.counters["cpu_p95_ms"] = at(cpu, 0.95);
+        state.counters["rows_p50"] = at(changes, 0.5);
+        state.counters["rows_p95"] = at(changes, 0.95);
+        state.counters["rows_max"] = at(changes, 1.0);
+    }
+}
+
+// Windows as a sync lands them when the server is slower than the store: half a second apart.
+void BM_SyncWindowsWithPauses(benchmark::State& state) { writeSeries(state, "Pauses", 60, std::chrono::milliseconds(500)); }
+BENCHMARK(BM_SyncWindowsWithPauses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A long catch-up: 200 windows (40,000 messages), the next one ready 50 ms after each write.
+void BM_SyncCatchUpWith50msGaps(benchmark::State& state) { writeSeries(state, "CatchUp", 200, std::chrono::milliseconds(50)); }
+BENCHMARK(BM_SyncCatchUpWith50msGaps)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // A page of 100 starting `depth` messages into the mailbox.
 void BM_Page(benchmark::State& state) {
     Fixture& f = fixture();
@@ -254,6 +309,73 @@ BENCHMARK(BM_IndexBodies)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+
+// Body indexing of parsed realistic messages through MessageLibrary::indexBodyIfNeeded (all of a
+// round asked for at once, then waited for), next to the same bodies written directly by the
+// same SQL in one transaction, rounds alternated, into a library store of 20,000 messages.
+// Reports the median bodies/s of each side.
+void BM_LibraryIndexBodiesAgainstDirectSQL(benchmark::State& state) {
+    Fixture& f = fixture();
+    constexpr int kRounds = 7;
+    constexpr std::uint32_t kStored = 20'000;
+    constexpr std::uint32_t kPerRound = 1'000;
+    const Uuid account = *Uuid::parse("0B6E3E0A-6C1A-4E55-9C52-6B3A4A0F1D21");
+    for (auto _ : state) {
+        auto library = MessageLibrary::create(f.root, f.pool.executor());
+        std::vector<MessageSummary> stored;
+        for (std::uint32_t uid = 1; uid <= kStored; ++uid) {
+            stored.push_back(message(uid, "Bodies"));
+            if (stored.size() == 2'000) library->storeMessages(std::exchange(stored, {}), 1, account, "Bodies");
+        }
+        await(f.pool, library->waitForPendingWork(account));
+        auto sqlite = std::dynamic_pointer_cast<SQLiteMessageStore>(await(f.pool, library->store(account)));
+        if (!sqlite) {
+            state.SkipWithError("no SQLite store");
+            return;
+        }
+        std::vector<double> throughLibrary, direct;
+        std::uint32_t next = 1;
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<std::shared_ptr<ParsedMessage>> parsed;
+            for (std::uint32_t i = 0; i < 2 * kPerRound; ++i) {
+                parsed.push_back(std::make_shared<ParsedMessage>(
+                    bench::RealisticMail::make(static_cast<int>(next + i) + static_cast<int>(std::hash<std::string>{}("Bodies") % 1000) * 100'000).raw));
+            }
+            auto start = std::chrono::steady_clock::now();
+            for (std::uint32_t i = 0; i < kPerRound; ++i) library->indexBodyIfNeeded(*parsed[i], account, "Bodies", next + i);
+            await(f.pool, library->waitForPendingWork(account));
+            throughLibrary.push_back(kPerRound / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+
+            start = std::chrono::steady_clock::now();
+            std::vector<IndexedBody> bodies;
+            for (std::uint32_t i = kPerRound; i < 2 * kPerRound; ++i) bodies.emplace_back(*parsed[i]);
+            const std::uint32_t first = next + kPerRound;
+            auto written = await(f.pool, sqlite->onQueue([&bodies, first](SQLiteDatabase& db) {
+                db.transaction([&] {
+                    for (std::uint32_t i = 0; i < bodies.size(); ++i) {
+                        const auto id = db.scalarInt("SELECT id FROM messages WHERE mailbox = ? AND uid = ?",
+                                                     {std::string("Bodies"), first + i});
+                        if (!id) continue;
+                        std::string names;
+                        for (const std::string& name : bodies[i].attachmentNames) names += (names.empty() ? "" : " ") + name;
+                        db.run("UPDATE message_text SET body = ?, attachments = ? WHERE rowid = ?", {bodies[i].text, names, *id});
+                        db.run("UPDATE messages SET body_indexed = 1 WHERE id = ?", {*id});
+                    }
+                });
+            }));
+            if (!written) state.SkipWithError("direct write failed");
+            direct.push_back(kPerRound / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            next += 2 * kPerRound;
+        }
+        await(f.pool, library->closeAllStores());
+        std::sort(throughLibrary.begin(), throughLibrary.end());
+        std::sort(direct.begin(), direct.end());
+        state.counters["library_bodies_per_s"] = throughLibrary[kRounds / 2];
+        state.counters["direct_bodies_per_s"] = direct[kRounds / 2];
+    }
+}
+BENCHMARK(BM_LibraryIndexBodiesAgainstDirectSQL)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <deque>
 #include <variant>
 
@@ -57,11 +58,37 @@ std::string quoted(std::string_view text) {
 
 std::string statusWord(IMAPStatus status) { return std::string(status.rawValue()); }
 
+constexpr std::string_view kLineBreakRefused =
+    "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent.";
+
+// The failure of a command that met the server's BYE, unless it is LOGOUT's.
+std::optional<IMAPClientError> closedBy(const UntaggedResponse& untagged, bool isLogout) {
+    const auto* status = untagged.as<UntaggedResponse::Status>();
+    if (status == nullptr || status->status != IMAPStatus::bye || isLogout) return std::nullopt;
+    return failure(MailError::protocolError("Server closed session: " + status->text)).error();
+}
+
 bool anyRawHoldsLineBreakOrNul(const std::vector<IMAPArg>& arguments) {
     for (const IMAPArg& argument : arguments) {
         if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && holdsLineBreakOrNul(raw->text)) return true;
         if (const auto* list = argument.as<IMAPArg::List>(); list != nullptr && anyRawHoldsLineBreakOrNul(list->items))
             return true;
+    }
+    return false;
+}
+
+// True when some argument would go as a literal that waits for the server's go-ahead, the way
+// CommandLine writes it.
+bool needsGoAhead(const std::vector<IMAPArg>& arguments, bool literalPlus, bool nonSynchronisingAllowed) {
+    for (const IMAPArg& argument : arguments) {
+        if (const auto* text = argument.as<IMAPArg::AString>()) {
+            if (IMAPClient::needsLiteral(text->text) && !(nonSynchronisingAllowed && text->text.size() <= kSmallLiteral))
+                return true;
+        } else if (const auto* literal = argument.as<IMAPArg::Literal>()) {
+            if (!literalPlus && !(nonSynchronisingAllowed && literal->bytes.size() <= kSmallLiteral)) return true;
+        } else if (const auto* list = argument.as<IMAPArg::List>()) {
+            if (needsGoAhead(list->items, literalPlus, nonSynchronisingAllowed)) return true;
+        }
     }
     return false;
 }
@@ -178,8 +205,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
     // A raw argument is the caller's own syntax; a line break or NUL in it would end the command
     // early and let the rest be read as another command, so it is refused before anything is sent.
     if (anyRawHoldsLineBreakOrNul(arguments)) {
-        co_return failure(MailError::protocolError(
-            "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent."));
+        co_return failure(MailError::protocolError(std::string(kLineBreakRefused)));
     }
     std::string name;
     for (const IMAPArg& argument : arguments) {
@@ -242,10 +268,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));
         if (auto* untagged = response->as<UntaggedResponse>()) {
-            const auto* status = untagged->as<UntaggedResponse::Status>();
-            if (status != nullptr && status->status == IMAPStatus::bye && !isLogout) {
-                co_return failure(MailError::protocolError("Server closed session: " + status->text));
-            }
+            if (auto closed = closedBy(*untagged, isLogout)) co_return std::unexpected(std::move(*closed));
             if (!sink || !sink(*untagged)) untaggedResponses.push_back(std::move(*untagged));
             continue;
         }
@@ -259,28 +282,155 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         }
         const auto& tagged = *response->as<IMAPResponse::Tagged>();
         if (tagged.tag != tag) continue;
+        co_return completed(tagged, name, untaggedResponses);
+    }
+}
 
-        if (tagged.code) absorbCapabilities(*tagged.code);
-        for (const UntaggedResponse& untagged : untaggedResponses) {
-            if (const auto* names = untagged.as<UntaggedResponse::Capability>()) {
-                std::set<std::string> upper;
-                for (const std::string& capabilityName : names->names) upper.insert(upperASCII(capabilityName));
-                capabilities_ = std::move(upper);
+IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::Tagged& tagged, const std::string& name,
+                                                            std::deque<UntaggedResponse>& untaggedResponses) {
+    if (tagged.code) absorbCapabilities(*tagged.code);
+    for (const UntaggedResponse& untagged : untaggedResponses) {
+        if (const auto* names = untagged.as<UntaggedResponse::Capability>()) {
+            std::set<std::string> upper;
+            for (const std::string& capabilityName : names->names) upper.insert(upperASCII(capabilityName));
+            capabilities_ = std::move(upper);
+        }
+    }
+    if (tagged.status != IMAPStatus::ok) {
+        std::string text = statusWord(tagged.status) + " ";
+        if (tagged.code) text += "[" + *tagged.code + "] ";
+        text += tagged.text;
+        return failure(MailError::commandFailed(name, std::move(text)));
+    }
+    IMAPCommandResult result;
+    result.untagged.reserve(untaggedResponses.size());
+    for (UntaggedResponse& untagged : untaggedResponses) result.untagged.push_back(std::move(untagged));
+    result.code = tagged.code;
+    result.text = tagged.text;
+    return result;
+}
+
+[[gnu::noinline]] asio::awaitable<IMAPClient::Result<std::vector<IMAPCommandResult>>> IMAPClient::pipeline(
+    std::vector<std::vector<IMAPArg>> commands, UntaggedSink sink, FollowUp followUp) {
+    std::vector<IMAPCommandResult> results;
+    if (commands.empty()) co_return results;
+    for (const std::vector<IMAPArg>& arguments : commands) {
+        if (anyRawHoldsLineBreakOrNul(arguments)) {
+            co_return failure(MailError::protocolError(std::string(kLineBreakRefused)));
+        }
+    }
+    const bool literalPlus = supports("LITERAL+");
+    const bool nonSynchronisingAllowed = literalPlus || supports("LITERAL-");
+    bool waitsForGoAhead = false;
+    for (const std::vector<IMAPArg>& arguments : commands) {
+        waitsForGoAhead = waitsForGoAhead || needsGoAhead(arguments, literalPlus, nonSynchronisingAllowed);
+    }
+    if (waitsForGoAhead) {
+        // A literal that waits for the server's go-ahead can't be followed by the next command
+        // before it has gone: such a batch goes one command after another.
+        for (std::vector<IMAPArg>& arguments : commands) {
+            auto commanding = command(std::move(arguments), true, {}, sink);
+            auto result = co_await std::move(commanding);
+            if (!result) co_return std::unexpected(std::move(result.error()));
+            results.push_back(std::move(*result));
+        }
+        co_return results;
+    }
+
+    struct Running {
+        std::string tag;
+        std::string name;
+        std::deque<UntaggedResponse> untagged;
+        std::optional<Result<IMAPCommandResult>> outcome;
+    };
+    std::deque<Running> running;  // a deque: follow-ups join without moving the others
+    bool isLogout = false;
+    // The wire form of the commands, added to the batch; a follow-up that would wait for a
+    // go-ahead or holds a line break fails on its own without being sent.
+    const auto write = [&](std::vector<std::vector<IMAPArg>>& added) {
+        std::string bytes;
+        for (std::vector<IMAPArg>& arguments : added) {
+            Running& entry = running.emplace_back();
+            for (const IMAPArg& argument : arguments) {
+                if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && entry.name.empty()) {
+                    entry.name = commandName(raw->text);
+                }
+            }
+            if (anyRawHoldsLineBreakOrNul(arguments)) {
+                entry.outcome.emplace(failure(MailError::protocolError(std::string(kLineBreakRefused))));
+                continue;
+            }
+            if (needsGoAhead(arguments, literalPlus, nonSynchronisingAllowed)) {
+                entry.outcome.emplace(failure(MailError::protocolError(
+                    "A command added to pipelined IMAP commands held a literal that waits for the server. "
+                    "Nothing was sent.")));
+                continue;
+            }
+            isLogout = isLogout || upperASCII(entry.name) == "LOGOUT";
+            entry.tag = nextTag();
+            CommandLine written{literalPlus, nonSynchronisingAllowed, {}, {}, entry.tag + " "};
+            written.write(arguments);
+            bytes += written.line;
+            bytes += "\r\n";
+            if (log_) log_("C: " + entry.tag + " " + entry.name);
+        }
+        return bytes;
+    };
+    // All in one write: the server reads the next command while it still answers the first.
+    {
+        auto sending = send(write(commands));
+        auto sent = co_await std::move(sending);
+        if (!sent) co_return std::unexpected(std::move(sent.error()));
+    }
+
+    // Untagged responses the sink leaves belong to the oldest command still running, as servers
+    // answer in order. Every completion is read, also after a refusal, so that nothing of this
+    // batch is left for the next command to read.
+    const auto open = [&running] {
+        return std::any_of(running.begin(), running.end(), [](const Running& entry) { return !entry.outcome; });
+    };
+    std::size_t oldest = 0;
+    while (open()) {
+        while (running[oldest].outcome) ++oldest;
+        auto reading = readResponse();
+        auto response = co_await std::move(reading);
+        if (!response) co_return std::unexpected(std::move(response.error()));
+        if (auto* untagged = response->as<UntaggedResponse>()) {
+            if (auto closed = closedBy(*untagged, isLogout)) co_return std::unexpected(std::move(*closed));
+            if (!sink || !sink(*untagged)) running[oldest].untagged.push_back(std::move(*untagged));
+            continue;
+        }
+        if (response->as<IMAPResponse::Continuation>() != nullptr) {
+            // No command here waits for one: refused as command() refuses one it has no answer for.
+            auto refusing = send("*\r\n");
+            auto refused = co_await std::move(refusing);
+            if (!refused) co_return std::unexpected(std::move(refused.error()));
+            continue;
+        }
+        const auto& tagged = *response->as<IMAPResponse::Tagged>();
+        std::size_t index = running.size();
+        for (std::size_t candidate = oldest; candidate < running.size(); ++candidate) {
+            if (!running[candidate].outcome && running[candidate].tag == tagged.tag) {
+                index = candidate;
+                break;
             }
         }
-        if (tagged.status != IMAPStatus::ok) {
-            std::string text = statusWord(tagged.status) + " ";
-            if (tagged.code) text += "[" + *tagged.code + "] ";
-            text += tagged.text;
-            co_return failure(MailError::commandFailed(name, std::move(text)));
-        }
-        IMAPCommandResult result;
-        result.untagged.reserve(untaggedResponses.size());
-        for (UntaggedResponse& untagged : untaggedResponses) result.untagged.push_back(std::move(untagged));
-        result.code = tagged.code;
-        result.text = tagged.text;
-        co_return result;
+        if (index == running.size()) continue;
+        running[index].outcome.emplace(completed(tagged, running[index].name, running[index].untagged));
+        if (!followUp || !*running[index].outcome) continue;
+        std::vector<std::vector<IMAPArg>> added = followUp(index);
+        std::string bytes = write(added);
+        if (bytes.empty()) continue;
+        auto sending = send(std::move(bytes));
+        auto sent = co_await std::move(sending);
+        if (!sent) co_return std::unexpected(std::move(sent.error()));
     }
+    results.reserve(running.size());
+    for (Running& entry : running) {
+        if (!*entry.outcome) co_return std::unexpected(std::move(entry.outcome->error()));
+        results.push_back(std::move(**entry.outcome));
+    }
+    co_return results;
 }
 
 }  // namespace corvane

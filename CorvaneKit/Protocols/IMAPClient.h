@@ -1,8 +1,8 @@
 #pragma once
 // The IMAP4rev1 client: one object per server connection, on a connected MailTransport. The
 // account session builds it, reads the greeting (start), secures and signs in, then drives every
-// mailbox and message operation through it, one at a time, each awaited before the next, and
-// ends with logout. A client is not resumed after a failure: the connection is closed and a new
+// mailbox and message operation through it, one at a time, each awaited before the next (a
+// pipelined batch of commands counts as one), and ends with logout. A client is not resumed after a failure: the connection is closed and a new
 // client is built.
 //
 // Every operation is a coroutine returning std::expected<T, IMAPClientError>: server refusals,
@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Accounts/MailboxListing.h"
@@ -89,6 +91,20 @@ public:
     asio::awaitable<Result<IMAPCommandResult>> command(std::vector<IMAPArg> arguments, bool idempotent = true,
                                                        ContinuationHandler continuation = {},
                                                        UntaggedSink sink = {});
+    // Commands whose results don't depend on one another, written together and then read up to
+    // the tagged completion of each: one round trip for all of them (IMAP lets a client send
+    // such commands without waiting). Arguments as command() takes them. Untagged responses go
+    // to `sink` first, else to the result of the oldest command still running. Every
+    // completion is read before this returns, also after one command failed, so the connection
+    // stays in step; the first failure in command order is then the result, as command() would
+    // have given it. A batch in which a literal would wait for the server's go-ahead is sent one
+    // command after another instead. Every command counts as repeatable after a lost connection.
+    // `followUp`, when given, is told of each command that completed OK (by its index in the
+    // batch, follow-ups counted on from the first commands) while the rest are still running;
+    // the commands it returns are written at once and join the batch.
+    using FollowUp = std::function<std::vector<std::vector<IMAPArg>>(std::size_t completed)>;
+    asio::awaitable<Result<std::vector<IMAPCommandResult>>> pipeline(std::vector<std::vector<IMAPArg>> commands,
+                                                                     UntaggedSink sink = {}, FollowUp followUp = {});
     // The next whole response from the connection; MailError::ConnectionClosed when the peer
     // closed it.
     asio::awaitable<Result<IMAPResponse>> readResponse();
@@ -146,6 +162,10 @@ public:
 
     // --- Messages, by UID in the selected mailbox ---
 
+    // SELECT `mailbox` and UID SEARCH `criteria` in it, pipelined: one round trip. The SELECT's
+    // failure is the result when it fails (the search that followed is read past).
+    asio::awaitable<Result<std::pair<SelectInfo, std::vector<std::uint32_t>>>> selectAndSearch(
+        std::string mailbox, std::vector<IMAPArg> criteria);
     // UID SEARCH with the given criteria; the UIDs of every SEARCH response, sorted ascending.
     asio::awaitable<Result<std::vector<std::uint32_t>>> uidSearch(std::vector<IMAPArg> criteria);
     // The same with criteria the caller wrote as one raw text (search keys only, never outside
@@ -157,6 +177,15 @@ public:
     // server is still sending the rest; a failure after some were handed over still fails.
     asio::awaitable<Result<void>> uidFetch(std::vector<std::uint32_t> uids, std::string items,
                                            std::function<void(FetchResponse& response)> each);
+    // One UID FETCH of a pipelined batch.
+    struct FetchRequest {
+        std::vector<std::uint32_t> uids;
+        std::string items;
+    };
+    // The UID FETCHes of `requests` (those with UIDs) pipelined, each response that carries a UID
+    // handed to `each` as soon as it is parsed; nothing sent when no request has UIDs.
+    asio::awaitable<Result<void>> uidFetchPipelined(std::vector<FetchRequest> requests,
+                                                    std::function<void(FetchResponse& response)> each);
     // +FLAGS.SILENT or -FLAGS.SILENT with the valid flags; nothing sent when none remain.
     asio::awaitable<Result<void>> uidStore(std::vector<std::uint32_t> uids, bool add, std::vector<std::string> flags);
     // Not idempotent.
@@ -192,7 +221,15 @@ private:
     std::string nextTag();
     asio::awaitable<Result<void>> send(std::string bytes);
     asio::awaitable<Result<SelectInfo>> open(std::string keyword, std::string mailbox, bool readWrite);
+    // What a SELECT (readWrite) or EXAMINE reported in its untagged responses.
+    static SelectInfo selectInfo(const IMAPCommandResult& result, bool readWrite);
+    // The UIDs of a UID SEARCH's responses, ascending.
+    static std::vector<std::uint32_t> searchedUIDs(IMAPCommandResult& result);
     asio::awaitable<Result<void>> afterSignIn(const std::optional<std::string>& code);
+    // The outcome of a command from its tagged completion and the untagged responses it kept
+    // (capabilities among them are taken up).
+    Result<IMAPCommandResult> completed(const IMAPResponse::Tagged& tagged, const std::string& name,
+                                        std::deque<UntaggedResponse>& untaggedResponses);
 
     std::shared_ptr<MailTransport> transport_;
     IMAPFramer framer_;

@@ -55,8 +55,13 @@ using imapclient::failure;
     auto commanding = command({IMAPArg::raw(std::move(keyword)), IMAPArg::astring(mailbox)});
     auto result = co_await std::move(commanding);
     if (!result) co_return std::unexpected(std::move(result.error()));
+    if (readWrite) selectedMailbox_ = std::move(mailbox);
+    co_return selectInfo(*result, readWrite);
+}
+
+IMAPClient::SelectInfo IMAPClient::selectInfo(const IMAPCommandResult& result, bool readWrite) {
     SelectInfo info;
-    for (const UntaggedResponse& untagged : result->untagged) {
+    for (const UntaggedResponse& untagged : result.untagged) {
         if (const auto* flags = untagged.as<UntaggedResponse::Flags>()) {
             if (readWrite) info.flags = flags->flags;
         } else if (const auto* exists = untagged.as<UntaggedResponse::Exists>()) {
@@ -74,8 +79,23 @@ using imapclient::failure;
             }
         }
     }
-    if (readWrite) selectedMailbox_ = std::move(mailbox);
-    co_return info;
+    return info;
+}
+
+[[gnu::noinline]] asio::awaitable<IMAPClient::Result<std::pair<IMAPClient::SelectInfo, std::vector<std::uint32_t>>>>
+IMAPClient::selectAndSearch(std::string mailbox, std::vector<IMAPArg> criteria) {
+    // Nothing counts as selected while the commands run, nor after the SELECT fails.
+    selectedMailbox_.reset();
+    std::vector<std::vector<IMAPArg>> commands(2);
+    commands[0].push_back(IMAPArg::raw("SELECT"));
+    commands[0].push_back(IMAPArg::astring(mailbox));
+    commands[1].push_back(IMAPArg::raw("UID SEARCH"));
+    for (IMAPArg& argument : criteria) commands[1].push_back(std::move(argument));
+    auto piping = pipeline(std::move(commands));
+    auto results = co_await std::move(piping);
+    if (!results) co_return std::unexpected(std::move(results.error()));
+    selectedMailbox_ = std::move(mailbox);
+    co_return std::pair{selectInfo((*results)[0], true), searchedUIDs((*results)[1])};
 }
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<IMAPClient::SelectInfo>> IMAPClient::select(std::string mailbox) {

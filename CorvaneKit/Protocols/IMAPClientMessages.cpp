@@ -60,8 +60,12 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
     auto commanding = command(std::move(arguments));
     auto result = co_await std::move(commanding);
     if (!result) co_return std::unexpected(std::move(result.error()));
+    co_return searchedUIDs(*result);
+}
+
+std::vector<std::uint32_t> IMAPClient::searchedUIDs(IMAPCommandResult& result) {
     std::vector<std::uint32_t> uids;
-    for (UntaggedResponse& untagged : result->untagged) {
+    for (UntaggedResponse& untagged : result.untagged) {
         if (auto* search = untagged.as<UntaggedResponse::Search>()) {
             // Usually one line with the whole list: taken over rather than copied.
             if (uids.empty()) {
@@ -73,7 +77,7 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
     }
     // Servers list UIDs ascending as a rule; checking is cheaper than sorting again.
     if (!std::is_sorted(uids.begin(), uids.end())) std::sort(uids.begin(), uids.end());
-    co_return uids;
+    return uids;
 }
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<std::vector<std::uint32_t>>> IMAPClient::uidSearch(std::string criteria) {
@@ -99,16 +103,31 @@ std::vector<std::string> IMAPClient::sanitizedFlags(const std::vector<std::strin
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<void>> IMAPClient::uidFetch(std::vector<std::uint32_t> uids, std::string items,
                                                               std::function<void(FetchResponse& response)> each) {
-    if (uids.empty()) co_return Result<void>{};
-    const UIDSet set(uids);
+    std::vector<FetchRequest> requests;
+    requests.push_back(FetchRequest{std::move(uids), std::move(items)});
+    auto fetching = uidFetchPipelined(std::move(requests), std::move(each));
+    co_return co_await std::move(fetching);
+}
+
+[[gnu::noinline]] asio::awaitable<IMAPClient::Result<void>> IMAPClient::uidFetchPipelined(
+    std::vector<FetchRequest> requests, std::function<void(FetchResponse& response)> each) {
+    std::vector<std::vector<IMAPArg>> commands;
+    commands.reserve(requests.size());
+    for (const FetchRequest& request : requests) {
+        if (request.uids.empty()) continue;
+        std::vector<IMAPArg> arguments;
+        arguments.push_back(IMAPArg::raw("UID FETCH " + UIDSet(request.uids).text() + " " + request.items));
+        commands.push_back(std::move(arguments));
+    }
+    if (commands.empty()) co_return Result<void>{};
     UntaggedSink hand = [&each](UntaggedResponse& untagged) {
         auto* fetch = untagged.as<FetchResponse>();
         if (fetch == nullptr) return false;
         if (fetch->uid) each(*fetch);
         return true;
     };
-    auto commanding = command({IMAPArg::raw("UID FETCH " + set.text() + " " + items)}, true, {}, std::move(hand));
-    auto result = co_await std::move(commanding);
+    auto piping = pipeline(std::move(commands), std::move(hand));
+    auto result = co_await std::move(piping);
     if (!result) co_return std::unexpected(std::move(result.error()));
     co_return Result<void>{};
 }

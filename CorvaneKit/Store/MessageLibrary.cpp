@@ -510,53 +510,19 @@ MessageStore::Result<bool> MessageLibrary::indexBatch(std::shared_ptr<MessageLib
         batch->started = true;
     }
     // Bodies the store has already, and a message asked for twice, are written once at most, as
-    // one request after the other would.
-    std::vector<const BodyBatch::Entry*> needed;
+    // one request after the other would. The store checks the whole batch in one statement inside
+    // the transaction that writes it.
+    std::vector<MessageStore::BodyToIndex> bodies;
+    bodies.reserve(batch->entries.size());
     std::set<std::pair<std::string_view, std::uint32_t>> taken;
-    std::optional<StoreError> failure;
     for (const BodyBatch::Entry& entry : batch->entries) {
         if (!taken.emplace(entry.mailbox, entry.uid).second) continue;
-        auto check = store->isBodyIndexed(entry.mailbox, entry.uid);
-        auto indexed = co_await std::move(check);
-        if (!indexed) {
-            if (!failure) failure = indexed.error();
-            continue;
-        }
-        if (!*indexed) needed.push_back(&entry);
+        bodies.push_back(MessageStore::BodyToIndex{IndexedBody(*entry.message), entry.mailbox, entry.uid});
     }
-
-    if (!needed.empty()) {
-        // Handed over all at once: the writes wait in the store's list together, and its writer
-        // commits the waiting bodies in one transaction.
-        struct Tally {
-            std::mutex mutex;
-            std::size_t remaining = 0;
-            std::optional<StoreError> failure;
-            std::exception_ptr thrown;
-        };
-        const auto tally = std::make_shared<Tally>();
-        tally->remaining = needed.size();
-        const auto done = std::make_shared<Signal>();
-        for (const BodyBatch::Entry* entry : needed) {
-            asio::co_spawn(self->executor_, store->indexBody(IndexedBody(*entry->message), entry->mailbox, entry->uid),
-                           [store, tally, done](std::exception_ptr thrown, std::expected<bool, StoreError> written) {
-                               bool last = false;
-                               {
-                                   std::lock_guard guard(tally->mutex);
-                                   if (thrown && !tally->thrown) tally->thrown = thrown;
-                                   if (!thrown && !written && !tally->failure) tally->failure = written.error();
-                                   last = --tally->remaining == 0;
-                               }
-                               if (last) done->set();
-                           });
-        }
-        auto finishing = done->wait();
-        co_await std::move(finishing);
-        if (tally->thrown) std::rethrow_exception(tally->thrown);
-        if (tally->failure && !failure) failure = tally->failure;
-    }
-    if (failure) co_return std::unexpected(std::move(*failure));
-    co_return !needed.empty();
+    auto indexing = store->indexBodiesIfNeeded(std::move(bodies));
+    auto written = co_await std::move(indexing);
+    if (!written) co_return std::unexpected(std::move(written.error()));
+    co_return *written > 0;
 }
 
 asio::awaitable<void> MessageLibrary::waitForPendingWork(Uuid account) {

@@ -150,8 +150,8 @@ private:
     template <class T>
     std::shared_ptr<Operation<T>> enqueue(const Uuid& account, Step<T> step,
                                           std::shared_ptr<BodyBatch> openBatch = nullptr);
-    // The step of a body batch: the bodies not yet indexed are handed to the store together, so
-    // that its writer commits them in one transaction.
+    // The step of a body batch: the bodies go to the store in one request, which checks which are
+    // indexed already and writes the others in one transaction.
     static MessageStore::Result<bool> indexBatch(std::shared_ptr<MessageLibrary> self,
                                                  std::shared_ptr<MessageStore> store,
                                                  std::shared_ptr<BodyBatch> batch);

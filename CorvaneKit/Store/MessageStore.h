@@ -5,6 +5,7 @@
 // the operation's frame until it ends.
 #include <asio/awaitable.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -58,6 +59,16 @@ public:
     // Puts a body into the message's full-text row; false when the message is not stored.
     virtual Result<bool> indexBody(IndexedBody body, std::string mailbox, std::uint32_t uid) = 0;
     virtual Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) = 0;
+    // One body of a batch for indexBodiesIfNeeded().
+    struct BodyToIndex {
+        IndexedBody body;
+        std::string mailbox;
+        std::uint32_t uid = 0;
+    };
+    // Puts each body whose message is stored and not indexed yet into its full-text row, in one
+    // transaction that checks the whole batch at once; the number of bodies written. A message
+    // given twice is written once at most.
+    virtual Result<std::size_t> indexBodiesIfNeeded(std::vector<BodyToIndex> bodies) = 0;
     // The newest summaries matching the query (its account terms are the caller's), at most
     // `limit` (a limit below 1 counts as 1).
     virtual Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) = 0;

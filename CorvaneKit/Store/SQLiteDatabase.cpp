@@ -41,6 +41,7 @@ SQLiteError SQLiteDatabase::connectionError(int result) const {
 
 void SQLiteDatabase::execute(std::string_view sql) {
     if (handle_ == nullptr) throw closedError();
+    ++statementCount_;
     const std::string text(sql);
     char* message = nullptr;
     const int result = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &message);
@@ -53,6 +54,7 @@ void SQLiteDatabase::execute(std::string_view sql) {
 }
 
 SQLiteDatabase::Statement SQLiteDatabase::prepare(const std::string& sql) {
+    ++statementCount_;
     if (const auto found = statements_.find(sql); found != statements_.end()) {
         sqlite3_reset(found->second);
         sqlite3_clear_bindings(found->second);
@@ -185,6 +187,22 @@ std::string SQLiteDatabase::columnText(Statement statement, int column) {
     const std::string_view view(bytes, static_cast<std::size_t>(length));
     if (text::isValidUtf8(view)) return std::string(view);
     return text::repairUtf8(view);
+}
+
+SQLValue SQLiteDatabase::columnValue(Statement statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return SQLValue(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT:
+            return SQLValue(sqlite3_column_double(statement, column));
+        case SQLITE_NULL:
+            return SQLValue();
+        default: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+            const int length = sqlite3_column_bytes(statement, column);
+            return SQLValue(std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(length)));
+        }
+    }
 }
 
 std::optional<std::string> SQLiteDatabase::columnOptionalText(Statement statement, int column) {

@@ -108,6 +108,9 @@ public:
     std::int64_t lastInsertRowID() const;
     // Rows inserted, updated or deleted through this connection since it opened; 0 when closed.
     std::int64_t totalChanges() const;
+    // Statements run through this wrapper since it opened: each prepare() (so each run, query
+    // and scalarInt) and each execute() counts one.
+    std::int64_t statementCount() const { return statementCount_; }
 
     // How long a statement waits for a lock another connection holds (busyTimeoutMilliseconds
     // from the opening on).
@@ -123,6 +126,8 @@ public:
     // The bytes as UTF-8 with ill-formed sequences replaced by U+FFFD; "" for NULL.
     static std::string columnText(Statement statement, int column);
     static std::optional<std::string> columnOptionalText(Statement statement, int column);
+    // The value as stored: integer, real, NULL, or the exact bytes of a text or blob.
+    static SQLValue columnValue(Statement statement, int column);
 
     // The error of the connection's last failure with `result` reduced to its primary code.
     SQLiteError connectionError(int result) const;
@@ -138,6 +143,7 @@ private:
     std::string path_;
     std::unordered_map<std::string, Statement> statements_;
     std::function<void(int pages)> logCommitted_;
+    std::int64_t statementCount_ = 0;
 };
 
 }  // namespace corvane

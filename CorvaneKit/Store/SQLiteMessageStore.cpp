@@ -28,17 +28,16 @@ void restrictFile(const std::filesystem::path& file) {
     ::close(fd);
 }
 
-// Makes full-text writes leave segment merging to the writer's idle steps (idleMergeStep) unless
-// a level of the index has piled up mergeOnWriteSegments segments. The setting is kept in the
-// index itself, so only a file without it is changed. On failure the index keeps FTS5's default,
-// merging on every write: slower writes, the same results.
+// Makes full-text writes leave segment merging to the writer's idle steps (idleMergeStep): FTS5's
+// automerge off. The setting is kept in the index itself, so only a file without it is changed.
+// On failure the index keeps what it had: writes that merge now and then, the same results.
 void leaveMergingToIdle(SQLiteDatabase& db) {
     try {
         if (db.scalarInt("SELECT v FROM message_text_config WHERE k = 'automerge'") ==
-            SQLiteMessageStore::mergeOnWriteSegments)
+            SQLiteMessageStore::automergeSetting)
             return;
         db.execute(fmt::format("INSERT INTO message_text(message_text, rank) VALUES('automerge', {})",
-                               SQLiteMessageStore::mergeOnWriteSegments));
+                               SQLiteMessageStore::automergeSetting));
     } catch (const SQLiteError&) {
     }
 }
@@ -390,6 +389,13 @@ MessageStore::Result<bool> SQLiteMessageStore::indexBody(IndexedBody body, std::
 MessageStore::Result<bool> SQLiteMessageStore::isBodyIndexed(std::string mailbox, std::uint32_t uid) {
     auto hop = onQueue(
         [mailbox = std::move(mailbox), uid](SQLiteDatabase& db) { return isBodyIndexed(db, mailbox, uid); });
+    co_return co_await std::move(hop);
+}
+
+MessageStore::Result<std::size_t> SQLiteMessageStore::indexBodiesIfNeeded(std::vector<BodyToIndex> bodies) {
+    if (bodies.empty()) co_return std::size_t{0};
+    auto hop = onQueue(
+        [bodies = std::move(bodies)](SQLiteDatabase& db) { return indexBodiesIfNeeded(db, bodies); });
     co_return co_await std::move(hop);
 }
 

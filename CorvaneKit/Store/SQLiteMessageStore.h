@@ -22,8 +22,10 @@
 // before the next step, and a request or search puts merging off by another idleMergeDelay. So a
 // sync write pays for its own rows only and the index is merged again before the next window
 // arrives, while requests and searches that follow each other closely are not slowed by merging
-// in between. Without idle time, writes merge a level that has piled up mergeOnWriteSegments
-// segments, a little on each write, as FTS5 does by default from 4.
+// in between. Writes merge nothing themselves (FTS5's automerge is off): with it on, a write goes
+// on with any merge an idle pass left unfinished, hundreds of pages more than its own rows.
+// Without any idle time, only a level that has piled up FTS5's crisis-merge count of segments
+// (16) is merged by the write that adds the last one, so the index stays bounded.
 //
 // Writer-queue requests wait in the store's own list, in the order they were made; each caller's
 // job on the strand runs the waiting requests up to and including its own. Only that list is
@@ -92,9 +94,8 @@ public:
     static constexpr std::int64_t mergeAfterChanges = 100;
     // How long the writer must have had no request, and the reader no search, before it merges.
     static constexpr std::chrono::milliseconds idleMergeDelay{10};
-    // Segments on one level of the index from which writes merge it themselves (idle steps merge
-    // from 4, FTS5's default for both).
-    static constexpr int mergeOnWriteSegments = 8;
+    // FTS5's automerge setting of the index: 0, writes never take up merge work (see above).
+    static constexpr int automergeSetting = 0;
     // Mailboxes of these roles are left out of the library listings.
     static constexpr std::array<SpecialUse, 3> excludedSpecialUses{SpecialUse::sent, SpecialUse::drafts,
                                                                    SpecialUse::trash};
@@ -144,6 +145,7 @@ public:
     Result<void> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Result<bool> indexBody(IndexedBody body, std::string mailbox, std::uint32_t uid) override;
     Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) override;
+    Result<std::size_t> indexBodiesIfNeeded(std::vector<BodyToIndex> bodies) override;
     // Runs searchSQL() on the search queue with the default calendar (the user's time zone) and
     // the current time. A query without terms gives nothing and touches no connection.
     Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) override;
@@ -240,6 +242,7 @@ public:
     // of its own, so one failing body costs the others nothing.
     static void indexBodies(SQLiteDatabase& db, const std::vector<BodyWrite*>& writes);
     static bool isBodyIndexed(SQLiteDatabase& db, const std::string& mailbox, std::uint32_t uid);
+    static std::size_t indexBodiesIfNeeded(SQLiteDatabase& db, const std::vector<BodyToIndex>& bodies);
     // One step of merging the full-text index's segments, in a transaction of its own: true when
     // it merged something (more may be left), false when the index needs no merging.
     static bool mergeIndexStep(SQLiteDatabase& db);

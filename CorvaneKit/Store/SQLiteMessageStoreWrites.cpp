@@ -4,7 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "MIME/AttachmentNames.h"
 #include "Store/ListStoreHooks.h"
@@ -38,9 +42,10 @@ const std::string kSelectUIDValidity = "SELECT uid_validity FROM mailboxes WHERE
 const std::string kDeleteMailboxMessages = "DELETE FROM messages WHERE mailbox = ?";
 const std::string kDeleteMessage = "DELETE FROM messages WHERE mailbox = ? AND uid = ?";
 
+// The stored values of the columns kUpdateMessage sets, in its order, after the row's id.
 const std::string kSelectExisting =
-    "SELECT id, subject, snippet, sender, to_addrs, cc_addrs, attachment_names IS NOT NULL\n"
-    "FROM messages WHERE mailbox = ? AND uid = ?";
+    "SELECT id, date, subject, sender, to_addrs, cc_addrs, message_id, in_reply_to, flags, size, has_attachments,\n"
+    "snippet, refs, list_info, seen, flagged, attachment_names, gm_labels FROM messages WHERE mailbox = ? AND uid = ?";
 const std::string kUpdateMessage =
     "UPDATE messages SET date = ?, subject = ?, sender = ?, to_addrs = ?, cc_addrs = ?, message_id = ?,\n"
     "in_reply_to = ?, flags = ?, size = ?, has_attachments = ?, snippet = ?, refs = COALESCE(?, refs),\n"
@@ -58,16 +63,37 @@ const std::string kInsertText =
     "INSERT INTO message_text (rowid, sender, recipients, subject, snippet, body, attachments)\n"
     "VALUES (?, ?, ?, ?, ?, '', ?)";
 
-// What the upsert needs of a stored row.
+// The columns of kUpdateMessage that keep the stored value when given NULL (COALESCE).
+constexpr std::size_t kRefsColumn = 11;
+constexpr std::size_t kListInfoColumn = 12;
+constexpr std::size_t kAttachmentNamesColumn = 15;
+constexpr std::size_t kLabelsColumn = 16;
+// The snippet column, and those the full-text row is made from.
+constexpr std::size_t kSubjectColumn = 1;
+constexpr std::size_t kSenderColumn = 2;
+constexpr std::size_t kToColumn = 3;
+constexpr std::size_t kCcColumn = 4;
+constexpr std::size_t kSnippetColumn = 10;
+
+// A stored row: its id and the values of kUpdateMessage's columns, in that order.
 struct ExistingRow {
     std::int64_t id = 0;
-    std::string subject;
-    std::string snippet;
-    std::string sender;
-    std::string to;
-    std::string cc;
-    bool hasAttachmentNames = false;
+    std::vector<SQLValue> values;
 };
+
+bool keepsStoredWhenNull(std::size_t column) {
+    return column == kRefsColumn || column == kListInfoColumn || column == kAttachmentNamesColumn ||
+           column == kLabelsColumn;
+}
+
+// Whether the UPDATE would leave every column as it is.
+bool sameAsStored(const std::vector<SQLValue>& values, const ExistingRow& existing) {
+    for (std::size_t column = 0; column < values.size(); ++column) {
+        if (values[column].isNull() && keepsStoredWhenNull(column)) continue;
+        if (!(values[column] == existing.values[column])) return false;
+    }
+    return true;
+}
 
 std::uint32_t low32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
 
@@ -148,15 +174,15 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
 
         std::optional<ExistingRow> existing;
         db.query(kSelectExisting, {mailbox, summary.uid}, [&](SQLiteDatabase::Statement row) {
-            existing = ExistingRow{SQLiteDatabase::columnInt(row, 0),     SQLiteDatabase::columnText(row, 1),
-                                   SQLiteDatabase::columnText(row, 2),    SQLiteDatabase::columnText(row, 3),
-                                   SQLiteDatabase::columnText(row, 4),    SQLiteDatabase::columnText(row, 5),
-                                   SQLiteDatabase::columnInt(row, 6) != 0};
+            existing = ExistingRow{SQLiteDatabase::columnInt(row, 0), {}};
+            existing->values.reserve(17);
+            for (int column = 1; column <= 17; ++column)
+                existing->values.push_back(SQLiteDatabase::columnValue(row, column));
         });
 
         // An empty snippet never replaces a stored one.
-        const std::string& snippet =
-            existing && summary.snippet.empty() ? existing->snippet : summary.snippet;
+        SQLValue snippet = summary.snippet;
+        if (existing && summary.snippet.empty()) snippet = existing->values[kSnippetColumn];
         std::vector<SQLValue> values{
             secondsSince1970(summary.date),
             summary.subject,
@@ -181,15 +207,21 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
         recipients.insert(recipients.end(), summary.cc.begin(), summary.cc.end());
 
         if (existing) {
+            // A row that would stay as it is isn't written: a warm re-sync rewrites nothing.
+            if (sameAsStored(values, *existing)) continue;
+            const bool hadAttachmentNames = !existing->values[kAttachmentNamesColumn].isNull();
+            // The full-text row is rewritten only when one of its inputs changed.
+            bool textChanged = false;
+            for (const std::size_t column : {kSubjectColumn, kSnippetColumn, kSenderColumn, kToColumn, kCcColumn})
+                textChanged = textChanged || !(values[column] == existing->values[column]);
+            const std::string snippetText = snippet.isNull() ? std::string() : std::get<std::string>(snippet.storage());
             values.emplace_back(existing->id);
             db.run(kUpdateMessage, values);
-            if (summary.attachmentNames && !summary.attachmentNames->empty() && !existing->hasAttachmentNames)
+            if (summary.attachmentNames && !summary.attachmentNames->empty() && !hadAttachmentNames)
                 db.run(kFillTextAttachments, {joined(*summary.attachmentNames, " "), existing->id});
-            // The full-text row is rewritten only when one of its inputs changed.
-            if (existing->subject != summary.subject || existing->snippet != snippet ||
-                existing->sender != sender || existing->to != to || existing->cc != cc) {
+            if (textChanged) {
                 db.run(kUpdateText, {addressSearchText(summary.from), addressSearchText(recipients),
-                                     summary.subject, snippet, existing->id});
+                                     summary.subject, snippetText, existing->id});
             }
         } else {
             values.emplace_back(mailbox);
@@ -229,7 +261,8 @@ void SQLiteMessageStore::applySyncWrite(SQLiteDatabase& db, const MailboxSyncWri
         } else if (write.serverCount == 0) {
             db.run(kDeleteMailboxMessages, {write.mailbox});
         }
-        db.run("UPDATE mailboxes SET server_count = ? WHERE path = ?", {write.serverCount, write.mailbox});
+        db.run("UPDATE mailboxes SET server_count = ? WHERE path = ? AND server_count IS NOT ?",
+               {write.serverCount, write.mailbox, write.serverCount});
     });
 }
 
@@ -254,6 +287,31 @@ void SQLiteMessageStore::deleteMessages(SQLiteDatabase& db, const std::vector<st
 namespace {
 
 const std::string kSelectMessageID = "SELECT id FROM messages WHERE mailbox = ? AND uid = ?";
+// The rows of one mailbox's UIDs, given as a JSON array of numbers.
+const std::string kSelectBodyStates =
+    "SELECT uid, id, body_indexed FROM messages WHERE mailbox = ? AND uid IN (SELECT value FROM json_each(?))";
+
+struct StoredBody {
+    std::int64_t id = 0;
+    bool indexed = false;
+};
+
+// The stored messages among `uids` of `mailbox`, by UID: one statement for them all.
+std::unordered_map<std::uint32_t, StoredBody> storedBodies(SQLiteDatabase& db, const std::string& mailbox,
+                                                           const std::vector<std::uint32_t>& uids) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < uids.size(); ++i) {
+        if (i > 0) list += ',';
+        list += std::to_string(uids[i]);
+    }
+    list += ']';
+    std::unordered_map<std::uint32_t, StoredBody> found;
+    db.query(kSelectBodyStates, {mailbox, list}, [&](SQLiteDatabase::Statement row) {
+        found.insert_or_assign(low32(SQLiteDatabase::columnInt(row, 0)),
+                               StoredBody{SQLiteDatabase::columnInt(row, 1), SQLiteDatabase::columnInt(row, 2) != 0});
+    });
+    return found;
+}
 
 // The full-text body and attachments of the message row `id`, and its indexed mark.
 void writeBody(SQLiteDatabase& db, const IndexedBody& body, std::int64_t id) {
@@ -297,6 +355,31 @@ void SQLiteMessageStore::indexBodies(SQLiteDatabase& db, const std::vector<BodyW
             write->outcome.emplace(std::unexpected(StoreError(error)));
         }
     }
+}
+
+std::size_t SQLiteMessageStore::indexBodiesIfNeeded(SQLiteDatabase& db, const std::vector<BodyToIndex>& bodies) {
+    // The batch's UIDs by mailbox, in the order first given: usually one mailbox, one check.
+    std::vector<std::pair<std::string_view, std::vector<std::uint32_t>>> byMailbox;
+    for (const BodyToIndex& entry : bodies) {
+        auto group = std::find_if(byMailbox.begin(), byMailbox.end(),
+                                  [&entry](const auto& candidate) { return candidate.first == entry.mailbox; });
+        if (group == byMailbox.end()) group = byMailbox.insert(byMailbox.end(), {entry.mailbox, {}});
+        group->second.push_back(entry.uid);
+    }
+    return db.transaction([&] {
+        std::map<std::string_view, std::unordered_map<std::uint32_t, StoredBody>> stored;
+        for (const auto& [mailbox, uids] : byMailbox) stored.emplace(mailbox, storedBodies(db, std::string(mailbox), uids));
+        std::size_t written = 0;
+        for (const BodyToIndex& entry : bodies) {
+            auto& rows = stored.at(entry.mailbox);
+            const auto row = rows.find(entry.uid);
+            if (row == rows.end() || row->second.indexed) continue;
+            writeBody(db, entry.body, row->second.id);
+            row->second.indexed = true;  // a second copy in the batch is not written again
+            ++written;
+        }
+        return written;
+    });
 }
 
 bool SQLiteMessageStore::mergeIndexStep(SQLiteDatabase& db) {

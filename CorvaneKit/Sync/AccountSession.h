@@ -231,7 +231,8 @@ public:
     Task<std::map<std::uint32_t, std::vector<std::string>>> flags(std::vector<std::uint32_t> uids,
                                                                   std::string mailbox);
     // Header summaries with snippets of `uids` (chunks of 100), in response order, on a client
-    // that has `mailbox` selected, inside an operation that holds the lock.
+    // that has `mailbox` selected, inside an operation that holds the lock. The header FETCHes go
+    // out pipelined, and each chunk's snippet FETCHes as soon as its headers are in.
     static Task<std::vector<MessageSummary>> fetchSummaries(IMAPClient& client, std::vector<std::uint32_t> uids,
                                                             std::string mailbox);
     // The item list of the header fetch (without X-GM-LABELS).
@@ -242,10 +243,10 @@ public:
     // The whole raw message; MailError::NotFound with messageGoneText when the server has it no
     // more. Never sets \Seen.
     Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox);
-    // The previews of the first plain (else HTML) part of each message, on a client that has the
-    // mailbox selected.
-    static Task<std::map<std::uint32_t, std::string>> fetchSnippets(
-        IMAPClient& client, const std::map<std::uint32_t, BodyStructure>& structures);
+    // The FETCHes of the snippets of those `uids` that have a text part in `textParts`
+    // (BodyStructure::preferredTextPart(), by UID): one group of chunks of 100 per section.
+    static std::vector<std::vector<IMAPArg>> snippetFetches(
+        const std::vector<std::uint32_t>& uids, const std::map<std::uint32_t, BodyStructure::Section>& textParts);
     // The preview of the first (at most 600) bytes of `part`.
     static std::string snippet(std::string_view bytes, const BodyStructure::SinglePart& part);
 

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "MIME/Charset.h"
 #include "MIME/HTMLText.h"
 #include "MIME/TransferEncoding.h"
 #include "Protocols/FetchResponse.h"
+#include "Protocols/UIDSet.h"
 #include "Sync/AccountSession.h"
 
 namespace corvane {
@@ -34,42 +36,24 @@ AccountSession::Task<std::string> AccountSession::fetchBody(std::uint32_t uid, s
     });
 }
 
-AccountSession::Task<std::map<std::uint32_t, std::string>> AccountSession::fetchSnippets(
-    IMAPClient& client, const std::map<std::uint32_t, BodyStructure>& structures) {
+std::vector<std::vector<IMAPArg>> AccountSession::snippetFetches(
+    const std::vector<std::uint32_t>& uids, const std::map<std::uint32_t, BodyStructure::Section>& textParts) {
     // Messages whose chosen parts share a section number go in one FETCH per 100.
     std::map<std::string, std::vector<std::uint32_t>> groups;
-    std::map<std::uint32_t, BodyStructure::Section> chosen;
-    for (const auto& [uid, structure] : structures) {
-        auto part = structure.preferredTextPart();
-        if (!part) continue;
-        groups[part->first].push_back(uid);
-        chosen.insert_or_assign(uid, std::move(*part));
+    for (const std::uint32_t uid : uids) {
+        if (const auto part = textParts.find(uid); part != textParts.end()) groups[part->second.first].push_back(uid);
     }
-
-    std::map<std::uint32_t, std::string> snippets;
-    for (const auto& [section, uids] : groups) {
-        const std::string items = "(UID BODY.PEEK[" + section + "]<0.600>)";
-        for (std::size_t start = 0; start < uids.size(); start += snippetChunk) {
-            const std::vector<std::uint32_t> chunk(
-                uids.begin() + static_cast<std::ptrdiff_t>(start),
-                uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), start + snippetChunk)));
-            // Each snippet is cut as its response is parsed, while the server still sends the rest.
-            const auto take = [&snippets, &chosen](FetchResponse& response) {
-                const auto part = chosen.find(*response.uid);
-                if (part == chosen.end()) return;
-                const std::string& wanted = part->second.first;
-                for (const auto& [name, bytes] : response.sections) {
-                    if (!name.starts_with(wanted)) continue;
-                    snippets.insert_or_assign(*response.uid, snippet(bytes, part->second.second));
-                    break;
-                }
-            };
-            auto fetching = client.uidFetch(chunk, items, take);
-            auto fetched = co_await std::move(fetching);
-            if (!fetched) co_return std::unexpected(std::move(fetched.error()));
+    std::vector<std::vector<IMAPArg>> commands;
+    for (const auto& [section, members] : groups) {
+        for (std::size_t start = 0; start < members.size(); start += snippetChunk) {
+            const std::size_t end = std::min(members.size(), start + snippetChunk);
+            const std::span<const std::uint32_t> chunk(members.data() + start, end - start);
+            std::vector<IMAPArg> command;
+            command.push_back(IMAPArg::raw("UID FETCH " + UIDSet(chunk).text() + " (UID BODY.PEEK[" + section + "]<0.600>)"));
+            commands.push_back(std::move(command));
         }
     }
-    co_return snippets;
+    return commands;
 }
 
 std::string AccountSession::snippet(std::string_view bytes, const BodyStructure::SinglePart& part) {

@@ -56,19 +56,21 @@ AccountSession::Task<OlderMessagesResult> AccountSession::olderMessages(std::str
                                                                         int limit) {
     auto body = [mailbox = std::move(mailbox), before, limit](IMAPClient& client) -> Task<OlderMessagesResult> {
         // Always a fresh SELECT: the page is read against the UIDVALIDITY it reports.
-        auto selecting = client.select(mailbox);
-        auto selected = co_await std::move(selecting);
-        if (!selected) co_return std::unexpected(std::move(selected.error()));
-        OlderMessagesResult page;
-        page.uidValidity = selected->uidValidity;
-        if (selected->exists == 0) co_return page;
-        if (before && *before <= 1) co_return page;
-
+        if (before && *before <= 1) {
+            auto selecting = client.select(mailbox);
+            auto selected = co_await std::move(selecting);
+            if (!selected) co_return std::unexpected(std::move(selected.error()));
+            co_return OlderMessagesResult{selected->uidValidity, {}, false};
+        }
+        // The search goes with the SELECT, in one round trip.
         const std::string criteria = before ? "UID 1:" + std::to_string(*before - 1) + " UNDELETED" : "UNDELETED";
-        auto searching = client.uidSearch(criteria);
-        auto found = co_await std::move(searching);
+        auto selecting = client.selectAndSearch(mailbox, std::vector<IMAPArg>{IMAPArg::raw(criteria)});
+        auto found = co_await std::move(selecting);
         if (!found) co_return std::unexpected(std::move(found.error()));
-        std::vector<std::uint32_t> all = std::move(*found);
+        OlderMessagesResult page;
+        page.uidValidity = found->first.uidValidity;
+        if (found->first.exists == 0) co_return page;
+        std::vector<std::uint32_t> all = std::move(found->second);
         std::sort(all.begin(), all.end());
         const std::size_t size = static_cast<std::size_t>(std::max(limit, 1));
         const std::size_t first = all.size() > size ? all.size() - size : 0;

@@ -7,6 +7,7 @@
 #include "MIME/ParsedMessage.h"
 #include "Protocols/FetchResponse.h"
 #include "Protocols/GmailLabels.h"
+#include "Protocols/UIDSet.h"
 #include "Support/Text.h"
 #include "Sync/AccountSession.h"
 
@@ -98,25 +99,56 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
         items += " X-GM-LABELS)";
     }
     std::vector<MessageSummary> summaries;
-    std::map<std::uint32_t, BodyStructure> structures;
-    const auto chunks = chunked(uids, headerChunk);
     summaries.reserve(uids.size());
-    // Each summary is built as its response is parsed, while the server still sends the rest.
-    const auto take = [&summaries, &structures, &mailbox](FetchResponse& response) {
-        summaries.push_back(summaryFrom(response, mailbox));
-        if (response.bodyStructure) structures.insert_or_assign(*response.uid, std::move(*response.bodyStructure));
-    };
+    // Of each body structure only the part the snippet comes from is kept.
+    std::map<std::uint32_t, BodyStructure::Section> textParts;
+    std::map<std::uint32_t, std::string> snippets;
+    const auto chunks = chunked(uids, headerChunk);
+    std::vector<std::vector<IMAPArg>> headerFetches;
+    headerFetches.reserve(chunks.size());
     for (const auto& chunk : chunks) {
-        auto fetching = client.uidFetch(chunk, items, take);
-        auto fetched = co_await std::move(fetching);
-        if (!fetched) co_return std::unexpected(std::move(fetched.error()));
+        std::vector<IMAPArg> command;
+        command.push_back(IMAPArg::raw("UID FETCH " + UIDSet(chunk).text() + " " + items));
+        headerFetches.push_back(std::move(command));
     }
-    auto fetchingSnippets = fetchSnippets(client, structures);
-    auto snippets = co_await std::move(fetchingSnippets);
-    if (!snippets) co_return std::unexpected(std::move(snippets.error()));
+    // Each summary is built as its response is parsed, while the server still sends the rest;
+    // each snippet is cut as its response is parsed. A header response carries the envelope and
+    // body structure, a snippet response neither.
+    IMAPClient::UntaggedSink take = [&summaries, &textParts, &snippets, &mailbox](UntaggedResponse& untagged) {
+        auto* response = untagged.as<FetchResponse>();
+        if (response == nullptr) return false;
+        if (!response->uid) return true;
+        if (response->envelope || response->bodyStructure) {
+            summaries.push_back(summaryFrom(*response, mailbox));
+            auto part = response->bodyStructure ? response->bodyStructure->preferredTextPart() : std::nullopt;
+            if (part) {
+                textParts.insert_or_assign(*response->uid, std::move(*part));
+            } else {
+                textParts.erase(*response->uid);
+            }
+            return true;
+        }
+        const auto part = textParts.find(*response->uid);
+        if (part == textParts.end()) return true;
+        for (const auto& [name, bytes] : response->sections) {
+            if (!name.starts_with(part->second.first)) continue;
+            snippets.insert_or_assign(*response->uid, snippet(bytes, part->second.second));
+            break;
+        }
+        return true;
+    };
+    // The header FETCHes go out together, and a chunk's snippet FETCHes as soon as its headers
+    // are in: the server always has the next command while this side parses.
+    IMAPClient::FollowUp snippetsOf = [&chunks, &textParts](std::size_t completed) {
+        if (completed >= chunks.size()) return std::vector<std::vector<IMAPArg>>{};
+        return snippetFetches(chunks[completed], textParts);
+    };
+    auto fetching = client.pipeline(std::move(headerFetches), std::move(take), std::move(snippetsOf));
+    auto fetched = co_await std::move(fetching);
+    if (!fetched) co_return std::unexpected(std::move(fetched.error()));
     for (MessageSummary& summary : summaries) {
-        const auto found = snippets->find(summary.uid);
-        summary.snippet = found != snippets->end() ? found->second : std::string();
+        const auto found = snippets.find(summary.uid);
+        summary.snippet = found != snippets.end() ? found->second : std::string();
     }
     co_return summaries;
 }
@@ -126,18 +158,12 @@ AccountSession::Task<MailboxSyncResult> AccountSession::syncMailbox(std::string 
     const std::size_t limit = static_cast<std::size_t>(std::max(0, messageLimit()));
     return runLocked([mailbox = std::move(mailbox), cached = std::move(cached),
                       limit](IMAPClient& client) -> Task<MailboxSyncResult> {
-        // Always SELECT: the pass needs fresh EXISTS and UIDVALIDITY.
-        auto selecting = client.select(mailbox);
-        auto selected = co_await std::move(selecting);
-        if (!selected) co_return std::unexpected(std::move(selected.error()));
-
-        std::vector<std::uint32_t> all;
-        if (selected->exists > 0) {
-            auto searching = client.uidSearch(std::vector<IMAPArg>{IMAPArg::raw("ALL")});
-            auto found = co_await std::move(searching);
-            if (!found) co_return std::unexpected(std::move(found.error()));
-            all = std::move(*found);
-        }
+        // Always SELECT: the pass needs fresh EXISTS and UIDVALIDITY. The search goes with it.
+        auto selecting = client.selectAndSearch(mailbox, std::vector<IMAPArg>{IMAPArg::raw("ALL")});
+        auto openedAndFound = co_await std::move(selecting);
+        if (!openedAndFound) co_return std::unexpected(std::move(openedAndFound.error()));
+        const SelectInfo* selected = &openedAndFound->first;
+        std::vector<std::uint32_t> all = selected->exists > 0 ? std::move(openedAndFound->second) : std::vector<std::uint32_t>{};
         const std::vector<std::uint32_t> window(all.end() - static_cast<std::ptrdiff_t>(std::min(limit, all.size())),
                                                 all.end());
 

@@ -190,6 +190,119 @@ TEST(IMAPClientEngine, StrayTagsAreIgnoredAndUnhandledContinuationsCancelled) {
     EXPECT_EQ(s.transport->sent.back(), "*\r\n");
 }
 
+// Pipelined commands: all written before the first response is read, completions matched by
+// tag whatever their order, every completion read even after a refusal.
+TEST(IMAPClientPipeline, WritesEveryCommandBeforeReadingAndMatchesCompletionsByTag) {
+    ScriptedClient s;
+    s.transport->reply("* 1 FETCH (UID 5 FLAGS (\\Seen))\r\n* 3 RECENT\r\nA0002 OK second\r\n");
+    s.transport->reply("* 2 FETCH (UID 6 FLAGS ())\r\nA0001 OK first\r\nA0003 OK third\r\n");
+    std::vector<std::uint32_t> uids;
+    const auto result = run(s.client.pipeline(
+        {args({IMAPArg::raw("UID FETCH 5 (FLAGS)")}), args({IMAPArg::raw("NOOP")}), args({IMAPArg::raw("CHECK")})},
+        [&uids](UntaggedResponse& untagged) {
+            const auto* fetch = untagged.as<FetchResponse>();
+            if (fetch == nullptr) return false;
+            uids.push_back(*fetch->uid);
+            return true;
+        }));
+    ASSERT_TRUE(result);
+    // One write holding the three commands came before the first read.
+    ASSERT_GE(s.transport->events.size(), 1U);
+    EXPECT_EQ(s.transport->events[0], "C:A0001 UID FETCH 5 (FLAGS)\r\nA0002 NOOP\r\nA0003 CHECK\r\n");
+    EXPECT_EQ(s.transport->sent.size(), 1U);
+    EXPECT_EQ(s.transcript, (std::vector<std::string>{"C: A0001 UID FETCH", "C: A0002 NOOP", "C: A0003 CHECK"}));
+    ASSERT_EQ(result->size(), 3U);
+    EXPECT_EQ((*result)[0].text, "first");
+    EXPECT_EQ((*result)[1].text, "second");
+    EXPECT_EQ((*result)[2].text, "third");
+    // What the sink left goes to the oldest command still running.
+    EXPECT_EQ((*result)[0].untagged.size(), 1U);
+    EXPECT_EQ(uids, (std::vector<std::uint32_t>{5, 6}));
+}
+
+TEST(IMAPClientPipeline, ARefusalIsTheResultOnceEveryCompletionIsRead) {
+    ScriptedClient s;
+    s.transport->reply("A0001 OK one\r\nA0002 NO [TRYCREATE] two\r\n");
+    s.transport->reply("A0003 BAD three\r\n");
+    s.transport->reply("A0004 OK next\r\n");
+    const auto result = run(s.client.pipeline(
+        {args({IMAPArg::raw("NOOP")}), args({IMAPArg::raw("UID COPY 1")}), args({IMAPArg::raw("CHECK")})}));
+    EXPECT_EQ(expectMailError(result), MailError::commandFailed("UID COPY", "NO [TRYCREATE] two"));
+    // The batch's last completion was read with it: the next command reads its own.
+    const auto next = run(s.client.noop());
+    EXPECT_TRUE(next);
+    EXPECT_EQ(s.transport->receives, 3);
+}
+
+TEST(IMAPClientPipeline, ByeAndTheGoAheadOfALiteral) {
+    ScriptedClient s;
+    s.transport->reply("A0001 OK\r\n* BYE going away\r\n");
+    const auto ended = run(s.client.pipeline({args({IMAPArg::raw("NOOP")}), args({IMAPArg::raw("NOOP")})}));
+    EXPECT_EQ(expectMailError(ended), MailError::protocolError("Server closed session: going away"));
+
+    // Without LITERAL+ a literal waits for the go-ahead, so the batch goes one command at a time.
+    ScriptedClient t;
+    t.transport->reply("+ go\r\n");
+    t.transport->reply("A0001 OK\r\n");
+    t.transport->reply("A0002 OK\r\n");
+    const auto sequential = run(t.client.pipeline(
+        {args({IMAPArg::raw("APPEND"), IMAPArg::astring("INBOX"), IMAPArg::literal("hi")}), args({IMAPArg::raw("NOOP")})}));
+    ASSERT_TRUE(sequential);
+    EXPECT_EQ(t.transport->events, (std::vector<std::string>{"C:A0001 APPEND \"INBOX\" {2}\r\n", "S:+ go\r\n", "C:hi",
+                                                             "C:\r\n", "S:A0001 OK\r\n", "C:A0002 NOOP\r\n",
+                                                             "S:A0002 OK\r\n"}));
+
+    // A raw argument with a line break stops the whole batch before anything is sent.
+    ScriptedClient u;
+    const auto refused = run(u.client.pipeline({args({IMAPArg::raw("NOOP")}), args({IMAPArg::raw("X\r\nY")})}));
+    EXPECT_TRUE(expectMailError(refused).is<MailError::ProtocolError>());
+    EXPECT_TRUE(u.transport->sent.empty());
+}
+
+TEST(IMAPClientPipeline, FollowUpsJoinTheBatchAsTheirCommandCompletes) {
+    ScriptedClient s;
+    // Both completions arrive in one read; the follow-up of the first goes out before the second
+    // is taken up, and its completion is read with the batch.
+    s.transport->reply("A0001 OK one\r\nA0002 OK two\r\n");
+    s.transport->reply("* 4 FETCH (UID 9 FLAGS ())\r\nA0003 OK three\r\n");
+    std::vector<std::size_t> completed;
+    const auto result = run(s.client.pipeline(
+        {args({IMAPArg::raw("NOOP")}), args({IMAPArg::raw("CHECK")})}, {},
+        [&completed](std::size_t index) {
+            completed.push_back(index);
+            std::vector<std::vector<IMAPArg>> more;
+            if (index == 0) more.push_back(args({IMAPArg::raw("UID FETCH 9 (FLAGS)")}));
+            return more;
+        }));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->size(), 3U);
+    EXPECT_EQ((*result)[2].text, "three");
+    EXPECT_EQ((*result)[2].untagged.size(), 1U);
+    EXPECT_EQ(completed, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(s.transport->events,
+              (std::vector<std::string>{"C:A0001 NOOP\r\nA0002 CHECK\r\n", "S:A0001 OK one\r\nA0002 OK two\r\n",
+                                        "C:A0003 UID FETCH 9 (FLAGS)\r\n", "S:* 4 FETCH (UID 9 FLAGS ())\r\nA0003 OK three\r\n"}));
+}
+
+TEST(IMAPClientPipeline, SelectAndSearchTakeOneRoundTrip) {
+    ScriptedClient s;
+    s.transport->reply("* 12 EXISTS\r\n* OK [UIDVALIDITY 77] ok\r\nA0001 OK [READ-WRITE] selected\r\n* SEARCH 5 3 9\r\nA0002 OK done\r\n");
+    const auto found = run(s.client.selectAndSearch("Sent Items", {IMAPArg::raw("UNDELETED")}));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first.exists, 12);
+    EXPECT_EQ(found->first.uidValidity, 77U);
+    EXPECT_EQ(found->second, (std::vector<std::uint32_t>{3, 5, 9}));
+    EXPECT_EQ(s.client.selectedMailbox(), "Sent Items");
+    EXPECT_EQ(s.transport->sent, (std::vector<std::string>{"A0001 SELECT \"Sent Items\"\r\nA0002 UID SEARCH UNDELETED\r\n"}));
+
+    // A refused SELECT is the failure; the search refused after it is read past.
+    s.transport->reply("A0003 NO [NONEXISTENT] no such mailbox\r\nA0004 BAD no mailbox selected\r\n");
+    const auto refused = run(s.client.selectAndSearch("Gone", {IMAPArg::raw("ALL")}));
+    EXPECT_EQ(expectMailError(refused), MailError::commandFailed("SELECT", "NO [NONEXISTENT] no such mailbox"));
+    EXPECT_FALSE(s.client.selectedMailbox());
+    EXPECT_TRUE(s.transport->script.empty());
+}
+
 TEST(IMAPClientEngine, ARawArgumentWithALineBreakIsNeverSent) {
     for (const std::string& bad : {std::string("UID SEARCH ALL\r\nA9 DELETE INBOX"), std::string("X\nY"),
                                   std::string("X\0Y", 3)}) {

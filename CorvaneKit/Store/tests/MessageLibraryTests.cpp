@@ -73,7 +73,7 @@ public:
         lastBody = body;
         return counted(inner->indexBody(std::move(body), std::move(mailbox), uid));
     }
-    // How many body writes were handed to the store at once, at most.
+    // How many body writes were handed to the store at once, at most (also as one batch).
     Result<bool> counted(Result<bool> write) {
         const int now = ++bodiesInFlight;
         for (int seen = mostBodiesInFlight.load(); now > seen && !mostBodiesInFlight.compare_exchange_weak(seen, now);) {
@@ -83,7 +83,17 @@ public:
         co_return written;
     }
     Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) override {
+        ++isBodyIndexedCalls;
         return inner->isBodyIndexed(std::move(mailbox), uid);
+    }
+    Result<std::size_t> indexBodiesIfNeeded(std::vector<BodyToIndex> bodies) override {
+        ++bodyBatchCalls;
+        indexBodyCalls += static_cast<int>(bodies.size());
+        for (int seen = mostBodiesInFlight.load(), now = static_cast<int>(bodies.size());
+             now > seen && !mostBodiesInFlight.compare_exchange_weak(seen, now);) {
+        }
+        if (!bodies.empty()) lastBody = bodies.back().body;
+        return inner->indexBodiesIfNeeded(std::move(bodies));
     }
     Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) override {
         return inner->search(std::move(query), limit);
@@ -94,7 +104,9 @@ public:
     }
 
     std::shared_ptr<SQLiteMessageStore> inner;
+    // indexBodyCalls counts bodies, handed over one by one or in batches.
     std::atomic<int> upsertMailboxesCalls{0}, storeCalls{0}, indexBodyCalls{0}, closeCalls{0};
+    std::atomic<int> bodyBatchCalls{0}, isBodyIndexedCalls{0};
     std::atomic<int> bodiesInFlight{0}, mostBodiesInFlight{0};
     std::atomic<bool> failMailboxState{false};
     std::optional<IndexedBody> lastBody;
@@ -359,6 +371,9 @@ TEST_F(MessageLibraryTest, BodiesAskedForBackToBackReachTheStoreTogether) {
 
     EXPECT_EQ(spy(a)->indexBodyCalls, 40);
     EXPECT_GT(spy(a)->mostBodiesInFlight, 1) << "the bodies went to the store one after another";
+    // One request for the batch: no question per body whether it is indexed.
+    EXPECT_EQ(spy(a)->bodyBatchCalls, 1);
+    EXPECT_EQ(spy(a)->isBodyIndexedCalls, 0);
     for (std::uint32_t uid = 1; uid <= 39; ++uid) EXPECT_EQ(await(spy(a)->inner->isBodyIndexed("INBOX", uid)), true);
     EXPECT_EQ(await(spy(a)->inner->isBodyIndexed("INBOX", 40)), false);
 }

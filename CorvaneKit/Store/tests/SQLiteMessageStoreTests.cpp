@@ -287,6 +287,72 @@ TEST_F(SQLiteMessageStoreTest, IndexesBodies) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM message_text WHERE message_text MATCH 'sec*'"), 1);
 }
 
+TEST_F(SQLiteMessageStoreTest, AWarmResyncWritesOnlyTheRowsThatChanged) {
+    std::vector<MessageSummary> window = summaries(1, 200);
+    for (MessageSummary& message : window) {
+        message.references = std::vector<std::string>{"<a@x>", "<b@x>"};
+        message.listInfo = ListHeaders{};
+        message.attachmentNames = std::vector<std::string>{"a.pdf"};
+        message.labels = std::vector<std::string>{"Work"};
+    }
+    sync({"INBOX", 7, window, std::nullopt, 200});
+    const auto changes = [&] { return *await(store->onQueue([](SQLiteDatabase& db) { return db.totalChanges(); })); };
+
+    // The same window again, as a warm re-sync with nothing new gives it: no row is written.
+    std::int64_t before = changes();
+    sync({"INBOX", 7, window, std::nullopt, 200});
+    EXPECT_EQ(changes() - before, 0);
+    // Nor when the summaries leave out what the store keeps (no labels fetched, no snippet).
+    std::vector<MessageSummary> leaner = window;
+    for (MessageSummary& message : leaner) {
+        message.labels.reset();
+        message.references.reset();
+        message.snippet.clear();
+    }
+    before = changes();
+    sync({"INBOX", 7, leaner, std::nullopt, 200});
+    EXPECT_EQ(changes() - before, 0);
+
+    // One message's flags changed: its row only; the full-text row stays.
+    window[17].flags = {"\\Seen", "\\Flagged"};
+    before = changes();
+    sync({"INBOX", 7, window, std::nullopt, 200});
+    EXPECT_EQ(changes() - before, 1);
+    EXPECT_EQ(count("SELECT flagged FROM messages WHERE uid = 18"), 1);
+    // A changed subject rewrites the row and its full-text row, which search then finds.
+    window[3].subject = "Renamed";
+    before = changes();
+    sync({"INBOX", 7, window, std::nullopt, 201});
+    EXPECT_GE(changes() - before, 3);  // the row, the full-text row, the mailbox count
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text WHERE message_text MATCH 'renamed'"), 1);
+}
+
+TEST_F(SQLiteMessageStoreTest, IndexesABatchCheckedInOneStatement) {
+    store3(summaries(1, 40));
+    store3({summary(1, 1)}, 7, "Archive");
+    for (std::uint32_t uid = 1; uid <= 10; ++uid)
+        ASSERT_EQ(await(store->indexBody(IndexedBody("old", {}), "INBOX", uid)), true);
+    std::vector<MessageStore::BodyToIndex> bodies;
+    for (std::uint32_t uid = 1; uid <= 40; ++uid)
+        bodies.push_back({IndexedBody("body " + std::to_string(uid), {"n.pdf"}), "INBOX", uid});
+    bodies.push_back({IndexedBody("again", {}), "INBOX", 40});    // asked for twice
+    bodies.push_back({IndexedBody("none", {}), "INBOX", 99});     // not stored
+    bodies.push_back({IndexedBody("archived", {}), "Archive", 1});  // another mailbox
+
+    const auto statements = [&] {
+        return *await(store->onQueue([](SQLiteDatabase& db) { return db.statementCount(); }));
+    };
+    const std::int64_t before = statements();
+    EXPECT_EQ(await(store->indexBodiesIfNeeded(bodies)), 31u);
+    // BEGIN and COMMIT, one check per mailbox, two writes per body written.
+    EXPECT_EQ(statements() - before, 2 + 2 + 2 * 31);
+    EXPECT_EQ(text("SELECT body FROM message_text WHERE rowid = (SELECT id FROM messages WHERE mailbox = 'INBOX' AND uid = 3)"), "old");
+    EXPECT_EQ(text("SELECT body FROM message_text WHERE rowid = (SELECT id FROM messages WHERE mailbox = 'INBOX' AND uid = 40)"),
+              "body 40");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM messages WHERE body_indexed = 1"), 41);
+    EXPECT_EQ(await(store->indexBodiesIfNeeded(bodies)), 0u);
+}
+
 TEST_F(SQLiteMessageStoreTest, IndexesTheNewTextOfAReplyWithoutItsQuotedHistory) {
     store3({summary(1, 1)});
     ParsedMessage reply;
@@ -513,6 +579,57 @@ TEST(SQLiteMessageStoreIdleMerge, MergesTheFullTextIndexOnceTheWriterIsIdle) {
                   [](SQLiteDatabase& db) { return db.scalarInt("SELECT COUNT(*) FROM message_text"); })),
               150);
     run(store->close());
+}
+
+// Writes leave merging to the idle steps, also a merge those steps have begun and not finished.
+TEST(SQLiteMessageStoreIdleMerge, AWriteTakesUpNoUnfinishedMerge) {
+    asio::io_context context;
+    auto store = SQLiteMessageStore::inMemory(Uuid::random(), context.get_executor());
+    std::mt19937 random(7);
+    // Many distinct words, so that four windows' segments are more than one step merges.
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> list;
+        for (int i = 0; i < 20000; ++i) list.push_back("w" + std::to_string(i) + "x" + std::to_string(i * 7919 % 100000));
+        return list;
+    }();
+    const auto text = [&](int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += words[random() % words.size()] + " ";
+        return out;
+    };
+    std::uint32_t next = 1;
+    const auto window = [&] {
+        MailboxSyncWrite write{"INBOX", 7, {}, std::nullopt, 0};
+        for (int i = 0; i < 200; ++i, ++next) {
+            MessageSummary message = summary(next, 1'700'000'000.0 + next, text(12));
+            message.snippet = text(30);
+            write.messages.push_back(std::move(message));
+        }
+        write.serverCount = next;
+        return write;
+    };
+    // Rows a write changed, the index's pages among them.
+    const auto written = [&](SQLiteDatabase& db, const MailboxSyncWrite& write) {
+        const std::int64_t before = db.totalChanges();
+        SQLiteMessageStore::applySyncWrite(db, write);
+        return db.totalChanges() - before;
+    };
+    auto outcome = asio::co_spawn(context, store->onQueue([&](SQLiteDatabase& db) {
+        std::int64_t plain = 0;
+        for (int i = 0; i < 4; ++i) plain = std::max(plain, written(db, window()));
+        // One idle step leaves the merge of those four segments unfinished...
+        SQLiteMessageStore::mergeIndexStep(db);
+        // ...and the writes that follow write their own rows only.
+        std::int64_t most = 0;
+        for (int i = 0; i < 6; ++i) most = std::max(most, written(db, window()));
+        EXPECT_LE(most, plain + plain / 10);
+        // ...which the idle steps finish.
+        EXPECT_TRUE(SQLiteMessageStore::mergeIndexStep(db));
+        SQLiteMessageStore::mergeIndex(db);
+        EXPECT_FALSE(SQLiteMessageStore::mergeIndexStep(db));
+    }), asio::use_future);
+    context.run();
+    ASSERT_TRUE(outcome.get());
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST(AccountSessionOpsTest, FolderCommandsLeaveTheSelectedMailboxFirst) {
                                              "SELECT \"INBOX\"", "DELETE \"Newer\""}));
 }
 
-TEST(AccountSessionOpsTest, OlderMailAnswersEmptyPagesWithoutSearching) {
+TEST(AccountSessionOpsTest, OlderMailAnswersEmptyPages) {
     SessionHarness harness;
     bool empty = true;
     harness.server->handler = [&empty](const FakeIMAPServer::Command& command) -> std::optional<FakeReply> {
@@ -263,7 +263,9 @@ TEST(AccountSessionOpsTest, OlderMailAnswersEmptyPagesWithoutSearching) {
     ASSERT_TRUE(below1);
     EXPECT_EQ(*below1, (OlderMessagesResult{42, {}, false}));
     EXPECT_EQ(harness.server->sent("SELECT").size(), 2u) << "a fresh SELECT every time";
-    EXPECT_TRUE(harness.server->sent("UID SEARCH").empty());
+    // The search goes out with the SELECT (one round trip), so only the empty mailbox sent one;
+    // below UID 1 nothing is searched.
+    EXPECT_EQ(harness.server->sent("UID SEARCH").size(), 1u);
 }
 
 TEST(AccountSessionOpsTest, SendingRefusesBadInputBeforeConnecting) {

@@ -405,5 +405,92 @@ TEST(AccountSessionSync, ListHeadersOfTheFetchedSummary) {
     EXPECT_TRUE(list.listUnsubscribe->ends_with("<https://shop.example/u>"));
 }
 
+// A mailbox of 600 messages whose headers carry body structures: odd UIDs plain text (snippet
+// section 1), even UIDs mixed with an alternative part (section 1.1).
+struct PagingServer {
+    ScriptedSessionServer server;
+    std::optional<std::string> refuseSnippetsOf;  // a section whose snippet FETCH is refused
+
+    PagingServer() {
+        server.handler = [this](const std::string& tag, const std::string& command, ScriptedSessionConnection&) -> std::string {
+            if (command.starts_with("SELECT")) return "* 600 EXISTS\r\n* OK [UIDVALIDITY 3] ok\r\n" + tag + " OK done\r\n";
+            if (command.starts_with("UID SEARCH")) {
+                // "UID SEARCH UID 1:<n> UNDELETED" or "UID SEARCH UNDELETED"
+                const auto range = command.find("UID 1:");
+                const int last = range == std::string::npos ? 600 : std::stoi(command.substr(range + 6));
+                std::string answer = "* SEARCH";
+                for (int uid = 1; uid <= last; ++uid) answer += " " + std::to_string(uid);
+                return answer + "\r\n" + tag + " OK done\r\n";
+            }
+            if (!command.starts_with("UID FETCH")) return {};
+            const auto open = command.find("BODY.PEEK[");
+            const bool snippets = command.find("ENVELOPE") == std::string::npos && open != std::string::npos;
+            const std::string section = snippets ? command.substr(open + 10, command.find(']', open) - open - 10) : "";
+            if (snippets && refuseSnippetsOf == section) return tag + " NO cannot\r\n";
+            std::string answer;
+            for (const std::uint32_t uid : uidsOf(command)) {
+                const std::string id = std::to_string(uid);
+                answer += "* " + id + " FETCH (UID " + id;
+                if (snippets) {
+                    const std::string text = "Text of " + id;
+                    answer += " BODY[" + section + "]<0> {" + std::to_string(text.size()) + "}\r\n" + text;
+                } else {
+                    answer += " FLAGS () RFC822.SIZE 900 ENVELOPE (\"Mon, 1 Jan 2024 10:00:00 +0000\" \"S" + id +
+                              "\" NIL NIL NIL NIL NIL NIL NIL \"<m" + id + "@x>\") BODYSTRUCTURE ";
+                    const std::string plain = "(\"TEXT\" \"PLAIN\" (\"CHARSET\" \"utf-8\") NIL NIL \"7BIT\" 40 2)";
+                    answer += uid % 2 == 1 ? plain
+                                           : "((" + plain + "(\"TEXT\" \"HTML\" (\"CHARSET\" \"utf-8\") NIL NIL \"7BIT\" 90 3) "
+                                             "\"ALTERNATIVE\")(\"APPLICATION\" \"PDF\" (\"NAME\" \"a.pdf\") NIL NIL \"BASE64\" 4000) "
+                                             "\"MIXED\")";
+                }
+                answer += ")\r\n";
+            }
+            return answer + tag + " OK done\r\n";
+        };
+    }
+};
+
+TEST(AccountSessionPaging, APageTakesThreeRoundTripsWhateverItsChunks) {
+    asio::io_context context;
+    PagingServer fake;
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), fake.server.factory());
+    ASSERT_TRUE(sessiontest::run(context, session.olderMessages("INBOX", 1, 300)));  // signs in
+    const int before = fake.server.connections.at(0)->roundTrips;
+    const std::size_t mark = fake.server.commands.size();
+
+    auto page = sessiontest::run(context, session.olderMessages("INBOX", 501, 300));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->messages.size(), 300u);  // UIDs 201 to 500
+    EXPECT_TRUE(page->hasMore);
+    EXPECT_EQ(page->messages.front().snippet, "Text of 500");
+    EXPECT_EQ(page->messages.back().snippet, "Text of 201");
+    // SELECT with UID SEARCH, three header FETCHes together, and each header chunk's two snippet
+    // FETCHes (one per section) as soon as its headers are in: eleven commands in three round
+    // trips, one after another they took eleven.
+    EXPECT_EQ(fake.server.commands.size() - mark, 11u);
+    EXPECT_EQ(fake.server.connections.at(0)->roundTrips - before, 3);
+    EXPECT_EQ(fake.server.factoryCalls, 1);
+}
+
+TEST(AccountSessionPaging, ARefusedFetchOfTheBatchFailsThePageAndKeepsTheConnectionInStep) {
+    asio::io_context context;
+    PagingServer fake;
+    fake.refuseSnippetsOf = "1";
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), fake.server.factory());
+    auto refused = sessiontest::run(context, session.olderMessages("INBOX", 501, 300));
+    ASSERT_FALSE(refused);
+    const MailError* error = sessiontest::mailError(refused.error());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(*error, MailError::commandFailed("UID FETCH", "NO cannot"));
+
+    // The same connection answers the next page: every completion of the batch was read.
+    fake.refuseSnippetsOf.reset();
+    auto page = sessiontest::run(context, session.olderMessages("INBOX", 501, 300));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->messages.size(), 300u);
+    EXPECT_EQ(page->messages.front().snippet, "Text of 500");
+    EXPECT_EQ(fake.server.factoryCalls, 1);
+}
+
 }  // namespace
 }  // namespace corvane

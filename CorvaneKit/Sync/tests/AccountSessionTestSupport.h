@@ -32,6 +32,7 @@ public:
 
     asio::awaitable<std::expected<void, TransportError>> send(std::string bytes) override;
     asio::awaitable<std::expected<std::string, TransportError>> receive() override {
+        readSinceSend = true;
         if (pending.empty()) co_return std::string();  // nothing more: the server hung up
         co_return std::exchange(pending, {});
     }
@@ -54,6 +55,9 @@ public:
     bool dropped = false;
     int closes = 0;
     double timeout = 90;
+    // Round trips: the writes that follow a read (the client waited for an answer before them).
+    int roundTrips = 0;
+    bool readSinceSend = true;
 };
 
 struct SessionCommand {
@@ -97,6 +101,8 @@ public:
 
 inline asio::awaitable<std::expected<void, TransportError>> ScriptedSessionConnection::send(std::string bytes) {
     if (dropped) co_return std::unexpected(TransportError(MailError::connectionClosed()));
+    if (readSinceSend) ++roundTrips;
+    readSinceSend = false;
     partial += bytes;
     for (auto end = partial.find("\r\n"); end != std::string::npos; end = partial.find("\r\n")) {
         const std::string line = partial.substr(0, end);
