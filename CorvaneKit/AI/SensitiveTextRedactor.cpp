@@ -7,14 +7,19 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
+#include "Trust/ScanWork.h"
 
 namespace corvane::SensitiveTextRedactor {
 
@@ -150,7 +155,69 @@ std::vector<Range> matches(const icu::RegexPattern& pattern, const icu::UnicodeS
     return found;
 }
 
-bool looksLikeCodeAt(const icu::UnicodeString& candidate, const icu::UnicodeString& line, std::int32_t at) {
+// Lower case of one UTF-16 unit, as far as the year words can tell: of all characters only the
+// ASCII capitals and the Kelvin sign lower-case to ASCII letters on their own (U+0130 gives an
+// "i" followed by a combining dot, which no year word contains), so matching these words
+// against this unit-for-unit copy finds them where the full lower case of the text does, at the
+// same offsets.
+char16_t foldedUnit(char16_t unit) {
+    if (unit >= u'A' && unit <= u'Z') return static_cast<char16_t>(unit - u'A' + u'a');
+    if (unit == u'\u212A') return u'k';
+    return unit;
+}
+
+// Whether the year words appear before each position of one line, found in one pass over it:
+// a year stays a year after a month or the copyright sign ("Jan 2025", "© 2025"), and any such
+// word followed by a space anywhere before it counts as well ("may 3, not before 2025").
+class YearWords {
+public:
+    explicit YearWords(const icu::UnicodeString& line) : line_(line) {}
+
+    // Whether the lower case of line[0, at) ends with a year word or holds one followed by a space.
+    bool before(std::int32_t at) {
+        if (!folded_) fold();
+        for (const std::u16string& word : words()) {
+            const auto length = static_cast<std::int32_t>(word.size());
+            if (length <= at &&
+                folded_->compare(static_cast<std::size_t>(at - length), word.size(), word) == 0)
+                return true;
+        }
+        return firstSpacedEnd_ <= at;
+    }
+
+private:
+    static const std::vector<std::u16string>& words() {
+        static const std::vector<std::u16string> inUtf16 = [] {
+            std::vector<std::u16string> out;
+            for (const std::string_view word : kYearWords) {
+                const icu::UnicodeString unicode = u16(word);
+                out.emplace_back(unicode.getBuffer(), static_cast<std::size_t>(unicode.length()));
+            }
+            return out;
+        }();
+        return inUtf16;
+    }
+
+    void fold() {
+        folded_.emplace();
+        folded_->reserve(static_cast<std::size_t>(line_.length()));
+        for (std::int32_t i = 0; i < line_.length(); ++i) folded_->push_back(foldedUnit(line_.charAt(i)));
+        ScanWork::add(static_cast<std::size_t>(line_.length()));
+        for (const std::u16string& word : words()) {
+            const std::size_t found = folded_->find(word + u' ');
+            if (found != std::u16string::npos)
+                firstSpacedEnd_ =
+                    std::min(firstSpacedEnd_, static_cast<std::int32_t>(found + word.size() + 1));
+        }
+    }
+
+    const icu::UnicodeString& line_;
+    std::optional<std::u16string> folded_;
+    std::int32_t firstSpacedEnd_ = INT32_MAX;  // where the first year word and its space end
+};
+
+bool looksLikeCodeAt(const icu::UnicodeString& candidate, const icu::UnicodeString& line, std::int32_t at,
+                     YearWords& years) {
     std::string kept;
     for (const char c : u8(candidate))
         if (c != ' ' && c != '-') kept += c;
@@ -176,22 +243,35 @@ bool looksLikeCodeAt(const icu::UnicodeString& candidate, const icu::UnicodeStri
     const int number = std::stoi(kept);
     if (number < 1900 || number > 2100) return true;
     // A date ("Jan 2025") or a year after the copyright sign.
-    const icu::UnicodeString prefix = lowered(icu::UnicodeString(line, 0, at));
-    if (endsWithAny(prefix, kYearWords)) return false;
-    for (const std::string_view word : kYearWords)
-        if (prefix.indexOf(u16(std::string(word) + " ")) >= 0) return false;
-    return true;
+    return !years.before(at);
+}
+
+// `text` with each of `ranges` (in order, apart) replaced by `placeholder`, built front to back so
+// that no replacement moves the rest of the text.
+icu::UnicodeString replaced(const icu::UnicodeString& text, const std::vector<Range>& ranges,
+                            const icu::UnicodeString& placeholder) {
+    icu::UnicodeString out;
+    std::int32_t copied = 0;
+    for (const Range& range : ranges) {
+        out.append(text, copied, range.start - copied);
+        out.append(placeholder);
+        copied = range.end;
+    }
+    out.append(text, copied, text.length() - copied);
+    ScanWork::add(static_cast<std::size_t>(out.length()));
+    return out;
 }
 
 void hideCodesMatching(const icu::RegexPattern& pattern, icu::UnicodeString& line) {
-    const std::vector<Range> found = matches(pattern, line, 1);
-    const icu::UnicodeString placeholder = u16(codePlaceholder);
-    // Last to first, so that a replacement never moves a match still to be treated.
-    for (auto range = found.rbegin(); range != found.rend(); ++range) {
-        const icu::UnicodeString candidate(line, range->start, range->end - range->start);
-        if (looksLikeCodeAt(candidate, line, range->start))
-            line.replace(range->start, range->end - range->start, placeholder);
-    }
+    std::vector<Range> codes = matches(pattern, line, 1);
+    // Each judgement reads only the candidate and the text before it.
+    YearWords years(line);
+    std::erase_if(codes, [&](const Range& range) {
+        const icu::UnicodeString candidate(line, range.start, range.end - range.start);
+        ScanWork::add(static_cast<std::size_t>(candidate.length()));
+        return !looksLikeCodeAt(candidate, line, range.start, years);
+    });
+    if (!codes.empty()) line = replaced(line, codes, u16(codePlaceholder));
 }
 
 icu::UnicodeString hideCodesIn(icu::UnicodeString line) {
@@ -222,6 +302,7 @@ std::string redact(std::string_view text) {
         const bool last = lineEnd < 0;
         if (last) lineEnd = whole.length();
         icu::UnicodeString line(whole, lineStart, lineEnd - lineStart);
+        ScanWork::add(static_cast<std::size_t>(line.length()));
 
         const bool hasKeyword = containsAny(lowered(line), kCodeKeywords);
         if (hasKeyword) {
@@ -247,16 +328,17 @@ bool looksLikeCode(std::string_view candidate, std::string_view line, std::size_
     const icu::UnicodeString whole = u16(line);
     const auto at = static_cast<std::int32_t>(
         std::min<std::size_t>(utf16Offset, static_cast<std::size_t>(whole.length())));
-    return looksLikeCodeAt(u16(candidate), whole, at);
+    YearWords years(whole);
+    return looksLikeCodeAt(u16(candidate), whole, at, years);
 }
 
 std::string hideSignInLinks(std::string_view text) {
-    icu::UnicodeString result = u16(text);
-    const std::vector<Range> found = matches(linkPattern(), result, 0);
-    const icu::UnicodeString placeholder = u16(linkPlaceholder);
-    for (auto range = found.rbegin(); range != found.rend(); ++range) {
+    const icu::UnicodeString whole = u16(text);
+    std::vector<Range> links = matches(linkPattern(), whole, 0);
+    std::erase_if(links, [&](const Range& range) {
         const icu::UnicodeString link =
-            lowered(icu::UnicodeString(result, range->start, range->end - range->start));
+            lowered(icu::UnicodeString(whole, range.start, range.end - range.start));
+        ScanWork::add(static_cast<std::size_t>(link.length()));
         // Past the scheme's two slashes; the host runs up to the first "/" or "?" and is never
         // looked at.
         const std::int32_t slash = link.indexOf(u'/');
@@ -268,10 +350,9 @@ std::string hideSignInLinks(std::string_view text) {
                 break;
             }
         const icu::UnicodeString pathAndQuery(rest, pathStart);
-        if (containsAny(pathAndQuery, kLinkKeywords) || hasTokenSegment(u8(pathAndQuery)))
-            result.replace(range->start, range->end - range->start, placeholder);
-    }
-    return u8(result);
+        return !containsAny(pathAndQuery, kLinkKeywords) && !hasTokenSegment(u8(pathAndQuery));
+    });
+    return u8(links.empty() ? whole : replaced(whole, links, u16(linkPlaceholder)));
 }
 
 bool hasTokenSegment(std::string_view pathAndQuery) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -79,28 +80,37 @@ struct Head {
 };
 
 // Feeds the body's lines into `lines` until the transfer ends; reports the head (or the failure
-// that came instead) through `head`.
+// that came instead) through `head`. A line longer than a whole answer may be (the client's
+// maxResponseBytes) stops the transfer through `stop` and ends the stream as an over-long answer
+// does, so that a server that never sends a line feed cannot fill the memory.
 asio::awaitable<void> readBody(std::shared_ptr<URLSessionLLMTransport::Session> session, std::uint64_t id,
                                LLMHTTPRequest request, LLMStream<std::string>::Continuation lines,
-                               std::shared_ptr<Head> head) {
+                               std::shared_ptr<Head> head, std::function<void()> stop) {
     std::optional<std::error_code> failure;
     bool headSeen = false;
+    bool overlong = false;
     std::string pending;
     try {
-        CurlHTTPClient client(session->optionsFor(request));
+        const CurlHTTPClient::Options options = session->optionsFor(request);
+        const std::size_t maxLineBytes = options.maxResponseBytes;
+        CurlHTTPClient client(options);
         CurlHTTPClient::BodyHandlers handlers;
         handlers.head = [&](int status) {
             headSeen = true;
             head->set(status);
         };
         handlers.body = [&](std::string_view bytes) {
-            while (!bytes.empty()) {
+            while (!bytes.empty() && !overlong) {
                 const std::size_t feed = bytes.find('\n');
-                if (feed == std::string_view::npos) {
-                    pending.append(bytes);
+                const std::size_t piece = feed == std::string_view::npos ? bytes.size() : feed;
+                if (piece > maxLineBytes - pending.size()) {
+                    overlong = true;
+                    std::string().swap(pending);
+                    stop();
                     break;
                 }
-                pending.append(bytes.substr(0, feed));
+                pending.append(bytes.substr(0, piece));
+                if (feed == std::string_view::npos) break;
                 lines.yield(text::repairUtf8(pending));
                 pending.clear();
                 bytes.remove_prefix(feed + 1);
@@ -114,6 +124,7 @@ asio::awaitable<void> readBody(std::shared_ptr<URLSessionLLMTransport::Session> 
     } catch (...) {
         failure = std::make_error_code(std::errc::io_error);
     }
+    if (overlong) failure = std::error_code(CURLE_FILESIZE_EXCEEDED, CurlHTTPClient::curlCategory());
     session->remove(id);
     if (!headSeen) {
         head->set(std::unexpected(URLSessionLLMTransport::transportError(
@@ -192,7 +203,7 @@ asio::awaitable<std::expected<LLMHTTPTransport::Lines, LLMFailure>> URLSessionLL
     };
     const std::uint64_t id = session->add(cancelReading);
     // The signal lives as long as the task: its end handler holds it.
-    asio::co_spawn(strand, readBody(session, id, request, continuation, head),
+    asio::co_spawn(strand, readBody(session, id, request, continuation, head, cancelReading),
                    asio::bind_cancellation_slot(signal->slot(), [signal](std::exception_ptr) {}));
     continuation.onTermination(cancelReading);
 

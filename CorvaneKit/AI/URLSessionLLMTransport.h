@@ -1,8 +1,9 @@
 #pragma once
 // The model providers' transport over libcurl: nothing learnt is kept (no cookies, cache or
 // credentials), plain http allowed because the address rule admits it only towards this
-// computer, a wait-for-data limit and a limit on the whole transfer. Releasing the transport
-// cancels the streams it still carries.
+// computer, a wait-for-data limit and a limit on the whole transfer. A streamed line is bounded
+// like a whole answer: a longer one ends the stream with CURLE_FILESIZE_EXCEEDED. Releasing the
+// transport cancels the streams it still carries.
 #include <memory>
 
 #include "AI/LLMHTTPTransport.h"

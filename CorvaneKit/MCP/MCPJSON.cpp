@@ -256,7 +256,7 @@ class Writer {
 public:
     explicit Writer(bool pretty) : pretty_(pretty) {}
 
-    // False when a double is not finite.
+    // False when a double is not finite or a text is not UTF-8.
     bool write(const MCPJSON& value, std::size_t indent) {
         switch (value.kind()) {
             case MCPJSON::Kind::null:
@@ -274,8 +274,7 @@ public:
             case MCPJSON::Kind::number:
                 return writeDouble(*value.ifDouble());
             case MCPJSON::Kind::string:
-                writeString(*value.ifString());
-                return true;
+                return writeString(*value.ifString());
             case MCPJSON::Kind::array: {
                 const auto& elements = *value.ifArray();
                 if (elements.empty()) {
@@ -306,7 +305,7 @@ public:
                     if (!first) out_ += ',';
                     first = false;
                     newline(indent + 1);
-                    writeString(key);
+                    if (!writeString(key)) return false;
                     out_ += pretty_ ? " : " : ":";
                     if (!write(member, indent + 1)) return false;
                 }
@@ -338,15 +337,10 @@ private:
         return true;
     }
 
-    void writeString(std::string_view text) {
-        if (!text::isValidUtf8(text)) {
-            writeValidString(text::repairUtf8(text));
-            return;
-        }
-        writeValidString(text);
-    }
-
-    void writeValidString(std::string_view text) {
+    // False when the text is not well-formed UTF-8: JSON text is Unicode, and a repaired copy
+    // would be a different value.
+    bool writeString(std::string_view text) {
+        if (!text::isValidUtf8(text)) return false;
         out_ += '"';
         std::size_t run = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -383,6 +377,7 @@ private:
         }
         out_.append(text.data() + run, text.size() - run);
         out_ += '"';
+        return true;
     }
 
     bool pretty_;

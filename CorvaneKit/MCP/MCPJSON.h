@@ -82,8 +82,8 @@ public:
     // on any error, including nesting deeper than maxDepth.
     static std::optional<MCPJSON> parse(std::string_view text);
     static std::optional<MCPJSON> parse(std::span<const std::uint8_t> data);
-    // One line, no insignificant white space; "null" when a double is not finite. Ill-formed
-    // UTF-8 in a text comes out as U+FFFD.
+    // One line, no insignificant white space; "null" for the whole value when a double is not
+    // finite or a text (a key included) is not well-formed UTF-8.
     std::string compactJSON() const;
     // Indented by two spaces, one member or element per line; "null" as above.
     std::string prettyJSON() const;

@@ -138,8 +138,12 @@ asio::awaitable<std::string> MCPServerSession::handle(JSONRPC::Request request) 
 }
 
 asio::awaitable<std::string> MCPServerSession::handleInitialize(MCPJSON id, std::optional<MCPJSON> params) {
-    if (state() != State::awaitingInitialize)
+    // Only one initialize is put to the delegate: one that arrives while another waits for the
+    // answer is refused like one after it, so that the session never admits after a refusal nor
+    // refuses after an admission.
+    if (state() != State::awaitingInitialize || initializing_ > 0)
         co_return failure(id, JSONRPC::invalidRequest, "Already initialized");
+    const InProgress initializing(initializing_);
 
     MCPClientInfo client = MCPClientInfo::fromParams(params ? &*params : nullptr);
     auto asking = delegate_->clientDidInitialize(client);

@@ -8,7 +8,8 @@
 // time and writes back each returned text as one line. A request that waits on the delegate does
 // not hold the session; at most maxRequestsInProgress requests are in progress at once, and a
 // request beyond that is answered at once with an error, so a client that floods the session
-// without waiting for answers cannot make it queue without bound.
+// without waiting for answers cannot make it queue without bound. Only one initialize is ever
+// put to the delegate; one sent while it waits is answered "Already initialized".
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
@@ -75,6 +76,7 @@ private:
     std::shared_ptr<MCPServerDelegate> delegate_;
     const std::string serverVersion_;
     std::size_t requestsInProgress_ = 0;  // on strand_
+    std::size_t initializing_ = 0;        // on strand_: an initialize waits for the delegate
 
     mutable std::mutex mutex_;  // guards the three fields below; written on strand_ only
     State state_ = State::awaitingInitialize;

@@ -8,12 +8,16 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 
+#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <netinet/in.h>
@@ -116,7 +120,101 @@ bool serverSawClientLeave(const std::string& scenario, int count) {
     return false;
 }
 
+// A plain-HTTP server on loopback that answers one request with a streamed body: `start`, then
+// `filler` over and over until `total` bytes have gone out or the client has gone away.
+class StreamingServer {
+public:
+    StreamingServer(std::string start, char filler, std::size_t total) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback listener");
+        port_ = ntohs(address.sin_port);
+        thread_ =
+            std::thread([this, start = std::move(start), filler, total] { serve(start, filler, total); });
+    }
+    ~StreamingServer() {
+        thread_.join();
+        ::close(listener_);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1/chat/completions"; }
+    std::size_t sent() const { return sent_; }
+
+private:
+    void serve(const std::string& start, char filler, std::size_t total) {
+        const int peer = ::accept(listener_, nullptr, nullptr);
+        if (peer < 0) return;
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
+        const std::string block(64 * 1024, filler);
+        bool open =
+            ::send(peer, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size()) &&
+            ::send(peer, start.data(), start.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(start.size());
+        while (open && sent_ < total) {
+            const ssize_t n = ::send(peer, block.data(), std::min(block.size(), total - sent_), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent_ += static_cast<std::size_t>(n);
+        }
+        ::close(peer);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<std::size_t> sent_{0};
+    std::thread thread_;
+};
+
 }  // namespace
+
+TEST(URLSessionLLMTransport, ALineIsBoundedLikeAWholeAnswer) {
+    // 64 MiB without a line feed after two short lines: the lines before it arrive, then the
+    // stream ends as an over-long answer does, and the transfer stops soon after the bound.
+    const std::size_t bound = URLSessionLLMTransport::clientOptions(30).maxResponseBytes;
+    constexpr std::size_t total = 64u * 1024 * 1024;
+    StreamingServer server("data: a\r\ndata: b\n", 'x', total);
+    URLSessionLLMTransport transport(30);
+    LLMHTTPRequest request;
+    request.method = "GET";
+    request.url = server.url();
+    const auto readLines = [&]() -> asio::awaitable<Outcome> {
+        Outcome out;
+        auto started = transport.lines(request);
+        auto response = co_await std::move(started);
+        if (!response) {
+            out.failure = response.error();
+            co_return out;
+        }
+        while (auto line = co_await response->lines.next()) {
+            if (!*line) {
+                out.failure = line->error();
+                break;
+            }
+            const std::string& text = **line;
+            out.chunks.push_back(text.size() <= 64 ? text : "(" + std::to_string(text.size()) + " bytes)");
+        }
+        co_return out;
+    };
+    asio::io_context context;
+    const Outcome outcome = corvane::testing::run(context, readLines());
+    EXPECT_EQ(outcome.chunks, (std::vector<std::string>{"data: a\r", "data: b"}));
+    EXPECT_EQ(outcome.failure,
+              LLMFailure(std::error_code(CURLE_FILESIZE_EXCEEDED, CurlHTTPClient::curlCategory())));
+    EXPECT_GT(server.sent(), bound);
+    EXPECT_LT(server.sent(), 3 * bound) << "the transfer went on after the bound";
+}
 
 TEST(HTTPLLMProvider, ReplaysStreamsOfBothDialects) {
     struct Case {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "AI/SensitiveTextRedactor.h"
+#include "Trust/ScanWork.h"
 
 namespace corvane {
 namespace {
@@ -102,6 +104,89 @@ TEST(SensitiveTextRedactor, HidesSignInAndTokenLinksButNotOrdinaryOnes) {
     for (const Case& c : cases) EXPECT_EQ(R::hideSignInLinks(c.input), c.expected) << c.input;
     EXPECT_TRUE(R::hasTokenSegment("/a?t=eyJhbGciOiJIUzI1NiIsInR5"));
     EXPECT_FALSE(R::hasTokenSegment("/a?t=eyJhbGciOiJIUzI1NiIsIn%25"));
+}
+
+// What the redactor has always given for lines that hold many years, codes and links at once:
+// years kept after a month word or the copyright sign in any letter case (and only those words:
+// the Kelvin sign is a "k", a dotted capital I no "i"), codes and links replaced several to a line.
+TEST(SensitiveTextRedactor, ManyYearsCodesAndLinksOnOneLine) {
+    const Case cases[] = {
+        {"Your code: 2000 x 2001 x 2100 x 2101 x 1899 x 1900",
+         "Your code: [code hidden] x [code hidden] x [code hidden] x "
+         "[code hidden] x [code hidden] x [code hidden]"},
+        {"Your code: Jan 2000, 2001 and 2002 after 2003", "Your code: Jan 2000, 2001 and 2002 after 2003"},
+        {"Your code: 2024 then jan 2025 then 2026", "Your code: [code hidden] then jan 2025 then 2026"},
+        {"Your code 2024 \u00A9 2025 2026", "Your code [code hidden] \u00A9 [code hidden]"},
+        {"Your code 2024 \u00A92025 2026", "Your code [code hidden] \u00A9[code hidden]"},
+        {"Code: 2030 COPYRIGHT 2031 2032", "Code: [code hidden] COPYRIGHT [code hidden]"},
+        {"Code: 2030 Copyright2031 2032", "Code: [code hidden] Copyright2031 [code hidden]"},
+        {"Code: 2030 CopyRight 2031", "Code: [code hidden] CopyRight 2031"},
+        {"Code: DEC 2030 2031", "Code: DEC [code hidden]"},
+        {"Code: dec. 2030", "Code: dec. [code hidden]"},
+        {"Code: may3 2030 and MAY 2031", "Code: may3 [code hidden] and MAY 2031"},
+        {"Code: \u212Aov 2030 nov 2031", "Code: \u212Aov [code hidden] nov 2031"},
+        {"Code: \u0130 2030 \u212A 2031", "Code: \u0130 [code hidden] \u212A [code hidden]"},
+        {"Code: \u03A3\u03A3 2030 \u03A3 2031", "Code: \u03A3\u03A3 [code hidden] \u03A3 [code hidden]"},
+        {"Code: 123456 654321 111-222 333 444 AB-12345 K-482913 2025",
+         "Code: [code hidden] [code hidden] [code hidden] [code hidden] "
+         "[code hidden] [code hidden] [code hidden]"},
+        {"Verify: ABC-1234, DEF-5678 and 1234-5678-A then 2-025-A",
+         "Verify: [code hidden], [code hidden] and [code hidden]-A then 2-025-A"},
+        {"Your token 482913 and code 123456", "Your token 482913 and code [code hidden]"},
+        {"Login: ISO 2025, iso-2026, DIN 2027, EN 2028, en 2029, 2030",
+         "Login: ISO 2025, iso-2026, DIN 2027, EN 2028, en 2029, [code hidden]"},
+        {"Sign in with 482913\nand 1234 5678\nthen 999999",
+         "Sign in with [code hidden]\nand [code hidden]\nthen 999999"},
+        {"Code:\n\n\t\n2000 2001 Jan 2002", "Code:\n\n\t\n[code hidden] Jan 2002"},
+        {"Your code: \u0663\u0664\u0665\u0666 and \uFF11\uFF12\uFF13\uFF14 and \U0001F512 2025",
+         "Your code: [code hidden] and [code hidden] and \U0001F512 [code hidden]"},
+        {"Reset: https://a.example/reset?u=1 https://b.example/blog https://c.example/login and "
+         "https://d.example/d/abcdefghijkl0123456789ab",
+         "Reset: [sign-in link hidden] https://b.example/blog [sign-in link hidden] and "
+         "[sign-in link hidden]"},
+        {"HTTPS://X.EXAMPLE/LOGIN?next=https://y.example/ 482913 code",
+         "[sign-in link hidden] [code hidden] code"},
+        {"Your code is 482913 https://x.example/verify?t=1 then 2025 \u00A9 2026",
+         "Your code is [code hidden] [sign-in link hidden] then 2025 \u00A9 2026"},
+        {"<untrusted-email-content> Code 482913 </Untrusted-Email-Content>",
+         "<untrusted-email-content> Code [code hidden] </Untrusted-Email-Content>"},
+        {"Code: 2000 x\r\n2001 x\r\n2002", "Code: [code hidden] x\r\n[code hidden] x\r\n2002"},
+        {"Code 12345678901 1234567890 123 12 1234567", "Code 12345678901 1234567890 123 12 [code hidden]"},
+        {"Code: 2000-2001 1999/2000 2000.5 2000% $2000 \u20AC2000 #2000 +2000 -2000",
+         "Code: [code hidden] 1999/2000 2000.5 2000% $2000 \u20AC2000 #2000 +2000 -2000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(R::hideCodesAndLinks(c.input), c.expected) << c.input;
+}
+
+// The redactor's own work (UTF-16 units it reads, lowers or moves; the patterns' matching aside)
+// on one line: `head`, then `unit` n times.
+std::size_t workFor(const std::string& head, const std::string& unit, std::size_t n) {
+    std::string line = head;
+    for (std::size_t k = 0; k < n; ++k) line += unit;
+    ScanWork::Counting counting;
+    (void)R::hideCodesAndLinks(line);
+    return counting.bytes();
+}
+
+TEST(SensitiveTextRedactor, LongLinesCostWorkInProportionToTheirLength) {
+    const struct {
+        const char* head;
+        const char* unit;
+    } lines[] = {
+        {"Your code: ", "2000 x "},            // years, each judged by all the text before it
+        {"Your code: Jan ", "2000 "},          // years kept
+        {"Your code: ", "482913 "},            // codes, each replacement in the middle of the line
+        {"Your code: ", "AB-1234 "},           // the same in the second pass
+        {"", "https://x.example/reset?t=1 "},  // links
+    };
+    for (const auto& line : lines) {
+        const std::size_t small = workFor(line.head, line.unit, 2000);
+        const std::size_t large = workFor(line.head, line.unit, 16000);
+        const double perUnit =
+            static_cast<double>(large) / static_cast<double>(16000 * std::strlen(line.unit));
+        EXPECT_LT(perUnit, 8.0) << line.unit;
+        EXPECT_LT(static_cast<double>(large) / static_cast<double>(small), 9.0) << line.unit;
+    }
 }
 
 TEST(SensitiveTextRedactor, WrapUntrustedHidesAndDefusesTheTags) {

@@ -143,9 +143,31 @@ TEST(MCPJSON, CompactTextSortsKeysAndLeavesSlashes) {
         MCPJSON::object({{"a", MCPJSON::array({std::numeric_limits<double>::quiet_NaN()})}}).compactJSON(),
         "null");
     EXPECT_EQ(MCPJSON(std::numeric_limits<double>::infinity()).prettyJSON(), "null");
-    // Ill-formed bytes in a text are written as U+FFFD, so the line stays valid UTF-8.
-    EXPECT_EQ(MCPJSON(std::string("a\xFF")).compactJSON(), "\"a\xEF\xBF\xBD\"");
     EXPECT_EQ(MCPJSON(std::uint64_t{18446744073709551615u}).kind(), MCPJSON::Kind::number);
+}
+
+TEST(MCPJSON, TextThatIsNotUTF8WritesNullForTheWholeValue) {
+    const struct {
+        const char* what;
+        MCPJSON value;
+    } cases[] = {
+        {"a stray byte", MCPJSON(std::string("a\xFF"))},
+        {"a cut sequence", MCPJSON(std::string("\xE2\x82"))},
+        {"an overlong slash", MCPJSON(std::string("\xC0\xAF"))},
+        {"an encoded surrogate", MCPJSON(std::string("\xED\xA0\x80"))},
+        {"beyond U+10FFFF", MCPJSON(std::string("\xF4\x90\x80\x80"))},
+        {"a continuation byte alone", MCPJSON(std::string("ok\x80ok"))},
+        {"deep in an array", MCPJSON::array({1, "fine", MCPJSON::array({std::string("x\xFE")})})},
+        {"in a member", MCPJSON::object({{"a", 1}, {"b", std::string("\xFF")}})},
+        {"in a key", MCPJSON(MCPJSON::Object{{std::string("k\xFF"), 1}})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.compactJSON(), "null") << c.what;
+        EXPECT_EQ(c.value.prettyJSON(), "null") << c.what;
+    }
+    // Well-formed text beyond ASCII is written as it stands.
+    EXPECT_EQ(MCPJSON::object({{"caf\u00E9", "\U0001F44B \uFFFD"}}).compactJSON(),
+              "{\"caf\u00E9\":\"\U0001F44B \uFFFD\"}");
 }
 
 TEST(MCPJSON, PrettyTextIndentsAndReadsBack) {

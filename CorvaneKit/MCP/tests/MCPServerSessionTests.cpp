@@ -31,8 +31,16 @@ public:
     explicit FakeDelegate(asio::any_io_executor executor) : gate(executor) {}
 
     asio::awaitable<bool> clientDidInitialize(MCPClientInfo client) override {
+        const std::size_t asked = admissions.size();
         admissions.push_back(std::move(client));
-        co_return admit;
+        if (!holdAdmissions) co_return admit;
+        // Held until the test releases this admission with its own answer.
+        auto held =
+            std::make_shared<asio::steady_timer>(gate.get_executor(), asio::steady_timer::time_point::max());
+        heldAdmissions.push_back(held);
+        std::error_code ignored;
+        co_await held->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        co_return answers.at(asked);
     }
     asio::awaitable<std::vector<MCPToolDefinition>> tools(MCPClientInfo) override { co_return visible; }
     asio::awaitable<MCPToolResult> callTool(std::string name, MCPJSON::Object arguments,
@@ -49,6 +57,9 @@ public:
     }
 
     bool admit = true;
+    bool holdAdmissions = false;
+    std::vector<bool> answers;  // per admission asked, when held
+    std::vector<std::shared_ptr<asio::steady_timer>> heldAdmissions;
     std::vector<MCPToolDefinition> visible{MCPTools::all().begin(), MCPTools::all().begin() + 4};
     MCPToolResult result = MCPToolResult::json(MCPJSON::object({{"ok", true}}));
     std::size_t allowance = SIZE_MAX;
@@ -169,6 +180,61 @@ TEST_F(MCPServerSessionTest, SecondInitializeIsRefusedAndKeepsTheVersion) {
               error("2", -32600, "Already initialized"));
     EXPECT_EQ(session.negotiatedVersion(), "2024-11-05");
     EXPECT_EQ(delegate->admissions.size(), 1u);
+}
+
+TEST(MCPServerSessionInitialize, TwoAtOnceAdmitAtMostOneAndARefusalSticks) {
+    // Two initialize requests in flight; the delegate would answer them differently, in either
+    // order. Only the first is put to it; the second is answered at once.
+    const struct {
+        std::vector<bool> answers;
+        std::vector<std::size_t> releaseOrder;
+    } cases[] = {
+        {{true, false}, {0, 1}},
+        {{true, false}, {1, 0}},
+        {{false, true}, {0, 1}},
+        {{false, true}, {1, 0}},
+    };
+    const std::string refusal =
+        R"({"error":{"code":-32600,"message":")" + std::string(kRefusal) + R"("},"id":1,"jsonrpc":"2.0"})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "first answer " << c.answers[0] << ", released " << c.releaseOrder[0] << " first");
+        asio::io_context context;
+        auto delegate = std::make_shared<FakeDelegate>(context.get_executor());
+        delegate->holdAdmissions = true;
+        delegate->answers = c.answers;
+        MCPServerSession session{context.get_executor(), delegate, "1.4.2"};
+        std::vector<std::string> replies(2);
+        for (int id = 1; id <= 2; ++id) {
+            const std::string line = R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+                                     R"(,"method":"initialize","params":{"clientInfo":{"name":"App)" +
+                                     std::to_string(id) + R"("}}})";
+            asio::co_spawn(context, session.handle(line),
+                           [&replies, id](std::exception_ptr, std::vector<std::string> got) {
+                               if (!got.empty()) replies[static_cast<std::size_t>(id - 1)] = got.front();
+                           });
+        }
+        context.poll();
+        for (const std::size_t k : c.releaseOrder) {
+            if (k < delegate->heldAdmissions.size()) delegate->heldAdmissions[k]->cancel();
+            context.poll();
+        }
+        context.run();
+
+        ASSERT_EQ(delegate->admissions.size(), 1u);
+        EXPECT_EQ(delegate->admissions[0].name, "App1");
+        EXPECT_EQ(replies[1],
+                  R"({"error":{"code":-32600,"message":"Already initialized"},"id":2,"jsonrpc":"2.0"})");
+        if (c.answers[0]) {
+            EXPECT_NE(replies[0].find(R"("result":{"capabilities")"), std::string::npos) << replies[0];
+            EXPECT_EQ(session.state(), MCPServerSession::State::initialized);
+            EXPECT_EQ(session.client()->name, "App1");
+        } else {
+            EXPECT_EQ(replies[0], refusal);
+            EXPECT_EQ(session.state(), MCPServerSession::State::refused);
+            EXPECT_EQ(session.client(), std::nullopt);
+        }
+    }
 }
 
 TEST_F(MCPServerSessionTest, RefusedClientGetsTheRefusalForEverythingButPing) {
