@@ -326,12 +326,7 @@ std::string RichHTMLWriter::quotableHTML(const std::optional<std::string>& html,
         return std::string(text::trimWhitespaceAndNewlines(cleaned));
     }
     std::string out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = plainText.find('\n', start);
-        std::string_view line =
-            plainText.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    for (const std::string_view line : text::splitLinesAtLFOrCRLF(plainText)) {
         if (line.empty()) {
             out += "<div><br></div>";
         } else {
@@ -340,8 +335,6 @@ std::string RichHTMLWriter::quotableHTML(const std::optional<std::string>& html,
             escapeText(line, previousWasSpace, true, out);
             out += "</div>";
         }
-        if (end == std::string_view::npos) break;
-        start = end + 1;
     }
     return out;
 }

@@ -57,6 +57,8 @@ std::string withLineFeeds(std::string_view text);
 // The text split at LF, without the LFs: a text ending in LF gives an empty last line, an empty
 // text one empty line.
 std::vector<std::string_view> splitLines(std::string_view text);
+// The same split at LF and at CR LF: a CR that ends a line goes with its LF, any other CR stays.
+std::vector<std::string_view> splitLinesAtLFOrCRLF(std::string_view text);
 // The runs of characters that are not Unicode white space (the no-break space is), joined with
 // single spaces.
 std::string collapsedWhitespace(std::string_view text);
