@@ -49,6 +49,12 @@ std::string_view trimSpacesAndTabs(std::string_view s);
 bool containsNonASCII(std::string_view text);
 // True when every byte is below 0x80; true for the empty text.
 inline bool isASCII(std::string_view text) { return !containsNonASCII(text); }
+// True when the first and the last byte are visible ASCII ("!" to "~"), so that trimming white
+// space and newlines leaves the text as it is; false for the empty text.
+inline bool hasVisibleASCIIEnds(std::string_view text) {
+    const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
+    return !text.empty() && visible(text.front()) && visible(text.back());
+}
 
 // The pieces between separators, empty ones left out.
 std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator);
