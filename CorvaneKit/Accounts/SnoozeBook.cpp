@@ -19,6 +19,22 @@ std::optional<std::string> SnoozeBook::keyFor(std::optional<std::string_view> me
     return text::lowercased(trimmed);
 }
 
+bool SnoozeBook::isPlainMessageID(std::string_view messageID) {
+    return text::hasVisibleASCIIEnds(messageID) && text::isASCII(messageID);
+}
+
+bool SnoozeBook::assignKey(std::string& key, std::string_view messageID) {
+    if (isPlainMessageID(messageID)) {
+        key.assign(messageID);
+        for (char& c : key) c = text::asciiLower(c);
+        return true;
+    }
+    auto made = keyFor(messageID);
+    if (!made) return false;
+    key = std::move(*made);
+    return true;
+}
+
 std::optional<SnoozeEntry> SnoozeBook::entry(const MessageSummary& message) const {
     const auto key = keyFor(message.messageID);
     if (!key) return std::nullopt;

@@ -31,6 +31,11 @@ struct SnoozeBook {
     // white space and newlines at both ends and lower-cased without locale, angle brackets kept;
     // nullopt when absent or empty after trimming.
     static std::optional<std::string> keyFor(std::optional<std::string_view> messageID);
+    // An ASCII identifier with visible ends: its key is itself with A-Z lower-cased, byte for
+    // byte, so the lookups on every message build or hash it without allocating.
+    static bool isPlainMessageID(std::string_view messageID);
+    // keyFor written into `key`, a buffer kept from call to call; false without a key.
+    static bool assignKey(std::string& key, std::string_view messageID);
 
     // The entry under the message's key; nullopt without a key or an entry.
     std::optional<SnoozeEntry> entry(const MessageSummary& message) const;

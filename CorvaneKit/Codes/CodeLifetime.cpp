@@ -7,6 +7,7 @@
 
 #include "Codes/MailCharacters.h"
 #include "Codes/OneTimeCode.h"
+#include "Support/CharacterClass.h"
 #include "Support/Text.h"
 
 namespace corvane::CodeLifetime {

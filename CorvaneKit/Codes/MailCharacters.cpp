@@ -1,7 +1,5 @@
 #include "Codes/MailCharacters.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 
 #include "Support/CharacterWalk.h"
@@ -47,28 +45,5 @@ std::size_t MailCharacters::positionOfOffset(std::size_t byteOffset) const {
     if (it == offsets_.end() || *it != byteOffset) return npos;
     return static_cast<std::size_t>(it - offsets_.begin());
 }
-
-namespace CharacterClass {
-
-bool isLetter(char32_t c) {
-    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
-}
-
-bool isNumber(char32_t c) {
-    if (c < 0x80) return c >= '0' && c <= '9';
-    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
-
-bool isASCIIDigit(char32_t c) { return c >= '0' && c <= '9'; }
-
-bool isWordCharacter(char32_t c) { return c == '_' || isLetter(c) || isNumber(c); }
-
-bool isCJK(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0x1100 && c <= 0x11FF);
-}
-
-}  // namespace CharacterClass
 
 }  // namespace corvane

@@ -49,16 +49,4 @@ private:
 // The first n characters of a text.
 std::string leadingCharacters(std::string_view text, std::size_t n);
 
-// Character properties by a character's first scalar, as the text tests read them.
-namespace CharacterClass {
-bool isLetter(char32_t c);
-// The Unicode number property (any script, fractions and circled numbers included).
-bool isNumber(char32_t c);
-bool isASCIIDigit(char32_t c);
-// A letter, a number or "_".
-bool isWordCharacter(char32_t c);
-// Han, kana, Hangul and the full-width forms: never part of a code, always a word boundary.
-bool isCJK(char32_t c);
-}  // namespace CharacterClass
-
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "Store/QuoteStripper.h"
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 

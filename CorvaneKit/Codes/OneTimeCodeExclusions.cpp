@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Codes/OneTimeCode.h"
+#include "Support/CharacterClass.h"
 #include "Support/Text.h"
 
 namespace corvane::OneTimeCode {

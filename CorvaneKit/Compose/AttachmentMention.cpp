@@ -1,10 +1,9 @@
 #include "Compose/AttachmentMention.h"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <unordered_set>
 
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 
@@ -51,14 +50,6 @@ const std::unordered_set<std::string_view>& determiners() {
     return words;
 }
 
-bool isLetterOrNumber(std::string_view character) {
-    std::size_t pos = 0;
-    const char32_t c = text::nextScalar(character, pos);
-    const int8_t type = u_charType(static_cast<UChar32>(c));
-    return u_isalpha(static_cast<UChar32>(c)) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER ||
-           type == U_OTHER_NUMBER;
-}
-
 bool isSentenceEnd(std::string_view character) {
     static constexpr std::array ends{"."sv, "!"sv, "?"sv, "\n"sv, "\u3002"sv, "\uFF01"sv, "\uFF1F"sv, ";"sv};
     for (std::string_view end : ends)
@@ -81,7 +72,7 @@ public:
             else
                 folded_ += text::foldedForSearch(c);
             entry.foldEnd = folded_.size();
-            entry.alnum = isLetterOrNumber(c);
+            entry.alnum = CharacterClass::isLetterOrNumber(c);
             chars_.push_back(entry);
         });
         startAt_.assign(folded_.size() + 1, npos);

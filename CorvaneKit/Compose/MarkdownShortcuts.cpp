@@ -1,24 +1,13 @@
 #include "Compose/MarkdownShortcuts.h"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <utility>
 #include <vector>
 
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
-#include "Support/Text.h"
 
 namespace corvane {
-
-namespace {
-
-bool isLetterOrDigit(std::string_view c) {
-    std::size_t p = 0;
-    return !c.empty() && u_isalnum(static_cast<UChar32>(text::nextScalar(c, p)));
-}
-
-}  // namespace
 
 std::optional<MarkdownShortcuts::Block> MarkdownShortcuts::blockShortcut(std::string_view text) {
     if (text == "- " || text == "* " || text == "+ " || text == "\u2022 ")
@@ -68,7 +57,7 @@ std::optional<MarkdownShortcuts::InlineMatch> MarkdownShortcuts::inlineMatch(std
         if (length == 1 && *open > 0) {
             const std::string_view before = c[*open - 1];
             if (before == marker) continue;
-            if ((marker == "*" || marker == "_") && isLetterOrDigit(before)) continue;
+            if ((marker == "*" || marker == "_") && CharacterClass::isLetterOrDigit(before)) continue;
         }
         InlineMatch match;
         match.length = static_cast<std::int64_t>(n - *open);

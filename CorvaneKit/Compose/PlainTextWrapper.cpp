@@ -192,16 +192,11 @@ void appendWrappedLine(std::string_view line, std::int64_t width, std::string& o
 std::string wrap(std::string_view text, std::int64_t width) {
     std::string out;
     out.reserve(text.size() + text.size() / 32);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    bool first = true;
+    for (const std::string_view line : text::splitLinesAtLFOrCRLF(text)) {
+        if (!first) out += '\n';
+        first = false;
         appendWrappedLine(line, width, out);
-        if (end == std::string_view::npos) break;
-        out += '\n';
-        start = end + 1;
     }
     return out;
 }

@@ -24,17 +24,10 @@ std::vector<RichParagraph> RichCompose::signatureParagraphs(const std::optional<
     const std::string_view trimmed = text::trimWhitespaceAndNewlines(*signature);
     if (trimmed.empty()) return {};
     std::vector<RichParagraph> paragraphs{RichParagraph::fromText("-- ")};
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = trimmed.find('\n', start);
-        std::string_view line =
-            trimmed.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    for (const std::string_view line : text::splitLinesAtLFOrCRLF(trimmed)) {
         RichParagraph paragraph;
         paragraph.runs = MarkdownRenderer::runs(line);
         paragraphs.push_back(std::move(paragraph));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
     }
     return paragraphs;
 }

@@ -3,22 +3,14 @@
 #include <utility>
 
 #include "Support/HashCombine.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
 RichDocument RichDocument::fromPlainText(std::string_view text) {
     RichDocument document;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        // CR LF ends a line like LF; only the CR that belongs to a line end goes.
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    for (const std::string_view line : text::splitLinesAtLFOrCRLF(text))
         document.blocks.emplace_back(RichParagraph::fromText(line));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
     return document;
 }
 

@@ -21,27 +21,6 @@ constexpr std::string_view kBlockquoteOpen =
     "1ex\">";
 constexpr std::size_t kMaxOuterListLevels = 8;
 
-void appendAttributeEscaped(std::string_view value, std::string& out) {
-    for (const char c : value) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
 void openContainer(const RichHTMLWriter::Container& container, std::string& out) {
     if (container.kind == RichHTMLWriter::Container::Kind::quote)
         out += kBlockquoteOpen;
@@ -72,20 +51,20 @@ void writeRun(const RichRun& run, bool& previousWasSpace, bool isLast, std::stri
     const std::optional<std::string> target = run.link ? RichLink::normalized(*run.link) : std::nullopt;
     if (target) {
         out += "<a href=\"";
-        appendAttributeEscaped(*target, out);
+        out += HTMLText::escapeAttributeValue(*target);
         out += "\">";
     }
     if (run.image) {
         previousWasSpace = false;
         out += "<img src=\"cid:";
-        appendAttributeEscaped(run.image->contentID, out);
+        out += HTMLText::escapeAttributeValue(run.image->contentID);
         out += '"';
         if (run.image->width && *run.image->width > 0)
             out += " width=\"" + std::to_string(*run.image->width) + "\"";
         if (run.image->height && *run.image->height > 0)
             out += " height=\"" + std::to_string(*run.image->height) + "\"";
         out += " alt=\"";
-        appendAttributeEscaped(run.image->alt, out);
+        out += HTMLText::escapeAttributeValue(run.image->alt);
         out += "\" style=\"max-width: 100%; height: auto\">";
     } else {
         const std::optional<std::string_view> css = run.size.cssFontSize();
@@ -326,12 +305,7 @@ std::string RichHTMLWriter::quotableHTML(const std::optional<std::string>& html,
         return std::string(text::trimWhitespaceAndNewlines(cleaned));
     }
     std::string out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = plainText.find('\n', start);
-        std::string_view line =
-            plainText.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    for (const std::string_view line : text::splitLinesAtLFOrCRLF(plainText)) {
         if (line.empty()) {
             out += "<div><br></div>";
         } else {
@@ -340,8 +314,6 @@ std::string RichHTMLWriter::quotableHTML(const std::optional<std::string>& html,
             escapeText(line, previousWasSpace, true, out);
             out += "</div>";
         }
-        if (end == std::string_view::npos) break;
-        start = end + 1;
     }
     return out;
 }

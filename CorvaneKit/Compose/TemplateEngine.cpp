@@ -4,11 +4,11 @@
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
-#include <unicode/uchar.h>
 
 #include <memory>
 #include <unordered_set>
 
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/IcuInstant.h"
 #include "Support/Text.h"
@@ -17,21 +17,13 @@ namespace corvane {
 
 namespace {
 
-bool isLetterOrNumber(std::string_view character) {
-    std::size_t pos = 0;
-    const auto c = static_cast<UChar32>(text::nextScalar(character, pos));
-    const int8_t type = u_charType(c);
-    return u_isalpha(c) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER ||
-           type == U_OTHER_NUMBER;
-}
-
 bool isVariableName(std::string_view inner) {
     if (inner.empty()) return false;
     std::size_t count = 0;
     bool ok = true;
     forEachCharacter(inner, [&](std::string_view c) {
         ++count;
-        if (!(c == "_" || c == "-" || isLetterOrNumber(c))) ok = false;
+        if (!(c == "_" || c == "-" || CharacterClass::isLetterOrNumber(c))) ok = false;
     });
     return ok && count <= 40;
 }

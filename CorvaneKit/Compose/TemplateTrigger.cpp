@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 
@@ -34,19 +35,11 @@ bool isAlphanumericUnit(char16_t unit) {
 
 bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
-bool isLetterOrNumber(std::string_view character) {
-    std::size_t pos = 0;
-    const auto c = static_cast<UChar32>(text::nextScalar(character, pos));
-    const int8_t type = u_charType(c);
-    return u_isalpha(c) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER ||
-           type == U_OTHER_NUMBER;
-}
-
 std::vector<std::string> wordsOf(std::string_view folded) {
     std::vector<std::string> words;
     std::string current;
     forEachCharacter(folded, [&](std::string_view c) {
-        if (isLetterOrNumber(c)) {
+        if (CharacterClass::isLetterOrNumber(c)) {
             current += c;
         } else if (!current.empty()) {
             words.push_back(std::move(current));

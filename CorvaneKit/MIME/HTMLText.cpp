@@ -383,7 +383,9 @@ std::string snippet(std::string_view input, std::size_t maxLength) {
     return collapsed;
 }
 
-std::string escape(std::string_view input) {
+namespace {
+
+std::string escaped(std::string_view input, bool apostrophe) {
     std::string out;
     out.reserve(input.size() + input.size() / 8);
     for (char c : input) {
@@ -401,7 +403,10 @@ std::string escape(std::string_view input) {
                 out += "&quot;";
                 break;
             case '\'':
-                out += "&#39;";
+                if (apostrophe)
+                    out += "&#39;";
+                else
+                    out.push_back(c);
                 break;
             default:
                 out.push_back(c);
@@ -409,6 +414,12 @@ std::string escape(std::string_view input) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string escape(std::string_view input) { return escaped(input, true); }
+
+std::string escapeAttributeValue(std::string_view value) { return escaped(value, false); }
 
 bool hasRemoteContent(std::string_view html) {
     std::string squeezed;

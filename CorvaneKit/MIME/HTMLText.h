@@ -33,6 +33,9 @@ std::string snippet(std::string_view text, std::size_t maxLength);
 
 // "&", "<", ">", quotation mark and apostrophe as "&amp;", "&lt;", "&gt;", "&quot;", "&#39;".
 std::string escape(std::string_view text);
+// A text for a double-quoted attribute value: "&", quotation mark, "<" and ">" as above; the
+// apostrophe stays as it is.
+std::string escapeAttributeValue(std::string_view value);
 
 // True when the HTML would load something from the network: http(s) or protocol-relative
 // src, background, srcset or poster attributes, CSS url() pointing at the web, or @import.

@@ -11,6 +11,7 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <vector>
 
 namespace corvane {
 namespace {
@@ -59,20 +60,6 @@ std::string plainTextHTML(const ParsedMessage& message, bool foldQuotes) {
     return html;
 }
 
-constexpr std::array<std::string_view, 10> kThreadRules{
-    "details.zq-msg { border-bottom: 1px solid #e3e3e8; padding: 10px 0; }",
-    "details.zq-msg > summary { list-style: none; cursor: pointer; }",
-    "details.zq-msg > summary::-webkit-details-marker { display: none; }",
-    ".zq-head { display: flex; justify-content: space-between; gap: 12px; }",
-    ".zq-from { font-weight: 600; }",
-    ".zq-date, .zq-to { color: #6e6e73; font-size: 12px; }",
-    ".zq-snip { color: #6e6e73; margin-top: 2px; white-space: nowrap; overflow: hidden; text-overflow: "
-    "ellipsis; }",
-    "details[open] .zq-snip { display: none; }",
-    ".zq-body { margin-top: 10px; }",
-    ".zq-plain { white-space: pre-wrap; font-family: -apple-system, sans-serif; }",
-};
-
 }  // namespace
 
 std::string MessageHTML::body(const ParsedMessage& message, bool embedded,
@@ -91,34 +78,6 @@ std::string MessageHTML::body(const ParsedMessage& message, bool embedded,
     for (std::string_view tag : {"html", "/html", "head", "/head", "body", "/body"})
         html = removeTags(html, tag);
     return html;
-}
-
-std::string MessageHTML::thread(const std::vector<Entry>& entries) {
-    std::string out = "<style>\n";
-    for (auto rule : kThreadRules) {
-        out += rule;
-        out += '\n';
-    }
-    out += "</style>\n";
-    for (const Entry& entry : entries) {
-        out += entry.expanded ? "<details class=\"zq-msg\" open>" : "<details class=\"zq-msg\">";
-        out += "<summary><div class=\"zq-head\"><span class=\"zq-from\">";
-        out += HTMLText::escape(entry.sender);
-        out += "</span><span class=\"zq-date\">";
-        out += HTMLText::escape(entry.date);
-        out += "</span></div>";
-        if (!entry.recipients.empty()) {
-            out += "<div class=\"zq-to\">To: ";
-            out += HTMLText::escape(entry.recipients);
-            out += "</div>";
-        }
-        out += "<div class=\"zq-snip\">";
-        out += HTMLText::escape(entry.snippet);
-        out += "</div></summary><div class=\"zq-body\">";
-        out += entry.bodyHTML;
-        out += "</div></details>\n";
-    }
-    return out;
 }
 
 std::string MessageHTML::removeTags(std::string_view html, std::string_view name) {

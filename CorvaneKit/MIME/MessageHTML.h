@@ -1,22 +1,22 @@
 #pragma once
 // Turns parsed messages into the HTML that the app's web views show: one message's body (its own
 // HTML made safe, or its plain text escaped, linked and optionally with the quote folded away),
-// a fragment form of it for embedding, and a small conversation document of collapsible blocks.
-// Every class name written here begins with "zq-". Pure functions of their inputs.
+// and a fragment form of it for embedding. The conversation page around the bodies is
+// ReaderDocument::threadPage's. Every class name written here begins with "zq-". Pure functions
+// of their inputs.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace corvane {
 
 struct ParsedMessage;
 
 struct MessageHTML {
-    // One message of a conversation as the thread documents show it.
+    // One message of a conversation as the conversation page (ReaderDocument::threadPage) shows it.
     struct Entry {
         std::string sender;      // as displayed
         std::string recipients;  // as displayed; empty when there is nothing to show
@@ -43,9 +43,6 @@ struct MessageHTML {
     static std::string body(const ParsedMessage& message, bool embedded,
                             const std::optional<std::string>& shieldedHTML = std::nullopt,
                             bool foldQuotes = false);
-    // A conversation document: a style element and one details block per entry.
-    static std::string thread(const std::vector<Entry>& entries);
-
     // Removes the tags named `name` (end tags when it begins with "/"), keeping their content.
     static std::string removeTags(std::string_view html, std::string_view name);
     // Turns the http:// and https:// addresses of HTML-escaped text into links.

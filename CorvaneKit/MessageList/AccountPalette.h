@@ -5,11 +5,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "MessageList/AccountInk.h"
 #include "MessageList/InkAppearance.h"
 #include "Support/Uuid.h"
+
+namespace corvane {
+struct MailAccount;
+}
 
 namespace corvane::AccountPalette {
 
@@ -44,11 +49,17 @@ inline constexpr std::array<AccountInk, count> inks = {{
     {"Aubergine", 0x4D2B64, 0x8854B5, 0x4D2B64, 0x9E74C5},
 }};
 
-// The ink of a slot taken modulo 24 as the non-negative remainder (-1 is slot 23).
+// A saved colour (any value) as a slot: modulo 24 as the non-negative remainder (-1 is slot 23).
+std::size_t slot(std::int64_t colorIndex);
+// The ink of a slot taken modulo 24 as above.
 const AccountInk& ink(std::int64_t slot);
 // The slot of an account without a saved one: its first position among the accounts, modulo 24;
 // 0 when it is not among them.
 std::size_t index(const Uuid& account, const std::vector<Uuid>& accounts);
+// An account's slot, the one every view of its colour shows: the first account with that id
+// among `accounts` gives its saved colour's slot, or without one its position modulo 24; 0 when
+// no account has that id.
+std::size_t slot(const Uuid& account, std::span<const MailAccount> accounts);
 // The background the appearance draws on.
 constexpr std::uint32_t background(InkAppearance appearance) {
     return appearance.isDark() ? darkBackground : lightBackground;

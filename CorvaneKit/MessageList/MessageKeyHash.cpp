@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Accounts/SnoozeBook.h"
-#include "Support/Text.h"
 
 namespace corvane::MessageKeyHash {
 
@@ -56,10 +55,8 @@ std::uint64_t hashBytes(std::string_view bytes, bool lower) {
 std::uint64_t ofKey(std::string_view key) { return hashBytes(key, false); }
 
 std::uint64_t ofID(std::string_view id) {
-    // ASCII beyond the blank at both ends: trimming leaves it as it is, and lower-casing is
-    // ASCII's, so the key is the identifier lower-cased byte by byte.
-    const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
-    if (!id.empty() && visible(id.front()) && visible(id.back()) && text::isASCII(id)) return hashBytes(id, true);
+    // The usual identifier's key is itself lower-cased byte by byte: hashed without building it.
+    if (SnoozeBook::isPlainMessageID(id)) return hashBytes(id, true);
     const auto key = SnoozeBook::keyFor(id);
     return key ? ofKey(*key) : 0;
 }

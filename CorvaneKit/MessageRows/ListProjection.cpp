@@ -17,7 +17,6 @@
 #include "MessageList/MessageThreader.h"
 #include "MessageList/UnifiedInbox.h"
 #include "MessageRows/ListDigest.h"
-#include "Support/Text.h"
 #include "Triage/Screener.h"
 #include "Triage/SmartTabClassifier.h"
 #include "Triage/TriageBatch.h"
@@ -27,23 +26,11 @@ namespace corvane::ListProjection {
 namespace {
 
 // The books' Message-ID key (SnoozeBook::keyFor: trimmed, lower-cased) written into one buffer
-// kept from message to message. An identifier that is ASCII without a blank at either end is only
-// lower-cased, so the usual case costs no allocation; anything else goes through keyFor itself.
+// kept from message to message, so the usual case costs no allocation (SnoozeBook::assignKey).
 class KeyBuffer {
 public:
     // The key, valid until the next call; nullptr when the identifier gives none.
-    const std::string* key(std::string_view id) {
-        const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
-        if (!id.empty() && visible(id.front()) && visible(id.back()) && text::isASCII(id)) {
-            key_.assign(id);
-            for (char& c : key_) c = text::asciiLower(c);
-            return &key_;
-        }
-        auto key = SnoozeBook::keyFor(id);
-        if (!key) return nullptr;
-        key_ = std::move(*key);
-        return &key_;
-    }
+    const std::string* key(std::string_view id) { return SnoozeBook::assignKey(key_, id) ? &key_ : nullptr; }
 
 private:
     std::string key_;

@@ -83,15 +83,11 @@ std::string cleanedDomain(std::string_view value) {
 
 // The text as conditions compare it: trimmed; beyond ASCII folded now (sender domains only
 // lower-cased); ASCII kept as written.
-bool isPlainASCIIEdge(char c) { return c > ' ' && c < 0x7F; }
-
 void appendComparable(ConditionField field, std::string_view raw, std::string& out,
                       ConditionMatcher::Folds* folds = nullptr) {
     // Most texts start and end with a visible ASCII character: nothing to trim.
     const std::string_view trimmed =
-        !raw.empty() && isPlainASCIIEdge(raw.front()) && isPlainASCIIEdge(raw.back())
-            ? raw
-            : text::trimWhitespaceAndNewlines(raw);
+        text::hasVisibleASCIIEnds(raw) ? raw : text::trimWhitespaceAndNewlines(raw);
     const bool domain = field == ConditionField::senderDomain;
     if (text::isASCII(trimmed))
         out.append(trimmed);

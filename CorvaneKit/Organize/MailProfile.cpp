@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "Organize/DroppedEntries.h"
-#include "Organize/WallClock.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
+#include "Support/WallCalendar.h"
 
 namespace corvane {
 
@@ -73,7 +73,7 @@ std::string MailProfile::notificationStatus(Date at, const icu::Calendar& calend
     if (!notificationsEnabled) return "Off";
     std::vector<std::string> parts;
     if (quietUntil && *quietUntil > at) {
-        const auto [hour, minute] = WallClock::hourMinute(*quietUntil, calendar);
+        const auto [hour, minute] = WallCalendar(calendar).hourMinute(*quietUntil);
         parts.push_back(fmt::format("Quiet until {:02d}:{:02d}", hour, minute));
     }
     if (quietHours) parts.push_back("Quiet " + quietHours->summary());

@@ -5,8 +5,8 @@
 
 #include "Organize/DroppedEntries.h"
 #include "Organize/SidebarOrder.h"
-#include "Organize/WallClock.h"
 #include "Support/HashCombine.h"
+#include "Support/WallCalendar.h"
 
 namespace corvane {
 
@@ -266,12 +266,13 @@ std::optional<Date> ProfileBook::nextQuietUntil(Date after) const {
 
 std::optional<Date> ProfileBook::nextQuietChange(Date after, const icu::Calendar& calendar) const {
     std::optional<Date> earliest = nextQuietUntil(after);
+    WallCalendar wall(calendar);
     for (const MailProfile& each : profiles) {
         if (!each.notificationsEnabled || !each.quietHours) continue;
         std::set<int> boundaries{each.quietHours->start, each.quietHours->end};
         if (each.quietHours->allWeekend) boundaries.insert(0);
         for (const int boundary : boundaries) {
-            const auto t = WallClock::nextTimeOfDay(after, boundary, calendar);
+            const auto t = wall.nextTimeOfDay(after, boundary);
             if (t && (!earliest || *t < *earliest)) earliest = t;
         }
     }

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "Organize/WallClock.h"
 #include "Support/HashCombine.h"
+#include "Support/WallCalendar.h"
 
 namespace corvane {
 
@@ -17,8 +17,9 @@ QuietHours::QuietHours(int start, int end, bool allWeekend)
     : start(wrappedMinute(start)), end(wrappedMinute(end)), allWeekend(allWeekend) {}
 
 bool QuietHours::contains(Date moment, const icu::Calendar& calendar) const {
-    if (allWeekend && WallClock::isWeekend(moment, calendar)) return true;
-    const auto [hour, minute] = WallClock::hourMinute(moment, calendar);
+    WallCalendar wall(calendar);
+    if (allWeekend && wall.isWeekend(moment)) return true;
+    const auto [hour, minute] = wall.hourMinute(moment);
     const int m = hour * 60 + minute;
     if (start == end) return false;
     if (start < end) return start <= m && m < end;

@@ -56,21 +56,14 @@ private:
     }
 
     // The message's Message-ID key (SnoozeBook::keyFor) into a buffer kept from message to
-    // message; false without one. An ASCII identifier with nothing to trim is only lower-cased.
+    // message; false without one. An identifier beyond ASCII with nothing to trim is first
+    // checked against the stored keys by its ASCII ends.
     bool keyOf(const MessageSummary& message) {
         if (!message.messageID) return false;
         const std::string_view id = *message.messageID;
-        const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
-        if (!id.empty() && visible(id.front()) && visible(id.back()) && text::isASCII(id)) {
-            key_.assign(id);
-            for (char& c : key_) c = text::asciiLower(c);
-            return true;
-        }
-        if (!id.empty() && visible(id.front()) && visible(id.back()) && !mayBeStored(id)) return false;
-        auto key = SnoozeBook::keyFor(id);
-        if (!key) return false;
-        key_ = std::move(*key);
-        return true;
+        if (text::hasVisibleASCIIEnds(id) && !SnoozeBook::isPlainMessageID(id) && !mayBeStored(id))
+            return false;
+        return SnoozeBook::assignKey(key_, id);
     }
 
     // Lower-casing beyond ASCII is costly and most messages have no stored tab. Lower-casing

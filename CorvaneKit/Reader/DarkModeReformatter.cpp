@@ -19,6 +19,9 @@ bool contains(const std::array<std::string_view, N>& set, std::string_view name)
     return std::find(set.begin(), set.end(), name) != set.end();
 }
 
+// A raw attribute value (as written, entities not decoded) between double quotes. Only a double
+// quote inside needs escaping: the value was single-quoted or unquoted. HTMLText's escapes would
+// encode its "&" a second time and change what the value means.
 void appendQuoted(std::string& out, std::string_view value) {
     out += '"';
     for (const char c : value) {

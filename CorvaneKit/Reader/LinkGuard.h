@@ -2,6 +2,12 @@
 // Finds the links of an HTML body whose visible text names one site while the link opens
 // another (the classic disguise of a phishing link), and gives every link the key under which a
 // clicked URL is matched with what was found.
+//
+// The reader's name for logic that lives in Codes, and both functions only forward to it: the
+// scan is SignInLink::hostsByDomain (Codes/SignInLink.h), because the sign-in link finder refuses
+// a mismatched link by the same map and both share one anchor scan; the key is
+// normalizedLinkComponents (Codes/NormalizedLink.h). Codes sits below Reader, so the logic
+// cannot move up here.
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -496,6 +496,13 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string_view> splitLinesAtLFOrCRLF(std::string_view text) {
+    std::vector<std::string_view> lines = splitLines(text);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)  // every line but the last ended in LF
+        if (lines[i].ends_with('\r')) lines[i].remove_suffix(1);
+    return lines;
+}
+
 std::string collapsedWhitespace(std::string_view text) {
     std::string out;
     bool pendingSpace = false;

@@ -49,6 +49,12 @@ std::string_view trimSpacesAndTabs(std::string_view s);
 bool containsNonASCII(std::string_view text);
 // True when every byte is below 0x80; true for the empty text.
 inline bool isASCII(std::string_view text) { return !containsNonASCII(text); }
+// True when the first and the last byte are visible ASCII ("!" to "~"), so that trimming white
+// space and newlines leaves the text as it is; false for the empty text.
+inline bool hasVisibleASCIIEnds(std::string_view text) {
+    const auto visible = [](char c) { return c > ' ' && c < 0x7F; };
+    return !text.empty() && visible(text.front()) && visible(text.back());
+}
 
 // The pieces between separators, empty ones left out.
 std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator);
@@ -57,6 +63,8 @@ std::string withLineFeeds(std::string_view text);
 // The text split at LF, without the LFs: a text ending in LF gives an empty last line, an empty
 // text one empty line.
 std::vector<std::string_view> splitLines(std::string_view text);
+// The same split at LF and at CR LF: a CR that ends a line goes with its LF, any other CR stays.
+std::vector<std::string_view> splitLinesAtLFOrCRLF(std::string_view text);
 // The runs of characters that are not Unicode white space (the no-break space is), joined with
 // single spaces.
 std::string collapsedWhitespace(std::string_view text);

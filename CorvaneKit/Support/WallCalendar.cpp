@@ -22,6 +22,19 @@ std::optional<Date> withRest(UDate millis, std::chrono::nanoseconds rest) {
     return *whole + std::chrono::duration_cast<Date::duration>(rest);
 }
 
+// The wall time hour:minute:00 on the day that holds `day`.
+std::optional<UDate> wallTime(icu::Calendar& calendar, UDate day, int32_t hour, int32_t minute) {
+    UErrorCode status = U_ZERO_ERROR;
+    calendar.setTime(day, status);
+    calendar.set(UCAL_HOUR_OF_DAY, hour);
+    calendar.set(UCAL_MINUTE, minute);
+    calendar.set(UCAL_SECOND, 0);
+    calendar.set(UCAL_MILLISECOND, 0);
+    const UDate result = calendar.getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return result;
+}
+
 }  // namespace
 
 WallCalendar::WallCalendar(const icu::Calendar& calendar) : calendar_(workingCalendar(calendar)) {}
@@ -65,15 +78,10 @@ std::optional<Date> WallCalendar::date(std::int64_t year, std::int64_t month, st
 
 std::optional<Date> WallCalendar::atTime(Date day, std::int64_t hour, std::int64_t minute) {
     if (!calendar_ || !fitsInt32(hour) || !fitsInt32(minute)) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    calendar_->setTime(IcuInstant::from(day).millis, status);
-    calendar_->set(UCAL_HOUR_OF_DAY, static_cast<int32_t>(hour));
-    calendar_->set(UCAL_MINUTE, static_cast<int32_t>(minute));
-    calendar_->set(UCAL_SECOND, 0);
-    calendar_->set(UCAL_MILLISECOND, 0);
-    const UDate result = calendar_->getTime(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return IcuInstant::dateFromWholeMillis(result);
+    const auto result = wallTime(*calendar_, IcuInstant::from(day).millis, static_cast<int32_t>(hour),
+                                 static_cast<int32_t>(minute));
+    if (!result) return std::nullopt;
+    return IcuInstant::dateFromWholeMillis(*result);
 }
 
 std::optional<int> WallCalendar::field(Date at, int which) {
@@ -111,6 +119,47 @@ std::optional<Date> WallCalendar::hourOfDayAfter(Date now, std::int64_t days, st
     const auto day = addingDays(*today, days);
     if (!day) return std::nullopt;
     return atTime(*day, hour, 0);
+}
+
+WallCalendar::HourMinute WallCalendar::hourMinute(Date at) {
+    if (!calendar_) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(IcuInstant::from(at).millis, status);
+    if (U_FAILURE(status)) return {};
+    UErrorCode hourStatus = U_ZERO_ERROR;
+    const int32_t hour = calendar_->get(UCAL_HOUR_OF_DAY, hourStatus);
+    UErrorCode minuteStatus = U_ZERO_ERROR;
+    const int32_t minute = calendar_->get(UCAL_MINUTE, minuteStatus);
+    return {U_SUCCESS(hourStatus) ? hour : 0, U_SUCCESS(minuteStatus) ? minute : 0};
+}
+
+bool WallCalendar::isWeekend(Date at) {
+    if (!calendar_) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool weekend = calendar_->isWeekend(IcuInstant::from(at).millis, status);
+    return U_SUCCESS(status) && weekend;
+}
+
+std::optional<Date> WallCalendar::nextTimeOfDay(Date after, int minuteOfDay) {
+    if (!calendar_ || minuteOfDay < 0 || minuteOfDay > 1439) return std::nullopt;
+    const int hour = minuteOfDay / 60;
+    const int minute = minuteOfDay % 60;
+    const auto day = wallTime(*calendar_, IcuInstant::from(after).millis, 0, 0);
+    if (!day) return std::nullopt;
+    if (const auto today = wallTime(*calendar_, *day, hour, minute)) {
+        const auto t = IcuInstant::dateFromWholeMillis(*today);
+        if (t && *t > after) return t;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(*day, status);
+    calendar_->add(UCAL_DATE, 1, status);
+    const UDate nextDay = calendar_->getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    const auto tomorrow = wallTime(*calendar_, nextDay, hour, minute);
+    if (!tomorrow) return std::nullopt;
+    const auto t = IcuInstant::dateFromWholeMillis(*tomorrow);
+    if (t && *t > after) return t;
+    return std::nullopt;
 }
 
 }  // namespace corvane

@@ -1,9 +1,14 @@
 #pragma once
-// Calendar steps on wall times, on a working copy of the caller's calendar: start of day, adding
-// days and months without wrapping, building a day from year, month and day (lenient, so month 13
-// is January of the next year), setting a time of day, reading fields. Wall times that clocks skip
-// move to the next valid time; repeated ones take their first occurrence. Any step that ICU or the
-// clock's range cannot carry gives nullopt. The caller's calendar is never changed.
+// Every question the library asks of the user's calendar about wall time (the date and time a
+// clock on the wall shows in the calendar's zone), answered on one working copy of that calendar:
+// reading fields, the hour and minute of a moment, weekends, the start of a day, adding days and
+// months without wrapping, building a day from year, month and day (lenient, so month 13 is
+// January of the next year), setting a time of day, and the next moment a time of day comes
+// round. Wall times that clocks skip move to the next valid time; repeated ones take their first
+// occurrence. Any step that ICU or the clock's range cannot carry gives nullopt. The caller's
+// calendar is never changed. Make one per task and ask it many questions: copying the calendar
+// is the cost. (Support/WorkingCalendar.h makes the copy, for the few places that call ICU
+// themselves.)
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +25,11 @@ namespace corvane {
 
 class WallCalendar {
 public:
+    struct HourMinute {
+        int hour = 0;
+        int minute = 0;
+    };
+
     explicit WallCalendar(const icu::Calendar& calendar);
     ~WallCalendar();
     WallCalendar(const WallCalendar&) = delete;
@@ -47,6 +57,15 @@ public:
     std::optional<Date> hourOfDayAfter(Date now, std::int64_t days, std::int64_t hour);
     // Any field of the calendar at `at` (`which` is an ICU UCalendarDateFields value).
     std::optional<int> field(Date at, int which);
+    // The hour (0-23) and minute of `at`; a field the calendar cannot give counts as 0.
+    HourMinute hourMinute(Date at);
+    // True when the calendar's region counts `at` as part of its weekend.
+    bool isWeekend(Date at);
+    // The first moment later than `after` whose wall time is `minuteOfDay` (0-1439) with second
+    // 0, looked for on the day of `after` and then on the next day; a skipped wall time gives the
+    // first time after the gap, a repeated one the first of the two. nullopt when the calendar
+    // cannot form either, or for a minute outside the day.
+    std::optional<Date> nextTimeOfDay(Date after, int minuteOfDay);
 
 private:
     std::optional<Date> adding(Date at, int field, std::int64_t amount);

@@ -1,7 +1,9 @@
 #pragma once
-// A copy of the caller's calendar for date arithmetic on wall times: lenient fields, a repeated
-// wall time (the autumn hour) read as its first occurrence, a skipped one (the spring gap) as the
-// first valid time after it. The caller's calendar is never changed.
+// The working copy of the caller's calendar that wall-time arithmetic runs on (a copy to work
+// on, not a calendar of working days): lenient fields, a repeated wall time (the autumn hour)
+// read as its first occurrence, a skipped one (the spring gap) as the first valid time after it.
+// The caller's calendar is never changed. WallCalendar (Support/WallCalendar.h) asks its
+// questions of such a copy; use it, and this only where the ICU calendar itself is needed.
 #include <memory>
 
 #include <unicode/calendar.h>

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <unicode/uchar.h>
-
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 
@@ -12,13 +11,6 @@ namespace corvane::SettingsSearch {
 namespace {
 
 std::string folded(std::string_view text) { return text::foldedForSearch(text::lowercased(text)); }
-
-// A character is a letter or a number by its first scalar.
-bool isWordCharacter(std::string_view character) {
-    std::size_t at = 0;
-    const auto scalar = static_cast<UChar32>(text::nextScalar(character, at));
-    return u_isalpha(scalar) || (U_GET_GC_MASK(scalar) & U_GC_N_MASK) != 0;
-}
 
 bool anyBeginsWith(const std::vector<std::string>& words, std::string_view token) {
     return std::any_of(words.begin(), words.end(),
@@ -30,7 +22,7 @@ std::vector<std::string> wordsOfFolded(std::string_view foldedText) {
     std::vector<std::string> out;
     std::string run;
     forEachCharacter(foldedText, [&](std::string_view c) {
-        if (isWordCharacter(c)) {
+        if (CharacterClass::isLetterOrNumber(c)) {
             run += c;
         } else if (!run.empty()) {
             out.push_back(std::move(run));

@@ -5,8 +5,7 @@
 
 #include <unicode/calendar.h>
 
-#include "Support/IcuInstant.h"
-#include "Support/WorkingCalendar.h"
+#include "Support/WallCalendar.h"
 
 namespace corvane {
 
@@ -36,18 +35,7 @@ std::string_view FollowUpPreset::title() const {
 }
 
 Date FollowUpPreset::dueDate(Date from, const icu::Calendar& calendar) const {
-    const Date plain = from + std::chrono::days(rawValue());
-    const auto copy = workingCalendar(calendar);
-    if (!copy) return plain;
-    const IcuInstant start = IcuInstant::from(from);
-    UErrorCode status = U_ZERO_ERROR;
-    copy->setTime(start.millis, status);
-    copy->add(UCAL_DATE, rawValue(), status);
-    const UDate millis = copy->getTime(status);
-    if (U_FAILURE(status)) return plain;
-    const auto due = IcuInstant::dateFromWholeMillis(millis);
-    if (!due) return plain;
-    return *due + start.rest;
+    return WallCalendar(calendar).addingDays(from, rawValue()).value_or(from + std::chrono::days(rawValue()));
 }
 
 void JsonCodec<FollowUpPreset>::write(const JsonWriter& out, FollowUpPreset value) {

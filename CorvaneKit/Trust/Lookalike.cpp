@@ -1,10 +1,9 @@
 #include "Trust/Lookalike.h"
 
-#include <array>
-#include <unicode/uchar.h>
-
 #include <algorithm>
+#include <array>
 
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 #include "Trust/Punycode.h"
@@ -31,19 +30,13 @@ std::string replacingAll(const std::string& text, std::string_view from, std::st
     return out;
 }
 
-bool isLetterOrDigit(std::string_view character) {
-    std::size_t pos = 0;
-    const auto c = static_cast<UChar32>(text::nextScalar(character, pos));
-    return u_isalpha(c) || u_isdigit(c);
-}
-
 }  // namespace
 
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
     std::string current;
     forEachCharacter(text, [&](std::string_view c) {
-        if (isLetterOrDigit(c)) {
+        if (CharacterClass::isLetterOrDigit(c)) {
             current += c;
         } else if (!current.empty()) {
             out.push_back(std::move(current));

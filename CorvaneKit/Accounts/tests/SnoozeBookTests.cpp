@@ -3,6 +3,8 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Accounts/SnoozeBook.h"
@@ -56,8 +58,18 @@ TEST(SnoozeBook, KeyIsTrimmedAndLowerCasedWithBracketsKept) {
          "<\u00E4i\u0307 b@x>"},  // root-locale lower-casing, inner blank kept
         {"no-brackets@X", "no-brackets@x"},
     };
-    for (const Case& c : cases)
+    std::string buffer = "left over";
+    for (const Case& c : cases) {
         EXPECT_EQ(SnoozeBook::keyFor(c.messageID), c.key) << c.messageID.value_or("(absent)");
+        if (!c.messageID) continue;
+        const bool assigned = SnoozeBook::assignKey(buffer, *c.messageID);
+        EXPECT_EQ(assigned ? std::optional<std::string>(buffer) : std::nullopt, c.key) << *c.messageID;
+    }
+    // Only an ASCII identifier with nothing to trim takes the byte-by-byte shortcut.
+    const std::pair<std::string_view, bool> plain[] = {
+        {"<A.b@X>", true}, {"x", true},           {" <a@x>", false},     {"<a@x>\r\n", false},
+        {"", false},       {"<\u00C4@x>", false}, {"\u00C4<a@x>", false}};
+    for (const auto& [id, expected] : plain) EXPECT_EQ(SnoozeBook::isPlainMessageID(id), expected) << id;
 }
 
 TEST(SnoozeBook, SnoozingStoresAnEntryUnderTheKey) {

@@ -121,6 +121,9 @@ TEST(HTMLTextTest, SnippetSkipsQuotesAndStopsAtTheAttribution) {
 TEST(HTMLTextTest, Escape) {
     EXPECT_EQ(HTMLText::escape("<a href=\"x\">'&'</a> \u00E9"),
               "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt; \u00E9");
+    // In a double-quoted attribute value the apostrophe needs nothing.
+    EXPECT_EQ(HTMLText::escapeAttributeValue("<a href=\"x\">'&'</a> \u00E9"),
+              "&lt;a href=&quot;x&quot;&gt;'&amp;'&lt;/a&gt; \u00E9");
 }
 
 TEST(HTMLTextTest, HasRemoteContent) {

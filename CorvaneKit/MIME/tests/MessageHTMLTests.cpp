@@ -100,47 +100,6 @@ TEST(MessageHTMLLinkify, FindsWebAddresses) {
     for (const auto& c : cases) EXPECT_EQ(MessageHTML::linkify(c.escaped), c.expected) << c.escaped;
 }
 
-TEST(MessageHTMLThread, BuildsTheConversationDocument) {
-    const std::string style =
-        "<style>\n"
-        "details.zq-msg { border-bottom: 1px solid #e3e3e8; padding: 10px 0; }\n"
-        "details.zq-msg > summary { list-style: none; cursor: pointer; }\n"
-        "details.zq-msg > summary::-webkit-details-marker { display: none; }\n"
-        ".zq-head { display: flex; justify-content: space-between; gap: 12px; }\n"
-        ".zq-from { font-weight: 600; }\n"
-        ".zq-date, .zq-to { color: #6e6e73; font-size: 12px; }\n"
-        ".zq-snip { color: #6e6e73; margin-top: 2px; white-space: nowrap; overflow: hidden; text-overflow: "
-        "ellipsis; }\n"
-        "details[open] .zq-snip { display: none; }\n"
-        ".zq-body { margin-top: 10px; }\n"
-        ".zq-plain { white-space: pre-wrap; font-family: -apple-system, sans-serif; }\n"
-        "</style>\n";
-    EXPECT_EQ(MessageHTML::thread({}), style);
-
-    MessageHTML::Entry open;
-    open.sender = "Ann <a@x>";
-    open.recipients = "Bob";
-    open.date = "Today";
-    open.snippet = "Hi & bye";
-    open.bodyHTML = "<p>Hi</p>";
-    open.expanded = true;
-    MessageHTML::Entry closed;
-    closed.sender = "Bob";
-    closed.date = "Yesterday";
-    closed.snippet = "'s";
-    closed.bodyHTML = "<i>x</i>";
-    EXPECT_EQ(
-        MessageHTML::thread({open, closed}),
-        style +
-            "<details class=\"zq-msg\" open><summary><div class=\"zq-head\"><span class=\"zq-from\">Ann "
-            "&lt;a@x&gt;</span><span class=\"zq-date\">Today</span></div><div class=\"zq-to\">To: "
-            "Bob</div><div class=\"zq-snip\">Hi &amp; bye</div></summary><div "
-            "class=\"zq-body\"><p>Hi</p></div></details>\n"
-            "<details class=\"zq-msg\"><summary><div class=\"zq-head\"><span class=\"zq-from\">Bob</span>"
-            "<span class=\"zq-date\">Yesterday</span></div><div class=\"zq-snip\">&#39;s</div></summary>"
-            "<div class=\"zq-body\"><i>x</i></div></details>\n");
-}
-
 TEST(MessageHTMLEntry, InitialsAndValueSemantics) {
     struct Case {
         const char* name;

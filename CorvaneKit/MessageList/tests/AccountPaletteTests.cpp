@@ -3,8 +3,10 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Accounts/MailAccount.h"
 #include "MessageList/AccountPalette.h"
 #include "MessageList/InkMath.h"
 
@@ -27,6 +29,25 @@ TEST(AccountPalette, SlotsWrapAround) {
     EXPECT_EQ(AccountPalette::index(accounts[3], accounts), 3u);
     EXPECT_EQ(AccountPalette::index(Uuid::random(), accounts), 0u);
     EXPECT_EQ(AccountPalette::index(accounts[0], {}), 0u);
+}
+
+TEST(AccountPalette, AnAccountsSlotIsItsSavedColourElseItsPosition) {
+    std::vector<MailAccount> accounts(27);
+    for (MailAccount& account : accounts) account.id = Uuid::random();
+    accounts[1].colorIndex = 25;
+    accounts[2].colorIndex = -1;
+    accounts[3].colorIndex = std::numeric_limits<std::int64_t>::min();
+    accounts[4].colorIndex = -24;
+    MailAccount again = accounts[5];  // a later account with the same id counts for nothing
+    again.colorIndex = 7;
+    accounts.push_back(again);
+    const std::pair<std::size_t, std::size_t> expected[] = {{0, 0}, {1, 1}, {2, 23}, {3, 16},
+                                                            {4, 0}, {5, 5}, {25, 1}, {26, 2}};
+    for (const auto& [position, slot] : expected)
+        EXPECT_EQ(AccountPalette::slot(accounts[position].id, accounts), slot) << position;
+    EXPECT_EQ(AccountPalette::slot(Uuid::random(), accounts), 0u);
+    EXPECT_EQ(AccountPalette::slot(accounts[0].id, {}), 0u);
+    EXPECT_EQ(AccountPalette::slot(-25), 23u);
 }
 
 // Every contrast colour must stay readable on its background; a mistyped table value shows here.

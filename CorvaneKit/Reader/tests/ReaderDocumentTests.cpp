@@ -163,6 +163,23 @@ TEST(ReaderDocument, ConversationPage) {
     EXPECT_NE(stylesOf(light).find("border-radius: 50%; background: #f2f2f5; color"), std::string::npos);
 }
 
+// Every field of a row is text, whatever it holds: the page never reads it as markup.
+TEST(ReaderDocument, ConversationRowsEscapeEveryShownField) {
+    MessageHTML::Entry shown = entry("Ann <a@x>", "<i>x</i>");
+    shown.recipients = "Bob & <b@x>";
+    shown.date = "'Today'";
+    shown.snippet = "Hi & 'bye' \"now\"";
+    const std::string body = bodyOf(ReaderDocument::threadPage(
+        {{shown, HTMLDesign::simple}}, DarkMailMode::adapt, false, std::nullopt, BodyFont::system));
+    for (const std::string_view escaped : {">Ann &lt;a@x&gt;<", ">to Bob &amp; &lt;b@x&gt;<",
+                                           ">&#39;Today&#39;<", ">Hi &amp; &#39;bye&#39; &quot;now&quot;<"})
+        EXPECT_NE(body.find(escaped), std::string::npos) << escaped;
+    for (const std::string_view raw : {"<a@x>", "<b@x>", "'Today'", "'bye'"})
+        EXPECT_EQ(body.find(raw), std::string::npos) << raw;
+    EXPECT_NE(body.find("<div class=\"zq-body\"><i>x</i></div>"), std::string::npos)
+        << "the body goes in as it is";
+}
+
 TEST(ReaderDocument, PrintPage) {
     EXPECT_EQ(bodyOf(ReaderDocument::printPage({}, false)), "");
     const ReaderDocument::PrintHeader header{"", "Ann <ann@example.org>", "", "Cc & co", "1 May"};

@@ -303,5 +303,10 @@ TEST(Text, LinesAndWhitespaceRuns) {
     EXPECT_EQ(withLineFeeds("a\r\nb\rc\n\r\n"), "a\nb\rc\n\n");
     EXPECT_EQ(splitLines("a\nb\n"), (std::vector<std::string_view>{"a", "b", ""}));
     EXPECT_EQ(splitLines(""), (std::vector<std::string_view>{""}));
+    using corvane::text::splitLinesAtLFOrCRLF;
+    EXPECT_EQ(splitLinesAtLFOrCRLF("a\r\nb\rc\n\r\n\r"),
+              (std::vector<std::string_view>{"a", "b\rc", "", "\r"}));
+    EXPECT_EQ(splitLinesAtLFOrCRLF("a\r\n"), (std::vector<std::string_view>{"a", ""}));
+    EXPECT_EQ(splitLinesAtLFOrCRLF(""), (std::vector<std::string_view>{""}));
     EXPECT_EQ(collapsedWhitespace(" \t one\u00A0 two\n\u3000three  "), "one two three");
 }
