@@ -140,6 +140,8 @@ asio::awaitable<void> HelperRunner::runLoop() {
     }
 }
 
+void HelperRunner::takeOver() { (void)outboxStore_.failInterruptedSends(); }
+
 asio::awaitable<double> HelperRunner::tick() {
     if (!helperEnabled()) {
         if (services_.terminate) services_.terminate();
@@ -147,6 +149,7 @@ asio::awaitable<double> HelperRunner::tick() {
     }
     if (!lock_.tryLock()) co_return ownerBusySleep;
     LockRelease release{lock_};
+    takeOver();
 
     const Date started = now();
     const std::vector<MailAccount> accounts = accountStore_->load();

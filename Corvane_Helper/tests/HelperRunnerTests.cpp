@@ -64,6 +64,37 @@ TEST(HelperPass, AppHoldingTheLockStopsThePassBeforeAnything) {
     EXPECT_TRUE(app.tryLock());
 }
 
+// An item is "sending" only while its sender holds the lock; one still "sending" when a pass takes
+// the lock was cut short by a holder that died (a killed helper, a crashed app). With the network
+// down as well: the user can see and retry it without waiting for the network.
+TEST(HelperPass, TakingTheLockFailsTheSendsADeadHolderCutShort) {
+    HelperHarness h;
+    const auto account = localAccount(9);
+    h.writeAccounts({account});
+    auto cutShort = outboxItem(account, h.clock->now() - 5s);
+    cutShort.status = OutboxItem::Sending{};
+    cutShort.attempts = 2;
+    cutShort.retryNote = "Retrying at 10:00";
+    auto waiting = outboxItem(account, h.clock->now() + 1h);
+    auto failed = outboxItem(account, h.clock->now() - 5s);
+    failed.status = OutboxItem::Failed{"no"};
+    h.writeOutbox(Outbox{{cutShort, waiting, failed}});
+    OwnerLock app(h.support() / "Outbox" / "owner.lock");
+    ASSERT_TRUE(app.tryLock());
+    h.engine().handlePathUpdate(false);
+    h.clock->runReady();
+
+    // Whoever holds the lock may be sending it: it stays as it is.
+    EXPECT_EQ(h.tick(), 30);
+    EXPECT_TRUE(h.readOutbox()->items.at(0).isSending());
+
+    app.unlock();
+    h.tick();
+    auto expected = Outbox{{cutShort, waiting, failed}};
+    expected.items[0].status = OutboxItem::Failed{std::string(Outbox::kInterruptedReason)};
+    EXPECT_EQ(h.readOutbox(), expected);
+}
+
 TEST(HelperPass, WakeUpFollowsTheEarliestPendingMoment) {
     struct Case {
         const char* name;
