@@ -17,6 +17,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "Platform/NetworkPathMonitor.h"
 #include "Platform/NotificationCenter.h"
+#include "Support/AtomicFile.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -140,7 +141,15 @@ asio::awaitable<void> HelperRunner::runLoop() {
     }
 }
 
-void HelperRunner::takeOver() { (void)outboxStore_.failInterruptedSends(); }
+void HelperRunner::takeOver() {
+    (void)outboxStore_.failInterruptedSends();
+    // Once per process: the saves of a process killed since are swept at the next start of the
+    // app or of the helper, and a long-running helper doesn't walk the whole cache every pass.
+    if (!sweptTemporaries_) {
+        sweptTemporaries_ = true;
+        (void)AtomicFile::removeStaleTemporaries(services_.supportDirectory, now());
+    }
+}
 
 asio::awaitable<double> HelperRunner::tick() {
     if (!helperEnabled()) {

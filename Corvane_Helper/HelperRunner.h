@@ -112,7 +112,7 @@ public:
 private:
     asio::awaitable<void> runLoop();
     // What a pass does first with the owner lock: the sends a dead holder cut short become
-    // failed.
+    // failed, and (once per process) the temporaries of saves cut short are swept.
     void takeOver();
     // The notice procedure of the reminders: asks the reminder decision of the account's
     // settings first; false when it said no.
@@ -139,6 +139,7 @@ private:
     SnoozeStore snoozeStore_;
     std::shared_ptr<MailCache> cache_;
     bool authorizationRequested_ = false;
+    bool sweptTemporaries_ = false;
 };
 
 }  // namespace corvane

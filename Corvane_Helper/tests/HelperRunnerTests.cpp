@@ -7,6 +7,7 @@
 #include "Accounts/OwnerLock.h"
 #include "HelperTestSupport.h"
 #include "SMTPStandIn.h"
+#include "Support/tests/ScratchFolder.h"
 
 using namespace corvane;
 using namespace corvane::helpertest;
@@ -93,6 +94,25 @@ TEST(HelperPass, TakingTheLockFailsTheSendsADeadHolderCutShort) {
     auto expected = Outbox{{cutShort, waiting, failed}};
     expected.items[0].status = OutboxItem::Failed{std::string(Outbox::kInterruptedReason)};
     EXPECT_EQ(h.readOutbox(), expected);
+}
+
+// A save killed before its rename leaves its temporary for good. The helper may be the only
+// process running for days, so its first pass with the lock sweeps the stale ones.
+TEST(HelperPass, TheFirstPassWithTheLockSweepsTheTemporariesOfKilledSaves) {
+    HelperHarness h;
+    const auto account = localAccount(9);
+    h.writeAccounts({account});
+    const std::string hex = ".tmp-0123456789ABCDEF";
+    const auto stale = {
+        h.support() / (".FollowUps.json" + hex), h.support() / "Outbox" / (".outbox.json" + hex),
+        h.support() / "Cache" / account.id.string() / "bodies" / "INBOX" / (".7-1.eml" + hex)};
+    const auto fresh = h.support() / "Snoozes" / ("." + account.id.string() + ".json" + hex);
+    for (const auto& file : stale) corvane::testing::plantFile(file, h.clock->now() - 3h);
+    corvane::testing::plantFile(fresh, h.clock->now() - 1min);
+
+    EXPECT_EQ(h.tick(), 60);
+    for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(fresh));  // a save may still be writing it
 }
 
 TEST(HelperPass, WakeUpFollowsTheEarliestPendingMoment) {
