@@ -17,6 +17,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "Platform/NetworkPathMonitor.h"
 #include "Platform/NotificationCenter.h"
+#include "Support/AtomicFile.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -140,6 +141,16 @@ asio::awaitable<void> HelperRunner::runLoop() {
     }
 }
 
+void HelperRunner::takeOver() {
+    (void)outboxStore_.failInterruptedSends();
+    // Once per process: the saves of a process killed since are swept at the next start of the
+    // app or of the helper, and a long-running helper doesn't walk the whole cache every pass.
+    if (!sweptTemporaries_) {
+        sweptTemporaries_ = true;
+        (void)AtomicFile::removeStaleTemporaries(services_.supportDirectory, now());
+    }
+}
+
 asio::awaitable<double> HelperRunner::tick() {
     if (!helperEnabled()) {
         if (services_.terminate) services_.terminate();
@@ -147,6 +158,7 @@ asio::awaitable<double> HelperRunner::tick() {
     }
     if (!lock_.tryLock()) co_return ownerBusySleep;
     LockRelease release{lock_};
+    takeOver();
 
     const Date started = now();
     const std::vector<MailAccount> accounts = accountStore_->load();

@@ -2,12 +2,13 @@
 // The background helper's engine, one per process, used on the main executor only (except the
 // network monitor's and the notice service's callbacks, which post back to it).
 //
-// Its loop runs one pass at a time: a pass takes the outbox owner lock without waiting, posts
-// the returned snoozes, sends the due outbox items and checks the due follow-ups while the
-// network is up, works out when anything falls due next, releases the lock, and the loop sleeps
-// until then (between 1 and 60 seconds; 30 while the app holds the lock). Everything a pass
-// needs is read from disk again at each pass. It reports nothing to its loop: failures end up
-// as texts in the outbox and in notices, and failed writes are left for the next pass to find.
+// Its loop runs one pass at a time: a pass takes the outbox owner lock without waiting, fails
+// the sends a killed holder left "sending", posts the returned snoozes, sends the due outbox
+// items and checks the due follow-ups while the network is up, works out when anything falls
+// due next, releases the lock, and the loop sleeps until then (between 1 and 60 seconds; 30
+// while the app holds the lock). Everything a pass needs is read from disk again at each pass.
+// It reports nothing to its loop: failures end up as texts in the outbox and in notices, and
+// failed writes are left for the next pass to find.
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 #include <asio/cancellation_signal.hpp>
@@ -110,6 +111,9 @@ public:
 
 private:
     asio::awaitable<void> runLoop();
+    // What a pass does first with the owner lock: the sends a dead holder cut short become
+    // failed, and (once per process) the temporaries of saves cut short are swept.
+    void takeOver();
     // The notice procedure of the reminders: asks the reminder decision of the account's
     // settings first; false when it said no.
     bool postReminder(std::string identifier, std::string title, std::string subtitle, std::string body,
@@ -135,6 +139,7 @@ private:
     SnoozeStore snoozeStore_;
     std::shared_ptr<MailCache> cache_;
     bool authorizationRequested_ = false;
+    bool sweptTemporaries_ = false;
 };
 
 }  // namespace corvane

@@ -10,8 +10,10 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "MessageList/SnoozeStore.h"
+#include "Platform/DefaultsDomain.h"
 #include "Platform/Logger.h"
 #include "Platform/SecureFileSystem.h"
+#include "Support/AtomicFile.h"
 #include "Support/Clock.h"
 #include "core/MailActions.h"
 #include "core/MailStore.h"
@@ -115,17 +117,24 @@ void MailStore::reportFileRecovery(const std::string& label, const std::optional
 void MailStore::cacheStartupTask(std::vector<Uuid> ids) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto cache = cache_;
-    auto support = env_.supportDirectory;
     auto background = env_.background;
-    StoreTask::spawn(env_.main, [weak, cache, support, background, ids](TaskHandle) -> asio::awaitable<void> {
-        auto prepare = [cache, support]() -> asio::awaitable<void> {
-            // Failures here are ignored: later writes report their own.
-            (void)SecureFileSystem::createPrivateDirectory(support);
-            (void)SecureFileSystem::createPrivateDirectory(support / "Cache");
-            SecureFileSystem::restrictTree(support / "Cache");
-            co_return;
-        };
-        auto prepared = asio::co_spawn(background, std::move(prepare), asio::use_awaitable);
+    // The folders of everything saved atomically: the support folder (books, accounts, the
+    // cache, snoozes, the outbox) and the settings file's.
+    std::vector<std::filesystem::path> saved{env_.supportDirectory};
+    if (env_.defaults) saved.push_back(env_.defaults->fileURL().parent_path());
+    auto prepare = [support = env_.supportDirectory, saved,
+                    now = env_.clock->now()]() -> asio::awaitable<void> {
+        // Failures here are ignored: later writes report their own.
+        (void)SecureFileSystem::createPrivateDirectory(support);
+        (void)SecureFileSystem::createPrivateDirectory(support / "Cache");
+        SecureFileSystem::restrictTree(support / "Cache");
+        // A save killed before its rename (a crash, a kill, a power cut) leaves its temporary file
+        // for good; one still being written, by the helper say, is younger than the sweep's age.
+        for (const auto& folder : saved) (void)AtomicFile::removeStaleTemporaries(folder, now);
+        co_return;
+    };
+    StoreTask::spawn(env_.main, [weak, cache, prepare, background, ids](TaskHandle) -> asio::awaitable<void> {
+        auto prepared = asio::co_spawn(background, prepare, asio::use_awaitable);
         co_await std::move(prepared);
 
         std::vector<std::pair<Uuid, std::vector<Mailbox>>> cached;

@@ -1,7 +1,9 @@
 #pragma once
 // Taking the outbox at start: a short wait on the main thread, then, when the background helper
 // still holds the lock, a wait in the background that makes the lock the app's as soon as the
-// helper lets go. The lock is never released by the app; it ends with the process.
+// helper lets go. The lock is never released by the app; it ends with the process. Once the lock
+// is the app's, the sends an earlier holder was killed in the middle of become failed, so the
+// user can retry them (OutboxStore::failInterruptedSends on the outbox file beside the lock).
 #include <chrono>
 #include <memory>
 

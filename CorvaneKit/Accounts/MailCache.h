@@ -72,7 +72,8 @@ public:
     // that backups leave out.
     void hardenAtRest() const;
     // Deletes the stale temporary files of cut-short saves anywhere below the root (see
-    // AtomicFile::removeStaleTemporaries); for the start of the app. Returns how many.
+    // AtomicFile::removeStaleTemporaries; the app's start sweeps the whole support folder, this
+    // root included). Returns how many.
     std::size_t removeStaleTemporaries(Date now) const;
 
     std::optional<std::vector<Mailbox>> loadMailboxes(const Uuid& account) const;

@@ -30,7 +30,8 @@ public:
     // Deletes the account folder with everything in it.
     virtual void removeAccount(const Uuid& account) const = 0;
     // Deletes the temporary files that saves cut short left in the account folder, once they are
-    // older than AtomicFile::kStaleTemporaryAge at `now`; the eviction pass does this first.
+    // older than AtomicFile::kStaleTemporaryAge at `now`; each eviction (CacheEvictionRun) does
+    // this first.
     virtual void removeStaleTemporaries(const Uuid& account, Date now) const = 0;
 };
 

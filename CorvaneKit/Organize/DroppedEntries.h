@@ -51,10 +51,10 @@ public:
             add(*probe.firstError());
             return entries;
         }
-        for (const std::string_view key : in.memberNames()) {
-            auto value = in.member(key)->template read<V>();
+        for (const JsonEntry& entry : in.entries()) {
+            auto value = entry.value.template read<V>();
             if (value)
-                entries.insert_or_assign(std::string(key), std::move(*value));
+                entries.insert_or_assign(std::string(entry.key), std::move(*value));
             else
                 add(value.error());
         }

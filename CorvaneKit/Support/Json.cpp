@@ -45,9 +45,10 @@ std::string fractionalNumber(double value) {
                                       : "expected an integer, found a number too large to be exact";
 }
 
-// One step of a coding path: a key, or an index in an array.
+// One step of a coding path: a key, an index in an array, or the place of a map's member.
 struct PathStep {
     bool isIndex;
+    bool isEntry;
     std::size_t index;
     std::string_view key;
 };
@@ -76,11 +77,13 @@ template <class Node>
 std::string jsonPath(const Node* leaf) {
     std::vector<PathStep> steps;
     for (const Node* node = leaf; node && node->parent_; node = node->parent_)
-        steps.push_back({node->isIndex_, node->index_, node->key_});
+        steps.push_back({node->isIndex_, node->isEntry_, node->index_, node->key_});
     std::string out;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         if (it->isIndex) {
             out += fmt::format("[{}]", it->index);
+        } else if (it->isEntry) {
+            out += fmt::format("{{{}}}", it->index);
         } else {
             if (!out.empty()) out += '.';
             out += it->key;
@@ -100,8 +103,13 @@ JsonReader::JsonReader(const json& root, const JsonOptions& options) : node_(&ro
 JsonReader::JsonReader(const json& node, const JsonReader& parent, std::string_view key)
     : node_(&node), parent_(&parent), options_(parent.options_), key_(key) {}
 
-JsonReader::JsonReader(const json& node, const JsonReader& parent, std::size_t index)
-    : node_(&node), parent_(&parent), options_(parent.options_), index_(index), isIndex_(true) {}
+JsonReader::JsonReader(const json& node, const JsonReader& parent, std::size_t index, bool entry)
+    : node_(&node),
+      parent_(&parent),
+      options_(parent.options_),
+      index_(index),
+      isIndex_(!entry),
+      isEntry_(entry) {}
 
 bool JsonReader::isNull() const { return node_->is_null(); }
 
@@ -213,6 +221,16 @@ std::vector<std::string_view> JsonReader::memberNames() const {
     return names;
 }
 
+std::vector<JsonEntry> JsonReader::entries() const {
+    std::vector<JsonEntry> entries;
+    if (!node_->is_object()) return entries;
+    const auto& object = node_->get_ref<const json::object_t&>();
+    entries.reserve(object.size());
+    std::size_t place = 0;
+    for (const auto& [key, value] : object) entries.push_back({key, JsonReader(value, *this, place++, true)});
+    return entries;
+}
+
 JsonResult<JsonCase> JsonReader::oneOf(std::initializer_list<std::string_view> caseNames) const {
     if (!node_->is_object()) return std::unexpected(typeMismatch("an object"));
     const auto& object = node_->get_ref<const json::object_t&>();
@@ -307,6 +325,12 @@ JsonWriter JsonObjectWriter::member(std::string_view key) const {
     auto& object = self_.node_->get_ref<json::object_t&>();
     const auto it = object.insert_or_assign(std::string(key), json()).first;
     return JsonWriter(it->second, self_, std::string_view(it->first));
+}
+
+JsonWriter JsonObjectWriter::entry(std::string_view key, std::size_t place) const {
+    auto& object = self_.node_->get_ref<json::object_t&>();
+    const auto it = object.insert_or_assign(std::string(key), json()).first;
+    return JsonWriter(it->second, self_, place, true);
 }
 
 JsonWriter JsonArrayWriter::append() const {

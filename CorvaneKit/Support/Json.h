@@ -36,7 +36,8 @@
 // - std::vector<std::byte>: base64 text (standard alphabet, with padding);
 // - std::vector<T>: an array; std::optional<T> inside an array: null when absent;
 // - std::map<std::string, V>: an object; std::map<K, V> with any other key type: a flat array
-//   alternating key and value ([k1, v1, k2, v2]);
+//   alternating key and value ([k1, v1, k2, v2]); a failure inside a text-keyed map names the
+//   entry by its place, never by its key (see JsonError);
 // - an enumeration case with a payload: an object with exactly one key, the case name, holding
 //   an object with the payload ("_0" for an unlabelled one); see JsonReader::oneOf and
 //   JsonWriter::oneOf; a plain enumeration: its name as text, see JsonEnumCodec.
@@ -70,9 +71,11 @@
 namespace corvane {
 
 // A decoding (or encoding) failure: where, as a coding path such as "accounts[2].imap.port"
-// (empty for the top level; a syntax error names its byte), and why. The reason names the kind of
-// failure but never quotes a value from the document: failures reach logs, and a damaged file may
-// hold message text or a secret. (A path does name the keys of text-keyed maps.)
+// (empty for the top level; a syntax error names its byte), and why. Failures reach logs, and a
+// damaged file may hold message text or a secret, so neither part quotes the document: the reason
+// names the kind of failure, never a value, and the path names record fields by name but the
+// entries of a text-keyed map only by their place in key order, "decisions{2}" (0-based, like
+// array indices): such keys are user data (addresses, Message-IDs, message keys).
 struct JsonError {
     std::string path;
     std::string reason;
@@ -102,6 +105,7 @@ struct JsonCodec;
 
 class JsonObjectReader;
 struct JsonCase;
+struct JsonEntry;
 
 // A view of one JSON value being decoded, with its coding path.
 class JsonReader {
@@ -134,10 +138,14 @@ public:
     JsonResult<std::size_t> arraySize() const;
     JsonReader element(std::size_t index) const;  // index < arraySize()
 
-    // Objects: the member under `key`, null included; nullopt when missing or not an object.
+    // Objects: the member under `key`, null included; nullopt when missing or not an object. For
+    // record fields, whose names are the code's own; a map's members are read through entries().
     std::optional<JsonReader> member(std::string_view key) const;
     // The keys in sorted order (empty unless an object); views into the document.
     std::vector<std::string_view> memberNames() const;
+    // The members of an object read as a text-keyed map, in key order (empty unless an object).
+    // A failure below one names it by its place ("{2}"), never by its key.
+    std::vector<JsonEntry> entries() const;
 
     // An enumeration case with a payload: exactly one of `caseNames` must be a key (other keys
     // are ignored), and its value must be an object; otherwise it fails with
@@ -152,7 +160,8 @@ private:
     template <class Node>
     friend std::string jsonPath(const Node* leaf);
     JsonReader(const nlohmann::json& node, const JsonReader& parent, std::string_view key);
-    JsonReader(const nlohmann::json& node, const JsonReader& parent, std::size_t index);
+    // An array element, or (entry) the member at that place in a map.
+    JsonReader(const nlohmann::json& node, const JsonReader& parent, std::size_t index, bool entry = false);
     JsonError typeMismatch(std::string_view expected) const;
 
     const nlohmann::json* node_;
@@ -161,6 +170,13 @@ private:
     std::string_view key_;
     std::size_t index_ = 0;
     bool isIndex_ = false;
+    bool isEntry_ = false;  // a map's member: its path step is "{index_}"
+};
+
+// One member of an object read as a map: its key (a view into the document) and its value.
+struct JsonEntry {
+    std::string_view key;
+    JsonReader value;
 };
 
 // Reads the members of an object. Failures are sticky: after the first one the other calls do
@@ -286,13 +302,15 @@ private:
         : node_(&node), options_(&options), failure_(&failure) {}
     JsonWriter(nlohmann::json& node, const JsonWriter& parent, std::string_view key)
         : node_(&node), parent_(&parent), options_(parent.options_), failure_(parent.failure_), key_(key) {}
-    JsonWriter(nlohmann::json& node, const JsonWriter& parent, std::size_t index)
+    // An array element, or (entry) the member at that place in a map.
+    JsonWriter(nlohmann::json& node, const JsonWriter& parent, std::size_t index, bool entry = false)
         : node_(&node),
           parent_(&parent),
           options_(parent.options_),
           failure_(parent.failure_),
           index_(index),
-          isIndex_(true) {}
+          isIndex_(!entry),
+          isEntry_(entry) {}
 
     nlohmann::json* node_;
     const JsonWriter* parent_ = nullptr;
@@ -301,6 +319,7 @@ private:
     std::string_view key_;
     std::size_t index_ = 0;
     bool isIndex_ = false;
+    bool isEntry_ = false;  // a map's member: its path step is "{index_}"
 };
 
 class JsonObjectWriter {
@@ -323,6 +342,9 @@ public:
     }
     // The writer of the member `key` (created as null).
     JsonWriter member(std::string_view key) const;
+    // The same for a text-keyed map's member, the `place`-th in key order: a failure names it by
+    // its place, never by its key.
+    JsonWriter entry(std::string_view key, std::size_t place) const;
 
 private:
     friend class JsonWriter;
@@ -496,17 +518,18 @@ template <class V>
 struct JsonCodec<std::map<std::string, V>> {
     static void write(const JsonWriter& out, const std::map<std::string, V>& values) {
         JsonObjectWriter object = out.object();
-        for (const auto& [key, value] : values) object.member(key).write(value);
+        std::size_t place = 0;
+        for (const auto& [key, value] : values) object.entry(key, place++).write(value);
     }
     static JsonResult<std::map<std::string, V>> read(const JsonReader& in) {
-        JsonObjectReader object(in);
+        if (const JsonObjectReader object(in); !object.ok()) return std::unexpected(*object.firstError());
         std::map<std::string, V> values;
-        for (const std::string_view key : in.memberNames()) {
-            auto value = object.template required<V>(key);
-            if (!value) break;
-            values.insert_or_assign(std::string(key), std::move(*value));
+        for (const JsonEntry& entry : in.entries()) {
+            auto value = entry.value.template read<V>();
+            if (!value) return std::unexpected(std::move(value.error()));
+            values.insert_or_assign(std::string(entry.key), std::move(*value));
         }
-        return object.result(std::move(values));
+        return values;
     }
 };
 

@@ -24,7 +24,7 @@
 namespace corvane {
 
 struct Outbox {
-    // The reason given to items still `sending` when the app starts.
+    // The reason given to items still `sending` when the outbox changes hands.
     static constexpr std::string_view kInterruptedReason =
         "Corvane quit while this was sending. It may or may not have gone out; check Sent before retrying.";
 
@@ -56,7 +56,7 @@ struct Outbox {
     // Sets the retry note; an item that already has it is left as it is.
     void setRetryNote(const Uuid& id, std::optional<std::string> note);
     // Every item still sending becomes failed with kInterruptedReason (note, sendAt and attempts
-    // kept). For the app's start, right after loading.
+    // kept). For whoever has just taken the owner lock (OutboxStore::failInterruptedSends).
     void failInterruptedSends();
 
     // Copies of the due items, in outbox order; changes nothing.

@@ -8,6 +8,7 @@
 // that cannot be read or moved never overwritten.
 #include <asio/any_io_executor.hpp>
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 
@@ -37,6 +38,14 @@ public:
     // Writes the outbox while the lock is held; refuses otherwise, and for the store's own
     // reasons (see LocalJSONStore::save).
     std::expected<void, FileError> save(const Outbox& outbox) const;
+
+    // The first duty of whoever has just taken the owner lock. Only the holder sends, and every
+    // holder before it has ended (or let go after writing each outcome), so an item still
+    // "sending" has no live sender: its send was cut short by a process that died mid-send. Each
+    // such item becomes failed with Outbox::kInterruptedReason (see Outbox::failInterruptedSends),
+    // which the user can retry. Writes only when there was one. Returns how many items changed;
+    // 0 without the lock, or when the file can't be read or written.
+    std::size_t failInterruptedSends() const;
 
 private:
     LocalJSONStore<Outbox> store_;

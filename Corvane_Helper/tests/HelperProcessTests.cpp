@@ -110,19 +110,31 @@ TEST(HelperProcesses, AHelperKilledMidSendLosesNothingAndSendsNothingTwice) {
     EXPECT_EQ(during->items[0].attempts, 1);
     helper.kill();
 
-    // The next helper never takes up an item that may have gone out.
+    // The next pass takes the lock, so no sender is left: it never takes up an item that may
+    // have gone out, and hands it to the user to check instead of leaving it "sending" for ever.
     h.setSecret(account, "secret");
     EXPECT_DOUBLE_EQ(h.tick(), 60);
     EXPECT_EQ(smtp.connections(), 1);
     auto after = h.readOutbox();
     ASSERT_EQ(after->items.size(), 1u);
-    EXPECT_TRUE(after->items[0].isSending());
-
-    // The app, starting, hands it to the user to check.
-    after->failInterruptedSends();
     const auto* failed = std::get_if<OutboxItem::Failed>(&after->items[0].status);
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->reason, Outbox::kInterruptedReason);
     EXPECT_EQ(after->items[0].id, item.id);
     EXPECT_EQ(after->items[0].attempts, 1);
+    EXPECT_DOUBLE_EQ(h.tick(), 60);  // failed stays failed
+    EXPECT_EQ(smtp.connections(), 1);
+
+    // Failed, it can be retried (a sending item can't): the retry goes out.
+    SMTPStandIn answering;
+    auto moved = account;
+    moved.smtp.port = answering.port();
+    h.writeAccounts({moved});
+    auto retried = *after;
+    retried.resetForRetry(item.id, h.clock->now());
+    ASSERT_TRUE(retried.items[0].isWaiting());
+    h.writeOutbox(retried);
+    h.tick();
+    EXPECT_EQ(answering.messages().size(), 1u);
+    EXPECT_TRUE(h.readOutbox()->items.empty());
 }

@@ -7,6 +7,7 @@
 #include "Accounts/OwnerLock.h"
 #include "HelperTestSupport.h"
 #include "SMTPStandIn.h"
+#include "Support/tests/ScratchFolder.h"
 
 using namespace corvane;
 using namespace corvane::helpertest;
@@ -62,6 +63,56 @@ TEST(HelperPass, AppHoldingTheLockStopsThePassBeforeAnything) {
     EXPECT_EQ(h.notices->added().size(), 1u);
     // The pass gave the lock back: the app can take it again.
     EXPECT_TRUE(app.tryLock());
+}
+
+// An item is "sending" only while its sender holds the lock; one still "sending" when a pass takes
+// the lock was cut short by a holder that died (a killed helper, a crashed app). With the network
+// down as well: the user can see and retry it without waiting for the network.
+TEST(HelperPass, TakingTheLockFailsTheSendsADeadHolderCutShort) {
+    HelperHarness h;
+    const auto account = localAccount(9);
+    h.writeAccounts({account});
+    auto cutShort = outboxItem(account, h.clock->now() - 5s);
+    cutShort.status = OutboxItem::Sending{};
+    cutShort.attempts = 2;
+    cutShort.retryNote = "Retrying at 10:00";
+    auto waiting = outboxItem(account, h.clock->now() + 1h);
+    auto failed = outboxItem(account, h.clock->now() - 5s);
+    failed.status = OutboxItem::Failed{"no"};
+    h.writeOutbox(Outbox{{cutShort, waiting, failed}});
+    OwnerLock app(h.support() / "Outbox" / "owner.lock");
+    ASSERT_TRUE(app.tryLock());
+    h.engine().handlePathUpdate(false);
+    h.clock->runReady();
+
+    // Whoever holds the lock may be sending it: it stays as it is.
+    EXPECT_EQ(h.tick(), 30);
+    EXPECT_TRUE(h.readOutbox()->items.at(0).isSending());
+
+    app.unlock();
+    h.tick();
+    auto expected = Outbox{{cutShort, waiting, failed}};
+    expected.items[0].status = OutboxItem::Failed{std::string(Outbox::kInterruptedReason)};
+    EXPECT_EQ(h.readOutbox(), expected);
+}
+
+// A save killed before its rename leaves its temporary for good. The helper may be the only
+// process running for days, so its first pass with the lock sweeps the stale ones.
+TEST(HelperPass, TheFirstPassWithTheLockSweepsTheTemporariesOfKilledSaves) {
+    HelperHarness h;
+    const auto account = localAccount(9);
+    h.writeAccounts({account});
+    const std::string hex = ".tmp-0123456789ABCDEF";
+    const auto stale = {
+        h.support() / (".FollowUps.json" + hex), h.support() / "Outbox" / (".outbox.json" + hex),
+        h.support() / "Cache" / account.id.string() / "bodies" / "INBOX" / (".7-1.eml" + hex)};
+    const auto fresh = h.support() / "Snoozes" / ("." + account.id.string() + ".json" + hex);
+    for (const auto& file : stale) corvane::testing::plantFile(file, h.clock->now() - 3h);
+    corvane::testing::plantFile(fresh, h.clock->now() - 1min);
+
+    EXPECT_EQ(h.tick(), 60);
+    for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(fresh));  // a save may still be writing it
 }
 
 TEST(HelperPass, WakeUpFollowsTheEarliestPendingMoment) {

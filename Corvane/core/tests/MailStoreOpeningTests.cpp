@@ -61,6 +61,12 @@ TEST_F(MailStoreOpening, AnUnreadMessageLoadsFromTheServerOnceAndIsMarkedRead) {
 TEST_F(MailStoreOpening, AMessageAlreadyReadIsNotMarkedAgain) {
     store->setSelectedMessageID(read.id());
     settle();
+    // It did open: a body that never loads would mark nothing either.
+    ASSERT_TRUE(store->openMessage());
+    ASSERT_TRUE(store->openMessage()->parsed);
+    EXPECT_EQ(store->openMessage()->parsed->subject, "Two");
+    EXPECT_TRUE(store->openMessage()->summary.isSeen());
+    EXPECT_EQ(std::count(session()->calls.begin(), session()->calls.end(), "fetch INBOX 2"), 1);
     for (const auto& call : session()->calls) EXPECT_FALSE(call.starts_with("store")) << call;
 }
 

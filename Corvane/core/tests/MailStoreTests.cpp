@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "Support/tests/ScratchFolder.h"
 #include "core/tests/StoreHarness.h"
 
 namespace corvane::testing {
@@ -139,6 +140,36 @@ TEST_F(MailStoreStartup, ADamagedAccountFileIsSetAsideAndReportedInTheBanner) {
     EXPECT_NE(store->errorMessage()->find(".\n\nCorvane couldn't fully read your outbox. It was unreadable. The file "
                                           "was left untouched."),
               std::string::npos);
+}
+
+// A save killed before its rename leaves its temporary file for good; the start sweeps the stale
+// ones from the support folder and the settings folder, and leaves a save still being written.
+TEST_F(MailStoreStartup, TheStartSweepsTemporariesOfKilledSavesAndLeavesFreshOnes) {
+    const auto account = makeAccount("one@example.test");
+    writeAccounts({account});
+    const Date now = clock->now();
+    const std::string hex = ".tmp-0123456789ABCDEF";
+    const std::vector<std::filesystem::path> stale{
+        support() / (".accounts.json" + hex),
+        support() / (".Screener.json" + hex),
+        support() / "Outbox" / (".outbox.json" + hex),
+        support() / "Snoozes" / ("." + account.id.string() + ".json" + hex),
+        support() / "Cache" / account.id.string() / (".mailboxes.json" + hex),
+        support() / "Cache" / account.id.string() / "bodies" / "INBOX" / (".7-1.eml" + hex),
+        defaults->fileURL().parent_path() / (".Defaults.json" + hex),
+    };
+    const std::vector<std::filesystem::path> kept{
+        support() / (".Piles.json" + hex),              // a save still under way
+        support() / "Cache" / ("accounts.json" + hex),  // not a temporary's name
+    };
+    for (const auto& file : stale) plantFile(file, now - std::chrono::hours(3));
+    plantFile(kept[0], now - std::chrono::minutes(1));
+    plantFile(kept[1], now - std::chrono::hours(3));
+
+    start();
+    for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_EQ(store->accounts().size(), 1u);
 }
 
 TEST_F(MailStoreStartup, AFolderListFromASyncIsNotOverwrittenByTheCachedOne) {

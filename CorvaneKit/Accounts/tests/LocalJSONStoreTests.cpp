@@ -166,7 +166,7 @@ TEST_F(LocalJSONStoreTest, DecodeFailuresNeverLogTheFileContents) {
         {R"({"pinned":{"a":")" + secret, "(not valid JSON: syntax error at byte "},
         {R"({"pinned":{"a":)" + secret + "}}", "(not valid JSON: syntax error at byte "},
         {R"({"pinned":{"a":")" + secret + "\x01\"}}", "(not valid JSON: syntax error at byte "},
-        {R"({"pinned":{"a":")" + secret + R"("}})", "(pinned.a: expected an ISO 8601 date)"},
+        {R"({"pinned":{"a":")" + secret + R"("}})", "(pinned{0}: expected an ISO 8601 date)"},
         {R"({"pinned":")" + secret + R"("})", "(pinned: expected an object, found a string)"},
         {R"({"pinned":{"a":8675309e99999}})", "(not valid JSON: a number out of range)"},
     };

@@ -18,6 +18,7 @@
 namespace corvane {
 namespace {
 
+using testing::plantFile;
 using testing::readText;
 using testing::writeText;
 namespace fs = std::filesystem;
@@ -215,11 +216,7 @@ TEST_F(MailCacheTest, StorageListsMeasuresAndRemovesBodies) {
 TEST_F(MailCacheTest, LeftoverTemporariesAreNotCountedAndAreSweptWhenStale) {
     const Date now = dateFromSecondsSince1970(1800000000);
     const auto writeAged = [&](const fs::path& file, std::chrono::minutes age) {
-        fs::create_directories(file.parent_path());
-        writeText(file, std::string(64 * 1024, 't'));
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>((now - age).time_since_epoch());
-        const struct timeval times[2] = {{seconds.count(), 0}, {seconds.count(), 0}};
-        ASSERT_EQ(::utimes(file.c_str(), times), 0) << file;
+        plantFile(file, now - age, std::string(64 * 1024, 't'));
     };
     cache_->saveMessages(CachedMailbox{7, {summary(42)}, kUpdated}, kAccount, "INBOX");
     cache_->saveBody(std::string(5000, 'x'), kAccount, "INBOX", 7, 42);

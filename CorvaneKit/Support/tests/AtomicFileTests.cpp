@@ -16,8 +16,10 @@
 #include <sstream>
 
 #include "Support/tests/AsUnprivilegedUser.h"
+#include "Support/tests/ScratchFolder.h"
 
 using corvane::AtomicFile;
+using corvane::testing::setModified;
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,18 +57,6 @@ protected:
 
     fs::path dir_;
 };
-
-// Sets the modification time of a file, or of a link itself.
-void setModified(const fs::path& path, corvane::Date when) {
-    const auto since = when.time_since_epoch();
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
-    const struct timespec time {
-        static_cast<time_t>(seconds.count()),
-            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count())
-    };
-    const struct timespec times[2] = {time, time};
-    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
 
 // Sets the umask for one test and restores it.
 struct ScopedUmask {

@@ -408,7 +408,35 @@ TEST(Json, CodesBase64DataAndMaps) {
     EXPECT_EQ(decodeJson<NumberedMap>(R"([1,"a",2,"b"])"), numbered);
     EXPECT_EQ(encodeJson((std::map<std::string, int>{{"b", 2}, {"a", 1}})), R"({"a":1,"b":2})");
     using CountMap = std::map<std::string, int>;
-    EXPECT_EQ(failureOf<CountMap>(R"({"a":1,"b":"x"})"), "b: expected an integer, found a string");
+    EXPECT_EQ(failureOf<CountMap>(R"({"a":1,"b":"x"})"), "{1}: expected an integer, found a string");
+}
+
+// The keys of text-keyed maps are user data (addresses, Message-IDs): a failure names a map's
+// entry by its place in key order, at any depth, and never by its key.
+TEST(Json, AFailureInAMapNamesTheEntryByItsPlaceNeverByItsKey) {
+    using Dates = std::map<std::string, Date>;
+    using Nested = std::map<std::string, std::map<std::string, std::vector<int>>>;
+    struct Case {
+        std::string json;
+        std::string failure;
+    };
+    const std::vector<Case> dates{
+        {R"({"alice@secret.example":"2025-01-01T00:00:00Z","zed@secret.example":"soon"})",
+         "{1}: expected an ISO 8601 date"},
+        {R"({"<id@secret.example>":7})", "{0}: expected a string, found a number"},
+    };
+    for (const Case& c : dates) EXPECT_EQ(failureOf<Dates>(c.json), c.failure) << c.json;
+    EXPECT_EQ(failureOf<Nested>(R"({"a-secret":{},"b-secret":{"x-secret":[1,2],"y-secret":[3,"4"]}})"),
+              "{1}{1}[1]: expected an integer, found a string");
+    EXPECT_EQ(failureOf<std::vector<Dates>>(R"([{},{"id@secret.example":null}])"),
+              "[1]{0}: expected a string, found null");
+    // Writing names them the same way.
+    const std::map<std::string, double> numbers{{"a-secret", 1}, {"b-secret", std::nan("")}};
+    const auto written = encodeJson(numbers);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().path, "{1}");
+    // What reads well still reads whole.
+    EXPECT_EQ(decodeJson<Dates>(R"({"b@x":"2025-01-01T00:00:00Z"})")->count("b@x"), 1u);
 }
 
 TEST(Json, UuidsAreWrittenUpperCaseAndReadInEitherCase) {

@@ -1,10 +1,12 @@
 #pragma once
 // A fresh folder per test under the system's temporary folder, removed afterwards, with the
 // small file and environment helpers the storage tests share.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "Support/Date.h"
 
 namespace corvane::testing {
 
@@ -44,6 +48,25 @@ private:
 inline void writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// Sets the modification time of a file, or of a link itself.
+inline void setModified(const std::filesystem::path& path, Date when) {
+    const auto since = when.time_since_epoch();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+    const struct timespec time {
+        static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count())
+    };
+    const struct timespec times[2] = {time, time};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A file as a save cut short leaves it, last written at `modified`; its folders are made.
+inline void plantFile(const std::filesystem::path& file, Date modified, const std::string& text = "partial") {
+    std::filesystem::create_directories(file.parent_path());
+    writeText(file, text);
+    setModified(file, modified);
 }
 
 inline std::optional<std::string> readText(const std::filesystem::path& file) {
