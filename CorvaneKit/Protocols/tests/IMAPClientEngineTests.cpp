@@ -244,6 +244,11 @@ TEST(IMAPClientEngine, ALiteralPastTheBoundIsRefusedWhenAnnouncedUnlessAFetchAsk
         if (result) return std::nullopt;
         return result.error();
     };
+    const Operation greeting = [](IMAPClient& client) -> std::optional<IMAPClientError> {
+        auto result = run(client.start());
+        if (result) return std::nullopt;
+        return result.error();
+    };
     const Operation fetch = [](IMAPClient& client) -> std::optional<IMAPClientError> {
         auto result = run(client.uidFetch({7}, "(UID BODY.PEEK[])"));
         if (result) return std::nullopt;
@@ -269,6 +274,7 @@ TEST(IMAPClientEngine, ALiteralPastTheBoundIsRefusedWhenAnnouncedUnlessAFetchAsk
         {"one byte past the bound while idling", idle, "+ idling\r\n", "* 1 FETCH (BODY[] {1048577}\r\n",
          "literal too large (1048577 bytes)"},
         {"many literals in one response while idling", idle, "+ idling\r\n", eight, "response too large"},
+        {"a literal in the greeting", greeting, "", "* OK {2097152}\r\n", "literal too large (2097152 bytes)"},
         {"an unsolicited FETCH during NOOP", noop, "", "* 3 FETCH (BODY[] {2097152}\r\n",
          "literal too large (2097152 bytes)"},
         {"a mailbox name at the bound", noop, "", "* LIST () \"/\" {1048576}\r\n" + atBound + "\r\nA0001 OK\r\n",
