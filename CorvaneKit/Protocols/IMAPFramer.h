@@ -54,8 +54,9 @@ public:
     std::uint64_t bytesScanned() const { return bytesScanned_; }
 
     // Replaces the literal and frame limits for literals announced from now on (one already
-    // announced keeps the limit it passed). The IMAP client lowers them while no FETCH of its
-    // own is under way, so that a literal it did not ask for is refused when it is announced.
+    // announced keeps the limit it passed). The IMAP client lowers them while it reads anything
+    // but the answer to its own FETCH, so that a literal it did not ask for is refused when it is
+    // announced.
     void setLiteralLimits(std::int64_t maxLiteralBytes, std::int64_t maxFrameBytes) {
         maxLiteralBytes_ = maxLiteralBytes;
         maxFrameBytes_ = maxFrameBytes;
