@@ -9,6 +9,7 @@
 #include "HelperRunner.h"
 #include "MIME/MailAddress.h"
 #include "MIME/OutgoingMessage.h"
+#include "Protocols/MailErrorText.h"
 #include "Sync/AccountSession.h"
 
 namespace corvane {
@@ -108,7 +109,8 @@ asio::awaitable<HelperRunner::DeliveryResult> HelperRunner::deliver(OutboxItem i
 
     auto sending = session->send(std::move(message), sentPath, draftsPath);
     auto sent = co_await std::move(sending);
-    if (!sent) co_return failedWith(descriptionOf(sent.error()));
+    // The reason is shown to the user: the mail error texts' words, never the socket layer's.
+    if (!sent) co_return failedWith(MailErrorText::message(sent.error()));
 
     if (item.replyMailbox && item.replyUID) {
         auto flagging = session->setFlag("\\Answered", true, {*item.replyUID}, *item.replyMailbox);

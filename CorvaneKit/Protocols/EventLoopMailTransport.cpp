@@ -3,8 +3,6 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
-#include <asio/bind_cancellation_slot.hpp>
-#include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
@@ -29,6 +27,7 @@
 
 #include "Protocols/EventLoopMailTransportConnection.h"
 #include "Protocols/OneShotResult.h"
+#include "Protocols/StrandTimer.h"
 
 namespace corvane {
 
@@ -64,18 +63,6 @@ TransportError invalidPort(const std::string& host, std::int64_t port) {
         "The port {} set for \u201C{}\u201D isn't valid: ports go from 1 to 65535. Check the port in the "
         "account settings.",
         port, host));
-}
-
-// Starts a timer coroutine that `cancel` can stop. The signal must outlive every use of its slot,
-// which lasts until the coroutine's completion has run: the completion handler keeps it.
-void spawnTimer(const Strand& strand, asio::awaitable<void> timer,
-                const std::shared_ptr<asio::cancellation_signal>& cancel) {
-    asio::co_spawn(strand, std::move(timer),
-                   asio::bind_cancellation_slot(cancel->slot(), [cancel](const std::exception_ptr&) {}));
-}
-
-void stopTimer(const Strand& strand, const std::shared_ptr<asio::cancellation_signal>& cancel) {
-    asio::post(strand, [cancel] { cancel->emit(asio::cancellation_type::terminal); });
 }
 
 asio::awaitable<void> waitForEvent(asio::steady_timer& event) {
@@ -179,15 +166,13 @@ asio::awaitable<void> Connection::handshakeTimer(std::shared_ptr<Connection> sel
 asio::awaitable<void> Connection::readLoop(std::shared_ptr<Connection> self) {
     auto buffer = std::make_unique<char[]>(kReadSize);
     if (self->tls && self->handshake == Handshake::pending) {
-        std::shared_ptr<asio::cancellation_signal> timerCancel;
-        if (self->handshakeTimeout && self->clock != nullptr) {
-            timerCancel = std::make_shared<asio::cancellation_signal>();
-            spawnTimer(self->strand, handshakeTimer(self, *self->handshakeTimeout), timerCancel);
-        }
+        std::shared_ptr<StrandTimer> timer;
+        if (self->handshakeTimeout && self->clock != nullptr)
+            timer = StrandTimer::start(self->strand, handshakeTimer(self, *self->handshakeTimeout));
         std::error_code error;
         co_await self->tls->async_handshake(asio::ssl::stream_base::client,
                                             asio::redirect_error(asio::use_awaitable, error));
-        if (timerCancel) stopTimer(self->strand, timerCancel);
+        if (timer) timer->stop();
         if (!self->ended) {
             if (error) {
                 TransportError failure = self->handshakeFailure(error);
@@ -402,11 +387,10 @@ EventLoopMailTransport::connect(std::string host, std::int64_t port, ConnectionS
     connection->handshakeTimeout = connectTimeout;
 
     auto slot = std::make_shared<ConnectSlot>();
-    auto timerCancel = std::make_shared<asio::cancellation_signal>();
     asio::co_spawn(strand, establish(connection, host, static_cast<int>(port), slot), asio::detached);
-    spawnTimer(strand, connectTimer(connection, slot, clock, connectTimeout), timerCancel);
+    const auto timer = StrandTimer::start(strand, connectTimer(connection, slot, clock, connectTimeout));
     auto connected = co_await slot->wait();
-    stopTimer(strand, timerCancel);
+    timer->stop();
     if (!connected) co_return std::unexpected(connected.error());
 
     auto beginning = Connection::begin(connection, host, static_cast<int>(port), security);
@@ -447,16 +431,15 @@ asio::awaitable<std::expected<std::string, TransportError>> EventLoopMailTranspo
     auto connection = connection_;
     auto queue = queue_;
     Clock* clock = &clock_;
-    auto timerCancel = std::make_shared<asio::cancellation_signal>();
-    bool armed = false;
-    std::function<void(std::int64_t)> onWait = [&armed, connection, queue, clock, timeout,
-                                                timerCancel](std::int64_t waitID) {
-        armed = true;
-        spawnTimer(connection->strand, expireAfter(queue, *clock, timeout, waitID), timerCancel);
+    // Set before the wait can be answered (see InboundQueue::next), so read safely afterwards on
+    // whichever thread this task resumes.
+    std::shared_ptr<StrandTimer> timer;
+    std::function<void(std::int64_t)> onWait = [&timer, connection, queue, clock, timeout](std::int64_t waitID) {
+        timer = StrandTimer::start(connection->strand, expireAfter(queue, *clock, timeout, waitID));
     };
     auto received = co_await queue->next(std::move(onWait));
     // The timer has nothing left to do once the wait is answered.
-    if (armed) stopTimer(connection->strand, timerCancel);
+    if (timer) timer->stop();
     if (!received) co_return std::unexpected(mapFailure(received.error()));
     co_return received;
 }

@@ -212,6 +212,9 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         if (const auto* raw = argument.as<IMAPArg::Raw>(); raw != nullptr && name.empty()) name = commandName(raw->text);
     }
 
+    const std::string upperName = upperASCII(name);
+    const imapclient::LiteralBound bound(framer_, upperName == "FETCH" || upperName == "UID FETCH");
+
     const std::string tag = nextTag();
     const bool literalPlus = supports("LITERAL+");
 
@@ -262,7 +265,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         if (!sent) co_return std::unexpected(std::move(sent.error()));
     }
 
-    const bool isLogout = upperASCII(name) == "LOGOUT";
+    const bool isLogout = upperName == "LOGOUT";
     for (;;) {
         auto reading = readResponse();
         auto response = co_await std::move(reading);

@@ -109,6 +109,14 @@ public:
     // closed it.
     asio::awaitable<Result<IMAPResponse>> readResponse();
 
+    // A literal the client asked for carries message data: it comes in the answer to a FETCH (or
+    // UID FETCH) and may be as large as the framer's defaults allow. While the greeting, IDLE or
+    // any other command is read, a literal holds a mailbox name or a short string, and one larger
+    // than this, or a response whose literals together pass unaskedFrameBytes, fails the read
+    // with an IMAPParseError when it is announced, before any of it is kept.
+    static constexpr std::int64_t unaskedLiteralBytes = 1048576;  // 1 MiB
+    static constexpr std::int64_t unaskedFrameBytes = 8388608;    // 8 MiB
+
     bool supports(std::string_view capability) const;
     bool supportsUIDPlus() const { return supports("UIDPLUS"); }
     bool supportsListStatus() const { return supports("LIST-STATUS"); }

@@ -42,6 +42,8 @@ MailError idleFailed(const IMAPResponse::Tagged& tagged) {
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<IMAPClient::IdleChange>> IMAPClient::idle(StopTest stop) {
     if (!supports("IDLE")) co_return failure(MailError::commandFailed("IDLE", "not supported"));
+    // Nothing the server says while idling is message data the client asked for.
+    const imapclient::LiteralBound bound(framer_, false);
     const std::string tag = nextTag();
     if (log_) log_("C: " + tag + " IDLE");
     auto sending = send(tag + " IDLE\r\n");

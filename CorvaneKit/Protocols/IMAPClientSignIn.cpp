@@ -39,6 +39,7 @@ IMAPClientError refusal(IMAPClientError error, const std::optional<XOAUTH2::Serv
 }  // namespace
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<void>> IMAPClient::start() {
+    const imapclient::LiteralBound bound(framer_, false);
     auto reading = readResponse();
     auto greeting = co_await std::move(reading);
     if (!greeting) co_return std::unexpected(std::move(greeting.error()));

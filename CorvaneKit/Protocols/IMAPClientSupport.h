@@ -7,10 +7,31 @@
 #include <string_view>
 
 #include "MIME/MailError.h"
+#include "Protocols/IMAPClient.h"
 #include "Protocols/IMAPClientError.h"
+#include "Protocols/IMAPFramer.h"
 #include "Support/Text.h"
 
 namespace corvane::imapclient {
+
+// While it lives, the framer refuses literals past IMAPClient::unaskedLiteralBytes (and responses
+// past unaskedFrameBytes) unless the client asked for message data; then it gives the framer back
+// the limits it had. Reading paths that hold none keep the framer's defaults.
+class LiteralBound {
+public:
+    LiteralBound(IMAPFramer& framer, bool asked)
+        : framer_(framer), literal_(framer.maxLiteralBytes()), frame_(framer.maxFrameBytes()) {
+        if (!asked) framer_.setLiteralLimits(IMAPClient::unaskedLiteralBytes, IMAPClient::unaskedFrameBytes);
+    }
+    ~LiteralBound() { framer_.setLiteralLimits(literal_, frame_); }
+    LiteralBound(const LiteralBound&) = delete;
+    LiteralBound& operator=(const LiteralBound&) = delete;
+
+private:
+    IMAPFramer& framer_;
+    std::int64_t literal_;
+    std::int64_t frame_;
+};
 
 inline std::unexpected<IMAPClientError> failure(MailError error) {
     return std::unexpected(IMAPClientError(TransportError(std::move(error))));

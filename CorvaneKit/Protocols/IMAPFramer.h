@@ -53,6 +53,15 @@ public:
     // tests hold against the bytes received.
     std::uint64_t bytesScanned() const { return bytesScanned_; }
 
+    // Replaces the literal and frame limits for literals announced from now on (one already
+    // announced keeps the limit it passed). The IMAP client lowers them while it reads anything
+    // but the answer to its own FETCH, so that a literal it did not ask for is refused when it is
+    // announced.
+    void setLiteralLimits(std::int64_t maxLiteralBytes, std::int64_t maxFrameBytes) {
+        maxLiteralBytes_ = maxLiteralBytes;
+        maxFrameBytes_ = maxFrameBytes;
+    }
+
     std::int64_t maxLiteralBytes() const { return maxLiteralBytes_; }
     std::int64_t maxFrameBytes() const { return maxFrameBytes_; }
     std::int64_t maxLineBytes() const { return maxLineBytes_; }

@@ -73,7 +73,8 @@ std::function<void()> InboundQueue::roomMadeLocked() {
     return std::exchange(onRoom_, nullptr);
 }
 
-std::optional<InboundQueue::Result> InboundQueue::takeOrWait(Waiter& waiter, std::int64_t& waitID,
+std::optional<InboundQueue::Result> InboundQueue::takeOrWait(Waiter& waiter,
+                                                             const std::function<void(std::int64_t)>& onWait,
                                                              std::function<void()>& room) {
     std::lock_guard lock(lock_);
     if (!chunks_.empty()) {
@@ -86,7 +87,8 @@ std::optional<InboundQueue::Result> InboundQueue::takeOrWait(Waiter& waiter, std
     if (failure_) return Result(std::unexpect, *failure_);
     if (closed_) return Result(std::string());
     if (waiterID_ == std::numeric_limits<std::int64_t>::max()) std::abort();  // cannot be reached
-    waitID = ++waiterID_;
+    const std::int64_t waitID = ++waiterID_;
+    if (onWait) onWait(waitID);
     waiter_.emplace(std::move(waiter));
     return std::nullopt;
 }
@@ -103,14 +105,13 @@ asio::awaitable<InboundQueue::Result> InboundQueue::next(std::function<void(std:
                     std::move(handler)(std::move(value));
                 });
             };
-            std::int64_t waitID = 0;
             std::function<void()> room;
-            if (auto ready = takeOrWait(waiter, waitID, room)) {
-                waiter(std::move(*ready));
-                if (room) room();
-            } else if (onWait) {
-                onWait(waitID);
-            }
+            auto ready = takeOrWait(waiter, onWait, room);
+            // A stored waiter may be answered at once and the consumer resume on another thread,
+            // ending this frame (this lambda included): nothing may follow for it.
+            if (!ready) return;
+            if (room) room();
+            waiter(std::move(*ready));
         },
         asio::use_awaitable);
     co_return result;

@@ -46,9 +46,11 @@ public:
     std::string drain();
 
     // The next chunk; queued chunks come before a stored error, and a stored error before the end
-    // (an empty chunk). When it has to wait, onWait is called with the identity of the wait, after
-    // the queue's lock is released. The consumer resumes on its own executor. Only one consumer
-    // may wait at a time.
+    // (an empty chunk). When it has to wait, onWait is called with the identity of the wait before
+    // anything can answer it, under the queue's lock: it must be quick and must not call the
+    // queue. (Once the wait can be answered, the consumer may resume on another thread and end
+    // this call's frame at once, so nothing may run for the wait afterwards.) The consumer resumes
+    // on its own executor. Only one consumer may wait at a time.
     asio::awaitable<Result> next(std::function<void(std::int64_t)> onWait);
     // Fails the wait `waiterID` with MailError::Timeout, when it is still the current one.
     void expire(std::int64_t waiterID);
@@ -64,9 +66,10 @@ public:
 private:
     using Waiter = std::move_only_function<void(Result)>;
 
-    // Returns the immediate answer, or stores `waiter` and gives the identity of its wait. Hands
-    // out the kept onRoom when taking a chunk made room.
-    std::optional<Result> takeOrWait(Waiter& waiter, std::int64_t& waitID, std::function<void()>& room);
+    // Returns the immediate answer, or stores `waiter` after calling onWait (if any) with the
+    // identity of its wait. Hands out the kept onRoom when taking a chunk made room.
+    std::optional<Result> takeOrWait(Waiter& waiter, const std::function<void(std::int64_t)>& onWait,
+                                     std::function<void()>& room);
     // The kept onRoom when the queue has room again (the lock is held).
     std::function<void()> roomMadeLocked();
 

@@ -1,10 +1,7 @@
 #include "Protocols/TLSCertificateInspector.h"
 
-#include <asio/bind_cancellation_slot.hpp>
-#include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
-#include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
 
 #include <memory>
@@ -13,6 +10,7 @@
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/EventLoopMailTransportConnection.h"
 #include "Protocols/OneShotResult.h"
+#include "Protocols/StrandTimer.h"
 #include "Protocols/TLSClientHandler.h"
 #include "Support/Text.h"
 
@@ -147,13 +145,9 @@ asio::awaitable<std::expected<TLSCertificateReport, TransportError>> capture(
         }
         co_return std::unexpected(started.error());
     }
-    auto timerCancel = std::make_shared<asio::cancellation_signal>();
-    // The signal must outlive every use of its slot: the completion handler keeps it.
-    asio::co_spawn(
-        connection->strand, failAfter(slot, clock, timeout),
-        asio::bind_cancellation_slot(timerCancel->slot(), [timerCancel](const std::exception_ptr&) {}));
+    const auto timer = StrandTimer::start(connection->strand, failAfter(slot, clock, timeout));
     auto outcome = co_await slot->wait();
-    asio::post(connection->strand, [timerCancel] { timerCancel->emit(asio::cancellation_type::terminal); });
+    timer->stop();
     closeInBackground(connection);
     if (!outcome) co_return std::unexpected(outcome.error());
     if (!*outcome) {

@@ -95,6 +95,31 @@ TEST(HelperDelivery, FailuresStayInTheOutboxWithTheirReasonAndANotice) {
     }
 }
 
+// The failure is shown to the user (the outbox's reason, the notice): in the mail error texts'
+// words, never the socket layer's ("asio.system: Connection reset by peer").
+TEST(HelperDelivery, AConnectionResetAtMailFromFailsTheItemInTheUsersWords) {
+    SMTPStandIn smtp;
+    smtp.resetAtMailFrom();
+    HelperHarness h;
+    const auto account = localAccount(smtp.port());
+    const auto item = outboxItem(account, h.clock->now() - 1s);
+    h.writeAccounts({account});
+    h.setSecret(account, "secret");
+    h.writeOutbox(Outbox{{item}});
+
+    h.tick();
+    EXPECT_EQ(smtp.connections(), 1);
+    EXPECT_TRUE(smtp.messages().empty());
+    const auto outbox = h.readOutbox();
+    ASSERT_EQ(outbox->items.size(), 1u);
+    const auto* failed = std::get_if<OutboxItem::Failed>(&outbox->items[0].status);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->reason, "The connection to the mail server was lost.");
+    const auto notices = h.notices->added();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].body, "The connection to the mail server was lost. It's waiting in the Outbox.");
+}
+
 TEST(HelperDelivery, SendsTheDueItemsInOutboxOrderAndLeavesTheOthers) {
     SMTPStandIn smtp;
     HelperHarness h;

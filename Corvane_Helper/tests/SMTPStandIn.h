@@ -45,6 +45,8 @@ public:
     }
 
     int port() const { return port_; }
+    // From now on a connection is reset (an RST, not an orderly close) when the client says MAIL.
+    void resetAtMailFrom() { resetAtMail_ = true; }
     int connections() const { return connections_.load(); }
     std::vector<std::string> messages() const {
         std::lock_guard guard(mutex_);
@@ -82,6 +84,11 @@ private:
         reply(fd, "220 standin ESMTP\r\n");
         while (readLine(fd, buffer, line)) {
             const std::string verb = line.substr(0, 4);
+            if (verb == "MAIL" && resetAtMail_) {
+                const linger reset{1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                return;  // the caller's close sends the reset
+            }
             if (verb == "EHLO" || verb == "HELO") {
                 reply(fd, "250 standin\r\n");
             } else if (verb == "DATA") {
@@ -123,6 +130,7 @@ private:
     }
 
     bool stall_;
+    std::atomic<bool> resetAtMail_{false};
     int listener_ = -1;
     int port_ = 0;
     int stopPipe_[2] = {-1, -1};

@@ -344,6 +344,81 @@ TEST(IMAPClientEngine, ResponsesSplitAcrossChunksAndLiteralsAreReassembled) {
     EXPECT_EQ((*fetched)[0].sections.at(""), "hello");
 }
 
+TEST(IMAPClientEngine, ALiteralPastTheBoundIsRefusedWhenAnnouncedUnlessAFetchAskedForIt) {
+    // The operation's failure, if any.
+    using Operation = std::function<std::optional<IMAPClientError>(IMAPClient&)>;
+    const Operation idle = [](IMAPClient& client) -> std::optional<IMAPClientError> {
+        auto result = run(client.idle([] { return false; }));
+        if (result) return std::nullopt;
+        return result.error();
+    };
+    const Operation noop = [](IMAPClient& client) -> std::optional<IMAPClientError> {
+        auto result = run(client.noop());
+        if (result) return std::nullopt;
+        return result.error();
+    };
+    const Operation greeting = [](IMAPClient& client) -> std::optional<IMAPClientError> {
+        auto result = run(client.start());
+        if (result) return std::nullopt;
+        return result.error();
+    };
+    const Operation fetch = [](IMAPClient& client) -> std::optional<IMAPClientError> {
+        auto result = run(client.uidFetch({7}, "(UID BODY.PEEK[])"));
+        if (result) return std::nullopt;
+        return result.error();
+    };
+    constexpr auto bound = static_cast<std::size_t>(IMAPClient::unaskedLiteralBytes);
+    const std::string atBound(bound, 'x');
+    // Seven literals at the bound fit, the eighth takes the response past its own bound.
+    std::string eight = "* 1 FETCH (";
+    for (char name = 'A'; name < 'H'; ++name) eight += std::string(1, name) + " {1048576}\r\n" + atBound + " ";
+    eight += "H {1048576}\r\n";
+
+    struct Case {
+        const char* name;
+        Operation operation;
+        std::string before;   // the go-ahead for IDLE
+        std::string response;
+        std::optional<std::string> refusal;  // the parse error, none when the response is read
+    };
+    const std::vector<Case> cases = {
+        {"a message's worth while idling", idle, "+ idling\r\n", "* 1 FETCH (BODY[] {268435456}\r\n",
+         "literal too large (268435456 bytes)"},
+        {"one byte past the bound while idling", idle, "+ idling\r\n", "* 1 FETCH (BODY[] {1048577}\r\n",
+         "literal too large (1048577 bytes)"},
+        {"many literals in one response while idling", idle, "+ idling\r\n", eight, "response too large"},
+        {"a literal in the greeting", greeting, "", "* OK {2097152}\r\n", "literal too large (2097152 bytes)"},
+        {"an unsolicited FETCH during NOOP", noop, "", "* 3 FETCH (BODY[] {2097152}\r\n",
+         "literal too large (2097152 bytes)"},
+        {"a mailbox name at the bound", noop, "", "* LIST () \"/\" {1048576}\r\n" + atBound + "\r\nA0001 OK\r\n",
+         std::nullopt},
+        {"the message data a FETCH asked for", fetch, "",
+         "* 1 FETCH (UID 7 BODY[] {2097152}\r\n" + std::string(2 * bound, 'm') + ")\r\nA0001 OK\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedClient s;
+        s.offer("IDLE");
+        if (!c.before.empty()) s.transport->reply(c.before);
+        s.transport->reply(c.response);
+        // What a server would send next: never read after a refusal.
+        for (int i = 0; i < 4; ++i) s.transport->reply(std::string(64 * 1024, 'y'));
+        const int receivesBefore = c.before.empty() ? 0 : 1;
+
+        const auto failure = c.operation(s.client);
+        if (!c.refusal) {
+            EXPECT_EQ(failure, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        const auto* parse = std::get_if<IMAPParseError>(&*failure);
+        ASSERT_NE(parse, nullptr) << descriptionOf(*failure);
+        EXPECT_EQ(parse->message, *c.refusal);
+        // Refused at the announcement: not one byte of the literal was waited for.
+        EXPECT_EQ(s.transport->receives, receivesBefore + 1);
+    }
+}
+
 TEST(IMAPClientEngine, ASinkTakesUntaggedResponsesInArrivalOrderButNeverABye) {
     // Untagged responses before a literal's go-ahead and after it reach the sink alike; what it
     // refuses stays in the result.

@@ -16,8 +16,10 @@
 #include <limits>
 #include <optional>
 
+#include "Protocols/IMAPClient.h"
 #include "Protocols/MailErrorText.h"
 #include "Protocols/NetworkProblem.h"
+#include "Protocols/SMTPClient.h"
 #include "Protocols/TLSPinRegistry.h"
 #include "Protocols/tests/TransportTestSupport.h"
 
@@ -325,6 +327,75 @@ TEST(MailTransport, TheServersCloseEndsReadsAfterTheQueuedDataAndCloseThenFails)
         EXPECT_FALSE(sent);
     });
     context.run();
+}
+
+// What a person reads about a server that resets the connection in mid-conversation (at MAIL
+// FROM, at an IMAP command), over the real socket and TLS layers: the mail error texts' sentence,
+// never the socket layer's own ("asio.system: Connection reset by peer").
+TEST(MailTransport, AConnectionResetInMidConversationReadsAsALostConnection) {
+    struct Case {
+        const char* name;
+        bool smtp;
+        ConnectionSecurity security;
+    };
+    const Case cases[] = {
+        {"SMTP at MAIL FROM", true, ConnectionSecurity::none},
+        {"SMTP at MAIL FROM over TLS", true, ConnectionSecurity::tls},
+        {"IMAP at a command", false, ConnectionSecurity::none},
+        {"IMAP at a command over TLS", false, ConnectionSecurity::tls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asio::io_context context;
+        SystemClock clock;
+        LoopbackServer server(context);
+        PinGuard pin(oddCertificate().fingerprint, server.port());
+        std::optional<TransportError> failure;
+        testing::spawn(context, [&]() -> asio::awaitable<void> {
+            auto peer = co_await server.accept();
+            if (c.security == ConnectionSecurity::tls) {
+                auto tls = testing::serverContext(oddCertificate());
+                co_await peer->startTLS(tls);
+            }
+            const std::string greeting = c.smtp ? "220 ready\r\n" : "* OK ready\r\n";
+            co_await peer->write(greeting);
+            if (c.smtp) {
+                auto ehlo = co_await peer->readLine();
+                EXPECT_EQ(ehlo, "EHLO client.example");
+                const std::string hello = "250 hello\r\n";
+                co_await peer->write(hello);
+            }
+            auto command = co_await peer->readLine();
+            EXPECT_EQ(command.substr(0, c.smtp ? 10 : 11), c.smtp ? "MAIL FROM:" : "A0001 NOOP");
+            peer->reset();
+        });
+        testing::spawn(context, [&]() -> asio::awaitable<void> {
+            auto transport = co_await connectTo(server.port(), c.security, clock);
+            if (c.smtp) {
+                SMTPClient client(transport);
+                auto opening = client.open(loopback, c.security, "", "", false, "client.example");
+                auto opened = co_await std::move(opening);
+                CO_ASSERT_TRUE(opened);
+                std::vector<std::string> recipients{"bob@example.com"};
+                auto sending = client.send("alice@example.com", recipients, "Subject: hi\r\n\r\nhi\r\n");
+                auto sent = co_await std::move(sending);
+                if (!sent) failure = sent.error();
+            } else {
+                IMAPClient client(transport);
+                auto starting = client.start();
+                auto started = co_await std::move(starting);
+                CO_ASSERT_TRUE(started);
+                auto nooping = client.noop();
+                auto result = co_await std::move(nooping);
+                if (!result) failure = std::get<TransportError>(result.error());
+            }
+        });
+        context.run();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(MailErrorText::message(*failure), "The connection to the mail server was lost.")
+            << failure->description();
+        EXPECT_EQ(MailErrorText::shortTitle(*failure), "Can't connect") << failure->description();
+    }
 }
 
 TEST(MailTransport, ConnectFailuresNameWhatFailed) {

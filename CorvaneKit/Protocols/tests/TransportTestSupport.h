@@ -241,6 +241,12 @@ public:
         socket_.shutdown(asio::socket_base::shutdown_both, ignored);
         socket_.close(ignored);
     }
+    // Ends the connection with an RST instead of an orderly close (no TLS close_notify either).
+    void reset() {
+        std::error_code ignored;
+        socket_.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket_.close(ignored);
+    }
 
 private:
     asio::ip::tcp::socket socket_;
