@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/BusService.h"
+
 namespace {
 
 constexpr const char* kIntrospection = R"XML(
@@ -198,29 +200,8 @@ int main(int argc, char** argv) {
         std::cerr << "tray_host: " << error->message << '\n';
         return 1;
     }
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
     static const GDBusInterfaceVTable vtable{onMethodCall, onGetProperty, nullptr, {}};
-    for (GDBusInterfaceInfo** info = node->interfaces; *info; ++info) {
-        if (!g_dbus_connection_register_object(connection, kPath, *info, &vtable, nullptr, nullptr, &error)) {
-            std::cerr << "tray_host: " << error->message << '\n';
-            return 1;
-        }
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", kWatcher, 4u /* DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
-        nullptr, &error);
-    if (!reply) {
-        std::cerr << "tray_host: " << error->message << '\n';
-        return 1;
-    }
-    guint32 result = 0;
-    g_variant_get(reply, "(u)", &result);
-    g_variant_unref(reply);
-    if (result != 1) {
-        std::cerr << "tray_host: the name is taken\n";
-        return 1;
-    }
+    if (!corvane::desktop::publishAndOwnName(connection, kIntrospection, kPath, &vtable, kWatcher, "tray_host")) return 1;
     std::ofstream(argv[1]) << "ready\n";
     loop = g_main_loop_new(nullptr, FALSE);
     // The bus going away ends the host.
