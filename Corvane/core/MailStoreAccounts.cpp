@@ -5,6 +5,7 @@
 
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
+#include "MessageList/AccountPalette.h"
 #include "MessageList/SnoozeStore.h"
 #include "Protocols/MailErrorText.h"
 #include "SignIn/AccountCredentials.h"
@@ -35,15 +36,7 @@ void disconnectLater(const asio::any_io_executor& executor, std::shared_ptr<Stor
 }  // namespace
 
 int MailStore::colorIndex(const Uuid& account) const {
-    for (std::size_t index = 0; index < accounts_.size(); ++index) {
-        if (accounts_[index].id != account) continue;
-        if (const auto chosen = accounts_[index].colorIndex) {
-            const auto slot = static_cast<int>(*chosen % 24);
-            return slot < 0 ? slot + 24 : slot;
-        }
-        return static_cast<int>(index % 24);
-    }
-    return 0;
+    return static_cast<int>(AccountPalette::slot(account, accounts_));
 }
 
 MailAccount* MailStore::findAccount(const Uuid& id) {
