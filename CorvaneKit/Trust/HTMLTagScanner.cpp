@@ -1,10 +1,9 @@
 #include "Trust/HTMLTagScanner.h"
 
-#include <unicode/uchar.h>
-
 #include <cstring>
 
 #include "MIME/HTMLText.h"
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 #include "Trust/ScanWork.h"
@@ -28,25 +27,20 @@ std::size_t characterCountUpTo(std::string_view s) {
     return count;
 }
 
-// A label character: a letter or a number (judged by the character's first scalar), or "-".
-bool isLabelCharacter(std::string_view character) {
-    if (character.size() == 1) {
-        const char c = character[0];
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-    }
+char32_t firstScalar(std::string_view character) {
     std::size_t pos = 0;
-    const auto scalar = static_cast<UChar32>(text::nextScalar(character, pos));
-    return u_isUAlphabetic(scalar) || u_getIntPropertyValue(scalar, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+    return text::nextScalar(character, pos);
 }
 
-bool isLetterCharacter(std::string_view character) {
-    if (character.size() == 1) {
-        const char c = character[0];
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    }
-    std::size_t pos = 0;
-    return u_isUAlphabetic(static_cast<UChar32>(text::nextScalar(character, pos)));
+// A label character: a letter or a number by Unicode property (judged by the character's first
+// scalar), or "-".
+bool isLabelCharacter(std::string_view character) {
+    if (character == "-") return true;
+    const char32_t c = firstScalar(character);
+    return CharacterClass::isLetter(c) || CharacterClass::isNumber(c);
 }
+
+bool isLetterCharacter(std::string_view character) { return CharacterClass::isLetter(firstScalar(character)); }
 
 }  // namespace
 
