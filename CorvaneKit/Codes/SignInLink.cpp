@@ -8,7 +8,7 @@
 #include "MIME/HTMLText.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 #include "Trust/LinkTextReader.h"
 #include "Trust/PrivacyShield.h"
 #include "Trust/RegistrableDomain.h"

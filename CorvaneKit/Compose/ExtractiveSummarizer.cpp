@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "Store/QuoteStripper.h"
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 
@@ -37,16 +38,6 @@ constexpr std::array actionCues{"please"sv,    "can you"sv,     "could you"sv, "
                                 "agree"sv,     "confirm"sv,     "moved to"sv,  "moves to"sv,  "launch"sv,
                                 "due"sv,       "asap"sv,        "action"sv,    "next step"sv, "todo"sv,
                                 "to do"sv,     "let me know"sv, "eta"sv};
-
-UChar32 firstScalar(std::string_view character) {
-    std::size_t pos = 0;
-    return static_cast<UChar32>(text::nextScalar(character, pos));
-}
-
-bool isLetterOrDigit(std::string_view character) {
-    const UChar32 c = firstScalar(character);
-    return u_isalpha(c) || u_isdigit(c);
-}
 
 bool isLineBreak(char32_t c) {
     return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
@@ -108,7 +99,7 @@ std::vector<std::string> keywords(std::string_view text) {
         length = 0;
     };
     forEachCharacter(text::lowercased(text), [&](std::string_view c) {
-        if (isLetterOrDigit(c)) {
+        if (CharacterClass::isLetterOrDigit(c)) {
             current += c;
             ++length;
         } else {

@@ -1,7 +1,5 @@
 #include "Compose/MarkdownRenderer.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "Compose/RichDocument.h"
 #include "Compose/RichHTMLWriter.h"
 #include "Compose/RichLink.h"
+#include "Support/CharacterClass.h"
 #include "Support/CharacterWalk.h"
 #include "Support/Text.h"
 #include "Trust/ScanWork.h"
@@ -26,12 +25,6 @@ std::vector<std::string_view> characters(std::string_view text) {
     out.reserve(text.size());
     forEachCharacter(text, [&](std::string_view c) { out.push_back(c); });
     return out;
-}
-
-// A letter or a decimal digit, judged by the character's first scalar.
-bool isLetterOrDigit(std::string_view c) {
-    std::size_t p = 0;
-    return !c.empty() && u_isalnum(static_cast<UChar32>(text::nextScalar(c, p)));
 }
 
 bool isWhite(std::string_view c) {
@@ -302,7 +295,7 @@ private:
                 }
             }
         }
-        if (!format.link && is(i, end, "h") && (i == begin || !isLetterOrDigit(c_[i - 1]))) {
+        if (!format.link && is(i, end, "h") && (i == begin || !CharacterClass::isLetterOrDigit(c_[i - 1]))) {
             const std::string head = text::asciiLowercased(read(between(i, std::min(end, i + 8))));
             if (head.starts_with("http://") || head.starts_with("https://")) {
                 const std::size_t k = bareLinkEnd(i, end);
@@ -396,7 +389,7 @@ private:
             const std::size_t length = marker.size();
             if (!markerAt(i, end, marker) || i + length >= end || c_[i + length] == " ") continue;
             if (length == 1 && c_[i + 1] == marker) continue;
-            if ((marker == "_" || marker == "__" || marker == "*") && i > begin && isLetterOrDigit(c_[i - 1]))
+            if ((marker == "_" || marker == "__" || marker == "*") && i > begin && CharacterClass::isLetterOrDigit(c_[i - 1]))
                 continue;
             if (const std::size_t close = closer(m, i + length, end); close != kNone)
                 return Emphasis{marker, close};
@@ -416,7 +409,7 @@ private:
     bool closesAt(std::size_t m, std::size_t j) const {
         const std::string_view marker = kMarkers[m];
         return j > 0 && markerAt(j, n_, marker) && c_[j - 1] != " " &&
-               (marker != "_" || j + 1 >= n_ || !isLetterOrDigit(c_[j + 1]));
+               (marker != "_" || j + 1 >= n_ || !CharacterClass::isLetterOrDigit(c_[j + 1]));
     }
 
     // Where marker m, opened with its first inner character at s, closes inside a span ending at
@@ -575,16 +568,8 @@ std::vector<RichRun> MarkdownRenderer::runs(std::string_view text) {
 RichDocument MarkdownRenderer::document(std::string_view source) {
     RichDocument document;
     bool inCode = false;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = source.find('\n', start);
-        std::string_view line =
-            source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    for (const std::string_view line : text::splitLinesAtLFOrCRLF(source))
         if (auto paragraph = lineParagraph(line, inCode)) document.blocks.emplace_back(std::move(*paragraph));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
     return document;
 }
 

@@ -5,6 +5,7 @@
 #include "Accounts/ModifiedUTF7.h"
 #include "Protocols/IMAPValue.h"
 #include "Protocols/IMAPValueView.h"
+#include "Protocols/LineBreakOrNul.h"
 #include "Protocols/UIDSet.h"
 #include "Support/Text.h"
 
@@ -55,10 +56,6 @@ std::optional<std::string> parentName(std::string_view name) {
     const std::size_t slash = name.rfind('/');
     if (slash == std::string_view::npos) return std::nullopt;
     return std::string(name.substr(0, slash));
-}
-
-bool holdsLineBreakOrNul(std::string_view label) {
-    return label.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 std::expected<std::optional<std::vector<IMAPArg>>, MailError> storeCommand(const std::vector<std::uint32_t>& uids,

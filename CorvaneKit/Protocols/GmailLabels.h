@@ -38,10 +38,6 @@ std::string leafName(std::string_view name);
 // Everything before the last "/" (possibly empty); nothing when the name holds no "/".
 std::optional<std::string> parentName(std::string_view name);
 
-// True when a label holds CR, LF or NUL: such a text could end a command early, so a label
-// change holding one is refused before anything reaches the server.
-bool holdsLineBreakOrNul(std::string_view label);
-
 // "UID STORE <set> +X-GM-LABELS.SILENT" (or "-") and the list of labels, each in its modified
 // UTF-7 form as a quoted string (or literal), never spliced into the command line. Nothing when
 // no UID or no non-blank label remains. A label holding CR, LF or NUL fails the whole change

@@ -14,6 +14,7 @@
 
 #include "Protocols/IMAPClientSupport.h"
 #include "Protocols/IMAPResponseParser.h"
+#include "Protocols/LineBreakOrNul.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 
@@ -27,10 +28,6 @@ namespace {
 // Up to this size a literal may be non-synchronising under LITERAL- (and an astring under
 // either extension).
 constexpr std::size_t kSmallLiteral = 4096;
-
-bool holdsLineBreakOrNul(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
 
 // The first two space-separated words of a raw keyword argument ("UID FETCH 1:5 (FLAGS)" gives
 // "UID FETCH"): all the transcript and the errors ever show of a command.

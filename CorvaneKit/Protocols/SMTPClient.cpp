@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "MIME/EnvelopeAddress.h"
+#include "Protocols/LineBreakOrNul.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -41,7 +42,7 @@ SMTPClient::Result<SMTPReply> SMTPClient::readReply() {
 SMTPClient::Result<SMTPReply> SMTPClient::command(std::string text, CodeRange accepted,
                                                   std::optional<std::string> redacted) {
     // A line break or NUL would let the rest of the text run as a command of its own.
-    if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+    if (holdsLineBreakOrNul(text)) {
         co_return std::unexpected(TransportError(MailError::protocolError(
             "A command to the SMTP server contained a line break or a NUL byte. Nothing was sent.")));
     }

@@ -6,7 +6,7 @@
 #include "Reader/HTMLDesignDetector.h"
 #include "Trust/TagEndIndex.h"
 #include "Support/Text.h"
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 
 namespace corvane::DarkModeReformatter {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 #include "Trust/ScanWork.h"
 
 namespace corvane::HTMLDesignDetector {

@@ -5,7 +5,7 @@
 #include "MIME/HTMLText.h"
 #include "Trust/TagEndIndex.h"
 #include "Support/Text.h"
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 #include "Trust/ScanWork.h"
 
 namespace corvane {

@@ -14,8 +14,8 @@
 #include "Store/SearchTerm.h"
 #include "Support/Date.h"
 #include "Support/IcuInstant.h"
+#include "Support/LenientCalendarCopy.h"
 #include "Support/Text.h"
-#include "Support/WorkingCalendar.h"
 
 namespace corvane::SearchDate {
 
@@ -122,7 +122,7 @@ std::optional<IcuRange> calendarDate(std::string_view text, const icu::Calendar&
     if (pieces[0].size() != 4 || numbers[0] < 1970 || numbers[0] > 9999) return std::nullopt;
     if (numbers[1] < 1 || numbers[1] > 12 || numbers[2] < 1 || numbers[2] > 31) return std::nullopt;
 
-    auto cal = workingCalendar(calendar);
+    auto cal = lenientCalendarCopy(calendar);
     if (!cal) return std::nullopt;
     cal->clear();
     cal->set(UCAL_YEAR, static_cast<int32_t>(numbers[0]));
@@ -149,14 +149,14 @@ std::optional<IcuRange> icuRange(std::string_view typed, const icu::Calendar& ca
     const std::string lower = text::lowercased(typed);
     const IcuInstant at = IcuInstant::from(now);
     if (const auto span = Relative::parse(lower)) {
-        auto cal = workingCalendar(calendar);
+        auto cal = lenientCalendarCopy(calendar);
         if (!cal) return std::nullopt;
         const auto instant = adding(*cal, at.millis, field(span->unit), -span->count);
         if (!instant) return std::nullopt;
         return IcuRange{*instant, *instant, 0, at.rest};
     }
     if (lower == "today" || lower == "yesterday") {
-        auto cal = workingCalendar(calendar);
+        auto cal = lenientCalendarCopy(calendar);
         if (!cal) return std::nullopt;
         UDate day = at.millis;
         if (lower == "yesterday") {
@@ -191,7 +191,7 @@ std::string formatted(UDate instant, const char* skeleton, const icu::Calendar& 
 }
 
 bool sameYear(UDate a, UDate b, const icu::Calendar& calendar) {
-    auto cal = workingCalendar(calendar);
+    auto cal = lenientCalendarCopy(calendar);
     if (!cal) return false;
     UErrorCode status = U_ZERO_ERROR;
     cal->setTime(a, status);

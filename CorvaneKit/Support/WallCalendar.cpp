@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "Support/IcuInstant.h"
-#include "Support/WorkingCalendar.h"
+#include "Support/LenientCalendarCopy.h"
 
 namespace corvane {
 
@@ -37,7 +37,7 @@ std::optional<UDate> wallTime(icu::Calendar& calendar, UDate day, int32_t hour, 
 
 }  // namespace
 
-WallCalendar::WallCalendar(const icu::Calendar& calendar) : calendar_(workingCalendar(calendar)) {}
+WallCalendar::WallCalendar(const icu::Calendar& calendar) : calendar_(lenientCalendarCopy(calendar)) {}
 
 WallCalendar::~WallCalendar() = default;
 

@@ -1,13 +1,13 @@
 #pragma once
 // Every question the library asks of the user's calendar about wall time (the date and time a
-// clock on the wall shows in the calendar's zone), answered on one working copy of that calendar:
+// clock on the wall shows in the calendar's zone), answered on one lenient copy of that calendar:
 // reading fields, the hour and minute of a moment, weekends, the start of a day, adding days and
 // months without wrapping, building a day from year, month and day (lenient, so month 13 is
 // January of the next year), setting a time of day, and the next moment a time of day comes
 // round. Wall times that clocks skip move to the next valid time; repeated ones take their first
 // occurrence. Any step that ICU or the clock's range cannot carry gives nullopt. The caller's
 // calendar is never changed. Make one per task and ask it many questions: copying the calendar
-// is the cost. (Support/WorkingCalendar.h makes the copy, for the few places that call ICU
+// is the cost. (Support/LenientCalendarCopy.h makes the copy, for the few places that call ICU
 // themselves.)
 #include <cstdint>
 #include <memory>

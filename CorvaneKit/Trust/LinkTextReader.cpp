@@ -6,7 +6,7 @@
 
 #include "MIME/HTMLText.h"
 #include "Support/Text.h"
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 #include "Trust/ScanWork.h"
 
 namespace corvane::PrivacyShield {

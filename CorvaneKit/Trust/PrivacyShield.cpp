@@ -114,19 +114,6 @@ bool isHTTPScheme(const std::optional<std::string_view>& scheme) {
     return lower == "http" || lower == "https";
 }
 
-// The URL escaped for a double-quoted attribute value (the apostrophe stays).
-void appendAttributeEscaped(std::string& out, std::string_view url) {
-    for (const char c : url) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-}
-
 // hostMatches over one fixed list, by looking up the host and each of its dot suffixes instead of
 // comparing with every entry.
 class HostTable {
@@ -589,10 +576,7 @@ Edit valueEdit(std::string_view tag, const Attribute& attribute, std::string_vie
         --range.lower;
         if (range.upper + 1 < tag.size() && tag[range.upper] == quote) ++range.upper;
     }
-    std::string replacement = "\"";
-    appendAttributeEscaped(replacement, value);
-    replacement += '"';
-    return {range, std::move(replacement)};
+    return {range, '"' + HTMLText::escapeAttributeValue(value) + '"'};
 }
 
 // The edits that stop a tag's tracking loads: an attribute holding one address is emptied (an
@@ -797,9 +781,7 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
                 }
             }
             if (url != hrefText) {
-                std::string escaped;
-                appendAttributeEscaped(escaped, url);
-                edits.push_back({href->valueRange, std::move(escaped)});
+                edits.push_back({href->valueRange, HTMLText::escapeAttributeValue(url)});
             }
         }
         if (!edits.empty()) writeEdited(start, tag);

@@ -4,6 +4,8 @@
 // services, wherever a tag or style loads them), unwraps links that pass through known redirectors, strips tracking query
 // parameters, notes links through click trackers and links whose text names another site; then
 // adds the sender lookalike check. Holds no state and never touches the network.
+// PrivacyShield's other functions come with this header: the tag and host scanners in
+// Trust/HTMLTagScanner.h, registrableDomain and sameSite in Trust/RegistrableDomain.h.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -13,7 +15,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 #include "Trust/PrivacyReport.h"
 #include "Trust/RegistrableDomain.h"
 

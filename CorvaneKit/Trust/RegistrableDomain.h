@@ -1,7 +1,8 @@
 #pragma once
-// The one key by which the trust features compare hosts and domains: the domain a person or
-// company registers. Kept apart from the privacy shield itself so that the authentication,
-// lookalike and link checks can use it without the HTML rewriting.
+// PrivacyShield::registrableDomain, the one key by which the trust features compare hosts and
+// domains: the domain a person or company registers; with sameSite, built on it. Kept apart from
+// the privacy shield itself so that the authentication, lookalike and link checks can use it
+// without the HTML rewriting.
 #include <string>
 #include <string_view>
 #include <unordered_set>

@@ -1,6 +1,6 @@
 #include "Trust/TagEndIndex.h"
 
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 #include "Trust/ScanWork.h"
 
 namespace corvane {

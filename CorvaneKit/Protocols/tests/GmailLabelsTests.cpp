@@ -3,6 +3,7 @@
 #include "Protocols/GmailLabels.h"
 #include "Protocols/IMAPTokenizer.h"
 #include "Protocols/IMAPValue.h"
+#include "Protocols/LineBreakOrNul.h"
 #include "Protocols/tests/IMAPClientTestSupport.h"
 
 using namespace corvane;
@@ -68,8 +69,8 @@ TEST(GmailLabels, ALineBreakOrNulInAnyLabelRefusesTheWholeChange) {
                   MailError::protocolError("A label name contained a line break or a NUL byte. Nothing was sent."));
         EXPECT_FALSE(GmailLabels::storeCommand({}, {bad}, true));  // refused even with nothing to send
     }
-    EXPECT_TRUE(GmailLabels::holdsLineBreakOrNul(std::string("\0", 1)));
-    EXPECT_FALSE(GmailLabels::holdsLineBreakOrNul("tab\tis fine"));
+    EXPECT_TRUE(holdsLineBreakOrNul(std::string("\0", 1)));
+    EXPECT_FALSE(holdsLineBreakOrNul("tab\tis fine"));
 }
 
 TEST(GmailLabels, DisplayAndNesting) {

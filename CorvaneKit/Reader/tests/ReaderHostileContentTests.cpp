@@ -16,7 +16,7 @@
 #include "Reader/ReaderDocument.h"
 #include "Reader/ReaderRender.h"
 #include "Support/Text.h"
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 #include "Trust/PrivacyShield.h"
 
 // Hostile mail through the whole reader: privacy shield (or the reader's own sanitising), rendering

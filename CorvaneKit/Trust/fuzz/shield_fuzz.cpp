@@ -12,7 +12,7 @@
 
 #include "Support/Text.h"
 #include "Support/URLComponents.h"
-#include "Trust/HTMLTag.h"
+#include "Trust/HTMLTagScanner.h"
 #include "Trust/LinkInspector.h"
 #include "Trust/LinkTextReader.h"
 #include "Trust/PrivacyShield.h"

@@ -1,8 +1,8 @@
-#include "Support/WorkingCalendar.h"
+#include "Support/LenientCalendarCopy.h"
 
 namespace corvane {
 
-std::unique_ptr<icu::Calendar> workingCalendar(const icu::Calendar& calendar) {
+std::unique_ptr<icu::Calendar> lenientCalendarCopy(const icu::Calendar& calendar) {
     std::unique_ptr<icu::Calendar> copy(calendar.clone());
     if (copy) {
         copy->setLenient(true);
