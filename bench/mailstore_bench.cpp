@@ -14,12 +14,12 @@
 
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
+#include "MailStore/core/KeychainPort.h"
+#include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
-#include "core/KeychainPort.h"
-#include "core/MailStore.h"
 
 namespace corvane {
 namespace {

@@ -1,0 +1,32 @@
+#include "AIAccess/core/AIIntegrations.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace corvane {
+
+bool AIIntegrations::wantsBridge(std::span<const std::string_view> arguments) {
+    return std::ranges::find(arguments, std::string_view("--mcp")) != arguments.end();
+}
+
+std::filesystem::path AIIntegrations::bridgeExecutable(const std::filesystem::path& appExecutable) {
+    const auto folder = appExecutable.parent_path();
+    std::error_code error;
+    if (auto beside = folder / "corvane-mcp"; std::filesystem::is_regular_file(beside, error)) return beside;
+    return folder.parent_path() / "corvane-mcp" / "corvane-mcp";
+}
+
+void AIIntegrations::start(std::span<const std::string_view> arguments, const std::filesystem::path& appExecutable) {
+    if (!wantsBridge(arguments)) return;
+    const auto bridge = bridgeExecutable(appExecutable).string();
+    char* const argv[] = {const_cast<char*>(bridge.c_str()), nullptr};
+    ::execv(bridge.c_str(), argv);
+    std::fputs("Corvane: couldn't start corvane-mcp.\n", stderr);
+    std::exit(1);
+}
+
+}  // namespace corvane

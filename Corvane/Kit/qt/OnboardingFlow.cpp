@@ -1,0 +1,152 @@
+#include "Kit/qt/OnboardingFlow.h"
+
+#include <optional>
+#include <string>
+
+#include "Kit/core/AppDefaults.h"
+#include "Kit/qt/AccountSetupRequest.h"
+#include "MIME/MailAddress.h"
+#include "Platform/DefaultsDomain.h"
+#include "Platform/Logger.h"
+#include "SignIn/SetupGuide.h"
+#include "Triage/CodeSettings.h"
+
+namespace corvane {
+
+namespace {
+
+// This build has no Microsoft client registration, so Microsoft accounts can't be signed in yet.
+constexpr bool kMicrosoftSignInAvailable = false;
+
+std::optional<std::string> storedText(const std::vector<std::byte>& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+struct OnboardingFlow::Guide {
+    QString forEmail;
+    bool valid = false;
+    SetupGuide guide;
+};
+
+OnboardingFlow::OnboardingFlow(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {}
+
+OnboardingFlow::~OnboardingFlow() = default;
+
+void OnboardingFlow::setPage(int page) {
+    page = std::clamp(page, 0, kPageCount - 1);
+    if (page == page_) return;
+    page_ = page;
+    Q_EMIT pageChanged();
+}
+
+QString OnboardingFlow::forwardTitle() const {
+    return page_ == kPageCount - 1 ? QStringLiteral("Get Started") : QStringLiteral("Continue");
+}
+
+QString OnboardingFlow::pageLabel() const { return QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(kPageCount); }
+
+void OnboardingFlow::setEmail(const QString& email) {
+    if (email == email_) return;
+    email_ = email;
+    Q_EMIT emailChanged();
+}
+
+QString OnboardingFlow::accountsHeading() const {
+    return services_.accountNames().isEmpty() ? QStringLiteral("Add your first account")
+                                              : QStringLiteral("Add another account");
+}
+
+const OnboardingFlow::Guide& OnboardingFlow::guide() const {
+    if (!guide_ || guide_->forEmail != email_) {
+        auto g = std::make_unique<Guide>();
+        g->forEmail = email_;
+        const auto trimmed = AccountSetupRequest::trimmedBlanksAndTabs(email_).toStdString();
+        g->valid = MailAddress::looksValid(trimmed);
+        if (g->valid) g->guide = SetupGuide::forEmail(trimmed, kMicrosoftSignInAvailable);
+        guide_ = std::move(g);
+    }
+    return *guide_;
+}
+
+QString OnboardingFlow::providerName() const {
+    const auto& g = guide();
+    return g.valid ? QString::fromStdString(g.guide.providerName) : QString();
+}
+
+QStringList OnboardingFlow::guidance() const {
+    QStringList lines;
+    const auto& g = guide();
+    if (!g.valid) return lines;
+    for (const auto& step : g.guide.steps) lines << QString::fromStdString(step);
+    for (const auto& pitfall : g.guide.pitfalls) lines << QString::fromStdString(pitfall);
+    return lines;
+}
+
+bool OnboardingFlow::canSetUp() const {
+    const auto& g = guide();
+    return g.valid && g.guide.canContinue();
+}
+
+bool OnboardingFlow::showCodes() const {
+    const auto bytes = services_.defaults->data(CodeSettings::defaultsKey);
+    const auto settings = CodeSettings::load(bytes ? storedText(*bytes) : std::nullopt);
+    return settings.surface != CodeSettings::Surface::off;
+}
+
+void OnboardingFlow::setShowCodes(bool on) {
+    const auto bytes = services_.defaults->data(CodeSettings::defaultsKey);
+    auto settings = CodeSettings::load(bytes ? storedText(*bytes) : std::nullopt);
+    settings.surface = on ? CodeSettings::Surface::pellory : CodeSettings::Surface::off;
+    if (auto encoded = settings.encoded()) {
+        const auto* begin = reinterpret_cast<const std::byte*>(encoded->data());
+        if (auto written = services_.defaults->set(CodeSettings::defaultsKey, std::vector<std::byte>(begin, begin + encoded->size()));
+            !written) {
+            Logger("app").error("couldn't keep the code settings: " + written.error());
+        }
+    }
+    Q_EMIT settingsChanged();
+}
+
+QString OnboardingFlow::writingHelpText() const {
+    return services_.defaults->boolean(AppDefaults::aiWritingHelpKey).value_or(false)
+               ? QStringLiteral("Writing help is on: text you ask it about goes to the AI provider you set up.")
+               : QStringLiteral("Writing help is off: nothing you write leaves this computer for an AI provider.");
+}
+
+void OnboardingFlow::back() { setPage(page_ - 1); }
+
+void OnboardingFlow::forward() {
+    if (page_ == kPageCount - 1) {
+        Q_EMIT finished();
+        return;
+    }
+    setPage(page_ + 1);
+}
+
+void OnboardingFlow::setUp() {
+    if (!canSetUp()) return;
+    const auto& g = guide();
+    services_.setup->start(QString::fromStdString(g.guide.presetID.value_or("")), email_);
+    services_.bringMainWindowForward();
+}
+
+QString OnboardingFlow::notificationsButtonTitle() const {
+    if (notifications_ == QStringLiteral("allowed")) return QStringLiteral("Allowed");
+    if (notifications_ == QStringLiteral("denied")) return QStringLiteral("Not Available");
+    return QStringLiteral("Allow");
+}
+
+void OnboardingFlow::askForNotifications() {
+    notifications_ = services_.requestNotifications();
+    Q_EMIT notificationsChanged();
+}
+
+void OnboardingFlow::refresh() {
+    services_.defaults->reload();
+    Q_EMIT settingsChanged();
+    Q_EMIT accountsChanged();
+}
+
+}  // namespace corvane

@@ -1,0 +1,38 @@
+#pragma once
+// The store's session port over the library's AccountSession, which runs on its own strand; every
+// call is awaited from the store's main executor and resumes there.
+#include <memory>
+
+#include "MailStore/core/StoreSession.h"
+#include "Protocols/MailTransport.h"
+#include "SignIn/CredentialProvider.h"
+
+namespace corvane {
+
+class AccountSession;
+class ConnectionGate;
+struct MailAccount;
+
+class LibraryStoreSession final : public StoreSession {
+public:
+    explicit LibraryStoreSession(std::shared_ptr<AccountSession> session);
+    // A session of `account` on `executor` through the process-wide connection gate.
+    static std::shared_ptr<StoreSession> make(const asio::any_io_executor& executor, const MailAccount& account,
+                                              CredentialProvider credentials, TransportFactory transportFactory);
+
+    asio::awaitable<void> disconnect() override;
+    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override;
+    Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) override;
+    Task<MailboxStatusInfo> status(std::string mailbox) override;
+    Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override;
+    Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override;
+    Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
+                                                    std::string mailbox) override;
+
+private:
+    std::shared_ptr<AccountSession> session_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,215 @@
+#include "MailStore/core/MailStore.h"
+
+#include <asio/post.hpp>
+#include <asio/strand.hpp>
+
+#include <utility>
+
+#include "Accounts/AccountStore.h"
+#include "Accounts/MailCache.h"
+#include "MIME/ParsedMessage.h"
+#include "MailStore/core/AccountFileQueue.h"
+#include "MailStore/core/MailActions.h"
+#include "MailStore/core/SystemHookup.h"
+#include "MailStore/core/TriageHookup.h"
+#include "MessageList/SnoozeStore.h"
+#include "Platform/Logger.h"
+#include "Store/MessageLibrary.h"
+#include "Support/Clock.h"
+#include "Trust/PrivacyReport.h"
+
+namespace corvane {
+
+MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environment)) {
+    if (!env_.sync) env_.sync = std::make_shared<SyncHookup>();
+    if (!env_.actions) env_.actions = std::make_shared<MailActions>();
+    if (!env_.triage) env_.triage = std::make_shared<TriageHookup>();
+    if (!env_.system) env_.system = std::make_shared<SystemHookup>();
+    if (!env_.background) env_.background = env_.main;
+    if (!env_.random) env_.random = [] { return 0.5; };
+
+    // Settings mirrors, read once.
+    DefaultsDomain& defaults = *env_.defaults;
+    conversationView_ = defaults.boolean("conversationView").value_or(true);
+    quickFilter_ = QuickFilter::fromRawValue(defaults.text("quickFilter").value_or("")).value_or(QuickFilter::all);
+    vips_ = VIPList(defaults.texts("vipSenders").value_or(std::vector<std::string>{}));
+    splitInbox_ = defaults.boolean("splitInbox").value_or(true);
+    inboxTab_ = InboxTab::fromRawValue(defaults.text("inboxTab").value_or("")).value_or(InboxTab::primary);
+    bubbleConversation_ = defaults.boolean("bubbleConversation").value_or(false);
+    undoSeconds_ = defaults.integer("undoSendSeconds").value_or(10);
+
+    passwords_ = std::make_shared<PasswordCache>();
+    auto clock = env_.clock;
+    snoozeClock = [clock] { return clock->now(); };
+
+    const auto& support = env_.supportDirectory;
+    accountsQueue_ = std::make_shared<AccountFileQueue>(env_.background, support);
+    accountStore_ = std::make_unique<AccountStore>(support);
+    cache_ = MailCache::create(support / "Cache", env_.background);
+    library_ = MessageLibrary::create(support / "Cache", env_.background, {}, [clock] { return clock->now(); });
+    snoozeStore_ = std::make_shared<SnoozeStore>(support / "Snoozes", env_.background);
+}
+
+MailStore::~MailStore() {
+    for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &syncWaiter_})
+        if (*task) (**task)->cancel();
+    // Connections end with the store; nothing waits for them.
+    for (const auto& [ref, watcher] : watchers_) watcher->stop();
+    dropAllSessions();
+}
+
+std::shared_ptr<MailStore> MailStore::create(MailStoreEnvironment environment) {
+    std::shared_ptr<MailStore> store(new MailStore(std::move(environment)));
+    store->start();
+    return store;
+}
+
+void MailStore::registerDefaults(DefaultsDomain& defaults) {
+    defaults.registerDefaults({
+        {"conversationView", true},
+        {"notificationsEnabled", true},
+        {"dockBadgeEnabled", true},
+        {"splitInbox", true},
+        {"undoSendSeconds", std::int64_t{10}},
+        {"bubbleConversation", false},
+        {"showMenuBarExtra", true},
+        {"threadSummaries", true},
+        {"followUpNotifications", true},
+        {"widgetHideSubjects", false},
+        {"spotlightIndexing", false},
+        {"backgroundHelperEnabled", false},
+    });
+}
+
+void MailStore::writeDefault(std::string_view key, const DefaultsDomain::Value& value) {
+    // Writes report no failure to the store; the domain logs its own.
+    (void)env_.defaults->set(key, value);
+}
+
+// --- Settings mirrors ----------------------------------------------------------------------------
+
+void MailStore::setConversationView(bool on) {
+    conversationView_ = on;
+    notify(StoreGroup::settings);
+    writeDefault("conversationView", on);
+    openSelectedMessage();
+}
+
+void MailStore::setQuickFilter(QuickFilter filter) {
+    const QuickFilter previous = quickFilter_;
+    quickFilter_ = filter;
+    notify(StoreGroup::settings);
+    if (filter != previous) writeDefault("quickFilter", std::string(filter.rawValue()));
+}
+
+void MailStore::setSplitInbox(bool on) {
+    splitInbox_ = on;
+    notify(StoreGroup::settings);
+    writeDefault("splitInbox", on);
+}
+
+void MailStore::setInboxTab(InboxTab tab) {
+    const InboxTab previous = inboxTab_;
+    inboxTab_ = tab;
+    notify(StoreGroup::settings);
+    if (tab != previous) writeDefault("inboxTab", std::string(tab.rawValue()));
+}
+
+void MailStore::setBubbleConversation(bool on) {
+    bubbleConversation_ = on;
+    notify(StoreGroup::settings);
+    writeDefault("bubbleConversation", on);
+}
+
+void MailStore::setUndoSeconds(std::int64_t seconds) {
+    undoSeconds_ = seconds;
+    notify(StoreGroup::settings);
+    writeDefault("undoSendSeconds", seconds);
+}
+
+void MailStore::setVIP(const std::string& address, bool isVIP) {
+    VIPList updated = vips_;
+    if (isVIP)
+        updated.insert(address);
+    else
+        updated.remove(address);
+    if (updated == vips_) return;
+    vips_ = std::move(updated);
+    notify(StoreGroup::settings);
+    writeDefault("vipSenders", vips_.sortedEmails());
+}
+
+// --- Plain published setters ---------------------------------------------------------------------
+
+void MailStore::setErrorMessage(std::optional<std::string> text) {
+    errorMessage_ = std::move(text);
+    notify(StoreGroup::banner);
+}
+
+void MailStore::setPermanentDeleteRequest(std::optional<PermanentDeleteRequest> request) {
+    permanentDeleteRequest_ = std::move(request);
+    notify(StoreGroup::requests);
+}
+
+void MailStore::changeRequests(const std::function<void(StoreRequests&)>& change) {
+    change(requests_);
+    notify(StoreGroup::requests);
+}
+
+void MailStore::changeBooks(const std::function<void(StoreBooks&)>& change) {
+    change(books_);
+    notify(StoreGroup::books);
+}
+
+void MailStore::setMessages(std::vector<MessageSummary> messages) {
+    messages_ = std::move(messages);
+    notify(StoreGroup::messages);
+}
+
+void MailStore::setServerResults(std::optional<std::vector<MessageSummary>> results) {
+    serverResults_ = std::move(results);
+    notify(StoreGroup::messages);
+}
+
+void MailStore::setIsSyncing(bool on) {
+    if (isSyncing_ == on) return;
+    isSyncing_ = on;
+    notify(StoreGroup::activity);
+}
+
+void MailStore::setMailboxes(const Uuid& account, std::vector<Mailbox> list) {
+    mailboxes_[account] = std::move(list);
+    notify(StoreGroup::mailboxes);
+    updateDockBadge();
+}
+
+void MailStore::setInboxLists(const Uuid& account, std::vector<MessageSummary> list) {
+    inboxLists_[account] = std::move(list);
+    notify(StoreGroup::messages);
+}
+
+void MailStore::setUnifiedSource(const Uuid& account, std::vector<MessageSummary> list) {
+    unifiedSources_[account] = std::move(list);
+}
+
+// --- Unread total and badge ----------------------------------------------------------------------
+
+std::int64_t MailStore::totalUnread() const {
+    std::int64_t total = 0;
+    for (const auto& account : accounts_)
+        if (const auto inbox = specialMailbox(SpecialUse::inbox, account.id)) total += inbox->unreadCount;
+    return total;
+}
+
+void MailStore::updateDockBadge() {
+    SystemHookup& system = *env_.system;
+    if (!system.hasApplication()) return;
+    if (!env_.defaults->boolean("dockBadgeEnabled").value_or(true)) {
+        system.setBadge(std::nullopt);
+        return;
+    }
+    const std::int64_t total = totalUnread();
+    system.setBadge(total >= 1 ? std::optional<std::string>(std::to_string(total)) : std::nullopt);
+}
+
+}  // namespace corvane

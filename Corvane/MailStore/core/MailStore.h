@@ -1,0 +1,411 @@
+#pragma once
+// The app's one store of mail state: accounts, their folder lists and sessions, the selection, the
+// loaded list and the open message, passwords, snoozes and the settings the views bind to. It
+// lives on one main executor: every member runs there, slow work is awaited from there or handed
+// to the library's own executors, and every continuation checks that the store still exists and
+// that what it works for is still wanted before it publishes anything.
+//
+// Behaviour is split by topic over MailStore*.cpp (accounts, passwords, selection, loading,
+// opening, flags, deletion, snoozes, drafts, watchers, polling). Views observe the published state
+// through one change signal per property group.
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Accounts/MailAccount.h"
+#include "Accounts/Mailbox.h"
+#include "Accounts/MailboxRef.h"
+#include "Accounts/MessageSummary.h"
+#include "Accounts/SnoozeBook.h"
+#include "Accounts/SpecialUse.h"
+#include "MailStore/core/ChangeSignal.h"
+#include "MailStore/core/ComposeDraft.h"
+#include "MailStore/core/KeychainPort.h"
+#include "MailStore/core/MailStoreEnvironment.h"
+#include "MailStore/core/OpenMessage.h"
+#include "MailStore/core/PasswordCache.h"
+#include "MailStore/core/PasswordState.h"
+#include "MailStore/core/PermanentDeleteRequest.h"
+#include "MailStore/core/SearchProfile.h"
+#include "MailStore/core/StoreBooks.h"
+#include "MailStore/core/StoreRequests.h"
+#include "MailStore/core/StoreTask.h"
+#include "MailStore/core/SyncHookup.h"
+#include "MailStore/core/SyncState.h"
+#include "MessageList/MessageThread.h"
+#include "MessageList/QuickFilter.h"
+#include "MessageList/VIPList.h"
+#include "Organize/InboxTab.h"
+#include "Organize/UnifiedFolder.h"
+#include "Platform/DefaultsDomain.h"
+#include "Store/SearchTerm.h"
+#include "Surfaces/GoToDestination.h"
+#include "Surfaces/ReaderCommand.h"
+#include "Sync/MailboxWatcher.h"
+
+namespace corvane {
+
+class AccountFileQueue;
+class AccountStore;
+class MailCache;
+class MessageLibrary;
+class SnoozeStore;
+struct FileError;
+struct OutgoingAttachment;
+struct OutgoingMessage;
+struct ParsedMessage;
+
+// The groups of published properties; each has its own change signal.
+enum class StoreGroup : std::uint8_t {
+    accounts,     // accounts
+    mailboxes,    // mailboxes (and so totalUnread)
+    selection,    // selectedMailbox, selectedMessageID
+    messages,     // messages, serverResults, inboxLists
+    reader,       // openMessage, openThread
+    search,       // searchText, searchTokens
+    activity,     // isSyncing, isLoadingOlder, idleAccounts
+    banner,       // errorMessage
+    passwords,    // passwordStates
+    settings,     // conversationView, quickFilter, vips, splitInbox, inboxTab, bubbleConversation, undoSeconds
+    snoozes,      // snoozes
+    requests,     // permanentDeleteRequest and the interface requests
+    books,        // the triage and list books
+    count
+};
+
+class MailStore : public std::enable_shared_from_this<MailStore> {
+public:
+    // The five navigation providers; the sidebar installs profile-aware ones once per process.
+    struct NavigationHooks {
+        std::function<std::vector<SearchProfile>(MailStore&)> profiles;
+        std::function<std::optional<SearchProfile>(MailStore&)> selectedProfile;
+        std::function<void(MailStore&, std::optional<SearchProfile>)> selectProfile;
+        std::function<std::vector<MailboxRef>(MailStore&)> favorites;
+        std::function<std::optional<MailboxRef>(MailStore&, GoToDestination)> destination;
+    };
+
+    // Builds the store and starts it (start-up of the store). Never fails: file problems show in
+    // the error banner. Must be called on the main executor.
+    static std::shared_ptr<MailStore> create(MailStoreEnvironment environment);
+    ~MailStore();
+    MailStore(const MailStore&) = delete;
+    MailStore& operator=(const MailStore&) = delete;
+
+    // The process-wide reference; empty until a store has started.
+    static std::shared_ptr<MailStore> shared();
+    // The defaults the app registers at launch.
+    static void registerDefaults(DefaultsDomain& defaults);
+
+    ChangeSignal& changed(StoreGroup group) { return signals_[static_cast<std::size_t>(group)]; }
+
+    // --- Published state -------------------------------------------------------------------
+    const std::vector<MailAccount>& accounts() const { return accounts_; }
+    const std::map<Uuid, std::vector<Mailbox>>& mailboxes() const { return mailboxes_; }
+    const std::optional<MailboxRef>& selectedMailbox() const { return selectedMailbox_; }
+    const std::vector<MessageSummary>& messages() const { return messages_; }
+    const std::optional<std::string>& selectedMessageID() const { return selectedMessageID_; }
+    const std::optional<OpenMessage>& openMessage() const { return openMessage_; }
+    const std::vector<OpenMessage>& openThread() const { return openThread_; }
+    const std::string& searchText() const { return searchText_; }
+    const std::vector<SearchTerm>& searchTokens() const { return searchTokens_; }
+    const std::optional<std::vector<MessageSummary>>& serverResults() const { return serverResults_; }
+    bool isSyncing() const { return isSyncing_; }
+    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    const std::optional<PermanentDeleteRequest>& permanentDeleteRequest() const { return permanentDeleteRequest_; }
+    bool showAccountSetup() const { return requests_.showAccountSetup; }
+    const StoreRequests& requests() const { return requests_; }
+    const StoreBooks& books() const { return books_; }
+    // Changes the interface requests or the books in place; observers hear of it once.
+    void changeRequests(const std::function<void(StoreRequests&)>& change);
+    void changeBooks(const std::function<void(StoreBooks&)>& change);
+    const std::set<Uuid>& idleAccounts() const { return idleAccounts_; }
+    const std::map<Uuid, PasswordState>& passwordStates() const { return passwordStates_; }
+    const std::map<Uuid, SnoozeBook>& snoozes() const { return snoozes_; }
+    const std::map<Uuid, std::vector<MessageSummary>>& inboxLists() const { return inboxLists_; }
+
+    bool conversationView() const { return conversationView_; }
+    QuickFilter quickFilter() const { return quickFilter_; }
+    const VIPList& vips() const { return vips_; }
+    bool splitInbox() const { return splitInbox_; }
+    InboxTab inboxTab() const { return inboxTab_; }
+    bool bubbleConversation() const { return bubbleConversation_; }
+    std::int64_t undoSeconds() const { return undoSeconds_; }
+
+    // Assignments that views make; each runs its observer.
+    void setSelectedMailbox(std::optional<MailboxRef> ref);
+    void setSelectedMessageID(std::optional<std::string> id);
+    void setSearchText(std::string text);
+    void setSearchTokens(std::vector<SearchTerm> tokens);
+    void setConversationView(bool on);
+    void setQuickFilter(QuickFilter filter);
+    void setSplitInbox(bool on);
+    void setInboxTab(InboxTab tab);
+    void setBubbleConversation(bool on);
+    void setUndoSeconds(std::int64_t seconds);
+    void setVIP(const std::string& address, bool isVIP);
+    void setErrorMessage(std::optional<std::string> text);
+    void setPermanentDeleteRequest(std::optional<PermanentDeleteRequest> request);
+
+    // Setters for the neighbouring subsystems (sync results, list rebuilds).
+    void setMessages(std::vector<MessageSummary> messages);
+    void setServerResults(std::optional<std::vector<MessageSummary>> results);
+    void setIsSyncing(bool on);
+    void setMailboxes(const Uuid& account, std::vector<Mailbox> list);
+    void setInboxLists(const Uuid& account, std::vector<MessageSummary> list);
+    void setUnifiedSource(const Uuid& account, std::vector<MessageSummary> list);
+    const std::map<Uuid, std::vector<MessageSummary>>& unifiedSources() const { return unifiedSources_; }
+    const std::unordered_map<MailboxRef, std::uint32_t>& uidValidity() const { return uidValidity_; }
+    SyncState& syncState() { return sync_; }
+    const SyncState& syncState() const { return sync_; }
+
+    std::int64_t totalUnread() const;
+    void updateDockBadge();
+
+    // --- Accounts and sessions --------------------------------------------------------------
+    int colorIndex(const Uuid& account) const;
+    std::expected<void, FileError> addAccount(const MailAccount& account, std::optional<std::string> password);
+    void removeAccount(const MailAccount& account);
+    std::shared_ptr<StoreSession> session(const Uuid& account);
+    std::optional<MailAccount> account(const MessageSummary& message) const;
+    void setSignature(const std::optional<std::string>& signature, const Uuid& account);
+    void showError(const StoreSession::Error& error);
+    void showError(const std::string& text);
+    void deleteDraftFromServer(const ComposeDraft& draft);
+    const std::map<Uuid, std::shared_ptr<StoreSession>>& sessions() const { return sessions_; }
+
+    // --- Passwords and the account file ----------------------------------------------------
+    void loadPasswordStates(const std::vector<Uuid>& accounts);
+    void applyPasswordRead(const KeychainPort::ReadResult& result, const Uuid& account);
+    void saveAccounts();
+    std::expected<void, FileError> saveAccountsNow();
+    // Calls `done` on the main executor once every account write queued before has finished.
+    void flushAccountWrites(std::function<void()> done);
+    // For quitting: writes a signature edit still waiting for its pause, then calls `done` on the
+    // main executor once the account, snooze and cache writes queued before have finished.
+    void flushStores(std::function<void()> done);
+    PasswordCache& passwords() { return *passwords_; }
+    // The text of a file-recovery notice, appended to the banner.
+    void reportFileRecovery(const std::string& label, const std::optional<std::filesystem::path>& backup,
+                            const std::string& note);
+
+    // --- Selection, navigation and lookups -------------------------------------------------
+    void loadSelectedMailbox();
+    void showMessage(const Uuid& account, const std::string& path, std::uint32_t uid);
+    void selectAdjacent(int step);
+    std::vector<std::string> visibleRowIDs();
+    std::vector<MessageThread> visibleThreads();
+    std::optional<Mailbox> specialMailbox(SpecialUse use, const Uuid& account) const;
+    std::string inboxPath(const Uuid& account) const;
+    std::optional<MailboxRef> ref(const MessageSummary& message) const;
+    bool isInbox(const MailboxRef& ref) const;
+    bool isUnifiedInboxSelected() const;
+    static bool isVirtualSource(const MailboxRef& ref);
+    static std::optional<UnifiedFolder> unifiedFolder(const MailboxRef& ref);
+    static const MailboxRef& toReply();
+    std::vector<MessageSummary> listedMessages() const;
+    std::optional<MessageSummary> selectedSummary() const;
+    std::optional<Mailbox> selectedMailboxInfo() const;
+    bool selectionIsInTrash() const;
+    std::optional<MailAccount> defaultComposeAccount() const;
+    std::optional<MailboxRef> composeAccountMailbox(SpecialUse use) const;
+    std::optional<MailboxRef> homeMailbox() const;
+    void selectHomeMailbox();
+    bool goTo(GoToDestination destination);
+    bool selectFavorite(int position);
+    bool selectProfile(int position);
+    void toggleUnreadFilter();
+    void toggleSidebarProfiles();
+    static void postReaderCommand(ReaderCommand command);
+    // The undo actions of the star and snooze toasts; each holds the store weakly.
+    std::function<void()> starUndoAction(const std::string& messageID, bool starredByToggle);
+    std::function<void()> snoozeUndoAction(const Uuid& account, SnoozeBook previous);
+    std::vector<MailboxRef> defaultFavoriteRefs();
+    std::optional<MailboxRef> mailbox(GoToDestination destination);
+    static NavigationHooks& navigationHooks();
+    std::vector<MailAccount> visibleAccounts() const;
+    void clearSearch();
+
+    // --- Loading, unified inbox, counts and new mail ---------------------------------------
+    void loadUnifiedInbox();
+    // Publishes the unified inbox: the unified sources merged in the order of the visible accounts.
+    void showUnifiedSources();
+    void updateMailboxCounts(const MailboxRef& ref, std::int64_t total, const std::vector<MessageSummary>& messages);
+    void applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account);
+    void handleNewMessages(const MailboxRef& ref, const std::optional<CachedMailbox>& snapshot,
+                           std::uint32_t uidValidity, const std::vector<MessageSummary>& messages, std::int64_t total);
+    bool handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone = false);
+
+    // --- Opening a message ------------------------------------------------------------------
+    void openSelectedMessage();
+    void clearWokenSnoozes(const std::optional<std::string>& leaving);
+    void openConversation(const std::vector<MessageSummary>& conversation, const MailboxRef& ref,
+                          std::shared_ptr<StoreSession> session);
+    std::string bodyUnavailableText(const MailboxRef& ref) const;
+
+    // --- Flags and labels -------------------------------------------------------------------
+    void setFlag(const std::string& flag, bool on, const std::set<std::string>& ids);
+    void applyFlagLocally(const std::string& flag, bool on, const std::set<std::string>& ids);
+    void applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids);
+
+    // --- Permanent delete -------------------------------------------------------------------
+    void trashSelected();
+    // Takes the request by value: callers pass the published one, which this clears first.
+    void confirmPermanentDelete(PermanentDeleteRequest request, bool wholeConversation);
+    static std::string markedDeletedNote(std::size_t count, const std::string& mailbox);
+
+    // --- Snoozes ----------------------------------------------------------------------------
+    struct SnoozedEntry {
+        MailAccount account;
+        SnoozeEntry entry;
+    };
+    std::vector<SnoozedEntry> snoozedEntries() const;
+    void setSnoozeBook(const Uuid& account, SnoozeBook book);
+    void saveSnoozes(const Uuid& account);
+    void scheduleSnoozeWake();
+    void wakeDueSnoozes();
+    std::function<Date()> snoozeClock;
+
+    // --- Drafts -----------------------------------------------------------------------------
+    ComposeDraft composeDraft(std::string_view mailtoURL);
+    std::optional<std::string> signature(const std::optional<Uuid>& account) const;
+    // Calls `done` on the main executor: true when the server copy was written, false when the
+    // save could not be attempted, or the error.
+    void saveDraftOnServer(const ComposeDraft& draft, std::vector<OutgoingAttachment> attachments,
+                           std::function<void(std::expected<bool, std::string>)> done);
+    // Runs `operation` after the one stored under `key` has ended; `done` gets its outcome.
+    using DraftOperation = std::function<asio::awaitable<std::expected<void, std::string>>()>;
+    void runDraftOperation(const std::optional<std::string>& key, DraftOperation operation,
+                           std::function<void(std::expected<void, std::string>)> done);
+
+    // --- Watchers ---------------------------------------------------------------------------
+    void startWatchers();
+    void restartWatchers();
+    void reconnectAccount(const Uuid& account);
+    void stopWatchers(const Uuid& account);
+    void handleWatcherState(const MailboxWatcher::State& state, const MailboxRef& ref);
+    void handleWatcherChange(const MailboxRef& ref);
+    const std::unordered_map<MailboxRef, std::shared_ptr<StoreWatcher>>& watchers() const { return watchers_; }
+    const std::set<Uuid>& idleUnsupported() const { return idleUnsupported_; }
+
+    // --- Polling, refresh and wake ----------------------------------------------------------
+    void startPolling();
+    void pollRound();
+    void refreshSelected();
+    void syncAllInboxes();
+    void checkForNewMail();
+    void handleWake();
+    void syncEverything(double delaySeconds);
+    void updateSyncingFlag(const std::optional<TaskHandle>& handle);
+    std::optional<TaskHandle> syncJobs(SyncRequest request);
+
+    const MailStoreEnvironment& environment() const { return env_; }
+    MessageLibrary& library() { return *library_; }
+    MailCache& cache() { return *cache_; }
+
+private:
+    explicit MailStore(MailStoreEnvironment environment);
+    void start();
+    void notify(StoreGroup group) { changed(group).emit(); }
+    void checkAccountFile();
+    void cacheStartupTask(std::vector<Uuid> ids);
+    void snoozeStartupTask(std::vector<Uuid> ids);
+    void requestNotificationPermission();
+    void writeDefault(std::string_view key, const DefaultsDomain::Value& value);
+    void onSelectedMailboxChanged(const std::optional<MailboxRef>& previous);
+    void onSelectedMessageChanged(const std::optional<std::string>& previous);
+    std::string rowID(const std::string& messageID);
+    std::vector<MessageThread> allThreads() const;
+    // The stored account with this id, or null.
+    MailAccount* findAccount(const Uuid& id);
+    const MailAccount* findAccount(const Uuid& id) const;
+    CredentialProvider credentials(const MailAccount& account);
+    void dropSession(const Uuid& account);
+    void dropAllSessions();
+    void startFirstPage(const MailboxRef& ref);
+    void startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSession> session);
+    void startSingleBody(const MessageSummary& summary, const MailboxRef& ref, std::shared_ptr<StoreSession> session);
+    asio::awaitable<std::expected<std::shared_ptr<const ParsedMessage>, std::string>> loadCachedBody(
+        MessageSummary summary, MailboxRef ref, std::shared_ptr<StoreSession> session);
+    void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
+                        std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
+    void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
+    void publishIdleAccounts();
+    // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
+    // when the store has no such folder.
+    bool changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change);
+    OutgoingMessage outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
+                                    std::vector<OutgoingAttachment> attachments);
+
+    MailStoreEnvironment env_;
+    std::array<ChangeSignal, static_cast<std::size_t>(StoreGroup::count)> signals_;
+
+    // Published.
+    std::vector<MailAccount> accounts_;
+    std::map<Uuid, std::vector<Mailbox>> mailboxes_;
+    std::optional<MailboxRef> selectedMailbox_;
+    std::vector<MessageSummary> messages_;
+    std::optional<std::string> selectedMessageID_;
+    std::optional<OpenMessage> openMessage_;
+    std::vector<OpenMessage> openThread_;
+    std::string searchText_;
+    std::vector<SearchTerm> searchTokens_;
+    std::optional<std::vector<MessageSummary>> serverResults_;
+    bool isSyncing_ = false;
+    std::optional<std::string> errorMessage_;
+    std::optional<PermanentDeleteRequest> permanentDeleteRequest_;
+    StoreRequests requests_;
+    StoreBooks books_;
+    std::set<Uuid> idleAccounts_;
+    std::map<Uuid, PasswordState> passwordStates_;
+    std::map<Uuid, SnoozeBook> snoozes_;
+    std::map<Uuid, std::vector<MessageSummary>> inboxLists_;
+    bool conversationView_ = true;
+    QuickFilter quickFilter_ = QuickFilter::all;
+    VIPList vips_;
+    bool splitInbox_ = true;
+    InboxTab inboxTab_ = InboxTab::primary;
+    bool bubbleConversation_ = false;
+    std::int64_t undoSeconds_ = 10;
+
+    // Working state.
+    std::map<Uuid, std::shared_ptr<StoreSession>> sessions_;
+    std::unordered_map<MailboxRef, std::uint32_t> uidValidity_;
+    std::unordered_map<MailboxRef, std::shared_ptr<StoreWatcher>> watchers_;
+    std::set<Uuid> idleUnsupported_;
+    std::unordered_set<MailboxRef> idlingRefs_;
+    std::set<Uuid> markedDeletedNoteShown_;
+    std::map<Uuid, std::vector<MessageSummary>> unifiedSources_;
+    SyncState sync_;
+
+    // Tasks kept so they can be cancelled.
+    std::optional<TaskHandle> syncTask_;
+    std::optional<TaskHandle> bodyTask_;
+    std::optional<TaskHandle> pollTask_;
+    std::optional<TaskHandle> signatureSaveTask_;
+    std::optional<TaskHandle> snoozeTask_;
+    std::optional<TaskHandle> searchTask_;
+    std::optional<TaskHandle> syncWaiter_;
+    std::map<std::string, TaskHandle> draftOperations_;
+
+    // Owned services.
+    std::shared_ptr<PasswordCache> passwords_;
+    std::unique_ptr<AccountStore> accountStore_;
+    std::shared_ptr<MailCache> cache_;
+    std::shared_ptr<MessageLibrary> library_;
+    std::shared_ptr<SnoozeStore> snoozeStore_;
+    std::shared_ptr<AccountFileQueue> accountsQueue_;
+    std::shared_ptr<void> wakeObserver_;
+};
+
+}  // namespace corvane
+

@@ -1,0 +1,113 @@
+// Drafts: a mailto: link followed inside a message becomes a new draft, and a draft is saved to the
+// account's Drafts mailbox on the server, replacing the copy an earlier save left there.
+#include <asio/co_spawn.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include "Compose/AccountIdentities.h"
+#include "MIME/MessageComposer.h"
+#include "MIME/OutgoingMessage.h"
+#include "MIME/Signature.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/TriageHookup.h"
+#include "Protocols/MailErrorText.h"
+#include "Support/Clock.h"
+#include "Support/Text.h"
+#include "Support/URLComponents.h"
+
+namespace corvane {
+
+std::optional<std::string> MailStore::signature(const std::optional<Uuid>& account) const {
+    if (!account) return std::nullopt;
+    if (const MailAccount* record = findAccount(*account)) return record->signature;
+    return std::nullopt;
+}
+
+ComposeDraft MailStore::composeDraft(std::string_view mailtoURL) {
+    ComposeDraft draft = env_.triage->newDraft(*this);
+    const auto components = URLComponents::parse(mailtoURL);
+    if (!components) return draft;
+    const std::string path = text::percentDecodedOrAsWritten(components->percentEncodedPath());
+    draft.to = text::percentDecoded(path).value_or(path);
+    for (const auto& item : components->queryItems().value_or(std::vector<URLComponents::QueryItem>{})) {
+        const std::string name = text::asciiLowercased(item.name);
+        const std::string value = item.value.value_or("");
+        if (name == "to")
+            draft.to = draft.to.empty() ? value : draft.to + ", " + value;
+        else if (name == "cc")
+            draft.cc = value;
+        else if (name == "bcc")
+            draft.bcc = value;
+        else if (name == "subject")
+            draft.subject = value;
+        else if (name == "body")
+            draft.body = Signature::apply(signature(draft.accountID), value);
+    }
+    return draft;
+}
+
+OutgoingMessage MailStore::outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
+                                           std::vector<OutgoingAttachment> attachments) {
+    auto identity = AccountIdentities::identityMatching(account, draft.identityEmail);
+    if (!identity) identity = AccountIdentities::allIdentities(account).front();
+    OutgoingMessage message;
+    message.from = MailAddress(identity->name.empty() ? std::nullopt : std::optional<std::string_view>(identity->name),
+                               identity->email);
+    message.to = MailAddress::parseList(draft.to);
+    message.cc = MailAddress::parseList(draft.cc);
+    message.bcc = MailAddress::parseList(draft.bcc);
+    message.body = draft.body;
+    message.subject = draft.subject;
+    message.inReplyTo = draft.inReplyTo;
+    message.references = draft.references;
+    message.messageID = draft.messageID.value_or("");
+    message.date = env_.clock->now();
+    // Without an HTML body no inline part may remain.
+    for (auto& attachment : attachments) attachment.contentID.reset();
+    message.attachments = std::move(attachments);
+    message.replyTo = identity->replyToAddresses();
+    message.envelopeBcc = identity->alwaysBccAddresses();
+    message.draftFormat = std::string(draft.format ? draft.format->rawValue() : "plain");
+    return message;
+}
+
+void MailStore::saveDraftOnServer(const ComposeDraft& draft, std::vector<OutgoingAttachment> attachments,
+                                  std::function<void(std::expected<bool, std::string>)> done) {
+    const std::optional<Uuid> accountID =
+        draft.accountID ? draft.accountID : (accounts_.empty() ? std::nullopt : std::optional(accounts_.front().id));
+    const MailAccount* account = accountID ? findAccount(*accountID) : nullptr;
+    if (account == nullptr) return done(false);
+    if (auto secure = account->imap.requireSecure(); !secure) {
+        done(std::unexpected(MailErrorText::message(secure.error())));
+        return;
+    }
+    auto current = session(account->id);
+    if (!current) return done(false);
+    const auto drafts = specialMailbox(SpecialUse::drafts, account->id);
+    if (!drafts || !draft.messageID) return done(false);
+
+    auto message = outgoingMessage(draft, *account, std::move(attachments));
+    const MailboxRef draftsRef{account->id, drafts->path};
+    auto background = env_.background;
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    runDraftOperation(
+        draft.messageID,
+        [current, message, draftsRef, background]() -> asio::awaitable<std::expected<void, std::string>> {
+            auto compose = [message]() -> asio::awaitable<std::string> {
+                co_return MessageComposer::compose(message, {}, true, true);
+            };
+            auto composing = asio::co_spawn(background, std::move(compose), asio::use_awaitable);
+            std::string raw = co_await std::move(composing);
+            auto replace = current->replaceDraft(std::move(raw), message.messageID, draftsRef.path);
+            auto replaced = co_await std::move(replace);
+            if (!replaced) co_return std::unexpected(MailErrorText::message(replaced.error()));
+            co_return std::expected<void, std::string>{};
+        },
+        [weak, draftsRef, done](std::expected<void, std::string> outcome) {
+            if (!outcome) return done(std::unexpected(outcome.error()));
+            auto self = weak.lock();
+            if (self && self->selectedMailbox_ == draftsRef) self->refreshSelected();
+            done(true);
+        });
+}
+
+}  // namespace corvane

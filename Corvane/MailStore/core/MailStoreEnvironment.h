@@ -1,0 +1,56 @@
+#pragma once
+// Everything the store runs through: its main executor and clock, the background executor of the
+// message stores and caches, the support folder, the defaults, and the ports to the keyring,
+// sessions, watchers, the machine's sleep and the rest of the app. Tests give virtual time and
+// scripted ports; the app gives the Qt event loop's executor and the real services.
+#include <asio/any_io_executor.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Accounts/MailAccount.h"
+#include "MailStore/core/StoreSession.h"
+#include "MailStore/core/StoreWatcher.h"
+#include "SignIn/CredentialProvider.h"
+
+namespace corvane {
+
+class Clock;
+class DefaultsDomain;
+class KeychainPort;
+class MailActions;
+class SyncHookup;
+class SystemHookup;
+class TriageHookup;
+
+struct MailStoreEnvironment {
+    using SessionFactory = std::function<std::shared_ptr<StoreSession>(const MailAccount&, CredentialProvider)>;
+    using WatcherFactory = std::function<std::shared_ptr<StoreWatcher>(const MailAccount&, const std::string& mailbox,
+                                                                       CredentialProvider, StoreWatcher::Callbacks)>;
+    // Calls back with true when the machine is about to sleep and false when it woke, on any
+    // thread, until the returned token is released.
+    using SleepObserver = std::function<std::shared_ptr<void>(std::function<void(bool goingToSleep)>)>;
+
+    // The Qt app gives a PostingExecutor that queues work on its event loop.
+    asio::any_io_executor main;
+    asio::any_io_executor background;
+    std::shared_ptr<Clock> clock;
+    std::filesystem::path supportDirectory;
+    std::shared_ptr<DefaultsDomain> defaults;
+    std::shared_ptr<KeychainPort> keychain;
+    SessionFactory makeSession;
+    WatcherFactory makeWatcher;
+    SleepObserver observeSleep;
+    // A uniform random number in 0...1.
+    std::function<double()> random;
+
+    // Left empty, each gets its neutral default.
+    std::shared_ptr<SyncHookup> sync;
+    std::shared_ptr<MailActions> actions;
+    std::shared_ptr<TriageHookup> triage;
+    std::shared_ptr<SystemHookup> system;
+};
+
+}  // namespace corvane

@@ -1,0 +1,219 @@
+// Loading mailboxes: the first page from the message library, the unified inbox from every
+// account's cached inbox, the selected mailbox's sync and its result, folder counts, and the
+// hand-off of new inbox mail to rules, mutes, codes and notifications.
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
+#include "Accounts/MailCache.h"
+#include "MailStore/core/MailActions.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/TriageHookup.h"
+#include "MessageList/UnifiedInbox.h"
+#include "Protocols/MailErrorText.h"
+#include "Store/MailboxSyncWrite.h"
+#include "Store/MessageLibrary.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::int64_t pageLimit = 300;
+
+}  // namespace
+
+void MailStore::startFirstPage(const MailboxRef& ref) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto library = library_;
+    StoreTask::spawn(env_.main, [weak, library, ref](TaskHandle) -> asio::awaitable<void> {
+        auto read = library->page(ref.accountID, ref.path, std::nullopt, pageLimit);
+        auto page = co_await std::move(read);
+        auto self = weak.lock();
+        if (!self || self->selectedMailbox_ != ref) co_return;
+        if (page && page->uidValidity) {
+            self->setMessages(self->env_.triage->hidingPendingRemovals(*self, page->messages));
+            self->uidValidity_[ref] = *page->uidValidity;
+            if (self->isInbox(ref)) self->env_.triage->setInboxList(*self, ref, page->messages);
+        }
+        self->refreshSelected();
+        if (!self->searchTokens_.empty() || self->searchText_.find_first_not_of(' ') != std::string::npos)
+            self->env_.sync->runLocalSearch(*self);
+    });
+}
+
+void MailStore::loadUnifiedInbox() {
+    unifiedSources_.clear();
+    setMessages({});
+    setIsSyncing(true);
+    startWatchers();
+    std::vector<MailboxRef> refs;
+    for (const auto& account : accounts_) refs.push_back(MailboxRef{account.id, inboxPath(account.id)});
+
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto library = library_;
+    StoreTask::spawn(env_.main, [weak, library, refs](TaskHandle) -> asio::awaitable<void> {
+        std::vector<std::pair<MailboxRef, MessagePage>> kept;
+        for (const auto& ref : refs) {
+            auto read = library->page(ref.accountID, ref.path, std::nullopt, pageLimit);
+            auto page = co_await std::move(read);
+            if (page && page->uidValidity) kept.emplace_back(ref, std::move(*page));
+        }
+        auto self = weak.lock();
+        if (!self || !self->isUnifiedInboxSelected()) co_return;
+        for (auto& [ref, page] : kept) {
+            // A sync result that arrived first is newer than the cached page.
+            if (self->unifiedSources_.contains(ref.accountID)) continue;
+            self->unifiedSources_[ref.accountID] = self->env_.triage->hidingPendingRemovals(*self, page.messages);
+            self->uidValidity_[ref] = *page.uidValidity;
+            self->env_.triage->setInboxList(*self, ref, page.messages);
+        }
+        self->showUnifiedSources();
+        self->refreshSelected();
+    });
+}
+
+void MailStore::showUnifiedSources() {
+    std::vector<Uuid> order;
+    for (const auto& account : visibleAccounts()) order.push_back(account.id);
+    setMessages(UnifiedInbox::mergedMessages(unifiedSources_, order));
+}
+
+void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSession> session) {
+    if (syncTask_) (*syncTask_)->cancel();
+    setIsSyncing(true);
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto library = library_;
+    syncTask_ = StoreTask::spawn(env_.main, [weak, library, ref, session](TaskHandle task) -> asio::awaitable<void> {
+        if (!weak.lock()) co_return;
+        auto snapshotRead = library->mailboxSnapshot(ref.accountID, ref.path, pageLimit);
+        const std::optional<CachedMailbox> snapshot = co_await std::move(snapshotRead);
+        auto sync = session->syncMailbox(ref.path, snapshot);
+        auto result = co_await std::move(sync);
+        auto self = weak.lock();
+        if (!self) co_return;
+        if (!result) {
+            if (task->isCancelled()) co_return;
+            if (!self->handleSessionError(result.error(), ref.accountID))
+                self->env_.sync->reportSyncFailure(*self, result.error(), ref.accountID);
+            if (self->selectedMailbox_ == ref) self->setIsSyncing(false);
+            co_return;
+        }
+        self->sync_.accountIssues.erase(ref.accountID);
+        library->applySyncWrite(MailboxSyncWrite{ref.path, result->uidValidity, result->messages, std::nullopt,
+                                                 result->totalCount},
+                                ref.accountID);
+        if (task->isCancelled() || self->selectedMailbox_ != ref) co_return;
+
+        const auto shown = static_cast<std::int64_t>(self->messages_.size());
+        auto reload = library->page(ref.accountID, ref.path, std::nullopt, std::max(pageLimit, shown));
+        auto page = co_await std::move(reload);
+        self = weak.lock();
+        if (!self || task->isCancelled() || self->selectedMailbox_ != ref) co_return;
+        std::vector<MessageSummary> rows =
+            page && page->uidValidity ? std::move(page->messages) : result->messages;
+        self->setMessages(self->env_.triage->hidingPendingRemovals(*self, std::move(rows)));
+        self->uidValidity_[ref] = result->uidValidity;
+        const bool inbox = self->isInbox(ref);
+        if (inbox) self->env_.triage->setInboxList(*self, ref, result->messages);
+        self->env_.actions->refreshOpenThread(*self);
+        self->updateMailboxCounts(ref, result->totalCount, result->messages);
+        if (inbox) self->handleNewMessages(ref, snapshot, result->uidValidity, result->messages, result->totalCount);
+        if (!task->isCancelled() && self->selectedMailbox_ == ref) self->setIsSyncing(false);
+    });
+}
+
+void MailStore::updateMailboxCounts(const MailboxRef& ref, std::int64_t total,
+                                    const std::vector<MessageSummary>& messages) {
+    const bool whole = static_cast<std::int64_t>(messages.size()) >= total;
+    const bool known = changeMailbox(ref, [&](Mailbox& mailbox) {
+        mailbox.totalCount = total;
+        if (whole)
+            mailbox.unreadCount = std::count_if(messages.begin(), messages.end(),
+                                                [](const MessageSummary& message) { return !message.isSeen(); });
+    });
+    // The loaded window is not the whole mailbox: only the server knows its unread count.
+    if (!known || whole) return;
+    auto current = session(ref.accountID);
+    if (!current) return;
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    StoreTask::spawn(env_.main, [weak, current, ref](TaskHandle) -> asio::awaitable<void> {
+        auto ask = current->status(ref.path);
+        auto status = co_await std::move(ask);
+        auto self = weak.lock();
+        if (!self || !status) co_return;
+        const std::int64_t unseen = status->unseen;
+        self->changeMailbox(ref, [unseen](Mailbox& mailbox) { mailbox.unreadCount = unseen; });
+    });
+}
+
+bool MailStore::changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change) {
+    const auto list = mailboxes_.find(ref.accountID);
+    if (list == mailboxes_.end()) return false;
+    auto folders = list->second;
+    const auto folder = std::find_if(folders.begin(), folders.end(),
+                                     [&](const Mailbox& candidate) { return candidate.path == ref.path; });
+    if (folder == folders.end()) return false;
+    change(*folder);
+    setMailboxes(ref.accountID, std::move(folders));
+    return true;
+}
+
+void MailStore::applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account) {
+    const auto list = mailboxes_.find(account);
+    if (list == mailboxes_.end()) return;
+    auto folders = list->second;
+    bool changed = false;
+    for (auto& mailbox : folders) {
+        const auto answer = statuses.find(mailbox.path);
+        if (answer == statuses.end()) continue;
+        if (mailbox.unreadCount == answer->second.unseen && mailbox.totalCount == answer->second.messages) continue;
+        mailbox.unreadCount = answer->second.unseen;
+        mailbox.totalCount = answer->second.messages;
+        changed = true;
+    }
+    if (!changed) return;
+    cache_->saveMailboxesAsync(folders, account);
+    setMailboxes(account, std::move(folders));
+}
+
+void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<CachedMailbox>& snapshot,
+                                  std::uint32_t uidValidity, const std::vector<MessageSummary>& messages,
+                                  std::int64_t total) {
+    auto fresh = env_.actions->runRules(*this, ref, snapshot, uidValidity, messages, total);
+    fresh = env_.actions->archivingMutedReplies(*this, std::move(fresh), ref);
+    if (fresh.empty()) return;
+    env_.triage->ingestCodes(*this, fresh, ref);
+    if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
+    if (const MailAccount* account = findAccount(ref.accountID))
+        env_.sync->offerNewMailNotifications(*this, fresh, *account, ref.path);
+}
+
+bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone) {
+    const SyncFailureKind kind = syncFailureKind(error);
+    const bool useScheduler = !leaveSchedulerAlone && env_.sync->hasScheduler();
+    if (kind == SyncFailureKind::credentials) {
+        std::string reason = MailErrorText::message(error);
+        if (const MailError* mail = mailErrorOf(error))
+            if (const auto* refused = mail->as<MailError::AuthenticationFailed>()) reason = refused->text;
+        passwordStates_[account] = PasswordState::needed(reason);
+        notify(StoreGroup::passwords);
+        dropSession(account);
+        stopWatchers(account);
+        if (useScheduler) {
+            auto sync = env_.sync;
+            asio::post(env_.main, [sync, account, reason] { sync->blockAccount(account, reason); });
+        }
+        return true;
+    }
+    if (kind == SyncFailureKind::temporaryRefusal) {
+        if (useScheduler) {
+            auto sync = env_.sync;
+            asio::post(env_.main, [sync, account, text = MailErrorText::message(error)] {
+                sync->noteFailure(account, SyncFailureKind::temporaryRefusal, text);
+            });
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace corvane

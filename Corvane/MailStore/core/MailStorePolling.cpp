@@ -1,0 +1,155 @@
+// Keeping mail current besides IDLE: the poll loop, refreshing what is selected, Get New Mail, the
+// restart after the machine wakes, and the search observers.
+#include <asio/post.hpp>
+
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/TriageHookup.h"
+#include "Support/Clock.h"
+
+namespace corvane {
+
+std::optional<TaskHandle> MailStore::syncJobs(SyncRequest request) { return env_.sync->syncJobs(*this, request); }
+
+void MailStore::startPolling() {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto clock = env_.clock;
+    auto random = env_.random;
+    pollTask_ = StoreTask::spawn(env_.main, [weak, clock, random](TaskHandle task) -> asio::awaitable<void> {
+        while (!task->isCancelled() && !weak.expired()) {
+            const double seconds = 300.0 * (0.8 + 0.4 * random());
+            auto sleep = task->sleep(*clock, std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds)));
+            // An interrupted wait goes on to the pass like a completed one.
+            (void)co_await std::move(sleep);
+            if (task->isCancelled()) co_return;
+            auto self = weak.lock();
+            if (!self) co_return;
+            self->pollRound();
+        }
+    });
+}
+
+void MailStore::pollRound() {
+    if (!sync_.isOnline) return;
+    std::vector<Uuid> ids;
+    for (const auto& account : accounts_)
+        if (!idlingRefs_.contains(MailboxRef{account.id, inboxPath(account.id)})) ids.push_back(account.id);
+    if (!ids.empty()) {
+        SyncRequest request;
+        request.accountIDs = std::move(ids);
+        request.folderLists = true;
+        syncJobs(std::move(request));
+    }
+    if (selectedMailbox_ && !isUnifiedInboxSelected() && !idlingRefs_.contains(*selectedMailbox_) &&
+        !isInbox(*selectedMailbox_))
+        refreshSelected();
+}
+
+void MailStore::refreshSelected() {
+    if (selectedMailbox_ && unifiedFolder(*selectedMailbox_)) {
+        env_.sync->refreshUnifiedFolder(*this);
+        return;
+    }
+    if (selectedMailbox_ && (isUnifiedInboxSelected() || isVirtualSource(*selectedMailbox_))) {
+        syncAllInboxes();
+        return;
+    }
+    if (!selectedMailbox_ || *selectedMailbox_ == MailboxRef::outbox()) {
+        setIsSyncing(false);
+        return;
+    }
+    const MailboxRef ref = *selectedMailbox_;
+    if (sync_.pausedAccounts.contains(ref.accountID)) {
+        setIsSyncing(false);
+        return;
+    }
+    auto current = session(ref.accountID);
+    if (!current) {
+        setIsSyncing(false);
+        return;
+    }
+    startSelectedSync(ref, std::move(current));
+}
+
+void MailStore::syncAllInboxes() {
+    std::vector<Uuid> ids;
+    for (const auto& account : accounts_)
+        if (session(account.id) && !sync_.pausedAccounts.contains(account.id)) ids.push_back(account.id);
+    if (ids.empty()) {
+        setIsSyncing(false);
+        return;
+    }
+    if (syncTask_) (*syncTask_)->cancel();
+    SyncRequest request;
+    request.accountIDs = std::move(ids);
+    updateSyncingFlag(syncJobs(std::move(request)));
+}
+
+void MailStore::updateSyncingFlag(const std::optional<TaskHandle>& handle) {
+    if (syncWaiter_) (*syncWaiter_)->cancel();
+    if (!handle || !env_.sync->hasScheduler()) {
+        setIsSyncing(false);
+        return;
+    }
+    setIsSyncing(true);
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto work = *handle;
+    auto waiter = std::make_shared<StoreTask>();
+    syncWaiter_ = waiter;
+    work->whenFinished([weak, waiter] {
+        auto self = weak.lock();
+        if (self && !waiter->isCancelled()) self->setIsSyncing(false);
+    });
+}
+
+void MailStore::checkForNewMail() {
+    SyncRequest request;
+    request.folderLists = true;
+    request.retryNow = true;
+    auto handle = syncJobs(std::move(request));
+    if (selectedMailbox_ && selectedMailbox_->accountID == MailboxRef::virtualAccountID()) {
+        if (unifiedFolder(*selectedMailbox_)) env_.sync->refreshUnifiedFolder(*this);
+        updateSyncingFlag(handle);
+        return;
+    }
+    refreshSelected();
+}
+
+void MailStore::syncEverything(double delaySeconds) {
+    SyncRequest request;
+    request.folderLists = true;
+    request.delaySeconds = delaySeconds;
+    auto handle = syncJobs(std::move(request));
+    if (selectedMailbox_ && selectedMailbox_->accountID == MailboxRef::virtualAccountID())
+        updateSyncingFlag(handle);
+    else
+        refreshSelected();
+}
+
+void MailStore::handleWake() {
+    env_.sync->noteWakeFromSleep(*this);
+    sync_.wentToSleepAt.reset();
+    // Connections that survived the sleep are never reused.
+    dropAllSessions();
+    restartWatchers();
+    syncEverything(3);
+    wakeDueSnoozes();
+    scheduleSnoozeWake();
+    env_.triage->restartOutboxTask(*this);
+    env_.triage->checkFollowUps(*this, env_.clock->now());
+}
+
+void MailStore::setSearchText(std::string text) {
+    if (text == searchText_) return;
+    searchText_ = std::move(text);
+    notify(StoreGroup::search);
+    env_.sync->runLocalSearch(*this);
+}
+
+void MailStore::setSearchTokens(std::vector<SearchTerm> tokens) {
+    if (tokens == searchTokens_) return;
+    searchTokens_ = std::move(tokens);
+    notify(StoreGroup::search);
+    env_.sync->runLocalSearch(*this);
+}
+
+}  // namespace corvane

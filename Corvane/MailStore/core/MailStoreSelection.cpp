@@ -1,0 +1,353 @@
+// Selection, navigation and lookups: the two selection observers and the selected-mailbox loader,
+// the operations that move the selection, and the small lookups relating accounts, mailboxes and
+// messages.
+#include <algorithm>
+
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/ReaderCommandNotice.h"
+#include "MessageList/UnifiedInbox.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view unifiedPrefix = "\x1FUnified:";
+
+}  // namespace
+
+// --- Virtual references ----------------------------------------------------------------------------
+
+const MailboxRef& MailStore::toReply() {
+    static const MailboxRef ref{MailboxRef::virtualAccountID(), "\x1FToReply"};
+    return ref;
+}
+
+std::optional<UnifiedFolder> MailStore::unifiedFolder(const MailboxRef& ref) {
+    if (ref.accountID != MailboxRef::virtualAccountID() || !ref.path.starts_with(unifiedPrefix)) return std::nullopt;
+    return UnifiedFolder::fromRawValue(std::string_view(ref.path).substr(unifiedPrefix.size()));
+}
+
+bool MailStore::isVirtualSource(const MailboxRef& ref) {
+    if (ref == MailboxRef::screener() || ref == MailboxRef::blocked()) return true;
+    // The To Reply list and smart mailboxes; the unified inbox has its own loader.
+    return ref.accountID == MailboxRef::virtualAccountID() &&
+           (ref == toReply() || ref.path.starts_with("\x1F" "Filter:"));
+}
+
+bool MailStore::isUnifiedInboxSelected() const { return selectedMailbox_ == MailboxRef::allInboxes(); }
+
+// --- Selection observers ---------------------------------------------------------------------------
+
+void MailStore::setSelectedMailbox(std::optional<MailboxRef> ref) {
+    auto previous = std::move(selectedMailbox_);
+    selectedMailbox_ = std::move(ref);
+    notify(StoreGroup::selection);
+    onSelectedMailboxChanged(previous);
+}
+
+void MailStore::onSelectedMailboxChanged(const std::optional<MailboxRef>& previous) {
+    if (previous == selectedMailbox_) return;
+    loadSelectedMailbox();
+}
+
+void MailStore::setSelectedMessageID(std::optional<std::string> id) {
+    auto previous = std::move(selectedMessageID_);
+    selectedMessageID_ = std::move(id);
+    notify(StoreGroup::selection);
+    onSelectedMessageChanged(previous);
+}
+
+void MailStore::onSelectedMessageChanged(const std::optional<std::string>& previous) {
+    if (previous == selectedMessageID_) return;
+    clearWokenSnoozes(previous);
+    openSelectedMessage();
+}
+
+void MailStore::loadSelectedMailbox() {
+    setSelectedMessageID(std::nullopt);
+    openMessage_.reset();
+    openThread_.clear();
+    notify(StoreGroup::reader);
+    serverResults_.reset();
+    notify(StoreGroup::messages);
+    if (searchTask_) (*searchTask_)->cancel();
+    env_.sync->resetOlderPaging(*this);
+
+    if (!selectedMailbox_) {
+        setMessages({});
+        return;
+    }
+    const MailboxRef ref = *selectedMailbox_;
+    if (ref == MailboxRef::allInboxes()) {
+        loadUnifiedInbox();
+        return;
+    }
+    if (const auto folder = unifiedFolder(ref)) {
+        env_.sync->unifiedFolderSources(*this, *folder);
+        return;
+    }
+    if (isVirtualSource(ref)) {
+        env_.sync->rebuildMessages(*this);
+        return;
+    }
+    if (ref == MailboxRef::outbox()) {
+        setMessages({});
+        setIsSyncing(false);
+        return;
+    }
+    setMessages({});
+    setIsSyncing(true);
+    startWatchers();
+    startFirstPage(ref);
+}
+
+// --- Moving the selection --------------------------------------------------------------------------
+
+void MailStore::showMessage(const Uuid& account, const std::string& path, std::uint32_t uid) {
+    const MailboxRef target{account, path};
+    setSearchTokens({});
+    setSearchText("");
+    if (isUnifiedInboxSelected() && path == inboxPath(account)) {
+        const auto found = std::find_if(messages_.begin(), messages_.end(), [&](const MessageSummary& message) {
+            return message.accountID == account && message.uid == uid;
+        });
+        if (found != messages_.end()) {
+            setSelectedMessageID(rowID(found->id()));
+            return;
+        }
+    }
+    if (selectedMailbox_ != target) setSelectedMailbox(target);
+    const auto found = std::find_if(messages_.begin(), messages_.end(),
+                                    [&](const MessageSummary& message) { return message.uid == uid; });
+    if (found == messages_.end()) return;
+    setSelectedMessageID(rowID(found->id()));
+}
+
+std::vector<MessageThread> MailStore::allThreads() const {
+    return UnifiedInbox::threads(listedMessages(), conversationView_);
+}
+
+std::vector<MessageThread> MailStore::visibleThreads() { return quickFilter_.apply(allThreads(), vips_); }
+
+std::string MailStore::rowID(const std::string& messageID) {
+    if (!conversationView_) return messageID;
+    for (const auto& thread : visibleThreads())
+        if (thread.contains(messageID)) return thread.latest().id();
+    return messageID;
+}
+
+std::vector<std::string> MailStore::visibleRowIDs() {
+    std::vector<std::string> ids;
+    for (const auto& thread : visibleThreads()) ids.push_back(thread.latest().id());
+    return ids;
+}
+
+void MailStore::selectAdjacent(int step) {
+    const auto rows = visibleThreads();
+    if (rows.empty()) return;
+    std::optional<std::size_t> position;
+    if (selectedMessageID_) {
+        for (std::size_t index = 0; index < rows.size() && !position; ++index)
+            if (rows[index].latest().id() == *selectedMessageID_) position = index;
+        for (std::size_t index = 0; index < rows.size() && !position; ++index)
+            if (rows[index].contains(*selectedMessageID_)) position = index;
+    }
+    std::size_t target = 0;
+    if (position) {
+        const auto last = static_cast<long long>(rows.size()) - 1;
+        target = static_cast<std::size_t>(std::clamp(static_cast<long long>(*position) + step, 0LL, last));
+    }
+    setSelectedMessageID(rows[target].latest().id());
+}
+
+// --- Lookups ---------------------------------------------------------------------------------------
+
+std::optional<Mailbox> MailStore::specialMailbox(SpecialUse use, const Uuid& account) const {
+    const auto list = mailboxes_.find(account);
+    if (list == mailboxes_.end()) return std::nullopt;
+    for (const auto& mailbox : list->second)
+        if (mailbox.specialUse == use) return mailbox;
+    return std::nullopt;
+}
+
+std::string MailStore::inboxPath(const Uuid& account) const {
+    const auto inbox = specialMailbox(SpecialUse::inbox, account);
+    return inbox ? inbox->path : "INBOX";
+}
+
+std::optional<MailboxRef> MailStore::ref(const MessageSummary& message) const {
+    if (message.accountID) return MailboxRef{*message.accountID, message.mailbox};
+    if (!selectedMailbox_ || selectedMailbox_->accountID == MailboxRef::virtualAccountID()) return std::nullopt;
+    return selectedMailbox_;
+}
+
+bool MailStore::isInbox(const MailboxRef& ref) const {
+    if (ref.accountID == MailboxRef::virtualAccountID()) return false;
+    return ref.path == inboxPath(ref.accountID);
+}
+
+std::vector<MessageSummary> MailStore::listedMessages() const {
+    std::vector<MessageSummary> listed = messages_;
+    if (!serverResults_) return listed;
+    std::unordered_set<std::string> known;
+    for (const auto& message : messages_) known.insert(message.id());
+    for (const auto& result : *serverResults_)
+        if (!known.contains(result.id())) listed.push_back(result);
+    return listed;
+}
+
+std::optional<MessageSummary> MailStore::selectedSummary() const {
+    if (!selectedMessageID_) return std::nullopt;
+    // The listed messages in their order, without building the list: a server result only
+    // counts when no loaded message has its id, and then none has the selected one.
+    const auto matches = [&](const MessageSummary& message) { return message.id() == *selectedMessageID_; };
+    if (const auto found = std::find_if(messages_.begin(), messages_.end(), matches); found != messages_.end())
+        return *found;
+    if (!serverResults_) return std::nullopt;
+    if (const auto found = std::find_if(serverResults_->begin(), serverResults_->end(), matches);
+        found != serverResults_->end())
+        return *found;
+    return std::nullopt;
+}
+
+std::optional<Mailbox> MailStore::selectedMailboxInfo() const {
+    if (!selectedMailbox_) return std::nullopt;
+    const auto list = mailboxes_.find(selectedMailbox_->accountID);
+    if (list == mailboxes_.end()) return std::nullopt;
+    for (const auto& mailbox : list->second)
+        if (mailbox.path == selectedMailbox_->path) return mailbox;
+    return std::nullopt;
+}
+
+bool MailStore::selectionIsInTrash() const {
+    std::optional<MailboxRef> mailbox;
+    if (auto summary = selectedSummary()) mailbox = ref(*summary);
+    if (!mailbox && selectedMailbox_ && selectedMailbox_->accountID != MailboxRef::virtualAccountID())
+        mailbox = selectedMailbox_;
+    if (!mailbox) return false;
+    const auto trash = specialMailbox(SpecialUse::trash, mailbox->accountID);
+    return trash && trash->path == mailbox->path;
+}
+
+std::optional<MailAccount> MailStore::defaultComposeAccount() const {
+    if (!selectedMailbox_) return accounts_.empty() ? std::nullopt : std::optional(accounts_.front());
+    if (selectedMailbox_->accountID == MailboxRef::virtualAccountID()) {
+        if (auto summary = selectedSummary())
+            if (auto owner = account(*summary)) return owner;
+        return accounts_.empty() ? std::nullopt : std::optional(accounts_.front());
+    }
+    if (const MailAccount* selected = findAccount(selectedMailbox_->accountID)) return *selected;
+    return std::nullopt;
+}
+
+std::optional<MailboxRef> MailStore::composeAccountMailbox(SpecialUse use) const {
+    const auto account = defaultComposeAccount();
+    if (!account) return std::nullopt;
+    const auto mailbox = specialMailbox(use, account->id);
+    if (!mailbox) return std::nullopt;
+    return MailboxRef{account->id, mailbox->path};
+}
+
+std::optional<MailboxRef> MailStore::homeMailbox() const {
+    if (accounts_.size() >= 2) return MailboxRef::allInboxes();
+    if (accounts_.size() == 1) return MailboxRef{accounts_.front().id, inboxPath(accounts_.front().id)};
+    return std::nullopt;
+}
+
+std::vector<MailAccount> MailStore::visibleAccounts() const {
+    const auto ids = env_.sync->visibleAccountIDs(*this);
+    if (!ids) return accounts_;
+    std::vector<MailAccount> visible;
+    for (const auto& account : accounts_)
+        if (std::find(ids->begin(), ids->end(), account.id) != ids->end()) visible.push_back(account);
+    return visible;
+}
+
+void MailStore::clearSearch() {
+    setSearchText("");
+    setSearchTokens({});
+}
+
+// --- Navigation ------------------------------------------------------------------------------------
+
+MailStore::NavigationHooks& MailStore::navigationHooks() {
+    static NavigationHooks hooks{
+        [](MailStore&) { return std::vector<SearchProfile>{}; },
+        [](MailStore&) { return std::optional<SearchProfile>{}; },
+        [](MailStore& store, std::optional<SearchProfile>) { store.selectHomeMailbox(); },
+        [](MailStore& store) { return store.defaultFavoriteRefs(); },
+        [](MailStore& store, GoToDestination destination) { return store.mailbox(destination); },
+    };
+    return hooks;
+}
+
+void MailStore::selectHomeMailbox() { setSelectedMailbox(homeMailbox()); }
+
+bool MailStore::goTo(GoToDestination destination) {
+    if (auto target = navigationHooks().destination(*this, destination)) {
+        setSelectedMailbox(std::move(target));
+        return true;
+    }
+    if (destination != GoToDestination::flagged) return false;
+    auto home = homeMailbox();
+    if (!home) return false;
+    setSelectedMailbox(std::move(home));
+    setQuickFilter(QuickFilter::flagged);
+    return true;
+}
+
+std::optional<MailboxRef> MailStore::mailbox(GoToDestination destination) {
+    switch (destination) {
+        case GoToDestination::inbox: return homeMailbox();
+        case GoToDestination::snoozed: return std::nullopt;
+        case GoToDestination::drafts: return composeAccountMailbox(SpecialUse::drafts);
+        case GoToDestination::toReply: return toReply();
+        case GoToDestination::flagged: return composeAccountMailbox(SpecialUse::flagged);
+    }
+    return std::nullopt;
+}
+
+std::vector<MailboxRef> MailStore::defaultFavoriteRefs() {
+    std::vector<MailboxRef> favorites;
+    if (auto home = homeMailbox()) favorites.push_back(*home);
+    favorites.push_back(toReply());
+    if (auto drafts = composeAccountMailbox(SpecialUse::drafts)) favorites.push_back(*drafts);
+    if (auto sent = composeAccountMailbox(SpecialUse::sent)) favorites.push_back(*sent);
+    favorites.push_back(MailboxRef::screener());
+    favorites.push_back(MailboxRef::outbox());
+    return favorites;
+}
+
+bool MailStore::selectFavorite(int position) {
+    const auto favorites = navigationHooks().favorites(*this);
+    if (position < 1 || static_cast<std::size_t>(position) > favorites.size()) return false;
+    setSelectedMailbox(favorites[static_cast<std::size_t>(position) - 1]);
+    return true;
+}
+
+bool MailStore::selectProfile(int position) {
+    auto& hooks = navigationHooks();
+    if (position == 0) {
+        hooks.selectProfile(*this, std::nullopt);
+    } else {
+        const auto profiles = hooks.profiles(*this);
+        if (position < 0 || static_cast<std::size_t>(position) > profiles.size()) return false;
+        hooks.selectProfile(*this, profiles[static_cast<std::size_t>(position) - 1]);
+    }
+    clearSearch();
+    return true;
+}
+
+void MailStore::postReaderCommand(ReaderCommand command) { ReaderCommandNotice::post(command); }
+
+void MailStore::toggleUnreadFilter() {
+    setQuickFilter(quickFilter_ == QuickFilter::unread ? QuickFilter::all : QuickFilter::unread);
+}
+
+void MailStore::toggleSidebarProfiles() {
+    // Only a stored false turns them on; missing or any other value counts as on.
+    const bool storedFalse = env_.defaults->boolean("sidebarShowsProfiles") == std::optional<bool>(false);
+    writeDefault("sidebarShowsProfiles", storedFalse);
+}
+
+}  // namespace corvane

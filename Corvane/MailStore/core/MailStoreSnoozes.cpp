@@ -1,0 +1,95 @@
+// Snoozes: the pending list in scope, saving a book, the wake timer and what happens at wake.
+#include <algorithm>
+#include <cmath>
+
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/SystemHookup.h"
+#include "MessageList/SnoozeStore.h"
+#include "Support/Clock.h"
+
+namespace corvane {
+
+std::vector<MailStore::SnoozedEntry> MailStore::snoozedEntries() const {
+    if (!selectedMailbox_) return {};
+    const Date now = snoozeClock();
+    const bool everyAccount = selectedMailbox_->accountID == MailboxRef::virtualAccountID();
+    std::vector<SnoozedEntry> entries;
+    for (const auto& account : accounts_) {
+        if (!everyAccount && account.id != selectedMailbox_->accountID) continue;
+        const auto book = snoozes_.find(account.id);
+        if (book == snoozes_.end()) continue;
+        for (auto& entry : book->second.pending(now)) entries.push_back({account, std::move(entry)});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const SnoozedEntry& a, const SnoozedEntry& b) { return a.entry.until < b.entry.until; });
+    return entries;
+}
+
+void MailStore::setSnoozeBook(const Uuid& account, SnoozeBook book) {
+    snoozes_[account] = std::move(book);
+    notify(StoreGroup::snoozes);
+}
+
+std::function<void()> MailStore::snoozeUndoAction(const Uuid& account, SnoozeBook previous) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    return [weak, account, previous = std::move(previous)] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->setSnoozeBook(account, previous);
+        self->saveSnoozes(account);
+        self->scheduleSnoozeWake();
+        self->env_.sync->hidingDeletedAndSnoozed(*self);
+    };
+}
+
+void MailStore::saveSnoozes(const Uuid& account) {
+    const auto book = snoozes_.find(account);
+    snoozeStore_->save(book != snoozes_.end() ? book->second : SnoozeBook{}, account);
+}
+
+void MailStore::scheduleSnoozeWake() {
+    if (snoozeTask_) (*snoozeTask_)->cancel();
+    const Date now = snoozeClock();
+    std::optional<Date> earliest;
+    for (const auto& [account, book] : snoozes_)
+        if (const auto wake = book.nextWake(now); wake && (!earliest || *wake < *earliest)) earliest = wake;
+    if (!earliest) return;
+    const double seconds = std::chrono::duration<double>(*earliest - now).count();
+    // Far-away wakes are reached in steps of at most a minute, each re-checking the books.
+    const double delay = std::clamp(seconds, 0.5, 60.0);
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto clock = env_.clock;
+    snoozeTask_ = StoreTask::spawn(env_.main, [weak, clock, delay](TaskHandle task) -> asio::awaitable<void> {
+        auto sleep = task->sleep(*clock, std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(delay)));
+        const std::error_code slept = co_await std::move(sleep);
+        if (slept || task->isCancelled()) co_return;
+        auto self = weak.lock();
+        if (!self) co_return;
+        self->wakeDueSnoozes();
+        self->scheduleSnoozeWake();
+    });
+}
+
+void MailStore::wakeDueSnoozes() {
+    const Date now = snoozeClock();
+    std::vector<std::pair<MailAccount, std::vector<SnoozeEntry>>> woken;
+    bool changed = false;
+    for (auto& [id, book] : snoozes_) {
+        SnoozeBook copy = book;
+        auto due = copy.dueUnnotified(now);
+        const bool pruned = copy.prune(now - std::chrono::seconds(2'592'000));
+        if (due.empty() && !pruned) continue;
+        book = std::move(copy);
+        changed = true;
+        snoozeStore_->save(book, id);
+        if (due.empty()) continue;
+        if (const MailAccount* account = findAccount(id)) woken.emplace_back(*account, std::move(due));
+    }
+    if (changed) notify(StoreGroup::snoozes);
+    if (woken.empty()) return;
+    env_.sync->hidingDeletedAndSnoozed(*this);
+    if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
+    for (const auto& [account, entries] : woken) env_.system->notifySnoozeReturns(entries, account);
+}
+
+}  // namespace corvane

@@ -1,0 +1,27 @@
+#include "MailStore/core/TriageHookup.h"
+
+#include "MIME/Signature.h"
+#include "MailStore/core/MailStore.h"
+
+namespace corvane {
+
+void TriageHookup::setInboxList(MailStore& store, const MailboxRef& ref, const std::vector<MessageSummary>& messages) {
+    store.setInboxLists(ref.accountID, hidingPendingRemovals(store, messages));
+}
+
+asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldResult(
+    MailStore&, std::shared_ptr<const ParsedMessage>) {
+    co_return std::nullopt;
+}
+
+ComposeDraft TriageHookup::newDraft(MailStore& store) {
+    ComposeDraft draft;
+    draft.id = Uuid::random();
+    if (auto account = store.defaultComposeAccount()) {
+        draft.accountID = account->id;
+        draft.body = Signature::apply(account->signature, "");
+    }
+    return draft;
+}
+
+}  // namespace corvane

@@ -1,0 +1,181 @@
+// Loading mailboxes and the unified inbox, folder counts and new mail.
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+class MailStoreLoading : public StoreHarness {
+protected:
+    void startWith(std::vector<MailAccount> accounts) {
+        writeAccounts(accounts);
+        for (const auto& account : accounts) givePassword(account);
+        start();
+    }
+};
+
+TEST_F(MailStoreLoading, AFolderShowsItsCachedPageThenTheSyncedRows) {
+    const auto account = makeAccount("one@example.test");
+    writeLibrary(account.id, "INBOX", {message(1, "INBOX", account.id, {"\\Seen"})});
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{
+            7, {message(2, "INBOX", account.id), message(1, "INBOX", account.id, {"\\Seen"})}, 2};
+    };
+    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 5, 9)});
+    startWith({account});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{account.id, "INBOX"}));
+    EXPECT_EQ(store->messages().size(), 2u);
+    EXPECT_FALSE(store->isSyncing());
+    EXPECT_EQ(store->uidValidity().at(MailboxRef{account.id, "INBOX"}), 7u);
+    // Every message is loaded, so the local flags give the unread count.
+    EXPECT_EQ(store->mailboxes().at(account.id).front().unreadCount, 1);
+    EXPECT_EQ(store->mailboxes().at(account.id).front().totalCount, 2);
+    EXPECT_EQ(store->inboxLists().at(account.id).size(), 2u);
+}
+
+TEST_F(MailStoreLoading, APartialWindowAsksTheServerForTheUnreadCount) {
+    const auto account = makeAccount("one@example.test");
+    std::vector<MessageSummary> window;
+    for (std::uint32_t uid = 1; uid <= 3; ++uid) window.push_back(message(uid, "Big", account.id));
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["Big"] = MailboxSyncResult{7, window, 5000};
+        session.statusAnswer = MailboxStatusInfo{5000, 42, 0};
+    };
+    startWith({account});
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Big", std::nullopt, 11, 0)});
+    store->setSelectedMailbox(MailboxRef{account.id, "Big"});
+    settle();
+    const auto& big = store->mailboxes().at(account.id)[1];
+    EXPECT_EQ(big.totalCount, 5000);
+    EXPECT_EQ(big.unreadCount, 42);
+    // A sync of a folder that is not an inbox never reaches the new-mail steps.
+    EXPECT_TRUE(sync->offered.empty());
+}
+
+TEST_F(MailStoreLoading, ASyncLeftBehindByANewSelectionStillStoresWhatItFetched) {
+    const auto account = makeAccount("one@example.test");
+    const auto older = message(1, "INBOX", account.id, {"\\Seen"});
+    writeLibrary(account.id, "INBOX", {older});
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{7, {older}, 1};
+    };
+    startWith({account});
+    ASSERT_EQ(store->messages().size(), 1u);
+    auto session = sessionOf(account.id);
+    session->clock = clock;
+    session->delay = std::chrono::seconds(1);
+    session->syncResults["INBOX"] = MailboxSyncResult{7, {message(2, "INBOX", account.id), older}, 2};
+    store->refreshSelected();
+    settle();
+    store->setSelectedMailbox(MailboxRef{account.id, "Other"});  // its sync replaces the inbox's
+    advance(std::chrono::seconds(3));
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();  // the stored page; this mailbox's new sync is still on its way
+    EXPECT_EQ(store->messages().size(), 2u);
+    EXPECT_EQ(std::count(session->calls.begin(), session->calls.end(), "interrupted"), 0);
+}
+
+TEST_F(MailStoreLoading, LateResultsForAnEarlierSelectionAreDropped) {
+    const auto account = makeAccount("one@example.test");
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["Slow"] = MailboxSyncResult{9, {message(4, "Slow", account.id)}, 1};
+    };
+    startWith({account});
+    store->setSelectedMailbox(MailboxRef{account.id, "Slow"});
+    store->setSelectedMailbox(MailboxRef::outbox());  // before any task ran
+    settle();
+    EXPECT_TRUE(store->messages().empty());
+    EXPECT_FALSE(store->isSyncing());
+    EXPECT_FALSE(store->uidValidity().contains(MailboxRef{account.id, "Slow"}));
+}
+
+TEST_F(MailStoreLoading, TheUnifiedInboxMergesEveryAccountsCachedInbox) {
+    const auto first = makeAccount("one@example.test");
+    const auto second = makeAccount("two@example.test");
+    writeLibrary(first.id, "INBOX", {message(1, "INBOX", first.id)});
+    writeLibrary(second.id, "INBOX", {message(2, "INBOX", second.id), message(3, "INBOX", second.id)});
+    startWith({first, second});
+    EXPECT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
+    EXPECT_EQ(store->messages().size(), 3u);
+    EXPECT_EQ(store->unifiedSources().size(), 2u);
+    ASSERT_FALSE(sync->requests.empty());  // the refresh asks the scheduler for every inbox
+    EXPECT_EQ(sync->requests.back().accountIDs, (std::vector<Uuid>{first.id, second.id}));
+    EXPECT_FALSE(store->isSyncing());  // no scheduler in this harness
+}
+
+TEST_F(MailStoreLoading, WithNoAccountsTheUnifiedInboxEndsEmptyAndIdle) {
+    start();
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    settle();
+    EXPECT_TRUE(store->messages().empty());
+    EXPECT_FALSE(store->isSyncing());
+}
+
+TEST_F(MailStoreLoading, NewInboxMailIsOfferedOnlyWhenItIsNewUnseenAndNotADraft) {
+    const auto account = makeAccount("one@example.test");
+    writeLibrary(account.id, "INBOX", {message(10, "INBOX", account.id, {"\\Seen"})});
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{
+            7,
+            {message(13, "INBOX", account.id, {"\\Draft"}), message(12, "INBOX", account.id, {"\\Seen"}),
+             message(11, "INBOX", account.id), message(10, "INBOX", account.id, {"\\Seen"})},
+            4};
+    };
+    startWith({account});
+    ASSERT_EQ(sync->offered.size(), 1u);
+    ASSERT_EQ(sync->offered[0].first.size(), 1u);
+    EXPECT_EQ(sync->offered[0].first[0].uid, 11u);
+    EXPECT_EQ(sync->offered[0].second, "INBOX");
+}
+
+TEST_F(MailStoreLoading, AResetMailboxOffersNothing) {
+    const auto account = makeAccount("one@example.test");
+    writeLibrary(account.id, "INBOX", {message(10, "INBOX", account.id, {"\\Seen"})}, 7);
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{8, {message(11, "INBOX", account.id)}, 1};  // new UIDVALIDITY
+    };
+    startWith({account});
+    EXPECT_TRUE(sync->offered.empty());
+}
+
+TEST_F(MailStoreLoading, WithNotificationsOffNothingIsOffered) {
+    const auto account = makeAccount("one@example.test");
+    writeLibrary(account.id, "INBOX", {message(10, "INBOX", account.id, {"\\Seen"})});
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{7, {message(11, "INBOX", account.id)}, 2};
+    };
+    ASSERT_TRUE(defaults->set("notificationsEnabled", false));
+    startWith({account});
+    EXPECT_TRUE(sync->offered.empty());
+    EXPECT_EQ(store->messages().size(), 2u);
+}
+
+TEST_F(MailStoreLoading, AFailedLoginMarksThePasswordNeededAndBlocksTheAccount) {
+    const auto account = makeAccount("one@example.test");
+    sync->scheduler = true;
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = std::unexpected(loginFailure("Wrong password."));
+    };
+    startWith({account});
+    EXPECT_EQ(store->passwordStates().at(account.id), PasswordState::needed("Wrong password."));
+    EXPECT_FALSE(store->sessions().contains(account.id));
+    EXPECT_TRUE(store->watchers().empty());
+    EXPECT_EQ(sync->events, std::vector<std::string>{"block " + account.id.string() + " Wrong password."});
+    EXPECT_FALSE(store->isSyncing());
+}
+
+TEST_F(MailStoreLoading, StatusSweepsChangeOnlyDifferingFolders) {
+    const auto account = makeAccount("one@example.test");
+    startWith({account});
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 1, 5), folder("Sent", SpecialUse::sent, 0, 3)});
+    const auto badges = system->badges.size();
+    store->applyMailboxStatuses({{"INBOX", MailboxStatusInfo{5, 1, 0}}}, account.id);
+    EXPECT_EQ(system->badges.size(), badges);  // nothing changed, nothing stored
+    store->applyMailboxStatuses({{"INBOX", MailboxStatusInfo{6, 2, 0}}, {"Gone", MailboxStatusInfo{1, 1, 0}}},
+                                account.id);
+    EXPECT_EQ(store->mailboxes().at(account.id)[0].unreadCount, 2);
+    EXPECT_EQ(store->mailboxes().at(account.id)[0].totalCount, 6);
+    EXPECT_EQ(system->badges.back(), "2");
+}
+
+}  // namespace
+}  // namespace corvane::testing

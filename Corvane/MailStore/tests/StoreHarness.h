@@ -1,0 +1,358 @@
+#pragma once
+// A store in virtual time: one io_context driven by a VirtualClock serves as both the main and the
+// background executor, the support folder and the defaults live in a fresh temporary folder, and
+// the keyring, sessions, watchers and sync hook-up are scripted fakes that record what they see.
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Accounts/AccountStore.h"
+#include "Accounts/MailCache.h"
+#include "MIME/MailError.h"
+#include "MailStore/core/KeychainPort.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/SyncHookup.h"
+#include "MailStore/core/SystemHookup.h"
+#include "Platform/DefaultsDomain.h"
+#include "Protocols/TransportError.h"
+#include "Store/MailboxSyncWrite.h"
+#include "Store/MessageLibrary.h"
+#include "Support/Clock.h"
+
+namespace corvane::testing {
+
+inline StoreSession::Error refusal(std::string text) {
+    return StoreSession::Error{TransportError{MailError::commandFailed("UID STORE", std::move(text))}};
+}
+inline StoreSession::Error loginFailure(std::string text) {
+    return StoreSession::Error{TransportError{MailError::authenticationFailed(std::move(text))}};
+}
+
+class FakeKeychain : public KeychainPort {
+public:
+    std::map<std::string, ReadResult> items;  // what reads answer; NotFound when absent
+    std::optional<std::string> writeFailure;   // description of a failing write
+    std::vector<std::string> reads, writes, deletes;
+
+    void password(std::string key, std::function<void(ReadResult)> done) override {
+        reads.push_back(key);
+        const auto found = items.find(key);
+        done(found != items.end() ? found->second : ReadResult{NotFound{}});
+    }
+    void setPassword(std::string secret, std::string key, std::optional<std::string>,
+                     std::function<void(WriteResult)> done) override {
+        writes.push_back(key);
+        if (writeFailure) return done(std::unexpected(*writeFailure));
+        items[key] = Found{std::move(secret)};
+        done({});
+    }
+    void deletePassword(std::string key, std::function<void()> done) override {
+        deletes.push_back(key);
+        items.erase(key);
+        done();
+    }
+};
+
+class FakeSession : public StoreSession {
+public:
+    explicit FakeSession(MailAccount account) : account(std::move(account)) {}
+    MailAccount account;
+    int disconnects = 0;
+    std::vector<std::string> calls;
+    std::map<std::string, std::expected<MailboxSyncResult, Error>> syncResults;  // by path
+    std::map<std::uint32_t, std::string> bodies;                                 // raw by UID
+    std::optional<Error> storeFailure, deleteFailure, draftFailure;
+    bool onlyMarksDeleted = false;
+    MailboxStatusInfo statusAnswer;
+    std::vector<std::string> appendedDrafts;
+    // With a clock, every sync and body fetch takes `delay` of its time, as a server would.
+    std::shared_ptr<Clock> clock;
+    Clock::Duration delay{};
+
+    // False when the work was broken off before the server answered.
+    asio::awaitable<bool> serverTime() {
+        if (!clock) co_return true;
+        auto sleep = clock->sleep(delay);
+        if (const std::error_code interrupted = co_await std::move(sleep)) {
+            calls.push_back("interrupted");
+            co_return false;
+        }
+        co_return true;
+    }
+
+    asio::awaitable<void> disconnect() override {
+        ++disconnects;
+        co_return;
+    }
+    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override { co_return previous; }
+    Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox>) override {
+        calls.push_back("sync " + mailbox);
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        const auto found = syncResults.find(mailbox);
+        if (found == syncResults.end()) co_return MailboxSyncResult{1, {}, 0};
+        co_return found->second;
+    }
+    Task<MailboxStatusInfo> status(std::string mailbox) override {
+        calls.push_back("status " + mailbox);
+        co_return statusAnswer;
+    }
+    Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override {
+        calls.push_back("fetch " + mailbox + " " + std::to_string(uid));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        const auto found = bodies.find(uid);
+        if (found == bodies.end())
+            co_return std::unexpected(Error{TransportError{MailError::notFound("The message is no longer on the server.")}});
+        co_return found->second;
+    }
+    Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) override {
+        std::string call = "store " + mailbox + (on ? " +" : " -") + flag;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        if (storeFailure) co_return std::unexpected(*storeFailure);
+        co_return std::expected<void, Error>{};
+    }
+    Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        std::string call = "delete " + mailbox;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        if (deleteFailure) co_return std::unexpected(*deleteFailure);
+        co_return onlyMarksDeleted;
+    }
+    Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
+        calls.push_back("deleteID " + mailbox + " " + messageID);
+        co_return false;
+    }
+    Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID, std::string mailbox) override {
+        calls.push_back("draft " + mailbox + " " + messageID);
+        if (draftFailure) co_return std::unexpected(*draftFailure);
+        appendedDrafts.push_back(std::move(raw));
+        co_return std::optional<std::uint32_t>{};
+    }
+};
+
+class FakeWatcher : public StoreWatcher {
+public:
+    MailAccount account;
+    std::string mailbox;
+    Callbacks callbacks;
+    std::optional<double> startedAfter;
+    bool stopped = false;
+    std::optional<SyncFailureKind> failureKind;
+
+    void start(double delay) override {
+        if (!startedAfter) startedAfter = delay;
+    }
+    void stop() override { stopped = true; }
+    std::optional<SyncFailureKind> lastFailureKind() const override { return failureKind; }
+};
+
+class RecordingSync : public SyncHookup {
+public:
+    std::vector<SyncRequest> requests;
+    std::vector<std::string> events;
+    bool scheduler = false;
+    std::vector<std::pair<std::vector<MessageSummary>, std::string>> offered;
+
+    bool hasScheduler() const override { return scheduler; }
+    std::optional<TaskHandle> syncJobs(MailStore&, const SyncRequest& request) override {
+        requests.push_back(request);
+        return std::nullopt;
+    }
+    void blockAccount(const Uuid& id, const std::string& reason) override {
+        events.push_back("block " + id.string() + " " + reason);
+    }
+    void noteFailure(const Uuid& id, SyncFailureKind, const std::string& reason) override {
+        events.push_back("failure " + id.string() + " " + reason);
+    }
+    void forgetAccount(const Uuid& id) override { events.push_back("forget " + id.string()); }
+    void runLocalSearch(MailStore&) override { events.push_back("search"); }
+    void offerNewMailNotifications(MailStore&, const std::vector<MessageSummary>& messages, const MailAccount&,
+                                   const std::string& mailbox) override {
+        offered.emplace_back(messages, mailbox);
+    }
+    void reportSyncFailure(MailStore&, const StoreSession::Error&, const Uuid& id) override {
+        events.push_back("issue " + id.string());
+    }
+};
+
+class RecordingSystem : public SystemHookup {
+public:
+    bool application = true;
+    std::vector<std::optional<std::string>> badges;
+    int permissionRequests = 0;
+    std::vector<std::pair<std::vector<SnoozeEntry>, Uuid>> snoozeReminders;
+
+    bool hasApplication() const override { return application; }
+    void setBadge(std::optional<std::string> label) override { badges.push_back(std::move(label)); }
+    void requestNotificationPermission(PermissionAnswer answer) override {
+        ++permissionRequests;
+        answer(std::nullopt, true);
+    }
+    void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account) override {
+        snoozeReminders.emplace_back(entries, account.id);
+    }
+};
+
+inline MailAccount makeAccount(std::string email, std::optional<std::int64_t> colorIndex = std::nullopt) {
+    MailAccount account;
+    account.id = Uuid::random();
+    account.email = email;
+    account.username = email;
+    account.imap.host = "imap.example.test";
+    account.imap.port = 993;
+    account.smtp.host = "smtp.example.test";
+    account.smtp.port = 465;
+    account.colorIndex = colorIndex;
+    return account;
+}
+
+inline Mailbox folder(std::string path, std::optional<SpecialUse> use, std::int64_t unread = 0,
+                      std::int64_t total = 0, std::vector<std::string> attributes = {}) {
+    return Mailbox(std::move(path), "/", std::move(attributes), use, unread, total);
+}
+
+inline MessageSummary message(std::uint32_t uid, std::string mailbox, std::optional<Uuid> account,
+                              std::vector<std::string> flags = {}, std::string subject = "Hello") {
+    MessageSummary summary;
+    summary.uid = uid;
+    summary.mailbox = std::move(mailbox);
+    summary.accountID = account;
+    summary.flags = std::move(flags);
+    summary.subject = std::move(subject);
+    summary.from = {MailAddress(std::string_view("Sender With A Long Name"), "sender@example.test")};
+    summary.messageID = "<m" + std::to_string(uid) + "@example.test>";
+    summary.date = VirtualClock::defaultStart() - std::chrono::hours(uid);
+    return summary;
+}
+
+inline std::string rawMessage(const std::string& subject, const std::string& body) {
+    return "From: a@example.test\r\nTo: b@example.test\r\nSubject: " + subject +
+           "\r\nMessage-ID: <x@example.test>\r\nContent-Type: text/plain\r\n\r\n" + body + "\r\n";
+}
+
+class StoreHarness : public ::testing::Test {
+protected:
+    StoreHarness() : clock(std::make_shared<VirtualClock>(context)) {
+        root = std::filesystem::temp_directory_path() /
+               ("corvane-store-" + Uuid::random().string());
+        std::filesystem::create_directories(root);
+        defaults = std::make_shared<DefaultsDomain>(root / "config" / "Defaults.json");
+    }
+    ~StoreHarness() override {
+        if (store) store.reset();
+        clock->runReady();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    std::filesystem::path support() const { return root / "support"; }
+
+    // Writes the account file the store will read at start.
+    void writeAccounts(const std::vector<MailAccount>& accounts) {
+        ASSERT_TRUE(AccountStore(support()).save(accounts).has_value());
+    }
+    void writeCachedMailboxes(const Uuid& account, const std::vector<Mailbox>& list) {
+        auto cache = MailCache::create(support() / "Cache", context.get_executor());
+        cache->saveMailboxes(list, account);
+    }
+    // Puts messages into the account's message store, as an earlier sync would have.
+    void writeLibrary(const Uuid& account, const std::string& mailbox, std::vector<MessageSummary> messages,
+                      std::uint32_t uidValidity = 7) {
+        auto library = MessageLibrary::create(support() / "Cache", context.get_executor());
+        const auto count = static_cast<std::int64_t>(messages.size());
+        library->applySyncWrite(MailboxSyncWrite{mailbox, uidValidity, std::move(messages), std::nullopt, count},
+                                account);
+        auto wait = [library, account]() -> asio::awaitable<void> {
+            auto pending = library->waitForPendingWork(account);
+            co_await std::move(pending);
+            auto close = library->closeAllStores();
+            co_await std::move(close);
+        };
+        bool done = false;
+        asio::co_spawn(context, std::move(wait), [&done](std::exception_ptr) { done = true; });
+        settle();
+        ASSERT_TRUE(done);
+    }
+
+    MailStoreEnvironment environment() {
+        MailStoreEnvironment env;
+        env.main = context.get_executor();
+        env.background = context.get_executor();
+        env.clock = clock;
+        env.supportDirectory = support();
+        env.defaults = defaults;
+        env.keychain = keychain;
+        env.sync = sync;
+        env.system = system;
+        env.random = [this] { return random; };
+        env.makeSession = [this](const MailAccount& account, CredentialProvider) -> std::shared_ptr<StoreSession> {
+            auto session = std::make_shared<FakeSession>(account);
+            if (prepareSession) prepareSession(*session);
+            createdSessions.push_back(session);
+            return session;
+        };
+        env.makeWatcher = [this](const MailAccount& account, const std::string& mailbox, CredentialProvider,
+                                 StoreWatcher::Callbacks callbacks) -> std::shared_ptr<StoreWatcher> {
+            auto watcher = std::make_shared<FakeWatcher>();
+            watcher->account = account;
+            watcher->mailbox = mailbox;
+            watcher->callbacks = std::move(callbacks);
+            createdWatchers.push_back(watcher);
+            return watcher;
+        };
+        return env;
+    }
+
+    // Starts the store and lets the start-up tasks finish.
+    MailStore& start() {
+        store = MailStore::create(environment());
+        settle();
+        return *store;
+    }
+
+    // Runs everything ready, without moving time.
+    void settle() {
+        for (int round = 0; round < 50; ++round) {
+            clock->runReady();
+            if (context.stopped()) context.restart();
+        }
+    }
+    void advance(std::chrono::milliseconds duration) {
+        clock->advance(duration);
+        settle();
+    }
+
+    std::shared_ptr<FakeSession> sessionOf(const Uuid& account) {
+        return std::dynamic_pointer_cast<FakeSession>(store->sessions().count(account) ? store->sessions().at(account)
+                                                                                       : nullptr);
+    }
+    std::shared_ptr<FakeWatcher> watcherOf(const MailboxRef& ref) {
+        const auto found = store->watchers().find(ref);
+        return found == store->watchers().end() ? nullptr : std::dynamic_pointer_cast<FakeWatcher>(found->second);
+    }
+    void givePassword(const MailAccount& account) {
+        keychain->items[account.id.string()] = KeychainPort::Found{"secret"};
+    }
+
+    asio::io_context context;
+    std::shared_ptr<VirtualClock> clock;
+    std::filesystem::path root;
+    std::shared_ptr<DefaultsDomain> defaults;
+    std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
+    std::shared_ptr<RecordingSync> sync = std::make_shared<RecordingSync>();
+    std::shared_ptr<RecordingSystem> system = std::make_shared<RecordingSystem>();
+    std::function<void(FakeSession&)> prepareSession;
+    std::vector<std::shared_ptr<FakeSession>> createdSessions;
+    std::vector<std::shared_ptr<FakeWatcher>> createdWatchers;
+    double random = 0.5;
+    std::shared_ptr<MailStore> store;
+};
+
+}  // namespace corvane::testing

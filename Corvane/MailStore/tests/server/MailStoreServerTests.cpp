@@ -1,0 +1,297 @@
+// The store against the harness's Dovecot and Postfix, in real time: two accounts (the second on
+// the instance that hides IDLE and UIDPLUS), the unified inbox, new mail through IDLE, opening,
+// a refused flag change, permanent delete and a draft saved from a mailto link.
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "MIME/OutgoingMessage.h"
+#include "MailStore/core/AppEnvironment.h"
+#include "MailStore/core/DirectSyncHookup.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/tests/StoreHarness.h"
+#include "Sync/tests/server/AccountSessionOpsServerSupport.h"
+
+namespace corvane {
+namespace {
+
+using namespace opstest;
+using testing::FakeKeychain;
+
+// A session of `user` for checking what the server holds.
+struct ServerSession {
+    asio::io_context context;
+    std::unique_ptr<AccountSession> session;
+    explicit ServerSession(const std::string& user) {
+        session = std::make_unique<AccountSession>(context.get_executor(), harnessAccount(user), harnessPassword(user),
+                                                   defaultTransportFactory);
+    }
+    ~ServerSession() { run(session->disconnect()); }
+    template <class T>
+    T run(asio::awaitable<T> operation) {
+        return runToEnd(context, std::move(operation));
+    }
+};
+
+// A server that marks no folder with a special use: the store must manage without Trash or Drafts.
+class HidingSpecialUse final : public StoreSession {
+public:
+    explicit HidingSpecialUse(std::shared_ptr<StoreSession> inner) : inner_(std::move(inner)) {}
+    asio::awaitable<void> disconnect() override { return inner_->disconnect(); }
+    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override {
+        auto listing = inner_->mailboxes(std::move(previous));
+        auto listed = co_await std::move(listing);
+        if (listed)
+            for (auto& mailbox : *listed) mailbox.specialUse.reset();
+        co_return listed;
+    }
+    Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) override {
+        return inner_->syncMailbox(std::move(mailbox), std::move(cached));
+    }
+    Task<MailboxStatusInfo> status(std::string mailbox) override { return inner_->status(std::move(mailbox)); }
+    Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override {
+        return inner_->fetchBody(uid, std::move(mailbox));
+    }
+    Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->storeFlags(std::move(flag), on, std::move(uids), std::move(mailbox));
+    }
+    Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->deleteMessages(std::move(uids), std::move(mailbox));
+    }
+    Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
+        return inner_->deleteMessagesWithID(std::move(messageID), std::move(mailbox));
+    }
+    Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID, std::string mailbox) override {
+        return inner_->replaceDraft(std::move(raw), std::move(messageID), std::move(mailbox));
+    }
+
+private:
+    std::shared_ptr<StoreSession> inner_;
+};
+
+class MailStoreServer : public ::testing::Test {
+protected:
+    MailStoreServer() {
+        root = std::filesystem::temp_directory_path() / ("corvane-store-server-" + Uuid::random().string());
+        std::filesystem::create_directories(root / "support");
+        defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
+    }
+    ~MailStoreServer() override {
+        store.reset();
+        context.restart();
+        context.run_for(std::chrono::milliseconds(200));
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    void startWith(const std::vector<std::pair<MailAccount, std::string>>& accounts) {
+        std::vector<MailAccount> list;
+        for (const auto& [account, password] : accounts) {
+            list.push_back(account);
+            keychain->items[account.id.string()] = KeychainPort::Found{password};
+        }
+        ASSERT_TRUE(AccountStore(root / "support").save(list));
+        AppEnvironmentOptions options;
+        options.supportDirectory = root / "support";
+        options.defaults = defaults;
+        options.keychain = keychain;
+        options.watchSleep = false;
+        auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
+        env.sync = std::make_shared<DirectSyncHookup>();
+        auto make = env.makeSession;
+        env.makeSession = [this, make](const MailAccount& account, CredentialProvider credentials) {
+            auto session = make(account, std::move(credentials));
+            if (hideSpecialUse.contains(account.id)) return std::shared_ptr<StoreSession>(std::make_shared<HidingSpecialUse>(session));
+            return session;
+        };
+        store = MailStore::create(std::move(env));
+    }
+    std::set<Uuid> hideSpecialUse;
+
+    // Runs the loop until `done` holds (at most `limit`).
+    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            context.restart();
+            context.run_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    std::optional<MessageSummary> listed(const std::string& subject) {
+        for (const auto& message : store->messages())
+            if (message.subject == subject) return message;
+        return std::nullopt;
+    }
+
+    // Puts a message into `user`'s mailbox through the user's own session.
+    void append(const std::string& user, const std::string& mailbox, const std::string& subject,
+                const std::string& messageID, std::vector<std::string> flags = {}) {
+        ServerSession session(user);
+        const std::string raw = "From: carol@example.test\r\nTo: " + user + "@example.test\r\nSubject: " + subject +
+                                "\r\nMessage-ID: " + messageID +
+                                "\r\nDate: Tue, 05 Mar 2030 09:07:03 +0000\r\n\r\nHello from the harness.\r\n";
+        ASSERT_TRUE(session.run(session.session->append(raw, mailbox, std::move(flags))));
+    }
+
+    std::filesystem::path root;
+    std::shared_ptr<DefaultsDomain> defaults;
+    std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
+    asio::io_context context;
+    std::shared_ptr<MailStore> store;
+};
+
+TEST_F(MailStoreServer, TwoAccountsFillTheUnifiedInboxAndNewMailArrivesThroughIdle) {
+    const auto alice = harnessAccount("alice");
+    const auto bob = harnessAccount("bob", true);  // no IDLE, no UIDPLUS, and no special-use marks
+    hideSpecialUse.insert(bob.id);
+    const std::string known = uniqueName("Known");
+    const std::string knownID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("bob", "INBOX", known, knownID);
+    startWith({{alice, harness().user("alice").password}, {bob, harness().user("bob").password}});
+
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef::allInboxes(); }));
+    store->checkForNewMail();  // folder lists too
+    ASSERT_TRUE(runUntil([&] { return listed(known).has_value(); })) << "bob's inbox reached the unified inbox";
+    ASSERT_TRUE(runUntil([&] {
+        return store->specialMailbox(SpecialUse::drafts, alice.id) && store->mailboxes().at(bob.id).size() > 1;
+    }));
+    EXPECT_FALSE(store->specialMailbox(SpecialUse::trash, bob.id));
+    EXPECT_EQ(store->inboxPath(bob.id), "INBOX");
+    ASSERT_TRUE(runUntil([&] { return store->idleAccounts().contains(alice.id); })) << "alice's inbox idles";
+    EXPECT_FALSE(store->idleAccounts().contains(bob.id)) << "bob's server hides IDLE";
+
+    // Carol writes to alice through Postfix; IDLE reports it and the inbox sync lists it.
+    const std::string subject = uniqueName("Through Postfix");
+    ServerSession carol("carol");
+    OutgoingMessage outgoing(MailAddress(std::nullopt, harness().user("carol").address),
+                             {MailAddress(std::nullopt, harness().user("alice").address)}, {}, {}, subject,
+                             "New mail.", std::nullopt, {}, std::chrono::system_clock::now());
+    ASSERT_TRUE(carol.run(carol.session->send(outgoing, std::nullopt, std::nullopt)));
+    ASSERT_TRUE(runUntil([&] { return listed(subject).has_value(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(listed(subject)->accountID, alice.id);
+
+    // Without a Trash, deleting asks first and then deletes for good; this server can only mark.
+    store->setSelectedMessageID(listed(known)->id());
+    store->trashSelected();
+    ASSERT_TRUE(store->permanentDeleteRequest());
+    EXPECT_EQ(store->permanentDeleteRequest()->reason, PermanentDeleteRequest::Reason::noTrashMailbox);
+    store->confirmPermanentDelete(*store->permanentDeleteRequest(), false);
+    EXPECT_FALSE(listed(known));
+    ASSERT_TRUE(runUntil([&] { return store->errorMessage().has_value(); }));
+    EXPECT_EQ(store->errorMessage(), MailStore::markedDeletedNote(1, "INBOX"));
+    ServerSession check("bob");
+    auto found = check.run(check.session->uids({knownID}, "INBOX"));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->empty()) << "marked \\Deleted, so no longer found";
+}
+
+TEST_F(MailStoreServer, OpeningMarksReadRefusedFlagsRollBackAndDeletesAndDraftsReachTheServer) {
+    const auto alice = harnessAccount("alice");
+    const std::string subject = uniqueName("Open me");
+    const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", subject, messageID);
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed(subject).has_value() && !store->isSyncing(); }));
+    ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::drafts, alice.id).has_value(); }));
+    store->setConversationView(false);
+
+    // Opening fetches the body and marks the message read on the server.
+    store->setSelectedMessageID(listed(subject)->id());
+    ASSERT_TRUE(runUntil([&] { return store->openMessage() && store->openMessage()->parsed; }));
+    ASSERT_TRUE(runUntil([&] { return listed(subject)->isSeen(); }));
+    {
+        ServerSession check("alice");
+        auto uids = check.run(check.session->uids({messageID}, "INBOX"));
+        ASSERT_TRUE(uids && uids->size() == 1);
+        bool seenOnServer = false;
+        for (int attempt = 0; attempt < 50 && !seenOnServer; ++attempt) {
+            auto flags = check.run(check.session->flags(*uids, "INBOX"));
+            ASSERT_TRUE(flags);
+            for (const auto& flag : flags->begin()->second) seenOnServer = seenOnServer || flag == "\\Seen";
+            if (!seenOnServer) runUntil([] { return false; }, std::chrono::seconds(0));
+        }
+        EXPECT_TRUE(seenOnServer);
+    }
+
+    // A flag the server refuses comes back off, with the server's complaint in the banner.
+    const auto id = listed(subject)->id();
+    store->setFlag("\\Bogus", true, {id});
+    EXPECT_TRUE(listed(subject)->hasFlag("\\Bogus"));
+    ASSERT_TRUE(runUntil([&] { return store->errorMessage().has_value(); }));
+    EXPECT_FALSE(listed(subject)->hasFlag("\\Bogus"));
+
+    // A mailto link becomes a draft saved to the server's Drafts.
+    ComposeDraft draft = store->composeDraft("mailto:bob@example.test?subject=" + uniqueName("Draft"));
+    draft.messageID = "<" + Uuid::random().string() + "@corvane.test>";
+    std::optional<std::expected<bool, std::string>> saved;
+    store->saveDraftOnServer(draft, {}, [&](auto outcome) { saved = outcome; });
+    ASSERT_TRUE(runUntil([&] { return saved.has_value(); }));
+    ASSERT_TRUE(*saved) << saved->error();
+    EXPECT_TRUE(**saved);
+    {
+        ServerSession check("alice");
+        const auto drafts = store->specialMailbox(SpecialUse::drafts, alice.id)->path;
+        auto found = check.run(check.session->uids({*draft.messageID}, drafts));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->size(), 1u);
+        (void)check.run(check.session->deleteMessage(*draft.messageID, drafts));
+    }
+
+    // Deleting for good removes the message from the server.
+    PermanentDeleteRequest request{Uuid::random(), MailboxRef{alice.id, "INBOX"}, *listed(subject), {*listed(subject)},
+                                   PermanentDeleteRequest::Reason::noTrashMailbox};
+    store->confirmPermanentDelete(request, false);
+    EXPECT_FALSE(listed(subject));
+    ServerSession check("alice");
+    bool gone = false;
+    for (int attempt = 0; attempt < 100 && !gone; ++attempt) {
+        runUntil([] { return false; }, std::chrono::seconds(0));
+        context.restart();
+        context.run_for(std::chrono::milliseconds(50));
+        auto found = check.run(check.session->uids({messageID}, "INBOX"));
+        gone = found && found->empty();
+    }
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
+    auto down = harnessAccount("alice");
+    down.imap.port = 1;  // nothing listens there
+    startWith({{down, "secret"}});
+    store.reset();
+    {
+        std::ofstream(root / "support" / "accounts.json", std::ios::app) << "{";
+    }
+    AppEnvironmentOptions options;
+    options.supportDirectory = root / "support";
+    options.defaults = defaults;
+    options.keychain = keychain;
+    options.watchSleep = false;
+    auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
+    env.sync = std::make_shared<DirectSyncHookup>();
+    store = MailStore::create(std::move(env));
+    ASSERT_TRUE(store->errorMessage());
+    EXPECT_TRUE(store->errorMessage()->starts_with("Corvane couldn't fully read your account list."));
+
+    // The account is back once the file is fine; its server being down shows as the account's issue.
+    ASSERT_TRUE(AccountStore(root / "support").save({down}));
+    store.reset();
+    env = appEnvironment(context.get_executor(), context.get_executor(), options);
+    env.sync = std::make_shared<DirectSyncHookup>();
+    store = MailStore::create(std::move(env));
+    ASSERT_TRUE(runUntil([&] { return store->syncState().accountIssues.contains(down.id); }));
+    EXPECT_FALSE(store->syncState().accountIssues.at(down.id).empty());
+    EXPECT_EQ(store->passwordStates().at(down.id), PasswordState::available());
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,231 @@
+#include "Shell/qt/AppShell.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include "AIAccess/core/AIIntegrations.h"
+#include "Accounts/OwnerLock.h"
+#include "Kit/qt/AccountSetupRequest.h"
+#include "Kit/qt/MessageListModel.h"
+#include "Kit/qt/OnboardingWindowHost.h"
+#include "Kit/qt/StoreObject.h"
+#include "MainWindow/qt/MailCommands.h"
+#include "Platform/DefaultsDomain.h"
+#include "Shell/core/HelperLoginItem.h"
+#include "Shell/core/SystemRouter.h"
+#include "Shell/core/TemporaryAttachments.h"
+#include "Shell/qt/AppStore.h"
+#include "Shell/qt/AppWindows.h"
+#include "Shell/qt/CorvaneApp.h"
+#include "Shell/qt/CorvaneAppDelegate.h"
+#include "Shell/qt/QuitSignals.h"
+#include "Shell/qt/SingleInstance.h"
+#include "Shell/qt/TrayIcon.h"
+
+namespace corvane {
+
+namespace {
+
+std::filesystem::path executablePath(const char* argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(argv0) : self;
+}
+
+// Links and files given on the command line (the desktop entry passes them as %U).
+QStringList linkArguments(const std::vector<std::string_view>& arguments) {
+    QStringList urls;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].starts_with("-")) urls << QString::fromUtf8(arguments[i].data(), qsizetype(arguments[i].size()));
+    }
+    return urls;
+}
+
+std::vector<std::string> toStd(const QStringList& list) {
+    std::vector<std::string> out;
+    for (const auto& s : list) out.push_back(s.toStdString());
+    return out;
+}
+
+// For the start-up benchmark: once the main window has painted a frame showing inbox rows, writes
+// the monotonic time in nanoseconds, the resident memory in kB and the number of rows to `path`,
+// then quits.
+void reportFirstPaintedInbox(QQuickWindow* window, StoreObject& store, const QString& path) {
+    if (!window) return;
+    auto* reporter = new QObject(window);
+    QObject::connect(window, &QQuickWindow::frameSwapped, reporter, [reporter, &store, path] {
+        if (store.messageModel().rowCount() == 0) return;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        long residentKB = 0;
+        if (FILE* status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status)) {
+                if (std::sscanf(line, "VmRSS: %ld kB", &residentKB) == 1) break;
+            }
+            std::fclose(status);
+        }
+        if (FILE* out = std::fopen(path.toLocal8Bit().constData(), "w")) {
+            std::fprintf(out, "%lld %ld %d\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, residentKB,
+                         store.messageModel().rowCount());
+            std::fclose(out);
+        }
+        delete reporter;
+        QTimer::singleShot(0, [] { QApplication::quit(); });
+    });
+}
+
+bool sessionServiceRunning(const QString& name) {
+    auto bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(name);
+}
+
+// A global menu service on the session bus means the desktop shows menus in its own bar.
+bool desktopHasMenuBar() { return sessionServiceRunning(QStringLiteral("com.canonical.AppMenu.Registrar")); }
+
+// Notices can be shown while a notification service answers on the session bus.
+bool noticesServed() { return sessionServiceRunning(QStringLiteral("org.freedesktop.Notifications")); }
+
+}  // namespace
+
+int AppShell::run(int argc, char** argv, const std::function<void()>& afterApplication) {
+    const std::vector<std::string_view> arguments(argv, argv + argc);
+    const auto executable = executablePath(argv[0]);
+    auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
+    auto ownerLock = std::make_shared<OwnerLock>(OwnerLock::defaultURL());
+    CorvaneApp corvane(defaults, ownerLock);
+
+    // The bridge runs without a display: the process becomes it before any window system.
+    if (AIIntegrations::wantsBridge(arguments)) corvane.init(arguments, executable);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("app.tandrel.corvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (afterApplication) afterApplication();
+
+    const auto launchLinks = linkArguments(arguments);
+    SingleInstance instance;
+    if (instance.claim(launchLinks) == SingleInstance::Role::handedOver) return 0;
+
+    corvane.init(arguments, executable);
+
+    SystemRouter router([&application](std::function<void()> work) { QTimer::singleShot(0, &application, std::move(work)); });
+    std::function<void(int)> showUnread = [](int) {};
+    AppStore store(&application, {.defaults = defaults,
+                                  .onBadge = [&showUnread](std::optional<std::string> label) {
+                                      showUnread(label ? std::atoi(label->c_str()) : 0);
+                                  },
+                                  .noticesServed = noticesServed});
+    CorvaneAppDelegate::Hooks hooks;
+    hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
+    hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
+        HelperLoginItem::reconcile(*defaults, helper);
+    });
+    hooks.quitPreparation = [&store]() -> CorvaneAppDelegate::QuitPreparation {
+        if (!store.exists()) return {};
+        return [&store](std::function<void()> done) { store.finishBeforeQuit(std::move(done)); };
+    };
+    CorvaneAppDelegate delegate(router, std::move(hooks));
+
+    // Objects the windows bind to are made before the engine and the windows, so they outlive them.
+    AccountSetupRequest setup;
+    std::unique_ptr<MailCommands> commands;
+    QQmlApplicationEngine engine;
+    AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
+    QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
+    QObject::connect(&windows, &AppWindows::revealRequested, &application,
+                     [&store](const QString& account, const QString& mailbox, quint32 uid) {
+                         store.object().reveal(account, mailbox, uid);
+                     });
+    engine.rootContext()->setContextProperty(QStringLiteral("corvaneApp"), &corvane);
+    engine.rootContext()->setContextProperty(QStringLiteral("appWindows"), &windows);
+    engine.rootContext()->setContextProperty(
+        QStringLiteral("aboutInfo"),
+        QVariantMap{{"version", QStringLiteral("Version %1").arg(QStringLiteral(CORVANE_VERSION))},
+                    {"copyright", QStringLiteral("© 2026 Tandrel")}});
+    engine.rootContext()->setContextProperty(QStringLiteral("accountSetup"), &setup);
+    OnboardingWindowHost onboarding(engine, [&] {
+        OnboardingFlow::Services services;
+        services.defaults = defaults;
+        services.setup = &setup;
+        services.accountNames = [&store] {
+            return store.exists() ? store.object().accountAddresses() : QStringList();
+        };
+        services.requestNotifications = [] {
+            return noticesServed() ? QStringLiteral("allowed") : QStringLiteral("denied");
+        };
+        services.bringMainWindowForward = [&windows] {
+            if (auto* main = windows.mainWindow(); main && main->isVisible()) {
+                main->raise();
+                main->requestActivate();
+            }
+        };
+        return services;
+    });
+    engine.rootContext()->setContextProperty(QStringLiteral("onboardingHost"), &onboarding);
+
+    delegate.applicationWillFinishLaunching();
+
+    auto requestQuit = [&] {
+        if (delegate.applicationShouldTerminate([] { QApplication::quit(); }) ==
+            CorvaneAppDelegate::TerminateReply::terminateNow) {
+            QApplication::quit();
+        }
+    };
+    QObject::connect(&windows, &AppWindows::quitRequested, &application, requestQuit);
+    QObject::connect(&application, &QApplication::aboutToQuit, &delegate, [&] { delegate.applicationWillTerminate(); });
+    // Without a tray icon to come back through, closing the last window quits, as with any desktop
+    // app (also where the desktop has no tray at all).
+    QObject::connect(&application, &QApplication::lastWindowClosed, &application, [&] {
+        if (!corvane.menuBarShown() || !TrayIcon::available()) requestQuit();
+    });
+    // Logging out or a plain kill asks the app to quit: it quits the way the menu does.
+    QuitSignals quitSignals([&] { requestQuit(); });
+
+    // The main window is the first scene to read the store: it is built here.
+    commands = std::make_unique<MailCommands>(
+        store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
+    engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
+    windows.openMain();
+    if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
+        reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
+    } else if (onboarding.firstRun()) {
+        onboarding.show();
+    }
+    router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
+
+    TrayIcon tray(windows);
+    showUnread = [&tray](int unread) { tray.setUnreadCount(unread); };
+    tray.setShown(corvane.menuBarShown());
+    QObject::connect(&corvane, &CorvaneApp::menuBarShownChanged, &tray, [&] { tray.setShown(corvane.menuBarShown()); });
+
+    delegate.applicationDidFinishLaunching();
+
+    instance.setHandlers({
+        .open = [&delegate](const QStringList& urls) { delegate.openURLs(toStd(urls)); },
+        .activate = [&windows] { windows.openMain(); },
+        .continueActivity = [&delegate](const QString& type, const QVariantMap& info) {
+            return delegate.continueUserActivity(type, info);
+        },
+    });
+    if (!launchLinks.isEmpty()) delegate.openURLs(toStd(launchLinks));
+
+    return QApplication::exec();
+}
+
+}  // namespace corvane

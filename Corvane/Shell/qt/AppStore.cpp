@@ -1,0 +1,57 @@
+#include "Shell/qt/AppStore.h"
+
+#include <asio/thread_pool.hpp>
+
+#include "Kit/qt/QtMainContext.h"
+#include "Kit/qt/StoreObject.h"
+#include "MailStore/core/AppEnvironment.h"
+#include "MailStore/core/DirectSyncHookup.h"
+#include "MailStore/core/MailStore.h"
+#include "Shell/core/AppSystemHookup.h"
+
+namespace corvane {
+
+struct AppStore::Parts {
+    explicit Parts(QObject* receiver) : main(receiver) {}
+    QtMainContext main;
+    asio::thread_pool background{2};
+    std::shared_ptr<MailStore> store;
+};
+
+AppStore::AppStore(QObject* receiver, Options options)
+    : parts_(std::make_unique<Parts>(receiver)), options_(std::move(options)) {}
+
+AppStore::~AppStore() {
+    object_.reset();
+    parts_->store.reset();
+    // The quit preparation has waited for the writes; what is left (a connection's read, a retry's
+    // timer) is abandoned. The threads end after the job they are running.
+    parts_->background.stop();
+    parts_->background.join();
+    // The main context drops its work while the pool can still take what that clean-up posts; the
+    // pool's own clean-up then finds the main context closed.
+    parts_->main.close();
+}
+
+StoreObject& AppStore::object() {
+    if (object_) return *object_;
+    AppEnvironmentOptions options;
+    options.defaults = options_.defaults;
+    auto environment = appEnvironment(parts_->main.get_executor(), parts_->background.get_executor(), options);
+    // Until the app's sync scheduler lands, requests run straight through the accounts' sessions.
+    environment.sync = std::make_shared<DirectSyncHookup>();
+    auto system = std::make_shared<AppSystemHookup>();
+    system->onBadge = options_.onBadge;
+    if (options_.noticesServed) system->noticesServed = options_.noticesServed;
+    environment.system = system;
+    parts_->store = MailStore::create(std::move(environment));
+    object_ = std::make_unique<StoreObject>(parts_->store);
+    return *object_;
+}
+
+void AppStore::finishBeforeQuit(std::function<void()> done) {
+    if (!parts_->store) return done();
+    parts_->store->flushStores(std::move(done));
+}
+
+}  // namespace corvane

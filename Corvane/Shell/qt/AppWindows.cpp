@@ -1,0 +1,138 @@
+#include "Shell/qt/AppWindows.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include "Platform/Logger.h"
+
+namespace corvane {
+
+namespace {
+
+QStringList qStrings(const std::vector<std::string>& values) {
+    QStringList list;
+    for (const auto& value : values) list << QString::fromStdString(value);
+    return list;
+}
+
+QVariantMap draftFields(const SystemRouter::Compose& compose) {
+    const auto& f = compose.fields;
+    return {
+        {"to", qStrings(f.to).join(", ")},
+        {"cc", qStrings(f.cc).join(", ")},
+        {"bcc", qStrings(f.bcc).join(", ")},
+        {"subject", QString::fromStdString(f.subject)},
+        {"body", QString::fromStdString(f.body)},
+        {"inReplyTo", QString::fromStdString(f.inReplyTo.value_or(""))},
+        {"files", qStrings(compose.files)},
+    };
+}
+
+}  // namespace
+
+AppWindows::AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QObject*()> store, QObject* parent)
+    : QObject(parent), engine_(engine), nativeMenuBar_(nativeMenuBar), store_(std::move(store)) {}
+
+AppWindows::~AppWindows() {
+    // The windows go before the engine and the objects their bindings read.
+    for (const auto& window : compose_) delete window;
+    for (const auto& window : messages_) delete window;
+    delete about_;
+    delete settings_;
+    delete main_;
+}
+
+QQuickWindow* AppWindows::create(const QString& file, const QVariantMap& properties) {
+    QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/corvane/qml/") + file));
+    auto* object = component.createWithInitialProperties(properties);
+    auto* window = qobject_cast<QQuickWindow*>(object);
+    if (!window) {
+        Logger("app").error("couldn't build the window " + file.toStdString() + ": " +
+                            component.errorString().toStdString());
+        delete object;
+        return nullptr;
+    }
+    // Windows other than the main one go when closed.
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    return window;
+}
+
+void AppWindows::bringForward(QQuickWindow* window) {
+    if (!window) return;
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+void AppWindows::openMain() {
+    if (!main_) main_ = create(QStringLiteral("MainWindow.qml"), {{"store", QVariant::fromValue(store_())}});
+    bringForward(main_);
+}
+
+void AppWindows::openCompose(const QVariantMap& draft) {
+    // The files to attach, one line each; empty when there are none.
+    auto fields = draft;
+    fields.insert(QStringLiteral("attachments"), draft.value(QStringLiteral("files")).toStringList().join(u'\n'));
+    auto* window = create(QStringLiteral("ComposeWindow.qml"), {{"draft", fields}});
+    if (!window) return;
+    connect(window, &QQuickWindow::visibleChanged, window, [window] {
+        if (!window->isVisible()) window->deleteLater();
+    });
+    compose_.append(window);
+    bringForward(window);
+}
+
+void AppWindows::openMessage(const QVariantMap& route) {
+    // One window per message: a second request brings the first forward.
+    for (const auto& existing : messages_) {
+        if (existing && existing->property("route").toMap() == route) return bringForward(existing);
+    }
+    auto* window = create(QStringLiteral("MessageWindow.qml"), {{"route", route}});
+    if (!window) return;
+    connect(window, &QQuickWindow::visibleChanged, window, [window] {
+        if (!window->isVisible()) window->deleteLater();
+    });
+    messages_.append(window);
+    bringForward(window);
+}
+
+void AppWindows::openSettings() {
+    if (!settings_) settings_ = create(QStringLiteral("SettingsWindow.qml"), {});
+    bringForward(settings_);
+}
+
+void AppWindows::openAbout() {
+    if (!about_) about_ = create(QStringLiteral("AboutWindow.qml"), {});
+    bringForward(about_);
+}
+
+void AppWindows::quit() { Q_EMIT quitRequested(); }
+
+QList<QQuickWindow*> AppWindows::composeWindows() const {
+    QList<QQuickWindow*> windows;
+    for (const auto& window : compose_) {
+        if (window && window->isVisible()) windows << window;
+    }
+    return windows;
+}
+
+void AppWindows::perform(const SystemRouter::Request& request) {
+    std::visit(
+        [this](const auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, SystemRouter::ShowInbox>) {
+                openMain();
+                Q_EMIT inboxRequested();
+            } else if constexpr (std::is_same_v<R, SystemRouter::RevealMessage>) {
+                openMain();
+                Q_EMIT revealRequested(QString::fromStdString(r.accountID.string()), QString::fromStdString(r.mailbox),
+                                     r.uid);
+            } else {
+                openCompose(draftFields(r));
+            }
+        },
+        request);
+}
+
+}  // namespace corvane

@@ -1,0 +1,68 @@
+#pragma once
+// The app's windows as QML sees them: the main window, compose windows (one per draft), message
+// windows (one per message), the settings window and the About window (one each), and the
+// welcome window. It also performs what links ask for, since that means opening windows.
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QVariantMap>
+
+#include "Shell/core/SystemRouter.h"
+
+class QQmlEngine;
+
+
+namespace corvane {
+
+class AppWindows : public QObject {
+    Q_OBJECT
+    // True where the desktop shows the app's menus in its own menu bar.
+    Q_PROPERTY(bool nativeMenuBar READ nativeMenuBar CONSTANT)
+public:
+    // `store` gives the store's object, building the store the first time a window asks.
+    AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QObject*()> store, QObject* parent = nullptr);
+    ~AppWindows() override;
+
+    bool nativeMenuBar() const { return nativeMenuBar_; }
+
+    // Shows the main window, building it when there is none, and brings it forward.
+    Q_INVOKABLE void openMain();
+    // A compose window for `draft` (to, cc, bcc, subject, body, files); empty: a new message. The
+    // window also gets the files as one text, "attachments".
+    Q_INVOKABLE void openCompose(const QVariantMap& draft = {});
+    // A message window for (accountID, mailbox, uid).
+    Q_INVOKABLE void openMessage(const QVariantMap& route);
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void openAbout();
+    // Asks the app to quit (the quit waits for the store).
+    Q_INVOKABLE void quit();
+
+    // Performs a routed request (the main window registers this with the router).
+    void perform(const SystemRouter::Request& request);
+
+    QQuickWindow* mainWindow() const { return main_; }
+    QList<QQuickWindow*> composeWindows() const;
+
+Q_SIGNALS:
+    void quitRequested();
+    // A message link to reveal in the main window.
+    void revealRequested(const QString& accountID, const QString& mailbox, quint32 uid);
+    void inboxRequested();
+
+private:
+    QQuickWindow* create(const QString& file, const QVariantMap& properties);
+    static void bringForward(QQuickWindow* window);
+
+    QQmlEngine& engine_;
+    bool nativeMenuBar_;
+    std::function<QObject*()> store_;
+    QPointer<QQuickWindow> main_;
+    QPointer<QQuickWindow> settings_;
+    QPointer<QQuickWindow> about_;
+    QList<QPointer<QQuickWindow>> compose_;
+    QList<QPointer<QQuickWindow>> messages_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,195 @@
+// The real app in a real window through the view-test rig, with a private XDG tree and D-Bus
+// session: what a person sees at first launch, and links handed over by a second launch.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AppDesktop;
+using viewtest::ViewTestSession;
+using Texts = std::vector<std::string>;
+
+ViewTestSession::Options options(ViewTestSession::Display display, const std::string& name) {
+    return AppDesktop::options(display, name);
+}
+
+Texts texts(ViewTestSession& session, const std::string& objectName) {
+    Texts out;
+    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
+    return out;
+}
+
+std::vector<std::string> visibleTitles(ViewTestSession& session) {
+    std::vector<std::string> titles;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        if (w.value("visible", false)) titles.push_back(w.value("title", ""));
+    }
+    return titles;
+}
+
+bool hasTitle(ViewTestSession& session, const std::string& title) {
+    const auto titles = visibleTitles(session);
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+int windowIndex(ViewTestSession& session, const std::string& title) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
+    }
+    return -1;
+}
+
+TEST(AppWindows, FirstLaunchShowsTheMainWindowAndTheWelcomeFlow) {
+    // Offscreen: the probe clicks, so the same button can be pressed repeatedly.
+    ViewTestSession session(options(ViewTestSession::Display::offscreen, "first-launch"));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane") && hasTitle(session, "Welcome to Corvane"); }))
+        << session.logFile();
+    const int welcome = windowIndex(session, "Welcome to Corvane");
+    EXPECT_FALSE(session.grab("welcome", welcome).empty());
+    EXPECT_FALSE(session.grab("main", windowIndex(session, "Corvane")).empty());
+    EXPECT_TRUE(session.itemsNamed("backButton").empty());
+
+    // Through the pages to the last, whose button finishes the flow and closes the window.
+    for (const char* title : {"Continue", "Continue", "Continue", "Continue"}) {
+        auto forward = session.itemsNamed("forwardButton");
+        ASSERT_EQ(forward.size(), 1u);
+        EXPECT_EQ(forward[0].text, title);
+        ASSERT_TRUE(session.click(forward[0]));
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "forwardButton") == Texts{"Get Started"}; }));
+    EXPECT_EQ(session.itemsNamed("writingHelpText").size(), 1u);
+    EXPECT_FALSE(session.grab("welcome-privacy", windowIndex(session, "Welcome to Corvane")).empty());
+    ASSERT_TRUE(session.click(session.itemsNamed("forwardButton")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !hasTitle(session, "Welcome to Corvane"); }));
+    EXPECT_TRUE(hasTitle(session, "Corvane"));
+}
+
+TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
+    ViewTestSession session(options(ViewTestSession::Display::xvfb, "second-launch"));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); }));
+
+    const AppDesktop desktop(session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=Quarterly%20numbers&body=Hi%20Ann"}), 0);
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "toField") == Texts{"ann@example.com"}; }))
+        << session.logFile();
+    EXPECT_EQ(texts(session, "subjectField"), Texts{"Quarterly numbers"});
+    EXPECT_EQ(texts(session, "bodyField"), Texts{"Hi Ann"});
+    EXPECT_TRUE(hasTitle(session, "New Message"));
+    EXPECT_FALSE(session.grab("compose-from-link", windowIndex(session, "New Message")).empty());
+
+    // A launch without links brings the app forward and also ends at once; still one main window.
+    EXPECT_EQ(desktop.secondLaunch({}), 0);
+    const auto titles = visibleTitles(session);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Corvane"), 1);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(AppWindows, TemporaryAttachmentsGoAtLaunchAndAtAQuitAskedForBySignal) {
+    ViewTestSession session(options(ViewTestSession::Display::offscreen, "quit-by-signal"));
+    const auto attachments = session.runtimeDirectory() / "corvane" / "Corvane Attachments";
+    std::filesystem::create_directories(attachments / "left-behind");
+    std::filesystem::permissions(session.runtimeDirectory() / "corvane", std::filesystem::perms::owner_all);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return !std::filesystem::exists(attachments); }));
+    // Nothing of it stays aside either.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return std::distance(std::filesystem::directory_iterator(session.runtimeDirectory() / "corvane"), {}) == 0;
+    }));
+
+    std::filesystem::create_directories(attachments / "opened-today");
+    std::ifstream pidFile(session.home() / "pid");
+    pid_t pid = 0;
+    pidFile >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(session.waitUntil([&] { return ::kill(pid, 0) != 0 || !std::filesystem::exists(attachments); }));
+    EXPECT_FALSE(std::filesystem::exists(attachments));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+bool shownAndExposed(ViewTestSession& session, const std::string& title) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        if (w.value("title", "") == title && w.value("visible", false) && w.value("exposed", false)) return true;
+    }
+    return false;
+}
+
+// With a tray on the desktop, the main window closed with its title-bar button leaves the app
+// running, and comes back from the tray icon, the tray menu and a second launch.
+TEST(AppWindows, AClosedMainWindowComesBackFromTheTrayIconItsMenuAndASecondLaunch) {
+    AppDesktop::Launch withTray;
+    withTray.tray = true;
+    ViewTestSession session(AppDesktop::options(ViewTestSession::Display::xvfb, "tray", withTray));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(session);
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto items = desktop.tray("Items");
+        return items && items->find("/StatusNotifierItem") != std::string::npos;
+    })) << "the app put no icon in the tray: " << session.logFile();
+
+    struct Way {
+        std::string name;
+        std::function<bool()> bringBack;
+    };
+    const std::vector<Way> ways{
+        {"tray-icon", [&] { return desktop.tray("Activate").has_value(); }},
+        {"tray-menu", [&] { return desktop.tray("ClickMenuItem", "Open Corvane").has_value(); }},
+        {"second-launch", [&] { return desktop.secondLaunch({}) == 0; }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(session.waitUntil([&] { return shownAndExposed(session, "Corvane"); }));
+        ASSERT_TRUE(desktop.closeWindow("Corvane"));
+        ASSERT_TRUE(session.waitUntil([&] { return !hasTitle(session, "Corvane"); }));
+        ASSERT_EQ(::kill(desktop.pid(), 0), 0) << "closing the window ended the app";
+
+        ASSERT_TRUE(way.bringBack());
+        ASSERT_TRUE(session.waitUntil([&] { return shownAndExposed(session, "Corvane"); })) << session.logFile();
+        EXPECT_FALSE(session.itemsNamed("sidebar").empty());
+        EXPECT_FALSE(session.grab("back-from-" + way.name, windowIndex(session, "Corvane")).empty());
+        // The grab renders the window's scene; the screen shows whether it is really there.
+        EXPECT_TRUE(desktop.screenshot("screen-back-from-" + way.name));
+    }
+    const auto titles = visibleTitles(session);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Corvane"), 1);
+}
+
+}  // namespace
+}  // namespace corvane
