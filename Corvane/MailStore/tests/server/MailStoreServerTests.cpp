@@ -69,6 +69,15 @@ public:
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID, std::string mailbox) override {
         return inner_->replaceDraft(std::move(raw), std::move(messageID), std::move(mailbox));
     }
+    Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below, int limit) override {
+        return inner_->olderMessages(std::move(mailbox), below, limit);
+    }
+    Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->fetchFlags(std::move(uids), std::move(mailbox));
+    }
+    Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override {
+        return inner_->mailboxCounts(std::move(paths));
+    }
 
 private:
     std::shared_ptr<StoreSession> inner_;
