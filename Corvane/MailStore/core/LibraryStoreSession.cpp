@@ -77,4 +77,26 @@ StoreSession::Task<std::optional<std::uint32_t>> LibraryStoreSession::replaceDra
     co_return co_await std::move(run);
 }
 
+StoreSession::Task<OlderMessagesResult> LibraryStoreSession::olderMessages(std::string mailbox,
+                                                                           std::optional<std::uint32_t> below,
+                                                                           int limit) {
+    auto keep = session_;
+    auto run = keep->olderMessages(std::move(mailbox), below, limit);
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<MailboxFlags> LibraryStoreSession::fetchFlags(std::vector<std::uint32_t> uids,
+                                                                 std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->flagsInSelection(std::move(uids), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<std::map<std::string, MailboxStatusInfo>> LibraryStoreSession::mailboxCounts(
+    std::vector<std::string> paths) {
+    auto keep = session_;
+    auto run = keep->statuses(std::move(paths));
+    co_return co_await std::move(run);
+}
+
 }  // namespace corvane

@@ -30,6 +30,10 @@ public:
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override;
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                     std::string mailbox) override;
+    Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below,
+                                            int limit) override;
+    Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

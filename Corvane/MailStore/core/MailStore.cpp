@@ -10,6 +10,7 @@
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/AccountFileQueue.h"
 #include "MailStore/core/MailActions.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SystemHookup.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
@@ -25,6 +26,7 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     if (!env_.actions) env_.actions = std::make_shared<MailActions>();
     if (!env_.triage) env_.triage = std::make_shared<TriageHookup>();
     if (!env_.system) env_.system = std::make_shared<SystemHookup>();
+    if (!env_.profiles) env_.profiles = std::make_shared<ProfileCenter>();
     if (!env_.background) env_.background = env_.main;
     if (!env_.random) env_.random = [] { return 0.5; };
 
@@ -60,6 +62,7 @@ MailStore::~MailStore() {
 
 std::shared_ptr<MailStore> MailStore::create(MailStoreEnvironment environment) {
     std::shared_ptr<MailStore> store(new MailStore(std::move(environment)));
+    store->env_.profiles->attach(store);
     store->start();
     return store;
 }

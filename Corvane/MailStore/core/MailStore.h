@@ -48,6 +48,7 @@
 #include "Organize/InboxTab.h"
 #include "Organize/UnifiedFolder.h"
 #include "Platform/DefaultsDomain.h"
+#include "Store/PageCursor.h"
 #include "Store/SearchTerm.h"
 #include "Surfaces/GoToDestination.h"
 #include "Surfaces/ReaderCommand.h"
@@ -59,6 +60,7 @@ class AccountFileQueue;
 class AccountStore;
 class MailCache;
 class MessageLibrary;
+class ProfileCenter;
 class SnoozeStore;
 struct FileError;
 struct OutgoingAttachment;
@@ -308,6 +310,55 @@ public:
     void updateSyncingFlag(const std::optional<TaskHandle>& handle);
     std::optional<TaskHandle> syncJobs(SyncRequest request);
 
+    // --- Lists: paging, profiles, count and flag refreshes, unified folders ------------------
+    ProfileCenter& profileCenter() const { return *env_.profiles; }
+    std::vector<MailAccount> orderedAccounts() const;
+    std::vector<Uuid> visibleAccountIDs() const;
+    std::map<Uuid, std::int64_t> inboxUnreadCounts() const;
+    std::int64_t unifiedInboxUnreadCount() const;
+    std::int64_t inboxUnreadCount(const std::optional<Uuid>& profileID) const;
+    void reorderAccounts(const std::vector<Uuid>& displayed, const std::set<std::size_t>& offsets,
+                         std::size_t toOffset);
+    void moveAccount(const Uuid& account, std::int64_t step, const std::vector<Uuid>& displayed);
+    void applySelectedProfile();
+    void revealAddedAccounts(const std::vector<Uuid>& before, const std::vector<Uuid>& after);
+    std::string unifiedInboxTitle() const;
+
+    // The stored first page again after a sync: at least 300 and at least `limit` messages, or
+    // `fallback` when the store doesn't know the mailbox.
+    asio::awaitable<std::vector<MessageSummary>> storedMessages(MailboxRef ref, std::int64_t limit,
+                                                                std::vector<MessageSummary> fallback);
+    void resetOlderPaging();
+    bool canLoadOlder() const;
+    void loadOlder();
+    bool isLoadingOlder() const { return requests_.isLoadingOlder; }
+    const std::unordered_set<MailboxRef>& olderExhausted() const { return olderExhausted_; }
+    void persistSearchResults(const std::set<std::string>& ids);
+    // One older page of a mailbox, store first, then the server; none when nothing older exists.
+    asio::awaitable<std::optional<std::vector<MessageSummary>>> fetchOlderPage(MailboxRef ref,
+                                                                              std::optional<PageCursor> cursor);
+
+    asio::awaitable<void> refreshCounts(Uuid account, std::vector<std::string> paths);
+    asio::awaitable<void> refreshAfterRemoval(MailboxRef ref);
+    void scheduleFolderRefresh(const Uuid& account);
+    void scheduleFlagRefresh(const MailboxRef& ref);
+    asio::awaitable<void> refreshFlags(MailboxRef ref);
+
+    static MailboxRef unifiedFolderRef(UnifiedFolder folder);
+    void openUnifiedFolder(UnifiedFolder folder);
+    void rebuildUnifiedFolderList();
+    void storeUnifiedFolderMessages();
+    std::int64_t unifiedFolderCount(UnifiedFolder folder) const;
+    std::optional<std::string> virtualMailboxTitle(const std::optional<MailboxRef>& ref) const;
+    void refreshUnifiedFolder();
+    bool canLoadOlderInUnifiedFolder() const;
+    void loadOlderInUnifiedFolder();
+    void reloadSnoozedFolder();
+    std::int64_t snoozedCount() const;
+    const std::set<std::string>& virtualSourceIDs() const { return virtualSourceIDs_; }
+    // Sets damaged or newer snooze files aside before anything writes them; touches no store state.
+    static void checkSnoozeFiles(const std::filesystem::path& supportDirectory, const std::vector<Uuid>& accounts);
+
     const MailStoreEnvironment& environment() const { return env_; }
     MessageLibrary& library() { return *library_; }
     MailCache& cache() { return *cache_; }
@@ -345,6 +396,16 @@ private:
     bool changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change);
     OutgoingMessage outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
                                     std::vector<OutgoingAttachment> attachments);
+
+    // Lists: paging, profiles, count and flag refreshes, unified folders.
+    struct OlderPrefetch;
+    bool isSearchActive() const;
+    void setLoadingOlder(bool on);
+    asio::awaitable<void> loadOlderMessages(MailboxRef ref, std::optional<PageCursor> cursor, TaskHandle task);
+    asio::awaitable<void> loadOlderInboxes(std::vector<MailboxRef> pending, TaskHandle task);
+    void prefetchOlder(const MailboxRef& ref, const std::shared_ptr<StoreSession>& session, std::uint32_t below);
+    asio::awaitable<std::expected<void, StoreSession::Error>> refreshFolders(Uuid account);
+    std::optional<UnifiedFolder> selectedUnifiedFolder() const;
 
     MailStoreEnvironment env_;
     std::array<ChangeSignal, static_cast<std::size_t>(StoreGroup::count)> signals_;
@@ -396,6 +457,13 @@ private:
     std::optional<TaskHandle> searchTask_;
     std::optional<TaskHandle> syncWaiter_;
     std::map<std::string, TaskHandle> draftOperations_;
+
+    // Lists: paging, profiles, count and flag refreshes, unified folders.
+    std::unordered_set<MailboxRef> olderExhausted_;
+    std::optional<TaskHandle> olderTask_;
+    std::unordered_map<MailboxRef, std::shared_ptr<OlderPrefetch>> olderPrefetches_;
+    std::set<std::string> serverHitIDs_;
+    std::set<std::string> virtualSourceIDs_;
 
     // Owned services.
     std::shared_ptr<PasswordCache> passwords_;

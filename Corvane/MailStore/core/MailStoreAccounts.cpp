@@ -260,13 +260,7 @@ void MailStore::runDraftOperation(const std::optional<std::string>& key, DraftOp
         [previous, operation = std::move(operation), done = std::move(done)](TaskHandle) -> asio::awaitable<void> {
             if (previous && !(*previous)->isFinished()) {
                 auto waitFor = *previous;
-                auto executor = co_await asio::this_coro::executor;
-                auto initiation = [waitFor, executor](auto handler) {
-                    auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-                    waitFor->whenFinished([shared, executor] { asio::post(executor, [shared] { (*shared)(); }); });
-                };
-                auto waiting =
-                    asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(initiation), asio::use_awaitable);
+                auto waiting = waitFor->ended();
                 co_await std::move(waiting);
             }
             auto run = operation();

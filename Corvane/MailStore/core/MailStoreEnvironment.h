@@ -21,6 +21,7 @@ class Clock;
 class DefaultsDomain;
 class KeychainPort;
 class MailActions;
+class ProfileCenter;
 class SyncHookup;
 class SystemHookup;
 class TriageHookup;
@@ -51,6 +52,8 @@ struct MailStoreEnvironment {
     std::shared_ptr<MailActions> actions;
     std::shared_ptr<TriageHookup> triage;
     std::shared_ptr<SystemHookup> system;
+    // The app's one profile book and unified-folder state; shared by the windows.
+    std::shared_ptr<ProfileCenter> profiles;
 };
 
 }  // namespace corvane

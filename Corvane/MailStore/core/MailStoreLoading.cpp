@@ -104,12 +104,11 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         if (task->isCancelled() || self->selectedMailbox_ != ref) co_return;
 
         const auto shown = static_cast<std::int64_t>(self->messages_.size());
-        auto reload = library->page(ref.accountID, ref.path, std::nullopt, std::max(pageLimit, shown));
-        auto page = co_await std::move(reload);
+        auto reload = self->storedMessages(ref, shown, result->messages);
+        self.reset();
+        std::vector<MessageSummary> rows = co_await std::move(reload);
         self = weak.lock();
         if (!self || task->isCancelled() || self->selectedMailbox_ != ref) co_return;
-        std::vector<MessageSummary> rows =
-            page && page->uidValidity ? std::move(page->messages) : result->messages;
         self->setMessages(self->env_.triage->hidingPendingRemovals(*self, std::move(rows)));
         self->uidValidity_[ref] = result->uidValidity;
         const bool inbox = self->isInbox(ref);

@@ -46,7 +46,7 @@ void MailStore::pollRound() {
 
 void MailStore::refreshSelected() {
     if (selectedMailbox_ && unifiedFolder(*selectedMailbox_)) {
-        env_.sync->refreshUnifiedFolder(*this);
+        refreshUnifiedFolder();
         return;
     }
     if (selectedMailbox_ && (isUnifiedInboxSelected() || isVirtualSource(*selectedMailbox_))) {
@@ -107,7 +107,7 @@ void MailStore::checkForNewMail() {
     request.retryNow = true;
     auto handle = syncJobs(std::move(request));
     if (selectedMailbox_ && selectedMailbox_->accountID == MailboxRef::virtualAccountID()) {
-        if (unifiedFolder(*selectedMailbox_)) env_.sync->refreshUnifiedFolder(*this);
+        if (unifiedFolder(*selectedMailbox_)) refreshUnifiedFolder();
         updateSyncingFlag(handle);
         return;
     }

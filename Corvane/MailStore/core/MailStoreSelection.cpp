@@ -71,7 +71,7 @@ void MailStore::loadSelectedMailbox() {
     serverResults_.reset();
     notify(StoreGroup::messages);
     if (searchTask_) (*searchTask_)->cancel();
-    env_.sync->resetOlderPaging(*this);
+    resetOlderPaging();
 
     if (!selectedMailbox_) {
         setMessages({});
@@ -83,7 +83,7 @@ void MailStore::loadSelectedMailbox() {
         return;
     }
     if (const auto folder = unifiedFolder(ref)) {
-        env_.sync->unifiedFolderSources(*this, *folder);
+        openUnifiedFolder(*folder);
         return;
     }
     if (isVirtualSource(ref)) {
@@ -252,15 +252,6 @@ std::optional<MailboxRef> MailStore::homeMailbox() const {
     if (accounts_.size() >= 2) return MailboxRef::allInboxes();
     if (accounts_.size() == 1) return MailboxRef{accounts_.front().id, inboxPath(accounts_.front().id)};
     return std::nullopt;
-}
-
-std::vector<MailAccount> MailStore::visibleAccounts() const {
-    const auto ids = env_.sync->visibleAccountIDs(*this);
-    if (!ids) return accounts_;
-    std::vector<MailAccount> visible;
-    for (const auto& account : accounts_)
-        if (std::find(ids->begin(), ids->end(), account.id) != ids->end()) visible.push_back(account);
-    return visible;
 }
 
 void MailStore::clearSearch() {

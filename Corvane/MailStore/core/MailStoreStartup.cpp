@@ -156,11 +156,11 @@ void MailStore::cacheStartupTask(std::vector<Uuid> ids) {
 void MailStore::snoozeStartupTask(std::vector<Uuid> ids) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto snoozeStore = snoozeStore_;
-    auto sync = env_.sync;
     auto background = env_.background;
-    StoreTask::spawn(env_.main, [weak, snoozeStore, sync, background, ids](TaskHandle) -> asio::awaitable<void> {
-        auto check = [sync, ids]() -> asio::awaitable<void> {
-            sync->loadSnoozes(ids);
+    StoreTask::spawn(env_.main, [weak, snoozeStore, support = env_.supportDirectory, background,
+                                 ids](TaskHandle) -> asio::awaitable<void> {
+        auto check = [support, ids]() -> asio::awaitable<void> {
+            checkSnoozeFiles(support, ids);
             co_return;
         };
         auto checked = asio::co_spawn(background, std::move(check), asio::use_awaitable);

@@ -71,7 +71,7 @@ void MailStore::startWatchers() {
                 if (auto self = weak.lock()) self->handleWatcherChange(ref);
             },
             [weak, ref] {
-                if (auto self = weak.lock()) self->env_.sync->scheduleFlagRefresh(*self, ref);
+                if (auto self = weak.lock()) self->scheduleFlagRefresh(ref);
             },
         };
         auto watcher = env_.makeWatcher(*account, ref.path, credentials(*account), std::move(callbacks));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "Accounts/Mailbox.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailboxStatusInfo.h"
+#include "Sync/MailboxFlags.h"
 #include "Sync/MailboxSyncResult.h"
+#include "Sync/OlderMessagesResult.h"
 
 namespace corvane {
 
@@ -41,6 +44,15 @@ public:
     // Appends the new copy (\Draft \Seen) and removes earlier copies of the same Message-ID.
     virtual Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                             std::string mailbox) = 0;
+
+    // --- Lists: older pages, flag and count refreshes
+    // Up to `limit` undeleted messages below the UID `below` (the newest when none), newest first.
+    virtual Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below,
+                                                    int limit) = 0;
+    // The flags of `uids`, read in a fresh selection whose UIDVALIDITY comes with them.
+    virtual Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) = 0;
+    // STATUS of each distinct path; refused paths are left out.
+    virtual Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) = 0;
 };
 
 }  // namespace corvane

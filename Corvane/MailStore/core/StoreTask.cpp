@@ -4,6 +4,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/error.hpp>
+#include <asio/post.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
@@ -50,6 +51,17 @@ void StoreTask::whenFinished(std::function<void()> then) {
         return;
     }
     waiters_.push_back(std::move(then));
+}
+
+asio::awaitable<void> StoreTask::ended() {
+    if (finished_) co_return;
+    auto executor = co_await asio::this_coro::executor;
+    auto initiation = [this, executor](auto handler) {
+        auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+        whenFinished([shared, executor] { asio::post(executor, [shared] { (*shared)(); }); });
+    };
+    auto waiting = asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(initiation), asio::use_awaitable);
+    co_await std::move(waiting);
 }
 
 }  // namespace corvane

@@ -48,22 +48,12 @@ public:
     virtual void startNetworkMonitor(MailStore&) {}
     virtual void noteWakeFromSleep(MailStore&) {}
 
-    virtual void resetOlderPaging(MailStore&) {}
-    virtual void unifiedFolderSources(MailStore&, UnifiedFolder) {}
     virtual void rebuildMessages(MailStore&) {}
-    virtual void refreshUnifiedFolder(MailStore&) {}
     virtual void runLocalSearch(MailStore&) {}
     virtual void hidingDeletedAndSnoozed(MailStore&) {}
-    virtual void scheduleFlagRefresh(MailStore&, const MailboxRef&) {}
-    virtual void storeServerResults(MailStore&, const std::set<std::string>& /*ids*/) {}
-    virtual void refreshCountsAfterRemoval(MailStore&, const MailboxRef&) {}
     virtual void reportSyncFailure(MailStore&, const StoreSession::Error&, const Uuid&) {}
     virtual void offerNewMailNotifications(MailStore&, const std::vector<MessageSummary>&, const MailAccount&,
                                            const std::string& /*mailbox*/) {}
-    // Sets snooze files that cannot be read aside before anything writes them (off the main thread).
-    virtual void loadSnoozes(const std::vector<Uuid>&) {}
-    // The accounts of the selected profile; empty means every account.
-    virtual std::optional<std::vector<Uuid>> visibleAccountIDs(const MailStore&) const { return std::nullopt; }
 };
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 
 #include <asio/io_context.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -134,6 +135,36 @@ public:
         if (draftFailure) co_return std::unexpected(*draftFailure);
         appendedDrafts.push_back(std::move(raw));
         co_return std::optional<std::uint32_t>{};
+    }
+
+    // Older pages, flag reads and counts: scripted per mailbox path; a missing answer is an empty
+    // page, no flags (UIDVALIDITY 7) and no counts.
+    std::map<std::string, std::expected<OlderMessagesResult, Error>> olderAnswers;
+    std::map<std::string, std::expected<MailboxFlags, Error>> flagAnswers;
+    std::expected<std::map<std::string, MailboxStatusInfo>, Error> countsAnswer;
+    Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below, int limit) override {
+        calls.push_back("older " + mailbox + " " + (below ? std::to_string(*below) : "-") + " " + std::to_string(limit));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        const auto found = olderAnswers.find(mailbox);
+        if (found == olderAnswers.end()) co_return OlderMessagesResult{7, {}, false};
+        co_return found->second;
+    }
+    Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        std::sort(uids.begin(), uids.end());
+        std::string call = "flags " + mailbox;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        const auto found = flagAnswers.find(mailbox);
+        if (found == flagAnswers.end()) co_return MailboxFlags{7, {}};
+        co_return found->second;
+    }
+    Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override {
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        std::string call = "counts";
+        for (const auto& path : paths) call += " " + path;
+        calls.push_back(call);
+        co_return countsAnswer;
     }
 };
 

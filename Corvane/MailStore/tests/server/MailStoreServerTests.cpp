@@ -69,6 +69,15 @@ public:
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID, std::string mailbox) override {
         return inner_->replaceDraft(std::move(raw), std::move(messageID), std::move(mailbox));
     }
+    Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below, int limit) override {
+        return inner_->olderMessages(std::move(mailbox), below, limit);
+    }
+    Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->fetchFlags(std::move(uids), std::move(mailbox));
+    }
+    Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override {
+        return inner_->mailboxCounts(std::move(paths));
+    }
 
 private:
     std::shared_ptr<StoreSession> inner_;
@@ -291,6 +300,58 @@ TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
     ASSERT_TRUE(runUntil([&] { return store->syncState().accountIssues.contains(down.id); }));
     EXPECT_FALSE(store->syncState().accountIssues.at(down.id).empty());
     EXPECT_EQ(store->passwordStates().at(down.id), PasswordState::available());
+}
+
+TEST_F(MailStoreServer, UnifiedSentDraftsAndTrashHoldBothAccountsAndPagingBackReachesTheWholeMailbox) {
+    const auto alice = harnessAccount("alice");
+    const auto carol = harnessAccount("carol");
+    const std::vector<std::string> roles{"Sent", "Drafts", "Trash"};
+    std::map<std::string, std::string> subjects;  // by user and role
+    for (const std::string user : {"alice", "carol"})
+        for (const auto& role : roles) {
+            subjects[user + role] = uniqueName(user + " in " + role);
+            append(user, role, subjects[user + role], "<" + Uuid::random().string() + "@corvane.test>");
+        }
+    // A mailbox larger than a page and the sync's window.
+    const std::string big = uniqueName("Paging");
+    {
+        ServerSession filling("alice");
+        ASSERT_TRUE(filling.run(filling.session->createMailbox(big)));
+        for (int index = 0; index < 420; ++index) {
+            const std::string raw = "From: carol@example.test\r\nTo: alice@example.test\r\nSubject: Page " +
+                                    std::to_string(index) + "\r\nMessage-ID: <" + Uuid::random().string() +
+                                    "@corvane.test>\r\nDate: Tue, 05 Mar 2030 09:07:03 +0000\r\n\r\nOld mail.\r\n";
+            ASSERT_TRUE(filling.run(filling.session->append(raw, big, {})));
+        }
+    }
+    startWith({{alice, harness().user("alice").password}, {carol, harness().user("carol").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef::allInboxes(); }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] {
+        return store->specialMailbox(SpecialUse::trash, alice.id) && store->specialMailbox(SpecialUse::trash, carol.id);
+    }));
+
+    for (const UnifiedFolder folder : {UnifiedFolder::sent, UnifiedFolder::drafts, UnifiedFolder::trash}) {
+        const std::string role(folder.title());
+        SCOPED_TRACE(role);
+        store->setSelectedMailbox(MailStore::unifiedFolderRef(folder));
+        ASSERT_TRUE(runUntil([&] { return listed(subjects["alice" + role]) && listed(subjects["carol" + role]); }));
+        EXPECT_EQ(listed(subjects["alice" + role])->accountID, alice.id);
+        EXPECT_EQ(listed(subjects["carol" + role])->accountID, carol.id);
+        ASSERT_TRUE(runUntil([&] { return !store->isSyncing(); }));
+    }
+
+    store->setSelectedMailbox(MailboxRef{alice.id, big});
+    ASSERT_TRUE(runUntil([&] { return !store->isSyncing() && !store->messages().empty(); }));
+    for (int load = 0; load < 10 && store->canLoadOlder(); ++load) {
+        store->loadOlder();
+        ASSERT_TRUE(runUntil([&] { return !store->isLoadingOlder(); }));
+    }
+    EXPECT_FALSE(store->canLoadOlder());
+    std::set<std::string> distinct;
+    for (const auto& message : store->messages()) distinct.insert(message.subject);
+    EXPECT_EQ(store->messages().size(), 420u);
+    EXPECT_EQ(distinct.size(), 420u);
 }
 
 }  // namespace
