@@ -3,6 +3,7 @@
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/post.hpp>
 #include <asio/error.hpp>
 #include <asio/post.hpp>
 #include <asio/this_coro.hpp>
@@ -27,7 +28,11 @@ std::shared_ptr<StoreTask> StoreTask::spawn(const asio::any_io_executor& executo
         auto waiters = std::exchange(task->waiters_, {});
         for (auto& waiter : waiters) waiter();
     };
-    asio::co_spawn(executor, std::move(run), asio::detached);
+    // Never inline, even when called from work already running on the executor (an io_context's
+    // dispatch would run it there): the caller stores the handle before the body can look at it.
+    asio::post(executor, [executor, run = std::move(run)]() mutable {
+        asio::co_spawn(executor, std::move(run), asio::detached);
+    });
     return task;
 }
 

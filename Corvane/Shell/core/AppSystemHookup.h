@@ -1,9 +1,13 @@
 #pragma once
 // The desktop around the store, as far as the app has it so far: the unread count goes to the
-// panel icon, and notices are allowed when a notice service answers on the session bus.
+// panel icon, notices are allowed when a notice service answers on the session bus, and the
+// widget snapshot and desktop-search feeds follow the store from its start.
 #include <functional>
+#include <memory>
 
 #include "MailStore/core/SystemHookup.h"
+#include "System/core/DesktopSearchIndex.h"
+#include "System/core/SystemIntegration.h"
 
 namespace corvane {
 
@@ -11,12 +15,20 @@ class AppSystemHookup final : public SystemHookup {
 public:
     std::function<void(std::optional<std::string>)> onBadge;
     std::function<bool()> noticesServed = [] { return false; };
+    // Where the search feed's records go for the desktop's search provider; none: kept in the feed only.
+    std::shared_ptr<DesktopSearchIndex> searchIndex;
+    // One per process: the app builds one store.
+    std::shared_ptr<SystemIntegration> integration;
 
     bool hasApplication() const override { return true; }
     void setBadge(std::optional<std::string> label) override {
         if (onBadge) onBadge(std::move(label));
     }
     void requestNotificationPermission(PermissionAnswer answer) override { answer(std::nullopt, noticesServed()); }
+    void startSystemIntegration(MailStore& store) override {
+        if (!integration) integration = SystemIntegration::create({.container = {}, .index = searchIndex, .writeSnapshot = {}});
+        integration->start(store);
+    }
 };
 
 }  // namespace corvane

@@ -43,6 +43,7 @@ StoreObject& AppStore::object() {
     auto system = std::make_shared<AppSystemHookup>();
     system->onBadge = options_.onBadge;
     if (options_.noticesServed) system->noticesServed = options_.noticesServed;
+    system->searchIndex = options_.searchIndex;
     environment.system = system;
     parts_->store = MailStore::create(std::move(environment));
     object_ = std::make_unique<StoreObject>(parts_->store);

@@ -12,6 +12,7 @@ class QObject;
 namespace corvane {
 
 class DefaultsDomain;
+class DesktopSearchIndex;
 class MailStore;
 class StoreObject;
 
@@ -22,6 +23,8 @@ public:
         // The unread count for the panel icon, or none.
         std::function<void(std::optional<std::string>)> onBadge;
         std::function<bool()> noticesServed;
+        // The records desktop search answers from, filled by the store's search feed.
+        std::shared_ptr<DesktopSearchIndex> searchIndex;
     };
 
     // `receiver` lives on the Qt main thread for as long as the store.
