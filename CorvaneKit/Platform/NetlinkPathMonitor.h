@@ -19,7 +19,7 @@ public:
         struct Link {
             int index = 0;
             unsigned flags = 0;  // IFF_UP, IFF_RUNNING, IFF_LOWER_UP, IFF_LOOPBACK, ...
-            std::string name;    // "eth0", "wlan0"
+            std::string name{};  // "eth0", "wlan0"
         };
         struct Address {
             int link = 0;
@@ -29,7 +29,7 @@ public:
             int link = 0;             // the output interface (each next hop of a multipath route)
             std::uint32_t table = 0;  // RT_TABLE_*
             std::uint8_t type = 0;    // RTN_*
-            std::string gateway;      // the next hop's address as text; empty for a direct route
+            std::string gateway{};    // the next hop's address as text; empty for a direct route
         };
         std::vector<Link> links;
         std::vector<Address> addresses;
