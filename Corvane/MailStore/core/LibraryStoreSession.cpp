@@ -21,6 +21,18 @@ asio::awaitable<void> LibraryStoreSession::disconnect() {
     co_await std::move(run);
 }
 
+asio::awaitable<bool> LibraryStoreSession::closeIfIdle(Date now, double idleLimit) {
+    auto keep = session_;
+    auto run = keep->closeIfIdle(now, idleLimit);
+    co_return co_await std::move(run);
+}
+
+asio::awaitable<void> LibraryStoreSession::networkDidChange() {
+    auto keep = session_;
+    auto run = keep->networkDidChange();
+    co_await std::move(run);
+}
+
 StoreSession::Task<std::vector<Mailbox>> LibraryStoreSession::mailboxes(std::vector<Mailbox> previous) {
     auto keep = session_;
     auto run = keep->mailboxesWithCounts(std::nullopt, std::move(previous));

@@ -21,6 +21,8 @@ public:
                                               CredentialProvider credentials, TransportFactory transportFactory);
 
     asio::awaitable<void> disconnect() override;
+    asio::awaitable<bool> closeIfIdle(Date now, double idleLimit) override;
+    asio::awaitable<void> networkDidChange() override;
     Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override;
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) override;
     Task<MailboxStatusInfo> status(std::string mailbox) override;

@@ -53,7 +53,8 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
 }
 
 MailStore::~MailStore() {
-    for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &syncWaiter_})
+    for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &sync_.unifiedSyncWaiter,
+                  &sync_.housekeepingTask, &sync_.notificationFlushTask})
         if (*task) (**task)->cancel();
     // Connections end with the store; nothing waits for them.
     for (const auto& [ref, watcher] : watchers_) watcher->stop();

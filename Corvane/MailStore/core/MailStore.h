@@ -41,6 +41,7 @@
 #include "MailStore/core/StoreRequests.h"
 #include "MailStore/core/StoreTask.h"
 #include "MailStore/core/SyncHookup.h"
+#include "MailStore/core/SyncRequest.h"
 #include "MailStore/core/SyncState.h"
 #include "MessageList/MessageThread.h"
 #include "MessageList/QuickFilter.h"
@@ -53,6 +54,8 @@
 #include "Surfaces/GoToDestination.h"
 #include "Surfaces/ReaderCommand.h"
 #include "Sync/MailboxWatcher.h"
+#include "Sync/SyncJob.h"
+#include "Triage/NotificationDelivery.h"
 
 namespace corvane {
 
@@ -94,6 +97,8 @@ public:
         std::function<void(MailStore&, std::optional<SearchProfile>)> selectProfile;
         std::function<std::vector<MailboxRef>(MailStore&)> favorites;
         std::function<std::optional<MailboxRef>(MailStore&, GoToDestination)> destination;
+        // The profiles' quiet time: false holds back new-mail notices of the account.
+        std::function<bool(MailStore&, const Uuid& account, Date now)> allowsNotifications;
     };
 
     // Builds the store and starts it (start-up of the store). Never fails: file problems show in
@@ -306,9 +311,43 @@ public:
     void syncAllInboxes();
     void checkForNewMail();
     void handleWake();
-    void syncEverything(double delaySeconds);
-    void updateSyncingFlag(const std::optional<TaskHandle>& handle);
+
+    // --- Sync scheduler, pausing, housekeeping, new-mail notices and sync failures ----------
+    // Creates the scheduler once and registers the accounts with it; a second call does nothing.
+    void startScheduler();
+    // Queues the request's jobs in a task and returns it; none before the scheduler exists.
     std::optional<TaskHandle> syncJobs(SyncRequest request);
+    // The scheduler's job runner: the account's folder list or its inbox.
+    asio::awaitable<std::expected<void, StoreSession::Error>> runSyncJob(SyncJob job);
+    void applySyncStatus(const AccountStatus& status, const Uuid& account);
+    void noteWatcherRefusal(const StoreWatcher& watcher, const Uuid& account, const std::string& reason);
+    // The account's folder list with counts, and its inbox (or the selection when that is it).
+    asio::awaitable<std::expected<void, StoreSession::Error>> refreshFolders(Uuid account);
+    asio::awaitable<std::expected<void, StoreSession::Error>> checkInbox(Uuid account);
+
+    void pauseAccount(const Uuid& account);
+    void resumeAccount(const Uuid& account);
+    void retrySync(const Uuid& account);
+    void retryKeychain(const Uuid& account);
+    AccountStatus syncStatus(const Uuid& account) const;
+
+    void startHousekeeping();
+    asio::awaitable<void> housekeepingRound();
+    void resyncAll(double delaySeconds);
+    void updateSyncingFlag(const std::optional<TaskHandle>& handle);
+
+    void offerNotifications(const std::vector<MessageSummary>& messages, const MailAccount& account,
+                            const std::string& mailbox);
+    void postDeliveries(const std::vector<NotificationDelivery>& deliveries);
+    void postSummaryDelivery(const NotificationSummary& summary);
+    void scheduleNotificationFlush();
+    void beginNotificationCatchUp();
+
+    void reportSyncFailure(const StoreSession::Error& error, const Uuid& account);
+    void clearAccountIssue(const Uuid& account);
+    void startNetworkMonitor();
+    void networkChanged(bool online, bool pathChanged);
+    void reconnectAfterNetworkChange();
 
     // --- Lists: paging, profiles, count and flag refreshes, unified folders ------------------
     ProfileCenter& profileCenter() const { return *env_.profiles; }
@@ -391,6 +430,7 @@ private:
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
     void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
     void publishIdleAccounts();
+    void persistPausedAccounts();
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
     // when the store has no such folder.
     bool changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change);
@@ -404,7 +444,6 @@ private:
     asio::awaitable<void> loadOlderMessages(MailboxRef ref, std::optional<PageCursor> cursor, TaskHandle task);
     asio::awaitable<void> loadOlderInboxes(std::vector<MailboxRef> pending, TaskHandle task);
     void prefetchOlder(const MailboxRef& ref, const std::shared_ptr<StoreSession>& session, std::uint32_t below);
-    asio::awaitable<std::expected<void, StoreSession::Error>> refreshFolders(Uuid account);
     std::optional<UnifiedFolder> selectedUnifiedFolder() const;
 
     MailStoreEnvironment env_;
@@ -455,7 +494,6 @@ private:
     std::optional<TaskHandle> signatureSaveTask_;
     std::optional<TaskHandle> snoozeTask_;
     std::optional<TaskHandle> searchTask_;
-    std::optional<TaskHandle> syncWaiter_;
     std::map<std::string, TaskHandle> draftOperations_;
 
     // Lists: paging, profiles, count and flag refreshes, unified folders.

@@ -44,6 +44,10 @@ struct MailStoreEnvironment {
     SessionFactory makeSession;
     WatcherFactory makeWatcher;
     SleepObserver observeSleep;
+    // Calls back with each network path report (online, and a signature of the interfaces and
+    // gateways) on any thread, until the returned token is released. Empty: always online.
+    using PathObserver = std::function<std::shared_ptr<void>(std::function<void(bool online, std::string signature)>)>;
+    PathObserver observeNetworkPath;
     // A uniform random number in 0...1.
     std::function<double()> random;
 

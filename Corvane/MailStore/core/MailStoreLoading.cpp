@@ -12,6 +12,7 @@
 #include "Protocols/MailErrorText.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
+#include "Sync/SyncScheduler.h"
 
 namespace corvane {
 
@@ -93,11 +94,11 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         if (!result) {
             if (task->isCancelled()) co_return;
             if (!self->handleSessionError(result.error(), ref.accountID))
-                self->env_.sync->reportSyncFailure(*self, result.error(), ref.accountID);
+                self->reportSyncFailure(result.error(), ref.accountID);
             if (self->selectedMailbox_ == ref) self->setIsSyncing(false);
             co_return;
         }
-        self->sync_.accountIssues.erase(ref.accountID);
+        self->clearAccountIssue(ref.accountID);
         library->applySyncWrite(MailboxSyncWrite{ref.path, result->uidValidity, result->messages, std::nullopt,
                                                  result->totalCount},
                                 ref.accountID);
@@ -183,12 +184,13 @@ void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<Cac
     env_.triage->ingestCodes(*this, fresh, ref);
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
     if (const MailAccount* account = findAccount(ref.accountID))
-        env_.sync->offerNewMailNotifications(*this, fresh, *account, ref.path);
+        offerNotifications(fresh, *account, ref.path);
 }
 
 bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone) {
     const SyncFailureKind kind = syncFailureKind(error);
-    const bool useScheduler = !leaveSchedulerAlone && env_.sync->hasScheduler();
+    // A failure of a scheduled job reaches the scheduler through the job's result.
+    auto scheduler = leaveSchedulerAlone ? nullptr : sync_.scheduler;
     if (kind == SyncFailureKind::credentials) {
         std::string reason = MailErrorText::message(error);
         if (const MailError* mail = mailErrorOf(error))
@@ -197,19 +199,20 @@ bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid&
         notify(StoreGroup::passwords);
         dropSession(account);
         stopWatchers(account);
-        if (useScheduler) {
-            auto sync = env_.sync;
-            asio::post(env_.main, [sync, account, reason] { sync->blockAccount(account, reason); });
-        }
+        if (scheduler)
+            StoreTask::spawn(env_.main, [scheduler, account, reason](TaskHandle) -> asio::awaitable<void> {
+                auto blocking = scheduler->block(account, reason);
+                co_await std::move(blocking);
+            });
         return true;
     }
     if (kind == SyncFailureKind::temporaryRefusal) {
-        if (useScheduler) {
-            auto sync = env_.sync;
-            asio::post(env_.main, [sync, account, text = MailErrorText::message(error)] {
-                sync->noteFailure(account, SyncFailureKind::temporaryRefusal, text);
+        if (scheduler)
+            StoreTask::spawn(env_.main, [scheduler, account, text = MailErrorText::message(error)](
+                                            TaskHandle) -> asio::awaitable<void> {
+                auto noting = scheduler->noteFailure(account, SyncFailureKind::temporaryRefusal, text);
+                co_await std::move(noting);
             });
-        }
         return true;
     }
     return false;

@@ -61,7 +61,7 @@ asio::awaitable<void> MailStore::refreshCounts(Uuid account, std::vector<std::st
     auto self = weak.lock();
     if (!self) co_return;
     if (!counts) {
-        self->env_.sync->reportSyncFailure(*self, counts.error(), account);
+        self->reportSyncFailure(counts.error(), account);
         co_return;
     }
     self->applyMailboxStatuses(*counts, account);
@@ -94,25 +94,8 @@ void MailStore::scheduleFolderRefresh(const Uuid& account) {
             self = weak.lock();
             if (!self || refreshed) co_return;
             if (!self->handleSessionError(refreshed.error(), account, false))
-                self->env_.sync->reportSyncFailure(*self, refreshed.error(), account);
+                self->reportSyncFailure(refreshed.error(), account);
         });
-}
-
-asio::awaitable<std::expected<void, StoreSession::Error>> MailStore::refreshFolders(Uuid account) {
-    std::weak_ptr<MailStore> weak = weak_from_this();
-    auto current = session(account);
-    if (!current) co_return std::expected<void, StoreSession::Error>{};
-    const auto known = mailboxes_.find(account);
-    auto listing = current->mailboxes(known != mailboxes_.end() ? known->second : std::vector<Mailbox>{});
-    auto listed = co_await std::move(listing);
-    if (!listed) co_return std::unexpected(std::move(listed.error()));
-    auto self = weak.lock();
-    if (!self) co_return std::expected<void, StoreSession::Error>{};
-    self->library_->saveMailboxes(*listed, account);
-    self->cache_->saveMailboxesAsync(*listed, account);
-    self->setMailboxes(account, std::move(*listed));
-    self->sync_.accountIssues.erase(account);
-    co_return std::expected<void, StoreSession::Error>{};
 }
 
 void MailStore::scheduleFlagRefresh(const MailboxRef& ref) {
@@ -158,7 +141,7 @@ asio::awaitable<void> MailStore::refreshFlags(MailboxRef ref) {
     auto self = weak.lock();
     if (!self) co_return;
     if (!answer) {
-        self->env_.sync->reportSyncFailure(*self, answer.error(), ref.accountID);
+        self->reportSyncFailure(answer.error(), ref.accountID);
         co_return;
     }
     self->sync_.accountIssues.erase(ref.accountID);

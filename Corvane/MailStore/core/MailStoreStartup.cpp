@@ -47,7 +47,9 @@ void MailStore::start() {
     accounts_ = accountStore_->load();
     notify(StoreGroup::accounts);
     for (const auto& account : accounts_) setMailboxes(account.id, {});
-    env_.sync->startScheduler(*this);
+    for (const auto& text : env_.defaults->texts("pausedAccounts").value_or(std::vector<std::string>{}))
+        if (const auto id = Uuid::parse(text)) sync_.pausedAccounts.insert(*id);
+    startScheduler();
 
     std::vector<Uuid> ids;
     for (const auto& account : accounts_) ids.push_back(account.id);
@@ -82,7 +84,7 @@ void MailStore::start() {
             });
         });
     }
-    env_.sync->startNetworkMonitor(*this);
+    startNetworkMonitor();
 }
 
 void MailStore::requestNotificationPermission() {

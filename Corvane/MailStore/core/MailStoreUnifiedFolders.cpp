@@ -180,7 +180,7 @@ void MailStore::refreshUnifiedFolder() {
             if (!self) co_return;
             if (!result) {
                 if (task->isCancelled()) co_return;
-                self->env_.sync->reportSyncFailure(*self, result.error(), source.accountID);
+                self->reportSyncFailure(result.error(), source.accountID);
                 continue;
             }
             self->sync_.accountIssues.erase(source.accountID);

@@ -151,11 +151,9 @@ void MailStore::handleWatcherState(const MailboxWatcher::State& state, const Mai
         std::weak_ptr<MailStore> weak = weak_from_this();
         asio::post(env_.main, [weak, ref, reason = waiting->reason] {
             auto self = weak.lock();
-            if (!self || !self->env_.sync->hasScheduler()) return;
+            if (!self) return;
             const auto current = self->watchers_.find(ref);
-            if (current == self->watchers_.end()) return;
-            if (current->second->lastFailureKind() == SyncFailureKind::temporaryRefusal)
-                self->env_.sync->noteFailure(ref.accountID, SyncFailureKind::temporaryRefusal, reason);
+            if (current != self->watchers_.end()) self->noteWatcherRefusal(*current->second, ref.accountID, reason);
         });
     }
     publishIdleAccounts();

@@ -16,6 +16,7 @@
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailboxStatusInfo.h"
 #include "Sync/MailboxFlags.h"
+#include "Support/Date.h"
 #include "Sync/MailboxSyncResult.h"
 #include "Sync/OlderMessagesResult.h"
 
@@ -31,6 +32,11 @@ public:
 
     // Logs out and drops the connection; never fails.
     virtual asio::awaitable<void> disconnect() = 0;
+    // Drops the connection when it has not been used for more than `idleLimit` seconds; the
+    // session stays usable and reconnects on its next operation. True when it closed.
+    virtual asio::awaitable<bool> closeIfIdle(Date now, double idleLimit);
+    // Notes a network change and drops the connection, so the next operation reconnects.
+    virtual asio::awaitable<void> networkDidChange();
     virtual Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) = 0;
     virtual Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) = 0;
     virtual Task<MailboxStatusInfo> status(std::string mailbox) = 0;

@@ -14,6 +14,12 @@ asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldR
     co_return std::nullopt;
 }
 
+Screener TriageHookup::currentScreener(const MailStore& store) {
+    std::vector<std::string> addresses;
+    for (const auto& account : store.accounts()) addresses.push_back(account.email);
+    return Screener(store.books().screenerBook, addresses, {}, store.vips());
+}
+
 ComposeDraft TriageHookup::newDraft(MailStore& store) {
     ComposeDraft draft;
     draft.id = Uuid::random();

@@ -13,6 +13,7 @@
 #include "MailStore/core/ComposeDraft.h"
 #include "Support/Date.h"
 #include "Support/Uuid.h"
+#include "Triage/Screener.h"
 
 namespace corvane {
 
@@ -42,6 +43,8 @@ public:
     // A new draft for the default compose account, its body holding the signature block.
     virtual ComposeDraft newDraft(MailStore&);
     virtual void ingestCodes(MailStore&, const std::vector<MessageSummary>&, const MailboxRef&) {}
+    // The Screener over the store's book, the accounts' addresses and the VIPs.
+    virtual Screener currentScreener(const MailStore&);
 };
 
 }  // namespace corvane

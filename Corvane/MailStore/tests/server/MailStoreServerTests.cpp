@@ -12,7 +12,6 @@
 
 #include "MIME/OutgoingMessage.h"
 #include "MailStore/core/AppEnvironment.h"
-#include "MailStore/core/DirectSyncHookup.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
@@ -111,7 +110,6 @@ protected:
         options.keychain = keychain;
         options.watchSleep = false;
         auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-        env.sync = std::make_shared<DirectSyncHookup>();
         auto make = env.makeSession;
         env.makeSession = [this, make](const MailAccount& account, CredentialProvider credentials) {
             auto session = make(account, std::move(credentials));
@@ -286,7 +284,6 @@ TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
     options.keychain = keychain;
     options.watchSleep = false;
     auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-    env.sync = std::make_shared<DirectSyncHookup>();
     store = MailStore::create(std::move(env));
     ASSERT_TRUE(store->errorMessage());
     EXPECT_TRUE(store->errorMessage()->starts_with("Corvane couldn't fully read your account list."));
@@ -295,10 +292,9 @@ TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
     ASSERT_TRUE(AccountStore(root / "support").save({down}));
     store.reset();
     env = appEnvironment(context.get_executor(), context.get_executor(), options);
-    env.sync = std::make_shared<DirectSyncHookup>();
     store = MailStore::create(std::move(env));
     ASSERT_TRUE(runUntil([&] { return store->syncState().accountIssues.contains(down.id); }));
-    EXPECT_FALSE(store->syncState().accountIssues.at(down.id).empty());
+    EXPECT_FALSE(store->syncState().accountIssues.at(down.id).detail.empty());
     EXPECT_EQ(store->passwordStates().at(down.id), PasswordState::available());
 }
 
