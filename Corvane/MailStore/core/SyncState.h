@@ -28,6 +28,8 @@ struct SyncState {
     std::map<Uuid, std::shared_ptr<StoreTask>> mailboxListTasks;
     std::unordered_map<MailboxRef, std::shared_ptr<StoreTask>> flagRefreshTasks;
     std::map<Uuid, Date> lastLocalFlagChange;
+    // Outbox items already announced as waiting or retrying in this run.
+    std::set<Uuid> announcedWaiting;
 };
 
 }  // namespace corvane
