@@ -4,6 +4,7 @@
 // and applies the change to what it holds then.
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <ctime>
 
 #include "MailStore/core/MailStore.h"
@@ -68,7 +69,11 @@ void MailStore::reportOutboxWaits() {
     }
     if (notes.empty()) return;
     changeOutbox([notes = std::move(notes)](Outbox& outbox) {
-        for (const auto& [id, note] : notes) outbox.setRetryNote(id, note);
+        // Only on items still waiting: one the helper has failed or is sending keeps its text.
+        for (const auto& [id, note] : notes) {
+            const auto found = std::ranges::find(outbox.items, id, &OutboxItem::id);
+            if (found != outbox.items.end() && found->isWaiting()) outbox.setRetryNote(id, note);
+        }
     });
 }
 

@@ -38,6 +38,7 @@ StoreObject& AppStore::object() {
     AppEnvironmentOptions options;
     options.defaults = options_.defaults;
     auto environment = appEnvironment(parts_->main.get_executor(), parts_->background.get_executor(), options);
+    environment.ownerLock = options_.ownerLock;
     // Until the app's sync scheduler lands, requests run straight through the accounts' sessions.
     environment.sync = std::make_shared<DirectSyncHookup>();
     auto system = std::make_shared<AppSystemHookup>();
@@ -52,7 +53,7 @@ StoreObject& AppStore::object() {
 
 void AppStore::finishBeforeQuit(std::function<void()> done) {
     if (!parts_->store) return done();
-    parts_->store->flushStores(std::move(done));
+    parts_->store->prepareForQuit(std::move(done));
 }
 
 }  // namespace corvane
