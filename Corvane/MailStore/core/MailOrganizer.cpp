@@ -7,6 +7,20 @@
 
 namespace corvane {
 
+namespace {
+
+// Replaces the element with the value's id in place, or appends the value.
+template <class T>
+void replaceOrAppend(std::vector<T>& list, const T& value) {
+    const auto found = std::ranges::find(list, value.id, &T::id);
+    if (found != list.end())
+        *found = value;
+    else
+        list.push_back(value);
+}
+
+}  // namespace
+
 std::shared_ptr<MailOrganizer> MailOrganizer::create(const std::filesystem::path& folder,
                                                      const asio::any_io_executor& executor,
                                                      const asio::any_io_executor& main) {
@@ -54,22 +68,12 @@ void MailOrganizer::togglePin(const Mailbox& mailbox, const Uuid& accountID) {
 }
 
 void MailOrganizer::upsertSmartMailbox(const SmartMailbox& mailbox) {
-    auto& list = layout.smartMailboxes;
-    const auto found = std::ranges::find(list, mailbox.id, &SmartMailbox::id);
-    if (found != list.end())
-        *found = mailbox;
-    else
-        list.push_back(mailbox);
+    replaceOrAppend(layout.smartMailboxes, mailbox);
     saveLayout();
 }
 
 void MailOrganizer::saveCustomTab(const CustomTab& tab) {
-    auto& tabs = layout.customTabs;
-    const auto found = std::ranges::find(tabs, tab.id, &CustomTab::id);
-    if (found != tabs.end())
-        *found = tab;
-    else
-        tabs.push_back(tab);
+    replaceOrAppend(layout.customTabs, tab);
     selectedCustomTab = tab.id;
     saveLayout();
 }
