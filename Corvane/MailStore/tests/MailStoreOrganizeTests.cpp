@@ -164,6 +164,32 @@ TEST_F(MailStoreOrganize, ToReplyListsEachAccountsConversationAndDismissesWithUn
     EXPECT_FALSE(store->needsReply(threads[0]));
 }
 
+TEST_F(MailStoreOrganize, ToReplyLeavesOutScreenedAndDeletedMailAndIsWorkedOutAgainEachHour) {
+    auto blocked = question(4, "<b@spam.test>");
+    blocked.from = {MailAddress(std::string_view(""), "pest@spam.test")};
+    auto deleted = question(5, "<d@client.test>");
+    deleted.flags = {"\\Deleted"};
+    store->changeBooks([&](StoreBooks& books) {
+        books.screenerBook.setDecision(ScreenerDecision::blocked, "pest@spam.test", clock->now());
+    });
+    store->setInboxLists(first.id, {blocked, deleted, question(6, "<q6@client.test>")});
+    auto threads = store->toReplyThreads();
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads[0].latest().uid, 6u);
+
+    // A change the list's inputs don't show (the text) is picked up at the next hour, not before.
+    auto answered = question(6, "<q6@client.test>");
+    answered.subject = "Done";
+    answered.snippet = "All sorted, thanks.";
+    store->setInboxLists(first.id, {blocked, deleted, answered});
+    const auto intoHour = clock->now().time_since_epoch() % std::chrono::hours(1);
+    advance(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::hours(1) - intoHour) -
+            std::chrono::seconds(1));
+    EXPECT_EQ(store->toReplyThreads().size(), 1u);
+    advance(std::chrono::seconds(2));
+    EXPECT_TRUE(store->toReplyThreads().empty());
+}
+
 TEST_F(MailStoreOrganize, ToReplyCorrectionsThatChangeNothingShowNoToastOrAnEmptyDomain) {
     MessageThread noID;
     noID.messages = {question(3, std::nullopt)};
