@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "Accounts/AccountStore.h"
+#include "Accounts/LocalJSONStore.h"
+#include "Accounts/OwnerLock.h"
 #include "Accounts/MailCache.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/AccountFileQueue.h"
@@ -17,6 +19,7 @@
 #include "Platform/Logger.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
+#include "Triage/OutboxStore.h"
 #include "Trust/PrivacyReport.h"
 
 namespace corvane {
@@ -50,11 +53,17 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     cache_ = MailCache::create(support / "Cache", env_.background);
     library_ = MessageLibrary::create(support / "Cache", env_.background, {}, [clock] { return clock->now(); });
     snoozeStore_ = std::make_shared<SnoozeStore>(support / "Snoozes", env_.background);
+    pinStore_ = std::make_shared<LocalJSONStore<PinBook>>(support / "Pins.json", env_.background);
+    muteStore_ = std::make_shared<LocalJSONStore<MuteBook>>(support / "Mutes.json", env_.background);
+    if (!env_.ownerLock) env_.ownerLock = std::make_shared<OwnerLock>(support / "Outbox" / "owner.lock");
+    outboxStore_ = std::make_shared<OutboxStore>(support / "Outbox" / "outbox.json", *env_.ownerLock, env_.background);
+    outboxQueue_ = asio::make_strand(env_.background);
 }
 
 MailStore::~MailStore() {
     for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &sync_.unifiedSyncWaiter,
-                  &sync_.housekeepingTask, &sync_.notificationFlushTask})
+                  &sync_.housekeepingTask, &sync_.notificationFlushTask,
+                       &toastTask_})
         if (*task) (**task)->cancel();
     // Connections end with the store; nothing waits for them.
     for (const auto& [ref, watcher] : watchers_) watcher->stop();

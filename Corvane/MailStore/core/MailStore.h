@@ -30,6 +30,7 @@
 #include "Accounts/SpecialUse.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
+#include "MailStore/core/FavoriteItem.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/MailStoreEnvironment.h"
 #include "MailStore/core/OpenMessage.h"
@@ -43,6 +44,7 @@
 #include "MailStore/core/SyncHookup.h"
 #include "MailStore/core/SyncRequest.h"
 #include "MailStore/core/SyncState.h"
+#include "MailStore/core/TriageToast.h"
 #include "MessageList/MessageThread.h"
 #include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
@@ -62,8 +64,17 @@ namespace corvane {
 class AccountFileQueue;
 class AccountStore;
 class MailCache;
+class MailOrganizer;
 class MessageLibrary;
 class ProfileCenter;
+class OutboxStore;
+class OwnerLock;
+struct CustomTab;
+struct MailAddress;
+struct ReplyDismissals;
+struct Screener;
+template <class T>
+class LocalJSONStore;
 class SnoozeStore;
 struct FileError;
 struct OutgoingAttachment;
@@ -397,6 +408,59 @@ public:
     const std::set<std::string>& virtualSourceIDs() const { return virtualSourceIDs_; }
     // Sets damaged or newer snooze files aside before anything writes them; touches no store state.
     static void checkSnoozeFiles(const std::filesystem::path& supportDirectory, const std::vector<Uuid>& accounts);
+    // --- Favourites, custom tabs and To Reply ---------------------------------------------
+    // The organizer behind them, made on first use.
+    MailOrganizer& organizer();
+    std::vector<FavoriteItem> favoriteItems();
+    void moveFavorites(const std::set<std::size_t>& fromOffsets, std::size_t toOffset);
+    void setShowsToReply(bool shows);
+    bool isPinned(const std::string& path, const Uuid& accountID);
+    // The folder a pin opens, found again after it moved or was renamed; the stored pin follows
+    // on a later turn of the main executor.
+    std::optional<Mailbox> mailbox(const FolderPin& pin);
+    void saveSmartMailbox(const SmartMailbox& mailbox);
+    void deleteSmartMailbox(const Uuid& id);
+    std::optional<CustomTab> selectedCustomTab();
+    bool isCustomTabSelected();
+    void selectInboxTab(InboxTab tab);
+    static MailboxRef smartMailboxRef(const Uuid& id);
+    static std::optional<Uuid> smartMailboxID(const MailboxRef& ref);
+    // The To Reply list or a smart mailbox's.
+    static bool isVirtual(const MailboxRef& ref);
+    std::vector<MessageThread> toReplyThreads();
+    bool needsReply(const MessageThread& thread);
+    void dismissToReply(const MessageThread& thread);
+    void skipToReply(const MailAddress& sender, bool wholeDomain);
+    void restoreReplyDismissals(const ReplyDismissals& dismissals);
+    std::set<std::string> ownAddresses() const;
+    Screener currentScreener() const;
+    // The cached Sent lists by account, with the loaded one when an account's Sent is shown.
+    std::map<Uuid, std::vector<MessageSummary>> currentSentLists() const;
+    void setSentList(const Uuid& account, std::vector<MessageSummary> messages);
+    const std::optional<TriageToast>& toast() const { return toast_; }
+    void showUndoToast(std::string title, std::string symbol, std::function<void()> undo);
+    void undoToast();
+
+    // --- Outbox notices ---------------------------------------------------------------------
+    // Why a due item can't be sent now, or none.
+    std::optional<std::string> outboxWaitReason(const OutboxItem& item) const;
+    void reportOutboxWaits();
+    // A transient send failure: true when the item was rescheduled.
+    bool outboxSendFailed(const OutboxItem& item, const std::string& errorText);
+    // Applies `change` to the published outbox at once and, on the outbox file's queue, to the
+    // file as it is then, so what the helper wrote meanwhile survives; the merged file becomes
+    // the published outbox.
+    void changeOutbox(std::function<void(Outbox&)> change);
+    void setOutboxStore(std::shared_ptr<OutboxStore> store);
+
+    // --- Quitting ---------------------------------------------------------------------------
+    void savePinBook();
+    void saveMuteBook();
+    // Commits waiting removals, sends what waits in its undo-send window, waits while a message
+    // is being sent and writes every book; `done` runs on the main executor.
+    void prepareForQuit(std::function<void()> done);
+    // Returns once no outbox item is being sent (or when cancelled).
+    asio::awaitable<void> waitWhileSending(TaskHandle task);
 
     const MailStoreEnvironment& environment() const { return env_; }
     MessageLibrary& library() { return *library_; }
@@ -511,6 +575,18 @@ private:
     std::shared_ptr<SnoozeStore> snoozeStore_;
     std::shared_ptr<AccountFileQueue> accountsQueue_;
     std::shared_ptr<void> wakeObserver_;
+
+    // Favourites, To Reply, outbox notices and quitting.
+    std::shared_ptr<MailOrganizer> organizer_;
+    std::optional<TriageToast> toast_;
+    std::function<void()> toastUndo_;
+    std::optional<TaskHandle> toastTask_;
+    std::map<Uuid, std::vector<MessageSummary>> sentLists_;
+    std::shared_ptr<OutboxStore> outboxStore_;
+    std::uint64_t outboxChanges_ = 0;
+    asio::any_io_executor outboxQueue_;  // the outbox file's reads and writes, one at a time
+    std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;
+    std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
 };
 
 }  // namespace corvane

@@ -22,6 +22,7 @@ class DefaultsDomain;
 class KeychainPort;
 class MailActions;
 class ProfileCenter;
+class OwnerLock;
 class SyncHookup;
 class SystemHookup;
 class TriageHookup;
@@ -48,6 +49,9 @@ struct MailStoreEnvironment {
     // gateways) on any thread, until the returned token is released. Empty: always online.
     using PathObserver = std::function<std::shared_ptr<void>(std::function<void(bool online, std::string signature)>)>;
     PathObserver observeNetworkPath;
+    // The outbox owner lock the app took at start; the outbox file is written only while it is
+    // held. Left empty, the store has one of its own that it never takes.
+    std::shared_ptr<OwnerLock> ownerLock;
     // A uniform random number in 0...1.
     std::function<double()> random;
 

@@ -43,7 +43,7 @@ void MailStore::offerNotifications(const std::vector<MessageSummary>& messages, 
     const auto calendar = currentCalendar();
     if (!calendar) return;
     const NotificationSettings settings = loadNotificationSettings(*env_.defaults);
-    const Screener screener = env_.triage->currentScreener(*this);
+    const Screener screener = currentScreener();
     const auto promotionSenders = books_.screenerBook.promotionSenders();
 
     std::vector<NotificationCandidate> candidates;

@@ -51,6 +51,8 @@ struct SyncState {
     std::map<Uuid, Date> lastLocalFlagChange;
     bool staggerNextWatcherStarts = false;
     std::optional<Date> wentToSleepAt;
+    // Outbox items already announced as waiting or retrying in this run.
+    std::set<Uuid> announcedWaiting;
 };
 
 }  // namespace corvane

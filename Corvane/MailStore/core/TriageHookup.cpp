@@ -14,11 +14,7 @@ asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldR
     co_return std::nullopt;
 }
 
-Screener TriageHookup::currentScreener(const MailStore& store) {
-    std::vector<std::string> addresses;
-    for (const auto& account : store.accounts()) addresses.push_back(account.email);
-    return Screener(store.books().screenerBook, addresses, {}, store.vips());
-}
+asio::awaitable<bool> TriageHookup::sendDueOutboxItems(MailStore&) { co_return false; }
 
 ComposeDraft TriageHookup::newDraft(MailStore& store) {
     ComposeDraft draft;

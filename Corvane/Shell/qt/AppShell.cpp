@@ -131,6 +131,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     std::function<void(int)> showUnread = [](int) {};
     auto searchIndex = std::make_shared<DesktopSearchIndex>();
     AppStore store(&application, {.defaults = defaults,
+                                  .ownerLock = ownerLock,
                                   .onBadge = [&showUnread](std::optional<std::string> label) {
                                       showUnread(label ? std::atoi(label->c_str()) : 0);
                                   },

@@ -39,6 +39,7 @@ StoreObject& AppStore::object() {
     AppEnvironmentOptions options;
     options.defaults = options_.defaults;
     auto environment = appEnvironment(parts_->main.get_executor(), parts_->background.get_executor(), options);
+    environment.ownerLock = options_.ownerLock;
     auto system = std::make_shared<AppSystemHookup>();
     system->notifier = std::make_shared<MailNotifier>(std::make_shared<DBusNotificationCenter>("Corvane"));
     system->onBadge = options_.onBadge;
@@ -52,7 +53,7 @@ StoreObject& AppStore::object() {
 
 void AppStore::finishBeforeQuit(std::function<void()> done) {
     if (!parts_->store) return done();
-    parts_->store->flushStores(std::move(done));
+    parts_->store->prepareForQuit(std::move(done));
 }
 
 }  // namespace corvane
