@@ -77,4 +77,11 @@ StoreSession::Task<std::optional<std::uint32_t>> LibraryStoreSession::replaceDra
     co_return co_await std::move(run);
 }
 
+StoreSession::Task<std::vector<MessageSummary>> LibraryStoreSession::search(SearchQuery query, std::string mailbox,
+                                                                           int limit) {
+    auto keep = session_;
+    auto run = keep->search(std::move(query), std::move(mailbox), limit);
+    co_return co_await std::move(run);
+}
+
 }  // namespace corvane

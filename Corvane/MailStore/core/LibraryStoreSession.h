@@ -30,6 +30,7 @@ public:
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override;
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                     std::string mailbox) override;
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

@@ -48,6 +48,7 @@
 #include "Organize/InboxTab.h"
 #include "Organize/UnifiedFolder.h"
 #include "Platform/DefaultsDomain.h"
+#include "Store/SearchQuery.h"
 #include "Store/SearchTerm.h"
 #include "Surfaces/GoToDestination.h"
 #include "Surfaces/ReaderCommand.h"
@@ -405,6 +406,57 @@ private:
     std::shared_ptr<SnoozeStore> snoozeStore_;
     std::shared_ptr<AccountFileQueue> accountsQueue_;
     std::shared_ptr<void> wakeObserver_;
+
+    // --- Search: the local and the server phase, suggestions, smart lists -------------------
+public:
+    // One account's share of a server search.
+    struct ServerSearchTarget {
+        Uuid account;
+        std::shared_ptr<StoreSession> session;
+        std::vector<std::string> paths;  // at most 4
+    };
+
+    // Turns completed operators of the text into tokens, then restarts the search.
+    void searchInputChanged();
+    // Starts the search that matches the current input, or keeps it when it is already running.
+    void restartSearch();
+    void rerunActiveSearch();
+    // Whether the tokens and the text give any search term.
+    bool isSearchActive() const;
+    SearchQuery effectiveSearchQuery() const;
+    std::vector<MailAccount> accountsInSearchScope(const SearchQuery& query) const;
+    static std::set<Uuid> profileAccountIDs(const SearchTerm& term, const std::vector<SearchProfile>& profiles);
+    // The list while a search is active: the published results, or the loaded messages filtered
+    // until the search task delivers.
+    std::vector<MessageSummary> searchResults() const;
+    std::optional<std::vector<MessageThread>> searchResultThreads() const;
+    std::string searchDescription() const;
+    void addSearchToken(const std::string& text);
+    void toggleSearchToken(const std::string& text);
+    void setAccountToken(std::optional<SearchTerm> term);
+    void setFolderToken(std::optional<SearchTerm> term);
+    const std::optional<SearchQuery>& activeSearchQuery() const { return activeSearchQuery_; }
+    const std::set<std::string>& serverHitIDs() const { return serverHitIDs_; }
+    bool isServerSearching() const { return requests_.isServerSearching; }
+
+    // none: the accounts in scope of the query.
+    std::vector<ServerSearchTarget> serverSearchTargets(const SearchQuery& query,
+                                                        const std::optional<std::vector<MailAccount>>& accounts);
+    // The paths of one target one after the other, each asked for at most `limit` hits; stops
+    // before the next path once `task` is cancelled. A path that fails is logged and skipped.
+    static asio::awaitable<std::vector<MessageSummary>> searchServerTarget(ServerSearchTarget target, SearchQuery query,
+                                                                           int limit, TaskHandle task);
+    // The note of a row made only of server hits.
+    std::optional<std::string> serverHitLabel(const std::vector<MessageSummary>& row) const;
+
+private:
+    void setServerSearching(bool on);
+    // The server phase of the search task, after the store results were published.
+    static asio::awaitable<void> runServerSearch(std::weak_ptr<MailStore> weak, TaskHandle task, SearchQuery query,
+                                                 std::vector<MailAccount> accounts);
+
+    std::optional<SearchQuery> activeSearchQuery_;
+    std::set<std::string> serverHitIDs_;
 };
 
 }  // namespace corvane

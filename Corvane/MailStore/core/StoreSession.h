@@ -12,8 +12,10 @@
 
 #include "Accounts/CachedMailbox.h"
 #include "Accounts/Mailbox.h"
+#include "Accounts/MessageSummary.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailboxStatusInfo.h"
+#include "Store/SearchQuery.h"
 #include "Sync/MailboxSyncResult.h"
 
 namespace corvane {
@@ -41,6 +43,9 @@ public:
     // Appends the new copy (\Draft \Seen) and removes earlier copies of the same Message-ID.
     virtual Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                             std::string mailbox) = 0;
+    // At most `limit` matches of the query in one mailbox on the server; an empty list when the
+    // query gives the server nothing to search by.
+    virtual Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) = 0;
 };
 
 }  // namespace corvane

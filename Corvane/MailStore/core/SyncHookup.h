@@ -52,7 +52,6 @@ public:
     virtual void unifiedFolderSources(MailStore&, UnifiedFolder) {}
     virtual void rebuildMessages(MailStore&) {}
     virtual void refreshUnifiedFolder(MailStore&) {}
-    virtual void runLocalSearch(MailStore&) {}
     virtual void hidingDeletedAndSnoozed(MailStore&) {}
     virtual void scheduleFlagRefresh(MailStore&, const MailboxRef&) {}
     virtual void storeServerResults(MailStore&, const std::set<std::string>& /*ids*/) {}

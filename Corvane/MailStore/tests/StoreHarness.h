@@ -72,6 +72,8 @@ public:
     bool onlyMarksDeleted = false;
     MailboxStatusInfo statusAnswer;
     std::vector<std::string> appendedDrafts;
+    // What a server search of a path answers; nothing found when absent.
+    std::map<std::string, std::expected<std::vector<MessageSummary>, Error>> searchAnswers;
     // With a clock, every sync and body fetch takes `delay` of its time, as a server would.
     std::shared_ptr<Clock> clock;
     Clock::Duration delay{};
@@ -135,6 +137,13 @@ public:
         appendedDrafts.push_back(std::move(raw));
         co_return std::optional<std::uint32_t>{};
     }
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
+        calls.push_back("search " + mailbox + " " + query.text() + " " + std::to_string(limit));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        const auto found = searchAnswers.find(mailbox);
+        if (found == searchAnswers.end()) co_return std::vector<MessageSummary>{};
+        co_return found->second;
+    }
 };
 
 class FakeWatcher : public StoreWatcher {
@@ -172,7 +181,6 @@ public:
         events.push_back("failure " + id.string() + " " + reason);
     }
     void forgetAccount(const Uuid& id) override { events.push_back("forget " + id.string()); }
-    void runLocalSearch(MailStore&) override { events.push_back("search"); }
     void offerNewMailNotifications(MailStore&, const std::vector<MessageSummary>& messages, const MailAccount&,
                                    const std::string& mailbox) override {
         offered.emplace_back(messages, mailbox);

@@ -69,6 +69,9 @@ public:
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID, std::string mailbox) override {
         return inner_->replaceDraft(std::move(raw), std::move(messageID), std::move(mailbox));
     }
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
+        return inner_->search(std::move(query), std::move(mailbox), limit);
+    }
 
 private:
     std::shared_ptr<StoreSession> inner_;
