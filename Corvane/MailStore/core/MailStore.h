@@ -446,6 +446,8 @@ public:
     // before the next path once `task` is cancelled. A path that fails is logged and skipped.
     static asio::awaitable<std::vector<MessageSummary>> searchServerTarget(ServerSearchTarget target, SearchQuery query,
                                                                            int limit, TaskHandle task);
+    // Whether the query narrows a server search enough to send it.
+    static bool isWorthSearchingServers(const SearchQuery& query);
     // The note of a row made only of server hits.
     std::optional<std::string> serverHitLabel(const std::vector<MessageSummary>& row) const;
 

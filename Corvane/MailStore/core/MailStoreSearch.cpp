@@ -221,9 +221,19 @@ void MailStore::restartSearch() {
 
 // --- The server phase ------------------------------------------------------------------------------
 
+bool MailStore::isWorthSearchingServers(const SearchQuery& query) {
+    // Without a word to look for, only a folder term makes is:, has: and date terms narrow enough
+    // for the servers: is:unread alone stays local.
+    const bool hasWord = std::any_of(query.terms.begin(), query.terms.end(), [](const SearchTerm& term) {
+        return !term.negated && (term.field == SearchField::text || term.field == SearchField::from ||
+                                 term.field == SearchField::to || term.field == SearchField::subject);
+    });
+    return ServerSearch::isWorthSearching(query) && (hasWord || !query.mailboxTerms().empty());
+}
+
 asio::awaitable<void> MailStore::runServerSearch(std::weak_ptr<MailStore> weak, TaskHandle task, SearchQuery query,
                                                  std::vector<MailAccount> accounts) {
-    if (!ServerSearch::isWorthSearching(query)) co_return;
+    if (!isWorthSearchingServers(query)) co_return;
     auto self = weak.lock();
     if (!self) co_return;
     auto targets = self->serverSearchTargets(query, accounts);
