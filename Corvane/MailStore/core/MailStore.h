@@ -37,6 +37,7 @@
 #include "MailStore/core/PasswordState.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
 #include "MailStore/core/SearchProfile.h"
+#include "MailStore/core/SearchSuggestion.h"
 #include "MailStore/core/StoreBooks.h"
 #include "MailStore/core/StoreRequests.h"
 #include "MailStore/core/StoreTask.h"
@@ -450,6 +451,9 @@ public:
     static bool isWorthSearchingServers(const SearchQuery& query);
     // The note of a row made only of server hits.
     std::optional<std::string> serverHitLabel(const std::vector<MessageSummary>& row) const;
+    // At most `limit` suggestions for the search text: values for the operator being typed, else
+    // the operators of the search language.
+    std::vector<SearchSuggestion> searchSuggestions(std::size_t limit) const;
 
 private:
     void setServerSearching(bool on);
