@@ -24,6 +24,7 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "MailStore/core/KeychainPort.h"
+#include "PresetKeychain.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "RealisticMail.h"
@@ -37,14 +38,7 @@ namespace {
 using namespace corvane;
 using Stopwatch = std::chrono::steady_clock;
 
-class PresetKeychain final : public KeychainPort {
-public:
-    void password(std::string, std::function<void(ReadResult)> done) override { done(Found{"secret"}); }
-    void setPassword(std::string, std::string, std::optional<std::string>, std::function<void(WriteResult)> done) override {
-        done({});
-    }
-    void deletePassword(std::string, std::function<void()> done) override { done(); }
-};
+using bench::PresetKeychain;
 
 void fill(const std::filesystem::path& root, const MailAccount& account, int count) {
     ExecutorPool pool;
