@@ -111,4 +111,11 @@ StoreSession::Task<std::map<std::string, MailboxStatusInfo>> LibraryStoreSession
     co_return co_await std::move(run);
 }
 
+StoreSession::Task<std::vector<MessageSummary>> LibraryStoreSession::search(SearchQuery query, std::string mailbox,
+                                                                           int limit) {
+    auto keep = session_;
+    auto run = keep->search(std::move(query), std::move(mailbox), limit);
+    co_return co_await std::move(run);
+}
+
 }  // namespace corvane

@@ -36,6 +36,7 @@ public:
                                             int limit) override;
     Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override;
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

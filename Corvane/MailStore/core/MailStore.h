@@ -38,6 +38,7 @@
 #include "MailStore/core/PasswordState.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
 #include "MailStore/core/SearchProfile.h"
+#include "MailStore/core/SearchSuggestion.h"
 #include "MailStore/core/StoreBooks.h"
 #include "MailStore/core/StoreRequests.h"
 #include "MailStore/core/StoreTask.h"
@@ -52,6 +53,7 @@
 #include "Organize/UnifiedFolder.h"
 #include "Platform/DefaultsDomain.h"
 #include "Store/PageCursor.h"
+#include "Store/SearchQuery.h"
 #include "Store/SearchTerm.h"
 #include "Surfaces/GoToDestination.h"
 #include "Surfaces/ReaderCommand.h"
@@ -503,7 +505,6 @@ private:
 
     // Lists: paging, profiles, count and flag refreshes, unified folders.
     struct OlderPrefetch;
-    bool isSearchActive() const;
     void setLoadingOlder(bool on);
     asio::awaitable<void> loadOlderMessages(MailboxRef ref, std::optional<PageCursor> cursor, TaskHandle task);
     asio::awaitable<void> loadOlderInboxes(std::vector<MailboxRef> pending, TaskHandle task);
@@ -564,7 +565,6 @@ private:
     std::unordered_set<MailboxRef> olderExhausted_;
     std::optional<TaskHandle> olderTask_;
     std::unordered_map<MailboxRef, std::shared_ptr<OlderPrefetch>> olderPrefetches_;
-    std::set<std::string> serverHitIDs_;
     std::set<std::string> virtualSourceIDs_;
 
     // Owned services.
@@ -587,6 +587,61 @@ private:
     asio::any_io_executor outboxQueue_;  // the outbox file's reads and writes, one at a time
     std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;
     std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
+    // --- Search: the local and the server phase, suggestions, smart lists -------------------
+public:
+    // One account's share of a server search.
+    struct ServerSearchTarget {
+        Uuid account;
+        std::shared_ptr<StoreSession> session;
+        std::vector<std::string> paths;  // at most 4
+    };
+
+    // Turns completed operators of the text into tokens, then restarts the search.
+    void searchInputChanged();
+    // Starts the search that matches the current input, or keeps it when it is already running.
+    void restartSearch();
+    void rerunActiveSearch();
+    // Whether the tokens and the text give any search term.
+    bool isSearchActive() const;
+    SearchQuery effectiveSearchQuery() const;
+    std::vector<MailAccount> accountsInSearchScope(const SearchQuery& query) const;
+    static std::set<Uuid> profileAccountIDs(const SearchTerm& term, const std::vector<SearchProfile>& profiles);
+    // The list while a search is active: the published results, or the loaded messages filtered
+    // until the search task delivers.
+    std::vector<MessageSummary> searchResults() const;
+    std::optional<std::vector<MessageThread>> searchResultThreads() const;
+    std::string searchDescription() const;
+    void addSearchToken(const std::string& text);
+    void toggleSearchToken(const std::string& text);
+    void setAccountToken(std::optional<SearchTerm> term);
+    void setFolderToken(std::optional<SearchTerm> term);
+    const std::optional<SearchQuery>& activeSearchQuery() const { return activeSearchQuery_; }
+    const std::set<std::string>& serverHitIDs() const { return serverHitIDs_; }
+    bool isServerSearching() const { return requests_.isServerSearching; }
+
+    // none: the accounts in scope of the query.
+    std::vector<ServerSearchTarget> serverSearchTargets(const SearchQuery& query,
+                                                        const std::optional<std::vector<MailAccount>>& accounts);
+    // The paths of one target one after the other, each asked for at most `limit` hits; stops
+    // before the next path once `task` is cancelled. A path that fails is logged and skipped.
+    static asio::awaitable<std::vector<MessageSummary>> searchServerTarget(ServerSearchTarget target, SearchQuery query,
+                                                                           int limit, TaskHandle task);
+    // Whether the query narrows a server search enough to send it.
+    static bool isWorthSearchingServers(const SearchQuery& query);
+    // The note of a row made only of server hits.
+    std::optional<std::string> serverHitLabel(const std::vector<MessageSummary>& row) const;
+    // At most `limit` suggestions for the search text: values for the operator being typed, else
+    // the operators of the search language.
+    std::vector<SearchSuggestion> searchSuggestions(std::size_t limit) const;
+
+private:
+    void setServerSearching(bool on);
+    // The server phase of the search task, after the store results were published.
+    static asio::awaitable<void> runServerSearch(std::weak_ptr<MailStore> weak, TaskHandle task, SearchQuery query,
+                                                 std::vector<MailAccount> accounts);
+
+    std::optional<SearchQuery> activeSearchQuery_;
+    std::set<std::string> serverHitIDs_;
 };
 
 }  // namespace corvane

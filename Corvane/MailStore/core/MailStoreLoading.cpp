@@ -36,8 +36,7 @@ void MailStore::startFirstPage(const MailboxRef& ref) {
             if (self->isInbox(ref)) self->env_.triage->setInboxList(*self, ref, page->messages);
         }
         self->refreshSelected();
-        if (!self->searchTokens_.empty() || self->searchText_.find_first_not_of(' ') != std::string::npos)
-            self->env_.sync->runLocalSearch(*self);
+        if (self->isSearchActive()) self->searchInputChanged();
     });
 }
 

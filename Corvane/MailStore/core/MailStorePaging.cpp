@@ -42,11 +42,6 @@ struct MailStore::OlderPrefetch {
     std::optional<std::expected<OlderMessagesResult, StoreSession::Error>> answer;
 };
 
-bool MailStore::isSearchActive() const {
-    if (!searchTokens_.empty()) return true;
-    return !SearchQuery::appendingParsed({}, searchText_).terms.empty();
-}
-
 void MailStore::setLoadingOlder(bool on) {
     if (requests_.isLoadingOlder == on) return;
     requests_.isLoadingOlder = on;

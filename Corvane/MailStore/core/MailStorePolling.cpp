@@ -111,14 +111,14 @@ void MailStore::setSearchText(std::string text) {
     if (text == searchText_) return;
     searchText_ = std::move(text);
     notify(StoreGroup::search);
-    env_.sync->runLocalSearch(*this);
+    searchInputChanged();
 }
 
 void MailStore::setSearchTokens(std::vector<SearchTerm> tokens) {
     if (tokens == searchTokens_) return;
     searchTokens_ = std::move(tokens);
     notify(StoreGroup::search);
-    env_.sync->runLocalSearch(*this);
+    searchInputChanged();
 }
 
 }  // namespace corvane

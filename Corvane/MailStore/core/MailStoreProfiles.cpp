@@ -77,7 +77,7 @@ void MailStore::moveAccount(const Uuid& account, std::int64_t step, const std::v
 }
 
 void MailStore::applySelectedProfile() {
-    if (isSearchActive()) env_.sync->runLocalSearch(*this);
+    rerunActiveSearch();
     if (!selectedMailbox_) return;
     const MailboxRef ref = *selectedMailbox_;
     if (ref.accountID == MailboxRef::virtualAccountID()) {

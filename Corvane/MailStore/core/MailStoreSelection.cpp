@@ -70,7 +70,12 @@ void MailStore::loadSelectedMailbox() {
     notify(StoreGroup::reader);
     serverResults_.reset();
     notify(StoreGroup::messages);
+    // The text and tokens stay; once the new list is built the search starts again over it.
     if (searchTask_) (*searchTask_)->cancel();
+    searchTask_.reset();
+    activeSearchQuery_.reset();
+    serverHitIDs_.clear();
+    setServerSearching(false);
     resetOlderPaging();
 
     if (!selectedMailbox_) {
@@ -187,13 +192,7 @@ bool MailStore::isInbox(const MailboxRef& ref) const {
 }
 
 std::vector<MessageSummary> MailStore::listedMessages() const {
-    std::vector<MessageSummary> listed = messages_;
-    if (!serverResults_) return listed;
-    std::unordered_set<std::string> known;
-    for (const auto& message : messages_) known.insert(message.id());
-    for (const auto& result : *serverResults_)
-        if (!known.contains(result.id())) listed.push_back(result);
-    return listed;
+    return isSearchActive() ? searchResults() : messages_;
 }
 
 std::optional<MessageSummary> MailStore::selectedSummary() const {

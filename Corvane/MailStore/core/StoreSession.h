@@ -13,10 +13,12 @@
 
 #include "Accounts/CachedMailbox.h"
 #include "Accounts/Mailbox.h"
+#include "Accounts/MessageSummary.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailboxStatusInfo.h"
 #include "Sync/MailboxFlags.h"
 #include "Support/Date.h"
+#include "Store/SearchQuery.h"
 #include "Sync/MailboxSyncResult.h"
 #include "Sync/OlderMessagesResult.h"
 
@@ -59,6 +61,9 @@ public:
     virtual Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) = 0;
     // STATUS of each distinct path; refused paths are left out.
     virtual Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) = 0;
+    // At most `limit` matches of the query in one mailbox on the server; an empty list when the
+    // query gives the server nothing to search by.
+    virtual Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) = 0;
 };
 
 }  // namespace corvane

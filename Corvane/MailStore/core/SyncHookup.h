@@ -25,7 +25,6 @@ public:
     virtual ~SyncHookup() = default;
 
     virtual void rebuildMessages(MailStore&) {}
-    virtual void runLocalSearch(MailStore&) {}
     virtual void hidingDeletedAndSnoozed(MailStore&) {}
 };
 

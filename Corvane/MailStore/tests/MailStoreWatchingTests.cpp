@@ -171,11 +171,14 @@ TEST_F(MailStoreWatching, RefreshingNothingOrTheOutboxOnlyClearsTheBusyFlag) {
 
 TEST_F(MailStoreWatching, SearchObserversRunOnlyOnRealChanges) {
     startWith(1);
-    sync->events.clear();
+    int changes = 0;
+    store->changed(StoreGroup::search).connect([&] { ++changes; });
     store->setSearchText("a");
+    const auto started = store->activeSearchQuery();
     store->setSearchText("a");
     store->setSearchTokens({});
-    EXPECT_EQ(sync->events, std::vector<std::string>{"search"});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(started, SearchQuery::parse("a"));
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ public:
     bool onlyMarksDeleted = false;
     MailboxStatusInfo statusAnswer;
     std::vector<std::string> appendedDrafts;
+    // What a server search of a path answers; nothing found when absent.
+    std::map<std::string, std::expected<std::vector<MessageSummary>, Error>> searchAnswers;
     // With a clock, every sync and body fetch takes `delay` of its time, as a server would.
     std::shared_ptr<Clock> clock;
     Clock::Duration delay{};
@@ -179,6 +181,13 @@ public:
         calls.push_back(call);
         co_return countsAnswer;
     }
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
+        calls.push_back("search " + mailbox + " " + query.text() + " " + std::to_string(limit));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        const auto found = searchAnswers.find(mailbox);
+        if (found == searchAnswers.end()) co_return std::vector<MessageSummary>{};
+        co_return found->second;
+    }
 };
 
 class FakeWatcher : public StoreWatcher {
@@ -201,7 +210,6 @@ class RecordingSync : public SyncHookup {
 public:
     std::vector<std::string> events;
 
-    void runLocalSearch(MailStore&) override { events.push_back("search"); }
 };
 
 class RecordingSystem : public SystemHookup {

@@ -77,6 +77,9 @@ public:
     Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override {
         return inner_->mailboxCounts(std::move(paths));
     }
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
+        return inner_->search(std::move(query), std::move(mailbox), limit);
+    }
 
 private:
     std::shared_ptr<StoreSession> inner_;
@@ -268,6 +271,39 @@ TEST_F(MailStoreServer, OpeningMarksReadRefusedFlagsRollBackAndDeletesAndDraftsR
         gone = found && found->empty();
     }
     EXPECT_TRUE(gone);
+}
+
+TEST_F(MailStoreServer, LocalSearchFindsSyncedMailAndServerSearchMarksMailNeverFetched) {
+    const auto alice = harnessAccount("alice");
+    // One word each, so the store's full-text index and the server's TEXT search see it whole.
+    const std::string localWord = "loc" + Uuid::random().string().substr(0, 8);
+    const std::string remoteWord = "rem" + Uuid::random().string().substr(0, 8);
+    append("alice", "INBOX", "Delivered " + localWord, "<" + Uuid::random().string() + "@corvane.test>");
+    append("alice", "Archive", "Archived " + remoteWord, "<" + Uuid::random().string() + "@corvane.test>");
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed("Delivered " + localWord).has_value() && !store->isSyncing(); }));
+    ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::archive, alice.id).has_value(); }));
+
+    const auto result = [&](const std::string& subject) -> std::optional<MessageSummary> {
+        if (!store->serverResults()) return std::nullopt;
+        for (const auto& message : *store->serverResults())
+            if (message.subject == subject) return message;
+        return std::nullopt;
+    };
+    store->setSearchText(localWord);
+    ASSERT_TRUE(runUntil([&] { return result("Delivered " + localWord).has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return !store->isServerSearching(); }));
+    EXPECT_TRUE(store->serverHitIDs().empty()) << "the server's copy of a stored message is no new hit";
+
+    store->setSearchText(remoteWord);
+    ASSERT_TRUE(runUntil([&] { return result("Archived " + remoteWord).has_value(); }));
+    const auto hit = *result("Archived " + remoteWord);
+    EXPECT_EQ(hit.accountID, alice.id);
+    EXPECT_EQ(hit.mailbox, "Archive");
+    EXPECT_EQ(store->serverHitIDs(), std::set<std::string>{hit.id()});
+    EXPECT_EQ(store->serverHitLabel({hit}), "Found on server \u00B7 2030");
 }
 
 TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
