@@ -35,18 +35,19 @@ std::optional<std::string> headerValue(const std::vector<MessageHeaders::Field>&
     return std::nullopt;
 }
 
-MessageSummary summaryFrom(const FetchResponse& response, const std::string& mailbox) {
+// Takes over the response's texts: it is dropped once its summary is built.
+MessageSummary summaryFrom(FetchResponse& response, const std::string& mailbox) {
     MessageSummary summary;
     summary.uid = *response.uid;
-    summary.mailbox = mailbox;
+    summary.mailbox = std::string(mailbox);  // no room left over, as an assignment would leave
     if (response.envelope) {
-        const Envelope& envelope = *response.envelope;
-        summary.subject = envelope.subject;
-        summary.from = envelope.from;
-        summary.to = envelope.to;
-        summary.cc = envelope.cc;
-        summary.messageID = envelope.messageID;
-        summary.inReplyTo = envelope.inReplyTo;
+        Envelope& envelope = *response.envelope;
+        summary.subject = std::move(envelope.subject);
+        summary.from = envelope.from.addresses();
+        summary.to = envelope.to.addresses();
+        summary.cc = envelope.cc.addresses();
+        summary.messageID = std::move(envelope.messageID);
+        summary.inReplyTo = std::move(envelope.inReplyTo);
     }
     if (response.envelope && response.envelope->date) {
         summary.date = *response.envelope->date;
@@ -55,7 +56,7 @@ MessageSummary summaryFrom(const FetchResponse& response, const std::string& mai
     } else {
         summary.date = Date{};  // 1970-01-01 00:00:00 UTC
     }
-    summary.flags = response.flags.value_or(std::vector<std::string>{});
+    summary.flags = std::move(response.flags).value_or(std::vector<std::string>{});
     summary.size = response.size.value_or(0);
     if (response.bodyStructure) {
         summary.hasAttachments = response.bodyStructure->hasAttachment();
@@ -69,7 +70,7 @@ MessageSummary summaryFrom(const FetchResponse& response, const std::string& mai
         summary.listInfo = ListHeaders::fromHeaders(MessageHeaders{fields});
         break;
     }
-    summary.labels = response.gmLabels;
+    summary.labels = std::move(response.gmLabels);
     return summary;
 }
 
