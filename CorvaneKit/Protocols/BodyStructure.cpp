@@ -264,7 +264,10 @@ const BodyStructure::SinglePart& BodyStructure::fallbackPart() {
     return part;
 }
 
-BodyStructure::BodyStructure(const SinglePart& part) { putPart(stored_, part); }
+BodyStructure::BodyStructure(const SinglePart& part) {
+    putPart(stored_, part);
+    stored_.shrink_to_fit();
+}
 
 BodyStructure::BodyStructure(const Multipart& multipart) {
     stored_ += multipartTag;
@@ -272,6 +275,7 @@ BodyStructure::BodyStructure(const Multipart& multipart) {
     stored_ += endTag;
     putText(stored_, multipart.subtype);
     putParameters(stored_, multipart.params);
+    stored_.shrink_to_fit();
 }
 
 BodyStructure::Case BodyStructure::value() const {
