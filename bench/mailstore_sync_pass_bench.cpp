@@ -23,14 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "Accounts/AccountStore.h"
-#include "MailStore/core/AppEnvironment.h"
 #include "MailStore/core/MailStore.h"
-#include "Platform/DefaultsDomain.h"
 #include "Support/ExecutorPool.h"
+#include "BenchAppStore.h"
 #include "BenchMailServer.h"
 #include "BenchSession.h"
-#include "PresetKeychain.h"
 
 namespace {
 
@@ -84,25 +81,11 @@ int main(int argc, char** argv) {
             account.name = "Account " + std::to_string(index + 1);
             accounts.push_back(account);
         }
-        std::filesystem::create_directories(root / "support");
-        if (!AccountStore(root / "support").save(accounts)) throw std::runtime_error("could not save the accounts");
-
         ExecutorPool pool;
         pool.start();
-        AppEnvironmentOptions options;
-        options.supportDirectory = root / "support";
-        options.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-        options.keychain = std::make_shared<bench::PresetKeychain>(env.bob().password);
-        options.watchSleep = false;
-        auto store = MailStore::create(appEnvironment(context.get_executor(), pool.executor(), options));
-
+        auto store = bench::makeAppStore(root, accounts, env.bob().password, context.get_executor(), pool.executor());
         const auto runUntil = [&](const std::function<bool()>& done) {
-            const auto until = Steady::now() + std::chrono::seconds(120);
-            while (!done()) {
-                if (Steady::now() > until) throw std::runtime_error("the store did not finish a pass in 120 s");
-                context.restart();
-                context.run_for(std::chrono::milliseconds(5));
-            }
+            bench::runStoreUntil(context, done, "finished a pass", std::chrono::seconds(120));
         };
         const auto lastSyncs = [&] {
             std::map<Uuid, std::optional<Date>> syncs;

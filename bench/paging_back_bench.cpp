@@ -52,19 +52,15 @@
 #include <string>
 #include <vector>
 
-#include "Accounts/AccountStore.h"
-#include "MailStore/core/AppEnvironment.h"
-#include "MailStore/core/MailStore.h"
-#include "Platform/DefaultsDomain.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/IMAPClient.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Store/StoreSchema.h"
 #include "Support/ExecutorPool.h"
 #include "Sync/AccountSession.h"
+#include "BenchAppStore.h"
 #include "BenchMailServer.h"
 #include "BenchSession.h"
-#include "PresetKeychain.h"
 
 namespace {
 
@@ -311,25 +307,12 @@ struct StorePaged {
 
 StorePaged pageBackInStore(const fixtures::MailServerEnv& env, ExecutorPool& pool, const std::string& mailbox) {
     const auto root = std::filesystem::temp_directory_path() / ("corvane-paging-store-" + Uuid::random().string());
-    std::filesystem::create_directories(root / "support");
     MailAccount account = benchAccount(env);
     account.id = Uuid::random();
-    if (!AccountStore(root / "support").save({account})) throw std::runtime_error("could not save the account");
     asio::io_context main;
-    AppEnvironmentOptions options;
-    options.supportDirectory = root / "support";
-    options.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-    options.keychain = std::make_shared<bench::PresetKeychain>(env.bob().password);
-    options.watchSleep = false;
-    auto store = MailStore::create(appEnvironment(main.get_executor(), pool.executor(), options));
-    // Runs the store's loop handler by handler until `done` holds.
+    auto store = bench::makeAppStore(root, {account}, env.bob().password, main.get_executor(), pool.executor());
     const auto runUntil = [&](const std::function<bool()>& done, const char* what) {
-        const auto until = Steady::now() + std::chrono::seconds(300);
-        while (!done()) {
-            if (Steady::now() > until) throw std::runtime_error(std::string("the store never ") + what);
-            main.restart();
-            main.run_one_for(std::chrono::milliseconds(50));
-        }
+        bench::runStoreUntil(main, done, what);
     };
     const MailboxRef ref{account.id, mailbox};
     runUntil([&] { return store->selectedMailbox().has_value() && !store->isSyncing(); }, "started");
