@@ -151,8 +151,10 @@ bool MailStore::changeMailbox(const MailboxRef& ref, const std::function<void(Ma
     const auto folder = std::find_if(folders.begin(), folders.end(),
                                      [&](const Mailbox& candidate) { return candidate.path == ref.path; });
     if (folder == folders.end()) return false;
+    const Mailbox before = *folder;
     change(*folder);
-    setMailboxes(ref.accountID, std::move(folders));
+    // Counts that stayed the same are not announced again.
+    if (*folder != before) setMailboxes(ref.accountID, std::move(folders));
     return true;
 }
 
