@@ -307,8 +307,9 @@ protected:
         first = makeAccount("one@example.test");
         writeAccounts({first});
         auto env = environment();
-        auto poster = std::make_shared<const PostingExecutor::Poster>(
-            [this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+        auto poster = std::make_shared<const PostingExecutor::Poster>([this, open = open](std::function<void()> job) {
+            if (*open) jobs.push_back(std::move(job));
+        });
         env.background = PostingExecutor(context, poster);
         store = MailStore::create(std::move(env));
         runUntil([] { return false; });
@@ -325,6 +326,10 @@ protected:
         }
         return done();
     }
+    // The store outlives `jobs` (the base class holds it) and may still post while it goes: what
+    // comes after this fixture has gone is dropped, not pushed into a freed queue.
+    ~AnyOrderDisk() override { *open = false; }
+    std::shared_ptr<bool> open = std::make_shared<bool>(true);
     std::deque<std::function<void()>> jobs;
 };
 
