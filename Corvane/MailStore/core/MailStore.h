@@ -257,6 +257,9 @@ public:
         SnoozeEntry written;
     };
     std::function<void()> snoozeUndoAction(const Uuid& account, std::vector<SnoozeChange> changes);
+    // Writes the conversation's entries into the account's book, rearms and hides it; what it wrote.
+    std::vector<SnoozeChange> snoozeConversation(const Uuid& account, const MessageThread& conversation, Date until,
+                                                 Date now);
     std::vector<MailboxRef> defaultFavoriteRefs();
     std::optional<MailboxRef> mailbox(GoToDestination destination);
     static NavigationHooks& navigationHooks();
@@ -310,6 +313,12 @@ public:
     // Applies `change` to the account's published book at once and, on the shared files' queue, to
     // the file as it is then, so the helper's marks written meanwhile survive.
     void changeSnoozes(const Uuid& account, std::function<void(SnoozeBook&)> change);
+    // The conversations the selection covers: the bulk selection's, else the selected message's.
+    std::vector<MessageThread> selectedThreads();
+    // Muting from an inbox archives the conversations with the removal's own toast; false when
+    // nothing was removed.
+    bool archiveMutedConversations(const std::vector<MessageThread>& threads, const std::string& title,
+                                   std::function<void()> undo);
     // none: the selected conversations.
     void togglePin(std::optional<std::vector<MessageThread>> threads = std::nullopt);
     void toggleMute(std::optional<std::vector<MessageThread>> threads = std::nullopt);

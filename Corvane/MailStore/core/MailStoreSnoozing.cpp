@@ -71,7 +71,6 @@ bool MailStore::canSnooze(const MessageThread& conversation) const {
 void MailStore::snoozeSelected(const MessageThread& conversation, Date until) {
     const auto mailbox = ref(conversation.latest());
     if (!mailbox) return;
-    const Uuid account = mailbox->accountID;
     const Date now = snoozeClock();
     if (until <= now) {
         setErrorMessage("Choose a time in the future.");
@@ -92,10 +91,16 @@ void MailStore::snoozeSelected(const MessageThread& conversation, Date until) {
             next = rows[position - 1].latest().id();
         setSelectedMessageID(next);
     }
+    auto changes = snoozeConversation(mailbox->accountID, conversation, until, now);
+    showUndoToast("Snoozed until " + snoozeTimeText(until, now) + " " + quotedSnippet(conversation.subject()),
+                  "moon.zzz", snoozeUndoAction(mailbox->accountID, std::move(changes)));
+}
+
+std::vector<MailStore::SnoozeChange> MailStore::snoozeConversation(const Uuid& account, const MessageThread& conversation,
+                                                                   Date until, Date now) {
     const auto found = snoozes_.find(account);
     const SnoozeBook before = found != snoozes_.end() ? found->second : SnoozeBook{};
-    auto messages = conversation.messages;
-    changeSnoozes(account, [messages, until, now](SnoozeBook& book) {
+    changeSnoozes(account, [messages = conversation.messages, until, now](SnoozeBook& book) {
         for (const auto& message : messages) book.snooze(message, until, now);
     });
     std::vector<SnoozeChange> changes;
@@ -107,8 +112,72 @@ void MailStore::snoozeSelected(const MessageThread& conversation, Date until) {
     scheduleSnoozeWake();
     env_.sync->hidingDeletedAndSnoozed(*this);
     changeRequests([](StoreRequests& requests) { ++requests.snoozeFlight; });
-    showUndoToast("Snoozed until " + snoozeTimeText(until, now) + " " + quotedSnippet(conversation.subject()),
-                  "moon.zzz", snoozeUndoAction(account, std::move(changes)));
+    return changes;
+}
+
+namespace {
+
+// The first row after the last removed one that stays, else the nearest before it; none when no
+// row is removed.
+std::optional<std::string> nextSelectionID(const std::set<std::string>& removed, const std::vector<std::string>& rows) {
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), [&](const std::string& id) { return removed.contains(id); });
+    if (last == rows.rend()) return std::nullopt;
+    const auto position = rows.begin() + (rows.rend() - last - 1);
+    for (auto it = position + 1; it != rows.end(); ++it)
+        if (!removed.contains(*it)) return *it;
+    for (auto it = std::make_reverse_iterator(position); it != rows.rend(); ++it)
+        if (!removed.contains(*it)) return *it;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void MailStore::snoozeSelection(Date until) {
+    if (requests_.bulkSelection.empty()) {
+        if (!selectedMessageID_) return;
+        if (const auto thread = threadContaining(*selectedMessageID_)) snoozeSelected(*thread, until);
+        return;
+    }
+    const Date now = snoozeClock();
+    if (until <= now) {
+        setErrorMessage("Choose a time in the future.");
+        return;
+    }
+    std::vector<MessageThread> kept;
+    for (auto& thread : selectedThreads())
+        if (canSnooze(thread)) kept.push_back(std::move(thread));
+    if (kept.empty()) {
+        setErrorMessage("These messages can't be snoozed because they have no Message-ID.");
+        return;
+    }
+    std::set<std::string> removed;
+    for (const auto& thread : kept) removed.insert(thread.latest().id());
+    const auto next = nextSelectionID(removed, visibleRowIDs());
+    changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
+    std::vector<std::function<void()>> undos;
+    for (const auto& thread : kept) {
+        const auto mailbox = ref(thread.latest());
+        if (!mailbox) continue;
+        undos.push_back(snoozeUndoAction(mailbox->accountID, snoozeConversation(mailbox->accountID, thread, until, now)));
+    }
+    setSelectedMessageID(next);
+    showUndoToast("Snoozed " + selectionTitle(kept) + " until " + snoozeTimeText(until, now), "moon.zzz",
+                  [undos = std::move(undos)] {
+                      for (const auto& undo : undos) undo();
+                  });
+}
+
+bool MailStore::canSnoozeSelection() {
+    if (requests_.bulkSelection.empty()) {
+        if (!selectedMessageID_) return false;
+        const auto thread = threadContaining(*selectedMessageID_);
+        return thread && canSnooze(*thread);
+    }
+    return std::ranges::any_of(selectedThreads(), [&](const MessageThread& thread) {
+        return ref(thread.latest()) && std::ranges::any_of(thread.messages, [](const MessageSummary& message) {
+                   return SnoozeBook::keyFor(message.messageID).has_value();
+               });
+    });
 }
 
 std::function<void()> MailStore::snoozeUndoAction(const Uuid& account, std::vector<SnoozeChange> changes) {
