@@ -212,11 +212,6 @@ void MailStore::toggleMute(std::optional<std::vector<MessageThread>> given) {
     showUndoToast(title, "bell.slash", std::move(undo));
 }
 
-bool MailStore::archiveMutedConversations(const std::vector<MessageThread>&, const std::string&,
-                                          std::function<void()>) {
-    return false;
-}
-
 void MailStore::unmuteConversation(const MuteEntry& entry) {
     const MuteBook before = books_.muteBook;
     if (!before.entries().contains(entry.id())) return;

@@ -26,8 +26,9 @@ protected:
         bare = message(5, "INBOX", account.id, {"\\Seen"}, "No id");
         bare.messageID.reset();
         writeLibrary(account.id, "INBOX", {root, reply, single, bare});
+        served = {root, reply, single, bare};
         prepareSession = [this](FakeSession& session) {
-            session.syncResults["INBOX"] = MailboxSyncResult{7, {root, reply, single, bare}, 4};
+            session.syncResults["INBOX"] = MailboxSyncResult{7, served, static_cast<std::int64_t>(served.size())};
         };
         writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 1, 4), folder("Archive", SpecialUse::archive)});
         lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
@@ -52,6 +53,7 @@ protected:
 
     MailAccount account;
     MessageSummary root, reply, single, bare;
+    std::vector<MessageSummary> served;  // what the server's Inbox holds
     std::map<std::uint32_t, std::string> ids;
     std::shared_ptr<OwnerLock> lock;
 };
@@ -84,7 +86,7 @@ TEST_F(MailOperations, StarringTheSelectedMessageStarsItAloneAndUndoClearsItOnTh
     EXPECT_FALSE(listed(2).isFlagged());
     EXPECT_EQ(toastText(), "Starred \u201CBudget\u201D");
     EXPECT_EQ(store->toast()->symbol, "star.fill");
-    store->undoToast();
+    store->performToastUndo();
     settle();
     EXPECT_FALSE(listed(3).isFlagged());
     EXPECT_EQ(session()->calls.back(), "store INBOX -\\Flagged 3");
@@ -97,7 +99,7 @@ TEST_F(MailOperations, BulkReadAndStarChooseTheirDirectionAndUndoExactlyWhatChan
     settle();
     EXPECT_TRUE(listed(3).isSeen());
     EXPECT_EQ(toastText(), "Marked as read: 2 conversations");
-    store->undoToast();
+    store->performToastUndo();
     settle();
     EXPECT_FALSE(listed(3).isSeen());
     EXPECT_TRUE(listed(2).isSeen()) << "was read before: untouched by the undo";
@@ -176,7 +178,7 @@ TEST_F(MailOperations, UndoingASnoozeTakesBackOnlyItsOwnEntries) {
     other.mailbox = "INBOX";
     store->changeSnoozes(account.id, [other](SnoozeBook& book) { book.entries.emplace(other.messageID, other); });
     settle();
-    store->undoToast();
+    store->performToastUndo();
     settle();
     const auto& book = store->snoozes().at(account.id);
     EXPECT_EQ(book.entries.size(), 1u);
@@ -195,7 +197,7 @@ TEST_F(MailOperations, ABulkSnoozeSkipsConversationsWithoutAMessageIDAndUndoesAs
     EXPECT_TRUE(store->requests().bulkSelection.empty());
     EXPECT_TRUE(toastText().starts_with("Snoozed \u201CBudget\u201D until ")) << toastText();
     EXPECT_EQ(store->snoozes().at(account.id).entries.size(), 2u);
-    store->undoToast();
+    store->performToastUndo();
     settle();
     EXPECT_TRUE(store->snoozes().at(account.id).entries.empty());
     EXPECT_FALSE(snoozeFile()) << "an empty book removes the file";
@@ -232,7 +234,7 @@ TEST_F(MailOperations, UndoingAMuteKeepsWhatOtherMutesAbsorbedMeanwhile) {
     auto late = message(9, "INBOX", account.id, {}, "Re: Lunch");
     late.inReplyTo = single.messageID;
     EXPECT_TRUE(store->archiveMutedReplies({late}, MailboxRef{account.id, "INBOX"}).empty());
-    store->undoToast();
+    store->performToastUndo();
     settle();
     const auto& book = store->books().muteBook;
     ASSERT_EQ(book.entries().size(), 1u);
@@ -247,6 +249,63 @@ TEST_F(MailOperations, NewMailPassesUntouchedWhileNothingIsMuted) {
     EXPECT_EQ(store->archiveMutedReplies({fresh}, MailboxRef{account.id, "INBOX"}).size(), 1u);
     settle();
     EXPECT_FALSE(std::filesystem::exists(support() / "Mutes.json"));
+}
+
+// --- Replies to muted conversations -------------------------------------------------------------
+
+TEST_F(MailOperations, MutedRepliesAreMovedInOneCallAndNeverComeBackOnceArchived) {
+    store->changeMutes([this](MuteBook& book) { book.mute(threadOf(4), clock->now()); });
+    auto first = message(9, "INBOX", std::nullopt, {}, "Re: Lunch");
+    first.inReplyTo = single.messageID;
+    auto second = message(10, "INBOX", std::nullopt, {}, "Re: Re: Lunch");
+    second.inReplyTo = first.messageID;
+    second.references = std::vector<std::string>{*single.messageID, *first.messageID};
+    const auto stranger = message(11, "INBOX", std::nullopt, {}, "Other");
+    for (const auto& arriving : {first, second, stranger}) served.push_back(arriving);
+    session()->syncResults["INBOX"] = MailboxSyncResult{7, served, static_cast<std::int64_t>(served.size())};
+    session()->calls.clear();
+    store->refreshSelected();
+    settle();
+    EXPECT_EQ(callsStarting(*session(), "move"), std::vector<std::string>{"move INBOX Archive 9 10"});
+    const auto shownUIDs = [&] {
+        std::set<std::uint32_t> uids;
+        for (const auto& shown : store->messages()) uids.insert(shown.uid);
+        return uids;
+    };
+    EXPECT_FALSE(shownUIDs().contains(9));
+    EXPECT_FALSE(shownUIDs().contains(10));
+    EXPECT_TRUE(shownUIDs().contains(11));
+    // The mute learnt the replies' own Message-IDs: a later reply naming only one is caught.
+    auto later = message(12, "INBOX", std::nullopt, {}, "Re: Re: Re: Lunch");
+    later.inReplyTo = second.messageID;
+    EXPECT_TRUE(store->books().muteBook.isMuted(later));
+    EXPECT_EQ(store->pendingRemovalCount(PendingRemoval::key(account.id, first)), 0u);
+
+    // The server moved them; the stored Inbox must not bring them back.
+    std::erase_if(served, [](const MessageSummary& m) { return m.uid == 9 || m.uid == 10; });
+    session()->syncResults["INBOX"] = MailboxSyncResult{7, served, static_cast<std::int64_t>(served.size())};
+    store->loadSelectedMailbox();
+    settle();
+    EXPECT_FALSE(shownUIDs().contains(9));
+    EXPECT_FALSE(shownUIDs().contains(10));
+    EXPECT_TRUE(shownUIDs().contains(11));
+}
+
+TEST_F(MailOperations, AFailedMoveOfMutedRepliesIsLoggedAndBringsThemBack) {
+    store->changeMutes([this](MuteBook& book) { book.mute(threadOf(4), clock->now()); });
+    session()->moveFailure = refusal("No");
+    auto first = message(9, "INBOX", std::nullopt, {}, "Re: Lunch");
+    first.inReplyTo = single.messageID;
+    auto shown = store->messages();
+    shown.push_back(first);
+    store->setMessages(shown);
+    EXPECT_TRUE(store->archiveMutedReplies({first}, MailboxRef{account.id, "INBOX"}).empty());
+    EXPECT_EQ(store->messages().size(), 4u) << "hidden while the move runs";
+    settle();
+    EXPECT_FALSE(store->errorMessage());
+    EXPECT_EQ(store->pendingRemovalCount(PendingRemoval::key(account.id, first)), 0u);
+    EXPECT_EQ(store->messages().size(), 5u) << "back in the list";
+    EXPECT_TRUE(store->books().muteBook.isMuted(first)) << "the mute keeps the absorbed key";
 }
 
 class BooksLoadingLate : public StoreHarness {};
