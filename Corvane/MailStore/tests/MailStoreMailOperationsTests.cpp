@@ -31,12 +31,7 @@ protected:
             session.syncResults["INBOX"] = MailboxSyncResult{7, served, static_cast<std::int64_t>(served.size())};
         };
         writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 1, 4), folder("Archive", SpecialUse::archive)});
-        lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
-        ASSERT_TRUE(lock->tryLock());
-        auto env = environment();
-        env.ownerLock = lock;
-        store = MailStore::create(std::move(env));
-        settle();
+        lock = startOwningTheLock();
         store->snoozeClock = [this] { return clock->now(); };
         ASSERT_EQ(store->messages().size(), 4u);
         for (const auto& listed : store->messages()) ids[listed.uid] = listed.id();
