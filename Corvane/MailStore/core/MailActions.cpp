@@ -13,6 +13,13 @@ std::vector<MessageSummary> MailActions::runRules(MailStore&, const MailboxRef&,
     return NewMailDetector::candidates(snapshot, uidValidity, messages);
 }
 
+void MailActions::loadPinsAndMutes(MailStore& store) { store.loadPinsAndMutes(); }
+
+std::vector<MessageSummary> MailActions::archivingMutedReplies(MailStore& store, std::vector<MessageSummary> messages,
+                                                               const MailboxRef& ref) {
+    return store.archiveMutedReplies(std::move(messages), ref);
+}
+
 void MailActions::storeVisibleMessages(MailStore& store) {
     const auto& selected = store.selectedMailbox();
     if (selected && MailStore::unifiedFolder(*selected)) {

@@ -13,6 +13,7 @@
 #include "MailStore/core/AccountFileQueue.h"
 #include "MailStore/core/MailActions.h"
 #include "MailStore/core/ProfileCenter.h"
+#include "MailStore/core/SharedBookWriter.h"
 #include "MailStore/core/SystemHookup.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
@@ -58,6 +59,8 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     if (!env_.ownerLock) env_.ownerLock = std::make_shared<OwnerLock>(support / "Outbox" / "owner.lock");
     outboxStore_ = std::make_shared<OutboxStore>(support / "Outbox" / "outbox.json", *env_.ownerLock, env_.background);
     outboxQueue_ = asio::make_strand(env_.background);
+    outboxWriter_ = std::make_shared<SharedBookWriter<Outbox>>(outboxQueue_, env_.main);
+    snoozeWriter_ = std::make_shared<SharedBookWriter<SnoozeBook>>(outboxQueue_, env_.main);
 }
 
 MailStore::~MailStore() {

@@ -78,6 +78,8 @@ struct ReplyDismissals;
 struct Screener;
 template <class T>
 class LocalJSONStore;
+template <class Book>
+class SharedBookWriter;
 class SnoozeStore;
 struct FileError;
 struct OutgoingAttachment;
@@ -249,7 +251,16 @@ public:
     static void postReaderCommand(ReaderCommand command);
     // The undo actions of the star and snooze toasts; each holds the store weakly.
     std::function<void()> starUndoAction(const std::string& messageID, bool starredByToggle);
-    std::function<void()> snoozeUndoAction(const Uuid& account, SnoozeBook previous);
+    // One entry a snooze wrote: what stood under its key before, and what it wrote.
+    struct SnoozeChange {
+        std::string key;
+        std::optional<SnoozeEntry> previous;
+        SnoozeEntry written;
+    };
+    std::function<void()> snoozeUndoAction(const Uuid& account, std::vector<SnoozeChange> changes);
+    // Writes the conversation's entries into the account's book, rearms and hides it; what it wrote.
+    std::vector<SnoozeChange> snoozeConversation(const Uuid& account, const MessageThread& conversation, Date until,
+                                                 Date now);
     std::vector<MailboxRef> defaultFavoriteRefs();
     std::optional<MailboxRef> mailbox(GoToDestination destination);
     static NavigationHooks& navigationHooks();
@@ -277,6 +288,53 @@ public:
     void setFlag(const std::string& flag, bool on, const std::set<std::string>& ids);
     void applyFlagLocally(const std::string& flag, bool on, const std::set<std::string>& ids);
     void applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids);
+
+    // --- Mail operations: flags, read state, snoozing, pins and mutes, list write-back --------
+    // The loaded messages, then the server-search hits not among them.
+    std::vector<MessageSummary> loadedSummaries() const;
+    void removeLoaded(const std::set<std::string>& ids);
+    // Clears a selection the lists no longer hold, or reloads the open conversation when it changed.
+    void refreshOpenThread();
+    // Takes an edited list of the same accounts in the same order; anything else is ignored.
+    void updateAccounts(std::vector<MailAccount> list);
+    // The shown conversation holding the message: visible conversations first, then all.
+    std::optional<MessageThread> threadContaining(const std::string& messageID);
+    // The quoted subject of one conversation, else the count followed by " conversations".
+    static std::string selectionTitle(const std::vector<MessageThread>& threads);
+    void toggleStar();
+    void toggleReadSelected();
+    bool selectionHasUnread();
+    void toggleReadBulkSelection();
+    void toggleStarBulkSelection();
+    void snoozeSelection(Date until);
+    bool canSnoozeSelection();
+    void snoozeSelected(const MessageThread& conversation, Date until);
+    void unsnooze(const std::string& messageID, const Uuid& account);
+    bool canSnooze(const MessageThread& conversation) const;
+    // Applies `change` to the account's published book at once and, on the shared files' queue, to
+    // the file as it is then, so the helper's marks written meanwhile survive.
+    void changeSnoozes(const Uuid& account, std::function<void(SnoozeBook&)> change);
+    // The conversations the selection covers: the bulk selection's, else the selected message's.
+    std::vector<MessageThread> selectedThreads();
+    // Muting from an inbox archives the conversations with the removal's own toast; false when
+    // nothing was removed.
+    bool archiveMutedConversations(const std::vector<MessageThread>& threads, const std::string& title,
+                                   std::function<void()> undo);
+    // none: the selected conversations.
+    void togglePin(std::optional<std::vector<MessageThread>> threads = std::nullopt);
+    void toggleMute(std::optional<std::vector<MessageThread>> threads = std::nullopt);
+    void unmuteConversation(const MuteEntry& entry);
+    void loadPinsAndMutes();
+    // Changes made before the books are loaded are kept and made again on the loaded books.
+    void changePins(std::function<void(PinBook&)> change);
+    void changeMutes(std::function<void(MuteBook&)> change);
+    bool pinsAndMutesLoaded() const { return pinsAndMutesLoaded_; }
+    // The new messages of `ref` without the replies to muted conversations, which are moved away.
+    std::vector<MessageSummary> archiveMutedReplies(std::vector<MessageSummary> messages, const MailboxRef& ref);
+    // Drops from the shown list, the inbox lists and the unified sources what the removal keys hide.
+    void hideMutedReplies();
+    // After a failed move: the replies back in the lists they were hidden from.
+    void showMutedRepliesAgain(const std::vector<MessageSummary>& replies, const MailboxRef& ref);
 
     // --- Permanent delete -------------------------------------------------------------------
     void trashSelected();
@@ -638,10 +696,15 @@ private:
     std::optional<TaskHandle> toastTask_;
     std::map<Uuid, std::vector<MessageSummary>> sentLists_;
     std::shared_ptr<OutboxStore> outboxStore_;
-    std::uint64_t outboxChanges_ = 0;
-    asio::any_io_executor outboxQueue_;  // the outbox file's reads and writes, one at a time
+    asio::any_io_executor outboxQueue_;  // reads and writes of the files the helper writes too, one at a time
+    std::shared_ptr<SharedBookWriter<Outbox>> outboxWriter_;
     std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;
     std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
+    // Mail operations: the snooze files' writes; pins and mutes changed before their books loaded.
+    std::shared_ptr<SharedBookWriter<SnoozeBook>> snoozeWriter_;
+    bool pinsAndMutesLoaded_ = false;
+    std::vector<std::function<void(PinBook&)>> earlyPinChanges_;
+    std::vector<std::function<void(MuteBook&)>> earlyMuteChanges_;
 
     // Removals: pending removals with undo.
     std::map<Uuid, PendingRemoval> pendingRemovals_;

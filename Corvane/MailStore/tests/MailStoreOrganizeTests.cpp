@@ -209,12 +209,7 @@ protected:
         first = makeAccount("one@example.test");
         writeAccounts({first});
         givePassword(first);
-        lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
-        ASSERT_TRUE(lock->tryLock());
-        auto env = environment();
-        env.ownerLock = lock;
-        store = MailStore::create(std::move(env));
-        settle();
+        lock = startOwningTheLock();
     }
     OutboxItem item(std::string subject, bool scheduled = false, std::int64_t attempts = 0) {
         OutboxItem made;

@@ -16,6 +16,7 @@
 
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
+#include "Accounts/OwnerLock.h"
 #include "MIME/MailError.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/MailStore.h"
@@ -376,6 +377,17 @@ protected:
         store = MailStore::create(environment());
         settle();
         return *store;
+    }
+
+    // Starts the store holding the outbox owner lock, as the app does after start-up.
+    std::shared_ptr<OwnerLock> startOwningTheLock() {
+        auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+        EXPECT_TRUE(lock->tryLock());
+        auto env = environment();
+        env.ownerLock = lock;
+        store = MailStore::create(std::move(env));
+        settle();
+        return lock;
     }
 
     // Runs everything ready, without moving time.

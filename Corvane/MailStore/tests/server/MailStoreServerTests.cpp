@@ -298,6 +298,36 @@ TEST_F(MailStoreServer, OpeningMarksReadRefusedFlagsRollBackAndDeletesAndDraftsR
     EXPECT_TRUE(gone);
 }
 
+TEST_F(MailStoreServer, StarAndReadTogglesAreSeenByASecondClient) {
+    const auto alice = harnessAccount("alice");
+    const std::string subject = uniqueName("Flag me");
+    const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", subject, messageID, {"\\Seen"});
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed(subject).has_value() && !store->isSyncing(); }));
+    store->setConversationView(false);
+    store->setSelectedMessageID(listed(subject)->id());
+    store->toggleStar();
+    store->toggleReadSelected();  // read before: now unread
+    EXPECT_TRUE(listed(subject)->isFlagged());
+    EXPECT_FALSE(listed(subject)->isSeen());
+    ServerSession check("alice");
+    auto uids = check.run(check.session->uids({messageID}, "INBOX"));
+    ASSERT_TRUE(uids && uids->size() == 1);
+    const auto serverFlags = [&] {
+        std::set<std::string> flags;
+        if (auto read = check.run(check.session->flags(*uids, "INBOX")); read && !read->empty())
+            flags.insert(read->begin()->second.begin(), read->begin()->second.end());
+        return flags;
+    };
+    ASSERT_TRUE(runUntil([&] {
+        const auto flags = serverFlags();
+        return flags.contains("\\Flagged") && !flags.contains("\\Seen");
+    }));
+}
+
 TEST_F(MailStoreServer, LocalSearchFindsSyncedMailAndServerSearchMarksMailNeverFetched) {
     const auto alice = harnessAccount("alice");
     // One word each, so the store's full-text index and the server's TEXT search see it whole.
