@@ -70,6 +70,9 @@ public:
     Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
         return inner_->deleteMessages(std::move(uids), std::move(mailbox));
     }
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        return inner_->move(std::move(uids), std::move(from), std::move(to));
+    }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         return inner_->deleteMessagesWithID(std::move(messageID), std::move(mailbox));
     }
@@ -87,6 +90,19 @@ public:
     }
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
         return inner_->search(std::move(query), std::move(mailbox), limit);
+    }
+    Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        return inner_->copy(std::move(uids), std::move(from), std::move(to));
+    }
+    Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->fetchRawMessages(std::move(uids), std::move(mailbox));
+    }
+    Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) override {
+        return inner_->appendMessages(std::move(messages), std::move(mailbox));
+    }
+    Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                 std::string mailbox) override {
+        return inner_->changeGmailLabels(std::move(labels), adding, std::move(uids), std::move(mailbox));
     }
 
 private:
