@@ -358,6 +358,25 @@ private:
 
 public:
 
+    // --- Draft save notice and journal restore ----------------------------------------------
+    // After a save: tells the journal the server has the draft, or shows that only this computer
+    // does (not for a draft whose window is open, nor while quitting).
+    void noteDraftSaved(const ComposeDraft& draft, bool onServer);
+    // Once after launch: hands the journaled drafts to the interface one at a time through
+    // reopenDraft; a draft not taken within about 3 s ends it (the rest wait for the next launch).
+    asio::awaitable<void> reopenJournaledDrafts();
+    void setReopenDraft(std::optional<ComposeDraft> draft);
+
+    // --- Draft and outbox conversions --------------------------------------------------------
+    // The item built from the draft, completed with what the draft's identity and format mean for
+    // the wire; unchanged when its account is gone.
+    OutboxItem applyIdentity(const ComposeDraft& draft, OutboxItem item) const;
+    // Gives a draft rebuilt from a queued item its format, rich document and identity back.
+    void restoreFormat(const OutboxItem& item, ComposeDraft& draft) const;
+    // Without an HTML body, the attachments without their content ids.
+    static std::vector<OutgoingAttachment> attachmentsForBody(std::vector<OutgoingAttachment> attachments,
+                                                              const std::optional<std::string>& html);
+
     // --- Gmail labels -----------------------------------------------------------------------
     // Adds or removes one label (its user-visible name) on the messages that lack or carry it;
     // `toast`: a removal shows "Removed label" with Undo.
