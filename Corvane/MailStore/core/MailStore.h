@@ -344,10 +344,6 @@ public:
                            std::function<void(std::expected<void, std::string>)> done);
 
     // --- Move and copy ----------------------------------------------------------------------
-    // The server work that takes a source mailbox's UIDs to a target: the removal engine runs it
-    // after the undo window.
-    using MoveOperation = std::function<StoreSession::Task<bool>(std::shared_ptr<StoreSession>, MailboxRef,
-                                                                 std::vector<std::uint32_t>)>;
     // What a transfer between accounts did: the source UIDs that reached the target (and, for a
     // move, were then deleted from the source), and the error that stopped it.
     struct Transfer {
@@ -358,7 +354,9 @@ public:
     std::vector<FolderChoice> moveChoices(const MoveRequest& request) const;
     void performMove(const MoveRequest& request, const FolderChoice& choice);
     void copyMessages(const std::vector<MessageSummary>& messages, const MailboxRef& target, const std::string& name);
-    std::optional<MoveOperation> moveOperation(const MailboxRef& source, const MailboxRef& target);
+    // The server work that takes a source mailbox's UIDs to the target, which the removal engine
+    // runs after the undo window; none for the target itself or an unreachable target account.
+    std::optional<PendingRemoval::Operation> moveOperation(const MailboxRef& source, const MailboxRef& target);
     std::optional<MailboxKey> mailboxKey(const MessageSummary& message) const;
     std::vector<MailboxKey> recentMoveFolders() const;
     void rememberMoveFolder(const MailboxRef& ref);

@@ -99,6 +99,23 @@ std::vector<FolderChoice> MailStore::moveChoices(const MoveRequest& request) con
     return FolderPicker::choices(accounts, excluding, recentMoveFolders());
 }
 
+void MailStore::performMove(const MoveRequest& request, const FolderChoice& choice) {
+    changeRequests([](StoreRequests& requests) { requests.moveRequest.reset(); });
+    const auto selected = requestedMessages(knownMessages(), request);
+    if (selected.empty()) return;
+    const MailboxRef target{choice.key.accountID, choice.key.path};
+    // Remembered before any server work, whether the move then succeeds or not.
+    rememberMoveFolder(target);
+    if (request.copy) {
+        copyMessages(selected, target, choice.name);
+        return;
+    }
+    const std::string title = "Moved " + messageCountText(selected) + " to " + quotedName(choice.name);
+    const bool planned = removeMessages(selected, title, "folder", true, nullptr,
+                                        [this, &target](const MailboxRef& source) { return moveOperation(source, target); });
+    if (!planned) setErrorMessage("Already in " + quotedName(choice.name) + ".");
+}
+
 std::vector<MessageSummary> MailStore::knownMessages() const {
     if (!serverResults_ || serverResults_->empty()) return messages_;
     std::vector<MessageSummary> known = messages_;
@@ -147,19 +164,13 @@ asio::awaitable<MailStore::Transfer> MailStore::transferMessages(std::shared_ptr
     co_return transfer;
 }
 
-std::optional<MailStore::MoveOperation> MailStore::moveOperation(const MailboxRef& source, const MailboxRef& target) {
+std::optional<PendingRemoval::Operation> MailStore::moveOperation(const MailboxRef& source, const MailboxRef& target) {
     if (source.accountID == target.accountID && source.path == target.path) return std::nullopt;
-    if (source.accountID == target.accountID) {
-        const std::string to = target.path;
-        return MoveOperation([to](std::shared_ptr<StoreSession> session, MailboxRef from,
-                                  std::vector<std::uint32_t> uids) -> StoreSession::Task<bool> {
-            return session->move(std::move(uids), from.path, to);
-        });
-    }
+    if (source.accountID == target.accountID) return movingTo(target.path);
     auto targetSession = session(target.accountID);
     if (!targetSession) return std::nullopt;
     std::weak_ptr<MailStore> weak = weak_from_this();
-    return MoveOperation([weak, targetSession, target, name = folderName(target)](
+    return PendingRemoval::Operation([weak, targetSession, target, name = folderName(target)](
                              std::shared_ptr<StoreSession> session, MailboxRef from,
                              std::vector<std::uint32_t> uids) -> StoreSession::Task<bool> {
         return crossAccountMove(weak, std::move(session), std::move(from), std::move(uids), targetSession, target, name);

@@ -55,7 +55,7 @@ TEST_F(MailStoreDraftJournal, OnlyADraftNoWindowHoldsAnnouncesItWasSavedHere) {
     store->noteDraftSaved(draft("  "), false);
     EXPECT_EQ(store->toast()->text, "Saved on this computer \u2014 Drafts couldn't be reached");
 
-    store->undoToast();
+    store->dismissToast();
     auto open = draft("Open");
     journal->open.insert(open.id);
     store->noteDraftSaved(open, false);

@@ -143,6 +143,56 @@ TEST_F(MailStoreMoves, CopyWithinAnAccountSkipsTheTargetFolderAndRefreshesTheTar
     EXPECT_EQ(store->errorMessage(), "Corvane can't reach that account right now.");
 }
 
+TEST_F(MailStoreMoves, AMoveHidesTheRowsAndReachesTheServersOnlyAfterTheUndoWindow) {
+    store->setUndoSeconds(4);
+    const FolderChoice archive{MailboxKey{two.id, "Archive"}, "Archive", "Archive", "two@example.test",
+                               SpecialUse::archive, false};
+    const auto ids = std::set<std::string>{store->messages()[0].id(), store->messages()[2].id()};
+    store->changeRequests([&](StoreRequests& requests) { requests.moveRequest = MoveRequest{Uuid::random(), ids, false, "Move"}; });
+
+    store->performMove(*store->requests().moveRequest, archive);
+    EXPECT_FALSE(store->requests().moveRequest) << "the palette closes";
+    ASSERT_EQ(store->messages().size(), 1u);
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Moved 2 messages to \u201CArchive\u201D");
+    EXPECT_EQ(store->toast()->symbol, "folder");
+    EXPECT_TRUE(store->toast()->canUndo);
+    EXPECT_EQ(store->recentMoveFolders(), (std::vector<MailboxKey>{{two.id, "Archive"}}));
+
+    // Undo in the window: the rows come back and nothing reaches a server.
+    store->performToastUndo();
+    advance(std::chrono::seconds(5));
+    EXPECT_EQ(store->messages().size(), 3u);
+    EXPECT_TRUE(callsStarting(*sessionFor(one), "raw").empty());
+
+    store->performMove(MoveRequest{Uuid::random(), ids, false, "Move"}, archive);
+    advance(std::chrono::seconds(3));
+    EXPECT_TRUE(callsStarting(*sessionFor(one), "raw").empty());
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(callsStarting(*sessionFor(one), "raw"), (std::vector<std::string>{"raw INBOX 1", "raw INBOX 3"}));
+    EXPECT_EQ(callsStarting(*sessionFor(one), "delete"), (std::vector<std::string>{"delete INBOX 1 3"}));
+    EXPECT_EQ(sessionFor(two)->appended["Archive"].size(), 2u);
+    EXPECT_EQ(store->messages().size(), 1u);
+}
+
+TEST_F(MailStoreMoves, AMoveThatChangesNothingSaysSoOrNothingAtAll) {
+    store->setUndoSeconds(0);
+    const FolderChoice work{MailboxKey{one.id, "Work"}, "Work", "Work", "one@example.test", std::nullopt, false};
+    store->performMove(MoveRequest{Uuid::random(), {"gone"}, false, "Move"}, work);
+    EXPECT_FALSE(store->errorMessage());
+    EXPECT_FALSE(store->toast());
+    EXPECT_TRUE(store->recentMoveFolders().empty());
+
+    store->setMessages({message(7, "Work", one.id), message(8, "Work", one.id)});
+    std::set<std::string> ids;
+    for (const auto& listed : store->messages()) ids.insert(listed.id());
+    store->performMove(MoveRequest{Uuid::random(), ids, false, "Move"}, work);
+    EXPECT_EQ(store->errorMessage(), "Already in \u201CWork\u201D.");
+    EXPECT_FALSE(store->toast());
+    EXPECT_EQ(store->recentMoveFolders(), (std::vector<MailboxKey>{{one.id, "Work"}}));
+    EXPECT_EQ(store->messages().size(), 2u);
+}
+
 TEST_F(MailStoreMoves, RecentTargetsKeepFiveNewestFirstAndSkipBrokenEntries) {
     (void)defaults->set("recentMoveFolders",
                         std::vector<std::string>{"no separator", "not-a-uuid\x1FWork", one.id.string() + "\x1F",
@@ -237,7 +287,7 @@ TEST_F(MailStoreMoves, LabelChangesRevertPerAccountAndUndoRestoresOnlyWhereMissi
     // message that never had it is left alone.
     sessionFor(one)->calls.clear();
     sessionFor(two)->calls.clear();
-    store->undoToast();
+    store->performToastUndo();
     settle();
     EXPECT_EQ(callsStarting(*sessionFor(one), "labels"), (std::vector<std::string>{"labels INBOX +Work/Projects 1"}));
     EXPECT_TRUE(callsStarting(*sessionFor(two), "labels").empty());
