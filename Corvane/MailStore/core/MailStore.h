@@ -352,7 +352,8 @@ public:
         std::optional<StoreSession::Error> error;
     };
     std::vector<FolderChoice> moveChoices(const MoveRequest& request) const;
-    void performMove(const MoveRequest& request, const FolderChoice& choice);
+    // Takes the request by value: the palette passes the published one, which this clears first.
+    void performMove(MoveRequest request, const FolderChoice& choice);
     void copyMessages(const std::vector<MessageSummary>& messages, const MailboxRef& target, const std::string& name);
     // The server work that takes a source mailbox's UIDs to the target, which the removal engine
     // runs after the undo window; none for the target itself or an unreachable target account.

@@ -99,7 +99,7 @@ std::vector<FolderChoice> MailStore::moveChoices(const MoveRequest& request) con
     return FolderPicker::choices(accounts, excluding, recentMoveFolders());
 }
 
-void MailStore::performMove(const MoveRequest& request, const FolderChoice& choice) {
+void MailStore::performMove(MoveRequest request, const FolderChoice& choice) {
     changeRequests([](StoreRequests& requests) { requests.moveRequest.reset(); });
     const auto selected = requestedMessages(knownMessages(), request);
     if (selected.empty()) return;

@@ -152,7 +152,7 @@ TEST_F(MailStoreMoves, AMoveHidesTheRowsAndReachesTheServersOnlyAfterTheUndoWind
 
     store->performMove(*store->requests().moveRequest, archive);
     EXPECT_FALSE(store->requests().moveRequest) << "the palette closes";
-    ASSERT_EQ(store->messages().size(), 1u);
+    EXPECT_EQ(store->messages().size(), 1u);
     ASSERT_TRUE(store->toast());
     EXPECT_EQ(store->toast()->text, "Moved 2 messages to \u201CArchive\u201D");
     EXPECT_EQ(store->toast()->symbol, "folder");
