@@ -126,4 +126,31 @@ StoreSession::Task<std::vector<MessageSummary>> LibraryStoreSession::search(Sear
     co_return co_await std::move(run);
 }
 
+StoreSession::Task<void> LibraryStoreSession::copy(std::vector<std::uint32_t> uids, std::string from, std::string to) {
+    auto keep = session_;
+    auto run = keep->copy(std::move(uids), std::move(from), std::move(to));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<std::vector<TransferredMessage>> LibraryStoreSession::fetchRawMessages(std::vector<std::uint32_t> uids,
+                                                                                         std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->fetchRawMessages(std::move(uids), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::appendMessages(std::vector<TransferredMessage> messages,
+                                                             std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->appendMessages(std::move(messages), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<bool> LibraryStoreSession::changeGmailLabels(std::vector<std::string> labels, bool adding,
+                                                                std::vector<std::uint32_t> uids, std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->changeGmailLabels(std::move(labels), adding, std::move(uids), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
 }  // namespace corvane

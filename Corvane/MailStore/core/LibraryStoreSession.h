@@ -38,6 +38,12 @@ public:
     Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override;
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override;
+    Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
+    Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids,
+                                                           std::string mailbox) override;
+    Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) override;
+    Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                 std::string mailbox) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

@@ -11,6 +11,7 @@
 #include "Accounts/MailCache.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/AccountFileQueue.h"
+#include "MailStore/core/DraftJournalPort.h"
 #include "MailStore/core/MailActions.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SharedBookWriter.h"
@@ -29,6 +30,7 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     if (!env_.sync) env_.sync = std::make_shared<SyncHookup>();
     if (!env_.actions) env_.actions = std::make_shared<MailActions>();
     if (!env_.triage) env_.triage = std::make_shared<TriageHookup>();
+    if (!env_.draftJournal) env_.draftJournal = std::make_shared<DraftJournalPort>();
     if (!env_.system) env_.system = std::make_shared<SystemHookup>();
     if (!env_.profiles) env_.profiles = std::make_shared<ProfileCenter>();
     if (!env_.background) env_.background = env_.main;

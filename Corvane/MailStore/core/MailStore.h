@@ -33,6 +33,7 @@
 #include "MailStore/core/FavoriteItem.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/MailStoreEnvironment.h"
+#include "MailStore/core/MoveRequest.h"
 #include "MailStore/core/OpenMessage.h"
 #include "MailStore/core/PasswordCache.h"
 #include "MailStore/core/PasswordState.h"
@@ -47,6 +48,8 @@
 #include "MailStore/core/SyncRequest.h"
 #include "MailStore/core/SyncState.h"
 #include "MailStore/core/TriageToast.h"
+#include "MessageList/FolderChoice.h"
+#include "MessageList/MailboxKey.h"
 #include "MessageList/MessageThread.h"
 #include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
@@ -397,6 +400,79 @@ public:
     using DraftOperation = std::function<asio::awaitable<std::expected<void, std::string>>()>;
     void runDraftOperation(const std::optional<std::string>& key, DraftOperation operation,
                            std::function<void(std::expected<void, std::string>)> done);
+
+    // --- Move and copy ----------------------------------------------------------------------
+    // What a transfer between accounts did: the source UIDs that reached the target (and, for a
+    // move, were then deleted from the source), and the error that stopped it.
+    struct Transfer {
+        std::vector<std::uint32_t> transferred;
+        bool markedDeleted = false;
+        std::optional<StoreSession::Error> error;
+    };
+    std::vector<FolderChoice> moveChoices(const MoveRequest& request) const;
+    // Takes the request by value: the palette passes the published one, which this clears first.
+    void performMove(MoveRequest request, const FolderChoice& choice);
+    void copyMessages(const std::vector<MessageSummary>& messages, const MailboxRef& target, const std::string& name);
+    // The server work that takes a source mailbox's UIDs to the target, which the removal engine
+    // runs after the undo window; none for the target itself or an unreachable target account.
+    std::optional<PendingRemoval::Operation> moveOperation(const MailboxRef& source, const MailboxRef& target);
+    std::optional<MailboxKey> mailboxKey(const MessageSummary& message) const;
+    std::vector<MailboxKey> recentMoveFolders() const;
+    void rememberMoveFolder(const MailboxRef& ref);
+    void forgetMoveFolder(const MailboxRef& ref);
+    // Message by message, so only one message is held at a time: fetch from the source, append
+    // to the target; stops at the first failure. With `removeFromSource` the UIDs that reached
+    // the target, and only those, are then deleted from the source.
+    static asio::awaitable<Transfer> transferMessages(std::shared_ptr<StoreSession> source, std::string sourcePath,
+                                                      std::vector<std::uint32_t> uids,
+                                                      std::shared_ptr<StoreSession> target, std::string targetPath,
+                                                      bool removeFromSource);
+    // "“Subject”", or the count followed by " conversations" (conversation view) or " messages".
+    std::string messageCountText(const std::vector<MessageSummary>& messages) const;
+    // The messages the list knows: the loaded ones, then the server hits not among them.
+    std::vector<MessageSummary> knownMessages() const;
+    // The banner text of a transfer that stopped: how many of `asked` reached the folder, then why.
+    static std::string partialTransferText(const Transfer& transfer, std::size_t asked, const std::string& name,
+                                           bool moving);
+    // The display name of a listed folder, else its path.
+    std::string folderName(const MailboxRef& ref) const;
+
+private:
+    static StoreSession::Task<bool> crossAccountMove(std::weak_ptr<MailStore> weak, std::shared_ptr<StoreSession> source,
+                                                     MailboxRef from, std::vector<std::uint32_t> uids,
+                                                     std::shared_ptr<StoreSession> target, MailboxRef to,
+                                                     std::string name);
+    // After a partly failed move: the messages that reached the target leave the lists and the
+    // local store, and the banner shows `text`.
+    void dropTransferred(const MailboxRef& from, const std::vector<std::uint32_t>& uids, const std::string& text);
+
+public:
+
+    // --- Draft save notice and journal restore ----------------------------------------------
+    // After a save: tells the journal the server has the draft, or shows that only this computer
+    // does (not for a draft whose window is open, nor while quitting).
+    void noteDraftSaved(const ComposeDraft& draft, bool onServer);
+    // Once after launch: hands the journaled drafts to the interface one at a time through
+    // reopenDraft; a draft not taken within about 3 s ends it (the rest wait for the next launch).
+    asio::awaitable<void> reopenJournaledDrafts();
+    void setReopenDraft(std::optional<ComposeDraft> draft);
+
+    // --- Draft and outbox conversions --------------------------------------------------------
+    // The item built from the draft, completed with what the draft's identity and format mean for
+    // the wire; unchanged when its account is gone.
+    OutboxItem applyIdentity(const ComposeDraft& draft, OutboxItem item) const;
+    // Gives a draft rebuilt from a queued item its format, rich document and identity back.
+    void restoreFormat(const OutboxItem& item, ComposeDraft& draft) const;
+    // Without an HTML body, the attachments without their content ids.
+    static std::vector<OutgoingAttachment> attachmentsForBody(std::vector<OutgoingAttachment> attachments,
+                                                              const std::optional<std::string>& html);
+
+    // --- Gmail labels -----------------------------------------------------------------------
+    // Adds or removes one label (its user-visible name) on the messages that lack or carry it;
+    // `toast`: a removal shows "Removed label" with Undo.
+    void setGmailLabel(const std::string& label, bool adding, const std::vector<MessageSummary>& messages, bool toast);
+    // The user labels to show for the messages, first seen first, without the shown folder's own.
+    std::vector<std::string> gmailLabels(const std::vector<MessageSummary>& messages) const;
 
     // --- Watchers ---------------------------------------------------------------------------
     void startWatchers();

@@ -17,6 +17,8 @@
 
 namespace corvane {
 
+class DraftJournalPort;
+
 class Clock;
 class DefaultsDomain;
 class KeychainPort;
@@ -60,6 +62,7 @@ struct MailStoreEnvironment {
     std::shared_ptr<MailActions> actions;
     std::shared_ptr<TriageHookup> triage;
     std::shared_ptr<SystemHookup> system;
+    std::shared_ptr<DraftJournalPort> draftJournal;
     // The app's one profile book and unified-folder state; shared by the windows.
     std::shared_ptr<ProfileCenter> profiles;
 };

@@ -9,6 +9,7 @@
 
 #include "Accounts/MailAccount.h"
 #include "MailStore/core/ComposeDraft.h"
+#include "MailStore/core/MoveRequest.h"
 #include "MessageList/MessageThread.h"
 
 namespace corvane {
@@ -26,6 +27,7 @@ struct StoreRequests {
     std::set<std::string> remoteImagesAllowed;
     bool isServerSearching = false;
     bool isLoadingOlder = false;
+    std::optional<MoveRequest> moveRequest;  // the move palette is open while it is set
 };
 
 }  // namespace corvane

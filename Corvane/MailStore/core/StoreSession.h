@@ -21,6 +21,7 @@
 #include "Store/SearchQuery.h"
 #include "Sync/MailboxSyncResult.h"
 #include "Sync/OlderMessagesResult.h"
+#include "Sync/TransferredMessage.h"
 
 namespace corvane {
 
@@ -67,6 +68,17 @@ public:
     // At most `limit` matches of the query in one mailbox on the server; an empty list when the
     // query gives the server nothing to search by.
     virtual Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) = 0;
+
+    // --- Copies, transfers between accounts and Gmail labels
+    virtual Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;
+    // The whole messages with flags and dates; UIDs the server no longer has are missing.
+    virtual Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids,
+                                                                   std::string mailbox) = 0;
+    // APPENDs in order; stops at the first refusal.
+    virtual Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) = 0;
+    // False when the server has no Gmail labels.
+    virtual Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                         std::string mailbox) = 0;
 };
 
 }  // namespace corvane

@@ -199,6 +199,51 @@ public:
         if (found == searchAnswers.end()) co_return std::vector<MessageSummary>{};
         co_return found->second;
     }
+
+    // Copies, transfers and labels. Raw messages by UID per path (missing: gone from the
+    // server); appends refused once `appendsBeforeRefusal` succeeded; `appended` holds the
+    // subjects-as-raw texts that reached this server, per path.
+    std::optional<Error> copyFailure, rawFailure;
+    std::map<std::string, std::map<std::uint32_t, std::string>> rawMessages;
+    std::optional<int> appendsBeforeRefusal;
+    std::map<std::string, std::vector<std::string>> appended;
+    std::expected<bool, Error> labelAnswer = true;
+    static std::string uidList(const std::vector<std::uint32_t>& uids) {
+        std::string text;
+        for (auto uid : uids) text += " " + std::to_string(uid);
+        return text;
+    }
+    Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        calls.push_back("copy " + from + uidList(uids) + " -> " + to);
+        if (copyFailure) co_return std::unexpected(*copyFailure);
+        co_return std::expected<void, Error>{};
+    }
+    Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        calls.push_back("raw " + mailbox + uidList(uids));
+        if (rawFailure) co_return std::unexpected(*rawFailure);
+        std::vector<TransferredMessage> found;
+        for (auto uid : uids)
+            if (rawMessages[mailbox].contains(uid))
+                found.push_back(TransferredMessage{uid, rawMessages[mailbox][uid], {"\\Seen"}, std::nullopt});
+        co_return found;
+    }
+    Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) override {
+        for (auto& message : messages) {
+            calls.push_back("append " + mailbox + " " + std::to_string(message.uid));
+            if (appendsBeforeRefusal && *appendsBeforeRefusal <= 0)
+                co_return std::unexpected(refusal("APPEND refused: over quota"));
+            if (appendsBeforeRefusal) --*appendsBeforeRefusal;
+            appended[mailbox].push_back(std::move(message.raw));
+        }
+        co_return std::expected<void, Error>{};
+    }
+    Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                 std::string mailbox) override {
+        std::string call = "labels " + mailbox + (adding ? " +" : " -");
+        for (const auto& label : labels) call += label;
+        calls.push_back(call + uidList(uids));
+        co_return labelAnswer;
+    }
 };
 
 class FakeWatcher : public StoreWatcher {

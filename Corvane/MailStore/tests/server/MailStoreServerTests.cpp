@@ -91,6 +91,19 @@ public:
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
         return inner_->search(std::move(query), std::move(mailbox), limit);
     }
+    Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        return inner_->copy(std::move(uids), std::move(from), std::move(to));
+    }
+    Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->fetchRawMessages(std::move(uids), std::move(mailbox));
+    }
+    Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) override {
+        return inner_->appendMessages(std::move(messages), std::move(mailbox));
+    }
+    Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                 std::string mailbox) override {
+        return inner_->changeGmailLabels(std::move(labels), adding, std::move(uids), std::move(mailbox));
+    }
 
 private:
     std::shared_ptr<StoreSession> inner_;
@@ -636,6 +649,59 @@ TEST_F(MailStoreServer, MailThroughPostfixBecomesAFewBannersAndOneCoalescedNotic
         return std::ranges::any_of(subjects, [&](const auto& subject) { return notice.body.find(subject) != std::string::npos; });
     });
     EXPECT_GE(held + mine, 5) << "every message is announced";
+}
+
+// Move and copy across two accounts (the second on the instance without MOVE and UIDPLUS) and
+// within that second account, each checked through a second IMAP client.
+TEST_F(MailStoreServer, MoveAndCopyAcrossAccountsReachBothServers) {
+    const auto alice = harnessAccount("alice");
+    const auto bob = harnessAccount("bob", true);  // no MOVE, no UIDPLUS
+    const std::string copied = uniqueName("Copied over");
+    const std::string copiedID = "<" + Uuid::random().string() + "@corvane.test>";
+    const std::string moved = uniqueName("Moved over");
+    const std::string movedID = "<" + Uuid::random().string() + "@corvane.test>";
+    const std::string filed = uniqueName("Filed away");
+    const std::string filedID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", copied, copiedID);
+    append("alice", "INBOX", moved, movedID);
+    append("bob", "INBOX", filed, filedID);
+    startWith({{alice, harness().user("alice").password}, {bob, harness().user("bob").password}});
+    store->setUndoSeconds(0);
+    store->setConversationView(false);
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef::allInboxes(); }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed(copied) && listed(moved) && listed(filed) && !store->isSyncing(); }));
+    ASSERT_TRUE(runUntil([&] { return store->mailboxes().contains(bob.id) && store->mailboxes().at(bob.id).size() > 1; }));
+
+    const auto count = [](const std::string& user, const std::string& id, const std::string& mailbox) {
+        ServerSession check(user);
+        auto found = check.run(check.session->uids({id}, mailbox));
+        return found ? static_cast<int>(found->size()) : -1;
+    };
+    const auto choice = [&](const MailAccount& account, const std::string& path) {
+        for (const auto& offered : store->moveChoices(MoveRequest{Uuid::random(), {}, false, "Move"}))
+            if (offered.key == MailboxKey{account.id, path}) return offered;
+        ADD_FAILURE() << "not offered: " << path;
+        return FolderChoice{};
+    };
+
+    // A copy leaves the original; the second client sees the copy in bob's Archive.
+    store->performMove(MoveRequest{Uuid::random(), {listed(copied)->id()}, true, "Copy"}, choice(bob, "Archive"));
+    ASSERT_TRUE(runUntil([&] { return count("bob", copiedID, "Archive") == 1; }));
+    EXPECT_EQ(count("alice", copiedID, "INBOX"), 1);
+
+    // A move across accounts: the row goes, the message leaves alice's server for bob's.
+    store->performMove(MoveRequest{Uuid::random(), {listed(moved)->id()}, false, "Move"}, choice(bob, "Archive"));
+    EXPECT_FALSE(listed(moved));
+    ASSERT_TRUE(runUntil([&] { return count("bob", movedID, "Archive") == 1; }));
+    ASSERT_TRUE(runUntil([&] { return count("alice", movedID, "INBOX") == 0; }));
+
+    // Within bob's account on the server without MOVE: copied, then only marked deleted.
+    store->performMove(MoveRequest{Uuid::random(), {listed(filed)->id()}, false, "Move"}, choice(bob, "Junk"));
+    EXPECT_FALSE(listed(filed));
+    ASSERT_TRUE(runUntil([&] { return count("bob", filedID, "Junk") == 1; }));
+    ASSERT_TRUE(runUntil([&] { return count("bob", filedID, "INBOX") == 0; }));
+    EXPECT_EQ(store->errorMessage(), MailStore::markedDeletedNote(1, "INBOX"));
 }
 
 }  // namespace
