@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Accounts/MailAccount.h"
+#include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ComposeDraft.h"
 #include "MessageList/MessageThread.h"
 
@@ -26,6 +27,8 @@ struct StoreRequests {
     std::set<std::string> remoteImagesAllowed;
     bool isServerSearching = false;
     bool isLoadingOlder = false;
+    // Mail operations: the confirmation of deleting for good what Trash could not take.
+    std::optional<BulkDeleteRequest> bulkDeleteRequest;
 };
 
 }  // namespace corvane
