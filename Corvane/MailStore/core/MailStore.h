@@ -580,19 +580,31 @@ private:
     void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
     // Removals: the engine's common path once the plan is made.
+    // `rows`: the rows as shown before the removal, when the caller has them already (building
+    // them threads the whole list).
     bool startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol, bool undoable,
-                       std::function<void()> undo, const std::optional<std::string>& primaryID);
+                       std::function<void()> undo, const std::optional<std::string>& primaryID,
+                       const std::vector<MessageThread>& rows);
     std::optional<std::string> selectionAfterRemoving(const std::set<std::string>& removed,
-                                                      const std::optional<std::string>& primaryID);
+                                                      const std::optional<std::string>& primaryID,
+                                                      const std::vector<MessageThread>& rows) const;
+    bool removeMessagesIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& messages,
+                          const RemovalTitle& title, std::string symbol, bool undoable, std::function<void()> undo,
+                          const RemovalTarget& target);
+    void removeSelectedIn(const std::vector<MessageThread>& rows, std::optional<std::string> title, std::string symbol,
+                          PendingRemoval::Operation operation);
+    void performRemovalIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& targets,
+                          const MessageSummary& primary, std::optional<std::string> title, std::string symbol,
+                          PendingRemoval::Operation operation);
     void holdKeys(const std::set<std::string>& keys);
     void releaseKeys(const std::set<std::string>& keys);
     void withdrawToastUndo(const Uuid& toastID);
     // The conversations the selection covers: the bulk selection's rows, else the selected
     // message's conversation, else the selected message alone.
-    std::vector<MessageThread> selectionThreads();
+    std::vector<MessageThread> selectionThreads(const std::vector<MessageThread>& rows) const;
     // The quoted subject of the selected message's conversation (of the message when no row
     // holds it): what the single-selection toasts name.
-    std::string selectionSubject();
+    std::string selectionSubject(const std::vector<MessageThread>& rows) const;
     // The quoted subject of one conversation, else the count followed by " conversations".
     static std::string conversationsTitle(const std::vector<MessageThread>& threads);
     asio::awaitable<void> refreshFoldersAfterChange(Uuid account);

@@ -33,8 +33,7 @@ std::string MailStore::conversationsTitle(const std::vector<MessageThread>& thre
     return fmt::format("{} conversations", threads.size());
 }
 
-std::vector<MessageThread> MailStore::selectionThreads() {
-    const auto rows = visibleThreads();
+std::vector<MessageThread> MailStore::selectionThreads(const std::vector<MessageThread>& rows) const {
     std::vector<MessageThread> threads;
     if (!requests_.bulkSelection.empty()) {
         for (const auto& thread : rows)
@@ -48,9 +47,9 @@ std::vector<MessageThread> MailStore::selectionThreads() {
     return threads;
 }
 
-std::string MailStore::selectionSubject() {
+std::string MailStore::selectionSubject(const std::vector<MessageThread>& rows) const {
     if (!selectedMessageID_) return quotedSnippet(std::nullopt);
-    for (const auto& thread : visibleThreads())
+    for (const auto& thread : rows)
         if (thread.contains(*selectedMessageID_)) return quotedSnippet(thread.subject());
     const auto selected = selectedSummary();
     return quotedSnippet(selected ? std::optional<std::string_view>(selected->subject) : std::nullopt);
@@ -95,7 +94,8 @@ void MailStore::archiveSelected(bool heldKey) {
         setErrorMessage("The message is already archived.");
         return;
     }
-    removeSelected("Archived " + selectionSubject(), "archivebox", movingTo(archive->path));
+    const auto rows = visibleThreads();
+    removeSelectedIn(rows, "Archived " + selectionSubject(rows), "archivebox", movingTo(archive->path));
 }
 
 // --- Bulk selection -----------------------------------------------------------------------------------
@@ -106,7 +106,8 @@ void MailStore::archiveBulkSelection(bool heldKey) {
         archiveSelected();
         return;
     }
-    const auto threads = selectionThreads();
+    const auto rows = visibleThreads();
+    const auto threads = selectionThreads(rows);
     const RemovalTitle title = [&threads](const std::vector<MessageSummary>& planned) {
         return "Archived " + conversationsTitle(plannedThreads(threads, planned));
     };
@@ -115,13 +116,14 @@ void MailStore::archiveBulkSelection(bool heldKey) {
         if (!archive) return std::nullopt;
         return movingTo(archive->path);
     };
-    if (!removeMessages(BulkPlan::messages(threads), title, "archivebox", true, nullptr, target))
+    if (!removeMessagesIn(rows, BulkPlan::messages(threads), title, "archivebox", true, nullptr, target))
         setErrorMessage("These messages are already archived, or their account has no Archive mailbox.");
 }
 
 void MailStore::trashSelection(bool heldKey) {
     if (heldKey) return;
-    const auto messages = BulkPlan::messages(selectionThreads());
+    const auto rows = visibleThreads();
+    const auto messages = BulkPlan::messages(selectionThreads(rows));
     if (messages.empty()) return;
     std::vector<MessageSummary> moving;
     std::vector<std::string> rest;
@@ -141,7 +143,7 @@ void MailStore::trashSelection(bool heldKey) {
             if (!trash) return std::nullopt;
             return movingTo(trash->path);
         };
-        removeMessages(moving, title, "trash", true, nullptr, target);
+        removeMessagesIn(rows, moving, title, "trash", true, nullptr, target);
     }
     if (!rest.empty())
         changeRequests([&rest](StoreRequests& requests) {

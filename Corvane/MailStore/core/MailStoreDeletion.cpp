@@ -27,7 +27,8 @@ void MailStore::trashSelected(bool heldKey) {
     if (!mailbox) return;
     const auto trash = specialMailbox(SpecialUse::trash, mailbox->accountID);
     if (trash && trash->path != mailbox->path) {
-        removeSelected("Moved to Trash " + selectionSubject(), "trash", movingTo(trash->path));
+        const auto rows = visibleThreads();
+        removeSelectedIn(rows, "Moved to Trash " + selectionSubject(rows), "trash", movingTo(trash->path));
         return;
     }
     std::vector<MessageSummary> conversation{*message};

@@ -106,7 +106,8 @@ std::optional<std::string> MailStore::inboxTarget(const MailboxRef& ref) const {
 
 void MailStore::moveSelectionToJunk(bool blockSender, bool heldKey) {
     if (heldKey) return;
-    const auto threads = selectionThreads();
+    const auto rows = visibleThreads();
+    const auto threads = selectionThreads(rows);
     if (threads.empty()) return;
     auto changes = std::make_shared<ScreenerChanges>();
     if (blockSender) {
@@ -125,8 +126,10 @@ void MailStore::moveSelectionToJunk(bool blockSender, bool heldKey) {
         if (!junk) return std::nullopt;
         return movingMarked(junk->path, true);
     };
-    const std::string title = "Moved " + conversationsTitle(threads) + " to Junk";
-    if (!removeMessages(BulkPlan::messages(threads), title, "xmark.bin", true, undo, target)) {
+    // Names every selected conversation, also one already where it would go.
+    const std::string text = "Moved " + conversationsTitle(threads) + " to Junk";
+    const RemovalTitle title = [&text](const std::vector<MessageSummary>&) { return text; };
+    if (!removeMessagesIn(rows, BulkPlan::messages(threads), title, "xmark.bin", true, undo, target)) {
         undo();
         setErrorMessage("There's no Junk mailbox to move this to.");
     }
@@ -134,7 +137,8 @@ void MailStore::moveSelectionToJunk(bool blockSender, bool heldKey) {
 
 void MailStore::markSelectionNotJunk(bool heldKey) {
     if (heldKey) return;
-    const auto threads = selectionThreads();
+    const auto rows = visibleThreads();
+    const auto threads = selectionThreads(rows);
     if (threads.empty()) return;
     auto changes = std::make_shared<ScreenerChanges>();
     const auto senders = sendersOf(threads);
@@ -151,12 +155,14 @@ void MailStore::markSelectionNotJunk(bool heldKey) {
         if (!inbox) return std::nullopt;
         return movingMarked(*inbox, false);
     };
-    const std::string title = "Moved " + conversationsTitle(threads) + " to Inbox";
-    if (!removeMessages(BulkPlan::messages(threads), title, "checkmark.shield", true, undo, target)) undo();
+    // Names every selected conversation, also one already where it would go.
+    const std::string text = "Moved " + conversationsTitle(threads) + " to Inbox";
+    const RemovalTitle title = [&text](const std::vector<MessageSummary>&) { return text; };
+    if (!removeMessagesIn(rows, BulkPlan::messages(threads), title, "checkmark.shield", true, undo, target)) undo();
 }
 
 bool MailStore::canMoveSelectionToJunk() {
-    for (const auto& thread : selectionThreads()) {
+    for (const auto& thread : selectionThreads(visibleThreads())) {
         const auto mailbox = ref(thread.latest());
         if (!mailbox || mailbox->accountID == MailboxRef::virtualAccountID()) continue;
         if (junkTarget(*mailbox)) return true;
@@ -178,16 +184,17 @@ void MailStore::moveToJunk(const MessageSummary& message) {
     if (!junk) return;
     bool isSelection = false;
     if (const auto selected = selectedSummary(); selected && selected->id() == message.id()) isSelection = true;
+    const auto rows = visibleThreads();
     if (!isSelection && selectedMessageID_)
-        for (const auto& thread : visibleThreads())
+        for (const auto& thread : rows)
             if (thread.contains(*selectedMessageID_)) {
                 isSelection = thread.contains(message.id());
                 break;
             }
     if (isSelection)
-        removeSelected("Moved to Junk", "xmark.bin", movingTo(junk->path));
+        removeSelectedIn(rows, "Moved to Junk", "xmark.bin", movingTo(junk->path));
     else
-        performRemoval({message}, message, "Moved to Junk", "xmark.bin", movingTo(junk->path));
+        performRemovalIn(rows, {message}, message, "Moved to Junk", "xmark.bin", movingTo(junk->path));
 }
 
 }  // namespace corvane
