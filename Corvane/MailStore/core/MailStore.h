@@ -608,6 +608,9 @@ private:
     // The quoted subject of one conversation, else the count followed by " conversations".
     static std::string conversationsTitle(const std::vector<MessageThread>& threads);
     asio::awaitable<void> refreshFoldersAfterChange(Uuid account);
+    // Junk (blocking the senders when asked) or Not Junk (allowing them) for the selection;
+    // false when nothing could move (the Screener changes are undone then).
+    bool moveSelectionJunkMarked(bool junk, bool decideSenders);
     void publishIdleAccounts();
     void persistPausedAccounts();
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false

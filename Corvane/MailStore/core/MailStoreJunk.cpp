@@ -106,59 +106,47 @@ std::optional<std::string> MailStore::inboxTarget(const MailboxRef& ref) const {
 
 void MailStore::moveSelectionToJunk(bool blockSender, bool heldKey) {
     if (heldKey) return;
-    const auto rows = visibleThreads();
-    const auto threads = selectionThreads(rows);
-    if (threads.empty()) return;
-    auto changes = std::make_shared<ScreenerChanges>();
-    if (blockSender) {
-        const auto senders = sendersOf(threads);
-        const Date now = env_.clock->now();
-        env_.triage->changeScreener(*this, [&](ScreenerBook& book) { decide(book, senders, true, now, *changes); });
-    }
-    std::weak_ptr<MailStore> weak = weak_from_this();
-    const auto undo = [weak, changes] {
-        auto self = weak.lock();
-        if (!self || (changes->decisions.empty() && changes->known.empty())) return;
-        self->env_.triage->changeScreener(*self, [&](ScreenerBook& book) { revert(book, *changes); });
-    };
-    const RemovalTarget target = [this](const MailboxRef& source) -> std::optional<PendingRemoval::Operation> {
-        const auto junk = junkTarget(source);
-        if (!junk) return std::nullopt;
-        return movingMarked(junk->path, true);
-    };
-    // Names every selected conversation, also one already where it would go.
-    const std::string text = "Moved " + conversationsTitle(threads) + " to Junk";
-    const RemovalTitle title = [&text](const std::vector<MessageSummary>&) { return text; };
-    if (!removeMessagesIn(rows, BulkPlan::messages(threads), title, "xmark.bin", true, undo, target)) {
-        undo();
-        setErrorMessage("There's no Junk mailbox to move this to.");
-    }
+    if (!moveSelectionJunkMarked(true, blockSender)) setErrorMessage("There's no Junk mailbox to move this to.");
 }
 
 void MailStore::markSelectionNotJunk(bool heldKey) {
     if (heldKey) return;
+    moveSelectionJunkMarked(false, true);
+}
+
+bool MailStore::moveSelectionJunkMarked(bool junk, bool decideSenders) {
     const auto rows = visibleThreads();
     const auto threads = selectionThreads(rows);
-    if (threads.empty()) return;
+    if (threads.empty()) return true;
     auto changes = std::make_shared<ScreenerChanges>();
-    const auto senders = sendersOf(threads);
-    const Date now = env_.clock->now();
-    env_.triage->changeScreener(*this, [&](ScreenerBook& book) { decide(book, senders, false, now, *changes); });
+    if (decideSenders) {
+        const auto senders = sendersOf(threads);
+        const Date now = env_.clock->now();
+        env_.triage->changeScreener(*this, [&](ScreenerBook& book) { decide(book, senders, junk, now, *changes); });
+    }
     std::weak_ptr<MailStore> weak = weak_from_this();
     const auto undo = [weak, changes] {
         auto self = weak.lock();
         if (!self || (changes->decisions.empty() && changes->known.empty())) return;
         self->env_.triage->changeScreener(*self, [&](ScreenerBook& book) { revert(book, *changes); });
     };
-    const RemovalTarget target = [this](const MailboxRef& source) -> std::optional<PendingRemoval::Operation> {
-        const auto inbox = inboxTarget(source);
-        if (!inbox) return std::nullopt;
-        return movingMarked(*inbox, false);
+    const RemovalTarget target = [this, junk](const MailboxRef& source) -> std::optional<PendingRemoval::Operation> {
+        std::optional<std::string> destination = inboxTarget(source);
+        if (junk) {
+            const auto mailbox = junkTarget(source);
+            destination = mailbox ? std::optional(mailbox->path) : std::nullopt;
+        }
+        if (!destination) return std::nullopt;
+        return movingMarked(*destination, junk);
     };
     // Names every selected conversation, also one already where it would go.
-    const std::string text = "Moved " + conversationsTitle(threads) + " to Inbox";
+    const std::string text = "Moved " + conversationsTitle(threads) + (junk ? " to Junk" : " to Inbox");
     const RemovalTitle title = [&text](const std::vector<MessageSummary>&) { return text; };
-    if (!removeMessagesIn(rows, BulkPlan::messages(threads), title, "checkmark.shield", true, undo, target)) undo();
+    if (removeMessagesIn(rows, BulkPlan::messages(threads), title, junk ? "xmark.bin" : "checkmark.shield", true, undo,
+                         target))
+        return true;
+    undo();
+    return false;
 }
 
 bool MailStore::canMoveSelectionToJunk() {
