@@ -81,6 +81,41 @@ StoreSession::Task<bool> LibraryStoreSession::move(std::vector<std::uint32_t> ui
     co_return *outcome == RemovalOutcome::markedDeleted;
 }
 
+StoreSession::Task<void> LibraryStoreSession::setKeywords(std::vector<std::string> adding,
+                                                          std::vector<std::string> removing,
+                                                          std::vector<std::uint32_t> uids, std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->updateFlags(std::move(adding), std::move(removing), std::move(uids), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<std::pair<bool, std::int64_t>> LibraryStoreSession::emptyMailbox(
+    std::string mailbox, std::uint32_t upTo, std::optional<std::uint32_t> uidValidity) {
+    auto keep = session_;
+    auto run = keep->emptyMailbox(std::move(mailbox), upTo, uidValidity);
+    auto emptied = co_await std::move(run);
+    if (!emptied) co_return std::unexpected(std::move(emptied.error()));
+    co_return std::pair{emptied->first == RemovalOutcome::markedDeleted, emptied->second};
+}
+
+StoreSession::Task<void> LibraryStoreSession::createMailbox(std::string path) {
+    auto keep = session_;
+    auto run = keep->createMailbox(std::move(path));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::renameMailbox(std::string path, std::string newPath) {
+    auto keep = session_;
+    auto run = keep->renameMailbox(std::move(path), std::move(newPath));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::deleteMailbox(std::string path) {
+    auto keep = session_;
+    auto run = keep->deleteMailbox(std::move(path));
+    co_return co_await std::move(run);
+}
+
 StoreSession::Task<bool> LibraryStoreSession::deleteMessagesWithID(std::string messageID, std::string mailbox) {
     auto keep = session_;
     auto run = keep->deleteMessage(std::move(messageID), std::move(mailbox));

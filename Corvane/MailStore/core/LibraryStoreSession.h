@@ -30,6 +30,13 @@ public:
     Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
+    Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
+                           std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<std::pair<bool, std::int64_t>> emptyMailbox(std::string mailbox, std::uint32_t upTo,
+                                                     std::optional<std::uint32_t> uidValidity) override;
+    Task<void> createMailbox(std::string path) override;
+    Task<void> renameMailbox(std::string path, std::string newPath) override;
+    Task<void> deleteMailbox(std::string path) override;
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override;
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                     std::string mailbox) override;

@@ -28,6 +28,7 @@
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeBook.h"
 #include "Accounts/SpecialUse.h"
+#include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
 #include "MailStore/core/FavoriteItem.h"
@@ -340,7 +341,10 @@ public:
     void showMutedRepliesAgain(const std::vector<MessageSummary>& replies, const MailboxRef& ref);
 
     // --- Permanent delete -------------------------------------------------------------------
-    void trashSelected();
+    // Moves the selected message (its conversation in conversation view) to Trash with undo, or
+    // asks to delete it for good when it can't go there. `heldKey`: an auto-repeated key-down,
+    // which never acts (a destructive key acts once per press); the same for the actions below.
+    void trashSelected(bool heldKey = false);
     // Takes the request by value: callers pass the published one, which this clears first.
     void confirmPermanentDelete(PermanentDeleteRequest request, bool wholeConversation);
     static std::string markedDeletedNote(std::size_t count, const std::string& mailbox);
@@ -376,6 +380,39 @@ public:
                                                  std::vector<std::uint32_t> uids);
     static PendingRemoval::Operation movingTo(std::string destination);
     static PendingRemoval::Operation deleting();
+    // A move that first marks the messages junk (or not junk); a failure to mark is ignored.
+    static PendingRemoval::Operation movingMarked(std::string destination, bool junk);
+
+    // --- Removals: archive, Trash, delete, Junk, folder actions and drops -------------------
+    // The account's Archive, else All Mail; none when it has neither or `ref` is that mailbox.
+    std::optional<Mailbox> archiveTarget(const MailboxRef& ref) const;
+    // The account's Trash (Junk) mailbox; none without one or when `ref` is it.
+    std::optional<Mailbox> trashTarget(const MailboxRef& ref) const;
+    std::optional<Mailbox> junkTarget(const MailboxRef& ref) const;
+    // The account's inbox path; none when `ref` is the inbox.
+    std::optional<std::string> inboxTarget(const MailboxRef& ref) const;
+    void archiveSelected(bool heldKey = false);
+    void archiveBulkSelection(bool heldKey = false);
+    void trashSelection(bool heldKey = false);
+    void deleteBulkPermanently(const BulkDeleteRequest& request);
+    // The quoted subject of one message (conversation), else the count of messages (conversations).
+    std::string messageCountText(const std::vector<MessageSummary>& messages) const;
+    void moveSelectionToJunk(bool blockSender, bool heldKey = false);
+    void markSelectionNotJunk(bool heldKey = false);
+    bool canMoveSelectionToJunk();
+    // The reader's Move to Junk: the Junk mailbox when the message can go there.
+    std::optional<Mailbox> junkMailbox(const std::optional<MessageSummary>& message) const;
+    void moveToJunk(const MessageSummary& message);
+    // Dropped rows moved onto a folder with undo. True when the rows named any message; a copy
+    // drop is refused here (false) until copying lands with the move-and-copy operations.
+    bool dropMessages(const std::vector<std::string>& rowIDs, const MailboxRef& target, bool copy);
+    // Folder operations: none on success, else the text to show.
+    asio::awaitable<std::optional<std::string>> createFolder(std::string name, Uuid account,
+                                                             std::optional<Mailbox> parent);
+    asio::awaitable<std::optional<std::string>> renameFolder(Mailbox folder, Uuid account, std::string name);
+    asio::awaitable<std::optional<std::string>> deleteFolder(Mailbox folder, Uuid account);
+    // Deletes for good the Junk messages up to the newest one the person has seen.
+    void emptyJunk(const Uuid& account);
 
     // --- Snoozes ----------------------------------------------------------------------------
     struct SnoozedEntry {
@@ -677,13 +714,37 @@ private:
     void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
     // Removals: the engine's common path once the plan is made.
+    // `rows`: the rows as shown before the removal, when the caller has them already (building
+    // them threads the whole list).
     bool startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol, bool undoable,
-                       std::function<void()> undo, const std::optional<std::string>& primaryID);
+                       std::function<void()> undo, const std::optional<std::string>& primaryID,
+                       const std::vector<MessageThread>& rows);
     std::optional<std::string> selectionAfterRemoving(const std::set<std::string>& removed,
-                                                      const std::optional<std::string>& primaryID);
+                                                      const std::optional<std::string>& primaryID,
+                                                      const std::vector<MessageThread>& rows) const;
+    bool removeMessagesIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& messages,
+                          const RemovalTitle& title, std::string symbol, bool undoable, std::function<void()> undo,
+                          const RemovalTarget& target);
+    void removeSelectedIn(const std::vector<MessageThread>& rows, std::optional<std::string> title, std::string symbol,
+                          PendingRemoval::Operation operation);
+    void performRemovalIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& targets,
+                          const MessageSummary& primary, std::optional<std::string> title, std::string symbol,
+                          PendingRemoval::Operation operation);
     void holdKeys(const std::set<std::string>& keys);
     void releaseKeys(const std::set<std::string>& keys);
     void withdrawToastUndo(const Uuid& toastID);
+    // The conversations the selection covers: the bulk selection's rows, else the selected
+    // message's conversation, else the selected message alone.
+    std::vector<MessageThread> selectionThreads(const std::vector<MessageThread>& rows) const;
+    // The quoted subject of the selected message's conversation (of the message when no row
+    // holds it): what the single-selection toasts name.
+    std::string selectionSubject(const std::vector<MessageThread>& rows) const;
+    // The quoted subject of one conversation, else the count followed by " conversations".
+    static std::string conversationsTitle(const std::vector<MessageThread>& threads);
+    asio::awaitable<void> refreshFoldersAfterChange(Uuid account);
+    // Junk (blocking the senders when asked) or Not Junk (allowing them) for the selection;
+    // false when nothing could move (the Screener changes are undone then).
+    bool moveSelectionJunkMarked(bool junk, bool decideSenders);
     void publishIdleAccounts();
     void persistPausedAccounts();
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "MailStore/core/MailActions.h"
+#include "MailStore/core/QuotedSnippet.h"
 #include "MailStore/core/MailStore.h"
 #include "Store/MessageLibrary.h"
 
@@ -18,15 +19,18 @@ std::string MailStore::markedDeletedNote(std::size_t count, const std::string& m
            "marked as deleted.";
 }
 
-void MailStore::trashSelected() {
+void MailStore::trashSelected(bool heldKey) {
+    if (heldKey) return;
     const auto message = selectedSummary();
     if (!message) return;
     const auto mailbox = ref(*message);
     if (!mailbox) return;
     const auto trash = specialMailbox(SpecialUse::trash, mailbox->accountID);
-    // Moving to Trash with an undo window belongs to the mail operations; here only the cases
-    // where moving is impossible or pointless.
-    if (trash && trash->path != message->mailbox) return;
+    if (trash && trash->path != mailbox->path) {
+        const auto rows = visibleThreads();
+        removeSelectedIn(rows, "Moved to Trash " + selectionSubject(rows), "trash", movingTo(trash->path));
+        return;
+    }
     std::vector<MessageSummary> conversation{*message};
     if (conversationView_) {
         for (const auto& thread : visibleThreads()) {

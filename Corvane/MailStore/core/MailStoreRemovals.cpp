@@ -132,6 +132,12 @@ bool MailStore::removeMessages(const std::vector<MessageSummary>& messages, cons
 bool MailStore::removeMessages(const std::vector<MessageSummary>& messages, const RemovalTitle& title,
                                std::string symbol, bool undoable, std::function<void()> undo,
                                const RemovalTarget& target) {
+    return removeMessagesIn(visibleThreads(), messages, title, std::move(symbol), undoable, std::move(undo), target);
+}
+
+bool MailStore::removeMessagesIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& messages,
+                                 const RemovalTitle& title, std::string symbol, bool undoable,
+                                 std::function<void()> undo, const RemovalTarget& target) {
     std::vector<PendingRemoval> plan;
     std::vector<MessageSummary> planned;
     for (auto& [key, group] : BulkPlan::messagesByMailbox(messages, mailboxOf(*this))) {
@@ -145,27 +151,39 @@ bool MailStore::removeMessages(const std::vector<MessageSummary>& messages, cons
                                       std::nullopt, std::move(*operation), std::nullopt});
     }
     if (plan.empty()) return false;
-    return startRemovals(std::move(plan), title(planned), std::move(symbol), undoable, std::move(undo), std::nullopt);
+    return startRemovals(std::move(plan), title(planned), std::move(symbol), undoable, std::move(undo), std::nullopt,
+                         rows);
 }
 
 void MailStore::removeSelected(std::optional<std::string> title, std::string symbol,
                                PendingRemoval::Operation operation) {
+    removeSelectedIn(visibleThreads(), std::move(title), std::move(symbol), std::move(operation));
+}
+
+void MailStore::removeSelectedIn(const std::vector<MessageThread>& rows, std::optional<std::string> title,
+                                 std::string symbol, PendingRemoval::Operation operation) {
     const auto selected = selectedSummary();
     if (!selected) return;
-    std::vector<MessageSummary> targets{*selected};
-    if (conversationView_) {
-        for (auto& thread : visibleThreads()) {
-            if (!thread.contains(selected->id())) continue;
-            targets = std::move(thread.messages);
-            break;
-        }
-    }
-    performRemoval(targets, *selected, std::move(title), std::move(symbol), std::move(operation));
+    const std::vector<MessageSummary>* targets = nullptr;
+    if (conversationView_)
+        for (const auto& thread : rows)
+            if (thread.contains(selected->id())) {
+                targets = &thread.messages;
+                break;
+            }
+    performRemovalIn(rows, targets ? *targets : std::vector<MessageSummary>{*selected}, *selected, std::move(title),
+                     std::move(symbol), std::move(operation));
 }
 
 void MailStore::performRemoval(const std::vector<MessageSummary>& targets, const MessageSummary& primary,
                                std::optional<std::string> title, std::string symbol,
                                PendingRemoval::Operation operation) {
+    performRemovalIn(visibleThreads(), targets, primary, std::move(title), std::move(symbol), std::move(operation));
+}
+
+void MailStore::performRemovalIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& targets,
+                                 const MessageSummary& primary, std::optional<std::string> title, std::string symbol,
+                                 PendingRemoval::Operation operation) {
     const auto source = ref(primary);
     if (!source || source->accountID == MailboxRef::virtualAccountID()) return;
     auto current = session(source->accountID);
@@ -177,12 +195,12 @@ void MailStore::performRemoval(const std::vector<MessageSummary>& targets, const
                                   std::move(operation), std::nullopt});
     // Without a title: no toast and no undo window.
     const bool undoable = title.has_value();
-    startRemovals(std::move(plan), title.value_or(""), std::move(symbol), undoable, nullptr, primary.id());
+    startRemovals(std::move(plan), title.value_or(""), std::move(symbol), undoable, nullptr, primary.id(), rows);
 }
 
 std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std::string>& removed,
-                                                             const std::optional<std::string>& primaryID) {
-    const auto rows = visibleThreads();
+                                                             const std::optional<std::string>& primaryID,
+                                                             const std::vector<MessageThread>& rows) const {
     // A conversation that keeps messages keeps the selection, on its newest remaining message.
     if (const auto anchor = primaryID ? primaryID : selectedMessageID_) {
         for (const auto& thread : rows) {
@@ -207,7 +225,8 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
 }
 
 bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol,
-                              bool undoable, std::function<void()> undo, const std::optional<std::string>& primaryID) {
+                              bool undoable, std::function<void()> undo, const std::optional<std::string>& primaryID,
+                              const std::vector<MessageThread>& rows) {
     std::set<std::string> removed;
     for (const auto& entry : plan)
         for (const auto& message : entry.targets) removed.insert(message.id());
@@ -215,7 +234,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     // The selection moves on before the rows go, from the rows as they are shown now.
     const bool selectionGoes = !selectedMessageID_ || removed.contains(*selectedMessageID_);
     std::optional<std::string> next;
-    if (selectionGoes) next = selectionAfterRemoving(removed, primaryID);
+    if (selectionGoes) next = selectionAfterRemoving(removed, primaryID, rows);
     std::set<std::string> snapshot = requests_.bulkSelection;
     if (snapshot.empty() && selectedMessageID_) snapshot.insert(*selectedMessageID_);
     const auto shown = selectedMailbox_;

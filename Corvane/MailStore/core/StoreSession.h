@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Accounts/CachedMailbox.h"
@@ -51,6 +52,16 @@ public:
     // Moves the UIDs to `to` (MOVE, or COPY and delete); true when the originals could only be
     // marked deleted (no UIDPLUS).
     virtual Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;
+    // Adds and removes keywords ("$Junk", "$NotJunk") on the UIDs.
+    virtual Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
+                                   std::vector<std::uint32_t> uids, std::string mailbox) = 0;
+    // Deletes for good every undeleted message up to the UID `upTo` (nothing when the mailbox's
+    // UIDVALIDITY is no longer `uidValidity`): true when only marked, and the number found.
+    virtual Task<std::pair<bool, std::int64_t>> emptyMailbox(std::string mailbox, std::uint32_t upTo,
+                                                             std::optional<std::uint32_t> uidValidity) = 0;
+    virtual Task<void> createMailbox(std::string path) = 0;
+    virtual Task<void> renameMailbox(std::string path, std::string newPath) = 0;
+    virtual Task<void> deleteMailbox(std::string path) = 0;
     // Deletes every undeleted message carrying the Message-ID; true when only marked.
     virtual Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) = 0;
     // Appends the new copy (\Draft \Seen) and removes earlier copies of the same Message-ID.

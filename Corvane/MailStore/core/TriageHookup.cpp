@@ -21,6 +21,10 @@ asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldR
     co_return std::nullopt;
 }
 
+void TriageHookup::changeScreener(MailStore& store, const std::function<void(ScreenerBook&)>& change) {
+    store.changeBooks([&change](StoreBooks& books) { change(books.screenerBook); });
+}
+
 asio::awaitable<bool> TriageHookup::sendDueOutboxItems(MailStore&) { co_return false; }
 
 ComposeDraft TriageHookup::newDraft(MailStore& store) {

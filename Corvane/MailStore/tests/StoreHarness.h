@@ -152,6 +152,36 @@ public:
         if (moveFailure) co_return std::unexpected(*moveFailure);
         co_return onlyMarksDeleted;
     }
+    Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
+                           std::vector<std::uint32_t> uids, std::string mailbox) override {
+        std::string call = "keywords " + mailbox;
+        for (const auto& keyword : adding) call += " +" + keyword;
+        for (const auto& keyword : removing) call += " -" + keyword;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        if (storeFailure) co_return std::unexpected(*storeFailure);
+        co_return std::expected<void, Error>{};
+    }
+    // What emptying a mailbox answers: the number of messages found.
+    std::int64_t emptyCount = 0;
+    Task<std::pair<bool, std::int64_t>> emptyMailbox(std::string mailbox, std::uint32_t upTo,
+                                                     std::optional<std::uint32_t> uidValidity) override {
+        calls.push_back("empty " + mailbox + " " + std::to_string(upTo) + " " +
+                        (uidValidity ? std::to_string(*uidValidity) : "-"));
+        if (deleteFailure) co_return std::unexpected(*deleteFailure);
+        co_return std::pair{onlyMarksDeleted, emptyCount};
+    }
+    std::optional<Error> folderFailure;
+    Task<void> folderCall(std::string call) {
+        calls.push_back(std::move(call));
+        if (folderFailure) co_return std::unexpected(*folderFailure);
+        co_return std::expected<void, Error>{};
+    }
+    Task<void> createMailbox(std::string path) override { return folderCall("create " + path); }
+    Task<void> renameMailbox(std::string path, std::string newPath) override {
+        return folderCall("rename " + path + " " + newPath);
+    }
+    Task<void> deleteMailbox(std::string path) override { return folderCall("deleteFolder " + path); }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         calls.push_back("deleteID " + mailbox + " " + messageID);
         co_return false;

@@ -73,6 +73,19 @@ public:
     Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
         return inner_->move(std::move(uids), std::move(from), std::move(to));
     }
+    Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
+                           std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->setKeywords(std::move(adding), std::move(removing), std::move(uids), std::move(mailbox));
+    }
+    Task<std::pair<bool, std::int64_t>> emptyMailbox(std::string mailbox, std::uint32_t upTo,
+                                                     std::optional<std::uint32_t> uidValidity) override {
+        return inner_->emptyMailbox(std::move(mailbox), upTo, uidValidity);
+    }
+    Task<void> createMailbox(std::string path) override { return inner_->createMailbox(std::move(path)); }
+    Task<void> renameMailbox(std::string path, std::string newPath) override {
+        return inner_->renameMailbox(std::move(path), std::move(newPath));
+    }
+    Task<void> deleteMailbox(std::string path) override { return inner_->deleteMailbox(std::move(path)); }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         return inner_->deleteMessagesWithID(std::move(messageID), std::move(mailbox));
     }
