@@ -464,8 +464,6 @@ public:
                                                       std::vector<std::uint32_t> uids,
                                                       std::shared_ptr<StoreSession> target, std::string targetPath,
                                                       bool removeFromSource);
-    // "“Subject”", or the count followed by " conversations" (conversation view) or " messages".
-    std::string messageCountText(const std::vector<MessageSummary>& messages) const;
     // The messages the list knows: the loaded ones, then the server hits not among them.
     std::vector<MessageSummary> knownMessages() const;
     // The banner text of a transfer that stopped: how many of `asked` reached the folder, then why.

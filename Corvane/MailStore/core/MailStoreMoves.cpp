@@ -45,12 +45,6 @@ std::string quotedName(const std::string& name) { return "\u201C" + name + "\u20
 
 }  // namespace
 
-std::string MailStore::messageCountText(const std::vector<MessageSummary>& messages) const {
-    const std::size_t count = conversationView_ ? MessageThreader::threads(messages).size() : messages.size();
-    if (count == 1 && !messages.empty()) return quotedSnippet(messages.front().subject);
-    return std::to_string(count) + (conversationView_ ? " conversations" : " messages");
-}
-
 std::optional<MailboxKey> MailStore::mailboxKey(const MessageSummary& message) const {
     const auto mailbox = ref(message);
     if (!mailbox || mailbox->accountID == MailboxRef::virtualAccountID()) return std::nullopt;
