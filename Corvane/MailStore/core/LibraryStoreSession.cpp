@@ -118,4 +118,25 @@ StoreSession::Task<std::vector<MessageSummary>> LibraryStoreSession::search(Sear
     co_return co_await std::move(run);
 }
 
+StoreSession::Task<bool> LibraryStoreSession::move(std::vector<std::uint32_t> uids, std::string from, std::string to) {
+    auto keep = session_;
+    auto run = keep->move(std::move(uids), std::move(from), std::move(to));
+    auto outcome = co_await std::move(run);
+    if (!outcome) co_return std::unexpected(std::move(outcome.error()));
+    co_return *outcome == RemovalOutcome::markedDeleted;
+}
+
+StoreSession::Task<std::vector<std::uint32_t>> LibraryStoreSession::uids(std::vector<std::string> messageIDs,
+                                                                        std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->uids(std::move(messageIDs), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::sendInvitationReply(std::string raw, std::vector<std::string> recipients) {
+    auto keep = session_;
+    auto run = keep->sendInvitationReply(std::move(raw), std::move(recipients));
+    co_return co_await std::move(run);
+}
+
 }  // namespace corvane

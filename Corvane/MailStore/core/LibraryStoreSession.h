@@ -37,6 +37,9 @@ public:
     Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override;
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override;
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override;
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

@@ -37,6 +37,7 @@
 #include "MailStore/core/PasswordCache.h"
 #include "MailStore/core/PasswordState.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
+#include "MailStore/core/RouteActionError.h"
 #include "MailStore/core/SearchProfile.h"
 #include "MailStore/core/SearchSuggestion.h"
 #include "MailStore/core/StoreBooks.h"
@@ -50,6 +51,8 @@
 #include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
 #include "Organize/InboxTab.h"
+#include "Organize/MailRule.h"
+#include "Organize/RuleOutcome.h"
 #include "Organize/UnifiedFolder.h"
 #include "Platform/DefaultsDomain.h"
 #include "Store/PageCursor.h"
@@ -59,11 +62,13 @@
 #include "Surfaces/ReaderCommand.h"
 #include "Sync/MailboxWatcher.h"
 #include "Sync/SyncJob.h"
+#include "Triage/MessageRoute.h"
 #include "Triage/NotificationDelivery.h"
 
 namespace corvane {
 
 class AccountFileQueue;
+class Clock;
 class AccountStore;
 class MailCache;
 class MailOrganizer;
@@ -476,6 +481,48 @@ public:
     // Returns once no outbox item is being sent (or when cancelled).
     asio::awaitable<void> waitWhileSending(TaskHandle task);
 
+    // --- Rules on new mail, rule editing and applying a rule ---------------------------------
+    // The notification candidates of a synced inbox after its new mail went through the rules.
+    std::vector<MessageSummary> runRules(const MailboxRef& ref, const std::optional<CachedMailbox>& previous,
+                                         std::uint32_t uidValidity, const std::vector<MessageSummary>& messages);
+    // Carries out outcomes on the local lists at once and on the server in one background task;
+    // `uidValidity` absent: the message store is not written.
+    void applyRuleOutcomes(const std::vector<RuleOutcome>& outcomes, const MailboxRef& ref,
+                           const std::vector<MessageSummary>& messages, std::optional<std::uint32_t> uidValidity);
+    static std::vector<MessageSummary> applyingRuleEffects(std::vector<MessageSummary> messages, const MailboxRef& ref,
+                                                           const std::unordered_set<std::uint32_t>& moved,
+                                                           const std::unordered_set<std::uint32_t>& read,
+                                                           const std::unordered_set<std::uint32_t>& flagged);
+    void saveRule(const MailRule& rule);
+    void beginRule(const std::optional<MessageThread>& thread);
+    struct FolderChoice {
+        std::string path;
+        std::string label;
+        friend bool operator==(const FolderChoice&, const FolderChoice&) = default;
+    };
+    std::vector<FolderChoice> ruleFolderChoices() const;
+    std::int64_t previewRule(const MailRule& rule);
+    void applyRuleToInbox(const MailRule& rule);
+
+    // --- Actions on a message route -----------------------------------------------------------
+    // Straight to the server, no undo; the lists change only after the server accepted. They act
+    // only on a mailbox the account has and only while the UID still names the routed message.
+    using RouteResult = std::expected<void, RouteActionError>;
+    static bool matches(const MessageSummary& message, const MessageRoute& route);
+    asio::awaitable<std::optional<MessageSummary>> summary(MessageRoute route);
+    asio::awaitable<std::expected<std::shared_ptr<StoreSession>, RouteActionError>> waitForSession(Uuid account,
+                                                                                                 double timeout);
+    asio::awaitable<RouteResult> archive(MessageRoute route);
+    asio::awaitable<RouteResult> trash(MessageRoute route);
+    asio::awaitable<RouteResult> move(MessageRoute route, std::string destination);
+    asio::awaitable<RouteResult> setFlagged(bool on, MessageRoute route);
+    asio::awaitable<RouteResult> setSeen(bool on, MessageRoute route);
+    bool isListShowing(const MessageRoute& route) const;
+    // A notice's action: waits up to about 10 s for the store, closes the message's other notices,
+    // runs the action and reports a failure as a notice of its own. Never fails.
+    static asio::awaitable<void> handleNotificationAction(std::shared_ptr<Clock> clock, std::string identifier,
+                                                          MessageRoute route, std::optional<std::string> replyText);
+
     const MailStoreEnvironment& environment() const { return env_; }
     MessageLibrary& library() { return *library_; }
     MailCache& cache() { return *cache_; }
@@ -507,6 +554,12 @@ private:
     void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
     void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
+    // Routes: the checks before the server is asked, and the local changes after it agreed.
+    asio::awaitable<RouteResult> verifyRoute(MessageRoute route, std::shared_ptr<StoreSession> session);
+    asio::awaitable<RouteResult> setRouteFlag(std::string flag, bool on, MessageRoute route);
+    void applyRouteFlagLocally(const std::string& flag, bool on, const MessageRoute& route);
+    void removeRouteLocally(const MessageRoute& route);
+    asio::awaitable<void> refreshInboxIfNeeded(MessageRoute route);
     void publishIdleAccounts();
     void persistPausedAccounts();
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false

@@ -64,6 +64,14 @@ public:
     // At most `limit` matches of the query in one mailbox on the server; an empty list when the
     // query gives the server nothing to search by.
     virtual Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) = 0;
+
+    // --- Rules, routes and invitation replies
+    // UID MOVE, or COPY plus delete; true when the server could only mark the originals deleted.
+    virtual Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;
+    // The UIDs of the undeleted messages carrying any of the Message-IDs, ascending.
+    virtual Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) = 0;
+    // Sends a complete message over the account's submission server to `recipients` only.
+    virtual Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) = 0;
 };
 
 }  // namespace corvane

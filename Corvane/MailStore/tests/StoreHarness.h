@@ -188,6 +188,36 @@ public:
         if (found == searchAnswers.end()) co_return std::vector<MessageSummary>{};
         co_return found->second;
     }
+
+    // Moves, Message-ID lookups and invitation replies: "move <from> <to> <uids>", "uids <mailbox>
+    // <ids>", "invite <recipients>". A lookup answers from `messageIDsByUID` of the mailbox.
+    std::optional<Error> moveFailure, sendFailure;
+    std::map<std::string, std::map<std::uint32_t, std::string>> messageIDsByUID;
+    std::vector<std::string> sentInvitationReplies;
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        std::string call = "move " + from + " " + to;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        if (moveFailure) co_return std::unexpected(*moveFailure);
+        co_return onlyMarksDeleted;
+    }
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
+        std::string call = "uids " + mailbox;
+        for (const auto& id : messageIDs) call += " " + id;
+        calls.push_back(call);
+        std::vector<std::uint32_t> found;
+        for (const auto& [uid, id] : messageIDsByUID[mailbox])
+            if (std::ranges::find(messageIDs, id) != messageIDs.end()) found.push_back(uid);
+        co_return found;
+    }
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override {
+        std::string call = "invite";
+        for (const auto& recipient : recipients) call += " " + recipient;
+        calls.push_back(call);
+        if (sendFailure) co_return std::unexpected(*sendFailure);
+        sentInvitationReplies.push_back(std::move(raw));
+        co_return std::expected<void, Error>{};
+    }
 };
 
 class FakeWatcher : public StoreWatcher {

@@ -88,6 +88,15 @@ public:
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
         return inner_->search(std::move(query), std::move(mailbox), limit);
     }
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        return inner_->move(std::move(uids), std::move(from), std::move(to));
+    }
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
+        return inner_->uids(std::move(messageIDs), std::move(mailbox));
+    }
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override {
+        return inner_->sendInvitationReply(std::move(raw), std::move(recipients));
+    }
 
 private:
     std::shared_ptr<StoreSession> inner_;
