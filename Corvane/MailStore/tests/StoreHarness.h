@@ -199,6 +199,7 @@ public:
         for (auto uid : uids) call += " " + std::to_string(uid);
         calls.push_back(call);
         if (moveFailure) co_return std::unexpected(*moveFailure);
+        for (auto uid : uids) messageIDsByUID[from].erase(uid);
         co_return onlyMarksDeleted;
     }
     Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
@@ -267,6 +268,17 @@ public:
     void postMailSummary(int total, const std::map<Uuid, int>&, const std::vector<NotificationCandidate>&,
                          const std::optional<std::string>& label) override {
         notices.push_back("summary " + std::to_string(total) + " " + label.value_or("-"));
+    }
+    // Notice actions: "close <uid>", "failure <phrase>: <text>", "reply <uid>".
+    std::vector<std::string> noticeActions;
+    void closeMessageNotices(const MessageRoute& route) override {
+        noticeActions.push_back("close " + std::to_string(route.uid));
+    }
+    void postActionFailure(const std::string& phrase, const std::string& text) override {
+        noticeActions.push_back("failure " + phrase + ": " + text);
+    }
+    void openReplyWindow(const MessageRoute& route) override {
+        noticeActions.push_back("reply " + std::to_string(route.uid));
     }
 };
 
