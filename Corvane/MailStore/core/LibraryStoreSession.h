@@ -29,6 +29,7 @@ public:
     Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override;
     Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override;
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                     std::string mailbox) override;
@@ -37,7 +38,6 @@ public:
     Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override;
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override;
-    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
     Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override;
     Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override;
 

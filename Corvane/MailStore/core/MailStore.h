@@ -36,6 +36,7 @@
 #include "MailStore/core/OpenMessage.h"
 #include "MailStore/core/PasswordCache.h"
 #include "MailStore/core/PasswordState.h"
+#include "MailStore/core/PendingRemoval.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
 #include "MailStore/core/RouteActionError.h"
 #include "MailStore/core/SearchProfile.h"
@@ -47,6 +48,7 @@
 #include "MailStore/core/SyncRequest.h"
 #include "MailStore/core/SyncState.h"
 #include "MailStore/core/TriageToast.h"
+#include "Calendar/CalendarInvite.h"
 #include "MessageList/MessageThread.h"
 #include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
@@ -288,6 +290,38 @@ public:
     void confirmPermanentDelete(PermanentDeleteRequest request, bool wholeConversation);
     static std::string markedDeletedNote(std::size_t count, const std::string& mailbox);
 
+    // --- Removals: pending removals with undo (PendingRemoval.h describes the engine) --------
+    // For a source mailbox, the server operation that removes its messages, or none to leave them.
+    using RemovalTarget = std::function<std::optional<PendingRemoval::Operation>(const MailboxRef&)>;
+    // The toast title from the messages the removal really planned (accounts without a session
+    // and mailboxes left alone are not counted).
+    using RemovalTitle = std::function<std::string(const std::vector<MessageSummary>& planned)>;
+    const std::map<Uuid, PendingRemoval>& pendingRemovals() const { return pendingRemovals_; }
+    // How many waiting removals hide the message with this removal key.
+    std::size_t pendingRemovalCount(const std::string& key) const;
+    bool removeMessages(const std::vector<MessageSummary>& messages, const std::string& title, std::string symbol,
+                        bool undoable, std::function<void()> undo, const RemovalTarget& target);
+    bool removeMessages(const std::vector<MessageSummary>& messages, const RemovalTitle& title, std::string symbol,
+                        bool undoable, std::function<void()> undo, const RemovalTarget& target);
+    void removeSelected(std::optional<std::string> title, std::string symbol, PendingRemoval::Operation operation);
+    void performRemoval(const std::vector<MessageSummary>& targets, const MessageSummary& primary,
+                        std::optional<std::string> title, std::string symbol, PendingRemoval::Operation operation);
+    // The list without the messages waiting to be removed; a message without its own account id
+    // is keyed with `accountID` (kept when there is none). No work when nothing waits.
+    std::vector<MessageSummary> hidingPendingRemovals(std::vector<MessageSummary> messages,
+                                                      const std::optional<Uuid>& accountID) const;
+    asio::awaitable<void> commitRemoval(Uuid id);
+    void undoRemoval(const Uuid& id);
+    void restoreRemoval(const PendingRemoval& removal);
+    void showMarkedDeletedNote(bool markedOnly, const MailboxRef& ref, std::size_t count);
+    // The server operations of removals: a move to `destination`, and deletion for good.
+    static StoreSession::Task<bool> serverMove(std::shared_ptr<StoreSession> session, MailboxRef ref,
+                                               std::vector<std::uint32_t> uids, std::string destination);
+    static StoreSession::Task<bool> serverDelete(std::shared_ptr<StoreSession> session, MailboxRef ref,
+                                                 std::vector<std::uint32_t> uids);
+    static PendingRemoval::Operation movingTo(std::string destination);
+    static PendingRemoval::Operation deleting();
+
     // --- Snoozes ----------------------------------------------------------------------------
     struct SnoozedEntry {
         MailAccount account;
@@ -446,7 +480,10 @@ public:
     void setSentList(const Uuid& account, std::vector<MessageSummary> messages);
     const std::optional<TriageToast>& toast() const { return toast_; }
     void showUndoToast(std::string title, std::string symbol, std::function<void()> undo);
-    void undoToast();
+    // Runs the toast's undo action at most once; nothing when the toast has none.
+    void performToastUndo();
+    // Closes the toast at once.
+    void dismissToast();
 
     // --- Smart lists ------------------------------------------------------------------------
     // The store's rebuild of the visible list for a selection it builds itself.
@@ -523,6 +560,27 @@ public:
     static asio::awaitable<void> handleNotificationAction(std::shared_ptr<Clock> clock, std::string identifier,
                                                           MessageRoute route, std::optional<std::string> replyText);
 
+    // --- Verification codes and invitation replies -----------------------------------------
+    // Copies the code and plans its clearing: after `clearAfter` seconds, or the code settings'
+    // delay when `fromSettings`; below 1 second never.
+    void copyCodeToPasteboard(const std::string& code, std::int64_t clearAfter, bool fromSettings);
+    void copyCode(const std::string& code, const std::optional<MessageSummary>& message);
+    asio::awaitable<void> copyCode(std::string code, MessageRoute route);
+    // Archives a code's message with an undo window; the one being read is left alone.
+    void tidyCode(const MessageSummary& message);
+    // Runs `action` 900 s from now, in place of any tidy waiting for the same message.
+    void scheduleCodeTidy(const std::string& id, std::function<void()> action);
+    const std::map<std::string, TaskHandle>& pendingCodeTidies() const { return pendingCodeTidies_; }
+    // At quit: the copied code leaves the clipboard, if the clipboard still holds it.
+    void clearCopiedCode();
+    std::vector<std::string> accountAddresses() const;
+    // Sends the iMIP reply to the organizer, records the answer and confirms with a toast; the
+    // error's text when it could not be sent.
+    asio::awaitable<std::expected<void, std::string>> replyToInvite(CalendarInvite invite,
+                                                                   CalendarInvite::Response response,
+                                                                   MessageSummary message,
+                                                                   std::optional<std::string> messageID);
+
     const MailStoreEnvironment& environment() const { return env_; }
     MessageLibrary& library() { return *library_; }
     MailCache& cache() { return *cache_; }
@@ -553,7 +611,14 @@ private:
         MessageSummary summary, MailboxRef ref, std::shared_ptr<StoreSession> session);
     void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
-    void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
+    // Removals: the engine's common path once the plan is made.
+    bool startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol, bool undoable,
+                       std::function<void()> undo, const std::optional<std::string>& primaryID);
+    std::optional<std::string> selectionAfterRemoving(const std::set<std::string>& removed,
+                                                      const std::optional<std::string>& primaryID);
+    void holdKeys(const std::set<std::string>& keys);
+    void releaseKeys(const std::set<std::string>& keys);
+    void withdrawToastUndo(const Uuid& toastID);
     // Routes: the checks before the server is asked, and the local changes after it agreed.
     asio::awaitable<RouteResult> verifyRoute(MessageRoute route, std::shared_ptr<StoreSession> session);
     asio::awaitable<RouteResult> setRouteFlag(std::string flag, bool on, MessageRoute route);
@@ -652,6 +717,15 @@ private:
     asio::any_io_executor outboxQueue_;  // the outbox file's reads and writes, one at a time
     std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;
     std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
+    // Verification codes: the tidies waiting per message id, and the copied code still due to be
+    // cleared with the number of our copies when it was written.
+    std::map<std::string, TaskHandle> pendingCodeTidies_;
+    std::optional<std::string> copiedCode_;
+    std::int64_t codeCopies_ = 0;
+
+    // Removals: pending removals with undo.
+    std::map<Uuid, PendingRemoval> pendingRemovals_;
+    std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it
     // --- Search: the local and the server phase, suggestions, smart lists -------------------
 public:
     // One account's share of a server search.

@@ -47,6 +47,9 @@ public:
     virtual Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) = 0;
     // True when the server could only mark the messages deleted (no UIDPLUS).
     virtual Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) = 0;
+    // Moves the UIDs to `to` (MOVE, or COPY and delete); true when the originals could only be
+    // marked deleted (no UIDPLUS).
+    virtual Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;
     // Deletes every undeleted message carrying the Message-ID; true when only marked.
     virtual Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) = 0;
     // Appends the new copy (\Draft \Seen) and removes earlier copies of the same Message-ID.
@@ -66,8 +69,6 @@ public:
     virtual Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) = 0;
 
     // --- Rules, routes and invitation replies
-    // UID MOVE, or COPY plus delete; true when the server could only mark the originals deleted.
-    virtual Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;
     // The UIDs of the undeleted messages carrying any of the Message-IDs, ascending.
     virtual Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) = 0;
     // Sends a complete message over the account's submission server to `recipients` only.

@@ -141,6 +141,17 @@ public:
         if (deleteFailure) co_return std::unexpected(*deleteFailure);
         co_return onlyMarksDeleted;
     }
+    // What a move answers; by default the marked-only flag. With a clock the move takes `delay`.
+    std::optional<Error> moveFailure;
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        std::string call = "move " + from + " " + to;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        if (moveFailure) co_return std::unexpected(*moveFailure);
+        for (auto uid : uids) messageIDsByUID[from].erase(uid);
+        co_return onlyMarksDeleted;
+    }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         calls.push_back("deleteID " + mailbox + " " + messageID);
         co_return false;
@@ -189,19 +200,11 @@ public:
         co_return found->second;
     }
 
-    // Moves, Message-ID lookups and invitation replies: "move <from> <to> <uids>", "uids <mailbox>
+    // Message-ID lookups and invitation replies: "uids <mailbox>
     // <ids>", "invite <recipients>". A lookup answers from `messageIDsByUID` of the mailbox.
-    std::optional<Error> moveFailure, sendFailure;
+    std::optional<Error> sendFailure;
     std::map<std::string, std::map<std::uint32_t, std::string>> messageIDsByUID;
     std::vector<std::string> sentInvitationReplies;
-    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
-        std::string call = "move " + from + " " + to;
-        for (auto uid : uids) call += " " + std::to_string(uid);
-        calls.push_back(call);
-        if (moveFailure) co_return std::unexpected(*moveFailure);
-        for (auto uid : uids) messageIDsByUID[from].erase(uid);
-        co_return onlyMarksDeleted;
-    }
     Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
         std::string call = "uids " + mailbox;
         for (const auto& id : messageIDs) call += " " + id;

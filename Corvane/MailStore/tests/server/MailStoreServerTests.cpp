@@ -75,6 +75,9 @@ public:
     Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
         return inner_->deleteMessages(std::move(uids), std::move(mailbox));
     }
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        return inner_->move(std::move(uids), std::move(from), std::move(to));
+    }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         return inner_->deleteMessagesWithID(std::move(messageID), std::move(mailbox));
     }
@@ -92,9 +95,6 @@ public:
     }
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
         return inner_->search(std::move(query), std::move(mailbox), limit);
-    }
-    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
-        return inner_->move(std::move(uids), std::move(from), std::move(to));
     }
     Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
         return inner_->uids(std::move(messageIDs), std::move(mailbox));
