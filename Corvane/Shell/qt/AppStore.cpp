@@ -5,6 +5,7 @@
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
+#include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/QtMainContext.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/AppEnvironment.h"
@@ -57,6 +58,7 @@ StoreObject& AppStore::object() {
     if (options_.noticesServed) system->noticesServed = options_.noticesServed;
     system->searchIndex = options_.searchIndex;
     environment.system = system;
+    environment.clipboard = std::make_shared<QtClipboard>();
     parts_->store = MailStore::create(std::move(environment));
     object_ = std::make_unique<StoreObject>(parts_->store);
     return *object_;
