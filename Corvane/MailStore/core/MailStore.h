@@ -621,6 +621,8 @@ private:
     void withdrawToastUndo(const Uuid& toastID);
     // Routes: the checks before the server is asked, and the local changes after it agreed.
     asio::awaitable<RouteResult> verifyRoute(MessageRoute route, std::shared_ptr<StoreSession> session);
+    // The account's session once the route has passed the checks.
+    asio::awaitable<std::expected<std::shared_ptr<StoreSession>, RouteActionError>> checkedSession(MessageRoute route);
     asio::awaitable<RouteResult> setRouteFlag(std::string flag, bool on, MessageRoute route);
     void applyRouteFlagLocally(const std::string& flag, bool on, const MessageRoute& route);
     void removeRouteLocally(const MessageRoute& route);

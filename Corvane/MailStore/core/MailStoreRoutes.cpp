@@ -110,6 +110,20 @@ asio::awaitable<MailStore::RouteResult> MailStore::verifyRoute(MessageRoute rout
     co_return RouteResult{};
 }
 
+asio::awaitable<std::expected<std::shared_ptr<StoreSession>, RouteActionError>> MailStore::checkedSession(
+    MessageRoute route) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto waiting = waitForSession(route.accountID, sessionTimeout);
+    auto current = co_await std::move(waiting);
+    if (!current) co_return current;
+    auto self = weak.lock();
+    if (!self) co_return std::unexpected(RouteActionError::notFound());
+    auto checking = self->verifyRoute(route, *current);
+    auto checked = co_await std::move(checking);
+    if (!checked) co_return std::unexpected(checked.error());
+    co_return current;
+}
+
 asio::awaitable<MailStore::RouteResult> MailStore::archive(MessageRoute route) {
     auto target = specialMailbox(SpecialUse::archive, route.accountID);
     if (!target) target = specialMailbox(SpecialUse::all, route.accountID);
@@ -129,14 +143,11 @@ asio::awaitable<MailStore::RouteResult> MailStore::trash(MessageRoute route) {
 
 asio::awaitable<MailStore::RouteResult> MailStore::move(MessageRoute route, std::string destination) {
     std::weak_ptr<MailStore> weak = weak_from_this();
-    auto waiting = waitForSession(route.accountID, sessionTimeout);
-    auto current = co_await std::move(waiting);
+    auto opening = checkedSession(route);
+    auto current = co_await std::move(opening);
     if (!current) co_return std::unexpected(current.error());
     auto self = weak.lock();
     if (!self) co_return std::unexpected(RouteActionError::notFound());
-    auto checking = self->verifyRoute(route, *current);
-    auto checked = co_await std::move(checking);
-    if (!checked) co_return checked;
     auto moving = (*current)->move({route.uid}, route.mailbox, destination);
     auto moved = co_await std::move(moving);
     if (!moved) co_return std::unexpected(RouteActionError::refused(moved.error()));
@@ -167,14 +178,11 @@ asio::awaitable<MailStore::RouteResult> MailStore::setSeen(bool on, MessageRoute
 
 asio::awaitable<MailStore::RouteResult> MailStore::setRouteFlag(std::string flag, bool on, MessageRoute route) {
     std::weak_ptr<MailStore> weak = weak_from_this();
-    auto waiting = waitForSession(route.accountID, sessionTimeout);
-    auto current = co_await std::move(waiting);
+    auto opening = checkedSession(route);
+    auto current = co_await std::move(opening);
     if (!current) co_return std::unexpected(current.error());
     auto self = weak.lock();
     if (!self) co_return std::unexpected(RouteActionError::notFound());
-    auto checking = self->verifyRoute(route, *current);
-    auto checked = co_await std::move(checking);
-    if (!checked) co_return checked;
     auto storing = (*current)->storeFlags(flag, on, {route.uid}, route.mailbox);
     auto stored = co_await std::move(storing);
     if (!stored) co_return std::unexpected(RouteActionError::refused(stored.error()));
