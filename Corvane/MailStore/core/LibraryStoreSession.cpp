@@ -188,4 +188,17 @@ StoreSession::Task<bool> LibraryStoreSession::changeGmailLabels(std::vector<std:
     co_return co_await std::move(run);
 }
 
+StoreSession::Task<std::vector<std::uint32_t>> LibraryStoreSession::uids(std::vector<std::string> messageIDs,
+                                                                        std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->uids(std::move(messageIDs), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::sendInvitationReply(std::string raw, std::vector<std::string> recipients) {
+    auto keep = session_;
+    auto run = keep->sendInvitationReply(std::move(raw), std::move(recipients));
+    co_return co_await std::move(run);
+}
+
 }  // namespace corvane

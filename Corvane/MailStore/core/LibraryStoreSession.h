@@ -51,6 +51,8 @@ public:
     Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) override;
     Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
                                  std::string mailbox) override;
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override;
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

@@ -18,7 +18,7 @@ public:
     virtual ~MailActions() = default;
 
     virtual void loadPinsAndMutes(MailStore&);
-    // The new messages of an inbox sync after the rules ran; by default the plain candidates.
+    // The new messages of an inbox sync after the rules ran (MailStore::runRules).
     virtual std::vector<MessageSummary> runRules(MailStore&, const MailboxRef&, const std::optional<CachedMailbox>& snapshot,
                                                  std::uint32_t uidValidity, const std::vector<MessageSummary>& messages,
                                                  std::int64_t total);

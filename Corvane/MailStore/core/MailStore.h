@@ -28,6 +28,7 @@
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeBook.h"
 #include "Accounts/SpecialUse.h"
+#include "Calendar/CalendarInvite.h"
 #include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
@@ -40,6 +41,7 @@
 #include "MailStore/core/PasswordState.h"
 #include "MailStore/core/PendingRemoval.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
+#include "MailStore/core/RouteActionError.h"
 #include "MailStore/core/SearchProfile.h"
 #include "MailStore/core/SearchSuggestion.h"
 #include "MailStore/core/StoreBooks.h"
@@ -55,6 +57,8 @@
 #include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
 #include "Organize/InboxTab.h"
+#include "Organize/MailRule.h"
+#include "Organize/RuleOutcome.h"
 #include "Organize/UnifiedFolder.h"
 #include "Platform/DefaultsDomain.h"
 #include "Store/PageCursor.h"
@@ -64,11 +68,13 @@
 #include "Surfaces/ReaderCommand.h"
 #include "Sync/MailboxWatcher.h"
 #include "Sync/SyncJob.h"
+#include "Triage/MessageRoute.h"
 #include "Triage/NotificationDelivery.h"
 
 namespace corvane {
 
 class AccountFileQueue;
+class Clock;
 class AccountStore;
 class MailCache;
 class MailOrganizer;
@@ -681,6 +687,69 @@ public:
     // Returns once no outbox item is being sent (or when cancelled).
     asio::awaitable<void> waitWhileSending(TaskHandle task);
 
+    // --- Rules on new mail, rule editing and applying a rule ---------------------------------
+    // The notification candidates of a synced inbox after its new mail went through the rules.
+    std::vector<MessageSummary> runRules(const MailboxRef& ref, const std::optional<CachedMailbox>& previous,
+                                         std::uint32_t uidValidity, const std::vector<MessageSummary>& messages);
+    // Carries out outcomes on the local lists at once and on the server in one background task;
+    // `uidValidity` absent: the message store is not written.
+    void applyRuleOutcomes(const std::vector<RuleOutcome>& outcomes, const MailboxRef& ref,
+                           const std::vector<MessageSummary>& messages, std::optional<std::uint32_t> uidValidity);
+    static std::vector<MessageSummary> applyingRuleEffects(std::vector<MessageSummary> messages, const MailboxRef& ref,
+                                                           const std::unordered_set<std::uint32_t>& moved,
+                                                           const std::unordered_set<std::uint32_t>& read,
+                                                           const std::unordered_set<std::uint32_t>& flagged);
+    void saveRule(const MailRule& rule);
+    void beginRule(const std::optional<MessageThread>& thread);
+    struct RuleFolderChoice {
+        std::string path;
+        std::string label;
+        friend bool operator==(const RuleFolderChoice&, const RuleFolderChoice&) = default;
+    };
+    std::vector<RuleFolderChoice> ruleFolderChoices() const;
+    std::int64_t previewRule(const MailRule& rule);
+    void applyRuleToInbox(const MailRule& rule);
+
+    // --- Actions on a message route -----------------------------------------------------------
+    // Straight to the server, no undo; the lists change only after the server accepted. They act
+    // only on a mailbox the account has and only while the UID still names the routed message.
+    using RouteResult = std::expected<void, RouteActionError>;
+    static bool matches(const MessageSummary& message, const MessageRoute& route);
+    asio::awaitable<std::optional<MessageSummary>> summary(MessageRoute route);
+    asio::awaitable<std::expected<std::shared_ptr<StoreSession>, RouteActionError>> waitForSession(Uuid account,
+                                                                                                 double timeout);
+    asio::awaitable<RouteResult> archive(MessageRoute route);
+    asio::awaitable<RouteResult> trash(MessageRoute route);
+    asio::awaitable<RouteResult> move(MessageRoute route, std::string destination);
+    asio::awaitable<RouteResult> setFlagged(bool on, MessageRoute route);
+    asio::awaitable<RouteResult> setSeen(bool on, MessageRoute route);
+    bool isListShowing(const MessageRoute& route) const;
+    // A notice's action: waits up to about 10 s for the store, closes the message's other notices,
+    // runs the action and reports a failure as a notice of its own. Never fails.
+    static asio::awaitable<void> handleNotificationAction(std::shared_ptr<Clock> clock, std::string identifier,
+                                                          MessageRoute route, std::optional<std::string> replyText);
+
+    // --- Verification codes and invitation replies -----------------------------------------
+    // Copies the code and plans its clearing: after `clearAfter` seconds, or the code settings'
+    // delay when `fromSettings`; below 1 second never.
+    void copyCodeToPasteboard(const std::string& code, std::int64_t clearAfter, bool fromSettings);
+    void copyCode(const std::string& code, const std::optional<MessageSummary>& message);
+    asio::awaitable<void> copyCode(std::string code, MessageRoute route);
+    // Archives a code's message with an undo window; the one being read is left alone.
+    void tidyCode(const MessageSummary& message);
+    // Runs `action` 900 s from now, in place of any tidy waiting for the same message.
+    void scheduleCodeTidy(const std::string& id, std::function<void()> action);
+    const std::map<std::string, TaskHandle>& pendingCodeTidies() const { return pendingCodeTidies_; }
+    // At quit: the copied code leaves the clipboard, if the clipboard still holds it.
+    void clearCopiedCode();
+    std::vector<std::string> accountAddresses() const;
+    // Sends the iMIP reply to the organizer, records the answer and confirms with a toast; the
+    // error's text when it could not be sent.
+    asio::awaitable<std::expected<void, std::string>> replyToInvite(CalendarInvite invite,
+                                                                   CalendarInvite::Response response,
+                                                                   MessageSummary message,
+                                                                   std::optional<std::string> messageID);
+
     const MailStoreEnvironment& environment() const { return env_; }
     MessageLibrary& library() { return *library_; }
     MailCache& cache() { return *cache_; }
@@ -743,6 +812,14 @@ private:
     // Junk (blocking the senders when asked) or Not Junk (allowing them) for the selection;
     // false when nothing could move (the Screener changes are undone then).
     bool moveSelectionJunkMarked(bool junk, bool decideSenders);
+    // Routes: the checks before the server is asked, and the local changes after it agreed.
+    asio::awaitable<RouteResult> verifyRoute(MessageRoute route, std::shared_ptr<StoreSession> session);
+    // The account's session once the route has passed the checks.
+    asio::awaitable<std::expected<std::shared_ptr<StoreSession>, RouteActionError>> checkedSession(MessageRoute route);
+    asio::awaitable<RouteResult> setRouteFlag(std::string flag, bool on, MessageRoute route);
+    void applyRouteFlagLocally(const std::string& flag, bool on, const MessageRoute& route);
+    void removeRouteLocally(const MessageRoute& route);
+    asio::awaitable<void> refreshInboxIfNeeded(MessageRoute route);
     void publishIdleAccounts();
     void persistPausedAccounts();
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
@@ -840,6 +917,11 @@ private:
     bool pinsAndMutesLoaded_ = false;
     std::vector<std::function<void(PinBook&)>> earlyPinChanges_;
     std::vector<std::function<void(MuteBook&)>> earlyMuteChanges_;
+    // Verification codes: the tidies waiting per message id, and the copied code still due to be
+    // cleared with the number of our copies when it was written.
+    std::map<std::string, TaskHandle> pendingCodeTidies_;
+    std::optional<std::string> copiedCode_;
+    std::int64_t codeCopies_ = 0;
 
     // Removals: pending removals with undo.
     std::map<Uuid, PendingRemoval> pendingRemovals_;

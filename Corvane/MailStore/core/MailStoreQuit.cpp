@@ -84,6 +84,7 @@ asio::awaitable<void> MailStore::waitWhileSending(TaskHandle task) {
 }
 
 void MailStore::prepareForQuit(std::function<void()> done) {
+    clearCopiedCode();
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto finished = std::make_shared<std::function<void()>>(std::move(done));
     StoreTask::spawn(env_.main, [weak, finished](TaskHandle task) -> asio::awaitable<void> {

@@ -90,6 +90,11 @@ public:
     // False when the server has no Gmail labels.
     virtual Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
                                          std::string mailbox) = 0;
+    // --- Rules, routes and invitation replies
+    // The UIDs of the undeleted messages carrying any of the Message-IDs, ascending.
+    virtual Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) = 0;
+    // Sends a complete message over the account's submission server to `recipients` only.
+    virtual Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) = 0;
 };
 
 }  // namespace corvane

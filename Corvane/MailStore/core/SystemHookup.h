@@ -14,6 +14,7 @@
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeEntry.h"
 #include "Support/Uuid.h"
+#include "Triage/MessageRoute.h"
 #include "Triage/NotificationCandidate.h"
 
 namespace corvane {
@@ -44,6 +45,10 @@ public:
     virtual void postMailSummary(int /*total*/, const std::map<Uuid, int>& /*perAccount*/,
                                  const std::vector<NotificationCandidate>& /*sample*/,
                                  const std::optional<std::string>& /*accountLabel*/) {}
+    // Notice actions: closing the routed message's notices, the failure notice, the reply window.
+    virtual void closeMessageNotices(const MessageRoute&) {}
+    virtual void postActionFailure(const std::string& /*phrase*/, const std::string& /*text*/) {}
+    virtual void openReplyWindow(const MessageRoute&) {}
     virtual void startSystemIntegration(MailStore&) {}
     virtual void dropTokenManager(const Uuid&) {}
     virtual void removeAttachmentPreviews(const Uuid&) {}

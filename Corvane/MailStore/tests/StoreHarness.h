@@ -150,6 +150,7 @@ public:
         calls.push_back(call);
         if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
         if (moveFailure) co_return std::unexpected(*moveFailure);
+        for (auto uid : uids) messageIDsByUID[from].erase(uid);
         co_return onlyMarksDeleted;
     }
     Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
@@ -274,6 +275,28 @@ public:
         calls.push_back(call + uidList(uids));
         co_return labelAnswer;
     }
+    // Message-ID lookups and invitation replies: "uids <mailbox>
+    // <ids>", "invite <recipients>". A lookup answers from `messageIDsByUID` of the mailbox.
+    std::optional<Error> sendFailure;
+    std::map<std::string, std::map<std::uint32_t, std::string>> messageIDsByUID;
+    std::vector<std::string> sentInvitationReplies;
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
+        std::string call = "uids " + mailbox;
+        for (const auto& id : messageIDs) call += " " + id;
+        calls.push_back(call);
+        std::vector<std::uint32_t> found;
+        for (const auto& [uid, id] : messageIDsByUID[mailbox])
+            if (std::ranges::find(messageIDs, id) != messageIDs.end()) found.push_back(uid);
+        co_return found;
+    }
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override {
+        std::string call = "invite";
+        for (const auto& recipient : recipients) call += " " + recipient;
+        calls.push_back(call);
+        if (sendFailure) co_return std::unexpected(*sendFailure);
+        sentInvitationReplies.push_back(std::move(raw));
+        co_return std::expected<void, Error>{};
+    }
 };
 
 class FakeWatcher : public StoreWatcher {
@@ -323,6 +346,17 @@ public:
     void postMailSummary(int total, const std::map<Uuid, int>&, const std::vector<NotificationCandidate>&,
                          const std::optional<std::string>& label) override {
         notices.push_back("summary " + std::to_string(total) + " " + label.value_or("-"));
+    }
+    // Notice actions: "close <uid>", "failure <phrase>: <text>", "reply <uid>".
+    std::vector<std::string> noticeActions;
+    void closeMessageNotices(const MessageRoute& route) override {
+        noticeActions.push_back("close " + std::to_string(route.uid));
+    }
+    void postActionFailure(const std::string& phrase, const std::string& text) override {
+        noticeActions.push_back("failure " + phrase + ": " + text);
+    }
+    void openReplyWindow(const MessageRoute& route) override {
+        noticeActions.push_back("reply " + std::to_string(route.uid));
     }
 };
 

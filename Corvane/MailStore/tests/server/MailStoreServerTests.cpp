@@ -3,9 +3,13 @@
 // a refused flag change, permanent delete and a draft saved from a mailto link.
 #include <gtest/gtest.h>
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,6 +24,7 @@
 #include "MailStore/core/SystemHookup.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Platform/DBusNotificationCenter.h"
+#include "Organize/MailRule.h"
 #include "Support/Clock.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
 #include "desktop/DesktopEnv.h"
@@ -116,6 +121,12 @@ public:
     Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
                                  std::string mailbox) override {
         return inner_->changeGmailLabels(std::move(labels), adding, std::move(uids), std::move(mailbox));
+    }
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
+        return inner_->uids(std::move(messageIDs), std::move(mailbox));
+    }
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override {
+        return inner_->sendInvitationReply(std::move(raw), std::move(recipients));
     }
 
 private:
@@ -568,6 +579,19 @@ class DesktopNotices final : public SystemHookup {
 public:
     explicit DesktopNotices(std::string appName)
         : notifier_(std::make_shared<DBusNotificationCenter>(std::move(appName))) {}
+    // Notice actions go to the store on `executor`, as the app sends them to its main loop.
+    void actOn(asio::any_io_executor executor, std::shared_ptr<Clock> clock) {
+        notifier_.setActionHandler([executor, clock](const std::string& action, const MessageRoute& route) {
+            asio::post(executor, [executor, clock, action, route] {
+                asio::co_spawn(executor, MailStore::handleNotificationAction(clock, action, route, std::nullopt),
+                               asio::detached);
+            });
+        });
+    }
+    void closeMessageNotices(const MessageRoute& route) override { notifier_.closeNotices(route); }
+    void postActionFailure(const std::string& phrase, const std::string& text) override {
+        notifier_.postActionFailure(phrase, text);
+    }
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
                        const std::string& mailbox, bool includeClaimed) override {
         notifier_.notifyNewMail(messages, account, mailbox, includeClaimed);
@@ -715,6 +739,104 @@ TEST_F(MailStoreServer, MoveAndCopyAcrossAccountsReachBothServers) {
     ASSERT_TRUE(runUntil([&] { return count("bob", filedID, "Junk") == 1; }));
     ASSERT_TRUE(runUntil([&] { return count("bob", filedID, "INBOX") == 0; }));
     EXPECT_EQ(store->errorMessage(), MailStore::markedDeletedNote(1, "INBOX"));
+}
+
+// Polls the server until `mailbox` holds the Message-ID (and the inbox no longer does).
+bool movedOnServer(ServerSession& check, const std::string& messageID,
+                   const std::string& mailbox, const std::function<void()>& meanwhile) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        meanwhile();
+        auto there = check.run(check.session->uids({messageID}, mailbox));
+        auto inbox = check.run(check.session->uids({messageID}, "INBOX"));
+        if (there && there->size() == 1 && inbox && inbox->empty()) return true;
+    }
+    return false;
+}
+
+TEST_F(MailStoreServer, ARuleMovesNewMailOnArrival) {
+    const auto alice = harnessAccount("alice");
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] {
+        return synced(alice.id) && store->specialMailbox(SpecialUse::archive, alice.id).has_value() && !store->isSyncing();
+    }));
+    const std::string tag = uniqueName("Ruled");
+    MailRule rule;
+    rule.id = Uuid::random();
+    rule.name = "Archive " + tag;
+    rule.conditions.conditions = {MailCondition(Uuid::random(), ConditionField::subject, ConditionOperator::contains, tag)};
+    rule.actions = {RuleAction{RuleAction::Archive{}}};
+    store->saveRule(rule);
+
+    const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", tag + " arrives", messageID);
+    ServerSession check("alice");
+    const auto archive = store->specialMailbox(SpecialUse::archive, alice.id)->path;
+    EXPECT_TRUE(movedOnServer(check, messageID, archive, [&] {
+        store->checkForNewMail();
+        runUntil([] { return false; }, std::chrono::seconds(0));
+        context.restart();
+        context.run_for(std::chrono::milliseconds(100));
+    }));
+    EXPECT_FALSE(listed(tag + " arrives")) << "the rule took it out of the inbox list";
+}
+
+TEST_F(MailStoreServer, ANoticesArchiveActionArchivesThroughTheRoute) {
+    const auto desktop = fixtures::DesktopEnv::load();
+    desktop.useBus();
+    const std::string appName = "Corvane " + Uuid::random().string();
+    auto notices = std::make_shared<DesktopNotices>(appName);
+    notices->actOn(context.get_executor(), std::make_shared<SystemClock>());
+    system = notices;
+    const auto alice = harnessAccount("alice");
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] {
+        return synced(alice.id) && store->specialMailbox(SpecialUse::archive, alice.id).has_value() && !store->isSyncing();
+    }));
+
+    const std::string subject = uniqueName("Notice");
+    const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", subject, messageID);
+    std::optional<std::uint32_t> noticeID;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            store->checkForNewMail();
+            for (const auto& line : desktop.noticeLines()) {
+                const auto json = nlohmann::json::parse(line);
+                if (json.value("method", "") == "Notify" && json.value("app_name", "") == appName &&
+                    json.value("body", "").find(subject) != std::string::npos) {
+                    noticeID = json.value("id", 0u);
+                    EXPECT_EQ(json["actions"], (nlohmann::json{"default", "Open", "ARCHIVE", "Archive", "MARK_READ",
+                                                               "Mark as Read", "TRASH", "Trash", "REPLY", "Reply"}));
+                }
+            }
+            return noticeID.has_value();
+        },
+        std::chrono::seconds(60)));
+
+    // The recorder presses Archive, as the desktop would.
+    const std::string press = "dbus-send --session --print-reply=literal --dest=org.freedesktop.Notifications "
+                              "/org/freedesktop/Notifications app.tandrel.corvane.NoticeRecorder.InvokeAction uint32:" +
+                              std::to_string(*noticeID) + " string:ARCHIVE >/dev/null";
+    ASSERT_EQ(std::system(press.c_str()), 0);
+
+    ServerSession check("alice");
+    const auto archive = store->specialMailbox(SpecialUse::archive, alice.id)->path;
+    EXPECT_TRUE(movedOnServer(check, messageID, archive, [&] {
+        runUntil([] { return false; }, std::chrono::seconds(0));
+        context.restart();
+        context.run_for(std::chrono::milliseconds(100));
+    }));
+    EXPECT_TRUE(runUntil([&] {
+        for (const auto& line : desktop.noticeLines()) {
+            const auto json = nlohmann::json::parse(line);
+            if (json.value("method", "") == "CloseNotification" && json.value("id", 0u) == *noticeID) return true;
+        }
+        return false;
+    })) << "the message's notice is closed";
 }
 
 }  // namespace
