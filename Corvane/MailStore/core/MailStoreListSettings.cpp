@@ -19,8 +19,13 @@ void MailStore::registerListDefaults() {
 std::set<InboxTab> MailStore::loadGroupBySenderTabs() {
     registerListDefaults();
     std::set<InboxTab> tabs;
-    // A value of another type reads as no grouping; names of no tab are dropped.
-    for (const auto& name : env_.defaults->texts("groupBySenderTabs").value_or(std::vector<std::string>{}))
+    // A stored value of another type reads as no grouping, not as the registered one (which the
+    // domain answers for a value it can't read as texts).
+    const DefaultsDomain& defaults = *env_.defaults;
+    constexpr std::string_view key = "groupBySenderTabs";
+    if (defaults.text(key) || defaults.boolean(key) || defaults.number(key) || defaults.data(key)) return tabs;
+    // Names of no tab are dropped.
+    for (const auto& name : defaults.texts(key).value_or(std::vector<std::string>{}))
         if (const auto tab = InboxTab::fromRawValue(name)) tabs.insert(*tab);
     return tabs;
 }
