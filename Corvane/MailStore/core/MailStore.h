@@ -26,6 +26,7 @@
 #include "Accounts/Mailbox.h"
 #include "Accounts/MailboxRef.h"
 #include "Accounts/MessageSummary.h"
+#include "Accounts/PileKind.h"
 #include "Accounts/SnoozeBook.h"
 #include "Accounts/SpecialUse.h"
 #include "MailStore/core/ChangeSignal.h"
@@ -732,11 +733,22 @@ public:
     // Runs a list change inside the view's spring animation; left empty, the change runs at once.
     std::function<void(const SpringAnimation&, const std::function<void()>&)> animateListChange;
 
+    // Neighbouring operations the swipes and row actions call, in their least form.
+    static std::string selectionTitle(const std::vector<MessageThread>& threads);
+    bool canSnooze(const MessageThread& conversation) const;
+    // none: the selected conversations.
+    void togglePin(std::optional<std::vector<MessageThread>> threads = std::nullopt);
+    // none: the selected conversation.
+    void togglePile(PileKind kind, std::optional<MessageThread> conversation = std::nullopt);
+    void requestMove(bool copy);
+    std::optional<Mailbox> archiveTarget(const MailboxRef& ref) const;
+
 private:
     std::optional<MessageSummary> loadedSummary(const std::string& id) const;
     // The rows computed on the spot, each list row as the id of its newest message.
     std::vector<std::string> shownRowIDs();
     void archiveConversation(const MessageThread& thread);
+    void trashConversation(const MessageThread& thread);
 
     ListUIState listUI_;
     std::shared_ptr<ListPipeline> listPipeline_;
