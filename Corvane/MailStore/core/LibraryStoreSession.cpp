@@ -73,6 +73,14 @@ StoreSession::Task<bool> LibraryStoreSession::deleteMessages(std::vector<std::ui
     co_return *outcome == RemovalOutcome::markedDeleted;
 }
 
+StoreSession::Task<bool> LibraryStoreSession::move(std::vector<std::uint32_t> uids, std::string from, std::string to) {
+    auto keep = session_;
+    auto run = keep->move(std::move(uids), std::move(from), std::move(to));
+    auto outcome = co_await std::move(run);
+    if (!outcome) co_return std::unexpected(std::move(outcome.error()));
+    co_return *outcome == RemovalOutcome::markedDeleted;
+}
+
 StoreSession::Task<bool> LibraryStoreSession::deleteMessagesWithID(std::string messageID, std::string mailbox) {
     auto keep = session_;
     auto run = keep->deleteMessage(std::move(messageID), std::move(mailbox));

@@ -29,6 +29,7 @@ public:
     Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override;
     Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override;
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                     std::string mailbox) override;

@@ -39,6 +39,7 @@
 #include "MailStore/core/OpenMessage.h"
 #include "MailStore/core/PasswordCache.h"
 #include "MailStore/core/PasswordState.h"
+#include "MailStore/core/PendingRemoval.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
 #include "MailStore/core/RowActions.h"
 #include "MailStore/core/SearchProfile.h"
@@ -291,6 +292,38 @@ public:
     void confirmPermanentDelete(PermanentDeleteRequest request, bool wholeConversation);
     static std::string markedDeletedNote(std::size_t count, const std::string& mailbox);
 
+    // --- Removals: pending removals with undo (PendingRemoval.h describes the engine) --------
+    // For a source mailbox, the server operation that removes its messages, or none to leave them.
+    using RemovalTarget = std::function<std::optional<PendingRemoval::Operation>(const MailboxRef&)>;
+    // The toast title from the messages the removal really planned (accounts without a session
+    // and mailboxes left alone are not counted).
+    using RemovalTitle = std::function<std::string(const std::vector<MessageSummary>& planned)>;
+    const std::map<Uuid, PendingRemoval>& pendingRemovals() const { return pendingRemovals_; }
+    // How many waiting removals hide the message with this removal key.
+    std::size_t pendingRemovalCount(const std::string& key) const;
+    bool removeMessages(const std::vector<MessageSummary>& messages, const std::string& title, std::string symbol,
+                        bool undoable, std::function<void()> undo, const RemovalTarget& target);
+    bool removeMessages(const std::vector<MessageSummary>& messages, const RemovalTitle& title, std::string symbol,
+                        bool undoable, std::function<void()> undo, const RemovalTarget& target);
+    void removeSelected(std::optional<std::string> title, std::string symbol, PendingRemoval::Operation operation);
+    void performRemoval(const std::vector<MessageSummary>& targets, const MessageSummary& primary,
+                        std::optional<std::string> title, std::string symbol, PendingRemoval::Operation operation);
+    // The list without the messages waiting to be removed; a message without its own account id
+    // is keyed with `accountID` (kept when there is none). No work when nothing waits.
+    std::vector<MessageSummary> hidingPendingRemovals(std::vector<MessageSummary> messages,
+                                                      const std::optional<Uuid>& accountID) const;
+    asio::awaitable<void> commitRemoval(Uuid id);
+    void undoRemoval(const Uuid& id);
+    void restoreRemoval(const PendingRemoval& removal);
+    void showMarkedDeletedNote(bool markedOnly, const MailboxRef& ref, std::size_t count);
+    // The server operations of removals: a move to `destination`, and deletion for good.
+    static StoreSession::Task<bool> serverMove(std::shared_ptr<StoreSession> session, MailboxRef ref,
+                                               std::vector<std::uint32_t> uids, std::string destination);
+    static StoreSession::Task<bool> serverDelete(std::shared_ptr<StoreSession> session, MailboxRef ref,
+                                                 std::vector<std::uint32_t> uids);
+    static PendingRemoval::Operation movingTo(std::string destination);
+    static PendingRemoval::Operation deleting();
+
     // --- Snoozes ----------------------------------------------------------------------------
     struct SnoozedEntry {
         MailAccount account;
@@ -449,7 +482,10 @@ public:
     void setSentList(const Uuid& account, std::vector<MessageSummary> messages);
     const std::optional<TriageToast>& toast() const { return toast_; }
     void showUndoToast(std::string title, std::string symbol, std::function<void()> undo);
-    void undoToast();
+    // Runs the toast's undo action at most once; nothing when the toast has none.
+    void performToastUndo();
+    // Closes the toast at once.
+    void dismissToast();
 
     // --- Smart lists ------------------------------------------------------------------------
     // The store's rebuild of the visible list for a selection it builds itself.
@@ -514,7 +550,14 @@ private:
         MessageSummary summary, MailboxRef ref, std::shared_ptr<StoreSession> session);
     void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
-    void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
+    // Removals: the engine's common path once the plan is made.
+    bool startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol, bool undoable,
+                       std::function<void()> undo, const std::optional<std::string>& primaryID);
+    std::optional<std::string> selectionAfterRemoving(const std::set<std::string>& removed,
+                                                      const std::optional<std::string>& primaryID);
+    void holdKeys(const std::set<std::string>& keys);
+    void releaseKeys(const std::set<std::string>& keys);
+    void withdrawToastUndo(const Uuid& toastID);
     void publishIdleAccounts();
     void persistPausedAccounts();
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
@@ -607,6 +650,10 @@ private:
     asio::any_io_executor outboxQueue_;  // the outbox file's reads and writes, one at a time
     std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;
     std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
+
+    // Removals: pending removals with undo.
+    std::map<Uuid, PendingRemoval> pendingRemovals_;
+    std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it
     // --- Search: the local and the server phase, suggestions, smart lists -------------------
 public:
     // One account's share of a server search.

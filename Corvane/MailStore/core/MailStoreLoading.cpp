@@ -62,7 +62,7 @@ void MailStore::loadUnifiedInbox() {
         for (auto& [ref, page] : kept) {
             // A sync result that arrived first is newer than the cached page.
             if (self->unifiedSources_.contains(ref.accountID)) continue;
-            self->unifiedSources_[ref.accountID] = self->env_.triage->hidingPendingRemovals(*self, page.messages);
+            self->unifiedSources_[ref.accountID] = self->hidingPendingRemovals(page.messages, ref.accountID);
             self->uidValidity_[ref] = *page.uidValidity;
             self->env_.triage->setInboxList(*self, ref, page.messages);
         }

@@ -177,7 +177,7 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     library->applySyncWrite(
         MailboxSyncWrite{inbox.path, result->uidValidity, result->messages, std::nullopt, result->totalCount}, account);
     auto& triage = *self->env_.triage;
-    self->setUnifiedSource(account, triage.hidingPendingRemovals(*self, result->messages));
+    self->setUnifiedSource(account, self->hidingPendingRemovals(result->messages, account));
     if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
     triage.setInboxList(*self, inbox, result->messages);
     self->updateMailboxCounts(inbox, result->totalCount, result->messages);

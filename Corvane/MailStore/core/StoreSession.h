@@ -47,6 +47,9 @@ public:
     virtual Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) = 0;
     // True when the server could only mark the messages deleted (no UIDPLUS).
     virtual Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) = 0;
+    // Moves the UIDs to `to` (MOVE, or COPY and delete); true when the originals could only be
+    // marked deleted (no UIDPLUS).
+    virtual Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;
     // Deletes every undeleted message carrying the Message-ID; true when only marked.
     virtual Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) = 0;
     // Appends the new copy (\Draft \Seen) and removes earlier copies of the same Message-ID.

@@ -32,9 +32,9 @@ public:
 
     virtual void loadBooks(MailStore&, const std::vector<Uuid>&) {}
     virtual void removeTriageEntries(MailStore&, const Uuid&) {}
-    virtual std::vector<MessageSummary> hidingPendingRemovals(const MailStore&, std::vector<MessageSummary> messages) {
-        return messages;
-    }
+    // The list without the messages waiting to be removed; a message without an account id
+    // belongs to the selected mailbox's account.
+    virtual std::vector<MessageSummary> hidingPendingRemovals(const MailStore&, std::vector<MessageSummary> messages);
     // Stores an account's fresh inbox list; by default into the store's inboxLists.
     virtual void setInboxList(MailStore&, const MailboxRef&, const std::vector<MessageSummary>&);
     virtual void restartOutboxTask(MailStore&) {}

@@ -153,7 +153,7 @@ TEST_F(MailStoreOrganize, ToReplyListsEachAccountsConversationAndDismissesWithUn
     ASSERT_TRUE(store->toast().has_value());
     EXPECT_EQ(store->toast()->text, "Doesn\u2019t need a reply \u201CCan you send the report?\u201D");
     EXPECT_TRUE(store->toReplyThreads().empty());
-    store->undoToast();
+    store->performToastUndo();
     EXPECT_EQ(store->toReplyThreads().size(), 2u);
 
     store->setShowsToReply(false);

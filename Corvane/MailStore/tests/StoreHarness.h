@@ -141,6 +141,16 @@ public:
         if (deleteFailure) co_return std::unexpected(*deleteFailure);
         co_return onlyMarksDeleted;
     }
+    // What a move answers; by default the marked-only flag. With a clock the move takes `delay`.
+    std::optional<Error> moveFailure;
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        std::string call = "move " + from + " " + to;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        if (moveFailure) co_return std::unexpected(*moveFailure);
+        co_return onlyMarksDeleted;
+    }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         calls.push_back("deleteID " + mailbox + " " + messageID);
         co_return false;

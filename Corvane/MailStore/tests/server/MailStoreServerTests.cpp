@@ -70,6 +70,9 @@ public:
     Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
         return inner_->deleteMessages(std::move(uids), std::move(mailbox));
     }
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        return inner_->move(std::move(uids), std::move(from), std::move(to));
+    }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         return inner_->deleteMessagesWithID(std::move(messageID), std::move(mailbox));
     }
