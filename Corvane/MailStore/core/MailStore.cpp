@@ -45,6 +45,9 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     inboxTab_ = InboxTab::fromRawValue(defaults.text("inboxTab").value_or("")).value_or(InboxTab::primary);
     bubbleConversation_ = defaults.boolean("bubbleConversation").value_or(false);
     undoSeconds_ = defaults.integer("undoSendSeconds").value_or(10);
+    listPipeline_ = std::make_shared<ListPipeline>(env_.main, env_.background);
+    listUI_.groupedTabs = loadGroupBySenderTabs();
+    listUI_.pinnedFolded = defaults.boolean("pinnedGroupFolded").value_or(false);
 
     passwords_ = std::make_shared<PasswordCache>();
     auto clock = env_.clock;

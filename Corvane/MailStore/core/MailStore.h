@@ -26,6 +26,7 @@
 #include "Accounts/Mailbox.h"
 #include "Accounts/MailboxRef.h"
 #include "Accounts/MessageSummary.h"
+#include "Accounts/PileKind.h"
 #include "Accounts/SnoozeBook.h"
 #include "Accounts/SpecialUse.h"
 #include "Calendar/CalendarInvite.h"
@@ -34,6 +35,8 @@
 #include "MailStore/core/ComposeDraft.h"
 #include "MailStore/core/FavoriteItem.h"
 #include "MailStore/core/KeychainPort.h"
+#include "MailStore/core/ListPipeline.h"
+#include "MailStore/core/ListUIState.h"
 #include "MailStore/core/MailStoreEnvironment.h"
 #include "MailStore/core/MoveRequest.h"
 #include "MailStore/core/OpenMessage.h"
@@ -42,6 +45,7 @@
 #include "MailStore/core/PendingRemoval.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
 #include "MailStore/core/RouteActionError.h"
+#include "MailStore/core/RowActions.h"
 #include "MailStore/core/SearchProfile.h"
 #include "MailStore/core/SearchSuggestion.h"
 #include "MailStore/core/StoreBooks.h"
@@ -54,6 +58,8 @@
 #include "MessageList/FolderChoice.h"
 #include "MessageList/MailboxKey.h"
 #include "MessageList/MessageThread.h"
+#include "MessageList/SnoozeIndex.h"
+#include "MessageList/SwipeAction.h"
 #include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
 #include "Organize/InboxTab.h"
@@ -61,6 +67,7 @@
 #include "Organize/RuleOutcome.h"
 #include "Organize/UnifiedFolder.h"
 #include "Platform/DefaultsDomain.h"
+#include "Store/LibraryPage.h"
 #include "Store/PageCursor.h"
 #include "Store/SearchQuery.h"
 #include "Store/SearchTerm.h"
@@ -95,6 +102,7 @@ struct FileError;
 struct OutgoingAttachment;
 struct OutgoingMessage;
 struct ParsedMessage;
+struct SpringAnimation;
 
 // The groups of published properties; each has its own change signal.
 enum class StoreGroup : std::uint8_t {
@@ -324,8 +332,6 @@ public:
     // Applies `change` to the account's published book at once and, on the shared files' queue, to
     // the file as it is then, so the helper's marks written meanwhile survive.
     void changeSnoozes(const Uuid& account, std::function<void(SnoozeBook&)> change);
-    // The conversations the selection covers: the bulk selection's, else the selected message's.
-    std::vector<MessageThread> selectedThreads();
     // Muting from an inbox archives the conversations with the removal's own toast; false when
     // nothing was removed.
     bool archiveMutedConversations(const std::vector<MessageThread>& threads, const std::string& title,
@@ -981,6 +987,92 @@ private:
 
     std::optional<SearchQuery> activeSearchQuery_;
     std::set<std::string> serverHitIDs_;
+
+    // --- The message list: its state, selection, inputs, settings, drags, library pages, swipes
+    // and row actions ----------------------------------------------------------------------------
+public:
+    const ListUIState& listUI() const { return listUI_; }
+    // Changes the list's state in place; observers (requests) hear of it once.
+    void changeListUI(const std::function<void(ListUIState&)>& change);
+    const std::set<std::string>& bulkSelection() const { return requests_.bulkSelection; }
+    // The bulk selection when there is one, else the selected message, else nothing.
+    std::set<std::string> selectionIDs() const;
+    void clearBulkSelection();
+    // The list's selection binding: one message id (or none) selects that message; two or more
+    // ids, or one sender-group id, make a bulk selection.
+    void updateSelection(const std::set<std::string>& ids);
+    // Keyboard range selection, one row down (+1) or up (-1).
+    void extendSelection(int step);
+    // Publishes "N conversations selected" for assistive technology on the next turn of the main
+    // executor when the selection covers two or more conversations.
+    void announceSelection();
+    // The last announcement and how many were made; the view posts each new one as an alert.
+    const std::optional<std::string>& announcement() const { return announcement_; }
+    std::uint64_t announcementCount() const { return announcementCount_; }
+    std::vector<MessageThread> selectedThreads();
+    std::vector<MessageThread> selectedThreads(const ListRows& rows) const;
+    bool selectedMessageIsUnread();
+    bool isJunkMailboxSelected() const;
+    void toggleGroupExpanded(const std::string& groupID);
+    void togglePinnedGroupFolded();
+
+    // The list pipeline's inputs and the rows the list shows.
+    ListPipeline::BaseKey listBaseKey();
+    ListBaseInput listBaseInput();
+    ListRowsOptions listRowsOptions();
+    std::set<std::string> keptMessageIDs() const;
+    // May give the previous base's rows while a large list is recomputed in the background; the
+    // messages signal fires once the new rows are ready.
+    const ListRows& listRows();
+    // The rows as shown, computed now.
+    const ListRows& computedRows();
+    bool screenerCorpusNeeded() const;
+    bool isUnifiedSnoozedSelected() const;
+    const ListPipeline& listPipeline() const { return *listPipeline_; }
+
+    // List settings and predicates.
+    void registerListDefaults();
+    std::set<InboxTab> loadGroupBySenderTabs();
+    bool isInboxSelected() const;
+    bool showsInboxTabs() const;
+    std::vector<MessageSummary> currentMessages() const;
+    SnoozeIndex snoozeIndex() const;
+    bool vipsFirstApplies() const;
+    bool selectedMessageIsInJunk() const;
+
+    // Dragging rows onto folders.
+    std::string dragPayload(const std::string& rowID) const;
+    std::vector<MessageSummary> droppedMessages(const std::vector<std::string>& items);
+
+    // Library pages, reveal and attachments.
+    std::vector<MessageSummary> inMemorySummaries() const;
+    asio::awaitable<std::vector<MessageSummary>> loadLibraryPage(LibraryPage page);
+    void reveal(const MessageSummary& message);
+    void openAttachment(const MessageSummary& message, std::int64_t index);
+
+    // Swipe and row actions.
+    void performSwipe(SwipeAction action, const MessageThread& thread);
+    void trashConversations(const std::vector<MessageThread>& threads);
+    RowActions rowActions(const MessageThread& thread, const MessageSummary& message, bool reduceMotion);
+    // Runs a list change inside the view's spring animation; left empty, the change runs at once.
+    std::function<void(const SpringAnimation&, const std::function<void()>&)> animateListChange;
+
+    // Neighbouring operations the swipes and row actions call, in their least form.
+    // none: the selected conversation.
+    void togglePile(PileKind kind, std::optional<MessageThread> conversation = std::nullopt);
+    void requestMove(bool copy);
+
+private:
+    std::optional<MessageSummary> loadedSummary(const std::string& id) const;
+    // The rows computed on the spot, each list row as the id of its newest message.
+    std::vector<std::string> shownRowIDs();
+    void archiveConversation(const MessageThread& thread);
+    void trashConversation(const MessageThread& thread);
+
+    ListUIState listUI_;
+    std::shared_ptr<ListPipeline> listPipeline_;
+    std::optional<std::string> announcement_;
+    std::uint64_t announcementCount_ = 0;
 };
 
 }  // namespace corvane

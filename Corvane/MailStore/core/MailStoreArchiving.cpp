@@ -146,14 +146,12 @@ void MailStore::trashSelection(bool heldKey) {
         removeMessagesIn(rows, moving, title, "trash", true, nullptr, target);
     }
     if (!rest.empty())
-        changeRequests([&rest](StoreRequests& requests) {
-            requests.bulkDeleteRequest = BulkDeleteRequest{Uuid::random(), rest};
-        });
+        changeListUI([&rest](ListUIState& state) { state.bulkDeleteRequest = BulkDeleteRequest{Uuid::random(), rest}; });
 }
 
 void MailStore::deleteBulkPermanently(const BulkDeleteRequest& request) {
     const BulkDeleteRequest confirmed = request;  // the published one is cleared next
-    changeRequests([](StoreRequests& requests) { requests.bulkDeleteRequest.reset(); });
+    changeListUI([](ListUIState& state) { state.bulkDeleteRequest.reset(); });
     const std::unordered_set<std::string> ids(confirmed.messageIDs.begin(), confirmed.messageIDs.end());
     std::vector<MessageSummary> messages;
     std::unordered_set<std::string> taken;

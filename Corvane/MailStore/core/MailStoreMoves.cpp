@@ -94,7 +94,7 @@ std::vector<FolderChoice> MailStore::moveChoices(const MoveRequest& request) con
 }
 
 void MailStore::performMove(MoveRequest request, const FolderChoice& choice) {
-    changeRequests([](StoreRequests& requests) { requests.moveRequest.reset(); });
+    changeListUI([](ListUIState& state) { state.moveRequest.reset(); });
     const auto selected = requestedMessages(knownMessages(), request);
     if (selected.empty()) return;
     const MailboxRef target{choice.key.accountID, choice.key.path};

@@ -69,23 +69,6 @@ void revertMute(MuteBook& book, const EntryChange<MuteEntry>& change) {
 
 }  // namespace
 
-std::vector<MessageThread> MailStore::selectedThreads() {
-    const auto& bulk = requests_.bulkSelection;
-    if (!bulk.empty()) {
-        std::vector<MessageThread> taken;
-        std::set<std::string> seen;
-        for (const auto& thread : allThreads())
-            if (std::ranges::any_of(thread.messages, [&](const MessageSummary& m) { return bulk.contains(m.id()); }) &&
-                seen.insert(thread.id()).second)
-                taken.push_back(thread);
-        return taken;
-    }
-    if (selectedMessageID_)
-        if (auto thread = threadContaining(*selectedMessageID_)) return {std::move(*thread)};
-    if (auto summary = selectedSummary()) return {MessageThread{{std::move(*summary)}}};
-    return {};
-}
-
 void MailStore::changePins(std::function<void(PinBook&)> change) {
     changeBooks([&](StoreBooks& books) { change(books.pinBook); });
     if (!pinsAndMutesLoaded_) {

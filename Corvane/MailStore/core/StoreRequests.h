@@ -8,9 +8,7 @@
 #include <string>
 
 #include "Accounts/MailAccount.h"
-#include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ComposeDraft.h"
-#include "MailStore/core/MoveRequest.h"
 #include "MessageList/MessageThread.h"
 
 namespace corvane {
@@ -28,9 +26,6 @@ struct StoreRequests {
     std::set<std::string> remoteImagesAllowed;
     bool isServerSearching = false;
     bool isLoadingOlder = false;
-    std::optional<MoveRequest> moveRequest;  // the move palette is open while it is set
-    // Mail operations: the confirmation of deleting for good what Trash could not take.
-    std::optional<BulkDeleteRequest> bulkDeleteRequest;
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 // mail, the open handler), the widget and search feeds, sign-in token managers and attachment
 // previews.
 // Neutral defaults: no application object, nothing shown.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "Accounts/MailAccount.h"
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeEntry.h"
+#include "MIME/MailAttachment.h"
 #include "Support/Uuid.h"
 #include "Triage/MessageRoute.h"
 #include "Triage/NotificationCandidate.h"
@@ -52,6 +54,10 @@ public:
     virtual void startSystemIntegration(MailStore&) {}
     virtual void dropTokenManager(const Uuid&) {}
     virtual void removeAttachmentPreviews(const Uuid&) {}
+    // Opens the one attachment preview on `attachments`, showing the one at `position` first; `key`
+    // names the message (account id, "/", mailbox path, U+001F, UID).
+    virtual void showAttachmentPreview(const std::vector<MailAttachment>& /*attachments*/, std::size_t /*position*/,
+                                       const std::string& /*key*/) {}
 };
 
 }  // namespace corvane

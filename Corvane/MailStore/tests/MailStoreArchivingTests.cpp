@@ -87,11 +87,11 @@ TEST_F(MailStoreArchiving, TrashMovesWithUndoAndAsksToDeleteWhatIsAlreadyThere) 
     selectRows({idOf(1), old.id()});
     store->trashSelection();
     EXPECT_EQ(store->toast()->text, "Moved \u201CFirst\u201D to Trash");
-    ASSERT_TRUE(store->requests().bulkDeleteRequest);
-    EXPECT_EQ(store->requests().bulkDeleteRequest->messageIDs, std::vector<std::string>{old.id()});
+    ASSERT_TRUE(store->listUI().bulkDeleteRequest);
+    EXPECT_EQ(store->listUI().bulkDeleteRequest->messageIDs, std::vector<std::string>{old.id()});
 
-    store->deleteBulkPermanently(*store->requests().bulkDeleteRequest);
-    EXPECT_FALSE(store->requests().bulkDeleteRequest);
+    store->deleteBulkPermanently(*store->listUI().bulkDeleteRequest);
+    EXPECT_FALSE(store->listUI().bulkDeleteRequest);
     EXPECT_EQ(store->toast()->text, "Deleted \u201COld\u201D");
     EXPECT_FALSE(store->toast()->canUndo);
     settle();  // no window: deleted at once

@@ -148,10 +148,10 @@ TEST_F(MailStoreMoves, AMoveHidesTheRowsAndReachesTheServersOnlyAfterTheUndoWind
     const FolderChoice archive{MailboxKey{two.id, "Archive"}, "Archive", "Archive", "two@example.test",
                                SpecialUse::archive, false};
     const auto ids = std::set<std::string>{store->messages()[0].id(), store->messages()[2].id()};
-    store->changeRequests([&](StoreRequests& requests) { requests.moveRequest = MoveRequest{Uuid::random(), ids, false, "Move"}; });
+    store->changeListUI([&](ListUIState& state) { state.moveRequest = MoveRequest{Uuid::random(), ids, false, "Move"}; });
 
-    store->performMove(*store->requests().moveRequest, archive);
-    EXPECT_FALSE(store->requests().moveRequest) << "the palette closes";
+    store->performMove(*store->listUI().moveRequest, archive);
+    EXPECT_FALSE(store->listUI().moveRequest) << "the palette closes";
     EXPECT_EQ(store->messages().size(), 1u);
     ASSERT_TRUE(store->toast());
     EXPECT_EQ(store->toast()->text, "Moved 2 messages to \u201CArchive\u201D");
