@@ -185,6 +185,15 @@ protected:
         return true;
     }
 
+    // Asks for new mail now and then; IDLE brings the mail meanwhile. Asking on every turn of a
+    // polling loop restarts the selected mailbox's check before it can finish.
+    void checkNowAndThen() {
+        if (std::chrono::steady_clock::now() - lastAsked < std::chrono::seconds(5)) return;
+        store->checkForNewMail();
+        lastAsked = std::chrono::steady_clock::now();
+    }
+    std::chrono::steady_clock::time_point lastAsked;
+
     // Only the scheduler records the time of a finished job.
     bool synced(const Uuid& account) {
         const AccountStatus status = store->syncStatus(account);
@@ -774,12 +783,16 @@ TEST_F(MailStoreServer, ARuleMovesNewMailOnArrival) {
     ServerSession check("alice");
     const auto archive = store->specialMailbox(SpecialUse::archive, alice.id)->path;
     EXPECT_TRUE(movedOnServer(check, messageID, archive, [&] {
-        store->checkForNewMail();
+        checkNowAndThen();
         runUntil([] { return false; }, std::chrono::seconds(0));
         context.restart();
         context.run_for(std::chrono::milliseconds(100));
     }));
-    EXPECT_FALSE(listed(tag + " arrives")) << "the rule took it out of the inbox list";
+    // A load that began before the rule ran may show it until the next check.
+    EXPECT_TRUE(runUntil([&] {
+        checkNowAndThen();
+        return !listed(tag + " arrives");
+    })) << "the rule took it out of the inbox list";
 }
 
 TEST_F(MailStoreServer, ANoticesArchiveActionArchivesThroughTheRoute) {
@@ -803,7 +816,7 @@ TEST_F(MailStoreServer, ANoticesArchiveActionArchivesThroughTheRoute) {
     std::optional<std::uint32_t> noticeID;
     ASSERT_TRUE(runUntil(
         [&] {
-            store->checkForNewMail();
+            checkNowAndThen();
             for (const auto& line : desktop.noticeLines()) {
                 const auto json = nlohmann::json::parse(line);
                 if (json.value("method", "") == "Notify" && json.value("app_name", "") == appName &&
