@@ -101,34 +101,21 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         library->applySyncWrite(MailboxSyncWrite{ref.path, result->uidValidity, result->messages, std::nullopt,
                                                  result->totalCount},
                                 ref.accountID);
-        // Once the write has landed its new mail is no longer new to the next sync: a load that is
-        // no longer wanted still hands that mail to the rules and the notices.
-        const auto handOnNewMail = [&] {
-            if (self->isInbox(ref))
-                self->handleNewMessages(ref, snapshot, result->uidValidity, result->messages, result->totalCount);
-        };
-        if (task->isCancelled() || self->selectedMailbox_ != ref) {
-            handOnNewMail();
-            co_return;
-        }
+        if (task->isCancelled() || self->selectedMailbox_ != ref) co_return;
 
         const auto shown = static_cast<std::int64_t>(self->messages_.size());
         auto reload = self->storedMessages(ref, shown, result->messages);
         self.reset();
         std::vector<MessageSummary> rows = co_await std::move(reload);
         self = weak.lock();
-        if (!self) co_return;
-        if (task->isCancelled() || self->selectedMailbox_ != ref) {
-            handOnNewMail();
-            co_return;
-        }
+        if (!self || task->isCancelled() || self->selectedMailbox_ != ref) co_return;
         self->setMessages(self->env_.triage->hidingPendingRemovals(*self, std::move(rows)));
         self->uidValidity_[ref] = result->uidValidity;
         const bool inbox = self->isInbox(ref);
         if (inbox) self->env_.triage->setInboxList(*self, ref, result->messages);
         self->env_.actions->refreshOpenThread(*self);
         self->updateMailboxCounts(ref, result->totalCount, result->messages);
-        handOnNewMail();
+        if (inbox) self->handleNewMessages(ref, snapshot, result->uidValidity, result->messages, result->totalCount);
         if (!task->isCancelled() && self->selectedMailbox_ == ref) self->setIsSyncing(false);
     });
 }
