@@ -14,9 +14,7 @@ class MailStoreJunk : public StoreHarness {
 protected:
     void SetUp() override {
         account = makeAccount("one@example.test");
-        writeAccounts({account});
-        givePassword(account);
-        start();
+        startSignedIn({account});
         store->setConversationView(false);
         store->setUndoSeconds(10);
         store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Junk", SpecialUse::junk),

@@ -12,9 +12,7 @@ class MailStoreRemovals : public StoreHarness {
 protected:
     void SetUp() override {
         account = makeAccount("one@example.test");
-        writeAccounts({account});
-        givePassword(account);
-        start();
+        startSignedIn({account});
         store->setConversationView(false);
         store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive),
                                          folder("Trash", SpecialUse::trash)});
