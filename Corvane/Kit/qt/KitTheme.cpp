@@ -51,6 +51,8 @@ QFont makeFont(const QStringList& families, double size, TandrelFontWeight weigh
     return font;
 }
 
+KitColor hairline(KitColor color) { return color.withAlpha(color.alpha * TandrelFlat::hairline); }
+
 QStringList withFallbacks(const char* first) {
     QStringList families{QString::fromLatin1(first)};
     families += KitTheme::fallbackFamilies();
@@ -161,6 +163,9 @@ void KitTheme::apply() {
         {"controlFill", toQColor(TandrelFlat::controlFill(dark_, false))},
         {"controlFillHovered", toQColor(TandrelFlat::controlFill(dark_, true))},
         {"hairline", TandrelFlat::hairline},
+        // A hairline thinner than a pixel is drawn one pixel wide at the opacity it would cover.
+        {"hairlineBorder", toQColor(hairline(TandrelFlat::border(dark_, false)))},
+        {"hairlineHoverBorder", toQColor(hairline(TandrelFlat::hoverBorder(dark_, false)))},
         {"contactShadow", toQColor(TandrelFlat::contactShadow(dark_, true).color)},
         {"ambientShadow", toQColor(TandrelFlat::ambientShadow(dark_, true).color)},
     };
