@@ -31,9 +31,9 @@ ColumnLayout {
             implicitWidth: segments.implicitWidth + 4
             implicitHeight: 26
             radius: 7
-            color: Theme.flat.controlFill
+            color: Theme.tokens.sidebar
             border.width: 1
-            border.color: Theme.flat.hairlineBorder
+            border.color: Theme.tokens.separator
             Row {
                 id: segments
                 anchors.centerIn: parent
@@ -47,9 +47,9 @@ ColumnLayout {
                         width: Math.max(64, label.implicitWidth + 20)
                         height: 22
                         radius: 5
-                        color: chosen ? Theme.flat.surface : (hover.hovered ? Theme.flat.controlFillHovered : "transparent")
+                        color: chosen ? Theme.tokens.elevated : (hover.hovered ? Theme.alpha(Theme.tokens.text, 0.05) : "transparent")
                         border.width: chosen ? 1 : 0
-                        border.color: chosen ? Theme.flat.hairlineBorder : "transparent"
+                        border.color: chosen ? Theme.tokens.separator : "transparent"
                         Text {
                             id: label
                             anchors.centerIn: parent

@@ -59,9 +59,9 @@ QStringList withFallbacks(const char* first) {
     return families;
 }
 
-// Inter's default digits are proportional and Qt 6.4 can't switch on its tabular figures; the
-// code face's digits all share one width.
-QStringList digitFamilies() { return withFallbacks(KitTheme::codeFamily); }
+// Inter's default digits are proportional and Qt 6.4 can't switch on its tabular figures; Noto
+// Sans, close to Inter in build, has digits of one width by default.
+QStringList digitFamilies() { return withFallbacks(KitTheme::digitsFamily); }
 
 QPalette applicationPalette(const QVariantMap& tokens, bool dark) {
     auto c = [&](const char* name) { return tokens.value(QString::fromLatin1(name)).value<QColor>(); };
