@@ -7,17 +7,12 @@
 #include <string>
 
 #include "Platform/DefaultsDomain.h"
-#include "Support/Uuid.h"
+#include "TempDefaults.h"
 
 namespace corvane {
 namespace {
 
-struct TempDefaults {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("app-defaults-" + Uuid::random().string());
-    std::filesystem::path file = folder / "Defaults.json";
-    TempDefaults() { std::filesystem::create_directories(folder); }
-    ~TempDefaults() { std::filesystem::remove_all(folder); }
-};
+using test::TempDefaults;
 
 TEST(AppDefaults, FreshInstallReadsTheRegisteredTablesAndWritesNothing) {
     TempDefaults temp;

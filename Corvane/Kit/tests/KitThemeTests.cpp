@@ -17,17 +17,12 @@
 #include "Kit/qt/KitTheme.h"
 #include "Platform/DefaultsDomain.h"
 #include "QtTestApp.h"
-#include "Support/Uuid.h"
+#include "TempDefaults.h"
 
 namespace corvane {
 namespace {
 
-struct TempDefaults {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kit-theme-" + Uuid::random().string());
-    std::filesystem::path file = folder / "Defaults.json";
-    TempDefaults() { std::filesystem::create_directories(folder); }
-    ~TempDefaults() { std::filesystem::remove_all(folder); }
-};
+using test::TempDefaults;
 
 struct ThemeFixture {
     TempDefaults temp;

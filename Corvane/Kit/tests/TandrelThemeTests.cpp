@@ -10,19 +10,14 @@
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/core/TandrelThemed.h"
 #include "Platform/DefaultsDomain.h"
-#include "Support/Uuid.h"
+#include "TempDefaults.h"
 
 namespace corvane {
 namespace {
 
 using Token = TandrelThemeColor::Token;
 
-struct TempDefaults {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("theme-store-" + Uuid::random().string());
-    std::filesystem::path file = folder / "Defaults.json";
-    TempDefaults() { std::filesystem::create_directories(folder); }
-    ~TempDefaults() { std::filesystem::remove_all(folder); }
-};
+using test::TempDefaults;
 
 TEST(TandrelTheme, BuiltInTableOrderNamesAndSingleAppearance) {
     auto all = TandrelTheme::all();

@@ -2,19 +2,17 @@
 // small stand-in for the portal's Settings interface.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 
 #include "../QtTestApp.h"
+#include "../TempDefaults.h"
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Platform/DefaultsDomain.h"
-#include "Support/Uuid.h"
 #include "desktop/DesktopEnv.h"
 
 namespace corvane {
@@ -70,10 +68,9 @@ TEST(DesktopAppearance, FollowsThePortalsColourScheme) {
     ASSERT_TRUE(portalBus.registerVirtualObject(QString::fromLatin1(DesktopAppearance::path), &portal));
     ASSERT_TRUE(portalBus.registerService(QString::fromLatin1(DesktopAppearance::service)));
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kit-portal-" + Uuid::random().string());
-    std::filesystem::create_directories(folder);
     {
-        DefaultsDomain defaults(folder / "Defaults.json");
+        test::TempDefaults temp;
+        DefaultsDomain defaults(temp.file);
         TandrelThemeStore store(defaults);
         DesktopAppearance desktop(appBus);
         KitTheme theme(store, desktop);
@@ -106,7 +103,6 @@ TEST(DesktopAppearance, FollowsThePortalsColourScheme) {
         EXPECT_FALSE(theme.dark());
     }
     portalBus.unregisterService(QString::fromLatin1(DesktopAppearance::service));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
