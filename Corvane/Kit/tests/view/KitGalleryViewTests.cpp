@@ -178,6 +178,12 @@ TEST(KitGalleryAppearance, SwatchesSwitchThemeModeAndFooter) {
         dark = g.session.grab("appearance-rose-pine-dark");
         return pixel(dark, 2, 2) == "232136";
     }));
+    // Back to Default, still Dark: the desktop-neutral dark colours.
+    ASSERT_TRUE(g.session.click(*g.item("themeName", 0)));
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        dark = g.session.grab("appearance-default-dark");
+        return pixel(dark, 2, 2) == "1E1E1E";
+    }));
 }
 
 TEST(KitGalleryScripts, EverySubjectShowsInItsScript) {
