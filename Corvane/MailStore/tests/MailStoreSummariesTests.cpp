@@ -176,29 +176,29 @@ TEST_F(MailStoreSummariesTest, AProviderTheUserAllowedSummarisesWithoutCodesOrSi
     EXPECT_NE(sent.find("[sign-in link hidden]"), std::string::npos) << sent;
 }
 
-TEST_F(MailStoreSummariesTest, WithoutConsentNothingLeavesTheComputer) {
+// Without consent the provider is never asked; a provider that fails leaves the digest's lines.
+TEST_F(MailStoreSummariesTest, WithoutConsentOrAfterAFailureTheDigestStands) {
     startSignedIn({account});
-    useModelServer("thread-summary-refused", false);
-    const auto thread = threeMessages();
-    store->summarizeThread(thread);
-    finishSummary(threadSummaryKey(thread));
-    const auto* done = store->summaries().at(threadSummaryKey(thread)).lines();
-    ASSERT_NE(done, nullptr);
-    EXPECT_FALSE(done->model);
-    EXPECT_FALSE(done->lines.empty());
-    EXPECT_EQ(replays("thread-summary-refused"), 0);
-}
-
-TEST_F(MailStoreSummariesTest, AProviderThatFailsLeavesTheDigest) {
-    startSignedIn({account});
-    useModelServer("unauthorized", true);
-    const auto thread = threeMessages();
-    store->summarizeThread(thread);
-    finishSummary(threadSummaryKey(thread));
-    const auto* done = store->summaries().at(threadSummaryKey(thread)).lines();
-    ASSERT_NE(done, nullptr);
-    EXPECT_FALSE(done->model);
-    EXPECT_FALSE(done->lines.empty());
+    const struct {
+        const char* scenario;
+        bool allowed;
+        int requests;
+    } cases[] = {{"thread-summary-refused", false, 0}, {"unauthorized", true, 1}};
+    std::uint32_t uid = 10;
+    for (const auto& [scenario, allowed, requests] : cases) {
+        useModelServer(scenario, allowed);
+        const int before = replays(scenario);
+        const std::vector<OpenMessage> thread{open(++uid, "ann@example.test", "Lunch on Monday? The new place."),
+                                              open(++uid, "bob@example.test", "Monday is fine."),
+                                              open(++uid, "ann@example.test", "Booked for noon.")};
+        store->summarizeThread(thread);
+        finishSummary(threadSummaryKey(thread));
+        const auto* done = store->summaries().at(threadSummaryKey(thread)).lines();
+        ASSERT_NE(done, nullptr) << scenario;
+        EXPECT_FALSE(done->model) << scenario;
+        EXPECT_FALSE(done->lines.empty()) << scenario;
+        EXPECT_EQ(replays(scenario), before + requests) << scenario;
+    }
 }
 
 }  // namespace
