@@ -59,10 +59,10 @@ protected:
         return opened(summary, parsed);
     }
 
-    std::vector<OpenMessage> threeMessages() {
-        return {open(1, "Ann <ann@example.test>", "Can we move the launch to Friday? The room is free then."),
-                open(2, "bob@example.test", "Friday works. I will send the slides tomorrow."),
-                open(3, "Ann <ann@example.test>", "Great, I will book the room for Friday.")};
+    std::vector<OpenMessage> threeMessages(std::uint32_t first = 1) {
+        return {open(first, "Ann <ann@example.test>", "Can we move the launch to Friday? The room is free then."),
+                open(first + 1, "bob@example.test", "Friday works. I will send the slides tomorrow."),
+                open(first + 2, "Ann <ann@example.test>", "Great, I will book the room for Friday.")};
     }
 
     // The AI settings as the settings window stores them: the local model server replaying
@@ -188,9 +188,7 @@ TEST_F(MailStoreSummariesTest, WithoutConsentOrAfterAFailureTheDigestStands) {
     for (const auto& [scenario, allowed, requests] : cases) {
         useModelServer(scenario, allowed);
         const int before = replays(scenario);
-        const std::vector<OpenMessage> thread{open(++uid, "ann@example.test", "Lunch on Monday? The new place."),
-                                              open(++uid, "bob@example.test", "Monday is fine."),
-                                              open(++uid, "ann@example.test", "Booked for noon.")};
+        const auto thread = threeMessages(uid += 10);
         store->summarizeThread(thread);
         finishSummary(threadSummaryKey(thread));
         const auto* done = store->summaries().at(threadSummaryKey(thread)).lines();
