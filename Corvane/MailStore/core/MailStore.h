@@ -54,6 +54,7 @@
 #include "MailStore/core/SyncHookup.h"
 #include "MailStore/core/SyncRequest.h"
 #include "MailStore/core/SyncState.h"
+#include "MailStore/core/ThreadSummaryState.h"
 #include "MailStore/core/TriageToast.h"
 #include "MessageList/FolderChoice.h"
 #include "MessageList/MailboxKey.h"
@@ -88,6 +89,7 @@ class MailOrganizer;
 class MessageLibrary;
 class ProfileCenter;
 class OutboxStore;
+class OnDeviceAI;
 class OwnerLock;
 struct CustomTab;
 struct MailAddress;
@@ -1073,6 +1075,31 @@ private:
     std::shared_ptr<ListPipeline> listPipeline_;
     std::optional<std::string> announcement_;
     std::uint64_t announcementCount_ = 0;
+
+    // --- Unsubscribe and thread summaries ----------------------------------------------------
+public:
+    // How the open message's list can be left; none: the reader shows no Unsubscribe button.
+    std::optional<UnsubscribeMethod> unsubscribeMethod(const OpenMessage& message) const;
+    // Publishes the request for the confirmation sheet (nothing without a method, a sender or a
+    // mailbox).
+    void requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed);
+    // The sheet's confirmation, for every kind of method; acts only on the published request.
+    // Takes it by value: callers pass the published one, which this clears first.
+    void sendUnsubscribeMail(UnsubscribeRequest request, bool alsoBlock);
+    const std::optional<UnsubscribeRequest>& unsubscribeRequest() const { return requests_.unsubscribeRequest; }
+    // Starts the summary of an open conversation unless it has one (or is too short); the
+    // outcome arrives in summaries(), whose changes the reader group announces.
+    void summarizeThread(const std::vector<OpenMessage>& thread);
+    const std::map<std::string, ThreadSummaryState>& summaries() const { return summaries_; }
+    const std::map<std::string, TaskHandle>& summaryTasks() const { return summaryTasks_; }
+
+private:
+    void unsubscribeOneClick(const std::string& url, const std::string& name);
+    void sendUnsubscribeEmail(const UnsubscribeMethod::Mailto& mailto, const Uuid& accountID, const std::string& name);
+
+    std::map<std::string, ThreadSummaryState> summaries_;
+    std::map<std::string, TaskHandle> summaryTasks_;
+    std::shared_ptr<OnDeviceAI> summarizer_;
 };
 
 }  // namespace corvane

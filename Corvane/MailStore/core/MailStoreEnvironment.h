@@ -29,6 +29,7 @@ class OwnerLock;
 class SyncHookup;
 class SystemHookup;
 class TriageHookup;
+class Unsubscriber;
 
 struct MailStoreEnvironment {
     using SessionFactory = std::function<std::shared_ptr<StoreSession>(const MailAccount&, CredentialProvider)>;
@@ -68,6 +69,8 @@ struct MailStoreEnvironment {
     std::shared_ptr<ClipboardPort> clipboard;
     // The app's one profile book and unified-folder state; shared by the windows.
     std::shared_ptr<ProfileCenter> profiles;
+    // One-click unsubscribe requests; empty: one over libcurl, made on first use.
+    std::shared_ptr<Unsubscriber> unsubscriber;
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 
 #include "Accounts/MailAccount.h"
 #include "MailStore/core/ComposeDraft.h"
+#include "MailStore/core/UnsubscribeRequest.h"
 #include "MessageList/MessageThread.h"
 
 namespace corvane {
@@ -26,6 +27,8 @@ struct StoreRequests {
     std::set<std::string> remoteImagesAllowed;
     bool isServerSearching = false;
     bool isLoadingOlder = false;
+    // The unsubscribe waiting for confirmation; the sheet shows it while set.
+    std::optional<UnsubscribeRequest> unsubscribeRequest;
 };
 
 }  // namespace corvane

@@ -58,6 +58,8 @@ public:
     // names the message (account id, "/", mailbox path, U+001F, UID).
     virtual void showAttachmentPreview(const std::vector<MailAttachment>& /*attachments*/, std::size_t /*position*/,
                                        const std::string& /*key*/) {}
+    // Opens a web address with the desktop's default handler (the browser).
+    virtual void openURL(const std::string& /*url*/) {}
 };
 
 }  // namespace corvane

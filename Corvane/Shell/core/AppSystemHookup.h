@@ -24,6 +24,8 @@ public:
     std::shared_ptr<MailNotifier> notifier;
     // Opens a reply window to the routed message; the notices' Reply button calls it.
     std::function<void(const MessageRoute&)> onReply;
+    // Opens a web address in the desktop's browser.
+    std::function<void(const std::string&)> onOpenURL;
 
     bool hasApplication() const override { return true; }
     void setBadge(std::optional<std::string> label) override {
@@ -46,6 +48,9 @@ public:
     }
     void openReplyWindow(const MessageRoute& route) override {
         if (onReply) onReply(route);
+    }
+    void openURL(const std::string& url) override {
+        if (onOpenURL) onOpenURL(url);
     }
     void postMailSummary(int total, const std::map<Uuid, int>& perAccount, const std::vector<NotificationCandidate>& sample,
                          const std::optional<std::string>& accountLabel) override {

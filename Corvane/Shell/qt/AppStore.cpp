@@ -5,6 +5,10 @@
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+
 #include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/QtMainContext.h"
 #include "Kit/qt/StoreObject.h"
@@ -55,6 +59,9 @@ StoreObject& AppStore::object() {
             });
         });
     system->onBadge = options_.onBadge;
+    system->onOpenURL = [](const std::string& url) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    };
     if (options_.noticesServed) system->noticesServed = options_.noticesServed;
     system->searchIndex = options_.searchIndex;
     environment.system = system;
