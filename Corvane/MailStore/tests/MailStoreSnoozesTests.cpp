@@ -159,5 +159,23 @@ TEST_F(MailStoreSnoozes, WithoutTheOwnerLockReturnsAreLeftToTheHelper) {
     EXPECT_EQ(system->snoozeReminders.size(), 1u);
 }
 
+// Leaving a returned conversation clears its entry in the file as it is now: the helper's marks
+// on the other entries stay.
+TEST_F(MailStoreSnoozes, LeavingAReturnedConversationKeepsTheHelpersMarks) {
+    auto returned = message(1, "INBOX", first.id);
+    store->setSnoozeBook(first.id, SnoozeBook({entry(*returned.messageID, now() - std::chrono::hours(1), true),
+                                               entry("<other@x>", now() - std::chrono::minutes(1))}));
+    SnoozeStore files(support() / "Snoozes", context.get_executor());
+    ASSERT_TRUE(files.write(SnoozeBook({entry(*returned.messageID, now() - std::chrono::hours(1), true),
+                                        entry("<other@x>", now() - std::chrono::minutes(1), true)}),
+                            first.id));
+    store->setMessages({returned});
+    store->setSelectedMessageID(returned.id());
+    store->setSelectedMessageID(std::nullopt);
+    settle();
+    EXPECT_EQ(files.loadBook(first.id), SnoozeBook({entry("<other@x>", now() - std::chrono::minutes(1), true)}));
+    EXPECT_EQ(store->snoozes().at(first.id), *files.loadBook(first.id));
+}
+
 }  // namespace
 }  // namespace corvane::testing

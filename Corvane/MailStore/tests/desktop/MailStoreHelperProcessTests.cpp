@@ -4,55 +4,29 @@
 // fixture's notice recorder; the store's go to the harness's recording hook-up.
 #include <nlohmann/json.hpp>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <thread>
 
 #include "Accounts/LocalJSONStore.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "MessageList/SnoozeStore.h"
 #include "desktop/DesktopEnv.h"
-
-extern char** environ;
+#include "desktop/RunningProgram.h"
 
 namespace corvane::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-class HelperProgram {
+// The background helper program, killed at the end of its scope.
+class HelperProgram : public fixtures::RunningProgram {
 public:
-    HelperProgram() {
-        char* argv[] = {const_cast<char*>(CORVANE_HELPER_PROGRAM), nullptr};
-        if (::posix_spawn(&pid_, CORVANE_HELPER_PROGRAM, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-    }
-    ~HelperProgram() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
+    HelperProgram() : RunningProgram(CORVANE_HELPER_PROGRAM) {}
 };
 
-// Waits in real time: the helper is another process.
-bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
-    for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
-        if (done()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return done();
-}
+using fixtures::eventually;
 
 class MailStoreWithHelper : public StoreHarness {
 protected:
