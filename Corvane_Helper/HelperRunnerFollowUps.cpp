@@ -5,43 +5,13 @@
 #include <memory>
 #include <utility>
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "Accounts/MailCache.h"
 #include "HelperRunner.h"
 #include "Surfaces/CorvaneLink.h"
 #include "Sync/AccountSession.h"
+#include "Triage/FollowUpReminder.h"
 
 namespace corvane {
-
-namespace {
-
-// The user's abbreviated date without a time ("Jan 5, 2025" in English).
-std::string abbreviatedDate(Date date) {
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icu::Locale::getDefault()));
-    if (!format) return {};
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(millis), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-std::string reminderBody(const FollowUp& followUp) {
-    std::string names;
-    for (std::size_t index = 0; index < followUp.recipients.size() && index < 2; ++index) {
-        if (index > 0) names += ", ";
-        names += followUp.recipients[index];
-    }
-    return "Sent to " + names + " on " + abbreviatedDate(followUp.sent) + ". Time to follow up?";
-}
-
-}  // namespace
 
 asio::awaitable<void> HelperRunner::checkFollowUps(std::vector<MailAccount> accounts, Date now) {
     auto loaded = followUpStore_.loadChecked().value();
@@ -95,9 +65,9 @@ asio::awaitable<void> HelperRunner::checkFollowUps(std::vector<MailAccount> acco
         const auto account = std::find_if(accounts.begin(), accounts.end(),
                                           [&](const MailAccount& a) { return a.id == followUp.accountID; });
         if (account == accounts.end()) continue;
-        postReminder("followup-" + account->id.string() + "-" + followUp.messageID, "No reply yet",
-                     followUp.subject.empty() ? "(no subject)" : followUp.subject, reminderBody(followUp),
-                     *account, std::nullopt, true);
+        postReminder(FollowUpReminder::identifier(followUp), std::string(FollowUpReminder::title),
+                     FollowUpReminder::subtitle(followUp), FollowUpReminder::body(followUp), *account, std::nullopt,
+                     true);
     }
 }
 

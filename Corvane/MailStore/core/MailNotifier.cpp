@@ -3,6 +3,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/NotificationRequest.h"
 #include "Surfaces/CorvaneLink.h"
+#include "Triage/FollowUpReminder.h"
 #include "Triage/NotificationSound.h"
 #include "Triage/NotificationSummary.h"
 
@@ -57,6 +58,18 @@ void MailNotifier::postActionFailure(const std::string& phrase, const std::strin
     request.identifier = "actionfail-" + Uuid::random().string();
     request.title = "Couldn't " + phrase;
     request.body = text;
+    center_->add(request);
+}
+
+void MailNotifier::notifyFollowUp(const FollowUp& followUp, const MailAccount& account) {
+    if (!center_) return;
+    NotificationRequest request;
+    request.identifier = FollowUpReminder::identifier(followUp);
+    request.title = std::string(FollowUpReminder::title);
+    request.subtitle = FollowUpReminder::subtitle(followUp);
+    request.body = FollowUpReminder::body(followUp);
+    request.sound = std::string(NotificationSound::defaultSound);
+    request.threadIdentifier = account.id.string();
     center_->add(request);
 }
 

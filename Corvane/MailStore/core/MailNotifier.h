@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Accounts/FollowUp.h"
 #include "Accounts/MailAccount.h"
 #include "Accounts/MessageSummary.h"
 #include "Support/Uuid.h"
@@ -42,6 +43,8 @@ public:
     void closeNotices(const MessageRoute& route);
     // "Couldn't " + phrase, with the text as its body.
     void postActionFailure(const std::string& phrase, const std::string& text);
+    // "No reply yet" for a follow-up that came due, as the background helper posts it.
+    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account);
 
 private:
     std::shared_ptr<NotificationCenter> center_;

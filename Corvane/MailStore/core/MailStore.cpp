@@ -66,12 +66,16 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     outboxQueue_ = asio::make_strand(env_.background);
     outboxWriter_ = std::make_shared<SharedBookWriter<Outbox>>(outboxQueue_, env_.main);
     snoozeWriter_ = std::make_shared<SharedBookWriter<SnoozeBook>>(outboxQueue_, env_.main);
+    followUpStore_ = std::make_shared<LocalJSONStore<FollowUpBook>>(
+        support / (std::string(FollowUpBook::bookName) + ".json"), env_.background);
+    followUpWriter_ = std::make_shared<SharedBookWriter<FollowUpBook>>(outboxQueue_, env_.main);
+    templateStore_ = std::make_shared<LocalJSONStore<std::vector<MailTemplate>>>(support / "Templates.json", env_.background);
 }
 
 MailStore::~MailStore() {
     for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &sync_.unifiedSyncWaiter,
                   &sync_.housekeepingTask, &sync_.notificationFlushTask,
-                       &toastTask_})
+                       &toastTask_, &followUpTask_})
         if (*task) (**task)->cancel();
     // Connections end with the store; nothing waits for them.
     for (const auto& [ref, watcher] : watchers_) watcher->stop();

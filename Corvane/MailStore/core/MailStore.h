@@ -105,6 +105,9 @@ struct OutgoingAttachment;
 struct OutgoingMessage;
 struct ParsedMessage;
 struct SpringAnimation;
+namespace PrivacyShield {
+struct Result;
+}
 
 // The groups of published properties; each has its own change signal.
 enum class StoreGroup : std::uint8_t {
@@ -438,6 +441,12 @@ public:
     void saveSnoozes(const Uuid& account);
     void scheduleSnoozeWake();
     void wakeDueSnoozes();
+    // Marks the account's returns due at `now` in its file and announces those this store marked.
+    void markSnoozeReturns(const Uuid& account, Date now);
+    void announceSnoozeReturns(const Uuid& account, std::vector<SnoozeEntry> returned);
+    // While the helper owns the books, returns and reminders it has not marked yet are looked at
+    // again after this many seconds.
+    static constexpr int ownerRetrySeconds = 5;
     std::function<Date()> snoozeClock;
 
     // --- Drafts -----------------------------------------------------------------------------
@@ -1100,6 +1109,39 @@ private:
     std::map<std::string, ThreadSummaryState> summaries_;
     std::map<std::string, TaskHandle> summaryTasks_;
     std::shared_ptr<OnDeviceAI> summarizer_;
+
+    // --- Follow-up reminders, templates and trusted domains ---------------------------------
+public:
+    // Checks the follow-ups against the inbox lists now, reminds of those that came due and plans
+    // the next check; an empty book ends the timer.
+    void checkFollowUps();
+    // Replaces the timer of the next check.
+    void scheduleFollowUpCheck();
+    // Stops waiting for a reply to that message, with an undo toast.
+    void stopFollowUp(const FollowUp& followUp);
+    // Applies `change` to the published follow-ups at once and to FollowUps.json as it is then,
+    // written only while this process owns the books; the file's book becomes the published one.
+    void changeFollowUps(std::function<void(FollowUpBook&)> change);
+    const std::optional<TaskHandle>& followUpTask() const { return followUpTask_; }
+
+    // Inserts (in place, by id) or appends a template, and saves the book.
+    void saveTemplate(const MailTemplate& mailTemplate);
+    void deleteTemplate(const Uuid& id);
+    // The domains of the accounts, the VIPs and the allowed senders, without the public mailbox
+    // providers' domains.
+    std::set<std::string> trustedAddresses() const;
+    // The privacy checks of a shown message with the trusted domains, run off the main executor;
+    // none when the message has nothing to check.
+    asio::awaitable<std::optional<PrivacyShield::Result>> shieldResult(std::shared_ptr<const ParsedMessage> message);
+
+private:
+    void announceFollowUps(const std::vector<FollowUp>& due);
+    void publishFollowUps(FollowUpBook book);
+
+    std::optional<TaskHandle> followUpTask_;
+    std::shared_ptr<LocalJSONStore<FollowUpBook>> followUpStore_;
+    std::shared_ptr<LocalJSONStore<std::vector<MailTemplate>>> templateStore_;
+    std::shared_ptr<SharedBookWriter<FollowUpBook>> followUpWriter_;
 };
 
 }  // namespace corvane

@@ -209,9 +209,11 @@ void MailStore::clearWokenSnoozes(const std::optional<std::string>& leaving) {
     if (!mailbox) return;
     const auto book = snoozes_.find(mailbox->accountID);
     if (book == snoozes_.end()) return;
-    if (!book->second.clearReturned(thread->messages, snoozeClock())) return;
-    notify(StoreGroup::snoozes);
-    saveSnoozes(mailbox->accountID);
+    // The helper marks returns in the same file: the clearing goes to the file as it is now.
+    const Date now = snoozeClock();
+    if (SnoozeBook probe = book->second; !probe.clearReturned(thread->messages, now)) return;
+    changeSnoozes(mailbox->accountID,
+                  [messages = thread->messages, now](SnoozeBook& current) { current.clearReturned(messages, now); });
 }
 
 }  // namespace corvane

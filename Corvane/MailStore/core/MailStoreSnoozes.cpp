@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Accounts/OwnerLock.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SystemHookup.h"
 #include "MessageList/SnoozeStore.h"
@@ -40,8 +41,19 @@ void MailStore::scheduleSnoozeWake() {
     if (snoozeTask_) (*snoozeTask_)->cancel();
     const Date now = snoozeClock();
     std::optional<Date> earliest;
-    for (const auto& [account, book] : snoozes_)
+    bool unmarked = false;
+    for (const auto& [account, book] : snoozes_) {
         if (const auto wake = book.nextWake(now); wake && (!earliest || *wake < *earliest)) earliest = wake;
+        unmarked = unmarked || std::ranges::any_of(book.entries, [now](const auto& item) {
+                       return !item.second.notified && item.second.until <= now;
+                   });
+    }
+    // Returns the store could not mark because the helper owns the books are looked at again
+    // soon: by then the helper has announced them, or the store owns the books and does.
+    if (unmarked && !env_.ownerLock->isHeld()) {
+        const Date retry = now + std::chrono::seconds(ownerRetrySeconds);
+        if (!earliest || retry < *earliest) earliest = retry;
+    }
     if (!earliest) return;
     const double seconds = std::chrono::duration<double>(*earliest - now).count();
     // Far-away wakes are reached in steps of at most a minute, each re-checking the books.
@@ -61,25 +73,19 @@ void MailStore::scheduleSnoozeWake() {
 
 void MailStore::wakeDueSnoozes() {
     const Date now = snoozeClock();
-    std::vector<std::pair<MailAccount, std::vector<SnoozeEntry>>> woken;
-    bool changed = false;
-    for (auto& [id, book] : snoozes_) {
-        SnoozeBook copy = book;
-        auto due = copy.dueUnnotified(now);
-        const bool pruned = copy.prune(now - std::chrono::seconds(2'592'000));
-        if (due.empty() && !pruned) continue;
-        book = std::move(copy);
-        changed = true;
-        snoozeStore_->save(book, id);
-        if (due.empty()) continue;
-        if (const MailAccount* account = findAccount(id)) woken.emplace_back(*account, std::move(due));
+    for (const auto& [id, book] : snoozes_) {
+        SnoozeBook probe = book;
+        const bool due = !probe.dueUnnotified(now).empty();
+        if (due || probe.prune(now - std::chrono::seconds(2'592'000))) markSnoozeReturns(id, now);
     }
-    if (changed) notify(StoreGroup::snoozes);
-    if (woken.empty()) return;
+}
+
+void MailStore::announceSnoozeReturns(const Uuid& account, std::vector<SnoozeEntry> returned) {
+    if (returned.empty()) return;
     env_.sync->hidingDeletedAndSnoozed(*this);
     reloadSnoozedFolder();
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
-    for (const auto& [account, entries] : woken) env_.system->notifySnoozeReturns(entries, account);
+    if (const MailAccount* found = findAccount(account)) env_.system->notifySnoozeReturns(returned, *found);
 }
 
 }  // namespace corvane

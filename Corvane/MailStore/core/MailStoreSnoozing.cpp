@@ -3,6 +3,7 @@
 // files are the helper's too (it marks returns notified), so every write goes to the file as it is
 // then, under the outbox owner lock.
 #include <algorithm>
+#include <chrono>
 
 #include "Accounts/OwnerLock.h"
 #include "MailStore/core/MailStore.h"
@@ -34,6 +35,15 @@ void revert(SnoozeBook& book, const std::vector<MailStore::SnoozeChange>& change
     }
 }
 
+// The account's snooze file: written only while this process owns the books.
+SharedBookWriter<SnoozeBook>::File snoozeFile(std::shared_ptr<SnoozeStore> store, std::shared_ptr<OwnerLock> lock,
+                                              const Uuid& account) {
+    return {
+        // A file that doesn't decode is set aside by the write, as every snooze save does.
+        [store, account]() -> std::expected<std::optional<SnoozeBook>, bool> { return store->loadBook(account); },
+        [store, lock, account](const SnoozeBook& book) { return lock->isHeld() && store->write(book, account).has_value(); }};
+}
+
 }  // namespace
 
 void MailStore::changeSnoozes(const Uuid& account, std::function<void(SnoozeBook&)> change) {
@@ -44,15 +54,7 @@ void MailStore::changeSnoozes(const Uuid& account, std::function<void(SnoozeBook
     setSnoozeBook(account, std::move(updated));
     reloadSnoozedFolder();
     std::weak_ptr<MailStore> weak = weak_from_this();
-    SharedBookWriter<SnoozeBook>::File file{
-        // A file that doesn't decode is set aside by the write, as every snooze save does.
-        [store = snoozeStore_, account]() -> std::expected<std::optional<SnoozeBook>, bool> {
-            return store->loadBook(account);
-        },
-        [store = snoozeStore_, lock = env_.ownerLock, account](const SnoozeBook& book) {
-            return lock->isHeld() && store->write(book, account).has_value();
-        }};
-    snoozeWriter_->change(account.string(), std::move(file), std::move(change), std::move(published),
+    snoozeWriter_->change(account.string(), snoozeFile(snoozeStore_, env_.ownerLock, account), std::move(change), std::move(published),
                           [weak, account](SnoozeBook written) {
                               auto self = weak.lock();
                               if (!self) return;
@@ -60,6 +62,34 @@ void MailStore::changeSnoozes(const Uuid& account, std::function<void(SnoozeBook
                               if (current != self->snoozes_.end() && current->second == written) return;
                               self->setSnoozeBook(account, std::move(written));
                           });
+}
+
+// The helper marks and announces returns from the same files while it owns them, so returns are
+// marked in the file as it is now, under the owner lock, and only those this store marked are
+// announced: the store's copy may be older than the helper's marks.
+void MailStore::markSnoozeReturns(const Uuid& account, Date now) {
+    const auto found = snoozes_.find(account);
+    if (found == snoozes_.end()) return;
+    const Date cutoff = now - std::chrono::seconds(2'592'000);
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    snoozeWriter_->changeReporting<std::vector<SnoozeEntry>>(
+        account.string(), snoozeFile(snoozeStore_, env_.ownerLock, account),
+        [now, cutoff](SnoozeBook& current) {
+            auto marked = current.dueUnnotified(now);
+            current.prune(cutoff);
+            return marked;
+        },
+        found->second,
+        [weak, account](SnoozeBook written) {
+            auto self = weak.lock();
+            if (!self) return;
+            const auto current = self->snoozes_.find(account);
+            if (current == self->snoozes_.end() || current->second != written) self->setSnoozeBook(account, std::move(written));
+            self->scheduleSnoozeWake();
+        },
+        [weak, account](std::vector<SnoozeEntry> marked) {
+            if (auto self = weak.lock()) self->announceSnoozeReturns(account, std::move(marked));
+        });
 }
 
 bool MailStore::canSnooze(const MessageThread& conversation) const {

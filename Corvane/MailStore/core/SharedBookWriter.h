@@ -56,6 +56,34 @@ public:
         });
     }
 
+    // As change(), for a change that says what it did (the returns or reminders it marked, say):
+    // `report` gets that on the main executor once the changed book was written, whether or not
+    // a later change of the same `key` is on its way, so what this process marked is announced by
+    // this process only. A change that leaves the file's book as it was writes nothing and reports
+    // nothing; that book is still handed to `written`, which needs no write.
+    template <class Report>
+    void changeReporting(const std::string& key, File file, std::function<Report(Book&)> change, Book published,
+                         std::function<void(Book)> written, std::function<void(Report)> report) {
+        struct Outcome {
+            std::optional<Book> read;
+            std::optional<Report> report;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        File reporting{std::move(file.read),
+                       [write = std::move(file.write), outcome, main = main_, report = std::move(report)](const Book& book) {
+                           if (outcome->read && *outcome->read == book) return true;
+                           if (!write(book)) return false;
+                           asio::post(main, [report, done = std::move(*outcome->report)]() mutable { report(std::move(done)); });
+                           return true;
+                       }};
+        this->change(key, std::move(reporting),
+                     [change = std::move(change), outcome](Book& book) {
+                         outcome->read = book;
+                         outcome->report = change(book);
+                     },
+                     std::move(published), std::move(written));
+    }
+
 private:
     // Touched on the main executor only.
     using Generations = std::map<std::string, std::uint64_t>;

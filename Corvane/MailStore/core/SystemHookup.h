@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Accounts/FollowUp.h"
 #include "Accounts/MailAccount.h"
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeEntry.h"
@@ -40,6 +41,8 @@ public:
     virtual void requestNotificationPermission(PermissionAnswer answer) { answer(std::nullopt, false); }
     virtual void setOpenHandler(OpenHandler) {}
     virtual void notifySnoozeReturns(const std::vector<SnoozeEntry>&, const MailAccount&) {}
+    // "No reply yet" for a follow-up that came due.
+    virtual void notifyFollowUp(const FollowUp&, const MailAccount&) {}
     // The new-mail notifier: notices of single messages (`includeClaimed`: also those whose code
     // the code centre took over) and the summary of several.
     virtual void notifyNewMail(const std::vector<MessageSummary>&, const MailAccount&, const std::string& /*mailbox*/,

@@ -2,6 +2,7 @@
 
 #include "MIME/Signature.h"
 #include "MailStore/core/MailStore.h"
+#include "Trust/PrivacyShield.h"
 
 namespace corvane {
 
@@ -17,9 +18,14 @@ std::vector<MessageSummary> TriageHookup::hidingPendingRemovals(const MailStore&
 }
 
 asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldResult(
-    MailStore&, std::shared_ptr<const ParsedMessage>) {
-    co_return std::nullopt;
+    MailStore& store, std::shared_ptr<const ParsedMessage> message) {
+    auto run = store.shieldResult(std::move(message));
+    auto shielded = co_await std::move(run);
+    if (!shielded) co_return std::nullopt;
+    co_return ShieldResult{std::move(shielded->html), std::make_shared<const PrivacyReport>(std::move(shielded->report))};
 }
+
+void TriageHookup::checkFollowUps(MailStore& store, Date) { store.checkFollowUps(); }
 
 void TriageHookup::changeScreener(MailStore& store, const std::function<void(ScreenerBook&)>& change) {
     store.changeBooks([&change](StoreBooks& books) { change(books.screenerBook); });

@@ -42,7 +42,8 @@ public:
     virtual void restartOutboxTask(MailStore&) {}
     // One sending pass over the due outbox items; true when it claimed any.
     virtual asio::awaitable<bool> sendDueOutboxItems(MailStore&);
-    virtual void checkFollowUps(MailStore&, Date) {}
+    // By default the store's own check (it reads its clock).
+    virtual void checkFollowUps(MailStore&, Date);
     virtual asio::awaitable<std::optional<ShieldResult>> shieldResult(MailStore&, std::shared_ptr<const ParsedMessage>);
     // A new draft for the default compose account, its body holding the signature block.
     virtual ComposeDraft newDraft(MailStore&);

@@ -11,7 +11,8 @@ protected:
         first = makeAccount("one@example.test");
         second = makeAccount("two@example.test");
         writeAccounts({first, second});
-        start();
+        // Returns are marked only by the process that owns the books.
+        lock = startOwningTheLock();
     }
     SnoozeEntry entry(std::string id, Date until, bool notified = false) {
         SnoozeEntry snooze;
@@ -25,6 +26,7 @@ protected:
     }
     Date now() { return clock->now(); }
     MailAccount first, second;
+    std::shared_ptr<OwnerLock> lock;
 };
 
 TEST_F(MailStoreSnoozes, FarWakesAreReachedInStepsOfAMinute) {
@@ -57,6 +59,7 @@ TEST_F(MailStoreSnoozes, OldEntriesArePrunedAfterTheirReminder) {
     store->setSnoozeBook(first.id, SnoozeBook({entry("<old@x>", now() - std::chrono::hours(24 * 31)),
                                                entry("<keep@x>", now() - std::chrono::hours(24 * 29), true)}));
     store->wakeDueSnoozes();
+    settle();
     ASSERT_EQ(system->snoozeReminders.size(), 1u);
     EXPECT_EQ(system->snoozeReminders[0].first.front().messageID, "<old@x>");
     EXPECT_EQ(store->snoozes().at(first.id).entries.size(), 1u);
@@ -95,8 +98,9 @@ TEST_F(MailStoreSnoozes, AReminderDueWhileClosedComesOnceAtStart) {
     store->saveSnoozes(first.id);
     settle();
     store.reset();
+    lock.reset();
     system->snoozeReminders.clear();
-    start();
+    lock = startOwningTheLock();
     EXPECT_EQ(system->snoozeReminders.size(), 1u);
     store->handleWake();
     settle();
@@ -114,6 +118,63 @@ TEST_F(MailStoreSnoozes, UndoingASnoozeTakesBackItsEntriesAndRearmsTheTimer) {
     settle();
     EXPECT_EQ(store->snoozes().at(first.id), before);
     EXPECT_EQ(clock->nextDeadline(), clock->monotonicNow() + std::chrono::seconds(20));
+}
+
+// The helper marks returns in the same files while it owns them: the store's copy, loaded before
+// the helper's pass, must neither announce them again nor save over the helper's marks.
+TEST_F(MailStoreSnoozes, AReturnTheHelperMarkedIsNotAnnouncedAgainNorSavedOver) {
+    store->setSnoozeBook(first.id, SnoozeBook({entry("<a@x>", now() - std::chrono::minutes(1)),
+                                               entry("<b@x>", now() + std::chrono::hours(1))}));
+    SnoozeStore files(support() / "Snoozes", context.get_executor());
+    const SnoozeBook marked({entry("<a@x>", now() - std::chrono::minutes(1), true), entry("<b@x>", now() + std::chrono::hours(1))});
+    ASSERT_TRUE(files.write(marked, first.id));
+
+    store->wakeDueSnoozes();
+    settle();
+    EXPECT_TRUE(system->snoozeReminders.empty());
+    EXPECT_EQ(files.loadBook(first.id), marked);
+    EXPECT_EQ(store->snoozes().at(first.id), marked);
+}
+
+// Without the owner lock the store leaves returns to the helper holding it, and looks again until
+// the books are its own.
+TEST_F(MailStoreSnoozes, WithoutTheOwnerLockReturnsAreLeftToTheHelper) {
+    lock->unlock();
+    const SnoozeBook loaded({entry("<a@x>", now() - std::chrono::seconds(1))});
+    SnoozeStore files(support() / "Snoozes", context.get_executor());
+    ASSERT_TRUE(files.write(loaded, first.id));
+    store->setSnoozeBook(first.id, loaded);
+    store->wakeDueSnoozes();
+    store->scheduleSnoozeWake();
+    settle();
+    EXPECT_TRUE(system->snoozeReminders.empty());
+    EXPECT_EQ(files.loadBook(first.id), loaded);
+    EXPECT_EQ(clock->nextDeadline(), clock->monotonicNow() + std::chrono::seconds(MailStore::ownerRetrySeconds));
+
+    ASSERT_TRUE(lock->tryLock());
+    advance(std::chrono::seconds(MailStore::ownerRetrySeconds));
+    ASSERT_EQ(system->snoozeReminders.size(), 1u);
+    EXPECT_TRUE(files.loadBook(first.id)->entries.at("<a@x>").notified);
+    advance(std::chrono::minutes(5));
+    EXPECT_EQ(system->snoozeReminders.size(), 1u);
+}
+
+// Leaving a returned conversation clears its entry in the file as it is now: the helper's marks
+// on the other entries stay.
+TEST_F(MailStoreSnoozes, LeavingAReturnedConversationKeepsTheHelpersMarks) {
+    auto returned = message(1, "INBOX", first.id);
+    store->setSnoozeBook(first.id, SnoozeBook({entry(*returned.messageID, now() - std::chrono::hours(1), true),
+                                               entry("<other@x>", now() - std::chrono::minutes(1))}));
+    SnoozeStore files(support() / "Snoozes", context.get_executor());
+    ASSERT_TRUE(files.write(SnoozeBook({entry(*returned.messageID, now() - std::chrono::hours(1), true),
+                                        entry("<other@x>", now() - std::chrono::minutes(1), true)}),
+                            first.id));
+    store->setMessages({returned});
+    store->setSelectedMessageID(returned.id());
+    store->setSelectedMessageID(std::nullopt);
+    settle();
+    EXPECT_EQ(files.loadBook(first.id), SnoozeBook({entry("<other@x>", now() - std::chrono::minutes(1), true)}));
+    EXPECT_EQ(store->snoozes().at(first.id), *files.loadBook(first.id));
 }
 
 }  // namespace

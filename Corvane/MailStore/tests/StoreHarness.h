@@ -337,6 +337,10 @@ public:
     void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account) override {
         snoozeReminders.emplace_back(entries, account.id);
     }
+    std::vector<std::pair<FollowUp, Uuid>> followUpReminders;
+    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account) override {
+        followUpReminders.emplace_back(followUp, account.id);
+    }
     // "banner <mailbox> <uid>" per new-mail notice, "summary <total> <label>" per summary.
     std::vector<std::string> notices;
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount&, const std::string& mailbox,

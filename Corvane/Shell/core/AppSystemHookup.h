@@ -40,6 +40,9 @@ public:
                        const std::string& mailbox, bool includeClaimed) override {
         if (notifier) notifier->notifyNewMail(messages, account, mailbox, includeClaimed);
     }
+    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account) override {
+        if (notifier) notifier->notifyFollowUp(followUp, account);
+    }
     void closeMessageNotices(const MessageRoute& route) override {
         if (notifier) notifier->closeNotices(route);
     }

@@ -21,6 +21,7 @@
 #include "HelperTestSupport.h"
 #include "SignIn/Keychain.h"
 #include "desktop/DesktopEnv.h"
+#include "desktop/RunningProgram.h"
 
 extern char** environ;
 
@@ -55,44 +56,13 @@ struct DesktopUser {
     }
 };
 
-class HelperProgram {
+// The helper program itself, killed at the end of the test.
+class HelperProgram : public fixtures::RunningProgram {
 public:
-    HelperProgram() {
-        char* argv[] = {const_cast<char*>(CORVANE_HELPER_PROGRAM), nullptr};
-        if (::posix_spawn(&pid_, CORVANE_HELPER_PROGRAM, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-    }
-    ~HelperProgram() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit status once it has ended by itself within `limit`; nothing otherwise.
-    std::optional<int> waitForExit(std::chrono::seconds limit) {
-        for (auto until = std::chrono::steady_clock::now() + limit;
-             std::chrono::steady_clock::now() < until;) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
+    HelperProgram() : RunningProgram(CORVANE_HELPER_PROGRAM) {}
 };
 
-bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
-    for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
-        if (done()) return true;
-        std::this_thread::sleep_for(200ms);
-    }
-    return done();
-}
+using fixtures::eventually;
 
 // The recorder's Notify calls whose summary is `title`.
 std::vector<nlohmann::json> noticesTitled(const fixtures::DesktopEnv& env, const std::string& title) {

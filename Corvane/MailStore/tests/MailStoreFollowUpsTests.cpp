@@ -1,0 +1,225 @@
+// Follow-up reminders: the check against the inbox lists, the timer, stopping with undo, and the
+// file the background helper marks too.
+#include "Accounts/LocalJSONStore.h"
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MailStoreFollowUps : public StoreHarness {
+protected:
+    void SetUp() override {
+        account = makeAccount("me@example.test");
+        writeAccounts({account});
+    }
+    // The store while the helper still owns the books: it takes them when `lock` is taken.
+    void startWithoutTheLock() {
+        lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+        auto env = environment();
+        env.ownerLock = lock;
+        store = MailStore::create(std::move(env));
+        settle();
+    }
+    FollowUp followUp(std::string id, Date due, bool notified = false) {
+        FollowUp item;
+        item.messageID = std::move(id);
+        item.accountID = account.id;
+        item.subject = "Quarterly numbers";
+        item.recipients = {"ann@example.test", "bob@example.test", "cy@example.test"};
+        item.sent = clock->now() - 72h;
+        item.due = due;
+        item.notified = notified;
+        return item;
+    }
+    // The book on disk and as the store loaded it at start.
+    void publish(std::vector<FollowUp> items) {
+        const FollowUpBook book(items);
+        ASSERT_TRUE(file().save(book));
+        store->changeBooks([&](StoreBooks& books) { books.followUps = book; });
+    }
+    LocalJSONStore<FollowUpBook> file() { return LocalJSONStore<FollowUpBook>(support() / "FollowUps.json", context.get_executor()); }
+    std::optional<FollowUpBook> saved() { return file().load(); }
+    Clock::Duration timerDelay() { return *clock->nextDeadline() - clock->monotonicNow(); }
+    Date now() { return clock->now(); }
+
+    MailAccount account;
+    std::shared_ptr<OwnerLock> lock;
+};
+
+TEST_F(MailStoreFollowUps, ADueFollowUpIsRemindedOnceMarkedAndSaved) {
+    lock = startOwningTheLock();
+    publish({followUp("<sent@example.test>", now() + 10s)});
+    store->checkFollowUps();
+    settle();
+    ASSERT_TRUE(store->followUpTask());
+    EXPECT_TRUE(system->followUpReminders.empty());
+
+    advance(10s);
+    ASSERT_EQ(system->followUpReminders.size(), 1u);
+    EXPECT_EQ(system->followUpReminders[0].first.messageID, "<sent@example.test>");
+    EXPECT_EQ(system->followUpReminders[0].second, account.id);
+    EXPECT_TRUE(store->books().followUps.items.at("<sent@example.test>").notified);
+    ASSERT_TRUE(saved());
+    EXPECT_TRUE(saved()->items.at("<sent@example.test>").notified);
+    EXPECT_FALSE(store->followUpTask());  // nothing waits for a later date
+
+    store->checkFollowUps();
+    advance(2h);
+    EXPECT_EQ(system->followUpReminders.size(), 1u);
+}
+
+TEST_F(MailStoreFollowUps, TheTimerWaitsForTheDueDateBetweenOneSecondAndAnHour) {
+    lock = startOwningTheLock();
+    // The file keeps whole seconds: a date 0.2 s ahead is the next whole second, 0.8 s into this one.
+    const struct {
+        Clock::Duration dueIn;
+        Clock::Duration wait;
+        std::chrono::milliseconds intoSecond;
+    } cases[] = {{10s, 10s, 0ms}, {5h, 3600s, 0ms}, {200ms, 1s, 800ms}};
+    for (const auto& row : cases) {
+        const auto label = std::chrono::duration_cast<std::chrono::milliseconds>(row.dueIn).count();
+        advance(row.intoSecond);
+        publish({followUp("<sent@example.test>", now() + row.dueIn)});
+        store->checkFollowUps();
+        settle();
+        ASSERT_TRUE(store->followUpTask()) << label;
+        const TaskHandle timer = *store->followUpTask();
+        advance(std::chrono::duration_cast<std::chrono::milliseconds>(row.wait) - 1ms);
+        EXPECT_FALSE(timer->isFinished()) << label;
+        advance(1ms);
+        EXPECT_TRUE(timer->isFinished()) << label;
+    }
+    // Due after 10 s and after 0.2 s: each reminded when its timer ran; the one due in 5 hours not yet.
+    EXPECT_EQ(system->followUpReminders.size(), 2u);
+}
+
+TEST_F(MailStoreFollowUps, AnEmptyBookEndsTheTimerAndSavesNothing) {
+    lock = startOwningTheLock();
+    publish({followUp("<sent@example.test>", now() + 1h)});
+    store->checkFollowUps();
+    settle();
+    ASSERT_TRUE(store->followUpTask());
+    const TaskHandle timer = *store->followUpTask();
+    std::filesystem::remove(support() / "FollowUps.json");
+
+    store->changeBooks([](StoreBooks& books) { books.followUps = {}; });
+    store->checkFollowUps();
+    settle();
+    EXPECT_FALSE(store->followUpTask());
+    EXPECT_TRUE(timer->isCancelled());
+    EXPECT_FALSE(std::filesystem::exists(support() / "FollowUps.json"));
+}
+
+TEST_F(MailStoreFollowUps, SwitchedOffRemindersAreMarkedAndNeverGivenLater) {
+    lock = startOwningTheLock();
+    ASSERT_TRUE(defaults->set("followUpNotifications", false));
+    publish({followUp("<sent@example.test>", now() - 1s)});
+    store->checkFollowUps();
+    settle();
+    EXPECT_TRUE(system->followUpReminders.empty());
+    EXPECT_TRUE(saved()->items.at("<sent@example.test>").notified);
+
+    ASSERT_TRUE(defaults->set("followUpNotifications", true));
+    store->checkFollowUps();
+    settle();
+    EXPECT_TRUE(system->followUpReminders.empty());
+}
+
+TEST_F(MailStoreFollowUps, StaleNotifiedOnesGoAfterThirtyDaysAndAnswersEndTheWait) {
+    lock = startOwningTheLock();
+    publish({followUp("<old@example.test>", now() - 24h * 31, true), followUp("<recent@example.test>", now() - 24h * 29, true),
+             followUp("<answered@example.test>", now() + 24h)});
+    auto reply = message(1, "INBOX", account.id);
+    reply.from = {MailAddress(std::nullopt, "ann@example.test")};
+    reply.inReplyTo = "<answered@example.test>";
+    auto ownReply = message(2, "INBOX", account.id);
+    ownReply.from = {MailAddress(std::nullopt, "me@example.test")};
+    ownReply.inReplyTo = "<recent@example.test>";
+    store->setInboxLists(account.id, {reply, ownReply});
+
+    store->checkFollowUps();
+    settle();
+    const auto book = saved();
+    ASSERT_TRUE(book);
+    std::vector<std::string> kept;
+    for (const auto& [key, item] : book->items) kept.push_back(key);
+    EXPECT_EQ(kept, std::vector<std::string>{"<recent@example.test>"});
+    EXPECT_EQ(store->books().followUps, *book);
+    EXPECT_TRUE(system->followUpReminders.empty());
+}
+
+TEST_F(MailStoreFollowUps, OneWhoseAccountIsGoneIsMarkedWithoutAReminder) {
+    lock = startOwningTheLock();
+    auto orphan = followUp("<orphan@example.test>", now() - 1s);
+    orphan.accountID = Uuid::random();
+    publish({orphan, followUp("<mine@example.test>", now() - 1s)});
+    store->checkFollowUps();
+    settle();
+    ASSERT_EQ(system->followUpReminders.size(), 1u);
+    EXPECT_EQ(system->followUpReminders[0].first.messageID, "<mine@example.test>");
+    EXPECT_TRUE(saved()->items.at("<orphan@example.test>").notified);
+}
+
+TEST_F(MailStoreFollowUps, StoppingAndUndoingPutsTheBookBackExactly) {
+    lock = startOwningTheLock();
+    const auto notified = followUp("<sent@example.test>", now() - 1h, true);
+    const auto other = followUp("<other@example.test>", now() + 1h);
+    publish({notified, other});
+    const FollowUpBook before = store->books().followUps;
+
+    store->stopFollowUp(notified);
+    settle();
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Stopped waiting for a reply to \u201CQuarterly numbers\u201D");
+    EXPECT_EQ(store->toast()->symbol, "bell.slash");
+    EXPECT_FALSE(store->books().followUps.items.contains("<sent@example.test>"));
+    EXPECT_FALSE(saved()->items.contains("<sent@example.test>"));
+
+    store->performToastUndo();
+    settle();
+    EXPECT_EQ(store->books().followUps, before);
+    EXPECT_EQ(*saved(), before);
+}
+
+// The helper marks reminders in the same file while it owns the books: the store's copy, loaded
+// before the helper's pass, must neither remind again nor save over the helper's mark.
+TEST_F(MailStoreFollowUps, AReminderTheHelperMarkedIsNotGivenAgainNorSavedOver) {
+    lock = startOwningTheLock();
+    const auto loaded = followUp("<sent@example.test>", now() - 1min);
+    publish({loaded, followUp("<later@example.test>", now() + 1h)});
+    FollowUpBook helperBook({followUp("<sent@example.test>", now() - 1min, true), followUp("<later@example.test>", now() + 1h)});
+    ASSERT_TRUE(file().save(helperBook));
+
+    store->checkFollowUps();
+    settle();
+    EXPECT_TRUE(system->followUpReminders.empty());
+    EXPECT_TRUE(saved()->items.at("<sent@example.test>").notified);
+    EXPECT_TRUE(store->books().followUps.items.at("<sent@example.test>").notified);
+}
+
+// Without the owner lock the store marks nothing and reminds of nothing (the helper holding the
+// lock does), and looks again until the books are its own.
+TEST_F(MailStoreFollowUps, WhileTheHelperOwnsTheBooksTheStoreLeavesTheRemindersToIt) {
+    startWithoutTheLock();
+    publish({followUp("<sent@example.test>", now() - 1s)});
+    store->checkFollowUps();
+    settle();
+    EXPECT_TRUE(system->followUpReminders.empty());
+    EXPECT_FALSE(saved()->items.at("<sent@example.test>").notified);
+    EXPECT_EQ(timerDelay(), std::chrono::seconds(MailStore::ownerRetrySeconds));
+
+    advance(std::chrono::seconds(MailStore::ownerRetrySeconds));
+    EXPECT_TRUE(system->followUpReminders.empty());
+
+    ASSERT_TRUE(lock->tryLock());
+    advance(std::chrono::seconds(MailStore::ownerRetrySeconds));
+    EXPECT_EQ(system->followUpReminders.size(), 1u);
+    EXPECT_TRUE(saved()->items.at("<sent@example.test>").notified);
+    advance(1h);
+    EXPECT_EQ(system->followUpReminders.size(), 1u);
+}
+
+}  // namespace
+}  // namespace corvane::testing
