@@ -33,27 +33,24 @@ const Mailbox* HelperRunner::firstWithUse(const std::vector<Mailbox>& mailboxes,
 }
 
 asio::awaitable<void> HelperRunner::deliverOutbox(std::vector<MailAccount> accounts) {
-    auto loaded = outboxStore_.loadChecked().value();
-    if (!loaded) co_return;
-    Outbox outbox = std::move(*loaded);
-    const std::vector<OutboxItem> claimed = outbox.claimDue(now());
-    if (claimed.empty()) co_return;
-    // Nothing goes out unless the file says it is being sent: an item still "scheduled" on disk
-    // would be sent again by the next pass, or by the app after a crash.
-    if (!outboxStore_.save(outbox)) co_return;
+    // The claim and every outcome are changes of the file as it is then: the app may queue, undo
+    // or edit items meanwhile, and writing a copy read earlier would lose that. Nothing goes out
+    // unless the file says it is being sent: an item still "scheduled" on disk would be sent
+    // again by the next pass, or by the app after a crash.
+    std::vector<OutboxItem> claimed;
+    const Date claimedAt = now();
+    auto claiming = outboxStore_.change([&claimed, claimedAt](Outbox& outbox) { claimed = outbox.claimDue(claimedAt); });
+    if (!claiming || claimed.empty()) co_return;
 
     for (const auto& item : claimed) {
         auto delivering = deliver(item, accounts);
         DeliveryResult result = co_await std::move(delivering);
-        if (auto reloaded = outboxStore_.loadChecked().value()) outbox = std::move(*reloaded);
         if (auto* failed = std::get_if<DeliveryResult::Failed>(&result.value)) {
-            outbox.markFailed(item.id, failed->reason);
-            (void)outboxStore_.save(outbox);
+            (void)outboxStore_.change([&](Outbox& outbox) { outbox.markFailed(item.id, failed->reason); });
             if (failed->account) postSendFailure(item, failed->reason, *failed->account);
         } else {
             const auto& sent = std::get<DeliveryResult::Sent>(result.value);
-            outbox.remove(item.id);
-            (void)outboxStore_.save(outbox);
+            (void)outboxStore_.change([&](Outbox& outbox) { outbox.remove(item.id); });
             recordSent(item, sent.account);
         }
     }

@@ -5,6 +5,8 @@
 
 #include "Accounts/AccountStore.h"
 #include "Accounts/OwnerLock.h"
+#include "Support/AtomicFile.h"
+#include "Support/FileChangeLock.h"
 
 namespace corvane {
 
@@ -23,16 +25,33 @@ std::expected<void, FileError> OutboxStore::save(const Outbox& outbox) const {
     return store_.save(outbox);
 }
 
+std::expected<Outbox, FileError> OutboxStore::change(const std::function<void(Outbox&)>& change,
+                                                     const Outbox& whenMissing) const {
+    const std::filesystem::path& file = store_.fileURL();
+    if (auto made = AtomicFile::createFolders(file.parent_path(), 0700); !made)
+        return std::unexpected(FileError{{}, file, made.error()});
+    const FileChangeLock held(file);
+    if (!held.held()) return std::unexpected(FileError{{}, file, "the outbox lock file: " + held.error()});
+    auto loaded = loadChecked();
+    if (loaded.isUnreadable())
+        return std::unexpected(FileError{{}, file, "the outbox couldn't be read, so it isn't written"});
+    const Outbox before = loaded.isMissing() ? whenMissing : loaded.value().value_or(Outbox{});
+    Outbox after = before;
+    change(after);
+    if (after == before && !loaded.isMissing()) return after;
+    if (auto saved = store_.save(after); !saved) return std::unexpected(saved.error());
+    return after;
+}
+
 std::size_t OutboxStore::failInterruptedSends() const {
     if (!lock_.isHeld()) return 0;
-    auto loaded = loadChecked().value();
-    if (!loaded) return 0;
-    const auto sending =
-        std::ranges::count_if(loaded->items, [](const OutboxItem& item) { return item.isSending(); });
-    if (sending == 0) return 0;
-    loaded->failInterruptedSends();
-    if (!save(*loaded)) return 0;
-    return static_cast<std::size_t>(sending);
+    std::size_t sending = 0;
+    auto changed = change([&sending](Outbox& outbox) {
+        sending = static_cast<std::size_t>(
+            std::ranges::count_if(outbox.items, [](const OutboxItem& item) { return item.isSending(); }));
+        outbox.failInterruptedSends();
+    });
+    return changed ? sending : 0;
 }
 
 }  // namespace corvane
