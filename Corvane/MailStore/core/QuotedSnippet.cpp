@@ -5,12 +5,12 @@
 
 namespace corvane {
 
-std::string quotedSnippet(std::optional<std::string_view> text) {
-    if (!text) return {};
-    const std::string_view trimmed = trimWhitespace(*text);
+std::string quotedSnippet(std::optional<std::string_view> subject) {
+    if (!subject) return {};
+    const std::string_view trimmed = text::trimWhitespace(*subject);
     if (trimmed.empty()) return {};
     std::string body(trimmed);
-    if (characterCount(trimmed) > 48) body = characterPrefix(trimmed, 46) + "\u2026";
+    if (text::characterCount(trimmed) > 48) body = text::characterPrefix(trimmed, 46) + "\u2026";
     return "\u201C" + body + "\u201D";
 }
 
