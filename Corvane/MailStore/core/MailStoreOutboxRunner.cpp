@@ -117,27 +117,31 @@ asio::awaitable<bool> MailStore::sendDueOutboxItems() {
     if (!env_.ownerLock || !env_.ownerLock->isHeld()) co_return false;
     const Date now = env_.clock->now();
     Outbox probe = books_.outbox;
-    const std::vector<OutboxItem> claimed =
+    const std::vector<OutboxItem> candidates =
         probe.claimDue(now, [this](const OutboxItem& item) { return !outboxWaitReason(item); });
-    if (claimed.empty()) co_return false;
+    if (candidates.empty()) co_return false;
     std::set<Uuid> ids;
-    for (const auto& item : claimed) ids.insert(item.id);
+    for (const auto& item : candidates) ids.insert(item.id);
     // One change of the published outbox, before any await, so a second pass or an Undo sees
-    // the claim; nothing goes out before the file says it is being sent.
-    auto saving = outboxChanged(self, [ids, now](Outbox& outbox) {
-        (void)outbox.claimDue(now, [&ids](const OutboxItem& item) { return ids.contains(item.id); });
+    // the claim; then the same change of the file as it is inside its lock, which decides: an
+    // item the file no longer shows waiting (the helper sent or failed it while this process
+    // did not own the outbox) is not sent again. Nothing goes out before the file says so.
+    auto fileClaimed = std::make_shared<std::vector<OutboxItem>>();
+    auto saving = outboxChanged(self, [ids, now, fileClaimed](Outbox& outbox) {
+        *fileClaimed = outbox.claimDue(now, [&ids](const OutboxItem& item) { return ids.contains(item.id); });
     });
     if (!co_await std::move(saving)) {
-        changeOutbox([claimed](Outbox& outbox) {
-            for (const auto& item : claimed) outbox.reschedule(item.id, item.sendAt, item.retryNote);
+        changeOutbox([candidates](Outbox& outbox) {
+            for (const auto& item : candidates) outbox.reschedule(item.id, item.sendAt, item.retryNote);
         });
         co_return false;
     }
+    const std::vector<OutboxItem> claimed = std::move(*fileClaimed);
     for (const auto& item : claimed) {
         auto delivering = deliver(item);
         co_await std::move(delivering);
     }
-    co_return true;
+    co_return !claimed.empty();
 }
 
 asio::awaitable<void> MailStore::deliver(OutboxItem item) {

@@ -348,6 +348,44 @@ TEST_F(MailStoreSending, RemovingAnAccountTakesBackItsItemsButNotOneBeingSent) {
     EXPECT_NE(published(sending->id), nullptr);
 }
 
+// The helper sent one item and failed another as interrupted while this store did not own the
+// outbox; the store's copy still shows both waiting when it takes the lock over. The file
+// decides the claim, so neither goes out a second time; the third, still waiting, goes out once.
+TEST_F(MailStoreSending, ClaimsFollowTheFileSoWhatTheHelperHandledIsNeverSentAgain) {
+    auto appLock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+    auto env = environment();
+    env.ownerLock = appLock;
+    store = MailStore::create(std::move(env));
+    settle();
+    lock = appLock;
+    store->setUndoSeconds(0);
+    const auto sentByHelper = store->enqueueSend(draft("One"), {});
+    const auto interrupted = store->enqueueSend(draft("Two"), {});
+    const auto waiting = store->enqueueSend(draft("Three"), {});
+    ASSERT_TRUE(sentByHelper && interrupted && waiting);
+    settle();
+    ASSERT_EQ(onDisk().items.size(), 3u);
+
+    // The helper's passes, written to the file only.
+    ASSERT_TRUE(fileStore().change([&](Outbox& outbox) {
+        outbox.remove(sentByHelper->id);
+        (void)outbox.claimDue(Date::max(), [&](const OutboxItem& item) { return item.id == interrupted->id; });
+        outbox.failInterruptedSends();
+    }));
+    ASSERT_EQ(store->books().outbox.items.size(), 3u);  // the store has not read the file since
+
+    ASSERT_TRUE(appLock->tryLock());
+    store->restartOutboxTask();
+    advance(1s);
+    ASSERT_EQ(sentCount(first.id), 1u);
+    EXPECT_EQ(sessionOf(first.id)->sentMessages[0].messageID, waiting->messageID);
+    const Outbox after = onDisk();
+    ASSERT_EQ(after.items.size(), 1u);
+    EXPECT_EQ(after.items[0].id, interrupted->id);
+    EXPECT_TRUE(std::holds_alternative<OutboxItem::Failed>(after.items[0].status));
+    EXPECT_EQ(store->books().outbox, after);  // and the store shows what the file holds
+}
+
 TEST(QuotedSnippet, TrimsCutsByCharacterAndQuotes) {
     const std::string fortyEight(48, 'x');
     const std::string fortyNine(49, 'y');
