@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <set>
 
 #include "Accounts/OwnerLock.h"
 #include "MIME/MailAddress.h"
@@ -119,29 +118,31 @@ asio::awaitable<bool> MailStore::sendDueOutboxItems() {
     Outbox probe = books_.outbox;
     const std::vector<OutboxItem> candidates =
         probe.claimDue(now, [this](const OutboxItem& item) { return !outboxWaitReason(item); });
-    if (candidates.empty()) co_return false;
-    std::set<Uuid> ids;
-    for (const auto& item : candidates) ids.insert(item.id);
-    // One change of the published outbox, before any await, so a second pass or an Undo sees
-    // the claim; then the same change of the file as it is inside its lock, which decides: an
-    // item the file no longer shows waiting (the helper sent or failed it while this process
-    // did not own the outbox) is not sent again. Nothing goes out before the file says so.
-    auto fileClaimed = std::make_shared<std::vector<OutboxItem>>();
-    auto saving = outboxChanged(self, [ids, now, fileClaimed](Outbox& outbox) {
-        *fileClaimed = outbox.claimDue(now, [&ids](const OutboxItem& item) { return ids.contains(item.id); });
-    });
-    if (!co_await std::move(saving)) {
-        changeOutbox([candidates](Outbox& outbox) {
-            for (const auto& item : candidates) outbox.reschedule(item.id, item.sendAt, item.retryNote);
+    bool claimedAny = false;
+    // Claimed one at a time, just before each is sent: a process that dies mid-send leaves only
+    // that item "may or may not have gone out"; the rest still wait and go out once with the
+    // next owner.
+    for (const auto& candidate : candidates) {
+        // The published outbox first, before any await, so a second pass or an Undo sees the
+        // claim; then the file as it is inside its lock, which decides: an item it no longer
+        // shows waiting (the helper sent or failed it while this process did not own the
+        // outbox) is not sent again. Nothing goes out before the file says it is being sent.
+        auto fileClaimed = std::make_shared<std::vector<OutboxItem>>();
+        auto saving = outboxChanged(self, [id = candidate.id, now, fileClaimed](Outbox& outbox) {
+            *fileClaimed = outbox.claimDue(now, [&id](const OutboxItem& item) { return item.id == id; });
         });
-        co_return false;
-    }
-    const std::vector<OutboxItem> claimed = std::move(*fileClaimed);
-    for (const auto& item : claimed) {
-        auto delivering = deliver(item);
+        if (!co_await std::move(saving)) {
+            changeOutbox([candidate](Outbox& outbox) {
+                outbox.reschedule(candidate.id, candidate.sendAt, candidate.retryNote);
+            });
+            break;
+        }
+        if (fileClaimed->empty()) continue;
+        claimedAny = true;
+        auto delivering = deliver(fileClaimed->front());
         co_await std::move(delivering);
     }
-    co_return !claimed.empty();
+    co_return claimedAny;
 }
 
 asio::awaitable<void> MailStore::deliver(OutboxItem item) {

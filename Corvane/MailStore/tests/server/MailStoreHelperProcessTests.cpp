@@ -11,6 +11,7 @@
 
 #include <asio/io_context.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -39,14 +40,17 @@ using namespace std::chrono_literals;
 
 class HelperProgram {
 public:
-    HelperProgram() {
+    HelperProgram() { start(); }
+    void start() {
         char* argv[] = {const_cast<char*>(CORVANE_HELPER_PROGRAM), nullptr};
         if (::posix_spawn(&pid_, CORVANE_HELPER_PROGRAM, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
     }
-    ~HelperProgram() {
+    ~HelperProgram() { kill(); }
+    void kill() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
     pid_t pid() const { return pid_; }
 
@@ -164,10 +168,48 @@ TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheO
         120s))
         << "the helper's pass sends what the store queued";
 
+    // A helper killed in the middle of a send: the store takes the outbox over (the app's start
+    // fails what a dead owner left sending) and sends the rest; the interrupted item waits for
+    // the user and is never sent again by itself.
+    helper.kill();
+    std::vector<std::string> afterKill{queue(uniqueName("Killed")), queue(uniqueName("Killed")),
+                                       queue(uniqueName("Killed"))};
+    const OutboxStore file(support() / "Outbox" / "outbox.json", *lock, context.get_executor());
+    ASSERT_TRUE(runUntil([&] { return file.loadChecked().value().value_or(Outbox{}).items.size() == 3; }, 10s));
+    helper.start();
+    const auto sendingOnDisk = [&] {
+        const auto items = file.loadChecked().value().value_or(Outbox{}).items;
+        return std::ranges::any_of(items, &OutboxItem::isSending);
+    };
+    const auto until = std::chrono::steady_clock::now() + 90s;
+    while (!sendingOnDisk() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
+    helper.kill();
+    const auto left = file.loadChecked().value().value_or(Outbox{}).items;
+    const auto interrupted = std::ranges::find_if(left, &OutboxItem::isSending);
+    ASSERT_NE(interrupted, left.end()) << "the helper was killed while it was sending";
+    const std::string interruptedID = interrupted->messageID;
+
+    ASSERT_TRUE(lock->tryLock());
+    EXPECT_EQ(file.failInterruptedSends(), 1u);
+    store->restartOutboxTask();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const auto items = file.loadChecked().value().value_or(Outbox{}).items;
+            return items.size() == 1 && std::holds_alternative<OutboxItem::Failed>(items[0].status);
+        },
+        60s));
+    EXPECT_EQ(file.loadChecked().value()->items[0].messageID, interruptedID);
+    EXPECT_EQ(std::get<OutboxItem::Failed>(file.loadChecked().value()->items[0].status).reason,
+              Outbox::kInterruptedReason);
+
     // LMTP delivers a moment after the SMTP reply.
     std::this_thread::sleep_for(3s);
-    for (const auto& ids : {byStore, byHelper})
+    for (const auto& ids : {byStore, byHelper, afterKill})
         for (const auto& id : ids) {
+            if (id == interruptedID) {
+                EXPECT_LE(copies("bob", "INBOX", id), 1u) << "it may or may not have gone out, never twice";
+                continue;
+            }
             EXPECT_EQ(copies("bob", "INBOX", id), 1u) << id;
             EXPECT_EQ(copies("alice", "Sent", id), 1u) << id;
         }
