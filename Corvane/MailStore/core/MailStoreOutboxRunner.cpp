@@ -31,7 +31,8 @@ constexpr std::string_view kPasswordWaitText = "Waiting for the account's passwo
 // One cycle of the runner task; the next cycle runs in a fresh task.
 asio::awaitable<void> outboxLoopPass(std::weak_ptr<MailStore> weak, TaskHandle task, std::shared_ptr<Clock> clock) {
     auto self = weak.lock();
-    if (!self) co_return;
+    // Replaced before it began (several restarts in one turn): the newest task makes the pass.
+    if (!self || task->isCancelled()) co_return;
     auto pass = self->sendDueOutboxItems();
     self.reset();
     const bool claimed = co_await std::move(pass);

@@ -386,6 +386,27 @@ TEST_F(MailStoreSending, ClaimsFollowTheFileSoWhatTheHelperHandledIsNeverSentAga
     EXPECT_EQ(store->books().outbox, after);  // and the store shows what the file holds
 }
 
+TEST_F(MailStoreSending, DueItemsAreClaimedOneAtATimeJustBeforeEachSend) {
+    startOwning();
+    store->setUndoSeconds(0);
+    const auto a = store->enqueueSend(draft("A"), {});
+    const auto b = store->enqueueSend(draft("B"), {});
+    ASSERT_TRUE(a && b);
+    advance(100ms);  // A is on the wire for 500 ms
+    const Outbox during = onDisk();
+    ASSERT_EQ(during.items.size(), 2u);
+    for (const auto& item : during.items) {
+        if (item.id == a->id) {
+            EXPECT_TRUE(item.isSending());
+        } else {
+            EXPECT_TRUE(item.isWaiting()) << "not claimed while A is being sent";
+        }
+    }
+    advance(2s);
+    EXPECT_EQ(sentCount(first.id), 2u);
+    EXPECT_TRUE(onDisk().items.empty());
+}
+
 TEST(QuotedSnippet, TrimsCutsByCharacterAndQuotes) {
     const std::string fortyEight(48, 'x');
     const std::string fortyNine(49, 'y');
