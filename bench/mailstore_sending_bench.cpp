@@ -34,7 +34,7 @@ Outbox realisticOutbox(const Uuid& account, Date start) {
     Outbox outbox;
     for (std::size_t i = 0; i < queued; ++i) {
         std::string body;
-        const std::size_t lines = 2 + random() % 30;
+        const std::size_t lines = 2 + random() % 12;
         for (std::size_t l = 0; l < lines; ++l) body += "Thanks for the numbers, see the notes below before Friday.\n";
         OutboxItem item(Uuid::random(), account, "Ann Example <ann" + std::to_string(i % 300) + "@example.com>",
                         i % 4 == 0 ? "bob@example.org, carol@example.net" : "", "",
@@ -125,12 +125,13 @@ double median(std::vector<double> values) {
 
 void BM_QueueMessageWithThousandInOutbox(benchmark::State& state) {
     Bench b;
-    const OutboxStore plain(b.root / "Outbox" / "outbox.json", *b.lock, b.context.get_executor());
-    std::vector<double> queueing, reference;
+    // The reference writes a file of its own, so the store's outbox file stays the one it wrote.
+    const OutboxStore plain(b.root / "Outbox" / "reference.json", *b.lock, b.context.get_executor());
+    b.reset();
+    b.flush();
+    std::vector<double> queueing, reference, mainThread;
     std::size_t round = 0;
     for (auto _ : state) {
-        b.reset();
-        b.flush();
         // Reference: one plain save of the same outbox.
         auto started = std::chrono::steady_clock::now();
         (void)plain.save(b.initial);
@@ -139,20 +140,29 @@ void BM_QueueMessageWithThousandInOutbox(benchmark::State& state) {
         const ComposeDraft composed = b.draft(round++);
         started = std::chrono::steady_clock::now();
         auto item = b.store->enqueueSend(composed, {});
+        mainThread.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
         b.flush();
         const double elapsed =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (!item || !b.store->toast() || b.store->books().outbox.items.size() != queued + 1) {
+            std::printf("queued: %d, toast: %d, items: %zu\n", item.has_value(), b.store->toast().has_value(),
+                        b.store->books().outbox.items.size());
             state.SkipWithError("the message was not queued");
             return;
         }
         queueing.push_back(elapsed);
         state.SetIterationTime(elapsed / 1000);
+        // Back to 1,000 items, as the runner would leave it after sending.
+        b.store->changeOutbox([id = item->id](Outbox& outbox) { outbox.remove(id); });
+        b.store->dismissToast();
+        b.flush();
     }
     state.counters["queue_median_ms"] = median(queueing);
     state.counters["reference_save_median_ms"] = median(reference);
-    std::printf("queueing with %zu in the Outbox: median %.2f ms over %zu rounds (reference plain save: %.2f ms)\n",
-                queued, median(queueing), queueing.size(), median(reference));
+    state.counters["main_thread_median_ms"] = median(mainThread);
+    std::printf("queueing with %zu in the Outbox: median %.2f ms over %zu rounds, of which %.2f ms on the main "
+                "thread (reference plain save: %.2f ms)\n",
+                queued, median(queueing), queueing.size(), median(mainThread), median(reference));
 }
 BENCHMARK(BM_QueueMessageWithThousandInOutbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 

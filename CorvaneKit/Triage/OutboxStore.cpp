@@ -1,5 +1,7 @@
 #include "Triage/OutboxStore.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -25,6 +27,18 @@ std::expected<void, FileError> OutboxStore::save(const Outbox& outbox) const {
     return store_.save(outbox);
 }
 
+std::optional<OutboxStore::Known> OutboxStore::identify(const std::filesystem::path& file) const {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    Known known;
+    known.device = static_cast<std::uint64_t>(info.st_dev);
+    known.inode = static_cast<std::uint64_t>(info.st_ino);
+    known.size = static_cast<std::uint64_t>(info.st_size);
+    known.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    known.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+    return known;
+}
+
 std::expected<Outbox, FileError> OutboxStore::change(const std::function<void(Outbox&)>& change,
                                                      const Outbox& whenMissing) const {
     const std::filesystem::path& file = store_.fileURL();
@@ -32,14 +46,38 @@ std::expected<Outbox, FileError> OutboxStore::change(const std::function<void(Ou
         return std::unexpected(FileError{{}, file, made.error()});
     const FileChangeLock held(file);
     if (!held.held()) return std::unexpected(FileError{{}, file, "the outbox lock file: " + held.error()});
-    auto loaded = loadChecked();
-    if (loaded.isUnreadable())
-        return std::unexpected(FileError{{}, file, "the outbox couldn't be read, so it isn't written"});
-    const Outbox before = loaded.isMissing() ? whenMissing : loaded.value().value_or(Outbox{});
+    const std::lock_guard guard(knownMutex_);
+    const auto same = [](const Known& a, const Known& b) {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified &&
+               a.changed == b.changed;
+    };
+    // Read again inside the lock, unless the file is exactly the one this store last saw.
+    Outbox before;
+    bool missing = false;
+    const auto now = identify(file);
+    if (now && known_ && same(*now, *known_)) {
+        before = known_->outbox;
+    } else {
+        auto loaded = loadChecked();
+        if (loaded.isUnreadable())
+            return std::unexpected(FileError{{}, file, "the outbox couldn't be read, so it isn't written"});
+        missing = loaded.isMissing();
+        before = missing ? whenMissing : loaded.value().value_or(Outbox{});
+        known_.reset();
+        if (now && loaded.isLoaded()) {
+            known_ = *now;
+            known_->outbox = before;
+        }
+    }
     Outbox after = before;
     change(after);
-    if (after == before && !loaded.isMissing()) return after;
+    if (after == before && !missing) return after;
+    known_.reset();
     if (auto saved = store_.save(after); !saved) return std::unexpected(saved.error());
+    if (auto written = identify(file)) {
+        known_ = *written;
+        known_->outbox = after;
+    }
     return after;
 }
 

@@ -11,9 +11,12 @@
 #include <asio/any_io_executor.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 #include "Accounts/FileError.h"
 #include "Accounts/LocalJSONStore.h"
@@ -59,8 +62,20 @@ public:
     std::size_t failInterruptedSends() const;
 
 private:
+    // What this store last read or wrote inside the change lock, and the file's identity then.
+    // A file still with that identity (atomic saves give every write a new inode) holds that
+    // outbox, so the next change skips decoding it again; any other process's write shows.
+    struct Known {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0, changed = 0;  // nanoseconds
+        Outbox outbox;
+    };
+    std::optional<Known> identify(const std::filesystem::path& file) const;
+
     LocalJSONStore<Outbox> store_;
     const OwnerLock& lock_;
+    mutable std::mutex knownMutex_;
+    mutable std::optional<Known> known_;
 };
 
 }  // namespace corvane
