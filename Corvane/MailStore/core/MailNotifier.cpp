@@ -1,5 +1,7 @@
 #include "MailStore/core/MailNotifier.h"
 
+#include "Accounts/OutboxItem.h"
+
 #include "Platform/NotificationCenter.h"
 #include "Platform/NotificationRequest.h"
 #include "Surfaces/CorvaneLink.h"
@@ -57,6 +59,18 @@ void MailNotifier::postActionFailure(const std::string& phrase, const std::strin
     request.identifier = "actionfail-" + Uuid::random().string();
     request.title = "Couldn't " + phrase;
     request.body = text;
+    center_->add(request);
+}
+
+void MailNotifier::notifySendFailure(const OutboxItem& item, const MailAccount& account, const std::string& reason) {
+    if (!center_) return;
+    NotificationRequest request;
+    request.identifier = "sendfail-" + item.id.string();
+    request.title = "Couldn't send \u201C" + (item.subject.empty() ? std::string("(no subject)") : item.subject) + "\u201D";
+    request.subtitle = account.email;
+    request.body = reason + " It's waiting in the Outbox.";
+    request.sound = std::string(NotificationSound::defaultSound);
+    request.threadIdentifier = account.id.string();
     center_->add(request);
 }
 

@@ -18,6 +18,8 @@
 
 namespace corvane {
 
+struct OutboxItem;
+
 class NotificationCenter;
 
 class MailNotifier {
@@ -42,6 +44,9 @@ public:
     void closeNotices(const MessageRoute& route);
     // "Couldn't " + phrase, with the text as its body.
     void postActionFailure(const std::string& phrase, const std::string& text);
+    // A queued message failed for good; worded and keyed as the background helper's notice, so
+    // one failure is never shown twice.
+    void notifySendFailure(const OutboxItem& item, const MailAccount& account, const std::string& reason);
 
 private:
     std::shared_ptr<NotificationCenter> center_;

@@ -24,6 +24,7 @@
 #include "MailStore/tests/StoreHarness.h"
 #include "Platform/DefaultsDomain.h"
 #include "SignIn/Keychain.h"
+#include "MailStore/tests/server/MessageCopies.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
 #include "Triage/OutboxStore.h"
 #include "desktop/DesktopEnv.h"
@@ -86,12 +87,7 @@ protected:
         return true;
     }
     std::size_t copies(const std::string& user, const std::string& mailbox, const std::string& messageID) {
-        asio::io_context other;
-        AccountSession session(other.get_executor(), harnessAccount(user), harnessPassword(user),
-                               defaultTransportFactory);
-        const auto found = runToEnd(other, session.uids({messageID}, mailbox));
-        runToEnd(other, session.disconnect());
-        return found ? found->size() : 0;
+        return messageCopies(user, mailbox, messageID);
     }
     std::string queue(const std::string& subject) {
         ComposeDraft draft;

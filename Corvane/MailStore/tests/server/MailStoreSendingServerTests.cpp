@@ -13,6 +13,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Support/Clock.h"
+#include "MailStore/tests/server/MessageCopies.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
 
 namespace corvane {
@@ -82,12 +83,7 @@ protected:
     }
     // How many messages with the Message-ID `user`'s mailbox holds now.
     std::size_t copies(const std::string& user, const std::string& mailbox, const std::string& messageID) {
-        asio::io_context other;
-        AccountSession session(other.get_executor(), harnessAccount(user), harnessPassword(user),
-                               defaultTransportFactory);
-        const auto found = runToEnd(other, session.uids({messageID}, mailbox));
-        runToEnd(other, session.disconnect());
-        return found ? found->size() : 0;
+        return messageCopies(user, mailbox, messageID);
     }
     // Waits (in real time) for LMTP to deliver: true once bob's inbox has it.
     bool delivered(const std::string& messageID, std::chrono::seconds limit = 15s) {
