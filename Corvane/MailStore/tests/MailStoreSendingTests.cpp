@@ -223,16 +223,20 @@ TEST_F(MailStoreSending, TransientFailuresRetryOnTheirScheduleUntilTheAttemptsRu
     EXPECT_EQ(callsStarting(*sessionOf(first.id), "send ").size(), 8u);
 }
 
-TEST_F(MailStoreSending, AnUncertainOutcomeIsNeverRetried) {
+TEST_F(MailStoreSending, AnUncertainOutcomeIsNeverRetriedAndNoticesFollowTheSetting) {
     prepareSession = [](FakeSession& session) {
         session.sendFailures.push_back(
             StoreSession::Error{TransportError{MailError::outcomeUnknown("The server didn't confirm.")}});
     };
     startOwning();
     store->setUndoSeconds(0);
+    ASSERT_TRUE(defaults->set("notificationsEnabled", false));
     const auto queued = store->enqueueSend(draft(), {});
     advance(1s);
     ASSERT_TRUE(std::holds_alternative<OutboxItem::Failed>(published(queued->id)->status));
+    // Notifications off: the toast still tells, no notice is posted.
+    EXPECT_EQ(store->toast()->text, "Couldn't send \u201CQuarterly numbers\u201D. It's in the Outbox.");
+    EXPECT_TRUE(notices->sendFailures.empty());
     advance(2h);
     EXPECT_EQ(callsStarting(*sessionOf(first.id), "send ").size(), 1u);
 }
