@@ -3,6 +3,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
+#include <set>
 #include <utility>
 
 #include "Accounts/MailCache.h"
@@ -33,28 +34,36 @@ const Mailbox* HelperRunner::firstWithUse(const std::vector<Mailbox>& mailboxes,
 }
 
 asio::awaitable<void> HelperRunner::deliverOutbox(std::vector<MailAccount> accounts) {
-    auto loaded = outboxStore_.loadChecked().value();
-    if (!loaded) co_return;
-    Outbox outbox = std::move(*loaded);
-    const std::vector<OutboxItem> claimed = outbox.claimDue(now());
-    if (claimed.empty()) co_return;
-    // Nothing goes out unless the file says it is being sent: an item still "scheduled" on disk
-    // would be sent again by the next pass, or by the app after a crash.
-    if (!outboxStore_.save(outbox)) co_return;
-
-    for (const auto& item : claimed) {
-        auto delivering = deliver(item, accounts);
+    // The claim and every outcome are changes of the file as it is then: the app may queue, undo
+    // or edit items meanwhile, and writing a copy read earlier would lose that. Nothing goes out
+    // unless the file says it is being sent: an item still "scheduled" on disk would be sent
+    // again by the next pass, or by the app after a crash. Items are claimed one at a time, just
+    // before each is sent: a pass killed mid-send leaves only that one item "may or may not have
+    // gone out"; the others are still waiting and go out once with the next owner.
+    const Date claimedAt = now();
+    std::set<Uuid> handled;
+    for (;;) {
+        std::optional<OutboxItem> item;
+        auto claiming = outboxStore_.change([&](Outbox& outbox) {
+            item.reset();
+            auto claimed = outbox.claimDue(claimedAt, [&](const OutboxItem& due) {
+                if (item || handled.contains(due.id)) return false;
+                item = due;
+                return true;
+            });
+            item = claimed.empty() ? std::nullopt : std::optional<OutboxItem>(claimed.front());
+        });
+        if (!claiming || !item) co_return;
+        handled.insert(item->id);
+        auto delivering = deliver(*item, accounts);
         DeliveryResult result = co_await std::move(delivering);
-        if (auto reloaded = outboxStore_.loadChecked().value()) outbox = std::move(*reloaded);
         if (auto* failed = std::get_if<DeliveryResult::Failed>(&result.value)) {
-            outbox.markFailed(item.id, failed->reason);
-            (void)outboxStore_.save(outbox);
-            if (failed->account) postSendFailure(item, failed->reason, *failed->account);
+            (void)outboxStore_.change([&](Outbox& outbox) { outbox.markFailed(item->id, failed->reason); });
+            if (failed->account) postSendFailure(*item, failed->reason, *failed->account);
         } else {
             const auto& sent = std::get<DeliveryResult::Sent>(result.value);
-            outbox.remove(item.id);
-            (void)outboxStore_.save(outbox);
-            recordSent(item, sent.account);
+            (void)outboxStore_.change([&](Outbox& outbox) { outbox.remove(item->id); });
+            recordSent(*item, sent.account);
         }
     }
 }

@@ -1,8 +1,6 @@
 #include "Platform/DefaultsDomain.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -21,6 +19,7 @@
 #include "Platform/Logger.h"
 #include "Support/AtomicFile.h"
 #include "Support/Base64Strict.h"
+#include "Support/FileChangeLock.h"
 #include "Support/FileContents.h"
 #include "Support/FreeFileName.h"
 
@@ -88,37 +87,6 @@ fs::path asideName(const fs::path& file) {
     });
 }
 
-// An exclusive flock on the lock file beside the domain's file, for one change.
-class FileLock {
-public:
-    explicit FileLock(const fs::path& file) {
-        const fs::path lockFile = file.parent_path() / (file.filename().string() + ".lock");
-        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0) {
-            error_ = std::error_code(errno, std::generic_category()).message();
-            return;
-        }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            error_ = std::error_code(errno, std::generic_category()).message();
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-    }
-    ~FileLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing ends the lock
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-    bool held() const { return fd_ >= 0; }
-    const std::string& error() const { return error_; }
-
-private:
-    int fd_ = -1;
-    std::string error_;
-};
 
 Json encoded(const DefaultsDomain::Value& value) {
     struct Visitor {
@@ -292,7 +260,7 @@ DefaultsDomain::Result DefaultsDomain::change(std::string_view key, const Value*
     const std::lock_guard guard(mutex_);
     const fs::path folder = fileURL_.parent_path();
     if (auto made = AtomicFile::createFolders(folder, 0700); !made) return std::unexpected(made.error());
-    const FileLock lock(fileURL_);
+    const FileChangeLock lock(fileURL_);
     if (!lock.held()) return std::unexpected(fmt::format("{}.lock: {}", fileURL_.string(), lock.error()));
 
     // The file as it is now: another process may have changed other keys since the snapshot.

@@ -1,16 +1,22 @@
 #pragma once
 // The outbox file, Outbox/outbox.json in the support folder, as the app and the background
-// helper share it. The app and the helper both write it, so only the process holding the outbox
-// owner lock may: a save without the lock is refused and the file stays as it is, so one process
-// never replaces the other's queue. Everything else is the JSON store's: atomic 0600 writes,
+// helper share it. Both processes write it (queueing, undo, edits, outcomes), so every change is
+// a read-modify-write under a short flock on Outbox/outbox.json.lock, re-reading the file inside
+// it: neither process ever writes over what the other wrote meanwhile. Claiming items for
+// sending is the owner lock's holder's alone; a plain save (the whole outbox, no re-read) is
+// refused without that lock. Everything else is the JSON store's: atomic 0600 writes,
 // sorted compact keys, ISO 8601 dates, items that do not read stepped over with a copy of the
 // file kept aside, a file that cannot be decoded moved aside before anything is written, and one
 // that cannot be read or moved never overwritten.
 #include <asio/any_io_executor.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
 
 #include "Accounts/FileError.h"
 #include "Accounts/LocalJSONStore.h"
@@ -39,6 +45,14 @@ public:
     // reasons (see LocalJSONStore::save).
     std::expected<void, FileError> save(const Outbox& outbox) const;
 
+    // One read-modify-write, whichever process calls it and whether or not it holds the owner
+    // lock: under the change lock, reads the file as it is now (`whenMissing` stands in for a
+    // missing file), applies `change` and writes the result when it differs from what was read.
+    // Gives the outbox the file holds afterwards; an error, with nothing written, when the lock
+    // can't be taken or the file can't be read or written. Blocks for the lock and the I/O.
+    std::expected<Outbox, FileError> change(const std::function<void(Outbox&)>& change,
+                                            const Outbox& whenMissing = {}) const;
+
     // The first duty of whoever has just taken the owner lock. Only the holder sends, and every
     // holder before it has ended (or let go after writing each outcome), so an item still
     // "sending" has no live sender: its send was cut short by a process that died mid-send. Each
@@ -48,8 +62,20 @@ public:
     std::size_t failInterruptedSends() const;
 
 private:
+    // What this store last read or wrote inside the change lock, and the file's identity then.
+    // A file still with that identity (atomic saves give every write a new inode) holds that
+    // outbox, so the next change skips decoding it again; any other process's write shows.
+    struct Known {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0, changed = 0;  // nanoseconds
+        Outbox outbox;
+    };
+    std::optional<Known> identify(const std::filesystem::path& file) const;
+
     LocalJSONStore<Outbox> store_;
     const OwnerLock& lock_;
+    mutable std::mutex knownMutex_;
+    mutable std::optional<Known> known_;
 };
 
 }  // namespace corvane

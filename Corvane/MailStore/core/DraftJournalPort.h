@@ -28,6 +28,8 @@ public:
     virtual bool contains(const ComposeDraft&) const { return false; }
     // The server holds this content; the journal forgets its copy when nothing newer came since.
     virtual void noteSavedOnServer(const ComposeDraft&) {}
+    // The draft went into the Outbox: its local crash copy is no longer needed.
+    virtual void remove(const ComposeDraft&) {}
     // Every journaled draft; runs off the main executor.
     virtual std::vector<Restored> restoreAll() { return {}; }
 };

@@ -201,4 +201,11 @@ StoreSession::Task<void> LibraryStoreSession::sendInvitationReply(std::string ra
     co_return co_await std::move(run);
 }
 
+StoreSession::Task<void> LibraryStoreSession::send(OutgoingMessage message, std::optional<std::string> sentMailbox,
+                                                   std::optional<std::string> draftsMailbox) {
+    auto keep = session_;
+    auto run = keep->send(std::move(message), std::move(sentMailbox), std::move(draftsMailbox));
+    co_return co_await std::move(run);
+}
+
 }  // namespace corvane

@@ -53,6 +53,8 @@ public:
                                  std::string mailbox) override;
     Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override;
     Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override;
+    Task<void> send(OutgoingMessage message, std::optional<std::string> sentMailbox,
+                    std::optional<std::string> draftsMailbox) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

@@ -1,5 +1,7 @@
 #include "MailStore/core/MailNotifier.h"
 
+#include "Accounts/OutboxItem.h"
+
 #include "Platform/NotificationCenter.h"
 #include "Platform/NotificationRequest.h"
 #include "Surfaces/CorvaneLink.h"
@@ -68,6 +70,18 @@ void MailNotifier::notifyFollowUp(const FollowUp& followUp, const MailAccount& a
     request.title = std::string(FollowUpReminder::title);
     request.subtitle = FollowUpReminder::subtitle(followUp);
     request.body = FollowUpReminder::body(followUp);
+    request.sound = std::string(NotificationSound::defaultSound);
+    request.threadIdentifier = account.id.string();
+    center_->add(request);
+}
+
+void MailNotifier::notifySendFailure(const OutboxItem& item, const MailAccount& account, const std::string& reason) {
+    if (!center_) return;
+    NotificationRequest request;
+    request.identifier = "sendfail-" + item.id.string();
+    request.title = "Couldn't send \u201C" + (item.subject.empty() ? std::string("(no subject)") : item.subject) + "\u201D";
+    request.subtitle = account.email;
+    request.body = reason + " It's waiting in the Outbox.";
     request.sound = std::string(NotificationSound::defaultSound);
     request.threadIdentifier = account.id.string();
     center_->add(request);

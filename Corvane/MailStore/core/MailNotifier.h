@@ -19,6 +19,8 @@
 
 namespace corvane {
 
+struct OutboxItem;
+
 class NotificationCenter;
 
 class MailNotifier {
@@ -45,6 +47,9 @@ public:
     void postActionFailure(const std::string& phrase, const std::string& text);
     // "No reply yet" for a follow-up that came due, as the background helper posts it.
     void notifyFollowUp(const FollowUp& followUp, const MailAccount& account);
+    // A queued message failed for good; worded and keyed as the background helper's notice, so
+    // one failure is never shown twice.
+    void notifySendFailure(const OutboxItem& item, const MailAccount& account, const std::string& reason);
 
 private:
     std::shared_ptr<NotificationCenter> center_;

@@ -64,7 +64,6 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     if (!env_.ownerLock) env_.ownerLock = std::make_shared<OwnerLock>(support / "Outbox" / "owner.lock");
     outboxStore_ = std::make_shared<OutboxStore>(support / "Outbox" / "outbox.json", *env_.ownerLock, env_.background);
     outboxQueue_ = asio::make_strand(env_.background);
-    outboxWriter_ = std::make_shared<SharedBookWriter<Outbox>>(outboxQueue_, env_.main);
     snoozeWriter_ = std::make_shared<SharedBookWriter<SnoozeBook>>(outboxQueue_, env_.main);
     followUpStore_ = std::make_shared<LocalJSONStore<FollowUpBook>>(
         support / (std::string(FollowUpBook::bookName) + ".json"), env_.background);

@@ -693,7 +693,46 @@ public:
     // file as it is then, so what the helper wrote meanwhile survives; the merged file becomes
     // the published outbox.
     void changeOutbox(std::function<void(Outbox&)> change);
+    // The same, then `done(written)` on the main executor once the file was changed (or not).
+    void changeOutbox(std::function<void(Outbox&)> change, std::function<void(bool)> done);
     void setOutboxStore(std::shared_ptr<OutboxStore> store);
+
+    // --- Queueing and sending outgoing mail: the Outbox, its runner, after a send ---------------
+    // Every outgoing message is queued here with its undo-send window or send-later time; the
+    // runner sends due items only while this process holds the outbox owner lock (without it
+    // the background helper sends them). Fails before anything is stored: no account, an
+    // insecure submission server, or the item's validation text.
+    std::expected<OutboxItem, MailError> enqueueSend(const ComposeDraft& draft,
+                                                     std::vector<OutgoingAttachment> attachments,
+                                                     std::optional<Date> sendAt = std::nullopt,
+                                                     std::optional<std::int64_t> followUpDays = std::nullopt,
+                                                     bool archiveOriginal = false);
+    // Takes an item back out unless the outbox file, read again, shows it being sent; with
+    // `reopen` it comes back as a draft (`reopenDraft`) once the file agreed.
+    void cancelSend(const Uuid& id, bool reopen);
+    void sendNow(const Uuid& id);
+    void reschedule(const Uuid& id, Date date);
+    void hideRepliedOriginals(const OutboxItem& item);
+    void restoreArchiveTargets(const OutboxItem& item);
+    void unhideArchiveTargets(const std::vector<MessageSummary>& targets, const OutboxItem& item);
+    void forgetTriageEntries(const Uuid& account);
+    // The attachments of a reopened draft, handed over once.
+    std::vector<OutgoingAttachment> takePendingAttachments(const Uuid& draftID);
+    const std::map<Uuid, std::vector<MessageSummary>>& sendArchiveTargets() const { return sendArchiveTargets_; }
+    // (Re)starts the runner: one pass, then a sleep fitted to the next send date.
+    void restartOutboxTask();
+    bool isOutboxRunning() const { return outboxTask_ && !(*outboxTask_)->isFinished(); }
+    // One sending pass: claims the due items whose accounts are ready and delivers them one
+    // after the other; true when it claimed any.
+    asio::awaitable<bool> sendDueOutboxItems();
+    asio::awaitable<void> deliver(OutboxItem item);
+    void sendFailed(const OutboxItem& item, const std::string& reason);
+    asio::awaitable<void> didSend(OutboxItem item, std::shared_ptr<StoreSession> session,
+                                  std::optional<std::string> draftsMailbox);
+    asio::awaitable<void> markRepliedAfterSend(OutboxItem item, std::shared_ptr<StoreSession> session);
+    asio::awaitable<void> archiveAfterSend(OutboxItem item, std::shared_ptr<StoreSession> session);
+    // Follow-up reminders after a send (the follow-up side owns the book and its timer).
+    void addFollowUpAfterSend(const OutboxItem& item, Date now);
 
     // --- Quitting ---------------------------------------------------------------------------
     void savePinBook();
@@ -926,7 +965,6 @@ private:
     std::map<Uuid, std::vector<MessageSummary>> sentLists_;
     std::shared_ptr<OutboxStore> outboxStore_;
     asio::any_io_executor outboxQueue_;  // reads and writes of the files the helper writes too, one at a time
-    std::shared_ptr<SharedBookWriter<Outbox>> outboxWriter_;
     std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;
     std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
     // Mail operations: the snooze files' writes; pins and mutes changed before their books loaded.
@@ -940,6 +978,11 @@ private:
     std::optional<std::string> copiedCode_;
     std::int64_t codeCopies_ = 0;
 
+    // Queueing and sending outgoing mail.
+    std::optional<TaskHandle> outboxTask_;
+    std::uint64_t outboxChanges_ = 0;  // the latest outbox change posted to its file
+    std::map<Uuid, std::vector<MessageSummary>> sendArchiveTargets_;
+    std::map<Uuid, std::vector<OutgoingAttachment>> pendingAttachments_;
     // Removals: pending removals with undo.
     std::map<Uuid, PendingRemoval> pendingRemovals_;
     std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it

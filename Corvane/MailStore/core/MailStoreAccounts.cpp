@@ -158,7 +158,7 @@ void MailStore::removeAccount(const MailAccount& account) {
     if (sync_.pausedAccounts.erase(id) > 0) persistPausedAccounts();
     notify(StoreGroup::activity);
     snoozeStore_->remove(id);
-    env_.triage->removeTriageEntries(*this, id);
+    forgetTriageEntries(id);
 
     unifiedSources_.erase(id);
     if (isUnifiedInboxSelected()) {

@@ -9,7 +9,8 @@
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
-#include "MailStore/core/SharedBookWriter.h"
+#include "Accounts/OwnerLock.h"
+#include "Platform/Logger.h"
 #include "Support/Clock.h"
 #include "Sync/SendRetryPolicy.h"
 #include "Triage/OutboxStore.h"
@@ -21,9 +22,11 @@ namespace {
 constexpr std::string_view offlineWait = "Waiting for the internet connection.";
 constexpr std::string_view passwordWait = "Waiting for the account's password (Settings \u25B8 Accounts).";
 constexpr std::string_view keychainWait = "Waiting for access to the password in the Keychain.";
+// Another Corvane (the background helper) owns the outbox: it sends the item.
+constexpr std::string_view helperWait = "Waiting for Corvane's background helper to send it.";
 
 bool isWaitText(const std::optional<std::string>& note) {
-    return note && (*note == offlineWait || *note == passwordWait || *note == keychainWait);
+    return note && (*note == offlineWait || *note == passwordWait || *note == keychainWait || *note == helperWait);
 }
 
 // The quoted subject, or "your message" when it is blank.
@@ -46,6 +49,7 @@ std::string shortTime(Date date) {
 
 std::optional<std::string> MailStore::outboxWaitReason(const OutboxItem& item) const {
     if (!findAccount(item.accountID)) return std::nullopt;
+    if (env_.ownerLock && !env_.ownerLock->isHeld()) return std::string(helperWait);
     if (!sync_.isOnline) return std::string(offlineWait);
     const auto state = passwordStates_.find(item.accountID);
     if (state != passwordStates_.end()) {
@@ -93,26 +97,32 @@ bool MailStore::outboxSendFailed(const OutboxItem& item, const std::string& erro
 
 void MailStore::setOutboxStore(std::shared_ptr<OutboxStore> store) { outboxStore_ = std::move(store); }
 
-void MailStore::changeOutbox(std::function<void(Outbox&)> change) {
+void MailStore::changeOutbox(std::function<void(Outbox&)> change) { changeOutbox(std::move(change), nullptr); }
+
+void MailStore::changeOutbox(std::function<void(Outbox&)> change, std::function<void(bool)> done) {
     Outbox published = books_.outbox;
     changeBooks([&](StoreBooks& books) { change(books.outbox); });
-    if (!outboxStore_) return;
+    if (!outboxStore_) {
+        if (done) done(true);
+        return;
+    }
+    const std::uint64_t generation = ++outboxChanges_;
     std::weak_ptr<MailStore> weak = weak_from_this();
-    // The helper may have sent, failed or added items since the store last read the file.
-    SharedBookWriter<Outbox>::File file{
-        [store = outboxStore_]() -> std::expected<std::optional<Outbox>, bool> {
-            auto loaded = store->loadChecked();
-            if (loaded.isUnreadable()) return std::unexpected(false);
-            if (loaded.isMissing()) return std::nullopt;
-            return loaded.value().value_or(Outbox{});
-        },
-        [store = outboxStore_](const Outbox& outbox) { return store->save(outbox).has_value(); }};
-    outboxWriter_->change("outbox", std::move(file), std::move(change), std::move(published),
-                          [weak](Outbox current) {
-                              auto self = weak.lock();
-                              if (!self || self->books_.outbox == current) return;
-                              self->changeBooks([&](StoreBooks& books) { books.outbox = std::move(current); });
-                          });
+    // The helper may have sent, failed or claimed items since the store last read the file: the
+    // change is made again to the file as it is inside its lock, and what the file then holds
+    // becomes the published outbox unless a later change is still on its way.
+    asio::post(outboxQueue_, [weak, store = outboxStore_, main = env_.main, generation, change = std::move(change),
+                              published = std::move(published), done = std::move(done)]() mutable {
+        auto changed = store->change(change, published);
+        if (!changed) Logger("storage").error("Corvane: the outbox wasn't written: " + changed.error().description);
+        asio::post(main, [weak, generation, changed = std::move(changed), done = std::move(done)]() mutable {
+            auto self = weak.lock();
+            if (!self) return;
+            if (changed && self->outboxChanges_ == generation && self->books_.outbox != *changed)
+                self->changeBooks([&](StoreBooks& books) { books.outbox = std::move(*changed); });
+            if (done) done(changed.has_value());
+        });
+    });
 }
 
 }  // namespace corvane

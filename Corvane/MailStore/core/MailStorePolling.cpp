@@ -103,7 +103,7 @@ void MailStore::handleWake() {
     resyncAll(3);
     wakeDueSnoozes();
     scheduleSnoozeWake();
-    env_.triage->restartOutboxTask(*this);
+    restartOutboxTask();
     env_.triage->checkFollowUps(*this, env_.clock->now());
 }
 

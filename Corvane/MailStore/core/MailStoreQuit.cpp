@@ -120,7 +120,7 @@ void MailStore::prepareForQuit(std::function<void()> done) {
                 self->changeOutbox([due, now](Outbox& outbox) {
                     for (const Uuid& id : due) outbox.resetForRetry(id, now);
                 });
-            auto send = self->env_.triage->sendDueOutboxItems(*self);
+            auto send = self->sendDueOutboxItems();
             self.reset();
             co_await std::move(send);
         }

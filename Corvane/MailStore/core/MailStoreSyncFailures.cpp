@@ -78,7 +78,7 @@ void MailStore::reconnectAfterNetworkChange() {
         if (!self) co_return;
         self->restartWatchers();
         self->resyncAll(3);
-        self->env_.triage->restartOutboxTask(*self);
+        self->restartOutboxTask();
     });
 }
 

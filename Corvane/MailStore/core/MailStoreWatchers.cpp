@@ -122,7 +122,7 @@ void MailStore::reconnectAccount(const Uuid& account) {
     stopWatchers(account);
     idleUnsupported_.erase(account);
     startWatchers();
-    env_.triage->restartOutboxTask(*this);
+    restartOutboxTask();
     SyncRequest request;
     request.accountIDs = std::vector<Uuid>{account};
     request.folderLists = true;

@@ -15,6 +15,7 @@
 #include "Accounts/CachedMailbox.h"
 #include "Accounts/Mailbox.h"
 #include "Accounts/MessageSummary.h"
+#include "MIME/OutgoingMessage.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailboxStatusInfo.h"
 #include "Sync/MailboxFlags.h"
@@ -95,6 +96,11 @@ public:
     virtual Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) = 0;
     // Sends a complete message over the account's submission server to `recipients` only.
     virtual Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) = 0;
+    // --- Sending from the Outbox
+    // Submits the message, files a copy in `sentMailbox` (unless the server does that itself) and
+    // removes the saved draft copy with the message's Message-ID from `draftsMailbox`.
+    virtual Task<void> send(OutgoingMessage message, std::optional<std::string> sentMailbox,
+                            std::optional<std::string> draftsMailbox) = 0;
 };
 
 }  // namespace corvane

@@ -23,6 +23,7 @@
 namespace corvane {
 
 class MailStore;
+struct OutboxItem;
 
 class SystemHookup {
 public:
@@ -53,6 +54,8 @@ public:
     // Notice actions: closing the routed message's notices, the failure notice, the reply window.
     virtual void closeMessageNotices(const MessageRoute&) {}
     virtual void postActionFailure(const std::string& /*phrase*/, const std::string& /*text*/) {}
+    // A queued message failed for good; the notice opens the Outbox.
+    virtual void notifySendFailure(const OutboxItem&, const MailAccount&, const std::string& /*reason*/) {}
     virtual void openReplyWindow(const MessageRoute&) {}
     virtual void startSystemIntegration(MailStore&) {}
     virtual void dropTokenManager(const Uuid&) {}

@@ -31,8 +31,6 @@ void TriageHookup::changeScreener(MailStore& store, const std::function<void(Scr
     store.changeBooks([&change](StoreBooks& books) { change(books.screenerBook); });
 }
 
-asio::awaitable<bool> TriageHookup::sendDueOutboxItems(MailStore&) { co_return false; }
-
 ComposeDraft TriageHookup::newDraft(MailStore& store) {
     ComposeDraft draft;
     draft.id = Uuid::random();

@@ -39,9 +39,6 @@ public:
     virtual std::vector<MessageSummary> hidingPendingRemovals(const MailStore&, std::vector<MessageSummary> messages);
     // Stores an account's fresh inbox list; by default into the store's inboxLists.
     virtual void setInboxList(MailStore&, const MailboxRef&, const std::vector<MessageSummary>&);
-    virtual void restartOutboxTask(MailStore&) {}
-    // One sending pass over the due outbox items; true when it claimed any.
-    virtual asio::awaitable<bool> sendDueOutboxItems(MailStore&);
     // By default the store's own check (it reads its clock).
     virtual void checkFollowUps(MailStore&, Date);
     virtual asio::awaitable<std::optional<ShieldResult>> shieldResult(MailStore&, std::shared_ptr<const ParsedMessage>);

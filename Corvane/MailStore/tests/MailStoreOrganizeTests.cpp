@@ -367,8 +367,11 @@ TEST_F(MailStoreOutbox, QuittingMakesUndoSendMessagesDueAndWaitsWhileOneIsSendin
     store->prepareForQuit([&] { quitDone = true; });
     advance(std::chrono::milliseconds(300));
     EXPECT_FALSE(quitDone);  // still sending
-    const auto made = std::ranges::find(store->books().outbox.items, undoable.id, &OutboxItem::id);
-    EXPECT_LE(made->sendAt, clock->now());
+    // Made due and sent at once.
+    EXPECT_EQ(std::ranges::find(store->books().outbox.items, undoable.id, &OutboxItem::id),
+              store->books().outbox.items.end());
+    ASSERT_NE(sessionOf(first.id), nullptr);
+    EXPECT_EQ(callsStarting(*sessionOf(first.id), "send ").size(), 1u);
     EXPECT_EQ(std::ranges::find(store->books().outbox.items, tomorrow.id, &OutboxItem::id)->sendAt, tomorrow.sendAt);
     EXPECT_EQ(std::ranges::find(store->books().outbox.items, retrying.id, &OutboxItem::id)->sendAt, retrying.sendAt);
 

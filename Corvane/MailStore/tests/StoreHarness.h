@@ -297,6 +297,23 @@ public:
         sentInvitationReplies.push_back(std::move(raw));
         co_return std::expected<void, Error>{};
     }
+    // Outbox sends: each takes `delay` of the clock's time (with a clock); the next scripted
+    // failure, if any, answers instead of success.
+    std::vector<OutgoingMessage> sentMessages;
+    std::deque<Error> sendFailures;
+    Task<void> send(OutgoingMessage message, std::optional<std::string> sentMailbox,
+                    std::optional<std::string> draftsMailbox) override {
+        calls.push_back("send " + message.messageID + " " + sentMailbox.value_or("-") + " " +
+                        draftsMailbox.value_or("-"));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        if (!sendFailures.empty()) {
+            Error failure = sendFailures.front();
+            sendFailures.pop_front();
+            co_return std::unexpected(std::move(failure));
+        }
+        sentMessages.push_back(std::move(message));
+        co_return std::expected<void, Error>{};
+    }
 };
 
 class FakeWatcher : public StoreWatcher {

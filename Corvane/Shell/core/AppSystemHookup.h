@@ -49,6 +49,9 @@ public:
     void postActionFailure(const std::string& phrase, const std::string& text) override {
         if (notifier) notifier->postActionFailure(phrase, text);
     }
+    void notifySendFailure(const OutboxItem& item, const MailAccount& account, const std::string& reason) override {
+        if (notifier) notifier->notifySendFailure(item, account, reason);
+    }
     void openReplyWindow(const MessageRoute& route) override {
         if (onReply) onReply(route);
     }

@@ -2,6 +2,9 @@
 
 #include <asio/io_context.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <regex>
 #include <string>
@@ -154,6 +157,53 @@ TEST_F(OutboxStoreTest, SendsInterruptedByAQuitFailAtTheNextStart) {
     again.failInterruptedSends();
     EXPECT_EQ(again, outbox);
     EXPECT_EQ(again.claimDue(kT0 + std::chrono::hours(2)).size(), 1U);  // only the other item
+}
+
+
+// Both processes change the file (the app queues and takes back, the helper claims and records
+// outcomes), with or without the owner lock; each change reads the file inside the lock, so
+// neither writes over the other. Two processes adding items as fast as they can lose none.
+TEST_F(OutboxStoreTest, ChangesFromTwoProcessesAtOnceLoseNothing) {
+    constexpr int perProcess = 150;
+    const auto addItems = [this](std::uint8_t process) {
+        for (int i = 0; i < perProcess; ++i) {
+            std::array<std::uint8_t, 16> bytes{};
+            bytes[0] = process;
+            bytes[1] = static_cast<std::uint8_t>(i);
+            const Uuid id(bytes);
+            if (!store_.change([&](Outbox& outbox) { outbox.upsert(makeItem(id)); })) return false;
+        }
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(addItems(2) ? 0 : 1);
+    EXPECT_TRUE(addItems(1));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(store_.loadChecked().value()->items.size(), 2U * perProcess);
+}
+
+TEST_F(OutboxStoreTest, AChangeNeedsNoOwnerLockAndWritesOnlyWhatChanged) {
+    ASSERT_FALSE(lock_.isHeld());
+    const auto first = store_.change([](Outbox& outbox) { outbox.upsert(makeItem()); });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->items.size(), 1U);
+    EXPECT_EQ(store_.loadChecked().value()->items.at(0).id, kID);
+    // A missing file starts from what the caller stands in for it.
+    std::filesystem::remove(file_);
+    const Uuid other = *Uuid::parse("99999999-2222-4333-8444-555555555555");
+    ASSERT_TRUE(store_.change([](Outbox&) {}, Outbox{{makeItem(other)}}));
+    EXPECT_EQ(store_.loadChecked().value()->items.at(0).id, other);
+    // An unreadable file is never written over.
+    writeText(file_, "{not json");
+    std::filesystem::permissions(file_, std::filesystem::perms::none);
+    if (::access(file_.c_str(), R_OK) != 0) {
+        EXPECT_FALSE(store_.change([](Outbox& outbox) { outbox.items.clear(); }));
+        std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(readText(file_), "{not json");
+    }
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ public:
     Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override {
         return inner_->sendInvitationReply(std::move(raw), std::move(recipients));
     }
+    Task<void> send(OutgoingMessage message, std::optional<std::string> sentMailbox,
+                    std::optional<std::string> draftsMailbox) override {
+        return inner_->send(std::move(message), std::move(sentMailbox), std::move(draftsMailbox));
+    }
 
 private:
     std::shared_ptr<StoreSession> inner_;

@@ -1,0 +1,217 @@
+// The app's store and a running Corvane_Helper on one outbox, against Postfix and Dovecot in real
+// time: while the store owns the outbox it sends and the helper stays out; once the store lets
+// the outbox go, what it queues is sent by the helper. Every item reaches bob once and is filed in
+// alice's Sent once, whoever sent it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <asio/io_context.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "Accounts/OwnerLock.h"
+#include "MailStore/core/AppEnvironment.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/tests/StoreHarness.h"
+#include "Platform/DefaultsDomain.h"
+#include "SignIn/Keychain.h"
+#include "MailStore/tests/server/MessageCopies.h"
+#include "Sync/tests/server/AccountSessionOpsServerSupport.h"
+#include "Triage/OutboxStore.h"
+#include "desktop/DesktopEnv.h"
+
+extern char** environ;
+
+#ifdef CORVANE_HELPER_PROGRAM
+
+namespace corvane {
+namespace {
+
+using namespace opstest;
+using namespace std::chrono_literals;
+
+class HelperProgram {
+public:
+    HelperProgram() { start(); }
+    void start() {
+        char* argv[] = {const_cast<char*>(CORVANE_HELPER_PROGRAM), nullptr};
+        if (::posix_spawn(&pid_, CORVANE_HELPER_PROGRAM, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+    }
+    ~HelperProgram() { kill(); }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class MailStoreWithHelper : public ::testing::Test {
+protected:
+    MailStoreWithHelper() {
+        root = std::filesystem::temp_directory_path() / ("corvane-with-helper-" + Uuid::random().string());
+        // Where the helper finds the support folder and the defaults.
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        std::filesystem::create_directories(support());
+    }
+    ~MailStoreWithHelper() override {
+        store.reset();
+        context.restart();
+        context.run_for(std::chrono::milliseconds(200));
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::filesystem::path support() const { return root / "data" / "Corvane"; }
+
+    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            context.restart();
+            context.run_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+    std::size_t copies(const std::string& user, const std::string& mailbox, const std::string& messageID) {
+        return messageCopies(user, mailbox, messageID);
+    }
+    std::string queue(const std::string& subject) {
+        ComposeDraft draft;
+        draft.id = Uuid::random();
+        draft.accountID = alice.id;
+        draft.to = harness().user("bob").address;
+        draft.subject = subject;
+        draft.body = "Sent by whoever owns the outbox.";
+        draft.messageID = "<" + Uuid::random().string() + "@corvane.test>";
+        EXPECT_TRUE(store->enqueueSend(draft, {}));
+        return *draft.messageID;
+    }
+
+    std::filesystem::path root;
+    asio::io_context context;
+    std::shared_ptr<MailStore> store;
+    MailAccount alice = harnessAccount("alice");
+};
+
+TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheOutbox) {
+    const auto desktop = fixtures::DesktopEnv::load();
+    desktop.useBus();
+    ASSERT_TRUE(AccountStore(support()).save({alice}));
+    auto defaults = std::make_shared<DefaultsDomain>(root / "config" / "Corvane" / "Defaults.json");
+    ASSERT_TRUE(defaults->set("backgroundHelperEnabled", true));
+    // The helper reads the password from the keyring; the store from its own keychain port.
+    Keychain keychain(makeSecretServiceKeychainBackend());
+    std::promise<bool> stored;
+    keychain.setPassword(harness().alice().password, alice.id.string(), alice.email,
+                         [&stored](std::expected<void, Keychain::KeychainError> done) { stored.set_value(done.has_value()); });
+    ASSERT_TRUE(stored.get_future().get());
+
+    auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+    ASSERT_TRUE(lock->tryLock());
+    auto storeKeychain = std::make_shared<testing::FakeKeychain>();
+    storeKeychain->items[alice.id.string()] = KeychainPort::Found{harness().alice().password};
+    AppEnvironmentOptions options;
+    options.supportDirectory = support();
+    options.defaults = defaults;
+    options.keychain = storeKeychain;
+    options.watchSleep = false;
+    auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
+    env.ownerLock = lock;
+    store = MailStore::create(std::move(env));
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox().has_value(); }, 30s));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::sent, alice.id).has_value(); }, 30s));
+    store->setUndoSeconds(0);
+
+    HelperProgram helper;
+    ASSERT_GT(helper.pid(), 0);
+
+    // The store owns the outbox: it sends, the helper's passes stand aside.
+    std::vector<std::string> byStore{queue(uniqueName("From the app")), queue(uniqueName("From the app"))};
+    ASSERT_TRUE(runUntil([&] { return store->books().outbox.items.empty(); }, 60s));
+
+    // The store lets the outbox go (as when another process took it at start): it only queues,
+    // shows why the items wait, and the helper's next pass sends them.
+    lock->unlock();
+    std::vector<std::string> byHelper{queue(uniqueName("Left to the helper")), queue(uniqueName("Left to the helper"))};
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return !store->books().outbox.items.empty() &&
+                   store->books().outbox.items[0].retryNote == "Waiting for Corvane's background helper to send it.";
+        },
+        30s));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const auto file = OutboxStore(support() / "Outbox" / "outbox.json", *lock, context.get_executor())
+                                  .loadChecked()
+                                  .value();
+            return file && file->items.empty();
+        },
+        120s))
+        << "the helper's pass sends what the store queued";
+
+    // A helper killed in the middle of a send: the store takes the outbox over (the app's start
+    // fails what a dead owner left sending) and sends the rest; the interrupted item waits for
+    // the user and is never sent again by itself.
+    helper.kill();
+    std::vector<std::string> afterKill{queue(uniqueName("Killed")), queue(uniqueName("Killed")),
+                                       queue(uniqueName("Killed"))};
+    const OutboxStore file(support() / "Outbox" / "outbox.json", *lock, context.get_executor());
+    ASSERT_TRUE(runUntil([&] { return file.loadChecked().value().value_or(Outbox{}).items.size() == 3; }, 10s));
+    helper.start();
+    const auto sendingOnDisk = [&] {
+        const auto items = file.loadChecked().value().value_or(Outbox{}).items;
+        return std::ranges::any_of(items, &OutboxItem::isSending);
+    };
+    const auto until = std::chrono::steady_clock::now() + 90s;
+    while (!sendingOnDisk() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
+    helper.kill();
+    const auto left = file.loadChecked().value().value_or(Outbox{}).items;
+    const auto interrupted = std::ranges::find_if(left, &OutboxItem::isSending);
+    ASSERT_NE(interrupted, left.end()) << "the helper was killed while it was sending";
+    const std::string interruptedID = interrupted->messageID;
+
+    ASSERT_TRUE(lock->tryLock());
+    EXPECT_EQ(file.failInterruptedSends(), 1u);
+    store->restartOutboxTask();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const auto items = file.loadChecked().value().value_or(Outbox{}).items;
+            return items.size() == 1 && std::holds_alternative<OutboxItem::Failed>(items[0].status);
+        },
+        60s));
+    EXPECT_EQ(file.loadChecked().value()->items[0].messageID, interruptedID);
+    EXPECT_EQ(std::get<OutboxItem::Failed>(file.loadChecked().value()->items[0].status).reason,
+              Outbox::kInterruptedReason);
+
+    // LMTP delivers a moment after the SMTP reply.
+    std::this_thread::sleep_for(3s);
+    for (const auto& ids : {byStore, byHelper, afterKill})
+        for (const auto& id : ids) {
+            if (id == interruptedID) {
+                EXPECT_LE(copies("bob", "INBOX", id), 1u) << "it may or may not have gone out, never twice";
+                continue;
+            }
+            EXPECT_EQ(copies("bob", "INBOX", id), 1u) << id;
+            EXPECT_EQ(copies("alice", "Sent", id), 1u) << id;
+        }
+}
+
+}  // namespace
+}  // namespace corvane
+
+#endif
