@@ -101,7 +101,7 @@ asio::awaitable<void> MailStore::archiveAfterSend(OutboxItem item, std::shared_p
     unhideArchiveTargets(targets, item);
 }
 
-// completed by s22followups: the follow-up book's save and its timer belong to the follow-up side.
+// Added to FollowUps.json as the file is now (the helper writes it too), then checked at once.
 void MailStore::addFollowUpAfterSend(const OutboxItem& item, Date now) {
     FollowUp followUp;
     followUp.messageID = item.messageID;
@@ -110,8 +110,8 @@ void MailStore::addFollowUpAfterSend(const OutboxItem& item, Date now) {
     followUp.recipients = recipientAddresses(item);
     followUp.sent = now;
     followUp.due = calendarDaysLater(now, *item.followUpDays);
-    changeBooks([&followUp](StoreBooks& books) { books.followUps.add(followUp); });
-    env_.triage->checkFollowUps(*this, now);
+    changeFollowUps([followUp](FollowUpBook& book) { book.add(followUp); });
+    checkFollowUps();
 }
 
 }  // namespace corvane

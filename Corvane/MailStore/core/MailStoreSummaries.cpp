@@ -5,7 +5,7 @@
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OnDeviceAI.h"
-#include "MailStore/core/ThreadSummaryKey.h"
+#include "MailStore/core/QuotedSnippet.h"
 #include "Platform/DefaultsDomain.h"
 
 namespace corvane {

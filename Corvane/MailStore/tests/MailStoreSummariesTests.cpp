@@ -13,7 +13,7 @@
 #include "AI/LLMSettings.h"
 #include "MIME/ParsedMessage.h"
 #include "Platform/CurlHTTPClient.h"
-#include "MailStore/core/ThreadSummaryKey.h"
+#include "MailStore/core/QuotedSnippet.h"
 #include "StoreHarness.h"
 #include "Support/tests/RunToEnd.h"
 #include "https/TokenEndpointServer.h"
