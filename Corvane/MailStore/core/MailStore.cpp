@@ -66,6 +66,14 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     outboxQueue_ = asio::make_strand(env_.background);
     outboxWriter_ = std::make_shared<SharedBookWriter<Outbox>>(outboxQueue_, env_.main);
     snoozeWriter_ = std::make_shared<SharedBookWriter<SnoozeBook>>(outboxQueue_, env_.main);
+    // Triage books.
+    screenerStore_ = std::make_shared<LocalJSONStore<ScreenerBook>>(
+        support / (std::string(ScreenerBook::bookName) + ".json"), env_.background);
+    pileStore_ = std::make_shared<LocalJSONStore<PileBook>>(support / (std::string(PileBook::bookName) + ".json"),
+                                                            env_.background);
+    tabStore_ = std::make_shared<LocalJSONStore<TabOverrides>>(
+        support / (std::string(TabOverrides::bookName) + ".json"), env_.background);
+    screenerWriter_ = std::make_shared<SharedBookWriter<ScreenerBook>>(outboxQueue_, env_.main);
 }
 
 MailStore::~MailStore() {
