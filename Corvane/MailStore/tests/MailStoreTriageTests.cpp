@@ -4,9 +4,11 @@
 #include <sstream>
 
 #include "Accounts/LocalJSONStore.h"
+#include "Accounts/OwnerLock.h"
 #include "MIME/MailAddress.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Surfaces/TriageAction.h"
+#include "Triage/OutboxStore.h"
 #include "Triage/ScreenerDecision.h"
 
 namespace corvane::testing {
@@ -417,6 +419,39 @@ TEST_F(MailStoreTriage, StoredBooksAreLoadedAndChangesMadeBeforeTheLoadAreKept) 
     EXPECT_EQ(stored<PileBook>("Piles"), store->books().piles);
     EXPECT_EQ(stored<TabOverrides>("TabCorrections"), store->books().tabOverrides);
     EXPECT_EQ(stored<ScreenerBook>("Screener"), store->books().screenerBook);
+}
+
+// A send cut short by a crash fails at the next start, but only in the outbox's owner: without the
+// lock the helper may be sending that very item.
+TEST_F(MailStoreTriage, AnInterruptedSendFailsAtStartOnlyWhileTheStoreOwnsTheOutbox) {
+    const auto account = makeAccount("one@example.test");
+    writeAccounts({account});
+    OutboxItem item;
+    item.id = Uuid::random();
+    item.accountID = account.id;
+    item.subject = "Plans";
+    item.created = item.sendAt = VirtualClock::defaultStart() - std::chrono::minutes(1);
+    item.status = OutboxItem::Sending{};
+    Outbox outbox;
+    outbox.upsert(item);
+    const auto file = support() / "Outbox" / "outbox.json";
+    {
+        OwnerLock writer(support() / "Outbox" / "owner.lock");
+        ASSERT_TRUE(writer.tryLock());
+        ASSERT_TRUE(OutboxStore(file, writer, context.get_executor()).save(outbox));
+    }
+    start();
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_TRUE(store->books().outbox.items[0].isSending());
+    store.reset();
+    settle();
+
+    const auto lock = startOwningTheLock();
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<OutboxItem::Failed>(store->books().outbox.items[0].status));
+    const auto stored = OutboxStore(file, *lock, context.get_executor()).loadChecked().value();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(std::holds_alternative<OutboxItem::Failed>(stored->items[0].status));
 }
 
 TEST_F(MailStoreTriage, TheInboxPreloadNeverReplacesASyncedList) {
