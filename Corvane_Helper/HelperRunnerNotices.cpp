@@ -10,6 +10,7 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include "Accounts/BookFileLock.h"
 #include "HelperRunner.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/NotificationCenter.h"
@@ -116,8 +117,10 @@ void HelperRunner::recordSent(const OutboxItem& item, const MailAccount& account
     std::vector<std::string> recipients;
     for (const auto& address : item.recipients()) recipients.push_back(address.email);
 
-    if (auto screener = screenerStore_.loadChecked().value()) {
-        if (screener->allowNew(recipients)) (void)screenerStore_.save(*screener);
+    // The app writes the Screener book too: read, change and write under the book's lock.
+    if (const auto held = BookFileLock::hold(screenerStore_.fileURL())) {
+        if (auto screener = screenerStore_.loadChecked().value())
+            if (screener->allowNew(recipients)) (void)screenerStore_.save(*screener);
     }
 
     if (item.followUpDays && *item.followUpDays > 0) {

@@ -25,6 +25,10 @@ void MailActions::storeVisibleMessages(MailStore& store) {
         store.storeUnifiedFolderMessages();
         return;
     }
+    if (selected && (*selected == MailboxRef::screener() || *selected == MailboxRef::blocked())) {
+        store.refreshInboxLists();
+        return;
+    }
     if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return;
     const auto validity = store.uidValidity().find(*selected);
     if (validity == store.uidValidity().end()) return;

@@ -69,6 +69,14 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
         support / (std::string(FollowUpBook::bookName) + ".json"), env_.background);
     followUpWriter_ = std::make_shared<SharedBookWriter<FollowUpBook>>(outboxQueue_, env_.main);
     templateStore_ = std::make_shared<LocalJSONStore<std::vector<MailTemplate>>>(support / "Templates.json", env_.background);
+    // Triage books.
+    screenerStore_ = std::make_shared<LocalJSONStore<ScreenerBook>>(
+        support / (std::string(ScreenerBook::bookName) + ".json"), env_.background);
+    pileStore_ = std::make_shared<LocalJSONStore<PileBook>>(support / (std::string(PileBook::bookName) + ".json"),
+                                                            env_.background);
+    tabStore_ = std::make_shared<LocalJSONStore<TabOverrides>>(
+        support / (std::string(TabOverrides::bookName) + ".json"), env_.background);
+    screenerWriter_ = std::make_shared<SharedBookWriter<ScreenerBook>>(outboxQueue_, env_.main);
 }
 
 MailStore::~MailStore() {

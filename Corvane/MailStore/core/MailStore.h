@@ -78,6 +78,7 @@
 #include "Sync/SyncJob.h"
 #include "Triage/MessageRoute.h"
 #include "Triage/NotificationDelivery.h"
+#include "Triage/Screener.h"
 
 namespace corvane {
 
@@ -108,6 +109,8 @@ struct SpringAnimation;
 namespace PrivacyShield {
 struct Result;
 }
+class ScreenerDecision;
+class TriageAction;
 
 // The groups of published properties; each has its own change signal.
 enum class StoreGroup : std::uint8_t {
@@ -1185,6 +1188,61 @@ private:
     std::shared_ptr<LocalJSONStore<FollowUpBook>> followUpStore_;
     std::shared_ptr<LocalJSONStore<std::vector<MailTemplate>>> templateStore_;
     std::shared_ptr<SharedBookWriter<FollowUpBook>> followUpWriter_;
+    // --- Triage: the single-key actions, piles, the Screener, tab corrections, inbox lists and the
+    // books' start-up load -----------------------------------------------------------------------
+public:
+    void performTriage(TriageAction action);
+    // Takes one entry out of its pile, whether or not it is still there.
+    void toggleReplyLater(const PileEntry& entry);
+    void openPileEntry(const PileEntry& entry);
+    // Change the published book and save it whole; changes made before the books are loaded are
+    // made again on the loaded books.
+    void changePiles(std::function<void(PileBook&)> change);
+    void changeTabOverrides(std::function<void(TabOverrides&)> change);
+    // The same for the Screener book, which the helper writes too: what the change did to the
+    // published book is done, under the book's file lock, to the file as it is then.
+    void changeScreener(const std::function<void(ScreenerBook&)>& change);
+
+    // The Screener the store applies now.
+    Screener screenerPending() const;
+    std::vector<Screener::Pending> screenerWaiting() const;
+    std::int64_t blockedCount() const;
+    // none: forgets the sender's decision.
+    void decideScreener(std::optional<ScreenerDecision> decision, const MailAddress& sender);
+    void setScreenerEnabled(bool on);
+
+    // none: resets the correction.
+    void setTab(std::optional<InboxTab> tab, const MailAddress& sender, bool wholeDomain);
+    // The tab of one conversation's messages, with the corrections, VIPs and promotions senders.
+    InboxTab inboxTab(const std::vector<MessageSummary>& messages) const;
+
+    // Stores a fresh inbox list of an account (messages in their undo window stay hidden).
+    void setInboxList(const std::vector<MessageSummary>& list, const Uuid& account);
+    // Carries the flags and removals of a virtual source's loaded list back into the inbox lists.
+    void refreshInboxLists();
+    // Fills the list of a selected Screener or Blocked box.
+    void rebuildScreenerBox();
+    std::vector<std::pair<MailAccount, MessageSummary>> recentUnread(std::size_t limit) const;
+    void setColorIndex(std::int64_t index, const Uuid& account);
+
+    // Starts the one task that loads the triage books and preloads the accounts' inboxes.
+    void loadTriageBooks(const std::vector<Uuid>& accounts);
+    bool triageBooksLoaded() const { return triageBooksLoaded_; }
+
+private:
+    void savePiles();
+    void saveTabOverrides();
+    // Writes the change `apply` makes to the Screener file as it is then.
+    void writeScreener(std::function<void(ScreenerBook&)> apply);
+
+    std::shared_ptr<LocalJSONStore<ScreenerBook>> screenerStore_;
+    std::shared_ptr<LocalJSONStore<PileBook>> pileStore_;
+    std::shared_ptr<LocalJSONStore<TabOverrides>> tabStore_;
+    std::shared_ptr<SharedBookWriter<ScreenerBook>> screenerWriter_;
+    bool triageBooksLoaded_ = false;
+    std::vector<std::function<void(PileBook&)>> earlyPileChanges_;
+    std::vector<std::function<void(TabOverrides&)>> earlyTabChanges_;
+    std::vector<std::function<void(ScreenerBook&)>> earlyScreenerChanges_;
 };
 
 }  // namespace corvane

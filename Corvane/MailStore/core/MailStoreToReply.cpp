@@ -40,15 +40,6 @@ std::set<std::string> MailStore::ownAddresses() const {
     return own;
 }
 
-Screener MailStore::currentScreener() const {
-    std::vector<std::string> addresses;
-    for (const auto& account : accounts_) addresses.push_back(account.email);
-    std::vector<MessageSummary> inbox;
-    for (const auto& [id, list] : inboxLists_) inbox.insert(inbox.end(), list.begin(), list.end());
-    Screener screener(books_.screenerBook, addresses, Screener::grandfatheredSenders(inbox, books_.screenerBook), vips_);
-    return screener.withConversations(inbox);
-}
-
 std::map<Uuid, std::vector<MessageSummary>> MailStore::currentSentLists() const {
     auto lists = sentLists_;
     if (selectedMailbox_) {

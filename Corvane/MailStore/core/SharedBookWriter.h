@@ -27,6 +27,9 @@ public:
         std::function<std::expected<std::optional<Book>, bool>()> read;
         // False when the book was not written.
         std::function<bool(const Book&)> write;
+        // Held from the read to the write, so another process's change can't fall in between;
+        // empty: nothing to hold. A null result means the lock can't be had: nothing is written.
+        std::function<std::shared_ptr<void>()> hold = nullptr;
     };
 
     SharedBookWriter(asio::any_io_executor queue, asio::any_io_executor main)
@@ -43,11 +46,14 @@ public:
         asio::post(queue_, [generations = generations_, key, generation, main = main_, file = std::move(file),
                             change = std::move(change), published = std::move(published),
                             written = std::move(written)]() mutable {
+            std::shared_ptr<void> held;
+            if (file.hold && !(held = file.hold())) return;
             auto read = file.read();
             if (!read) return;
             Book current = read->has_value() ? std::move(**read) : std::move(published);
             change(current);
             if (!file.write(current)) return;
+            held.reset();
             asio::post(main, [generations, key, generation, current = std::move(current),
                               written = std::move(written)]() mutable {
                 if ((*generations)[key] != generation) return;

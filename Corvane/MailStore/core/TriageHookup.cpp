@@ -6,8 +6,10 @@
 
 namespace corvane {
 
+void TriageHookup::loadBooks(MailStore& store, const std::vector<Uuid>& accounts) { store.loadTriageBooks(accounts); }
+
 void TriageHookup::setInboxList(MailStore& store, const MailboxRef& ref, const std::vector<MessageSummary>& messages) {
-    store.setInboxLists(ref.accountID, store.hidingPendingRemovals(messages, ref.accountID));
+    store.setInboxList(messages, ref.accountID);
 }
 
 std::vector<MessageSummary> TriageHookup::hidingPendingRemovals(const MailStore& store,
@@ -28,8 +30,10 @@ asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldR
 void TriageHookup::checkFollowUps(MailStore& store, Date) { store.checkFollowUps(); }
 
 void TriageHookup::changeScreener(MailStore& store, const std::function<void(ScreenerBook&)>& change) {
-    store.changeBooks([&change](StoreBooks& books) { change(books.screenerBook); });
+    store.changeScreener(change);
 }
+
+void TriageHookup::rebuildTriageList(MailStore& store) { store.rebuildScreenerBox(); }
 
 ComposeDraft TriageHookup::newDraft(MailStore& store) {
     ComposeDraft draft;

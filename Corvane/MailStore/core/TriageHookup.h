@@ -32,12 +32,13 @@ public:
 
     virtual ~TriageHookup() = default;
 
-    virtual void loadBooks(MailStore&, const std::vector<Uuid>&) {}
+    // Loads the triage books and preloads the inboxes (MailStore::loadTriageBooks).
+    virtual void loadBooks(MailStore&, const std::vector<Uuid>&);
     virtual void removeTriageEntries(MailStore&, const Uuid&) {}
     // The list without the messages waiting to be removed; a message without an account id
     // belongs to the selected mailbox's account.
     virtual std::vector<MessageSummary> hidingPendingRemovals(const MailStore&, std::vector<MessageSummary> messages);
-    // Stores an account's fresh inbox list; by default into the store's inboxLists.
+    // Stores an account's fresh inbox list (MailStore::setInboxList).
     virtual void setInboxList(MailStore&, const MailboxRef&, const std::vector<MessageSummary>&);
     // By default the store's own check (it reads its clock).
     virtual void checkFollowUps(MailStore&, Date);
@@ -45,11 +46,11 @@ public:
     // A new draft for the default compose account, its body holding the signature block.
     virtual ComposeDraft newDraft(MailStore&);
     virtual void ingestCodes(MailStore&, const std::vector<MessageSummary>&, const MailboxRef&) {}
-    // Changes the Screener book: by default only the published one. The book's owner applies the
-    // same change to the file as it is then, so decisions the helper wrote meanwhile survive.
+    // Changes the Screener book (MailStore::changeScreener): the published one at once, and the
+    // file as it is then, so what the helper wrote meanwhile survives.
     virtual void changeScreener(MailStore&, const std::function<void(ScreenerBook&)>& change);
     // Fills the list of a selected Screener or Blocked source.
-    virtual void rebuildTriageList(MailStore&) {}
+    virtual void rebuildTriageList(MailStore&);
 };
 
 }  // namespace corvane

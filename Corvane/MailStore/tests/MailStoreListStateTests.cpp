@@ -218,7 +218,10 @@ TEST_F(MailStoreListState, ViewsThatIgnoreAnInputLeaveItOutOfTheKey) {
     store->computedRows();
     EXPECT_EQ(store->listPipeline().key()->customTabs.size(), 1u);
 
-    // The inbox lists count only while the Screener needs them.
+    // The inbox lists count only while the Screener needs them: not while screening is off
+    // without any decision (a first start switches it on).
+    store->setScreenerEnabled(false);
+    store->computedRows();
     generation = store->listPipeline().generation();
     store->setInboxLists(second.id, {message(9, "INBOX", second.id)});
     store->computedRows();

@@ -26,6 +26,7 @@
 #include "Platform/DBusNotificationCenter.h"
 #include "Organize/MailRule.h"
 #include "Support/Clock.h"
+#include "Triage/ScreenerDecision.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
 #include "desktop/DesktopEnv.h"
 
@@ -633,6 +634,8 @@ TEST_F(MailStoreServer, MailThroughPostfixBecomesAFewBannersAndOneCoalescedNotic
     store->checkForNewMail();
     ASSERT_TRUE(runUntil([&] { return synced(alice.id) && synced(bob.id); }));
 
+    // Mail the Screener holds is not announced: carol is let through.
+    store->decideScreener(ScreenerDecision::allowed, MailAddress(std::nullopt, harness().user("carol").address));
     // Carol writes five messages through Postfix, three to alice and two to bob.
     const std::string tag = uniqueName("Burst");
     std::vector<std::string> subjects;
