@@ -10,7 +10,7 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
-#include "Accounts/BookFileLock.h"
+#include "Support/FileChangeLock.h"
 #include "HelperRunner.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/NotificationCenter.h"
@@ -118,7 +118,7 @@ void HelperRunner::recordSent(const OutboxItem& item, const MailAccount& account
     for (const auto& address : item.recipients()) recipients.push_back(address.email);
 
     // The app writes the Screener book too: read, change and write under the book's lock.
-    if (const auto held = BookFileLock::hold(screenerStore_.fileURL())) {
+    if (const FileChangeLock held(screenerStore_.fileURL()); held.held()) {
         if (auto screener = screenerStore_.loadChecked().value())
             if (screener->allowNew(recipients)) (void)screenerStore_.save(*screener);
     }

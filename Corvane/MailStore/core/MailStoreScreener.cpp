@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "Accounts/BookFileLock.h"
+#include "Support/FileChangeLock.h"
 #include "Accounts/LocalJSONStore.h"
 #include "MIME/MailAddress.h"
 #include "MIME/NormalizedAddress.h"
@@ -99,9 +99,9 @@ void MailStore::writeScreener(std::function<void(ScreenerBook&)> apply) {
         },
         [store = screenerStore_](const ScreenerBook& book) { return store->save(book).has_value(); },
         [url = screenerStore_->fileURL()]() -> std::shared_ptr<void> {
-            auto lock = BookFileLock::hold(url);
-            if (!lock) return nullptr;
-            return std::make_shared<BookFileLock>(std::move(*lock));
+            auto lock = std::make_shared<FileChangeLock>(url);
+            if (!lock->held()) return nullptr;
+            return lock;
         }};
     std::weak_ptr<MailStore> weak = weak_from_this();
     screenerWriter_->change("screener", std::move(file), std::move(apply), books_.screenerBook,

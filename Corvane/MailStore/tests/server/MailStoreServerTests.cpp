@@ -754,7 +754,9 @@ TEST_F(MailStoreServer, MoveAndCopyAcrossAccountsReachBothServers) {
     EXPECT_FALSE(listed(filed));
     ASSERT_TRUE(runUntil([&] { return count("bob", filedID, "Junk") == 1; }));
     ASSERT_TRUE(runUntil([&] { return count("bob", filedID, "INBOX") == 0; }));
-    EXPECT_EQ(store->errorMessage(), MailStore::markedDeletedNote(1, "INBOX"));
+    // The note follows the server's answer on the store's own turn.
+    EXPECT_TRUE(runUntil([&] { return store->errorMessage() == MailStore::markedDeletedNote(1, "INBOX"); }))
+        << store->errorMessage().value_or("(none)");
 }
 
 // Polls the server until `mailbox` holds the Message-ID (and the inbox no longer does).
