@@ -47,8 +47,9 @@ set(corvane_pch_common
   <asio/this_coro.hpp> <asio/use_awaitable.hpp>
   <unicode/uchar.h> <unicode/unistr.h> <unicode/locid.h>)
 if(CORVANE_PRECOMPILED_HEADERS)
-  # A PCH that doesn't fit a target is skipped with a warning, never a failed build.
-  target_compile_options(corvane_options INTERFACE -Wno-error=invalid-pch)
+  # A PCH that doesn't fit a target is skipped with a warning, never a failed build. Every target
+  # compiles with -pthread, as the GLib users must, so that one PCH fits them all.
+  target_compile_options(corvane_options INTERFACE -Wno-error=invalid-pch -pthread)
   file(WRITE "${CMAKE_BINARY_DIR}/corvane_pch.cpp" "// The precompiled headers' own translation unit.\n")
   add_library(corvane_library_pch OBJECT "${CMAKE_BINARY_DIR}/corvane_pch.cpp")
   target_link_libraries(corvane_library_pch PRIVATE corvane_options corvane_asio)
