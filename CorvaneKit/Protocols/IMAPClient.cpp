@@ -41,7 +41,7 @@ std::string commandName(std::string_view raw) {
     return name;
 }
 
-std::string quoted(std::string_view text) {
+std::string quotedArgument(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
@@ -126,7 +126,7 @@ struct CommandLine {
             line += raw->text;
         } else if (auto* text = std::get_if<IMAPArg::AString>(&argument.value())) {
             if (!IMAPClient::needsLiteral(text->text)) {
-                line += quoted(text->text);
+                line += quotedArgument(text->text);
             } else {
                 const bool small = text->text.size() <= kSmallLiteral;
                 addLiteral(std::move(text->text), nonSynchronisingAllowed && small);
