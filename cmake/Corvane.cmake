@@ -38,7 +38,7 @@ option(CORVANE_PRECOMPILED_HEADERS "Share precompiled headers between the plain 
 add_library(corvane_test_options INTERFACE)
 target_compile_options(corvane_test_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 set(corvane_pch_common
-  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstring> <deque> <expected> <filesystem>
+  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstring> <deque> <expected>
   <functional> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <system_error>
   <unordered_map> <unordered_set> <utility> <variant> <vector>
   <asio/any_io_executor.hpp> <asio/awaitable.hpp> <asio/bind_cancellation_slot.hpp>
