@@ -15,6 +15,7 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "MailStore/core/KeychainPort.h"
+#include "PresetKeychain.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "Store/MailboxSyncWrite.h"
@@ -27,14 +28,7 @@ namespace {
 constexpr int accountCount = 5;
 constexpr int messagesPerAccount = 20'000;
 
-class PresetKeychain final : public KeychainPort {
-public:
-    void password(std::string, std::function<void(ReadResult)> done) override { done(Found{"secret"}); }
-    void setPassword(std::string, std::string, std::optional<std::string>, std::function<void(WriteResult)> done) override {
-        done({});
-    }
-    void deletePassword(std::string, std::function<void()> done) override { done(); }
-};
+using bench::PresetKeychain;
 
 long residentKilobytes() {
     std::ifstream status("/proc/self/status");

@@ -4,10 +4,12 @@
 #include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <poll.h>
+#include <arpa/inet.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -43,7 +45,21 @@ constexpr unsigned kLowerUp = 0x10000;
 void parseLink(const nlmsghdr* header, Snapshot& snapshot) {
     if (header->nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg))) return;
     const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
-    snapshot.links.push_back({info->ifi_index, info->ifi_flags});
+    std::string name;
+    int length = static_cast<int>(IFLA_PAYLOAD(header));
+    for (auto* attribute = IFLA_RTA(info); RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
+        if (attribute->rta_type == IFLA_IFNAME)
+            name.assign(static_cast<const char*>(RTA_DATA(attribute)),
+                        ::strnlen(static_cast<const char*>(RTA_DATA(attribute)), RTA_PAYLOAD(attribute)));
+    }
+    snapshot.links.push_back({info->ifi_index, info->ifi_flags, std::move(name)});
+}
+
+std::string addressText(std::uint8_t family, const void* data, std::size_t size) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if ((family == AF_INET && size >= 4) || (family == AF_INET6 && size >= 16))
+        if (::inet_ntop(family, data, text, sizeof text)) return text;
+    return {};
 }
 
 void parseAddress(const nlmsghdr* header, Snapshot& snapshot) {
@@ -57,6 +73,7 @@ void parseRoute(const nlmsghdr* header, Snapshot& snapshot) {
     const auto* info = static_cast<const rtmsg*>(NLMSG_DATA(header));
     std::uint32_t table = info->rtm_table;
     std::vector<int> links;
+    std::string gateway;
     int length = static_cast<int>(RTM_PAYLOAD(header));
     for (auto* attribute = RTM_RTA(info); RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
         if (attribute->rta_type == RTA_TABLE && RTA_PAYLOAD(attribute) >= sizeof(std::uint32_t)) {
@@ -65,6 +82,8 @@ void parseRoute(const nlmsghdr* header, Snapshot& snapshot) {
             int link = 0;
             std::memcpy(&link, RTA_DATA(attribute), sizeof link);
             links.push_back(link);
+        } else if (attribute->rta_type == RTA_GATEWAY) {
+            gateway = addressText(info->rtm_family, RTA_DATA(attribute), RTA_PAYLOAD(attribute));
         } else if (attribute->rta_type == RTA_MULTIPATH) {
             auto* hop = static_cast<rtnexthop*>(RTA_DATA(attribute));
             int left = static_cast<int>(RTA_PAYLOAD(attribute));
@@ -75,7 +94,7 @@ void parseRoute(const nlmsghdr* header, Snapshot& snapshot) {
             }
         }
     }
-    for (const int link : links) snapshot.routes.push_back({link, table, info->rtm_type});
+    for (const int link : links) snapshot.routes.push_back({link, table, info->rtm_type, gateway});
 }
 
 // One dump request on its own socket; false when the kernel could not be asked or answered
@@ -120,7 +139,10 @@ bool dump(std::uint16_t type, std::uint8_t family, Snapshot& snapshot) {
 
 }  // namespace
 
-bool NetlinkPathMonitor::isSatisfied(const Snapshot& snapshot) {
+namespace {
+
+// The interfaces that are up, not the loopback, and have an address that reaches beyond the link.
+std::set<int> addressedLinks(const Snapshot& snapshot) {
     std::set<int> candidates;
     for (const auto& link : snapshot.links) {
         const bool up = (link.flags & IFF_UP) && (link.flags & (IFF_RUNNING | kLowerUp));
@@ -131,12 +153,40 @@ bool NetlinkPathMonitor::isSatisfied(const Snapshot& snapshot) {
         // Host- and link-scoped addresses (fe80::/10 on every interface) reach nothing beyond.
         if (address.scope < RT_SCOPE_LINK && candidates.contains(address.link)) addressed.insert(address.link);
     }
-    for (const auto& route : snapshot.routes) {
-        if (route.type == RTN_UNICAST && route.table != RT_TABLE_LOCAL && addressed.contains(route.link)) {
-            return true;
-        }
+    return addressed;
+}
+
+bool leadsOut(const Snapshot::Route& route, const std::set<int>& addressed) {
+    return route.type == RTN_UNICAST && route.table != RT_TABLE_LOCAL && addressed.contains(route.link);
+}
+
+}  // namespace
+
+bool NetlinkPathMonitor::isSatisfied(const Snapshot& snapshot) {
+    const auto addressed = addressedLinks(snapshot);
+    return std::ranges::any_of(snapshot.routes, [&](const auto& route) { return leadsOut(route, addressed); });
+}
+
+std::string NetlinkPathMonitor::signature(const Snapshot& snapshot) {
+    const auto addressed = addressedLinks(snapshot);
+    std::string text;
+    std::set<int> named;
+    for (const auto& link : snapshot.links) {
+        if (!addressed.contains(link.index) || !named.insert(link.index).second) continue;
+        if (!text.empty()) text += ",";
+        text += link.name;
     }
-    return false;
+    std::set<std::string> gateways;
+    for (const auto& route : snapshot.routes)
+        if (leadsOut(route, addressed) && !route.gateway.empty()) gateways.insert(route.gateway);
+    text += "|";
+    bool first = true;
+    for (const auto& gateway : gateways) {
+        if (!first) text += ",";
+        text += gateway;
+        first = false;
+    }
+    return text;
 }
 
 std::optional<Snapshot> NetlinkPathMonitor::currentSnapshot() {
@@ -151,15 +201,15 @@ std::optional<Snapshot> NetlinkPathMonitor::currentSnapshot() {
 struct NetlinkPathMonitor::Impl {
     std::mutex lock;  // guards handler calls against cancel
     bool cancelled = false;
-    PathHandler handler;
+    PathUpdateHandler handler;
     std::thread thread;
     std::atomic<bool> running{false};
     Fd wake{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
     Logger log{"NetworkPath"};
 
-    void report(bool satisfied) {
+    void report(bool satisfied, const std::string& signature) {
         std::lock_guard hold(lock);
-        if (!cancelled && handler) handler(satisfied);
+        if (!cancelled && handler) handler(satisfied, signature);
     }
 
     bool isCancelled() {
@@ -178,13 +228,13 @@ struct NetlinkPathMonitor::Impl {
             log.error(std::string("cannot listen to routing messages: ") + std::strerror(errno));
         }
         // Subscribed before the first dump, so no change falls between the two.
-        std::optional<bool> last;
+        std::optional<std::pair<bool, std::string>> last;
         const auto judge = [&] {
             const auto snapshot = currentSnapshot();
-            const bool satisfied = snapshot && isSatisfied(*snapshot);
-            if (last != satisfied) {
-                last = satisfied;
-                report(satisfied);
+            std::pair<bool, std::string> state{snapshot && isSatisfied(*snapshot), snapshot ? signature(*snapshot) : "|"};
+            if (last != state) {
+                last = state;
+                report(state.first, state.second);
             }
         };
         judge();
@@ -221,6 +271,15 @@ NetlinkPathMonitor::~NetlinkPathMonitor() {
 }
 
 void NetlinkPathMonitor::start(PathHandler handler) {
+    // Only the satisfied state's changes; the monitor's thread alone touches `last`.
+    watch([handler = std::move(handler), last = std::optional<bool>()](bool satisfied, const std::string&) mutable {
+        if (last == satisfied) return;
+        last = satisfied;
+        handler(satisfied);
+    });
+}
+
+void NetlinkPathMonitor::watch(PathUpdateHandler handler) {
     if (impl_->running.exchange(true)) return;
     {
         std::lock_guard hold(impl_->lock);

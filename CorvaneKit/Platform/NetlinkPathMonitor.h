@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Platform/NetworkPathMonitor.h"
@@ -18,6 +19,7 @@ public:
         struct Link {
             int index = 0;
             unsigned flags = 0;  // IFF_UP, IFF_RUNNING, IFF_LOWER_UP, IFF_LOOPBACK, ...
+            std::string name{};  // "eth0", "wlan0"
         };
         struct Address {
             int link = 0;
@@ -27,6 +29,7 @@ public:
             int link = 0;             // the output interface (each next hop of a multipath route)
             std::uint32_t table = 0;  // RT_TABLE_*
             std::uint8_t type = 0;    // RTN_*
+            std::string gateway{};    // the next hop's address as text; empty for a direct route
         };
         std::vector<Link> links;
         std::vector<Address> addresses;
@@ -34,6 +37,10 @@ public:
     };
 
     static bool isSatisfied(const Snapshot& snapshot);
+    // Which network the path goes through: the names of the usable interfaces in the kernel's
+    // order joined by ",", then "|", then the gateways of their routes, sorted, joined by ",".
+    // Another Wi-Fi network or a switch to a cable changes it while the path stays satisfied.
+    static std::string signature(const Snapshot& snapshot);
     // The kernel's tables now; nullopt when they cannot be read.
     static std::optional<Snapshot> currentSnapshot();
 
@@ -45,6 +52,10 @@ public:
     // Reports the current state, then each change. One start per monitor; later ones are ignored.
     // cancel() may be called from the handler; the monitor must not be destroyed there.
     void start(PathHandler handler) override;
+    // Like start(), with the path's signature: reports the current state, then each change of
+    // either. One start or watch per monitor.
+    using PathUpdateHandler = std::function<void(bool satisfied, const std::string& signature)>;
+    void watch(PathUpdateHandler handler);
     void cancel() override;
 
 private:

@@ -51,6 +51,7 @@
 #include "Support/Clock.h"
 #include "Support/Date.h"
 #include "Support/Strand.h"
+#include "Sync/MailboxFlags.h"
 #include "Sync/MailboxSyncResult.h"
 #include "Sync/OlderMessagesResult.h"
 #include "Sync/TransferredMessage.h"
@@ -201,6 +202,9 @@ public:
 
     // SELECT `mailbox` unless it is already the connection's selected mailbox (exact text).
     static Task<void> selectIfNeeded(IMAPClient& client, const std::string& mailbox);
+    // UID FETCH (UID FLAGS) of `uids` in chunks, on a client with the mailbox selected.
+    static Task<std::map<std::uint32_t, std::vector<std::string>>> flagTable(IMAPClient& client,
+                                                                           std::vector<std::uint32_t> uids);
 
     // True for the failures that mean the connection is gone: MailError::ConnectionClosed and
     // Timeout, a ProtocolError beginning "Server closed session", and every failure that is not a
@@ -230,6 +234,9 @@ public:
     // The flags of the given UIDs (in chunks of 500); UIDs without an answer are missing.
     Task<std::map<std::uint32_t, std::vector<std::string>>> flags(std::vector<std::uint32_t> uids,
                                                                   std::string mailbox);
+    // The same read after a fresh SELECT, with that selection's UIDVALIDITY, so a caller can tell
+    // whether the UIDs still name the messages it holds.
+    Task<MailboxFlags> flagsInSelection(std::vector<std::uint32_t> uids, std::string mailbox);
     // Header summaries with snippets of `uids` (chunks of 100), in response order, on a client
     // that has `mailbox` selected, inside an operation that holds the lock. The header FETCHes go
     // out pipelined, and each chunk's snippet FETCHes as soon as its headers are in.

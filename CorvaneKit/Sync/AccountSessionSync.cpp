@@ -230,19 +230,42 @@ AccountSession::Task<std::map<std::uint32_t, std::vector<std::string>>> AccountS
                                  -> Task<std::map<std::uint32_t, std::vector<std::string>>> {
         auto selecting = selectIfNeeded(client, mailbox);
         if (auto selected = co_await std::move(selecting); !selected) co_return std::unexpected(selected.error());
-        std::map<std::uint32_t, std::vector<std::string>> table;
-        const auto chunks = chunked(uids, flagChunk);
-        for (const auto& chunk : chunks) {
-            auto fetching = client.uidFetch(chunk, "(UID FLAGS)");
-            auto responses = co_await std::move(fetching);
-            if (!responses) co_return std::unexpected(std::move(responses.error()));
-            for (const FetchResponse& response : *responses) {
-                if (response.uid && response.flags) table.insert_or_assign(*response.uid, *response.flags);
-            }
-        }
-        co_return table;
+        auto reading = flagTable(client, uids);
+        co_return co_await std::move(reading);
     });
     co_return co_await std::move(running);
+}
+
+AccountSession::Task<MailboxFlags> AccountSession::flagsInSelection(std::vector<std::uint32_t> uids,
+                                                                    std::string mailbox) {
+    auto running = runLocked([&uids, &mailbox](IMAPClient& client) -> Task<MailboxFlags> {
+        auto selecting = client.select(mailbox);
+        auto selected = co_await std::move(selecting);
+        if (!selected) co_return std::unexpected(std::move(selected.error()));
+        MailboxFlags answer;
+        answer.uidValidity = selected->uidValidity;
+        auto reading = flagTable(client, uids);
+        auto table = co_await std::move(reading);
+        if (!table) co_return std::unexpected(std::move(table.error()));
+        answer.flags = std::move(*table);
+        co_return answer;
+    });
+    co_return co_await std::move(running);
+}
+
+AccountSession::Task<std::map<std::uint32_t, std::vector<std::string>>> AccountSession::flagTable(
+    IMAPClient& client, std::vector<std::uint32_t> uids) {
+    std::map<std::uint32_t, std::vector<std::string>> table;
+    const auto chunks = chunked(uids, flagChunk);
+    for (const auto& chunk : chunks) {
+        auto fetching = client.uidFetch(chunk, "(UID FLAGS)");
+        auto responses = co_await std::move(fetching);
+        if (!responses) co_return std::unexpected(std::move(responses.error()));
+        for (const FetchResponse& response : *responses) {
+            if (response.uid && response.flags) table.insert_or_assign(*response.uid, *response.flags);
+        }
+    }
+    co_return table;
 }
 
 }  // namespace corvane

@@ -8,6 +8,7 @@
 #include "MailStore/core/LibraryStoreWatcher.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/LogindSleepMonitor.h"
+#include "Platform/NetlinkPathMonitor.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "SignIn/Keychain.h"
 #include "Support/Clock.h"
@@ -44,6 +45,13 @@ MailStoreEnvironment appEnvironment(const asio::any_io_executor& main, const asi
             return monitor;
         };
     }
+    env.observeNetworkPath = [](std::function<void(bool, std::string)> handler) -> std::shared_ptr<void> {
+        auto monitor = std::make_shared<NetlinkPathMonitor>();
+        monitor->watch([handler = std::move(handler)](bool online, const std::string& signature) {
+            handler(online, signature);
+        });
+        return monitor;
+    };
     auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
     env.random = [generator] { return std::uniform_real_distribution<double>(0.0, 1.0)(*generator); };
     return env;

@@ -21,6 +21,18 @@ asio::awaitable<void> LibraryStoreSession::disconnect() {
     co_await std::move(run);
 }
 
+asio::awaitable<bool> LibraryStoreSession::closeIfIdle(Date now, double idleLimit) {
+    auto keep = session_;
+    auto run = keep->closeIfIdle(now, idleLimit);
+    co_return co_await std::move(run);
+}
+
+asio::awaitable<void> LibraryStoreSession::networkDidChange() {
+    auto keep = session_;
+    auto run = keep->networkDidChange();
+    co_await std::move(run);
+}
+
 StoreSession::Task<std::vector<Mailbox>> LibraryStoreSession::mailboxes(std::vector<Mailbox> previous) {
     auto keep = session_;
     auto run = keep->mailboxesWithCounts(std::nullopt, std::move(previous));
@@ -74,6 +86,35 @@ StoreSession::Task<std::optional<std::uint32_t>> LibraryStoreSession::replaceDra
                                                                                    std::string mailbox) {
     auto keep = session_;
     auto run = keep->saveDraft(std::move(raw), std::move(messageID), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<OlderMessagesResult> LibraryStoreSession::olderMessages(std::string mailbox,
+                                                                           std::optional<std::uint32_t> below,
+                                                                           int limit) {
+    auto keep = session_;
+    auto run = keep->olderMessages(std::move(mailbox), below, limit);
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<MailboxFlags> LibraryStoreSession::fetchFlags(std::vector<std::uint32_t> uids,
+                                                                 std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->flagsInSelection(std::move(uids), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<std::map<std::string, MailboxStatusInfo>> LibraryStoreSession::mailboxCounts(
+    std::vector<std::string> paths) {
+    auto keep = session_;
+    auto run = keep->statuses(std::move(paths));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<std::vector<MessageSummary>> LibraryStoreSession::search(SearchQuery query, std::string mailbox,
+                                                                           int limit) {
+    auto keep = session_;
+    auto run = keep->search(std::move(query), std::move(mailbox), limit);
     co_return co_await std::move(run);
 }
 

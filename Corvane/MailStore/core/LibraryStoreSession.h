@@ -21,6 +21,8 @@ public:
                                               CredentialProvider credentials, TransportFactory transportFactory);
 
     asio::awaitable<void> disconnect() override;
+    asio::awaitable<bool> closeIfIdle(Date now, double idleLimit) override;
+    asio::awaitable<void> networkDidChange() override;
     Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override;
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) override;
     Task<MailboxStatusInfo> status(std::string mailbox) override;
@@ -30,6 +32,11 @@ public:
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override;
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                     std::string mailbox) override;
+    Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below,
+                                            int limit) override;
+    Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override;
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

@@ -15,6 +15,10 @@ std::vector<MessageSummary> MailActions::runRules(MailStore&, const MailboxRef&,
 
 void MailActions::storeVisibleMessages(MailStore& store) {
     const auto& selected = store.selectedMailbox();
+    if (selected && MailStore::unifiedFolder(*selected)) {
+        store.storeUnifiedFolderMessages();
+        return;
+    }
     if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return;
     const auto validity = store.uidValidity().find(*selected);
     if (validity == store.uidValidity().end()) return;

@@ -6,16 +6,20 @@
 #include <utility>
 
 #include "Accounts/AccountStore.h"
+#include "Accounts/LocalJSONStore.h"
+#include "Accounts/OwnerLock.h"
 #include "Accounts/MailCache.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/AccountFileQueue.h"
 #include "MailStore/core/MailActions.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SystemHookup.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
 #include "Platform/Logger.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
+#include "Triage/OutboxStore.h"
 #include "Trust/PrivacyReport.h"
 
 namespace corvane {
@@ -25,6 +29,7 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     if (!env_.actions) env_.actions = std::make_shared<MailActions>();
     if (!env_.triage) env_.triage = std::make_shared<TriageHookup>();
     if (!env_.system) env_.system = std::make_shared<SystemHookup>();
+    if (!env_.profiles) env_.profiles = std::make_shared<ProfileCenter>();
     if (!env_.background) env_.background = env_.main;
     if (!env_.random) env_.random = [] { return 0.5; };
 
@@ -48,10 +53,17 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     cache_ = MailCache::create(support / "Cache", env_.background);
     library_ = MessageLibrary::create(support / "Cache", env_.background, {}, [clock] { return clock->now(); });
     snoozeStore_ = std::make_shared<SnoozeStore>(support / "Snoozes", env_.background);
+    pinStore_ = std::make_shared<LocalJSONStore<PinBook>>(support / "Pins.json", env_.background);
+    muteStore_ = std::make_shared<LocalJSONStore<MuteBook>>(support / "Mutes.json", env_.background);
+    if (!env_.ownerLock) env_.ownerLock = std::make_shared<OwnerLock>(support / "Outbox" / "owner.lock");
+    outboxStore_ = std::make_shared<OutboxStore>(support / "Outbox" / "outbox.json", *env_.ownerLock, env_.background);
+    outboxQueue_ = asio::make_strand(env_.background);
 }
 
 MailStore::~MailStore() {
-    for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &syncWaiter_})
+    for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &sync_.unifiedSyncWaiter,
+                  &sync_.housekeepingTask, &sync_.notificationFlushTask,
+                       &toastTask_})
         if (*task) (**task)->cancel();
     // Connections end with the store; nothing waits for them.
     for (const auto& [ref, watcher] : watchers_) watcher->stop();
@@ -60,6 +72,7 @@ MailStore::~MailStore() {
 
 std::shared_ptr<MailStore> MailStore::create(MailStoreEnvironment environment) {
     std::shared_ptr<MailStore> store(new MailStore(std::move(environment)));
+    store->env_.profiles->attach(store);
     store->start();
     return store;
 }

@@ -30,6 +30,7 @@
 #include "Accounts/SpecialUse.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
+#include "MailStore/core/FavoriteItem.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/MailStoreEnvironment.h"
 #include "MailStore/core/OpenMessage.h"
@@ -37,28 +38,45 @@
 #include "MailStore/core/PasswordState.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
 #include "MailStore/core/SearchProfile.h"
+#include "MailStore/core/SearchSuggestion.h"
 #include "MailStore/core/StoreBooks.h"
 #include "MailStore/core/StoreRequests.h"
 #include "MailStore/core/StoreTask.h"
 #include "MailStore/core/SyncHookup.h"
+#include "MailStore/core/SyncRequest.h"
 #include "MailStore/core/SyncState.h"
+#include "MailStore/core/TriageToast.h"
 #include "MessageList/MessageThread.h"
 #include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
 #include "Organize/InboxTab.h"
 #include "Organize/UnifiedFolder.h"
 #include "Platform/DefaultsDomain.h"
+#include "Store/PageCursor.h"
+#include "Store/SearchQuery.h"
 #include "Store/SearchTerm.h"
 #include "Surfaces/GoToDestination.h"
 #include "Surfaces/ReaderCommand.h"
 #include "Sync/MailboxWatcher.h"
+#include "Sync/SyncJob.h"
+#include "Triage/NotificationDelivery.h"
 
 namespace corvane {
 
 class AccountFileQueue;
 class AccountStore;
 class MailCache;
+class MailOrganizer;
 class MessageLibrary;
+class ProfileCenter;
+class OutboxStore;
+class OwnerLock;
+struct CustomTab;
+struct MailAddress;
+struct ReplyDismissals;
+struct Screener;
+template <class T>
+class LocalJSONStore;
 class SnoozeStore;
 struct FileError;
 struct OutgoingAttachment;
@@ -92,6 +110,8 @@ public:
         std::function<void(MailStore&, std::optional<SearchProfile>)> selectProfile;
         std::function<std::vector<MailboxRef>(MailStore&)> favorites;
         std::function<std::optional<MailboxRef>(MailStore&, GoToDestination)> destination;
+        // The profiles' quiet time: false holds back new-mail notices of the account.
+        std::function<bool(MailStore&, const Uuid& account, Date now)> allowsNotifications;
     };
 
     // Builds the store and starts it (start-up of the store). Never fails: file problems show in
@@ -304,9 +324,145 @@ public:
     void syncAllInboxes();
     void checkForNewMail();
     void handleWake();
-    void syncEverything(double delaySeconds);
-    void updateSyncingFlag(const std::optional<TaskHandle>& handle);
+
+    // --- Sync scheduler, pausing, housekeeping, new-mail notices and sync failures ----------
+    // Creates the scheduler once and registers the accounts with it; a second call does nothing.
+    void startScheduler();
+    // Queues the request's jobs in a task and returns it; none before the scheduler exists.
     std::optional<TaskHandle> syncJobs(SyncRequest request);
+    // The scheduler's job runner: the account's folder list or its inbox.
+    asio::awaitable<std::expected<void, StoreSession::Error>> runSyncJob(SyncJob job);
+    void applySyncStatus(const AccountStatus& status, const Uuid& account);
+    void noteWatcherRefusal(const StoreWatcher& watcher, const Uuid& account, const std::string& reason);
+    // The account's folder list with counts, and its inbox (or the selection when that is it).
+    asio::awaitable<std::expected<void, StoreSession::Error>> refreshFolders(Uuid account);
+    asio::awaitable<std::expected<void, StoreSession::Error>> checkInbox(Uuid account);
+
+    void pauseAccount(const Uuid& account);
+    void resumeAccount(const Uuid& account);
+    void retrySync(const Uuid& account);
+    void retryKeychain(const Uuid& account);
+    AccountStatus syncStatus(const Uuid& account) const;
+
+    void startHousekeeping();
+    asio::awaitable<void> housekeepingRound();
+    void resyncAll(double delaySeconds);
+    void updateSyncingFlag(const std::optional<TaskHandle>& handle);
+
+    void offerNotifications(const std::vector<MessageSummary>& messages, const MailAccount& account,
+                            const std::string& mailbox);
+    void postDeliveries(const std::vector<NotificationDelivery>& deliveries);
+    void postSummaryDelivery(const NotificationSummary& summary);
+    void scheduleNotificationFlush();
+    void beginNotificationCatchUp();
+
+    void reportSyncFailure(const StoreSession::Error& error, const Uuid& account);
+    void clearAccountIssue(const Uuid& account);
+    void startNetworkMonitor();
+    void networkChanged(bool online, bool pathChanged);
+    void reconnectAfterNetworkChange();
+
+    // --- Lists: paging, profiles, count and flag refreshes, unified folders ------------------
+    ProfileCenter& profileCenter() const { return *env_.profiles; }
+    std::vector<MailAccount> orderedAccounts() const;
+    std::vector<Uuid> visibleAccountIDs() const;
+    std::map<Uuid, std::int64_t> inboxUnreadCounts() const;
+    std::int64_t unifiedInboxUnreadCount() const;
+    std::int64_t inboxUnreadCount(const std::optional<Uuid>& profileID) const;
+    void reorderAccounts(const std::vector<Uuid>& displayed, const std::set<std::size_t>& offsets,
+                         std::size_t toOffset);
+    void moveAccount(const Uuid& account, std::int64_t step, const std::vector<Uuid>& displayed);
+    void applySelectedProfile();
+    void revealAddedAccounts(const std::vector<Uuid>& before, const std::vector<Uuid>& after);
+    std::string unifiedInboxTitle() const;
+
+    // The stored first page again after a sync: at least 300 and at least `limit` messages, or
+    // `fallback` when the store doesn't know the mailbox.
+    asio::awaitable<std::vector<MessageSummary>> storedMessages(MailboxRef ref, std::int64_t limit,
+                                                                std::vector<MessageSummary> fallback);
+    void resetOlderPaging();
+    bool canLoadOlder() const;
+    void loadOlder();
+    bool isLoadingOlder() const { return requests_.isLoadingOlder; }
+    const std::unordered_set<MailboxRef>& olderExhausted() const { return olderExhausted_; }
+    void persistSearchResults(const std::set<std::string>& ids);
+    // One older page of a mailbox, store first, then the server; none when nothing older exists.
+    asio::awaitable<std::optional<std::vector<MessageSummary>>> fetchOlderPage(MailboxRef ref,
+                                                                              std::optional<PageCursor> cursor);
+
+    asio::awaitable<void> refreshCounts(Uuid account, std::vector<std::string> paths);
+    asio::awaitable<void> refreshAfterRemoval(MailboxRef ref);
+    void scheduleFolderRefresh(const Uuid& account);
+    void scheduleFlagRefresh(const MailboxRef& ref);
+    asio::awaitable<void> refreshFlags(MailboxRef ref);
+
+    static MailboxRef unifiedFolderRef(UnifiedFolder folder);
+    void openUnifiedFolder(UnifiedFolder folder);
+    void rebuildUnifiedFolderList();
+    void storeUnifiedFolderMessages();
+    std::int64_t unifiedFolderCount(UnifiedFolder folder) const;
+    std::optional<std::string> virtualMailboxTitle(const std::optional<MailboxRef>& ref) const;
+    void refreshUnifiedFolder();
+    bool canLoadOlderInUnifiedFolder() const;
+    void loadOlderInUnifiedFolder();
+    void reloadSnoozedFolder();
+    std::int64_t snoozedCount() const;
+    const std::set<std::string>& virtualSourceIDs() const { return virtualSourceIDs_; }
+    // Sets damaged or newer snooze files aside before anything writes them; touches no store state.
+    static void checkSnoozeFiles(const std::filesystem::path& supportDirectory, const std::vector<Uuid>& accounts);
+    // --- Favourites, custom tabs and To Reply ---------------------------------------------
+    // The organizer behind them, made on first use.
+    MailOrganizer& organizer();
+    std::vector<FavoriteItem> favoriteItems();
+    void moveFavorites(const std::set<std::size_t>& fromOffsets, std::size_t toOffset);
+    void setShowsToReply(bool shows);
+    bool isPinned(const std::string& path, const Uuid& accountID);
+    // The folder a pin opens, found again after it moved or was renamed; the stored pin follows
+    // on a later turn of the main executor.
+    std::optional<Mailbox> mailbox(const FolderPin& pin);
+    void saveSmartMailbox(const SmartMailbox& mailbox);
+    void deleteSmartMailbox(const Uuid& id);
+    std::optional<CustomTab> selectedCustomTab();
+    bool isCustomTabSelected();
+    void selectInboxTab(InboxTab tab);
+    static MailboxRef smartMailboxRef(const Uuid& id);
+    static std::optional<Uuid> smartMailboxID(const MailboxRef& ref);
+    // The To Reply list or a smart mailbox's.
+    static bool isVirtual(const MailboxRef& ref);
+    std::vector<MessageThread> toReplyThreads();
+    bool needsReply(const MessageThread& thread);
+    void dismissToReply(const MessageThread& thread);
+    void skipToReply(const MailAddress& sender, bool wholeDomain);
+    void restoreReplyDismissals(const ReplyDismissals& dismissals);
+    std::set<std::string> ownAddresses() const;
+    Screener currentScreener() const;
+    // The cached Sent lists by account, with the loaded one when an account's Sent is shown.
+    std::map<Uuid, std::vector<MessageSummary>> currentSentLists() const;
+    void setSentList(const Uuid& account, std::vector<MessageSummary> messages);
+    const std::optional<TriageToast>& toast() const { return toast_; }
+    void showUndoToast(std::string title, std::string symbol, std::function<void()> undo);
+    void undoToast();
+
+    // --- Outbox notices ---------------------------------------------------------------------
+    // Why a due item can't be sent now, or none.
+    std::optional<std::string> outboxWaitReason(const OutboxItem& item) const;
+    void reportOutboxWaits();
+    // A transient send failure: true when the item was rescheduled.
+    bool outboxSendFailed(const OutboxItem& item, const std::string& errorText);
+    // Applies `change` to the published outbox at once and, on the outbox file's queue, to the
+    // file as it is then, so what the helper wrote meanwhile survives; the merged file becomes
+    // the published outbox.
+    void changeOutbox(std::function<void(Outbox&)> change);
+    void setOutboxStore(std::shared_ptr<OutboxStore> store);
+
+    // --- Quitting ---------------------------------------------------------------------------
+    void savePinBook();
+    void saveMuteBook();
+    // Commits waiting removals, sends what waits in its undo-send window, waits while a message
+    // is being sent and writes every book; `done` runs on the main executor.
+    void prepareForQuit(std::function<void()> done);
+    // Returns once no outbox item is being sent (or when cancelled).
+    asio::awaitable<void> waitWhileSending(TaskHandle task);
 
     const MailStoreEnvironment& environment() const { return env_; }
     MessageLibrary& library() { return *library_; }
@@ -340,11 +496,20 @@ private:
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
     void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
     void publishIdleAccounts();
+    void persistPausedAccounts();
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
     // when the store has no such folder.
     bool changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change);
     OutgoingMessage outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
                                     std::vector<OutgoingAttachment> attachments);
+
+    // Lists: paging, profiles, count and flag refreshes, unified folders.
+    struct OlderPrefetch;
+    void setLoadingOlder(bool on);
+    asio::awaitable<void> loadOlderMessages(MailboxRef ref, std::optional<PageCursor> cursor, TaskHandle task);
+    asio::awaitable<void> loadOlderInboxes(std::vector<MailboxRef> pending, TaskHandle task);
+    void prefetchOlder(const MailboxRef& ref, const std::shared_ptr<StoreSession>& session, std::uint32_t below);
+    std::optional<UnifiedFolder> selectedUnifiedFolder() const;
 
     MailStoreEnvironment env_;
     std::array<ChangeSignal, static_cast<std::size_t>(StoreGroup::count)> signals_;
@@ -394,8 +559,13 @@ private:
     std::optional<TaskHandle> signatureSaveTask_;
     std::optional<TaskHandle> snoozeTask_;
     std::optional<TaskHandle> searchTask_;
-    std::optional<TaskHandle> syncWaiter_;
     std::map<std::string, TaskHandle> draftOperations_;
+
+    // Lists: paging, profiles, count and flag refreshes, unified folders.
+    std::unordered_set<MailboxRef> olderExhausted_;
+    std::optional<TaskHandle> olderTask_;
+    std::unordered_map<MailboxRef, std::shared_ptr<OlderPrefetch>> olderPrefetches_;
+    std::set<std::string> virtualSourceIDs_;
 
     // Owned services.
     std::shared_ptr<PasswordCache> passwords_;
@@ -405,6 +575,73 @@ private:
     std::shared_ptr<SnoozeStore> snoozeStore_;
     std::shared_ptr<AccountFileQueue> accountsQueue_;
     std::shared_ptr<void> wakeObserver_;
+
+    // Favourites, To Reply, outbox notices and quitting.
+    std::shared_ptr<MailOrganizer> organizer_;
+    std::optional<TriageToast> toast_;
+    std::function<void()> toastUndo_;
+    std::optional<TaskHandle> toastTask_;
+    std::map<Uuid, std::vector<MessageSummary>> sentLists_;
+    std::shared_ptr<OutboxStore> outboxStore_;
+    std::uint64_t outboxChanges_ = 0;
+    asio::any_io_executor outboxQueue_;  // the outbox file's reads and writes, one at a time
+    std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;
+    std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
+    // --- Search: the local and the server phase, suggestions, smart lists -------------------
+public:
+    // One account's share of a server search.
+    struct ServerSearchTarget {
+        Uuid account;
+        std::shared_ptr<StoreSession> session;
+        std::vector<std::string> paths;  // at most 4
+    };
+
+    // Turns completed operators of the text into tokens, then restarts the search.
+    void searchInputChanged();
+    // Starts the search that matches the current input, or keeps it when it is already running.
+    void restartSearch();
+    void rerunActiveSearch();
+    // Whether the tokens and the text give any search term.
+    bool isSearchActive() const;
+    SearchQuery effectiveSearchQuery() const;
+    std::vector<MailAccount> accountsInSearchScope(const SearchQuery& query) const;
+    static std::set<Uuid> profileAccountIDs(const SearchTerm& term, const std::vector<SearchProfile>& profiles);
+    // The list while a search is active: the published results, or the loaded messages filtered
+    // until the search task delivers.
+    std::vector<MessageSummary> searchResults() const;
+    std::optional<std::vector<MessageThread>> searchResultThreads() const;
+    std::string searchDescription() const;
+    void addSearchToken(const std::string& text);
+    void toggleSearchToken(const std::string& text);
+    void setAccountToken(std::optional<SearchTerm> term);
+    void setFolderToken(std::optional<SearchTerm> term);
+    const std::optional<SearchQuery>& activeSearchQuery() const { return activeSearchQuery_; }
+    const std::set<std::string>& serverHitIDs() const { return serverHitIDs_; }
+    bool isServerSearching() const { return requests_.isServerSearching; }
+
+    // none: the accounts in scope of the query.
+    std::vector<ServerSearchTarget> serverSearchTargets(const SearchQuery& query,
+                                                        const std::optional<std::vector<MailAccount>>& accounts);
+    // The paths of one target one after the other, each asked for at most `limit` hits; stops
+    // before the next path once `task` is cancelled. A path that fails is logged and skipped.
+    static asio::awaitable<std::vector<MessageSummary>> searchServerTarget(ServerSearchTarget target, SearchQuery query,
+                                                                           int limit, TaskHandle task);
+    // Whether the query narrows a server search enough to send it.
+    static bool isWorthSearchingServers(const SearchQuery& query);
+    // The note of a row made only of server hits.
+    std::optional<std::string> serverHitLabel(const std::vector<MessageSummary>& row) const;
+    // At most `limit` suggestions for the search text: values for the operator being typed, else
+    // the operators of the search language.
+    std::vector<SearchSuggestion> searchSuggestions(std::size_t limit) const;
+
+private:
+    void setServerSearching(bool on);
+    // The server phase of the search task, after the store results were published.
+    static asio::awaitable<void> runServerSearch(std::weak_ptr<MailStore> weak, TaskHandle task, SearchQuery query,
+                                                 std::vector<MailAccount> accounts);
+
+    std::optional<SearchQuery> activeSearchQuery_;
+    std::set<std::string> serverHitIDs_;
 };
 
 }  // namespace corvane

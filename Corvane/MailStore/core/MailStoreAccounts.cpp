@@ -17,6 +17,7 @@
 #include "Support/Clock.h"
 #include "Support/LinuxWording.h"
 #include "Sync/ConnectionBudget.h"
+#include "Sync/SyncScheduler.h"
 
 namespace corvane {
 
@@ -119,6 +120,7 @@ std::expected<void, FileError> MailStore::addAccount(const MailAccount& account,
     request.accountIDs = std::vector<Uuid>{account.id};
     request.folderLists = true;
     request.hostFamily = std::make_pair(std::optional<std::string>(ConnectionBudget::family(account.imap.host)), account.id);
+    request.unblock = account.id;
     syncJobs(std::move(request));
     return {};
 }
@@ -145,14 +147,16 @@ void MailStore::removeAccount(const MailAccount& account) {
         },
         asio::detached);
     if (snoozes_.erase(id) > 0) notify(StoreGroup::snoozes);
-    env_.sync->forgetAccount(id);
+    if (auto scheduler = sync_.scheduler)
+        StoreTask::spawn(env_.main, [scheduler, id](TaskHandle) -> asio::awaitable<void> {
+            auto removing = scheduler->removeAccount(id);
+            co_await std::move(removing);
+        });
 
     sync_.accountIssues.erase(id);
-    if (sync_.pausedAccounts.erase(id) > 0) {
-        std::vector<std::string> paused;
-        for (const auto& pausedID : sync_.pausedAccounts) paused.push_back(pausedID.string());
-        writeDefault("pausedAccounts", paused);
-    }
+    sync_.accountStatuses.erase(id);
+    if (sync_.pausedAccounts.erase(id) > 0) persistPausedAccounts();
+    notify(StoreGroup::activity);
     snoozeStore_->remove(id);
     env_.triage->removeTriageEntries(*this, id);
 
@@ -260,13 +264,7 @@ void MailStore::runDraftOperation(const std::optional<std::string>& key, DraftOp
         [previous, operation = std::move(operation), done = std::move(done)](TaskHandle) -> asio::awaitable<void> {
             if (previous && !(*previous)->isFinished()) {
                 auto waitFor = *previous;
-                auto executor = co_await asio::this_coro::executor;
-                auto initiation = [waitFor, executor](auto handler) {
-                    auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-                    waitFor->whenFinished([shared, executor] { asio::post(executor, [shared] { (*shared)(); }); });
-                };
-                auto waiting =
-                    asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(initiation), asio::use_awaitable);
+                auto waiting = waitFor->ended();
                 co_await std::move(waiting);
             }
             auto run = operation();

@@ -109,7 +109,8 @@ void MailStore::performImmediateRemoval(std::vector<MessageSummary> targets, con
             self->markedDeletedNoteShown_.insert(mailbox.accountID);
             self->setErrorMessage(markedDeletedNote(uids.size(), mailbox.path));
         }
-        self->env_.sync->refreshCountsAfterRemoval(*self, mailbox);
+        auto refresh = self->refreshAfterRemoval(mailbox);
+        co_await std::move(refresh);
     });
 }
 

@@ -21,6 +21,8 @@ class Clock;
 class DefaultsDomain;
 class KeychainPort;
 class MailActions;
+class ProfileCenter;
+class OwnerLock;
 class SyncHookup;
 class SystemHookup;
 class TriageHookup;
@@ -43,6 +45,13 @@ struct MailStoreEnvironment {
     SessionFactory makeSession;
     WatcherFactory makeWatcher;
     SleepObserver observeSleep;
+    // Calls back with each network path report (online, and a signature of the interfaces and
+    // gateways) on any thread, until the returned token is released. Empty: always online.
+    using PathObserver = std::function<std::shared_ptr<void>(std::function<void(bool online, std::string signature)>)>;
+    PathObserver observeNetworkPath;
+    // The outbox owner lock the app took at start; the outbox file is written only while it is
+    // held. Left empty, the store has one of its own that it never takes.
+    std::shared_ptr<OwnerLock> ownerLock;
     // A uniform random number in 0...1.
     std::function<double()> random;
 
@@ -51,6 +60,8 @@ struct MailStoreEnvironment {
     std::shared_ptr<MailActions> actions;
     std::shared_ptr<TriageHookup> triage;
     std::shared_ptr<SystemHookup> system;
+    // The app's one profile book and unified-folder state; shared by the windows.
+    std::shared_ptr<ProfileCenter> profiles;
 };
 
 }  // namespace corvane

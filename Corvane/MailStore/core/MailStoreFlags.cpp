@@ -5,6 +5,7 @@
 #include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "Protocols/GmailLabels.h"
+#include "Support/Clock.h"
 
 namespace corvane {
 
@@ -56,6 +57,8 @@ void MailStore::setFlag(const std::string& flag, bool on, const std::set<std::st
         if (group.session) kept.insert(group.ids.begin(), group.ids.end());
     }
     if (kept.empty()) return;
+    for (const auto& mailbox : order)
+        if (groups.at(mailbox).session) sync_.lastLocalFlagChange[mailbox.accountID] = env_.clock->now();
     applyFlagLocally(flag, on, kept);
     for (const auto& mailbox : order) {
         auto& group = groups.at(mailbox);
@@ -96,7 +99,7 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
         for (auto& result : *serverResults_)
             if (ids.contains(result.id())) result.setFlag(flag, on);
         notify(StoreGroup::messages);
-        env_.sync->storeServerResults(*this, ids);
+        persistSearchResults(ids);
     }
     if (openMessage_ && ids.contains(openMessage_->id())) openMessage_->summary.setFlag(flag, on);
     for (auto& entry : openThread_)

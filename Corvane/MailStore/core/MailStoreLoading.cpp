@@ -12,6 +12,7 @@
 #include "Protocols/MailErrorText.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
+#include "Sync/SyncScheduler.h"
 
 namespace corvane {
 
@@ -35,8 +36,7 @@ void MailStore::startFirstPage(const MailboxRef& ref) {
             if (self->isInbox(ref)) self->env_.triage->setInboxList(*self, ref, page->messages);
         }
         self->refreshSelected();
-        if (!self->searchTokens_.empty() || self->searchText_.find_first_not_of(' ') != std::string::npos)
-            self->env_.sync->runLocalSearch(*self);
+        if (self->isSearchActive()) self->searchInputChanged();
     });
 }
 
@@ -93,23 +93,22 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         if (!result) {
             if (task->isCancelled()) co_return;
             if (!self->handleSessionError(result.error(), ref.accountID))
-                self->env_.sync->reportSyncFailure(*self, result.error(), ref.accountID);
+                self->reportSyncFailure(result.error(), ref.accountID);
             if (self->selectedMailbox_ == ref) self->setIsSyncing(false);
             co_return;
         }
-        self->sync_.accountIssues.erase(ref.accountID);
+        self->clearAccountIssue(ref.accountID);
         library->applySyncWrite(MailboxSyncWrite{ref.path, result->uidValidity, result->messages, std::nullopt,
                                                  result->totalCount},
                                 ref.accountID);
         if (task->isCancelled() || self->selectedMailbox_ != ref) co_return;
 
         const auto shown = static_cast<std::int64_t>(self->messages_.size());
-        auto reload = library->page(ref.accountID, ref.path, std::nullopt, std::max(pageLimit, shown));
-        auto page = co_await std::move(reload);
+        auto reload = self->storedMessages(ref, shown, result->messages);
+        self.reset();
+        std::vector<MessageSummary> rows = co_await std::move(reload);
         self = weak.lock();
         if (!self || task->isCancelled() || self->selectedMailbox_ != ref) co_return;
-        std::vector<MessageSummary> rows =
-            page && page->uidValidity ? std::move(page->messages) : result->messages;
         self->setMessages(self->env_.triage->hidingPendingRemovals(*self, std::move(rows)));
         self->uidValidity_[ref] = result->uidValidity;
         const bool inbox = self->isInbox(ref);
@@ -184,12 +183,13 @@ void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<Cac
     env_.triage->ingestCodes(*this, fresh, ref);
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
     if (const MailAccount* account = findAccount(ref.accountID))
-        env_.sync->offerNewMailNotifications(*this, fresh, *account, ref.path);
+        offerNotifications(fresh, *account, ref.path);
 }
 
 bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone) {
     const SyncFailureKind kind = syncFailureKind(error);
-    const bool useScheduler = !leaveSchedulerAlone && env_.sync->hasScheduler();
+    // A failure of a scheduled job reaches the scheduler through the job's result.
+    auto scheduler = leaveSchedulerAlone ? nullptr : sync_.scheduler;
     if (kind == SyncFailureKind::credentials) {
         std::string reason = MailErrorText::message(error);
         if (const MailError* mail = mailErrorOf(error))
@@ -198,19 +198,20 @@ bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid&
         notify(StoreGroup::passwords);
         dropSession(account);
         stopWatchers(account);
-        if (useScheduler) {
-            auto sync = env_.sync;
-            asio::post(env_.main, [sync, account, reason] { sync->blockAccount(account, reason); });
-        }
+        if (scheduler)
+            StoreTask::spawn(env_.main, [scheduler, account, reason](TaskHandle) -> asio::awaitable<void> {
+                auto blocking = scheduler->block(account, reason);
+                co_await std::move(blocking);
+            });
         return true;
     }
     if (kind == SyncFailureKind::temporaryRefusal) {
-        if (useScheduler) {
-            auto sync = env_.sync;
-            asio::post(env_.main, [sync, account, text = MailErrorText::message(error)] {
-                sync->noteFailure(account, SyncFailureKind::temporaryRefusal, text);
+        if (scheduler)
+            StoreTask::spawn(env_.main, [scheduler, account, text = MailErrorText::message(error)](
+                                            TaskHandle) -> asio::awaitable<void> {
+                auto noting = scheduler->noteFailure(account, SyncFailureKind::temporaryRefusal, text);
+                co_await std::move(noting);
             });
-        }
         return true;
     }
     return false;

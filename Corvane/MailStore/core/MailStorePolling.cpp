@@ -8,8 +8,6 @@
 
 namespace corvane {
 
-std::optional<TaskHandle> MailStore::syncJobs(SyncRequest request) { return env_.sync->syncJobs(*this, request); }
-
 void MailStore::startPolling() {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto clock = env_.clock;
@@ -46,7 +44,7 @@ void MailStore::pollRound() {
 
 void MailStore::refreshSelected() {
     if (selectedMailbox_ && unifiedFolder(*selectedMailbox_)) {
-        env_.sync->refreshUnifiedFolder(*this);
+        refreshUnifiedFolder();
         return;
     }
     if (selectedMailbox_ && (isUnifiedInboxSelected() || isVirtualSource(*selectedMailbox_))) {
@@ -84,54 +82,25 @@ void MailStore::syncAllInboxes() {
     updateSyncingFlag(syncJobs(std::move(request)));
 }
 
-void MailStore::updateSyncingFlag(const std::optional<TaskHandle>& handle) {
-    if (syncWaiter_) (*syncWaiter_)->cancel();
-    if (!handle || !env_.sync->hasScheduler()) {
-        setIsSyncing(false);
-        return;
-    }
-    setIsSyncing(true);
-    std::weak_ptr<MailStore> weak = weak_from_this();
-    auto work = *handle;
-    auto waiter = std::make_shared<StoreTask>();
-    syncWaiter_ = waiter;
-    work->whenFinished([weak, waiter] {
-        auto self = weak.lock();
-        if (self && !waiter->isCancelled()) self->setIsSyncing(false);
-    });
-}
-
 void MailStore::checkForNewMail() {
     SyncRequest request;
     request.folderLists = true;
     request.retryNow = true;
     auto handle = syncJobs(std::move(request));
     if (selectedMailbox_ && selectedMailbox_->accountID == MailboxRef::virtualAccountID()) {
-        if (unifiedFolder(*selectedMailbox_)) env_.sync->refreshUnifiedFolder(*this);
+        if (unifiedFolder(*selectedMailbox_)) refreshUnifiedFolder();
         updateSyncingFlag(handle);
         return;
     }
     refreshSelected();
 }
 
-void MailStore::syncEverything(double delaySeconds) {
-    SyncRequest request;
-    request.folderLists = true;
-    request.delaySeconds = delaySeconds;
-    auto handle = syncJobs(std::move(request));
-    if (selectedMailbox_ && selectedMailbox_->accountID == MailboxRef::virtualAccountID())
-        updateSyncingFlag(handle);
-    else
-        refreshSelected();
-}
-
 void MailStore::handleWake() {
-    env_.sync->noteWakeFromSleep(*this);
-    sync_.wentToSleepAt.reset();
+    beginNotificationCatchUp();
     // Connections that survived the sleep are never reused.
     dropAllSessions();
     restartWatchers();
-    syncEverything(3);
+    resyncAll(3);
     wakeDueSnoozes();
     scheduleSnoozeWake();
     env_.triage->restartOutboxTask(*this);
@@ -142,14 +111,14 @@ void MailStore::setSearchText(std::string text) {
     if (text == searchText_) return;
     searchText_ = std::move(text);
     notify(StoreGroup::search);
-    env_.sync->runLocalSearch(*this);
+    searchInputChanged();
 }
 
 void MailStore::setSearchTokens(std::vector<SearchTerm> tokens) {
     if (tokens == searchTokens_) return;
     searchTokens_ = std::move(tokens);
     notify(StoreGroup::search);
-    env_.sync->runLocalSearch(*this);
+    searchInputChanged();
 }
 
 }  // namespace corvane

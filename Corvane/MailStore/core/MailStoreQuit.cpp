@@ -1,11 +1,40 @@
-// Quitting: everything the store has queued for its files reaches the disk before the app ends.
+// Quitting: what waits in its undo-send window goes out, nothing is cut off while it is being
+// sent, and everything the store has queued for its files reaches the disk before the app ends.
+#include <asio/async_result.hpp>
 #include <asio/co_spawn.hpp>
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
 
+#include "Accounts/LocalJSONStore.h"
 #include "Accounts/MailCache.h"
+#include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
+#include "Support/Clock.h"
+
+#include <algorithm>
 
 namespace corvane {
+
+namespace {
+
+// flushStores, awaited.
+asio::awaitable<void> flushed(std::shared_ptr<MailStore> store) {
+    auto initiate = [store](auto handler) {
+        auto resume = std::make_shared<decltype(handler)>(std::move(handler));
+        store->flushStores([resume] { (*resume)(); });
+    };
+    auto flushing =
+        asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(initiate), asio::use_awaitable);
+    co_await std::move(flushing);
+}
+
+}  // namespace
+
+void MailStore::savePinBook() { pinStore_->saveAsync(books_.pinBook); }
+
+void MailStore::saveMuteBook() { muteStore_->saveAsync(books_.muteBook); }
 
 void MailStore::flushStores(std::function<void()> done) {
     // A signature edit still waiting for its pause is written now.
@@ -14,19 +43,83 @@ void MailStore::flushStores(std::function<void()> done) {
         signatureSaveTask_.reset();
         saveAccounts();
     }
-    auto snoozes = snoozeStore_;
-    auto cache = cache_;
+    // Pins, mutes and the organizer are written on their own queues like every other book: a
+    // change made just before quitting is lost unless the quit waits for them too.
+    auto wait = [outbox = outboxQueue_, pins = pinStore_, mutes = muteStore_, organizer = organizer_,
+                 snoozes = snoozeStore_, cache = cache_]() -> asio::awaitable<void> {
+        auto outboxWritten = asio::post(outbox, asio::use_awaitable);
+        co_await std::move(outboxWritten);
+        auto pinsWritten = pins->flush();
+        co_await std::move(pinsWritten);
+        auto mutesWritten = mutes->flush();
+        co_await std::move(mutesWritten);
+        if (organizer) {
+            auto organizerWritten = organizer->flush();
+            co_await std::move(organizerWritten);
+        }
+        auto snoozesWritten = snoozes->flush();
+        co_await std::move(snoozesWritten);
+        auto cacheWritten = cache->flush();
+        co_await std::move(cacheWritten);
+    };
     auto main = env_.main;
-    flushAccountWrites([snoozes, cache, main, done = std::move(done)]() mutable {
-        asio::co_spawn(
-            main,
-            [snoozes, cache]() -> asio::awaitable<void> {
-                auto snoozesWritten = snoozes->flush();
-                co_await std::move(snoozesWritten);
-                auto cacheWritten = cache->flush();
-                co_await std::move(cacheWritten);
-            },
-            [done = std::move(done)](const std::exception_ptr&) { done(); });
+    flushAccountWrites([main, wait = std::move(wait), done = std::move(done)]() mutable {
+        asio::co_spawn(main, std::move(wait), [done = std::move(done)](const std::exception_ptr&) { done(); });
+    });
+}
+
+asio::awaitable<void> MailStore::waitWhileSending(TaskHandle task) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto clock = env_.clock;
+    while (true) {
+        auto self = weak.lock();
+        if (!self || task->isCancelled()) co_return;
+        const auto& items = self->books_.outbox.items;
+        if (std::ranges::none_of(items, &OutboxItem::isSending)) co_return;
+        self.reset();
+        auto sleep = task->sleep(*clock, std::chrono::milliseconds(100));
+        if (const std::error_code interrupted = co_await std::move(sleep)) co_return;
+    }
+}
+
+void MailStore::prepareForQuit(std::function<void()> done) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto finished = std::make_shared<std::function<void()>>(std::move(done));
+    StoreTask::spawn(env_.main, [weak, finished](TaskHandle task) -> asio::awaitable<void> {
+        // 1. The books as they are.
+        if (auto self = weak.lock()) {
+            auto first = flushed(self);
+            self.reset();
+            co_await std::move(first);
+        }
+        // 2. Messages in their undo-send window go out now; send-later items and items waiting
+        // for a retry stay for the helper.
+        if (auto self = weak.lock()) {
+            const Date now = self->env_.clock->now();
+            std::vector<Uuid> due;
+            for (const OutboxItem& item : self->books_.outbox.items)
+                if (item.isWaiting() && !item.isScheduled && item.sendAt > now && !item.retryNote) due.push_back(item.id);
+            if (!due.empty())
+                self->changeOutbox([due, now](Outbox& outbox) {
+                    for (const Uuid& id : due) outbox.resetForRetry(id, now);
+                });
+            auto send = self->env_.triage->sendDueOutboxItems(*self);
+            self.reset();
+            co_await std::move(send);
+        }
+        // 3. Nothing is cut off while it is being sent.
+        if (auto self = weak.lock()) {
+            auto sending = self->waitWhileSending(task);
+            self.reset();
+            co_await std::move(sending);
+        }
+        // 4. The outbox after sending and everything changed meanwhile.
+        if (auto self = weak.lock()) {
+            auto second = flushed(self);
+            self.reset();
+            co_await std::move(second);
+        }
+        (*finished)();
     });
 }
 

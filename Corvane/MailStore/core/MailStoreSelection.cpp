@@ -70,8 +70,13 @@ void MailStore::loadSelectedMailbox() {
     notify(StoreGroup::reader);
     serverResults_.reset();
     notify(StoreGroup::messages);
+    // The text and tokens stay; once the new list is built the search starts again over it.
     if (searchTask_) (*searchTask_)->cancel();
-    env_.sync->resetOlderPaging(*this);
+    searchTask_.reset();
+    activeSearchQuery_.reset();
+    serverHitIDs_.clear();
+    setServerSearching(false);
+    resetOlderPaging();
 
     if (!selectedMailbox_) {
         setMessages({});
@@ -83,7 +88,7 @@ void MailStore::loadSelectedMailbox() {
         return;
     }
     if (const auto folder = unifiedFolder(ref)) {
-        env_.sync->unifiedFolderSources(*this, *folder);
+        openUnifiedFolder(*folder);
         return;
     }
     if (isVirtualSource(ref)) {
@@ -187,13 +192,7 @@ bool MailStore::isInbox(const MailboxRef& ref) const {
 }
 
 std::vector<MessageSummary> MailStore::listedMessages() const {
-    std::vector<MessageSummary> listed = messages_;
-    if (!serverResults_) return listed;
-    std::unordered_set<std::string> known;
-    for (const auto& message : messages_) known.insert(message.id());
-    for (const auto& result : *serverResults_)
-        if (!known.contains(result.id())) listed.push_back(result);
-    return listed;
+    return isSearchActive() ? searchResults() : messages_;
 }
 
 std::optional<MessageSummary> MailStore::selectedSummary() const {
@@ -254,15 +253,6 @@ std::optional<MailboxRef> MailStore::homeMailbox() const {
     return std::nullopt;
 }
 
-std::vector<MailAccount> MailStore::visibleAccounts() const {
-    const auto ids = env_.sync->visibleAccountIDs(*this);
-    if (!ids) return accounts_;
-    std::vector<MailAccount> visible;
-    for (const auto& account : accounts_)
-        if (std::find(ids->begin(), ids->end(), account.id) != ids->end()) visible.push_back(account);
-    return visible;
-}
-
 void MailStore::clearSearch() {
     setSearchText("");
     setSearchTokens({});
@@ -277,6 +267,7 @@ MailStore::NavigationHooks& MailStore::navigationHooks() {
         [](MailStore& store, std::optional<SearchProfile>) { store.selectHomeMailbox(); },
         [](MailStore& store) { return store.defaultFavoriteRefs(); },
         [](MailStore& store, GoToDestination destination) { return store.mailbox(destination); },
+        [](MailStore&, const Uuid&, Date) { return true; },
     };
     return hooks;
 }

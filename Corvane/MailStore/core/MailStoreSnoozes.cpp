@@ -45,6 +45,7 @@ std::function<void()> MailStore::snoozeUndoAction(const Uuid& account, SnoozeBoo
 void MailStore::saveSnoozes(const Uuid& account) {
     const auto book = snoozes_.find(account);
     snoozeStore_->save(book != snoozes_.end() ? book->second : SnoozeBook{}, account);
+    reloadSnoozedFolder();
 }
 
 void MailStore::scheduleSnoozeWake() {
@@ -88,6 +89,7 @@ void MailStore::wakeDueSnoozes() {
     if (changed) notify(StoreGroup::snoozes);
     if (woken.empty()) return;
     env_.sync->hidingDeletedAndSnoozed(*this);
+    reloadSnoozedFolder();
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
     for (const auto& [account, entries] : woken) env_.system->notifySnoozeReturns(entries, account);
 }

@@ -47,7 +47,9 @@ void MailStore::start() {
     accounts_ = accountStore_->load();
     notify(StoreGroup::accounts);
     for (const auto& account : accounts_) setMailboxes(account.id, {});
-    env_.sync->startScheduler(*this);
+    for (const auto& text : env_.defaults->texts("pausedAccounts").value_or(std::vector<std::string>{}))
+        if (const auto id = Uuid::parse(text)) sync_.pausedAccounts.insert(*id);
+    startScheduler();
 
     std::vector<Uuid> ids;
     for (const auto& account : accounts_) ids.push_back(account.id);
@@ -82,7 +84,7 @@ void MailStore::start() {
             });
         });
     }
-    env_.sync->startNetworkMonitor(*this);
+    startNetworkMonitor();
 }
 
 void MailStore::requestNotificationPermission() {
@@ -156,11 +158,11 @@ void MailStore::cacheStartupTask(std::vector<Uuid> ids) {
 void MailStore::snoozeStartupTask(std::vector<Uuid> ids) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto snoozeStore = snoozeStore_;
-    auto sync = env_.sync;
     auto background = env_.background;
-    StoreTask::spawn(env_.main, [weak, snoozeStore, sync, background, ids](TaskHandle) -> asio::awaitable<void> {
-        auto check = [sync, ids]() -> asio::awaitable<void> {
-            sync->loadSnoozes(ids);
+    StoreTask::spawn(env_.main, [weak, snoozeStore, support = env_.supportDirectory, background,
+                                 ids](TaskHandle) -> asio::awaitable<void> {
+        auto check = [support, ids]() -> asio::awaitable<void> {
+            checkSnoozeFiles(support, ids);
             co_return;
         };
         auto checked = asio::co_spawn(background, std::move(check), asio::use_awaitable);

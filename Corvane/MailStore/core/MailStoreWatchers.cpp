@@ -71,7 +71,7 @@ void MailStore::startWatchers() {
                 if (auto self = weak.lock()) self->handleWatcherChange(ref);
             },
             [weak, ref] {
-                if (auto self = weak.lock()) self->env_.sync->scheduleFlagRefresh(*self, ref);
+                if (auto self = weak.lock()) self->scheduleFlagRefresh(ref);
             },
         };
         auto watcher = env_.makeWatcher(*account, ref.path, credentials(*account), std::move(callbacks));
@@ -151,11 +151,9 @@ void MailStore::handleWatcherState(const MailboxWatcher::State& state, const Mai
         std::weak_ptr<MailStore> weak = weak_from_this();
         asio::post(env_.main, [weak, ref, reason = waiting->reason] {
             auto self = weak.lock();
-            if (!self || !self->env_.sync->hasScheduler()) return;
+            if (!self) return;
             const auto current = self->watchers_.find(ref);
-            if (current == self->watchers_.end()) return;
-            if (current->second->lastFailureKind() == SyncFailureKind::temporaryRefusal)
-                self->env_.sync->noteFailure(ref.accountID, SyncFailureKind::temporaryRefusal, reason);
+            if (current != self->watchers_.end()) self->noteWatcherRefusal(*current->second, ref.accountID, reason);
         });
     }
     publishIdleAccounts();

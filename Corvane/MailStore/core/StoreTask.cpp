@@ -3,7 +3,9 @@
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/post.hpp>
 #include <asio/error.hpp>
+#include <asio/post.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
@@ -26,7 +28,11 @@ std::shared_ptr<StoreTask> StoreTask::spawn(const asio::any_io_executor& executo
         auto waiters = std::exchange(task->waiters_, {});
         for (auto& waiter : waiters) waiter();
     };
-    asio::co_spawn(executor, std::move(run), asio::detached);
+    // Never inline, even when called from work already running on the executor (an io_context's
+    // dispatch would run it there): the caller stores the handle before the body can look at it.
+    asio::post(executor, [executor, run = std::move(run)]() mutable {
+        asio::co_spawn(executor, std::move(run), asio::detached);
+    });
     return task;
 }
 
@@ -50,6 +56,17 @@ void StoreTask::whenFinished(std::function<void()> then) {
         return;
     }
     waiters_.push_back(std::move(then));
+}
+
+asio::awaitable<void> StoreTask::ended() {
+    if (finished_) co_return;
+    auto executor = co_await asio::this_coro::executor;
+    auto initiation = [this, executor](auto handler) {
+        auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+        whenFinished([shared, executor] { asio::post(executor, [shared] { (*shared)(); }); });
+    };
+    auto waiting = asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(initiation), asio::use_awaitable);
+    co_await std::move(waiting);
 }
 
 }  // namespace corvane

@@ -35,6 +35,8 @@ public:
 
     // Runs `then` on the task's executor once the task has ended (at once when it has already).
     void whenFinished(std::function<void()> then);
+    // Resumes the awaiting coroutine on its own executor once the task has ended.
+    asio::awaitable<void> ended();
 
 private:
     bool cancelled_ = false;

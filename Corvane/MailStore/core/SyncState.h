@@ -1,22 +1,58 @@
 #pragma once
-// The store's sync state: paused accounts, the online state, the account issues shown in the
-// sidebar, and the flag that staggers watcher starts during a restart.
+// The store's sync state: the scheduler and what it reported, paused accounts, the online state and
+// its monitor, the account issues shown in the sidebar, the new-mail coalescer, the background
+// tasks of the sync loop, and the flag that staggers watcher starts during a restart. Changes to
+// the published fields are announced on the store's activity signal.
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
+#include "Accounts/MailboxRef.h"
+#include "MailStore/core/StoreTask.h"
+#include "SignIn/AccountStatus.h"
 #include "Support/Date.h"
 #include "Support/Uuid.h"
+#include "Triage/NotificationCoalescer.h"
 
 namespace corvane {
 
+class NetworkMonitor;
+class SyncScheduler;
+
 struct SyncState {
-    std::set<Uuid> pausedAccounts;
+    // One account's current problem, as its sidebar row shows it.
+    struct AccountIssue {
+        std::string status;  // a short title ("Offline", "Connection failed", ...)
+        std::string detail;  // one explanatory sentence
+        friend bool operator==(const AccountIssue&, const AccountIssue&) = default;
+    };
+
+    // Published.
+    std::set<Uuid> pausedAccounts;  // loaded from the defaults key "pausedAccounts" at start
     bool isOnline = true;
+    std::map<Uuid, AccountStatus> accountStatuses;
+    std::map<Uuid, AccountIssue> accountIssues;
+
+    // Working state.
+    std::shared_ptr<SyncScheduler> scheduler;  // absent until the store starts sync
+    std::shared_ptr<NetworkMonitor> monitor;
+    NotificationCoalescer coalescer = NotificationCoalescer::forApp();
+    std::optional<TaskHandle> notificationFlushTask;
+    std::optional<TaskHandle> housekeepingTask;
+    std::optional<TaskHandle> unifiedSyncWaiter;
+
+    // Count and flag refreshes: the pending folder-list refresh per account, the pending flag
+    // refresh per mailbox, and when the user last changed a flag per account.
+    std::map<Uuid, std::shared_ptr<StoreTask>> mailboxListTasks;
+    std::unordered_map<MailboxRef, std::shared_ptr<StoreTask>> flagRefreshTasks;
+    std::map<Uuid, Date> lastLocalFlagChange;
     bool staggerNextWatcherStarts = false;
     std::optional<Date> wentToSleepAt;
-    std::map<Uuid, std::string> accountIssues;
+    // Outbox items already announced as waiting or retrying in this run.
+    std::set<Uuid> announcedWaiting;
 };
 
 }  // namespace corvane

@@ -1,16 +1,20 @@
 #pragma once
-// The desktop around the store: the panel badge, notifications (permission, snooze reminders, the
-// open handler), the widget and search feeds, sign-in token managers and attachment previews.
+// The desktop around the store: the panel badge, notifications (permission, snooze reminders, new
+// mail, the open handler), the widget and search feeds, sign-in token managers and attachment
+// previews.
 // Neutral defaults: no application object, nothing shown.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Accounts/MailAccount.h"
+#include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeEntry.h"
 #include "Support/Uuid.h"
+#include "Triage/NotificationCandidate.h"
 
 namespace corvane {
 
@@ -33,6 +37,13 @@ public:
     virtual void requestNotificationPermission(PermissionAnswer answer) { answer(std::nullopt, false); }
     virtual void setOpenHandler(OpenHandler) {}
     virtual void notifySnoozeReturns(const std::vector<SnoozeEntry>&, const MailAccount&) {}
+    // The new-mail notifier: notices of single messages (`includeClaimed`: also those whose code
+    // the code centre took over) and the summary of several.
+    virtual void notifyNewMail(const std::vector<MessageSummary>&, const MailAccount&, const std::string& /*mailbox*/,
+                               bool /*includeClaimed*/) {}
+    virtual void postMailSummary(int /*total*/, const std::map<Uuid, int>& /*perAccount*/,
+                                 const std::vector<NotificationCandidate>& /*sample*/,
+                                 const std::optional<std::string>& /*accountLabel*/) {}
     virtual void startSystemIntegration(MailStore&) {}
     virtual void dropTokenManager(const Uuid&) {}
     virtual void removeAttachmentPreviews(const Uuid&) {}

@@ -14,6 +14,8 @@ asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldR
     co_return std::nullopt;
 }
 
+asio::awaitable<bool> TriageHookup::sendDueOutboxItems(MailStore&) { co_return false; }
+
 ComposeDraft TriageHookup::newDraft(MailStore& store) {
     ComposeDraft draft;
     draft.id = Uuid::random();

@@ -13,6 +13,7 @@
 #include "MailStore/core/ComposeDraft.h"
 #include "Support/Date.h"
 #include "Support/Uuid.h"
+#include "Triage/Screener.h"
 
 namespace corvane {
 
@@ -37,6 +38,8 @@ public:
     // Stores an account's fresh inbox list; by default into the store's inboxLists.
     virtual void setInboxList(MailStore&, const MailboxRef&, const std::vector<MessageSummary>&);
     virtual void restartOutboxTask(MailStore&) {}
+    // One sending pass over the due outbox items; true when it claimed any.
+    virtual asio::awaitable<bool> sendDueOutboxItems(MailStore&);
     virtual void checkFollowUps(MailStore&, Date) {}
     virtual asio::awaitable<std::optional<ShieldResult>> shieldResult(MailStore&, std::shared_ptr<const ParsedMessage>);
     // A new draft for the default compose account, its body holding the signature block.

@@ -27,10 +27,11 @@ TEST_F(MailStoreAccounts, AddingTheFirstAccountSelectsItsInboxAndASecondKeepsThe
     EXPECT_EQ(store->selectedMailbox(), (MailboxRef{first.id, "INBOX"}));
     EXPECT_EQ(store->passwordStates().at(first.id), PasswordState::available());
     EXPECT_EQ(keychain->writes, std::vector<std::string>{first.id.string()});
-    ASSERT_EQ(sync->requests.size(), 1u);
-    EXPECT_EQ(sync->requests[0].accountIDs, std::vector<Uuid>{first.id});
-    EXPECT_TRUE(sync->requests[0].folderLists);
-    EXPECT_EQ(sync->requests[0].hostFamily->first, "imap.example.test");
+    settle();
+    // Its inbox is selected and refreshed by its own path; the scheduler lists its folders.
+    ASSERT_TRUE(sessionOf(first.id));
+    EXPECT_EQ(callsStarting(*sessionOf(first.id), "mailboxes").size(), 1u);
+    EXPECT_EQ(callsStarting(*sessionOf(first.id), "sync INBOX").size(), 1u);
     EXPECT_EQ(AccountStore(support()).load().size(), 1u);
 
     store->setMailboxes(first.id, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent)});

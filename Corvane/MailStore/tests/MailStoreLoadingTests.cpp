@@ -48,7 +48,7 @@ TEST_F(MailStoreLoading, APartialWindowAsksTheServerForTheUnreadCount) {
     EXPECT_EQ(big.totalCount, 5000);
     EXPECT_EQ(big.unreadCount, 42);
     // A sync of a folder that is not an inbox never reaches the new-mail steps.
-    EXPECT_TRUE(sync->offered.empty());
+    EXPECT_TRUE(system->notices.empty());
 }
 
 TEST_F(MailStoreLoading, ASyncLeftBehindByANewSelectionStillStoresWhatItFetched) {
@@ -93,13 +93,22 @@ TEST_F(MailStoreLoading, TheUnifiedInboxMergesEveryAccountsCachedInbox) {
     const auto second = makeAccount("two@example.test");
     writeLibrary(first.id, "INBOX", {message(1, "INBOX", first.id)});
     writeLibrary(second.id, "INBOX", {message(2, "INBOX", second.id), message(3, "INBOX", second.id)});
+    // The servers hold what the stores hold.
+    prepareSession = [&](FakeSession& session) {
+        if (session.account.id == first.id)
+            session.syncResults["INBOX"] = MailboxSyncResult{7, {message(1, "INBOX", first.id)}, 1};
+        else
+            session.syncResults["INBOX"] =
+                MailboxSyncResult{7, {message(2, "INBOX", second.id), message(3, "INBOX", second.id)}, 2};
+    };
     startWith({first, second});
     EXPECT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
     EXPECT_EQ(store->messages().size(), 3u);
     EXPECT_EQ(store->unifiedSources().size(), 2u);
-    ASSERT_FALSE(sync->requests.empty());  // the refresh asks the scheduler for every inbox
-    EXPECT_EQ(sync->requests.back().accountIDs, (std::vector<Uuid>{first.id, second.id}));
-    EXPECT_FALSE(store->isSyncing());  // no scheduler in this harness
+    // The refresh asks the scheduler for every inbox; the flag falls once it is idle.
+    EXPECT_FALSE(callsStarting(*sessionOf(first.id), "sync INBOX").empty());
+    EXPECT_FALSE(callsStarting(*sessionOf(second.id), "sync INBOX").empty());
+    EXPECT_FALSE(store->isSyncing());
 }
 
 TEST_F(MailStoreLoading, WithNoAccountsTheUnifiedInboxEndsEmptyAndIdle) {
@@ -121,10 +130,7 @@ TEST_F(MailStoreLoading, NewInboxMailIsOfferedOnlyWhenItIsNewUnseenAndNotADraft)
             4};
     };
     startWith({account});
-    ASSERT_EQ(sync->offered.size(), 1u);
-    ASSERT_EQ(sync->offered[0].first.size(), 1u);
-    EXPECT_EQ(sync->offered[0].first[0].uid, 11u);
-    EXPECT_EQ(sync->offered[0].second, "INBOX");
+    EXPECT_EQ(system->notices, std::vector<std::string>{"banner INBOX 11"});
 }
 
 TEST_F(MailStoreLoading, AResetMailboxOffersNothing) {
@@ -134,7 +140,7 @@ TEST_F(MailStoreLoading, AResetMailboxOffersNothing) {
         session.syncResults["INBOX"] = MailboxSyncResult{8, {message(11, "INBOX", account.id)}, 1};  // new UIDVALIDITY
     };
     startWith({account});
-    EXPECT_TRUE(sync->offered.empty());
+    EXPECT_TRUE(system->notices.empty());
 }
 
 TEST_F(MailStoreLoading, WithNotificationsOffNothingIsOffered) {
@@ -145,13 +151,12 @@ TEST_F(MailStoreLoading, WithNotificationsOffNothingIsOffered) {
     };
     ASSERT_TRUE(defaults->set("notificationsEnabled", false));
     startWith({account});
-    EXPECT_TRUE(sync->offered.empty());
+    EXPECT_TRUE(system->notices.empty());
     EXPECT_EQ(store->messages().size(), 2u);
 }
 
 TEST_F(MailStoreLoading, AFailedLoginMarksThePasswordNeededAndBlocksTheAccount) {
     const auto account = makeAccount("one@example.test");
-    sync->scheduler = true;
     prepareSession = [&](FakeSession& session) {
         session.syncResults["INBOX"] = std::unexpected(loginFailure("Wrong password."));
     };
@@ -159,7 +164,7 @@ TEST_F(MailStoreLoading, AFailedLoginMarksThePasswordNeededAndBlocksTheAccount) 
     EXPECT_EQ(store->passwordStates().at(account.id), PasswordState::needed("Wrong password."));
     EXPECT_FALSE(store->sessions().contains(account.id));
     EXPECT_TRUE(store->watchers().empty());
-    EXPECT_EQ(sync->events, std::vector<std::string>{"block " + account.id.string() + " Wrong password."});
+    EXPECT_EQ(store->syncState().accountStatuses.at(account.id), AccountStatus::needsPassword("Wrong password."));
     EXPECT_FALSE(store->isSyncing());
 }
 

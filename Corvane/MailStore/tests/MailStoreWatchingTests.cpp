@@ -58,7 +58,6 @@ TEST_F(MailStoreWatching, ARestartStaggersStartsInGroupsOfFourInboxesFirst) {
 }
 
 TEST_F(MailStoreWatching, WatcherReportsDriveIdleStateAndPasswords) {
-    sync->scheduler = true;
     startWith(1);
     const MailboxRef inbox{accounts[0].id, "INBOX"};
     auto watcher = watcherOf(inbox);
@@ -83,7 +82,8 @@ TEST_F(MailStoreWatching, WatcherReportsDriveIdleStateAndPasswords) {
     settle();
     EXPECT_EQ(store->passwordStates().at(accounts[0].id), PasswordState::needed("Bad password"));
     EXPECT_TRUE(store->watchers().empty());
-    EXPECT_EQ(sync->events.back(), "block " + accounts[0].id.string() + " Bad password");
+    // The scheduler blocks the account and says why.
+    EXPECT_EQ(store->syncState().accountStatuses.at(accounts[0].id), AccountStatus::needsPassword("Bad password"));
 }
 
 TEST_F(MailStoreWatching, ChangesRefreshTheSelectionOrSyncTheInbox) {
@@ -91,12 +91,12 @@ TEST_F(MailStoreWatching, ChangesRefreshTheSelectionOrSyncTheInbox) {
     const MailboxRef inbox{accounts[0].id, "INBOX"};
     store->setSelectedMailbox(MailboxRef{accounts[0].id, "Work"});
     settle();
-    sync->requests.clear();
-    watcherOf(inbox)->callbacks.onChange();
-    ASSERT_EQ(sync->requests.size(), 1u);
-    EXPECT_TRUE(sync->requests[0].retryNow);
-    EXPECT_FALSE(sync->requests[0].folderLists);
     auto session = std::dynamic_pointer_cast<FakeSession>(store->session(accounts[0].id));
+    session->calls.clear();
+    watcherOf(inbox)->callbacks.onChange();
+    settle();
+    // The inbox alone, through the scheduler.
+    EXPECT_EQ(session->calls, std::vector<std::string>{"sync INBOX"});
     const auto before = session->calls.size();
     watcherOf(MailboxRef{accounts[0].id, "Work"})->callbacks.onChange();
     settle();
@@ -107,38 +107,55 @@ TEST_F(MailStoreWatching, ChangesRefreshTheSelectionOrSyncTheInbox) {
 TEST_F(MailStoreWatching, TheFirstPollComesAfterFourToSixMinutesAndSkipsIdlingInboxes) {
     random = 0.0;  // the shortest wait: 240 s
     startWith(2);
-    sync->requests.clear();
+    const auto first = sessionOf(accounts[0].id), second = sessionOf(accounts[1].id);
+    ASSERT_TRUE(first && second);
+    // The sync work a session saw, leaving housekeeping's idle checks aside.
+    const auto syncCalls = [](const FakeSession& session) {
+        auto found = callsStarting(session, "sync");
+        for (const auto& call : callsStarting(session, "mailboxes")) found.push_back(call);
+        return found;
+    };
+    first->calls.clear();
+    second->calls.clear();
     advance(std::chrono::seconds(239));
-    EXPECT_TRUE(sync->requests.empty());
+    EXPECT_TRUE(syncCalls(*first).empty());
+    EXPECT_TRUE(syncCalls(*second).empty());
     watcherOf(MailboxRef{accounts[0].id, "INBOX"})->callbacks.onState(MailboxWatcher::Idling{});
     advance(std::chrono::seconds(1));
-    ASSERT_EQ(sync->requests.size(), 1u);
-    EXPECT_EQ(sync->requests[0].accountIDs, std::vector<Uuid>{accounts[1].id});
+    EXPECT_TRUE(syncCalls(*first).empty());
+    EXPECT_EQ(syncCalls(*second), (std::vector<std::string>{"sync INBOX", "mailboxes"}));
 
     store->syncState().isOnline = false;
     advance(std::chrono::seconds(240));
-    EXPECT_EQ(sync->requests.size(), 1u);
+    EXPECT_EQ(syncCalls(*second).size(), 2u);
 }
 
 TEST_F(MailStoreWatching, GetNewMailClearsBackOffAndWakeStartsOver) {
     startWith(2);
-    sync->requests.clear();
+    // A failed folder list backs the second account off for 15 s or more.
+    sessionOf(accounts[1].id)->listFailure = StoreSession::Error{TransportError{std::make_error_code(std::errc::connection_reset)}};
     store->checkForNewMail();
-    ASSERT_FALSE(sync->requests.empty());
-    EXPECT_TRUE(sync->requests[0].retryNow);
-    EXPECT_TRUE(sync->requests[0].folderLists);
-    EXPECT_FALSE(sync->requests[0].accountIDs);
+    settle();
+    sessionOf(accounts[1].id)->listFailure.reset();
+    sessionOf(accounts[1].id)->calls.clear();
+    store->checkForNewMail();
+    settle();
+    // Get New Mail clears the back-off: every account's folders come at once.
+    EXPECT_FALSE(callsStarting(*sessionOf(accounts[1].id), "mailboxes").empty());
 
     auto session = store->session(accounts[0].id);
     const auto watchersBefore = createdWatchers.size();
-    sync->requests.clear();
     store->handleWake();
     settle();
     EXPECT_EQ(std::dynamic_pointer_cast<FakeSession>(session)->disconnects, 1);
     EXPECT_TRUE(store->sessions().empty() || store->sessions().at(accounts[0].id) != session);
     EXPECT_EQ(createdWatchers.size(), watchersBefore + 2);
-    ASSERT_FALSE(sync->requests.empty());
-    EXPECT_EQ(sync->requests[0].delaySeconds, 3.0);
+    // The jobs start within the 3 s spread (at half of it with this random source).
+    const auto woken = sessionOf(accounts[1].id);
+    EXPECT_TRUE(!woken || callsStarting(*woken, "mailboxes").empty());
+    advance(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(sessionOf(accounts[1].id));
+    EXPECT_EQ(callsStarting(*sessionOf(accounts[1].id), "mailboxes").size(), 1u);
 }
 
 TEST_F(MailStoreWatching, RefreshingNothingOrTheOutboxOnlyClearsTheBusyFlag) {
@@ -154,11 +171,14 @@ TEST_F(MailStoreWatching, RefreshingNothingOrTheOutboxOnlyClearsTheBusyFlag) {
 
 TEST_F(MailStoreWatching, SearchObserversRunOnlyOnRealChanges) {
     startWith(1);
-    sync->events.clear();
+    int changes = 0;
+    store->changed(StoreGroup::search).connect([&] { ++changes; });
     store->setSearchText("a");
+    const auto started = store->activeSearchQuery();
     store->setSearchText("a");
     store->setSearchTokens({});
-    EXPECT_EQ(sync->events, std::vector<std::string>{"search"});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(started, SearchQuery::parse("a"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <asio/io_context.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -72,6 +73,8 @@ public:
     bool onlyMarksDeleted = false;
     MailboxStatusInfo statusAnswer;
     std::vector<std::string> appendedDrafts;
+    // What a server search of a path answers; nothing found when absent.
+    std::map<std::string, std::expected<std::vector<MessageSummary>, Error>> searchAnswers;
     // With a clock, every sync and body fetch takes `delay` of its time, as a server would.
     std::shared_ptr<Clock> clock;
     Clock::Duration delay{};
@@ -91,7 +94,20 @@ public:
         ++disconnects;
         co_return;
     }
-    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override { co_return previous; }
+    asio::awaitable<bool> closeIfIdle(Date, double idleLimit) override {
+        calls.push_back("closeIfIdle " + std::to_string(static_cast<int>(idleLimit)));
+        co_return false;
+    }
+    asio::awaitable<void> networkDidChange() override {
+        calls.push_back("networkDidChange");
+        co_return;
+    }
+    std::optional<Error> listFailure;
+    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override {
+        calls.push_back("mailboxes");
+        if (listFailure) co_return std::unexpected(*listFailure);
+        co_return previous;
+    }
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox>) override {
         calls.push_back("sync " + mailbox);
         if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
@@ -135,6 +151,43 @@ public:
         appendedDrafts.push_back(std::move(raw));
         co_return std::optional<std::uint32_t>{};
     }
+
+    // Older pages, flag reads and counts: scripted per mailbox path; a missing answer is an empty
+    // page, no flags (UIDVALIDITY 7) and no counts.
+    std::map<std::string, std::expected<OlderMessagesResult, Error>> olderAnswers;
+    std::map<std::string, std::expected<MailboxFlags, Error>> flagAnswers;
+    std::expected<std::map<std::string, MailboxStatusInfo>, Error> countsAnswer;
+    Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below, int limit) override {
+        calls.push_back("older " + mailbox + " " + (below ? std::to_string(*below) : "-") + " " + std::to_string(limit));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        const auto found = olderAnswers.find(mailbox);
+        if (found == olderAnswers.end()) co_return OlderMessagesResult{7, {}, false};
+        co_return found->second;
+    }
+    Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        std::sort(uids.begin(), uids.end());
+        std::string call = "flags " + mailbox;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        const auto found = flagAnswers.find(mailbox);
+        if (found == flagAnswers.end()) co_return MailboxFlags{7, {}};
+        co_return found->second;
+    }
+    Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override {
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        std::string call = "counts";
+        for (const auto& path : paths) call += " " + path;
+        calls.push_back(call);
+        co_return countsAnswer;
+    }
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
+        calls.push_back("search " + mailbox + " " + query.text() + " " + std::to_string(limit));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        const auto found = searchAnswers.find(mailbox);
+        if (found == searchAnswers.end()) co_return std::vector<MessageSummary>{};
+        co_return found->second;
+    }
 };
 
 class FakeWatcher : public StoreWatcher {
@@ -155,31 +208,8 @@ public:
 
 class RecordingSync : public SyncHookup {
 public:
-    std::vector<SyncRequest> requests;
     std::vector<std::string> events;
-    bool scheduler = false;
-    std::vector<std::pair<std::vector<MessageSummary>, std::string>> offered;
 
-    bool hasScheduler() const override { return scheduler; }
-    std::optional<TaskHandle> syncJobs(MailStore&, const SyncRequest& request) override {
-        requests.push_back(request);
-        return std::nullopt;
-    }
-    void blockAccount(const Uuid& id, const std::string& reason) override {
-        events.push_back("block " + id.string() + " " + reason);
-    }
-    void noteFailure(const Uuid& id, SyncFailureKind, const std::string& reason) override {
-        events.push_back("failure " + id.string() + " " + reason);
-    }
-    void forgetAccount(const Uuid& id) override { events.push_back("forget " + id.string()); }
-    void runLocalSearch(MailStore&) override { events.push_back("search"); }
-    void offerNewMailNotifications(MailStore&, const std::vector<MessageSummary>& messages, const MailAccount&,
-                                   const std::string& mailbox) override {
-        offered.emplace_back(messages, mailbox);
-    }
-    void reportSyncFailure(MailStore&, const StoreSession::Error&, const Uuid& id) override {
-        events.push_back("issue " + id.string());
-    }
 };
 
 class RecordingSystem : public SystemHookup {
@@ -197,6 +227,16 @@ public:
     }
     void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account) override {
         snoozeReminders.emplace_back(entries, account.id);
+    }
+    // "banner <mailbox> <uid>" per new-mail notice, "summary <total> <label>" per summary.
+    std::vector<std::string> notices;
+    void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount&, const std::string& mailbox,
+                       bool) override {
+        for (const auto& message : messages) notices.push_back("banner " + mailbox + " " + std::to_string(message.uid));
+    }
+    void postMailSummary(int total, const std::map<Uuid, int>&, const std::vector<NotificationCandidate>&,
+                         const std::optional<std::string>& label) override {
+        notices.push_back("summary " + std::to_string(total) + " " + label.value_or("-"));
     }
 };
 
@@ -292,6 +332,10 @@ protected:
         env.sync = sync;
         env.system = system;
         env.random = [this] { return random; };
+        env.observeNetworkPath = [this](std::function<void(bool, std::string)> handler) -> std::shared_ptr<void> {
+            networkPath = std::move(handler);
+            return nullptr;
+        };
         env.makeSession = [this](const MailAccount& account, CredentialProvider) -> std::shared_ptr<StoreSession> {
             auto session = std::make_shared<FakeSession>(account);
             if (prepareSession) prepareSession(*session);
@@ -329,6 +373,14 @@ protected:
         settle();
     }
 
+    // The session calls made so far that start with `prefix`.
+    static std::vector<std::string> callsStarting(const FakeSession& session, const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const auto& call : session.calls)
+            if (call.starts_with(prefix)) found.push_back(call);
+        return found;
+    }
+
     std::shared_ptr<FakeSession> sessionOf(const Uuid& account) {
         return std::dynamic_pointer_cast<FakeSession>(store->sessions().count(account) ? store->sessions().at(account)
                                                                                        : nullptr);
@@ -352,6 +404,8 @@ protected:
     std::vector<std::shared_ptr<FakeSession>> createdSessions;
     std::vector<std::shared_ptr<FakeWatcher>> createdWatchers;
     double random = 0.5;
+    // The network path reports the store follows: (online, signature).
+    std::function<void(bool, std::string)> networkPath;
     std::shared_ptr<MailStore> store;
 };
 

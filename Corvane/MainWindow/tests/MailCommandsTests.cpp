@@ -25,7 +25,7 @@ TEST_F(MailCommandsTest, EnabledStatesFollowTheAccountsAndTheOpenMessage) {
         EXPECT_FALSE(commands.canGetNewMail());
         EXPECT_FALSE(commands.canOpenMessageWindow());
         commands.getNewMail();  // disabled: nothing happens
-        EXPECT_TRUE(sync->requests.empty());
+        EXPECT_TRUE(createdSessions.empty());
     }
     store.reset();
     settle();

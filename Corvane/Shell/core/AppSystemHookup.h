@@ -1,9 +1,15 @@
 #pragma once
 // The desktop around the store, as far as the app has it so far: the unread count goes to the
-// panel icon, and notices are allowed when a notice service answers on the session bus.
+// panel icon, notices are allowed when a notice service answers on the session bus, new mail
+// is announced through the notifier, and the widget snapshot and desktop-search feeds follow the
+// store from its start.
 #include <functional>
+#include <memory>
 
+#include "MailStore/core/MailNotifier.h"
 #include "MailStore/core/SystemHookup.h"
+#include "System/core/DesktopSearchIndex.h"
+#include "System/core/SystemIntegration.h"
 
 namespace corvane {
 
@@ -11,12 +17,29 @@ class AppSystemHookup final : public SystemHookup {
 public:
     std::function<void(std::optional<std::string>)> onBadge;
     std::function<bool()> noticesServed = [] { return false; };
+    // Where the search feed's records go for the desktop's search provider; none: kept in the feed only.
+    std::shared_ptr<DesktopSearchIndex> searchIndex;
+    // One per process: the app builds one store.
+    std::shared_ptr<SystemIntegration> integration;
+    std::shared_ptr<MailNotifier> notifier;
 
     bool hasApplication() const override { return true; }
     void setBadge(std::optional<std::string> label) override {
         if (onBadge) onBadge(std::move(label));
     }
     void requestNotificationPermission(PermissionAnswer answer) override { answer(std::nullopt, noticesServed()); }
+    void startSystemIntegration(MailStore& store) override {
+        if (!integration) integration = SystemIntegration::create({.container = {}, .index = searchIndex, .writeSnapshot = {}});
+        integration->start(store);
+    }
+    void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
+                       const std::string& mailbox, bool includeClaimed) override {
+        if (notifier) notifier->notifyNewMail(messages, account, mailbox, includeClaimed);
+    }
+    void postMailSummary(int total, const std::map<Uuid, int>& perAccount, const std::vector<NotificationCandidate>& sample,
+                         const std::optional<std::string>& accountLabel) override {
+        if (notifier) notifier->postSummary(total, perAccount, sample, accountLabel);
+    }
 };
 
 }  // namespace corvane

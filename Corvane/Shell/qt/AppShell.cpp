@@ -34,6 +34,9 @@
 #include "Shell/qt/QuitSignals.h"
 #include "Shell/qt/SingleInstance.h"
 #include "Shell/qt/TrayIcon.h"
+#include "Surfaces/CorvaneLink.h"
+#include "System/core/DesktopSearch.h"
+#include "System/core/DesktopSearchIndex.h"
 
 namespace corvane {
 
@@ -126,11 +129,14 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
 
     SystemRouter router([&application](std::function<void()> work) { QTimer::singleShot(0, &application, std::move(work)); });
     std::function<void(int)> showUnread = [](int) {};
+    auto searchIndex = std::make_shared<DesktopSearchIndex>();
     AppStore store(&application, {.defaults = defaults,
+                                  .ownerLock = ownerLock,
                                   .onBadge = [&showUnread](std::optional<std::string> label) {
                                       showUnread(label ? std::atoi(label->c_str()) : 0);
                                   },
-                                  .noticesServed = noticesServed});
+                                  .noticesServed = noticesServed,
+                                  .searchIndex = searchIndex});
     CorvaneAppDelegate::Hooks hooks;
     hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
     hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
@@ -208,6 +214,19 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         onboarding.show();
     }
     router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
+    // Desktop search answers from the store's search feed; a picked result opens through the router
+    // like any app link, a search carried on in the app shows the main window.
+    DesktopSearch search(searchIndex, [&application, &router, &windows](std::optional<CorvaneLink> link) {
+        QMetaObject::invokeMethod(
+            &application,
+            [&router, &windows, link = std::move(link)] {
+                if (link)
+                    router.submit(*link);
+                else
+                    windows.openMain();
+            },
+            Qt::QueuedConnection);
+    });
 
     TrayIcon tray(windows);
     showUnread = [&tray](int unread) { tray.setUnreadCount(unread); };

@@ -5,8 +5,9 @@
 #include "Kit/qt/QtMainContext.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/AppEnvironment.h"
-#include "MailStore/core/DirectSyncHookup.h"
+#include "MailStore/core/MailNotifier.h"
 #include "MailStore/core/MailStore.h"
+#include "Platform/DBusNotificationCenter.h"
 #include "Shell/core/AppSystemHookup.h"
 
 namespace corvane {
@@ -38,11 +39,12 @@ StoreObject& AppStore::object() {
     AppEnvironmentOptions options;
     options.defaults = options_.defaults;
     auto environment = appEnvironment(parts_->main.get_executor(), parts_->background.get_executor(), options);
-    // Until the app's sync scheduler lands, requests run straight through the accounts' sessions.
-    environment.sync = std::make_shared<DirectSyncHookup>();
+    environment.ownerLock = options_.ownerLock;
     auto system = std::make_shared<AppSystemHookup>();
+    system->notifier = std::make_shared<MailNotifier>(std::make_shared<DBusNotificationCenter>("Corvane"));
     system->onBadge = options_.onBadge;
     if (options_.noticesServed) system->noticesServed = options_.noticesServed;
+    system->searchIndex = options_.searchIndex;
     environment.system = system;
     parts_->store = MailStore::create(std::move(environment));
     object_ = std::make_unique<StoreObject>(parts_->store);
@@ -51,7 +53,7 @@ StoreObject& AppStore::object() {
 
 void AppStore::finishBeforeQuit(std::function<void()> done) {
     if (!parts_->store) return done();
-    parts_->store->flushStores(std::move(done));
+    parts_->store->prepareForQuit(std::move(done));
 }
 
 }  // namespace corvane

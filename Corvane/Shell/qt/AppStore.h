@@ -12,16 +12,22 @@ class QObject;
 namespace corvane {
 
 class DefaultsDomain;
+class DesktopSearchIndex;
 class MailStore;
+class OwnerLock;
 class StoreObject;
 
 class AppStore {
 public:
     struct Options {
         std::shared_ptr<DefaultsDomain> defaults;
+        // The outbox owner lock the app took at start; the store writes the outbox only under it.
+        std::shared_ptr<OwnerLock> ownerLock;
         // The unread count for the panel icon, or none.
         std::function<void(std::optional<std::string>)> onBadge;
         std::function<bool()> noticesServed;
+        // The records desktop search answers from, filled by the store's search feed.
+        std::shared_ptr<DesktopSearchIndex> searchIndex;
     };
 
     // `receiver` lives on the Qt main thread for as long as the store.
@@ -31,7 +37,8 @@ public:
     bool exists() const { return static_cast<bool>(object_); }
     // Builds the store on first use.
     StoreObject& object();
-    // Saves what the store holds before the app ends; `done` runs on the main loop. The store's
+    // The store's quit preparation: waiting removals and undo-send messages are carried out and
+    // everything it holds is saved before the app ends; `done` runs on the main loop. The store's
     // background work still pending at destruction is abandoned.
     void finishBeforeQuit(std::function<void()> done);
 

@@ -79,3 +79,27 @@ TEST(NetlinkPathMonitor, StartReportsTheCurrentStateAndCancelStopsCalls) {
     monitor.cancel();  // twice is harmless
     EXPECT_EQ(calls, afterCancel);
 }
+
+TEST(NetlinkPathMonitor, SignatureNamesTheUsableInterfacesAndTheirGateways) {
+    const Snapshot::Link wifi{3, kUp | IFF_BROADCAST, "wlan0"};
+    const Snapshot::Link cable{2, kUp | IFF_BROADCAST, "eth0"};
+    const Snapshot::Link loopback{1, kUp | IFF_LOOPBACK, "lo"};
+    struct Case {
+        const char* name;
+        Snapshot snapshot;
+        std::string signature;
+    } cases[] = {
+        {"nothing", {}, "|"},
+        {"wi-fi", {{loopback, wifi}, {kLoopbackAddress, {3, RT_SCOPE_UNIVERSE}}, {{3, RT_TABLE_MAIN, RTN_UNICAST, "192.168.1.1"}}},
+         "wlan0|192.168.1.1"},
+        {"cable", {{loopback, cable}, {kLoopbackAddress, kGlobal}, {{2, RT_TABLE_MAIN, RTN_UNICAST, "10.0.0.1"}}},
+         "eth0|10.0.0.1"},
+        {"both, gateways sorted",
+         {{cable, wifi},
+          {kGlobal, {3, RT_SCOPE_UNIVERSE}},
+          {{3, RT_TABLE_MAIN, RTN_UNICAST, "192.168.1.1"}, {2, RT_TABLE_MAIN, RTN_UNICAST, "10.0.0.1"}}},
+         "eth0,wlan0|10.0.0.1,192.168.1.1"},
+        {"link-local only", {{cable}, {{2, RT_SCOPE_LINK}}, {{2, RT_TABLE_MAIN, RTN_UNICAST, "10.0.0.1"}}}, "|"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NetlinkPathMonitor::signature(c.snapshot), c.signature) << c.name;
+}

@@ -12,7 +12,6 @@
 
 #include "MIME/OutgoingMessage.h"
 #include "MailStore/core/AppEnvironment.h"
-#include "MailStore/core/DirectSyncHookup.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
@@ -69,6 +68,18 @@ public:
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID, std::string mailbox) override {
         return inner_->replaceDraft(std::move(raw), std::move(messageID), std::move(mailbox));
     }
+    Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below, int limit) override {
+        return inner_->olderMessages(std::move(mailbox), below, limit);
+    }
+    Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->fetchFlags(std::move(uids), std::move(mailbox));
+    }
+    Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override {
+        return inner_->mailboxCounts(std::move(paths));
+    }
+    Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
+        return inner_->search(std::move(query), std::move(mailbox), limit);
+    }
 
 private:
     std::shared_ptr<StoreSession> inner_;
@@ -102,7 +113,6 @@ protected:
         options.keychain = keychain;
         options.watchSleep = false;
         auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-        env.sync = std::make_shared<DirectSyncHookup>();
         auto make = env.makeSession;
         env.makeSession = [this, make](const MailAccount& account, CredentialProvider credentials) {
             auto session = make(account, std::move(credentials));
@@ -263,6 +273,39 @@ TEST_F(MailStoreServer, OpeningMarksReadRefusedFlagsRollBackAndDeletesAndDraftsR
     EXPECT_TRUE(gone);
 }
 
+TEST_F(MailStoreServer, LocalSearchFindsSyncedMailAndServerSearchMarksMailNeverFetched) {
+    const auto alice = harnessAccount("alice");
+    // One word each, so the store's full-text index and the server's TEXT search see it whole.
+    const std::string localWord = "loc" + Uuid::random().string().substr(0, 8);
+    const std::string remoteWord = "rem" + Uuid::random().string().substr(0, 8);
+    append("alice", "INBOX", "Delivered " + localWord, "<" + Uuid::random().string() + "@corvane.test>");
+    append("alice", "Archive", "Archived " + remoteWord, "<" + Uuid::random().string() + "@corvane.test>");
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed("Delivered " + localWord).has_value() && !store->isSyncing(); }));
+    ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::archive, alice.id).has_value(); }));
+
+    const auto result = [&](const std::string& subject) -> std::optional<MessageSummary> {
+        if (!store->serverResults()) return std::nullopt;
+        for (const auto& message : *store->serverResults())
+            if (message.subject == subject) return message;
+        return std::nullopt;
+    };
+    store->setSearchText(localWord);
+    ASSERT_TRUE(runUntil([&] { return result("Delivered " + localWord).has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return !store->isServerSearching(); }));
+    EXPECT_TRUE(store->serverHitIDs().empty()) << "the server's copy of a stored message is no new hit";
+
+    store->setSearchText(remoteWord);
+    ASSERT_TRUE(runUntil([&] { return result("Archived " + remoteWord).has_value(); }));
+    const auto hit = *result("Archived " + remoteWord);
+    EXPECT_EQ(hit.accountID, alice.id);
+    EXPECT_EQ(hit.mailbox, "Archive");
+    EXPECT_EQ(store->serverHitIDs(), std::set<std::string>{hit.id()});
+    EXPECT_EQ(store->serverHitLabel({hit}), "Found on server \u00B7 2030");
+}
+
 TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
     auto down = harnessAccount("alice");
     down.imap.port = 1;  // nothing listens there
@@ -277,7 +320,6 @@ TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
     options.keychain = keychain;
     options.watchSleep = false;
     auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-    env.sync = std::make_shared<DirectSyncHookup>();
     store = MailStore::create(std::move(env));
     ASSERT_TRUE(store->errorMessage());
     EXPECT_TRUE(store->errorMessage()->starts_with("Corvane couldn't fully read your account list."));
@@ -286,11 +328,62 @@ TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
     ASSERT_TRUE(AccountStore(root / "support").save({down}));
     store.reset();
     env = appEnvironment(context.get_executor(), context.get_executor(), options);
-    env.sync = std::make_shared<DirectSyncHookup>();
     store = MailStore::create(std::move(env));
     ASSERT_TRUE(runUntil([&] { return store->syncState().accountIssues.contains(down.id); }));
-    EXPECT_FALSE(store->syncState().accountIssues.at(down.id).empty());
+    EXPECT_FALSE(store->syncState().accountIssues.at(down.id).detail.empty());
     EXPECT_EQ(store->passwordStates().at(down.id), PasswordState::available());
+}
+
+TEST_F(MailStoreServer, UnifiedSentDraftsAndTrashHoldBothAccountsAndPagingBackReachesTheWholeMailbox) {
+    const auto alice = harnessAccount("alice");
+    const auto carol = harnessAccount("carol");
+    const std::vector<std::string> roles{"Sent", "Drafts", "Trash"};
+    std::map<std::string, std::string> subjects;  // by user and role
+    for (const std::string user : {"alice", "carol"})
+        for (const auto& role : roles) {
+            subjects[user + role] = uniqueName(user + " in " + role);
+            append(user, role, subjects[user + role], "<" + Uuid::random().string() + "@corvane.test>");
+        }
+    // A mailbox larger than a page and the sync's window.
+    const std::string big = uniqueName("Paging");
+    {
+        ServerSession filling("alice");
+        ASSERT_TRUE(filling.run(filling.session->createMailbox(big)));
+        for (int index = 0; index < 420; ++index) {
+            const std::string raw = "From: carol@example.test\r\nTo: alice@example.test\r\nSubject: Page " +
+                                    std::to_string(index) + "\r\nMessage-ID: <" + Uuid::random().string() +
+                                    "@corvane.test>\r\nDate: Tue, 05 Mar 2030 09:07:03 +0000\r\n\r\nOld mail.\r\n";
+            ASSERT_TRUE(filling.run(filling.session->append(raw, big, {})));
+        }
+    }
+    startWith({{alice, harness().user("alice").password}, {carol, harness().user("carol").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef::allInboxes(); }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] {
+        return store->specialMailbox(SpecialUse::trash, alice.id) && store->specialMailbox(SpecialUse::trash, carol.id);
+    }));
+
+    for (const UnifiedFolder folder : {UnifiedFolder::sent, UnifiedFolder::drafts, UnifiedFolder::trash}) {
+        const std::string role(folder.title());
+        SCOPED_TRACE(role);
+        store->setSelectedMailbox(MailStore::unifiedFolderRef(folder));
+        ASSERT_TRUE(runUntil([&] { return listed(subjects["alice" + role]) && listed(subjects["carol" + role]); }));
+        EXPECT_EQ(listed(subjects["alice" + role])->accountID, alice.id);
+        EXPECT_EQ(listed(subjects["carol" + role])->accountID, carol.id);
+        ASSERT_TRUE(runUntil([&] { return !store->isSyncing(); }));
+    }
+
+    store->setSelectedMailbox(MailboxRef{alice.id, big});
+    ASSERT_TRUE(runUntil([&] { return !store->isSyncing() && !store->messages().empty(); }));
+    for (int load = 0; load < 10 && store->canLoadOlder(); ++load) {
+        store->loadOlder();
+        ASSERT_TRUE(runUntil([&] { return !store->isLoadingOlder(); }));
+    }
+    EXPECT_FALSE(store->canLoadOlder());
+    std::set<std::string> distinct;
+    for (const auto& message : store->messages()) distinct.insert(message.subject);
+    EXPECT_EQ(store->messages().size(), 420u);
+    EXPECT_EQ(distinct.size(), 420u);
 }
 
 }  // namespace

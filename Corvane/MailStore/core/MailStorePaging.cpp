@@ -1,0 +1,261 @@
+// Paging a mailbox back: older pages from the message store and, once it has run out, from the
+// server; the unified inbox pages every account's inbox in turn. While one page goes into the
+// store, the next one is already asked of the server (below the lowest UID of the page as
+// fetched); the store is read again once the write has landed, so the list shows what the store
+// holds. Also the stored first page after a sync, and the write-back of changed search results.
+#include <algorithm>
+
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/TriageHookup.h"
+#include "MessageList/UnifiedInbox.h"
+#include "Platform/Logger.h"
+#include "Protocols/MailErrorText.h"
+#include "Store/MessageLibrary.h"
+#include "Store/SearchQuery.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::int64_t pageLimit = 300;
+
+std::optional<PageCursor> cursorAfter(const std::vector<MessageSummary>* list) {
+    if (list == nullptr || list->empty()) return std::nullopt;
+    return PageCursor(list->back());
+}
+
+// `fetched` without the messages whose id `listed` already has, in the order received.
+std::vector<MessageSummary> unlisted(const std::vector<MessageSummary>& listed, std::vector<MessageSummary> fetched) {
+    std::unordered_set<std::string> known;
+    known.reserve(listed.size());
+    for (const auto& message : listed) known.insert(message.id());
+    std::erase_if(fetched, [&](const MessageSummary& message) { return known.contains(message.id()); });
+    return fetched;
+}
+
+}  // namespace
+
+// The server's next older page, asked while the previous one is being written.
+struct MailStore::OlderPrefetch {
+    std::uint32_t below = 0;
+    TaskHandle task;
+    std::optional<std::expected<OlderMessagesResult, StoreSession::Error>> answer;
+};
+
+void MailStore::setLoadingOlder(bool on) {
+    if (requests_.isLoadingOlder == on) return;
+    requests_.isLoadingOlder = on;
+    notify(StoreGroup::activity);
+}
+
+asio::awaitable<std::vector<MessageSummary>> MailStore::storedMessages(MailboxRef ref, std::int64_t limit,
+                                                                       std::vector<MessageSummary> fallback) {
+    auto library = library_;
+    auto read = library->page(ref.accountID, ref.path, std::nullopt, std::max(limit, pageLimit));
+    auto page = co_await std::move(read);
+    if (!page || !page->uidValidity) co_return fallback;
+    co_return std::move(page->messages);
+}
+
+void MailStore::resetOlderPaging() {
+    if (olderTask_) (*olderTask_)->cancel();
+    olderTask_.reset();
+    for (auto& [ref, prefetch] : olderPrefetches_) prefetch->task->cancel();
+    olderPrefetches_.clear();
+    setLoadingOlder(false);
+    if (!selectedMailbox_) return;
+    olderExhausted_.erase(*selectedMailbox_);
+    if (isUnifiedInboxSelected())
+        for (const auto& account : accounts_) olderExhausted_.erase(MailboxRef{account.id, inboxPath(account.id)});
+}
+
+bool MailStore::canLoadOlder() const {
+    if (isSearchActive() || !selectedMailbox_) return false;
+    const MailboxRef& ref = *selectedMailbox_;
+    if (ref == MailboxRef::allInboxes())
+        return std::any_of(accounts_.begin(), accounts_.end(), [&](const MailAccount& account) {
+            return !olderExhausted_.contains(MailboxRef{account.id, inboxPath(account.id)});
+        });
+    if (unifiedFolder(ref)) return canLoadOlderInUnifiedFolder();
+    if (ref.accountID == MailboxRef::virtualAccountID()) return false;
+    return !olderExhausted_.contains(ref);
+}
+
+void MailStore::loadOlder() {
+    if (!canLoadOlder() || requests_.isLoadingOlder || !selectedMailbox_) return;
+    const MailboxRef ref = *selectedMailbox_;
+    if (unifiedFolder(ref)) {
+        loadOlderInUnifiedFolder();
+        return;
+    }
+    setLoadingOlder(true);
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    if (ref == MailboxRef::allInboxes()) {
+        std::vector<MailboxRef> pending;
+        for (const auto& account : accounts_) {
+            MailboxRef inbox{account.id, inboxPath(account.id)};
+            if (!olderExhausted_.contains(inbox)) pending.push_back(std::move(inbox));
+        }
+        olderTask_ = StoreTask::spawn(env_.main, [weak, pending](TaskHandle task) -> asio::awaitable<void> {
+            auto self = weak.lock();
+            if (!self) co_return;
+            auto run = self->loadOlderInboxes(pending, task);
+            self.reset();
+            co_await std::move(run);
+        });
+        return;
+    }
+    const auto cursor = cursorAfter(&messages_);
+    olderTask_ = StoreTask::spawn(env_.main, [weak, ref, cursor](TaskHandle task) -> asio::awaitable<void> {
+        auto self = weak.lock();
+        if (!self) co_return;
+        auto run = self->loadOlderMessages(ref, cursor, task);
+        self.reset();
+        co_await std::move(run);
+    });
+}
+
+asio::awaitable<void> MailStore::loadOlderMessages(MailboxRef ref, std::optional<PageCursor> cursor, TaskHandle task) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto fetch = fetchOlderPage(ref, cursor);
+    auto fetched = co_await std::move(fetch);
+    auto self = weak.lock();
+    if (!self || task->isCancelled() || self->selectedMailbox_ != ref) co_return;
+    if (!fetched) {
+        self->olderExhausted_.insert(ref);
+    } else {
+        auto added = self->env_.triage->hidingPendingRemovals(*self, unlisted(self->messages_, std::move(*fetched)));
+        if (!added.empty()) {
+            self->messages_.insert(self->messages_.end(), std::make_move_iterator(added.begin()),
+                                   std::make_move_iterator(added.end()));
+            self->notify(StoreGroup::messages);
+        }
+    }
+    self->setLoadingOlder(false);
+}
+
+asio::awaitable<void> MailStore::loadOlderInboxes(std::vector<MailboxRef> pending, TaskHandle task) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    for (const auto& ref : pending) {
+        auto self = weak.lock();
+        if (!self) co_return;
+        const auto source = self->unifiedSources_.find(ref.accountID);
+        const auto cursor = cursorAfter(source != self->unifiedSources_.end() ? &source->second : nullptr);
+        auto fetch = self->fetchOlderPage(ref, cursor);
+        self.reset();
+        auto fetched = co_await std::move(fetch);
+        self = weak.lock();
+        if (!self || task->isCancelled() || !self->isUnifiedInboxSelected()) co_return;
+        if (!fetched) {
+            self->olderExhausted_.insert(ref);
+            continue;
+        }
+        auto& list = self->unifiedSources_[ref.accountID];
+        auto added = self->env_.triage->hidingPendingRemovals(*self, unlisted(list, std::move(*fetched)));
+        list.insert(list.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    }
+    auto self = weak.lock();
+    if (!self) co_return;
+    self->showUnifiedSources();
+    self->setLoadingOlder(false);
+}
+
+asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlderPage(MailboxRef ref,
+                                                                                     std::optional<PageCursor> cursor) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto library = library_;
+    auto readLocal = library->page(ref.accountID, ref.path, cursor, pageLimit);
+    auto localPage = co_await std::move(readLocal);
+    std::vector<MessageSummary> local = localPage ? std::move(localPage->messages) : std::vector<MessageSummary>{};
+    if (static_cast<std::int64_t>(local.size()) == pageLimit) co_return local;
+    const auto shortPage = [&local]() -> std::optional<std::vector<MessageSummary>> {
+        if (local.empty()) return std::nullopt;
+        return local;
+    };
+
+    auto self = weak.lock();
+    if (!self) co_return shortPage();
+    auto session = self->session(ref.accountID);
+    if (!session) co_return shortPage();
+    self.reset();
+    auto readState = library->mailboxState(ref.accountID, ref.path);
+    const auto state = co_await std::move(readState);
+    const std::optional<std::uint32_t> below = state ? state->lowestUID : std::nullopt;
+
+    // The page asked for while the previous one was written, when it starts where this one must.
+    std::shared_ptr<OlderPrefetch> prefetch;
+    self = weak.lock();
+    if (!self) co_return shortPage();
+    if (const auto found = self->olderPrefetches_.find(ref); found != self->olderPrefetches_.end()) {
+        if (below && found->second->below == *below) prefetch = found->second;
+        found->second->task->cancel();
+        self->olderPrefetches_.erase(found);
+    }
+    self.reset();
+    std::optional<std::expected<OlderMessagesResult, StoreSession::Error>> asked;
+    if (prefetch) {
+        auto waiting = prefetch->task->ended();
+        co_await std::move(waiting);
+        asked = std::move(prefetch->answer);
+    }
+    if (!asked) {
+        auto asking = session->olderMessages(ref.path, below, static_cast<int>(pageLimit));
+        asked = co_await std::move(asking);
+    }
+    auto& answer = *asked;
+    if (!answer) {
+        Logger("sync").error("Corvane: loading older messages failed: " + MailErrorText::message(answer.error()));
+        co_return local;
+    }
+    if (state && state->uidValidity && *state->uidValidity != answer->uidValidity) co_return shortPage();
+
+    std::optional<std::uint32_t> lowestFetched;
+    for (const auto& message : answer->messages)
+        if (!lowestFetched || message.uid < *lowestFetched) lowestFetched = message.uid;
+    library->storeMessages(answer->messages, answer->uidValidity, ref.accountID, ref.path);
+    self = weak.lock();
+    if (self && answer->hasMore && lowestFetched) self->prefetchOlder(ref, session, *lowestFetched);
+    self.reset();
+
+    auto reread = library->page(ref.accountID, ref.path, cursor, pageLimit);
+    auto stored = co_await std::move(reread);
+    std::vector<MessageSummary> result = stored ? std::move(stored->messages) : std::move(answer->messages);
+    if (result.empty() && !answer->hasMore) co_return std::nullopt;
+    co_return result;
+}
+
+void MailStore::prefetchOlder(const MailboxRef& ref, const std::shared_ptr<StoreSession>& session,
+                              std::uint32_t below) {
+    auto prefetch = std::make_shared<OlderPrefetch>();
+    prefetch->below = below;
+    std::weak_ptr<OlderPrefetch> weakPrefetch = prefetch;
+    prefetch->task = StoreTask::spawn(env_.main, [weakPrefetch, session, path = ref.path,
+                                                  below](TaskHandle) -> asio::awaitable<void> {
+        auto asking = session->olderMessages(path, below, static_cast<int>(pageLimit));
+        auto answer = co_await std::move(asking);
+        if (auto kept = weakPrefetch.lock()) kept->answer = std::move(answer);
+    });
+    olderPrefetches_[ref] = std::move(prefetch);
+}
+
+void MailStore::persistSearchResults(const std::set<std::string>& ids) {
+    if (!serverResults_) return;
+    std::vector<std::pair<MailboxRef, std::vector<MessageSummary>>> groups;
+    for (const auto& result : *serverResults_) {
+        if (!ids.contains(result.id()) || serverHitIDs_.contains(result.id())) continue;
+        if (!result.accountID || *result.accountID == MailboxRef::virtualAccountID()) continue;
+        const MailboxRef mailbox{*result.accountID, result.mailbox};
+        if (selectedMailbox_ == mailbox) continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == mailbox; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {mailbox, {}});
+        group->second.push_back(result);
+        group->second.back().accountID.reset();
+    }
+    for (auto& [mailbox, messages] : groups) {
+        const auto validity = uidValidity_.find(mailbox);
+        if (validity == uidValidity_.end()) continue;
+        library_->storeMessages(std::move(messages), validity->second, mailbox.accountID, mailbox.path);
+    }
+}
+
+}  // namespace corvane

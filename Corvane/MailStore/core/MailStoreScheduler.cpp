@@ -1,0 +1,210 @@
+// The store's side of the sync scheduler: it is made once with the app's budgets and back-off,
+// told every account's host family and the paused accounts, fed the jobs the rest of the store
+// asks for, runs each job it hands back through the account's session, and publishes the statuses
+// it reports.
+#include <asio/co_spawn.hpp>
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include "Accounts/MailCache.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/TriageHookup.h"
+#include "SignIn/BackoffPolicy.h"
+#include "Store/MailboxSyncWrite.h"
+#include "Store/MessageLibrary.h"
+#include "Sync/ConnectionBudget.h"
+#include "Sync/SyncScheduler.h"
+
+namespace corvane {
+
+namespace {
+
+using JobResult = std::expected<void, StoreSession::Error>;
+
+}  // namespace
+
+void MailStore::startScheduler() {
+    if (sync_.scheduler) return;
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto main = env_.main;
+    const SyncScheduler::Configuration configuration(4, std::nullopt, BackoffPolicy::network, BackoffPolicy::refusal);
+    // Jobs run on the main executor, where the store lives; the scheduler itself runs apart.
+    auto perform = [weak, main](SyncJob job) -> asio::awaitable<JobResult> {
+        auto run = [weak, job]() -> asio::awaitable<JobResult> {
+            auto self = weak.lock();
+            if (!self) co_return JobResult{};
+            auto running = self->runSyncJob(job);
+            self.reset();
+            co_return co_await std::move(running);
+        };
+        auto hop = asio::co_spawn(main, std::move(run), asio::use_awaitable);
+        co_return co_await std::move(hop);
+    };
+    auto scheduler = std::make_shared<SyncScheduler>(env_.background, configuration, *env_.clock, env_.random,
+                                                     std::move(perform));
+    sync_.scheduler = scheduler;
+
+    std::vector<std::pair<Uuid, std::string>> families;
+    for (const auto& account : accounts_) families.emplace_back(account.id, ConnectionBudget::family(account.imap.host));
+    const std::set<Uuid> paused = sync_.pausedAccounts;
+    StoreTask::spawn(main, [weak, main, scheduler, families, paused](TaskHandle) -> asio::awaitable<void> {
+        auto handler = [weak, main](Uuid account, AccountStatus status) -> asio::awaitable<void> {
+            asio::post(main, [weak, account, status] {
+                if (auto self = weak.lock()) self->applySyncStatus(status, account);
+            });
+            co_return;
+        };
+        auto installing = scheduler->setStatusHandler(std::move(handler));
+        co_await std::move(installing);
+        for (const auto& [account, family] : families) {
+            auto registering = scheduler->setHostFamily(family, account);
+            co_await std::move(registering);
+        }
+        for (const auto& account : paused) {
+            auto pausing = scheduler->pause(account);
+            co_await std::move(pausing);
+        }
+    });
+    startHousekeeping();
+}
+
+std::optional<TaskHandle> MailStore::syncJobs(SyncRequest request) {
+    if (!sync_.scheduler) return std::nullopt;
+    std::vector<Uuid> requested;
+    if (request.accountIDs)
+        requested = *request.accountIDs;
+    else
+        for (const auto& account : accounts_) requested.push_back(account.id);
+    std::vector<Uuid> eligible;
+    for (const auto& id : requested)
+        if (!sync_.pausedAccounts.contains(id) && findAccount(id)) eligible.push_back(id);
+
+    std::optional<MailboxRef> selected = selectedMailbox_;
+    if (selected && selected->accountID == MailboxRef::virtualAccountID()) selected.reset();
+    std::vector<SyncJob> jobs;
+    // The selected inbox is refreshed by its own path.
+    for (const auto& id : eligible)
+        if (!selected || selected->accountID != id || selected->path != inboxPath(id))
+            jobs.emplace_back(id, SyncJob::Kind::inbox);
+    if (request.folderLists)
+        for (const auto& id : eligible) jobs.emplace_back(id, SyncJob::Kind::folders);
+    std::optional<Uuid> focus;
+    if (selected) focus = selected->accountID;
+
+    auto scheduler = sync_.scheduler;
+    return StoreTask::spawn(env_.main, [scheduler, request = std::move(request), eligible, jobs = std::move(jobs),
+                                        focus](TaskHandle) -> asio::awaitable<void> {
+        if (request.hostFamily) {
+            auto step = scheduler->setHostFamily(request.hostFamily->first, request.hostFamily->second);
+            co_await std::move(step);
+        }
+        if (request.unblock) {
+            auto step = scheduler->unblock(*request.unblock);
+            co_await std::move(step);
+        }
+        if (request.resume) {
+            auto step = scheduler->resume(*request.resume);
+            co_await std::move(step);
+        }
+        if (request.retryAll) {
+            auto step = scheduler->retryAll();
+            co_await std::move(step);
+        }
+        if (request.retryNow)
+            for (const auto& id : eligible) {
+                auto step = scheduler->retryNow(id);
+                co_await std::move(step);
+            }
+        auto focusing = scheduler->setFocus(focus);
+        co_await std::move(focusing);
+        auto queueing = scheduler->enqueueContentsOf(jobs, request.delaySeconds);
+        co_await std::move(queueing);
+    });
+}
+
+asio::awaitable<JobResult> MailStore::runSyncJob(SyncJob job) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    const Uuid id = job.accountID;
+    // Jobs queued before a pause or a removal do nothing.
+    if (sync_.pausedAccounts.contains(id) || !findAccount(id)) co_return JobResult{};
+    const bool folders = job.kind == SyncJob::Kind::folders || job.kind == SyncJob::Kind::background;
+    auto step = folders ? refreshFolders(id) : checkInbox(id);
+    auto result = co_await std::move(step);
+    auto self = weak.lock();
+    if (!self || result) co_return JobResult{};
+    // The scheduler hears of the failure from the result, so the error handling leaves it alone.
+    if (!self->handleSessionError(result.error(), id, true)) self->reportSyncFailure(result.error(), id);
+    co_return std::move(result);
+}
+
+asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto current = session(account);
+    if (!current) co_return JobResult{};
+    const auto known = mailboxes_.find(account);
+    auto listing = current->mailboxes(known != mailboxes_.end() ? known->second : std::vector<Mailbox>{});
+    auto listed = co_await std::move(listing);
+    auto self = weak.lock();
+    if (!self) co_return JobResult{};
+    if (!listed) co_return std::unexpected(listed.error());
+    self->clearAccountIssue(account);
+    if (self->mailboxes_.contains(account)) {
+        self->library_->saveMailboxes(*listed, account);
+        self->cache_->saveMailboxesAsync(*listed, account);
+        self->setMailboxes(account, std::move(*listed));
+    }
+    co_return JobResult{};
+}
+
+asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    const MailboxRef inbox{account, inboxPath(account)};
+    if (selectedMailbox_ == inbox) {
+        refreshSelected();
+        co_return JobResult{};
+    }
+    auto current = session(account);
+    if (!current) co_return JobResult{};
+    auto library = library_;
+    auto snapshotRead = library->mailboxSnapshot(account, inbox.path, 300);
+    const std::optional<CachedMailbox> snapshot = co_await std::move(snapshotRead);
+    auto syncing = current->syncMailbox(inbox.path, snapshot);
+    auto result = co_await std::move(syncing);
+    auto self = weak.lock();
+    if (!self) co_return JobResult{};
+    if (!result) co_return std::unexpected(result.error());
+    self->clearAccountIssue(account);
+    library->applySyncWrite(
+        MailboxSyncWrite{inbox.path, result->uidValidity, result->messages, std::nullopt, result->totalCount}, account);
+    auto& triage = *self->env_.triage;
+    self->setUnifiedSource(account, triage.hidingPendingRemovals(*self, result->messages));
+    if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
+    triage.setInboxList(*self, inbox, result->messages);
+    self->updateMailboxCounts(inbox, result->totalCount, result->messages);
+    self->handleNewMessages(inbox, snapshot, result->uidValidity, result->messages, result->totalCount);
+    co_return JobResult{};
+}
+
+void MailStore::applySyncStatus(const AccountStatus& status, const Uuid& account) {
+    if (!findAccount(account)) return;
+    bool changed = false;
+    const auto stored = sync_.accountStatuses.find(account);
+    if (stored == sync_.accountStatuses.end() || stored->second != status) {
+        sync_.accountStatuses[account] = status;
+        changed = true;
+    }
+    // The retry time and reason take the place of the older failure text.
+    if (status.is<AccountStatus::Retrying>() && sync_.accountIssues.erase(account) > 0) changed = true;
+    if (changed) notify(StoreGroup::activity);
+}
+
+void MailStore::noteWatcherRefusal(const StoreWatcher& watcher, const Uuid& account, const std::string& reason) {
+    if (watcher.lastFailureKind() != SyncFailureKind::temporaryRefusal || !sync_.scheduler) return;
+    auto scheduler = sync_.scheduler;
+    StoreTask::spawn(env_.main, [scheduler, account, reason](TaskHandle) -> asio::awaitable<void> {
+        auto noting = scheduler->noteFailure(account, SyncFailureKind::temporaryRefusal, reason);
+        co_await std::move(noting);
+    });
+}
+
+}  // namespace corvane

@@ -1,0 +1,10 @@
+#include "MailStore/core/StoreSession.h"
+
+namespace corvane {
+
+// Sessions without a connection of their own to manage have nothing to close.
+asio::awaitable<bool> StoreSession::closeIfIdle(Date, double) { co_return false; }
+
+asio::awaitable<void> StoreSession::networkDidChange() { co_return; }
+
+}  // namespace corvane

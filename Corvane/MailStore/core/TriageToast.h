@@ -1,0 +1,19 @@
+#pragma once
+// The toast the main window shows at its foot: a short text, a symbol and, when it can be undone,
+// an Undo button.
+#include <string>
+
+#include "Support/Uuid.h"
+
+namespace corvane {
+
+struct TriageToast {
+    Uuid id;
+    std::string text;
+    std::string symbol;
+    bool canUndo = false;
+
+    friend bool operator==(const TriageToast&, const TriageToast&) = default;
+};
+
+}  // namespace corvane

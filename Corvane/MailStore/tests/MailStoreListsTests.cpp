@@ -1,0 +1,338 @@
+// Paging back, the profile's accounts, flag refreshes and unified folders, in virtual time.
+#include "MailStore/core/ProfileCenter.h"
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<MessageSummary> run(std::uint32_t first, std::uint32_t last, const std::string& mailbox,
+                                const std::optional<Uuid>& account) {
+    std::vector<MessageSummary> messages;
+    // Newer by UID, as a server appends.
+    for (std::uint32_t uid = last; uid >= first; --uid) {
+        messages.push_back(message(uid, mailbox, account));
+        messages.back().date = VirtualClock::defaultStart() - std::chrono::hours(100000 - uid);
+    }
+    return messages;
+}
+
+std::vector<std::uint32_t> uidsOf(const std::vector<MessageSummary>& messages) {
+    std::vector<std::uint32_t> uids;
+    for (const auto& summary : messages) uids.push_back(summary.uid);
+    return uids;
+}
+
+std::size_t count(const std::vector<std::string>& calls, std::string_view prefix) {
+    return static_cast<std::size_t>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.starts_with(prefix); }));
+}
+
+class MailStoreLists : public StoreHarness {
+protected:
+    void startWith(std::vector<MailAccount> accounts) {
+        writeAccounts(accounts);
+        for (const auto& account : accounts) givePassword(account);
+        start();
+    }
+};
+
+// A fake whose older pages follow the UID asked below, as a server's would.
+class PagingSession : public FakeSession {
+public:
+    using FakeSession::FakeSession;
+    std::uint32_t top = 0;
+    Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below, int limit) override {
+        calls.push_back("older " + mailbox + " " + (below ? std::to_string(*below) : "-"));
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        const std::uint32_t start = below ? *below - 1 : top;
+        const std::uint32_t end = start > static_cast<std::uint32_t>(limit) ? start - static_cast<std::uint32_t>(limit) + 1 : 1;
+        OlderMessagesResult result{7, start >= 1 ? run(end, start, mailbox, std::nullopt) : std::vector<MessageSummary>{},
+                                   end > 1};
+        co_return result;
+    }
+};
+
+TEST_F(MailStoreLists, PagingBackReachesTheWholeMailboxAndAsksEachServerPageOnceWhileThePreviousIsWritten) {
+    const auto account = makeAccount("one@example.test");
+    // The store holds the newest 100 of 1000 messages.
+    writeLibrary(account.id, "INBOX", run(901, 1000, "INBOX", std::nullopt));
+    std::shared_ptr<PagingSession> server;
+    writeAccounts({account});
+    givePassword(account);
+    auto env = environment();
+    env.makeSession = [&](const MailAccount& owner, CredentialProvider) -> std::shared_ptr<StoreSession> {
+        server = std::make_shared<PagingSession>(owner);
+        server->top = 1000;
+        server->syncResults["INBOX"] = MailboxSyncResult{7, run(901, 1000, "INBOX", account.id), 1000};
+        return server;
+    };
+    store = MailStore::create(env);
+    settle();
+    ASSERT_EQ(store->messages().size(), 100u);
+
+    store->loadOlder();
+    settle();
+    ASSERT_TRUE(server);
+    // The next page was asked while this one went into the store.
+    EXPECT_EQ(count(server->calls, "older INBOX 601"), 1u);
+    int loads = 1;
+    while (store->canLoadOlder() && loads < 10) {
+        store->loadOlder();
+        settle();
+        ++loads;
+        EXPECT_FALSE(store->isLoadingOlder());
+    }
+    ASSERT_TRUE(server);
+    const auto uids = uidsOf(store->messages());
+    ASSERT_EQ(uids.size(), 1000u);
+    EXPECT_TRUE(std::is_sorted(uids.rbegin(), uids.rend()));
+    EXPECT_TRUE(store->olderExhausted().contains(MailboxRef{account.id, "INBOX"}));
+    // Each page asked once, the next one while the previous was written, and the last ask finds
+    // nothing below UID 1.
+    std::vector<std::string> asked;
+    for (const auto& call : server->calls)
+        if (call.starts_with("older ")) asked.push_back(call);
+    EXPECT_EQ(asked, (std::vector<std::string>{"older INBOX 901", "older INBOX 601", "older INBOX 301",
+                                               "older INBOX 1"}));
+}
+
+TEST_F(MailStoreLists, AFullStorePageNeedsNoServerAndAShortOneAsksIt) {
+    const auto account = makeAccount("one@example.test");
+    // Shown: the newest message; older in the store: 300 in Full, 299 in Short.
+    writeLibrary(account.id, "Full", run(1, 301, "Full", std::nullopt));
+    writeLibrary(account.id, "Short", run(1, 300, "Short", std::nullopt));
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["Full"] = MailboxSyncResult{7, run(301, 301, "Full", account.id), 301};
+        session.syncResults["Short"] = MailboxSyncResult{7, run(300, 300, "Short", account.id), 300};
+    };
+    startWith({account});
+    for (const auto& [box, serverCalls] : {std::pair<std::string, std::size_t>{"Full", 0}, {"Short", 1}}) {
+        SCOPED_TRACE(box);
+        store->setSelectedMailbox(MailboxRef{account.id, box});
+        settle();
+        auto session = sessionOf(account.id);
+        ASSERT_TRUE(session);
+        session->calls.clear();
+        // A first page that shows only the newest message.
+        store->setMessages({store->messages().front()});
+        store->loadOlder();
+        settle();
+        EXPECT_EQ(count(session->calls, "older "), serverCalls);
+        EXPECT_EQ(store->messages().size(), box == "Full" ? 301u : 300u);
+    }
+}
+
+TEST_F(MailStoreLists, ASwitchWhileAnOlderPageLoadsAppendsNothingAndMarksNothingExhausted) {
+    const auto account = makeAccount("one@example.test");
+    prepareSession = [&](FakeSession& session) {
+        session.clock = clock;
+        session.delay = 5s;
+        session.syncResults["A"] = MailboxSyncResult{7, {message(10, "A", account.id)}, 1};
+    };
+    startWith({account});
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("A", std::nullopt), folder("B", std::nullopt)});
+    store->setSelectedMailbox(MailboxRef{account.id, "A"});
+    advance(6s);
+    ASSERT_EQ(store->messages().size(), 1u);
+    store->loadOlder();
+    settle();
+    EXPECT_TRUE(store->isLoadingOlder());
+    store->setSelectedMailbox(MailboxRef{account.id, "B"});
+    advance(20s);
+    EXPECT_FALSE(store->isLoadingOlder());
+    EXPECT_TRUE(store->messages().empty());
+    EXPECT_TRUE(store->olderExhausted().empty());
+    EXPECT_TRUE(store->canLoadOlder());
+}
+
+// The server's flags land only under the UIDVALIDITY the store holds for the mailbox: after a
+// reset the same UIDs name other messages.
+TEST_F(MailStoreLists, FlagsFromIdleLandOnlyUnderTheHeldUidValidity) {
+    struct Case {
+        std::uint32_t serverValidity;
+        bool applied;
+    };
+    for (const Case& row : {Case{7, true}, Case{8, false}}) {
+        SCOPED_TRACE(row.serverValidity);
+        store.reset();
+        const auto account = makeAccount("one@example.test");
+        prepareSession = [&](FakeSession& session) {
+            session.syncResults["INBOX"] =
+                MailboxSyncResult{7, {message(2, "INBOX", account.id), message(1, "INBOX", account.id)}, 2};
+            session.flagAnswers["INBOX"] = MailboxFlags{row.serverValidity, {{2, {"\\Seen", "\\Deleted"}}, {1, {"\\Flagged"}}}};
+        };
+        startWith({account});
+        const MailboxRef inbox{account.id, "INBOX"};
+        ASSERT_EQ(store->uidValidity().at(inbox), 7u);
+        ASSERT_EQ(store->messages().size(), 2u);
+        store->scheduleFlagRefresh(inbox);
+        advance(3s);
+        ASSERT_EQ(count(sessionOf(account.id)->calls, "flags INBOX 1 2"), 1u);
+        // Message 1 is the newer one.
+        if (row.applied) {
+            ASSERT_EQ(uidsOf(store->messages()), std::vector<std::uint32_t>{1});
+        } else {
+            ASSERT_EQ(uidsOf(store->messages()), (std::vector<std::uint32_t>{1, 2}));
+        }
+        EXPECT_EQ(store->messages()[0].isFlagged(), row.applied);
+    }
+}
+
+TEST_F(MailStoreLists, FlagNotificationsAreDebouncedAndWaitForALocalChangeToSettle) {
+    const auto account = makeAccount("one@example.test");
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{7, {message(1, "INBOX", account.id)}, 1};
+    };
+    startWith({account});
+    const MailboxRef inbox{account.id, "INBOX"};
+    auto session = sessionOf(account.id);
+    for (int burst = 0; burst < 3; ++burst) {
+        store->scheduleFlagRefresh(inbox);
+        advance(300ms);
+    }
+    advance(3s);
+    EXPECT_EQ(count(session->calls, "flags "), 1u);
+
+    store->setFlag("\\Flagged", true, {store->messages()[0].id()});
+    advance(1s);
+    store->scheduleFlagRefresh(inbox);  // 3 s after the star: skipped
+    advance(2s);
+    EXPECT_EQ(count(session->calls, "flags "), 1u);
+    advance(4s);
+    store->scheduleFlagRefresh(inbox);  // 7 s after: refreshed
+    advance(2s);
+    EXPECT_EQ(count(session->calls, "flags "), 2u);
+}
+
+TEST_F(MailStoreLists, RemovalsRefreshCountsEachTimeAndTheFolderListOnceAMinute) {
+    const auto account = makeAccount("one@example.test");
+    startWith({account});
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Trash", SpecialUse::trash)});
+    auto session = store->session(account.id);
+    auto fake = sessionOf(account.id);
+    fake->calls.clear();
+    for (int removal = 0; removal < 10; ++removal) {
+        StoreTask::spawn(context.get_executor(), [this, account](TaskHandle) -> asio::awaitable<void> {
+            auto refresh = store->refreshAfterRemoval(MailboxRef{account.id, "Trash"});
+            co_await std::move(refresh);
+        });
+        advance(1s);
+    }
+    EXPECT_EQ(count(fake->calls, "counts Trash"), 10u);
+    EXPECT_TRUE(store->syncState().mailboxListTasks.contains(account.id));
+    advance(60s);
+    EXPECT_FALSE(store->syncState().mailboxListTasks.contains(account.id));
+}
+
+TEST_F(MailStoreLists, VisibleAccountsFollowTheSavedOrderAndTheSelectedProfile) {
+    const auto first = makeAccount("first@example.test");
+    const auto second = makeAccount("second@example.test");
+    const auto third = makeAccount("third@example.test");
+    startWith({first, second, third});
+    auto& center = store->profileCenter();
+    center.update([&](ProfileBook& book) { book.accountOrder = {third.id, first.id}; });
+    EXPECT_EQ(store->visibleAccountIDs(), (std::vector<Uuid>{third.id, first.id, second.id}));
+
+    store->setSelectedMailbox(MailboxRef{second.id, "INBOX"});
+    settle();
+    center.update([&](ProfileBook& book) {
+        MailProfile work = book.makeProfile("  ", {first.id, third.id});
+        book.save(work);
+        book.selectProfile(work.id);
+    });
+    settle();
+    EXPECT_EQ(store->visibleAccountIDs(), (std::vector<Uuid>{third.id, first.id}));
+    // The selected folder's account is hidden by the profile: the unified inbox takes over.
+    EXPECT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
+    EXPECT_EQ(store->unifiedInboxTitle(), "Untitled Inboxes");
+    EXPECT_EQ(store->virtualMailboxTitle(MailStore::unifiedFolderRef(UnifiedFolder::archive)), "Untitled \u00B7 Archive");
+}
+
+class MailStoreUnifiedFolders : public MailStoreLists {
+protected:
+    MailAccount first = makeAccount("first@example.test");
+    MailAccount second = makeAccount("second@example.test");
+    void startTwo() {
+        for (const auto* account : {&first, &second})
+            writeCachedMailboxes(account->id, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent)});
+        startWith({first, second});
+    }
+};
+
+TEST_F(MailStoreUnifiedFolders, SentMergesBothAccountsNewestFirstAndTheFirstAccountWinsATie) {
+    auto sentOf = [](const MailAccount& account, std::uint32_t uid, int hoursAgo) {
+        auto summary = message(uid, "Sent", std::nullopt);
+        summary.date = VirtualClock::defaultStart() - std::chrono::hours(hoursAgo);
+        (void)account;
+        return summary;
+    };
+    writeLibrary(first.id, "Sent", {sentOf(first, 5, 1), sentOf(first, 4, 3)});
+    writeLibrary(second.id, "Sent", {sentOf(second, 9, 1), sentOf(second, 8, 2)});
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["Sent"] = std::unexpected(refusal("offline"));
+    };
+    startTwo();
+    store->setSelectedMailbox(MailStore::unifiedFolderRef(UnifiedFolder::sent));
+    settle();
+    std::vector<std::pair<Uuid, std::uint32_t>> shown;
+    for (const auto& summary : store->messages()) shown.emplace_back(*summary.accountID, summary.uid);
+    EXPECT_EQ(shown, (std::vector<std::pair<Uuid, std::uint32_t>>{
+                         {first.id, 5}, {second.id, 9}, {second.id, 8}, {first.id, 4}}));
+    EXPECT_FALSE(store->isSyncing());
+    EXPECT_EQ(store->unifiedFolderCount(UnifiedFolder::sent), 0);
+}
+
+// Reopening the folder (a profile change) while an older page loads cancels that load: its
+// loading flag must not stay set, or paging would never start again.
+TEST_F(MailStoreUnifiedFolders, ReopeningWhileAnOlderPageLoadsLeavesPagingFree) {
+    prepareSession = [&](FakeSession& session) {
+        session.clock = clock;
+        session.delay = 5s;
+    };
+    startTwo();
+    const auto sent = MailStore::unifiedFolderRef(UnifiedFolder::sent);
+    store->setSelectedMailbox(sent);
+    advance(30s);
+    ASSERT_TRUE(store->canLoadOlder());
+    store->loadOlder();
+    settle();
+    ASSERT_TRUE(store->isLoadingOlder());
+    store->profileCenter().update([&](ProfileBook& book) {
+        MailProfile solo = book.makeProfile("Solo", {first.id});
+        book.save(solo);
+        book.selectProfile(solo.id);
+    });
+    settle();
+    EXPECT_EQ(store->selectedMailbox(), sent);
+    EXPECT_FALSE(store->isLoadingOlder());
+    advance(30s);
+    store->loadOlder();
+    settle();
+    EXPECT_TRUE(store->isLoadingOlder());
+    advance(30s);
+    EXPECT_FALSE(store->isLoadingOlder());
+}
+
+TEST_F(MailStoreUnifiedFolders, SnoozedListsPendingInboxSnoozesSoonestFirstAndCountsEveryPendingOne) {
+    startTwo();
+    const Date now = clock->now();
+    auto inboxMessage = [](std::uint32_t uid) { return message(uid, "INBOX", std::nullopt); };
+    store->setInboxLists(first.id, {inboxMessage(1), inboxMessage(2), inboxMessage(3)});
+    SnoozeBook book;
+    ASSERT_TRUE(book.snooze(inboxMessage(1), now + 2h, now));
+    ASSERT_TRUE(book.snooze(inboxMessage(2), now + 1h, now));
+    ASSERT_TRUE(book.snooze(inboxMessage(3), now + 1h, now));
+    ASSERT_TRUE(book.snooze(inboxMessage(40), now + 1h, now));  // not in the inbox list: counted only
+    store->setSnoozeBook(first.id, book);
+    store->setSelectedMailbox(MailStore::unifiedFolderRef(UnifiedFolder::snoozed));
+    settle();
+    // Equal wake-up times: the later message first (message 2 is newer than 3).
+    EXPECT_EQ(uidsOf(store->messages()), (std::vector<std::uint32_t>{2, 3, 1}));
+    EXPECT_EQ(store->unifiedFolderCount(UnifiedFolder::snoozed), 4);
+    EXPECT_FALSE(store->canLoadOlder());
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,329 @@
+// The sync loop in virtual time: the jobs each request yields, pausing and resuming, statuses and
+// back-off, housekeeping, the network monitor and the coalesced new-mail notices.
+#include "MailStore/tests/StoreHarness.h"
+#include "Sync/SyncScheduler.h"
+
+namespace corvane::testing {
+namespace {
+
+StoreSession::Error connectionReset() {
+    return StoreSession::Error{TransportError{std::make_error_code(std::errc::connection_reset)}};
+}
+
+class MailStoreScheduler : public StoreHarness {
+protected:
+    void startWith(std::size_t count) {
+        for (std::size_t index = 0; index < count; ++index) {
+            accounts.push_back(makeAccount("a" + std::to_string(index) + "@example.test"));
+            givePassword(accounts.back());
+        }
+        writeAccounts(accounts);
+        start();
+        for (const auto& account : accounts) store->session(account.id);
+    }
+    // How often the activity group is announced from now on.
+    std::shared_ptr<int> countActivity() {
+        auto count = std::make_shared<int>(0);
+        store->changed(StoreGroup::activity).connect([count] { ++*count; });
+        return count;
+    }
+    // The scheduled work each session saw since the last call, leaving housekeeping aside.
+    std::vector<std::vector<std::string>> takeWork() {
+        std::vector<std::vector<std::string>> work;
+        for (const auto& account : accounts) {
+            auto session = sessionOf(account.id);
+            std::vector<std::string> seen;
+            if (session) {
+                for (const auto& call : session->calls)
+                    if (call.starts_with("sync") || call == "mailboxes") seen.push_back(call);
+                session->calls.clear();
+            }
+            work.push_back(seen);
+        }
+        return work;
+    }
+    std::vector<MailAccount> accounts;
+};
+
+TEST_F(MailStoreScheduler, RequestsYieldInboxAndFolderJobsExceptTheSelectedInbox) {
+    startWith(3);
+    for (const auto& account : accounts)
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive),
+                                         folder("Inbox", std::nullopt)});
+    store->setMailboxes(accounts[2].id, {folder("Mail", SpecialUse::inbox), folder("INBOX", std::nullopt)});
+    const std::vector<std::string> both{"sync INBOX", "mailboxes"};
+    const std::vector<std::string> folders{"mailboxes"};
+    struct Case {
+        const char* name;
+        MailboxRef selected;
+        std::vector<std::vector<std::string>> work;
+    } cases[] = {
+        // The selected inbox is refreshed by its own path, so the scheduler lists only its folders.
+        {"first inbox", {accounts[0].id, "INBOX"}, {folders, both, {"sync Mail", "mailboxes"}}},
+        {"first archive", {accounts[0].id, "Archive"}, {both, both, {"sync Mail", "mailboxes"}}},
+        {"unified inbox", MailboxRef::allInboxes(), {both, both, {"sync Mail", "mailboxes"}}},
+        // A folder named INBOX is no inbox when another folder is marked as one.
+        {"third INBOX folder", {accounts[2].id, "INBOX"}, {both, both, {"sync Mail", "mailboxes"}}},
+    };
+    for (const auto& c : cases) {
+        store->setSelectedMailbox(c.selected);
+        settle();
+        takeWork();
+        SyncRequest request;
+        request.folderLists = true;
+        ASSERT_TRUE(store->syncJobs(request)) << c.name;
+        settle();
+        EXPECT_EQ(takeWork(), c.work) << c.name;
+    }
+
+    // Paused and unknown accounts are dropped before anything else.
+    store->pauseAccount(accounts[1].id);
+    SyncRequest request;
+    request.accountIDs = std::vector<Uuid>{accounts[1].id, Uuid::random(), accounts[0].id};
+    store->syncJobs(request);
+    settle();
+    EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>{{"sync INBOX"}, {}, {}}));
+}
+
+TEST_F(MailStoreScheduler, PauseStopsAnAccountAndResumeStartsItAgain) {
+    startWith(2);
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    settle();
+    takeWork();
+    const auto published = countActivity();
+    auto paused = sessionOf(accounts[1].id);
+
+    store->pauseAccount(accounts[1].id);
+    store->pauseAccount(accounts[1].id);
+    settle();
+    EXPECT_EQ(store->syncState().pausedAccounts, std::set<Uuid>{accounts[1].id});
+    EXPECT_EQ(defaults->texts("pausedAccounts"), std::vector<std::string>{accounts[1].id.string()});
+    EXPECT_EQ(store->syncStatus(accounts[1].id), AccountStatus::paused());
+    EXPECT_FALSE(store->sessions().contains(accounts[1].id));
+    EXPECT_EQ(paused->disconnects, 1);
+    EXPECT_FALSE(watcherOf(MailboxRef{accounts[1].id, "INBOX"}));
+
+    store->checkForNewMail();
+    settle();
+    EXPECT_EQ(takeWork()[0], (std::vector<std::string>{"sync INBOX", "mailboxes"}));
+    EXPECT_TRUE(callsStarting(*paused, "sync").empty());
+
+    // Resuming an account that is not paused changes nothing.
+    const int before = *published;
+    store->resumeAccount(accounts[0].id);
+    settle();
+    EXPECT_EQ(*published, before);
+    EXPECT_TRUE(takeWork()[0].empty());
+
+    store->resumeAccount(accounts[1].id);
+    EXPECT_EQ(store->syncStatus(accounts[1].id), AccountStatus::idle());
+    settle();
+    EXPECT_TRUE(defaults->texts("pausedAccounts")->empty());
+    ASSERT_TRUE(sessionOf(accounts[1].id));
+    EXPECT_EQ(takeWork()[1], (std::vector<std::string>{"sync INBOX", "mailboxes"}));
+    EXPECT_TRUE(watcherOf(MailboxRef{accounts[1].id, "INBOX"}));
+}
+
+TEST_F(MailStoreScheduler, ThePausedSetSurvivesARestart) {
+    accounts.push_back(makeAccount("kept@example.test"));
+    givePassword(accounts[0]);
+    ASSERT_TRUE(defaults->set("pausedAccounts", std::vector<std::string>{accounts[0].id.string()}));
+    writeAccounts(accounts);
+    start();
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    settle();
+    EXPECT_EQ(store->syncStatus(accounts[0].id), AccountStatus::paused());
+    const auto session = sessionOf(accounts[0].id);
+    EXPECT_TRUE(!session || callsStarting(*session, "sync").empty());
+}
+
+TEST_F(MailStoreScheduler, StatusCombinesPauseThePasswordAndTheOnlineState) {
+    startWith(2);
+    const auto& id = accounts[0].id;
+    store->applySyncStatus(AccountStatus::syncing(), id);
+    EXPECT_EQ(store->syncStatus(id), AccountStatus::syncing());
+    store->networkChanged(false, false);
+    EXPECT_EQ(store->syncStatus(id), AccountStatus::offline());
+    store->pauseAccount(id);
+    EXPECT_EQ(store->syncStatus(id), AccountStatus::paused());
+    store->handleSessionError(loginFailure("No."), accounts[1].id, true);
+    EXPECT_EQ(store->syncStatus(accounts[1].id), AccountStatus::needsPassword("No."));
+}
+
+TEST_F(MailStoreScheduler, AFailingServerBacksOffThenRecovers) {
+    startWith(2);
+    store->setSelectedMailbox(MailboxRef{accounts[0].id, "INBOX"});
+    settle();
+    auto failing = sessionOf(accounts[1].id);
+    failing->syncResults["INBOX"] = std::unexpected(connectionReset());
+    const auto published = countActivity();
+    store->checkForNewMail();
+    settle();
+    const auto* retrying = store->syncState().accountStatuses.at(accounts[1].id).as<AccountStatus::Retrying>();
+    ASSERT_TRUE(retrying);
+    // The status's retry time and reason replace the failure text.
+    EXPECT_FALSE(store->syncState().accountIssues.contains(accounts[1].id));
+    EXPECT_EQ(retrying->at, clock->now() + std::chrono::seconds(15));
+
+    failing->syncResults.erase("INBOX");
+    failing->calls.clear();
+    advance(std::chrono::seconds(14));
+    EXPECT_TRUE(callsStarting(*failing, "sync").empty());
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(callsStarting(*failing, "sync"), std::vector<std::string>{"sync INBOX"});
+    EXPECT_TRUE(store->syncState().accountStatuses.at(accounts[1].id).is<AccountStatus::Idle>());
+    // Unchanged statuses are not published again.
+    const int before = *published;
+    store->applySyncStatus(store->syncState().accountStatuses.at(accounts[1].id), accounts[1].id);
+    EXPECT_EQ(*published, before);
+}
+
+TEST_F(MailStoreScheduler, FailuresBecomeOneIssuePerAccount) {
+    startWith(1);
+    const auto& id = accounts[0].id;
+    const auto published = countActivity();
+    struct Case {
+        const char* name;
+        StoreSession::Error error;
+    } ignored[] = {
+        {"cancelled", StoreSession::Error{TransportError{std::make_error_code(std::errc::operation_canceled)}}},
+        {"login", loginFailure("No.")},
+        {"refusal", StoreSession::Error{TransportError{MailError::temporarilyRefused("Later")}}},
+    };
+    for (const auto& c : ignored) {
+        store->reportSyncFailure(c.error, id);
+        EXPECT_FALSE(store->syncState().accountIssues.contains(id)) << c.name;
+    }
+    EXPECT_EQ(*published, 0);
+    store->reportSyncFailure(connectionReset(), id);
+    store->reportSyncFailure(connectionReset(), id);
+    EXPECT_EQ(*published, 1);
+    ASSERT_TRUE(store->syncState().accountIssues.contains(id));
+    EXPECT_NE(store->syncState().accountIssues.at(id).status, "Offline");
+
+    store->networkChanged(false, false);
+    store->reportSyncFailure(refusal("No such message"), id);
+    EXPECT_EQ(store->syncState().accountIssues.at(id).status, "Offline");
+    store->clearAccountIssue(id);
+    const int cleared = *published;
+    store->clearAccountIssue(id);
+    EXPECT_EQ(*published, cleared);
+}
+
+TEST_F(MailStoreScheduler, HousekeepingClosesIdleWorkButSparesTheSelectedAccount) {
+    startWith(3);
+    store->setSelectedMailbox(MailboxRef{accounts[0].id, "INBOX"});
+    settle();
+    store->startHousekeeping();  // a second start leaves one loop
+    const auto paused = sessionOf(accounts[2].id);
+    store->syncState().pausedAccounts.insert(accounts[2].id);
+    for (const auto& session : createdSessions) session->calls.clear();
+    advance(std::chrono::seconds(119));
+    EXPECT_TRUE(callsStarting(*sessionOf(accounts[1].id), "closeIfIdle").empty());
+    advance(std::chrono::seconds(1));
+    EXPECT_TRUE(callsStarting(*sessionOf(accounts[0].id), "closeIfIdle").empty());
+    EXPECT_EQ(callsStarting(*sessionOf(accounts[1].id), "closeIfIdle"), std::vector<std::string>{"closeIfIdle 300"});
+    // A paused account's session goes even when it was just used.
+    EXPECT_FALSE(store->sessions().contains(accounts[2].id));
+    EXPECT_EQ(paused->disconnects, 1);
+
+    // With the unified inbox selected nobody is spared.
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    settle();
+    for (const auto& session : createdSessions) session->calls.clear();
+    advance(std::chrono::seconds(120));
+    EXPECT_EQ(callsStarting(*sessionOf(accounts[0].id), "closeIfIdle").size(), 1u);
+}
+
+TEST_F(MailStoreScheduler, AnotherNetworkReconnectsEverySession) {
+    startWith(2);
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    settle();
+    ASSERT_TRUE(networkPath);
+    store->reportSyncFailure(connectionReset(), accounts[0].id);
+    networkPath(true, "wlan0|192.168.1.1");
+    settle();
+    EXPECT_TRUE(store->syncState().isOnline);
+    EXPECT_TRUE(store->syncState().accountIssues.contains(accounts[0].id));
+
+    // Offline once its report has held for 2 s; the issues stay.
+    networkPath(false, "|");
+    advance(std::chrono::milliseconds(1999));
+    EXPECT_TRUE(store->syncState().isOnline);
+    advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(store->syncState().isOnline);
+    EXPECT_EQ(store->syncStatus(accounts[1].id), AccountStatus::offline());
+    EXPECT_TRUE(store->syncState().accountIssues.contains(accounts[0].id));
+
+    networkPath(true, "wlan0|192.168.1.1");
+    advance(std::chrono::seconds(2));
+    EXPECT_TRUE(store->syncState().isOnline);
+    EXPECT_TRUE(store->syncState().accountIssues.empty());
+    advance(std::chrono::seconds(3));  // the resync's spread
+
+    // From Wi-Fi to a cable while online: every session hears of it and everything syncs again.
+    takeWork();
+    for (const auto& account : accounts) sessionOf(account.id)->calls.clear();
+    networkPath(true, "eth0|10.0.0.1");
+    advance(std::chrono::seconds(2));
+    for (const auto& account : accounts)
+        EXPECT_EQ(callsStarting(*sessionOf(account.id), "networkDidChange").size(), 1u);
+    advance(std::chrono::seconds(3));
+    EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>{{"sync INBOX", "mailboxes"}, {"sync INBOX", "mailboxes"}}));
+    // The same path again says nothing.
+    networkPath(true, "eth0|10.0.0.1");
+    advance(std::chrono::seconds(5));
+    EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>{{}, {}}));
+}
+
+TEST_F(MailStoreScheduler, NewMailIsCoalescedIntoBannersAndOneSummary) {
+    startWith(1);
+    std::vector<MessageSummary> five;
+    for (std::uint32_t uid = 1; uid <= 5; ++uid) five.push_back(message(uid, "INBOX", accounts[0].id));
+    store->offerNotifications(five, accounts[0], "INBOX");
+    EXPECT_EQ(system->notices, (std::vector<std::string>{"banner INBOX 1", "banner INBOX 2", "banner INBOX 3"}));
+    advance(std::chrono::milliseconds(9999));
+    EXPECT_EQ(system->notices.size(), 3u);
+    advance(std::chrono::milliseconds(1));
+    ASSERT_EQ(system->notices.size(), 4u);
+    EXPECT_EQ(system->notices[3], "summary 2 a0@example.test");
+
+    // Codes get through at once, past the window's limit.
+    system->notices.clear();
+    std::vector<MessageSummary> codes;
+    for (std::uint32_t uid = 10; uid < 15; ++uid)
+        codes.push_back(message(uid, "INBOX", accounts[0].id, {}, "Your code is 482913"));
+    store->offerNotifications(codes, accounts[0], "INBOX");
+    EXPECT_EQ(system->notices.size(), 5u);
+}
+
+TEST_F(MailStoreScheduler, ALongSleepDropsHeldNoticesAndAQuietProfileHoldsAll) {
+    startWith(1);
+    std::vector<MessageSummary> five;
+    for (std::uint32_t uid = 1; uid <= 5; ++uid) five.push_back(message(uid, "INBOX", accounts[0].id));
+    struct Case {
+        std::chrono::seconds slept;
+        std::size_t notices;
+    } cases[] = {{std::chrono::seconds(300), 4u}, {std::chrono::seconds(301), 3u}};
+    for (const auto& c : cases) {
+        system->notices.clear();
+        store->offerNotifications(five, accounts[0], "INBOX");
+        store->syncState().wentToSleepAt = clock->now() - c.slept;
+        store->beginNotificationCatchUp();
+        EXPECT_FALSE(store->syncState().wentToSleepAt);
+        advance(std::chrono::seconds(10));
+        EXPECT_EQ(system->notices.size(), c.notices) << c.slept.count();
+        advance(std::chrono::seconds(200));
+    }
+
+    auto& hooks = MailStore::navigationHooks();
+    const auto allowed = hooks.allowsNotifications;
+    hooks.allowsNotifications = [](MailStore&, const Uuid&, Date) { return false; };
+    system->notices.clear();
+    store->offerNotifications({message(20, "INBOX", accounts[0].id, {}, "Your code is 482913")}, accounts[0], "INBOX");
+    hooks.allowsNotifications = allowed;
+    EXPECT_TRUE(system->notices.empty());
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,132 @@
+// The search provider on the desktop fixture's private session bus, fed by the search feed from a
+// store in virtual time, asked the way the desktop asks.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "MailStore/tests/StoreHarness.h"
+#include "Surfaces/CorvaneLink.h"
+#include "System/core/DesktopSearch.h"
+#include "System/core/DesktopSearchIndex.h"
+#include "System/core/SystemIntegration.h"
+#include "desktop/DesktopEnv.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DesktopSearchTest : public StoreHarness {
+protected:
+    void SetUp() override {
+        fixtures::DesktopEnv::load().useBus();
+        GError* error = nullptr;
+        bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+        ASSERT_TRUE(bus) << error->message;
+    }
+    ~DesktopSearchTest() override {
+        if (bus) g_object_unref(bus);
+    }
+
+    // The reply of one method of the provider, or null with the error's text in `failure`.
+    GVariant* ask(const char* method, GVariant* arguments, const char* replyType) {
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(bus, name.c_str(), DesktopSearch::objectPath,
+                                                      DBusSearchProvider::interfaceName, method, arguments,
+                                                      G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+                                                      &error);
+        if (!reply) {
+            failure = error->message;
+            g_error_free(error);
+        }
+        return reply;
+    }
+    std::vector<std::string> results(const std::vector<std::string>& terms) {
+        GVariantBuilder builder;
+        g_variant_builder_init(&builder, G_VARIANT_TYPE("as"));
+        for (const auto& term : terms) g_variant_builder_add(&builder, "s", term.c_str());
+        GVariant* reply = ask("GetInitialResultSet", g_variant_new("(as)", &builder), "(as)");
+        std::vector<std::string> out;
+        if (!reply) return out;
+        GVariantIter* iter = nullptr;
+        const gchar* item = nullptr;
+        g_variant_get(reply, "(as)", &iter);
+        while (g_variant_iter_next(iter, "&s", &item)) out.emplace_back(item);
+        g_variant_iter_free(iter);
+        g_variant_unref(reply);
+        return out;
+    }
+
+    GDBusConnection* bus = nullptr;
+    std::string name = "app.tandrel.corvane.SearchProvider.t" + std::to_string(::getpid());
+    std::string failure;
+};
+
+TEST_F(DesktopSearchTest, TheDesktopFindsInboxMessagesAndOpensThePickedOne) {
+    auto account = makeAccount("me@example.test");
+    writeAccounts({account});
+    start();
+    store->setInboxLists(account.id, {message(1, "INBOX", account.id, {}, "Quarterly budget"),
+                                      message(2, "INBOX", account.id, {"\\Seen"}, "Lunch plans"),
+                                      message(3, "INBOX", account.id, {"\\Deleted"}, "Budget draft")});
+    ASSERT_TRUE(defaults->set("spotlightIndexing", true));
+    auto index = std::make_shared<DesktopSearchIndex>();
+    auto integration = SystemIntegration::create({.container = root / "Shared", .index = index, .writeSnapshot = {}});
+    integration->start(*store);
+    advance(500ms);
+
+    std::mutex lock;
+    std::vector<std::optional<CorvaneLink>> opened;
+    DesktopSearch search(index, [&](std::optional<CorvaneLink> link) {
+        std::lock_guard hold(lock);
+        opened.push_back(std::move(link));
+    }, name);
+    ASSERT_TRUE(search.serving());
+
+    const auto budget = CorvaneLink::message(account.id, "INBOX", 1).url().string();
+    const auto lunch = CorvaneLink::message(account.id, "INBOX", 2).url().string();
+    EXPECT_EQ(results({"BUDGET"}), std::vector<std::string>{budget}) << failure;
+    EXPECT_EQ(results({"sender", "lunch"}), std::vector<std::string>{lunch});
+    EXPECT_EQ(results({"budget", "lunch"}), std::vector<std::string>{});
+
+    GVariant* metas = ask("GetResultMetas", g_variant_new("(^as)", std::array{budget.c_str(), (const char*)nullptr}.data()),
+                          "(aa{sv})");
+    ASSERT_TRUE(metas) << failure;
+    GVariant* list = g_variant_get_child_value(metas, 0);
+    ASSERT_EQ(g_variant_n_children(list), 1u);
+    GVariant* first = g_variant_get_child_value(list, 0);
+    const gchar* title = nullptr;
+    const gchar* description = nullptr;
+    ASSERT_TRUE(g_variant_lookup(first, "name", "&s", &title));
+    ASSERT_TRUE(g_variant_lookup(first, "description", "&s", &description));
+    EXPECT_STREQ(title, "Quarterly budget");
+    EXPECT_STREQ(description, "Sender With A Long Name");
+    g_variant_unref(first);
+    g_variant_unref(list);
+    g_variant_unref(metas);
+
+    // Picking a result opens its message; an identifier the index never gave opens nothing.
+    const auto stranger = CorvaneLink::message(account.id, "INBOX", 99).url().string();
+    for (const auto& picked : {budget, stranger}) {
+        GVariant* none = ask("ActivateResult", g_variant_new("(s^asu)", picked.c_str(),
+                                                             std::array{(const char*)nullptr}.data(), 0u), "()");
+        ASSERT_TRUE(none) << failure;
+        g_variant_unref(none);
+    }
+    {
+        std::lock_guard hold(lock);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], CorvaneLink::message(account.id, "INBOX", 1));
+    }
+
+    // Switched off, the provider answers nothing.
+    ASSERT_TRUE(defaults->set("spotlightIndexing", false));
+    integration->defaultsChanged();
+    advance(60s);
+    EXPECT_EQ(results({"budget"}), std::vector<std::string>{});
+    integration.reset();
+}
+
+}  // namespace
+}  // namespace corvane::testing
