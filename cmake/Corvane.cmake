@@ -50,11 +50,11 @@ if(CORVANE_PRECOMPILED_HEADERS)
   # A PCH that doesn't fit a target is skipped with a warning, never a failed build. Every target
   # compiles with -pthread, as the GLib users must, so that one PCH fits them all.
   target_compile_options(corvane_options INTERFACE -Wno-error=invalid-pch -pthread)
-  # GCC 12 misreads a std::string concatenation inlined under a precompiled header as an overflow
-  # (false -Warray-bounds on char_traits::copy): keep it a warning there; the sanitizer build still
-  # catches a real one.
+  # GCC 12 misreads std::string concatenations inlined under a precompiled header as overflows
+  # (false -Warray-bounds on char_traits::copy, dozens of them): off there; the sanitizer build
+  # still catches a real overflow.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(corvane_options INTERFACE -Wno-error=array-bounds)
+    target_compile_options(corvane_options INTERFACE -Wno-array-bounds)
   endif()
   file(WRITE "${CMAKE_BINARY_DIR}/corvane_pch.cpp" "// The precompiled headers' own translation unit.\n")
   add_library(corvane_library_pch OBJECT "${CMAKE_BINARY_DIR}/corvane_pch.cpp")
