@@ -21,7 +21,10 @@
 //   - mbsync (isync) pulling the same mailbox into a Maildir in a temporary folder (it mirrors
 //     whole messages), when it is installed.
 // Each side runs once per round, the rounds alternate the sides; the median of the rounds counts.
-// Targets: overlapped paging <= 1.0x the raw replay, the mirror <= 1.5x mbsync.
+// Targets: overlapped paging <= 1.0x the raw replay, the mirror <= 1.5x mbsync. The server does the
+// same work for the raw replay and for ours, so beside the ratio come the server's idle time and
+// its wait for a core on both sides (the scheduler's account of Dovecot's imap process): what the
+// client left the server waiting for, and what the machine's load added.
 //
 //   bench_paging_back [messages] [rounds]
 #include <asio/co_spawn.hpp>
@@ -67,10 +70,58 @@ constexpr std::size_t kFetchChunk = 100;  // UIDs per header or snippet FETCH, a
 
 double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 
+// The server's side of a timed run, from the scheduler's account of Dovecot's imap processes
+// (/proc/PID/schedstat: nanoseconds run and waited for a core). The process that ran most since
+// the clock was made served the run; for the rest of the run it was idle, waiting for the
+// client's next command or for the client to read what it sent: the share a client decides.
+class ServerClock {
+public:
+    ServerClock() : start_(read()) {}
+
+    struct Share {
+        double waitedForCore = 0;
+        double idle = 0;
+    };
+    // Of the `seconds` a run took since the clock was made.
+    Share share(double seconds) const {
+        double ran = 0;
+        double waited = 0;
+        for (const auto& [process, times] : read()) {
+            const auto before = start_.find(process);
+            const double run = times.first - (before != start_.end() ? before->second.first : 0);
+            if (run <= ran) continue;
+            ran = run;
+            waited = times.second - (before != start_.end() ? before->second.second : 0);
+        }
+        return {waited / 1e9, seconds - (ran + waited) / 1e9};
+    }
+
+private:
+    static std::map<int, std::pair<double, double>> read() {
+        std::map<int, std::pair<double, double>> times;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename();
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream comm(entry.path() / "comm");
+            std::string command;
+            if (!std::getline(comm, command) || command != "imap") continue;
+            std::ifstream schedstat(entry.path() / "schedstat");
+            double run = 0;
+            double waited = 0;
+            if (schedstat >> run >> waited) times[std::stoi(name)] = {run, waited};
+        }
+        return times;
+    }
+
+    std::map<int, std::pair<double, double>> start_;
+};
+
 struct Paged {
     double seconds = 0;
     std::size_t messages = 0;
     std::size_t pages = 0;
+    ServerClock::Share server;
 };
 
 // A message store in a database file of its own, as the app keeps one per account.
@@ -166,10 +217,12 @@ Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtu
         // Connecting and signing in is not part of paging.
         auto warming = session.olderMessages(mailbox, 1, kPage);
         need(co_await std::move(warming), "sign-in");
+        const ServerClock server;
         const auto start = Steady::now();
         auto paging = pageBackFrom(context, session, bench.store, mailbox, std::nullopt, overlap, paged);
         co_await std::move(paging);
         paged.seconds = since(start);
+        paged.server = server.share(paged.seconds);
         auto ending = finish(session, *bench.store);
         co_await std::move(ending);
     });
@@ -211,6 +264,7 @@ Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox
                   const std::map<std::uint32_t, std::string>& sections) {
     RawIMAPSession raw(env);
     Paged paged;
+    const ServerClock server;
     const auto start = Steady::now();
     std::optional<std::uint32_t> before;
     for (bool more = true; more;) {
@@ -230,6 +284,7 @@ Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox
         if (!window.empty()) before = window.front();
     }
     paged.seconds = since(start);
+    paged.server = server.share(paged.seconds);
     return paged;
 }
 
@@ -292,15 +347,20 @@ int main(int argc, char** argv) {
         (void)pageBackRaw(env, mailbox, sections);
 
         std::vector<double> sequential, overlapped, floors, mirrors, mbsyncs;
+        std::vector<double> rawIdle, overlappedIdle, rawWaiting, overlappedWaiting;
         std::size_t pagedMessages = 0;
         std::size_t pages = 0;
         for (int round = 0; round < rounds; ++round) {
             const Paged raw = pageBackRaw(env, mailbox, sections);
             floors.push_back(raw.seconds);
+            rawIdle.push_back(raw.server.idle);
+            rawWaiting.push_back(raw.server.waitedForCore);
             const Paged inSequence = pageBack(context, writer, env, mailbox, false);
             sequential.push_back(inSequence.seconds);
             const Paged withOverlap = pageBack(context, writer, env, mailbox, true);
             overlapped.push_back(withOverlap.seconds);
+            overlappedIdle.push_back(withOverlap.server.idle);
+            overlappedWaiting.push_back(withOverlap.server.waitedForCore);
             const Paged mirrored = mirror(context, writer, env, mailbox);
             mirrors.push_back(mirrored.seconds);
             pagedMessages = withOverlap.messages;
@@ -325,6 +385,10 @@ int main(int argc, char** argv) {
                     bench::median(overlapped) / floor);
         std::printf("ours, in sequence:%.2f s (ratio %.2fx)\n", bench::median(sequential), bench::median(sequential) / floor);
         std::printf("raw replay:       %.2f s\n", floor);
+        // What the ratio holds besides the server's own work.
+        std::printf("server idle:      %.2f s overlapped, %.2f s raw; waiting for a core %.2f s overlapped, %.2f s raw\n",
+                    bench::median(overlappedIdle), bench::median(rawIdle), bench::median(overlappedWaiting),
+                    bench::median(rawWaiting));
         std::printf("mirror:           %.2f s (first sync of 200, then paging back)\n", bench::median(mirrors));
         if (!mbsyncs.empty()) {
             std::printf("mbsync:           %.2f s (whole messages into a Maildir); mirror ratio %.2fx, target <= 1.50x\n",

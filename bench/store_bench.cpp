@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -156,8 +157,19 @@ BENCHMARK(BM_SyncWrite200WithIdleTime)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The time the calling thread has spent waiting for a core since it started, in milliseconds (its
+// run-queue time from /proc); 0 where that isn't available.
+double runQueueMilliseconds() {
+    std::ifstream schedstat("/proc/thread-self/schedstat");
+    double running = 0;
+    double waiting = 0;
+    if (!(schedstat >> running >> waiting)) return 0;
+    return waiting / 1e6;
+}
+
 // The write latencies of `windows` windows of 200 new messages, `gap` apart, with nothing but
-// the store's own idle work between them: median, p90, p95 and the slowest, in milliseconds.
+// the store's own idle work between them: median, p90, p95 and the slowest, in milliseconds, and
+// the p95 of each of the two waits a latency holds besides the write's work.
 void writeSeries(benchmark::State& state, const std::string& mailbox, int windows, std::chrono::milliseconds gap) {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -172,24 +184,40 @@ void writeSeries(benchmark::State& state, const std::string& mailbox, int window
             return await(f.pool, f.store->onQueue([](SQLiteDatabase& db) { return db.totalChanges(); })).value_or(0);
         };
         // The writer thread's CPU time for each write: on a machine busy with other work the
-        // latency mostly measures waiting for a core, this does not.
+        // latency mostly measures waiting for a core, this does not. Beside it what the latency
+        // holds besides the work: the time the request waited on the writer queue (behind an idle
+        // merge step, say) and the time the writer waited for a core while writing.
         std::vector<double> cpu;
+        std::vector<double> queued;
+        std::vector<double> waitedForCore;
+        struct Spent {
+            double cpu = 0;
+            double queued = 0;
+            double waitedForCore = 0;
+        };
         for (MailboxSyncWrite& write : prepared) {
             const std::int64_t before = totalChanges();
             const auto start = std::chrono::steady_clock::now();
             // The request's own body on the writer queue, as applySyncWrite() runs it.
-            auto written = await(f.pool, f.store->onQueue([&write](SQLiteDatabase& db) {
+            auto written = await(f.pool, f.store->onQueue([&write, start](SQLiteDatabase& db) {
+                Spent spent;
+                spent.queued = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                const double waitedBefore = runQueueMilliseconds();
                 timespec begin{};
                 timespec end{};
                 ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &begin);
                 SQLiteMessageStore::applySyncWrite(db, write);
                 ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-                return (end.tv_sec - begin.tv_sec) * 1e3 + (end.tv_nsec - begin.tv_nsec) / 1e6;
+                spent.cpu = (end.tv_sec - begin.tv_sec) * 1e3 + (end.tv_nsec - begin.tv_nsec) / 1e6;
+                spent.waitedForCore = runQueueMilliseconds() - waitedBefore;
+                return spent;
             }));
             if (!written) state.SkipWithError("write failed");
             latencies.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            cpu.push_back(written.value_or(0));
+            cpu.push_back(written.value_or(Spent{}).cpu);
+            queued.push_back(written.value_or(Spent{}).queued);
+            waitedForCore.push_back(written.value_or(Spent{}).waitedForCore);
             changes.push_back(static_cast<double>(totalChanges() - before));
             std::this_thread::sleep_for(gap);
         }
@@ -203,6 +231,8 @@ void writeSeries(benchmark::State& state, const std::string& mailbox, int window
         state.counters["max_ms"] = at(latencies, 1.0);
         state.counters["cpu_p50_ms"] = at(cpu, 0.5);
         state.counters["cpu_p95_ms"] = at(cpu, 0.95);
+        state.counters["queued_p95_ms"] = at(queued, 0.95);
+        state.counters["core_wait_p95_ms"] = at(waitedForCore, 0.95);
         state.counters["rows_p50"] = at(changes, 0.5);
         state.counters["rows_p95"] = at(changes, 0.95);
         state.counters["rows_max"] = at(changes, 1.0);

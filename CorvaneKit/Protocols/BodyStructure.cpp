@@ -5,6 +5,7 @@
 #include "MIME/AttachmentNames.h"
 #include "MIME/EncodedWord.h"
 #include "MIME/HeaderParameters.h"
+#include "Protocols/PackedText.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 
@@ -48,31 +49,192 @@ std::size_t hashMap(const std::map<std::string, std::string>& map) {
     return h;
 }
 
-void collectNames(const BodyStructure& structure, std::vector<std::string>& names) {
-    if (names.size() >= AttachmentNames::maxNames) return;
-    if (const auto* part = structure.single()) {
-        if (part->isAttachment() && !part->isInline()) {
-            names.push_back(AttachmentNames::safeFileName(part->filename(), part->mimeType()));
-        }
-        return;
+// The stored form of a structure (PackedText), depth first:
+//   part       = 'S' text(type) text(subtype) text(encoding) number(size) optional(id)
+//                optional(disposition) parameters parameters(disposition's)
+//   multipart  = 'M' (part | multipart)... 'E' text(subtype) parameters
+//   parameters = count (text(name) text(value))..., in name order
+// The form of a tree is unique, so equal trees store equal bytes.
+constexpr char singleTag = 'S';
+constexpr char multipartTag = 'M';
+constexpr char endTag = 'E';
+
+using PackedText::putLength;
+using PackedText::putText;
+using PackedText::Reader;
+
+void putParameters(std::string& out, const std::map<std::string, std::string>& parameters) {
+    putLength(out, parameters.size());
+    for (const auto& [name, value] : parameters) {
+        putText(out, name);
+        putText(out, value);
     }
-    for (const BodyStructure& child : structure.multipart()->parts) collectNames(child, names);
 }
 
-void collectText(const BodyStructure& structure, const std::string& section, bool topLevel,
-                 BodyStructure::TextParts& found) {
-    if (const auto* multipart = structure.multipart()) {
-        for (std::size_t i = 0; i < multipart->parts.size(); ++i) {
-            const std::string number = std::to_string(i + 1);
-            collectText(multipart->parts[i], section.empty() ? number : section + "." + number, false, found);
+void putPart(std::string& out, const BodyStructure::SinglePart& part) {
+    out += singleTag;
+    putText(out, part.type);
+    putText(out, part.subtype);
+    putText(out, part.encoding);
+    PackedText::putNumber(out, part.size);
+    PackedText::putOptional(out, part.id);
+    PackedText::putOptional(out, part.disposition);
+    putParameters(out, part.params);
+    putParameters(out, part.dispositionParams);
+}
+
+// A parameter list's stored bytes, passed over.
+std::string_view skipParameters(Reader& in) {
+    const std::size_t start = in.position();
+    for (std::uint64_t count = in.length(); count > 0; --count) {
+        in.text();
+        in.text();
+    }
+    return in.since(start);
+}
+
+// A stored parameter list, searched where it lies.
+struct StoredParameters {
+    std::string_view bytes;
+
+    std::optional<std::string_view> find(std::string_view name) const {
+        Reader in(bytes);
+        for (std::uint64_t count = in.length(); count > 0; --count) {
+            const std::string_view key = in.text();
+            const std::string_view value = in.text();
+            if (key == name) return value;
         }
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> map() const {
+        std::map<std::string, std::string> result;
+        Reader in(bytes);
+        for (std::uint64_t count = in.length(); count > 0; --count) {
+            const std::string_view key = in.text();
+            result.emplace_hint(result.end(), std::string(key), std::string(in.text()));
+        }
+        return result;
+    }
+};
+
+std::optional<std::string_view> parameter(const std::map<std::string, std::string>& parameters, std::string_view name) {
+    const auto found = parameters.find(std::string(name));
+    if (found == parameters.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string_view> parameter(const StoredParameters& parameters, std::string_view name) {
+    return parameters.find(name);
+}
+
+// A stored single part, read without copies; the same fields as SinglePart.
+struct StoredPart {
+    std::string_view type;
+    std::string_view subtype;
+    std::string_view encoding;
+    std::int64_t size = 0;
+    std::optional<std::string_view> id;
+    std::optional<std::string_view> disposition;
+    StoredParameters params;
+    StoredParameters dispositionParams;
+
+    // After the tag.
+    static StoredPart read(Reader& in) {
+        StoredPart part;
+        part.type = in.text();
+        part.subtype = in.text();
+        part.encoding = in.text();
+        part.size = in.number();
+        part.id = in.optional();
+        part.disposition = in.optional();
+        part.params.bytes = skipParameters(in);
+        part.dispositionParams.bytes = skipParameters(in);
+        return part;
+    }
+
+    BodyStructure::SinglePart value() const {
+        BodyStructure::SinglePart part;
+        part.type = type;
+        part.subtype = subtype;
+        part.params = params.map();
+        if (id) part.id = std::string(*id);
+        part.encoding = encoding;
+        part.size = size;
+        if (disposition) part.disposition = std::string(*disposition);
+        part.dispositionParams = dispositionParams.map();
+        return part;
+    }
+};
+
+// The rules below read a SinglePart and a StoredPart alike.
+template <class Part>
+std::optional<std::string_view> fileNameParameter(const Part& part) {
+    if (const auto name = parameter(part.dispositionParams, "filename")) return name;
+    return parameter(part.params, "name");
+}
+
+template <class Part>
+std::optional<std::string> decodedFileName(const Part& part) {
+    const auto name = fileNameParameter(part);
+    if (!name) return std::nullopt;
+    return EncodedWord::decode(*name);
+}
+
+template <class Part>
+bool isAttachmentPart(const Part& part) {
+    if (part.disposition == "attachment") return true;
+    const bool named = fileNameParameter(part).has_value();
+    if (part.type == "text" && (part.subtype == "plain" || part.subtype == "html") && !named) return false;
+    if (part.id && part.type == "image") return false;
+    if (named) return true;
+    return part.type != "text" && part.type != "multipart";
+}
+
+template <class Part>
+bool isInlinePart(const Part& part) {
+    if (!part.id || text::trimWhitespace(*part.id).empty()) return false;
+    return part.disposition != "attachment";
+}
+
+// Calls `each(part, section)` for the single parts in depth-first order (section: the IMAP
+// section number, "1" for a single part at the top) until it returns false; returns false then.
+template <class Each>
+bool eachPart(Reader& in, std::string& section, bool top, Each& each) {
+    if (in.byte() == singleTag) {
+        const StoredPart part = StoredPart::read(in);
+        return each(part, top ? std::string_view("1") : std::string_view(section));
+    }
+    const std::size_t base = section.size();
+    for (std::size_t number = 1; in.peek() != endTag; ++number) {
+        section.resize(base);
+        if (base > 0) section += '.';
+        section += std::to_string(number);
+        if (!eachPart(in, section, false, each)) return false;
+    }
+    section.resize(base);
+    in.byte();
+    in.text();
+    skipParameters(in);
+    return true;
+}
+
+template <class Each>
+void eachPart(std::string_view stored, Each each) {
+    Reader in(stored);
+    std::string section;
+    eachPart(in, section, true, each);
+}
+
+// Passes over one part or multipart.
+void skip(Reader& in) {
+    if (in.byte() == singleTag) {
+        StoredPart::read(in);
         return;
     }
-    const BodyStructure::SinglePart& part = *structure.single();
-    if (part.type != "text" || part.isAttachment()) return;
-    const std::string number = topLevel ? "1" : section;
-    if (part.subtype == "plain" && !found.plain) found.plain = BodyStructure::Section{number, part};
-    if (part.subtype == "html" && !found.html) found.html = BodyStructure::Section{number, part};
+    while (in.peek() != endTag) skip(in);
+    in.byte();
+    in.text();
+    skipParameters(in);
 }
 
 }  // namespace
@@ -85,28 +247,11 @@ std::optional<std::string> BodyStructure::SinglePart::charset() const {
     return found->second;
 }
 
-std::optional<std::string> BodyStructure::SinglePart::filename() const {
-    auto found = dispositionParams.find("filename");
-    if (found == dispositionParams.end()) {
-        found = params.find("name");
-        if (found == params.end()) return std::nullopt;
-    }
-    return EncodedWord::decode(found->second);
-}
+std::optional<std::string> BodyStructure::SinglePart::filename() const { return decodedFileName(*this); }
 
-bool BodyStructure::SinglePart::isAttachment() const {
-    if (disposition == "attachment") return true;
-    const bool named = filename().has_value();
-    if (type == "text" && (subtype == "plain" || subtype == "html") && !named) return false;
-    if (id && type == "image") return false;
-    if (named) return true;
-    return type != "text" && type != "multipart";
-}
+bool BodyStructure::SinglePart::isAttachment() const { return isAttachmentPart(*this); }
 
-bool BodyStructure::SinglePart::isInline() const {
-    if (!id || text::trimWhitespace(*id).empty()) return false;
-    return disposition != "attachment";
-}
+bool BodyStructure::SinglePart::isInline() const { return isInlinePart(*this); }
 
 const BodyStructure::SinglePart& BodyStructure::fallbackPart() {
     static const SinglePart part = [] {
@@ -119,40 +264,80 @@ const BodyStructure::SinglePart& BodyStructure::fallbackPart() {
     return part;
 }
 
+BodyStructure::BodyStructure(const SinglePart& part) {
+    putPart(stored_, part);
+    stored_.shrink_to_fit();
+}
+
+BodyStructure::BodyStructure(const Multipart& multipart) {
+    stored_ += multipartTag;
+    for (const BodyStructure& part : multipart.parts) stored_ += part.stored_;
+    stored_ += endTag;
+    putText(stored_, multipart.subtype);
+    putParameters(stored_, multipart.params);
+    stored_.shrink_to_fit();
+}
+
+BodyStructure::Case BodyStructure::value() const {
+    Reader in(stored_);
+    if (in.byte() == singleTag) return StoredPart::read(in).value();
+    Multipart multipart;
+    while (in.peek() != endTag) {
+        const std::size_t start = in.position();
+        skip(in);
+        multipart.parts.push_back(BodyStructure(stored_.substr(start, in.position() - start)));
+    }
+    in.byte();
+    multipart.subtype = in.text();
+    multipart.params = StoredParameters{skipParameters(in)}.map();
+    return multipart;
+}
+
+std::optional<BodyStructure::SinglePart> BodyStructure::single() const {
+    if (stored_.front() != singleTag) return std::nullopt;
+    return std::get<SinglePart>(value());
+}
+
+std::optional<BodyStructure::Multipart> BodyStructure::multipart() const {
+    if (stored_.front() != multipartTag) return std::nullopt;
+    return std::get<Multipart>(value());
+}
+
 namespace {
 
-// The readers below run on IMAPValue and IMAPValueView alike.
 template <class Value>
 std::map<std::string, std::string> readParameters(const Value& list);
 
+// Writes the structure of `items` in the stored form; writes nothing and returns false for a list
+// that holds none.
 template <class Items>
-std::optional<BodyStructure> readStructure(const Items& items, int depth) {
-    if (items.empty()) return std::nullopt;
-    if (depth >= BodyStructure::maxDepth) return BodyStructure(BodyStructure::fallbackPart());
+bool writeStructure(std::string& out, const Items& items, int depth) {
+    if (items.empty()) return false;
+    if (depth >= BodyStructure::maxDepth) {
+        putPart(out, BodyStructure::fallbackPart());
+        return true;
+    }
 
     if (items[0].listItems()) {
-        BodyStructure::Multipart multipart;
-        // Room for the leading lists (the parts) only: the subtype and the extension items after
-        // them would leave a body structure's worth of unused room per item.
-        std::size_t lists = 1;
-        while (lists < items.size() && items[lists].listItems()) ++lists;
-        multipart.parts.reserve(lists);
+        out += multipartTag;
         std::size_t i = 0;
         for (; i < items.size(); ++i) {
             const auto children = items[i].listItems();
             if (!children) break;
-            if (auto child = readStructure(*children, depth + 1)) multipart.parts.push_back(std::move(*child));
+            writeStructure(out, *children, depth + 1);
         }
+        out += endTag;
         if (i < items.size()) {
-            multipart.subtype = textOr(items[i], "mixed");
-            if (i + 1 < items.size()) multipart.params = readParameters(items[i + 1]);
+            putText(out, textOr(items[i], "mixed"));
+            putParameters(out, i + 1 < items.size() ? readParameters(items[i + 1]) : std::map<std::string, std::string>());
         } else {
-            multipart.subtype = "mixed";
+            putText(out, "mixed");
+            putLength(out, 0);
         }
-        return BodyStructure(std::move(multipart));
+        return true;
     }
 
-    if (items.size() < 7) return std::nullopt;
+    if (items.size() < 7) return false;
     BodyStructure::SinglePart part;
     part.type = textOr(items[0], "text");
     part.subtype = textOr(items[1], "plain");
@@ -175,7 +360,16 @@ std::optional<BodyStructure> readStructure(const Items& items, int depth) {
             if (disposition->size() > 1) part.dispositionParams = readParameters((*disposition)[1]);
         }
     }
-    return BodyStructure(std::move(part));
+    putPart(out, part);
+    return true;
+}
+
+template <class Items>
+std::optional<std::string> readStructure(const Items& items, int depth) {
+    std::string stored;
+    stored.reserve(256);
+    if (!writeStructure(stored, items, depth)) return std::nullopt;
+    return std::string(stored);  // no room left over
 }
 
 template <class Value>
@@ -209,11 +403,15 @@ std::map<std::string, std::string> readParameters(const Value& list) {
 }  // namespace
 
 std::optional<BodyStructure> BodyStructure::parse(const std::vector<IMAPValue>& items, int depth) {
-    return readStructure(items, depth);
+    auto stored = readStructure(items, depth);
+    if (!stored) return std::nullopt;
+    return BodyStructure(std::move(*stored));
 }
 
 std::optional<BodyStructure> BodyStructure::parse(const IMAPValueView::List& items, int depth) {
-    return readStructure(items, depth);
+    auto stored = readStructure(items, depth);
+    if (!stored) return std::nullopt;
+    return BodyStructure(std::move(*stored));
 }
 
 std::map<std::string, std::string> BodyStructure::parameters(const IMAPValue& list) {
@@ -225,22 +423,37 @@ std::map<std::string, std::string> BodyStructure::parameters(const IMAPValueView
 }
 
 bool BodyStructure::hasAttachment() const {
-    if (const auto* part = single()) return part->isAttachment();
-    for (const BodyStructure& child : multipart()->parts) {
-        if (child.hasAttachment()) return true;
-    }
-    return false;
+    bool found = false;
+    eachPart(stored_, [&found](const StoredPart& part, std::string_view) {
+        found = isAttachmentPart(part);
+        return !found;
+    });
+    return found;
 }
 
 std::vector<std::string> BodyStructure::attachmentNames() const {
     std::vector<std::string> names;
-    collectNames(*this, names);
+    eachPart(stored_, [&names](const StoredPart& part, std::string_view) {
+        if (names.size() >= AttachmentNames::maxNames) return false;
+        if (isAttachmentPart(part) && !isInlinePart(part)) {
+            std::string mimeType;
+            mimeType.reserve(part.type.size() + 1 + part.subtype.size());
+            mimeType.append(part.type).append(1, '/').append(part.subtype);
+            names.push_back(AttachmentNames::safeFileName(decodedFileName(part), mimeType));
+        }
+        return true;
+    });
     return names;
 }
 
 BodyStructure::TextParts BodyStructure::textParts() const {
     TextParts found;
-    collectText(*this, "", true, found);
+    eachPart(stored_, [&found](const StoredPart& part, std::string_view section) {
+        if (part.type != "text" || isAttachmentPart(part)) return true;
+        if (part.subtype == "plain" && !found.plain) found.plain = Section{std::string(section), part.value()};
+        if (part.subtype == "html" && !found.html) found.html = Section{std::string(section), part.value()};
+        return !found.plain || !found.html;
+    });
     return found;
 }
 
@@ -267,9 +480,5 @@ std::size_t std::hash<corvane::BodyStructure::SinglePart>::operator()(
 }
 
 std::size_t std::hash<corvane::BodyStructure>::operator()(const corvane::BodyStructure& s) const noexcept {
-    if (const auto* part = s.single()) return std::hash<corvane::BodyStructure::SinglePart>{}(*part);
-    const auto& multipart = *s.multipart();
-    std::size_t h = corvane::combine(0x6d70, std::hash<std::string>{}(multipart.subtype));
-    for (const auto& child : multipart.parts) h = corvane::combine(h, (*this)(child));
-    return corvane::combine(h, corvane::hashMap(multipart.params));
+    return std::hash<std::string>{}(s.stored_);
 }

@@ -66,12 +66,14 @@ public:
 
     using Case = std::variant<SinglePart, Multipart>;
 
-    BodyStructure(SinglePart part) : value_(std::move(part)) {}  // NOLINT: implicit like an enum case
-    BodyStructure(Multipart multipart) : value_(std::move(multipart)) {}  // NOLINT
+    BodyStructure(const SinglePart& part);     // NOLINT: implicit like an enum case
+    BodyStructure(const Multipart& multipart);  // NOLINT
 
-    const Case& value() const { return value_; }
-    const SinglePart* single() const { return std::get_if<SinglePart>(&value_); }
-    const Multipart* multipart() const { return std::get_if<Multipart>(&value_); }
+    // The top of the structure, built on each call: a multipart's parts come as structures of
+    // their own. The choices below read the stored form directly.
+    Case value() const;
+    std::optional<SinglePart> single() const;
+    std::optional<Multipart> multipart() const;
 
     // From the items of a BODYSTRUCTURE list at the given nesting depth (0 for the message).
     // Nothing for no items or a single part of fewer than 7 items.
@@ -97,7 +99,13 @@ public:
     friend bool operator==(const BodyStructure&, const BodyStructure&) = default;
 
 private:
-    Case value_;
+    friend struct std::hash<BodyStructure>;
+    explicit BodyStructure(std::string stored) : stored_(std::move(stored)) {}
+
+    // The whole tree in one string, depth first (the format is in BodyStructure.cpp). A header
+    // sync keeps one structure per message: a tree of part records with maps and strings took
+    // more than a kilobyte for a message with two attachments, this takes a few hundred bytes.
+    std::string stored_;
 };
 
 }  // namespace corvane

@@ -48,30 +48,34 @@ std::size_t combine(std::size_t seed, std::size_t value) {
 
 // The readers below run on IMAPValue and IMAPValueView alike.
 template <class Value>
-std::vector<MailAddress> readAddresses(const Value& list) {
-    std::vector<MailAddress> result;
+AddressList readAddresses(const Value& list) {
+    AddressList result;
     const auto entries = list.listItems();
     if (!entries) return result;
-    result.reserve(entries->size());
     std::string mailboxScratch;
     std::string hostScratch;
     std::string nameScratch;
+    std::string decoded;
+    std::string email;
     for (const auto& entry : *entries) {
         const auto parts = entry.listItems();
         if (!parts || parts->size() < 4) continue;
         const auto mailbox = (*parts)[2].textView(mailboxScratch);
         const auto host = (*parts)[3].textView(hostScratch);
         if (!mailbox || !host) continue;
-        std::string email;
-        email.reserve(mailbox->size() + 1 + host->size());
-        email.append(*mailbox).append(1, '@').append(*host);
-        MailAddress& address = result.emplace_back();
-        address.email = trimmed(std::move(email));
-        if (const auto name = (*parts)[0].textView(nameScratch)) {
-            std::string decoded = trimmed(decodedWords(*name));
-            if (!decoded.empty()) address.name = std::move(decoded);
+        email.assign(*mailbox).append(1, '@').append(*host);
+        std::optional<std::string_view> name;
+        if (auto text = (*parts)[0].textView(nameScratch)) {
+            if (text->find("=?") != std::string_view::npos) {
+                decoded = EncodedWord::decode(*text);
+                text = decoded;
+            }
+            const std::string_view kept = text::trimWhitespaceAndNewlines(*text);
+            if (!kept.empty()) name = kept;
         }
+        result.append(name, text::trimWhitespaceAndNewlines(email));
     }
+    result.shrinkToFit();
     return result;
 }
 
@@ -84,7 +88,7 @@ void readEnvelope(Envelope& envelope, const Items& items) {
         return items[index].textView(scratch);
     };
     const auto addressesAt = [&](std::size_t index) {
-        return index < items.size() ? readAddresses(items[index]) : std::vector<MailAddress>();
+        return index < items.size() ? readAddresses(items[index]) : AddressList();
     };
     if (const auto date = text(0)) envelope.date = IMAPDate::parse(*date);
     if (const auto subject = text(1)) envelope.subject = decodedWords(*subject);
@@ -106,14 +110,14 @@ void readEnvelope(Envelope& envelope, const Items& items) {
 
 Envelope::Envelope(const std::vector<IMAPValue>& items) { readEnvelope(*this, items); }
 
-void Envelope::setSender(std::vector<MailAddress> addresses) {
+void Envelope::setSender(AddressList addresses) {
     senderIsFrom_ = addresses == from;
-    sender_ = senderIsFrom_ ? std::vector<MailAddress>() : std::move(addresses);
+    sender_ = senderIsFrom_ ? AddressList() : std::move(addresses);
 }
 
-void Envelope::setReplyTo(std::vector<MailAddress> addresses) {
+void Envelope::setReplyTo(AddressList addresses) {
     replyToIsFrom_ = addresses == from;
-    replyTo_ = replyToIsFrom_ ? std::vector<MailAddress>() : std::move(addresses);
+    replyTo_ = replyToIsFrom_ ? AddressList() : std::move(addresses);
 }
 
 bool operator==(const Envelope& a, const Envelope& b) {
@@ -128,19 +132,17 @@ Envelope Envelope::fromView(const IMAPValueView::List& items) {
     return envelope;
 }
 
-std::vector<MailAddress> Envelope::addresses(const IMAPValue& list) { return readAddresses(list); }
+std::vector<MailAddress> Envelope::addresses(const IMAPValue& list) { return readAddresses(list).addresses(); }
 
-std::vector<MailAddress> Envelope::addresses(const IMAPValueView& list) { return readAddresses(list); }
+std::vector<MailAddress> Envelope::addresses(const IMAPValueView& list) { return readAddresses(list).addresses(); }
 
 }  // namespace corvane
 
 std::size_t std::hash<corvane::Envelope>::operator()(const corvane::Envelope& e) const noexcept {
-    using corvane::MailAddress;
     std::size_t h = e.date ? std::hash<long long>{}(e.date->time_since_epoch().count()) : 0;
     h = corvane::combine(h, std::hash<std::string>{}(e.subject));
     for (const auto* list : {&e.from, &e.sender(), &e.replyTo(), &e.to, &e.cc, &e.bcc}) {
-        h = corvane::combine(h, list->size());
-        for (const MailAddress& address : *list) h = corvane::combine(h, std::hash<MailAddress>{}(address));
+        h = corvane::combine(h, std::hash<corvane::AddressList>{}(*list));
     }
     h = corvane::combine(h, e.inReplyTo ? std::hash<std::string>{}(*e.inReplyTo) + 1 : 0);
     h = corvane::combine(h, e.messageID ? std::hash<std::string>{}(*e.messageID) + 1 : 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The ENVELOPE item of a FETCH response, decoded: subject and display names through RFC 2047,
-// addresses as mailbox "@" host, message ids with their angle brackets.
+// addresses as mailbox "@" host, message ids with their angle brackets. The address fields are
+// packed lists (AddressList): a header sync holds one envelope per message.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "MIME/MailAddress.h"
+#include "Protocols/AddressList.h"
 #include "Protocols/IMAPValue.h"
 #include "Protocols/IMAPValueView.h"
 #include "Support/Date.h"
@@ -17,20 +19,20 @@ namespace corvane {
 struct Envelope {
     std::optional<Date> date;
     std::string subject;
-    std::vector<MailAddress> from;
-    std::vector<MailAddress> to;
-    std::vector<MailAddress> cc;
-    std::vector<MailAddress> bcc;
+    AddressList from;
+    AddressList to;
+    AddressList cc;
+    AddressList bcc;
     std::optional<std::string> inReplyTo;
     std::optional<std::string> messageID;
 
     // Sender and Reply-To. A server fills both with From when the message lacks the header, so
     // nearly every envelope carries three copies of one list: a copy equal to From is not kept.
-    const std::vector<MailAddress>& sender() const { return senderIsFrom_ ? from : sender_; }
-    const std::vector<MailAddress>& replyTo() const { return replyToIsFrom_ ? from : replyTo_; }
+    const AddressList& sender() const { return senderIsFrom_ ? from : sender_; }
+    const AddressList& replyTo() const { return replyToIsFrom_ ? from : replyTo_; }
     // Set after From: a list equal to From at that moment reads as From from then on.
-    void setSender(std::vector<MailAddress> addresses);
-    void setReplyTo(std::vector<MailAddress> addresses);
+    void setSender(AddressList addresses);
+    void setReplyTo(AddressList addresses);
 
     Envelope() = default;
     // From the items of the ENVELOPE list: missing trailing items count as NIL, items after the
@@ -48,8 +50,8 @@ struct Envelope {
     friend bool operator==(const Envelope& a, const Envelope& b);
 
 private:
-    std::vector<MailAddress> sender_;
-    std::vector<MailAddress> replyTo_;
+    AddressList sender_;
+    AddressList replyTo_;
     bool senderIsFrom_ = false;
     bool replyToIsFrom_ = false;
 };

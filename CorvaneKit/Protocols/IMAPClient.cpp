@@ -41,7 +41,14 @@ std::string commandName(std::string_view raw) {
     return name;
 }
 
-std::string quotedArgument(std::string_view text) {
+// True for the commands whose answers carry message data the client asked for, so literals of
+// any size the framer allows.
+bool asksForMessageData(std::string_view name) {
+    const std::string upper = upperASCII(name);
+    return upper == "FETCH" || upper == "UID FETCH";
+}
+
+std::string quoted(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
@@ -126,7 +133,7 @@ struct CommandLine {
             line += raw->text;
         } else if (auto* text = std::get_if<IMAPArg::AString>(&argument.value())) {
             if (!IMAPClient::needsLiteral(text->text)) {
-                line += quotedArgument(text->text);
+                line += quoted(text->text);
             } else {
                 const bool small = text->text.size() <= kSmallLiteral;
                 addLiteral(std::move(text->text), nonSynchronisingAllowed && small);
@@ -210,7 +217,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
     }
 
     const std::string upperName = upperASCII(name);
-    const imapclient::LiteralBound bound(framer_, upperName == "FETCH" || upperName == "UID FETCH");
+    const imapclient::LiteralBound bound(framer_, asksForMessageData(name));
 
     const std::string tag = nextTag();
     const bool literalPlus = supports("LITERAL+");
@@ -342,6 +349,7 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
         std::string name;
         std::deque<UntaggedResponse> untagged;
         std::optional<Result<IMAPCommandResult>> outcome;
+        bool asksForMessageData = false;
     };
     std::deque<Running> running;  // a deque: follow-ups join without moving the others
     bool isLogout = false;
@@ -367,6 +375,7 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
                 continue;
             }
             isLogout = isLogout || upperASCII(entry.name) == "LOGOUT";
+            entry.asksForMessageData = asksForMessageData(entry.name);
             entry.tag = nextTag();
             CommandLine written{literalPlus, nonSynchronisingAllowed, {}, {}, entry.tag + " "};
             written.write(arguments);
@@ -389,9 +398,18 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
     const auto open = [&running] {
         return std::any_of(running.begin(), running.end(), [](const Running& entry) { return !entry.outcome; });
     };
+    // Literals are bounded as for command() unless a FETCH of the batch is still running: servers
+    // may answer commands that don't depend on one another in any order, so its data may come
+    // before an earlier command's completion.
+    const auto fetchRunning = [&running] {
+        return std::any_of(running.begin(), running.end(),
+                           [](const Running& entry) { return !entry.outcome && entry.asksForMessageData; });
+    };
+    imapclient::LiteralBound bound(framer_, fetchRunning());
     std::size_t oldest = 0;
     while (open()) {
         while (running[oldest].outcome) ++oldest;
+        bound.ask(fetchRunning());
         auto reading = readResponse();
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));

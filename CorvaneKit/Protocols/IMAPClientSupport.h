@@ -21,9 +21,17 @@ class LiteralBound {
 public:
     LiteralBound(IMAPFramer& framer, bool asked)
         : framer_(framer), literal_(framer.maxLiteralBytes()), frame_(framer.maxFrameBytes()) {
-        if (!asked) framer_.setLiteralLimits(IMAPClient::unaskedLiteralBytes, IMAPClient::unaskedFrameBytes);
+        ask(asked);
     }
     ~LiteralBound() { framer_.setLiteralLimits(literal_, frame_); }
+    // For the responses read from now on (pipelined commands ask in turn).
+    void ask(bool asked) {
+        if (asked) {
+            framer_.setLiteralLimits(literal_, frame_);
+        } else {
+            framer_.setLiteralLimits(IMAPClient::unaskedLiteralBytes, IMAPClient::unaskedFrameBytes);
+        }
+    }
     LiteralBound(const LiteralBound&) = delete;
     LiteralBound& operator=(const LiteralBound&) = delete;
 

@@ -250,10 +250,10 @@ public:
     // The whole raw message; MailError::NotFound with messageGoneText when the server has it no
     // more. Never sets \Seen.
     Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox);
-    // The FETCHes of the snippets of those `uids` that have a text part in `textParts`
-    // (BodyStructure::preferredTextPart(), by UID): one group of chunks of 100 per section.
-    static std::vector<std::vector<IMAPArg>> snippetFetches(
-        const std::vector<std::uint32_t>& uids, const std::map<std::uint32_t, BodyStructure::Section>& textParts);
+    // The FETCHes of the snippets of those `uids` that have a text part in `sections` (the section
+    // number of BodyStructure::preferredTextPart(), by UID): one group of chunks of 100 per section.
+    static std::vector<std::vector<IMAPArg>> snippetFetches(const std::vector<std::uint32_t>& uids,
+                                                            const std::map<std::uint32_t, std::string>& sections);
     // The preview of the first (at most 600) bytes of `part`.
     static std::string snippet(std::string_view bytes, const BodyStructure::SinglePart& part);
 

@@ -36,12 +36,12 @@ AccountSession::Task<std::string> AccountSession::fetchBody(std::uint32_t uid, s
     });
 }
 
-std::vector<std::vector<IMAPArg>> AccountSession::snippetFetches(
-    const std::vector<std::uint32_t>& uids, const std::map<std::uint32_t, BodyStructure::Section>& textParts) {
+std::vector<std::vector<IMAPArg>> AccountSession::snippetFetches(const std::vector<std::uint32_t>& uids,
+                                                                  const std::map<std::uint32_t, std::string>& sections) {
     // Messages whose chosen parts share a section number go in one FETCH per 100.
     std::map<std::string, std::vector<std::uint32_t>> groups;
     for (const std::uint32_t uid : uids) {
-        if (const auto part = textParts.find(uid); part != textParts.end()) groups[part->second.first].push_back(uid);
+        if (const auto section = sections.find(uid); section != sections.end()) groups[section->second].push_back(uid);
     }
     std::vector<std::vector<IMAPArg>> commands;
     for (const auto& [section, members] : groups) {

@@ -35,18 +35,19 @@ std::optional<std::string> headerValue(const std::vector<MessageHeaders::Field>&
     return std::nullopt;
 }
 
-MessageSummary summaryFrom(const FetchResponse& response, const std::string& mailbox) {
+// Takes over the response's texts: it is dropped once its summary is built.
+MessageSummary summaryFrom(FetchResponse& response, const std::string& mailbox) {
     MessageSummary summary;
     summary.uid = *response.uid;
-    summary.mailbox = mailbox;
+    summary.mailbox = std::string(mailbox);  // no room left over, as an assignment would leave
     if (response.envelope) {
-        const Envelope& envelope = *response.envelope;
-        summary.subject = envelope.subject;
-        summary.from = envelope.from;
-        summary.to = envelope.to;
-        summary.cc = envelope.cc;
-        summary.messageID = envelope.messageID;
-        summary.inReplyTo = envelope.inReplyTo;
+        Envelope& envelope = *response.envelope;
+        summary.subject = std::move(envelope.subject);
+        summary.from = envelope.from.addresses();
+        summary.to = envelope.to.addresses();
+        summary.cc = envelope.cc.addresses();
+        summary.messageID = std::move(envelope.messageID);
+        summary.inReplyTo = std::move(envelope.inReplyTo);
     }
     if (response.envelope && response.envelope->date) {
         summary.date = *response.envelope->date;
@@ -55,7 +56,7 @@ MessageSummary summaryFrom(const FetchResponse& response, const std::string& mai
     } else {
         summary.date = Date{};  // 1970-01-01 00:00:00 UTC
     }
-    summary.flags = response.flags.value_or(std::vector<std::string>{});
+    summary.flags = std::move(response.flags).value_or(std::vector<std::string>{});
     summary.size = response.size.value_or(0);
     if (response.bodyStructure) {
         summary.hasAttachments = response.bodyStructure->hasAttachment();
@@ -69,7 +70,7 @@ MessageSummary summaryFrom(const FetchResponse& response, const std::string& mai
         summary.listInfo = ListHeaders::fromHeaders(MessageHeaders{fields});
         break;
     }
-    summary.labels = response.gmLabels;
+    summary.labels = std::move(response.gmLabels);
     return summary;
 }
 
@@ -100,9 +101,15 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
     }
     std::vector<MessageSummary> summaries;
     summaries.reserve(uids.size());
-    // Of each body structure only the part the snippet comes from is kept.
-    std::map<std::uint32_t, BodyStructure::Section> textParts;
-    std::map<std::uint32_t, std::string> snippets;
+    // Every header response comes before the first snippet, so what waits for a snippet is held
+    // for every message at once: only the section number, the part (packed) and where the summary
+    // is, and each snippet goes straight into its summary.
+    struct TextPart {
+        std::size_t summary = 0;
+        BodyStructure part;
+    };
+    std::map<std::uint32_t, std::string> sections;
+    std::map<std::uint32_t, TextPart> textParts;
     const auto chunks = chunked(uids, headerChunk);
     std::vector<std::vector<IMAPArg>> headerFetches;
     headerFetches.reserve(chunks.size());
@@ -114,42 +121,44 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
     // Each summary is built as its response is parsed, while the server still sends the rest;
     // each snippet is cut as its response is parsed. A header response carries the envelope and
     // body structure, a snippet response neither.
-    IMAPClient::UntaggedSink take = [&summaries, &textParts, &snippets, &mailbox](UntaggedResponse& untagged) {
+    IMAPClient::UntaggedSink take = [&summaries, &sections, &textParts, &mailbox](UntaggedResponse& untagged) {
         auto* response = untagged.as<FetchResponse>();
         if (response == nullptr) return false;
         if (!response->uid) return true;
+        const std::uint32_t uid = *response->uid;
         if (response->envelope || response->bodyStructure) {
-            summaries.push_back(summaryFrom(*response, mailbox));
             auto part = response->bodyStructure ? response->bodyStructure->preferredTextPart() : std::nullopt;
+            summaries.push_back(summaryFrom(*response, mailbox));
             if (part) {
-                textParts.insert_or_assign(*response->uid, std::move(*part));
+                sections.insert_or_assign(uid, std::move(part->first));
+                textParts.insert_or_assign(uid, TextPart{summaries.size() - 1, BodyStructure(part->second)});
             } else {
-                textParts.erase(*response->uid);
+                sections.erase(uid);
+                textParts.erase(uid);
             }
             return true;
         }
-        const auto part = textParts.find(*response->uid);
+        const auto part = textParts.find(uid);
         if (part == textParts.end()) return true;
+        const std::string& section = sections.at(uid);
         for (const auto& [name, bytes] : response->sections) {
-            if (!name.starts_with(part->second.first)) continue;
-            snippets.insert_or_assign(*response->uid, snippet(bytes, part->second.second));
+            if (!name.starts_with(section)) continue;
+            std::string& kept = summaries[part->second.summary].snippet;
+            kept = snippet(bytes, *part->second.part.single());
+            kept.shrink_to_fit();  // the snippet is cut from a longer text
             break;
         }
         return true;
     };
     // The header FETCHes go out together, and a chunk's snippet FETCHes as soon as its headers
     // are in: the server always has the next command while this side parses.
-    IMAPClient::FollowUp snippetsOf = [&chunks, &textParts](std::size_t completed) {
+    IMAPClient::FollowUp snippetsOf = [&chunks, &sections](std::size_t completed) {
         if (completed >= chunks.size()) return std::vector<std::vector<IMAPArg>>{};
-        return snippetFetches(chunks[completed], textParts);
+        return snippetFetches(chunks[completed], sections);
     };
     auto fetching = client.pipeline(std::move(headerFetches), std::move(take), std::move(snippetsOf));
     auto fetched = co_await std::move(fetching);
     if (!fetched) co_return std::unexpected(std::move(fetched.error()));
-    for (MessageSummary& summary : summaries) {
-        const auto found = snippets.find(summary.uid);
-        summary.snippet = found != snippets.end() ? found->second : std::string();
-    }
     co_return summaries;
 }
 

@@ -490,11 +490,11 @@ struct SyncScheduler::Impl : std::enable_shared_from_this<Impl> {
         if (timer && timerFireDate && *timerFireDate <= *earliest) return;
         cancelTimer();
         timerFireDate = earliest;
-        const double seconds = std::max(secondsBetween(t, *earliest), 0.0);
-        // Whole nanoseconds, and never beyond what the clock can add.
-        const double maxSeconds = 1e9;
-        const auto delay = std::chrono::duration_cast<Clock::Duration>(
-            std::chrono::duration<double>(std::min(seconds, maxSeconds)));
+        // Counted from the two dates in whole nanoseconds (through seconds as a double it could
+        // fall short of `earliest`, and a wake-up short of it re-armed a zero-length timer forever
+        // in virtual time), and never beyond what the clock can add.
+        const auto maxDelay = std::chrono::duration_cast<Clock::Duration>(std::chrono::seconds(1'000'000'000));
+        const auto delay = secondsBetween(t, *earliest) >= 1e9 ? maxDelay : std::chrono::ceil<Clock::Duration>(*earliest - t);
         auto cancel = std::make_shared<asio::cancellation_signal>();
         const std::uint64_t generation = ++timerGenerations;
         timer = Timer{cancel, generation};

@@ -443,6 +443,18 @@ public:
     void showUndoToast(std::string title, std::string symbol, std::function<void()> undo);
     void undoToast();
 
+    // --- Smart lists ------------------------------------------------------------------------
+    // The store's rebuild of the visible list for a selection it builds itself.
+    void rebuildMessages();
+    // Refills the list of a To Reply or smart-mailbox selection; nothing for any other.
+    void rebuildSmartList();
+    // The organizer side's refresh entry.
+    void refreshSmartLists();
+    // Per visible account, its inbox list without deleted messages (empty without a list).
+    std::map<Uuid, std::vector<MessageSummary>> smartMailboxSource() const;
+    std::optional<std::string> smartListTitle(const std::optional<MailboxRef>& ref);
+    std::int64_t unreadCount(const SmartMailbox& smartMailbox) const;
+
     // --- Outbox notices ---------------------------------------------------------------------
     // Why a due item can't be sent now, or none.
     std::optional<std::string> outboxWaitReason(const OutboxItem& item) const;

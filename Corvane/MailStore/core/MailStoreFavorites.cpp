@@ -8,7 +8,6 @@
 
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/SyncHookup.h"
 
 namespace corvane {
 
@@ -95,7 +94,7 @@ void MailStore::saveSmartMailbox(const SmartMailbox& mailbox) {
     organizer().upsertSmartMailbox(mailbox);
     const MailboxRef ref = smartMailboxRef(mailbox.id);
     if (selectedMailbox_ == ref)
-        env_.sync->rebuildMessages(*this);
+        rebuildSmartList();
     else
         setSelectedMailbox(ref);
 }

@@ -87,7 +87,7 @@ void MailStore::applySelectedProfile() {
         } else if (const auto folder = unifiedFolder(ref)) {
             openUnifiedFolder(*folder);
         } else if (isVirtualSource(ref)) {
-            env_.sync->rebuildMessages(*this);
+            rebuildMessages();
         }
         return;
     }

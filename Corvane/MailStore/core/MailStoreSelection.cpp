@@ -92,7 +92,7 @@ void MailStore::loadSelectedMailbox() {
         return;
     }
     if (isVirtualSource(ref)) {
-        env_.sync->rebuildMessages(*this);
+        rebuildMessages();
         return;
     }
     if (ref == MailboxRef::outbox()) {

@@ -9,7 +9,6 @@
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
-#include "MailStore/core/SyncHookup.h"
 #include "MessageList/MessageThreader.h"
 #include "Organize/NeedsReplyClassifier.h"
 #include "Support/Clock.h"
@@ -174,7 +173,7 @@ void MailStore::restoreReplyDismissals(const ReplyDismissals& dismissals) {
     organizer.layout.dismissals = dismissals;
     organizer.toReplyFresh = false;
     organizer.saveLayout();
-    if (selectedMailbox_ == toReply()) env_.sync->rebuildMessages(*this);
+    if (selectedMailbox_ == toReply()) rebuildSmartList();
 }
 
 }  // namespace corvane

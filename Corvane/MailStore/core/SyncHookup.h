@@ -24,7 +24,6 @@ class SyncHookup {
 public:
     virtual ~SyncHookup() = default;
 
-    virtual void rebuildMessages(MailStore&) {}
     virtual void hidingDeletedAndSnoozed(MailStore&) {}
 };
 

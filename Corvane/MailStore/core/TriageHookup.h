@@ -45,6 +45,8 @@ public:
     // A new draft for the default compose account, its body holding the signature block.
     virtual ComposeDraft newDraft(MailStore&);
     virtual void ingestCodes(MailStore&, const std::vector<MessageSummary>&, const MailboxRef&) {}
+    // Fills the list of a selected Screener or Blocked source.
+    virtual void rebuildTriageList(MailStore&) {}
 };
 
 }  // namespace corvane

@@ -89,7 +89,7 @@ TEST(BodyStructure, ChoosesTextPartsAndNamesAttachments) {
 TEST(BodyStructure, ReadsSinglePartFields) {
     const auto pdf = parse(kPDF);
     ASSERT_TRUE(pdf && pdf->single());
-    const auto& part = *pdf->single();
+    const BodyStructure::SinglePart part = *pdf->single();
     EXPECT_EQ(part.mimeType(), "application/pdf");
     EXPECT_EQ(part.params, (std::map<std::string, std::string>{{"name", "Q3.pdf"}}));
     EXPECT_EQ(part.encoding, "base64");
@@ -112,11 +112,18 @@ TEST(BodyStructure, ReadsSinglePartFields) {
         std::string text;
         std::int64_t size;
     };
-    for (const Size& s : {Size{"+12", 12}, Size{"-12", -12}, Size{"12a", 0}, Size{"\"40\"", 40}}) {
+    for (const Size& s : {Size{"+12", 12}, Size{"-12", -12}, Size{"12a", 0}, Size{"\"40\"", 40},
+                          Size{"9007199254740993", 9007199254740993}, Size{"-9223372036854775808", INT64_MIN}}) {
         const auto sized = parse("(\"a\" \"b\" NIL NIL NIL \"7bit\" " + s.text + ")");
         ASSERT_TRUE(sized && sized->single());
         EXPECT_EQ(sized->single()->size, s.size) << s.text;
     }
+
+    // Texts longer than one length byte counts.
+    const std::string longName(300, 'n');
+    const auto named = parse(R"(("application" "zip" ("name" ")" + longName + R"(") NIL NIL "base64" 1 NIL))");
+    ASSERT_TRUE(named && named->single());
+    EXPECT_EQ(named->single()->params.at("name"), longName);
 
     // An image with a content id shown inline is no attachment; an empty content id is not inline.
     const auto inlineImage = parse(kInlineImage);
@@ -168,14 +175,15 @@ TEST(BodyStructure, StaysBounded) {
     for (int i = 0; i < 40; ++i) deep = "(" + deep + " \"mixed\")";
     auto nested = parse(deep);
     ASSERT_TRUE(nested);
-    const BodyStructure* at = &*nested;
+    BodyStructure at = *nested;
     for (int depth = 0; depth < 32; ++depth) {
-        ASSERT_TRUE(at->multipart()) << depth;
-        ASSERT_EQ(at->multipart()->parts.size(), 1u);
-        at = &at->multipart()->parts.front();
+        const auto multipart = at.multipart();
+        ASSERT_TRUE(multipart) << depth;
+        ASSERT_EQ(multipart->parts.size(), 1u);
+        at = multipart->parts.front();
     }
-    ASSERT_TRUE(at->single());
-    EXPECT_EQ(*at->single(), BodyStructure::fallbackPart());
+    ASSERT_TRUE(at.single());
+    EXPECT_EQ(*at.single(), BodyStructure::fallbackPart());
     EXPECT_EQ(BodyStructure::fallbackPart().mimeType(), "application/octet-stream");
 
     // A multipart of lists only: subtype "mixed", no params; an empty part list gives nothing.
@@ -201,6 +209,8 @@ TEST(BodyStructure, StaysBounded) {
         EXPECT_EQ(read->multipart()->params.at("boundary"), "b");
     }
     EXPECT_EQ(fromValue, fromView);
+    // Built from its parts, a structure is the one read.
+    EXPECT_EQ(BodyStructure(*fromValue->multipart()), *fromValue);
 
     EXPECT_EQ(std::hash<BodyStructure>{}(*structure), std::hash<BodyStructure>{}(BodyStructure(*structure)));
 }

@@ -367,6 +367,18 @@ TEST(IMAPClientEngine, ALiteralPastTheBoundIsRefusedWhenAnnouncedUnlessAFetchAsk
         if (result) return std::nullopt;
         return result.error();
     };
+    const auto pipelined = [](std::vector<std::string> commands) -> Operation {
+        return [commands](IMAPClient& client) -> std::optional<IMAPClientError> {
+            std::vector<std::vector<IMAPArg>> batch;
+            for (const std::string& command : commands) batch.push_back(args({IMAPArg::raw(command)}));
+            auto result = run(client.pipeline(std::move(batch)));
+            if (result) return std::nullopt;
+            return result.error();
+        };
+    };
+    const Operation selectAndSearch = pipelined({"SELECT INBOX", "UID SEARCH ALL"});
+    const Operation selectAndFetch = pipelined({"SELECT INBOX", "UID FETCH 7 (UID BODY.PEEK[])"});
+    const Operation fetchAndNoop = pipelined({"UID FETCH 7 (UID BODY.PEEK[])", "NOOP"});
     constexpr auto bound = static_cast<std::size_t>(IMAPClient::unaskedLiteralBytes);
     const std::string atBound(bound, 'x');
     // Seven literals at the bound fit, the eighth takes the response past its own bound.
@@ -394,6 +406,14 @@ TEST(IMAPClientEngine, ALiteralPastTheBoundIsRefusedWhenAnnouncedUnlessAFetchAsk
          std::nullopt},
         {"the message data a FETCH asked for", fetch, "",
          "* 1 FETCH (UID 7 BODY[] {2097152}\r\n" + std::string(2 * bound, 'm') + ")\r\nA0001 OK\r\n", std::nullopt},
+        {"an unsolicited FETCH during pipelined commands without a FETCH", selectAndSearch, "",
+         "* 3 FETCH (BODY[] {2097152}\r\n", "literal too large (2097152 bytes)"},
+        {"the message data a pipelined FETCH asked for", selectAndFetch, "",
+         "A0001 OK\r\n* 1 FETCH (UID 7 BODY[] {2097152}\r\n" + std::string(2 * bound, 'm') + ")\r\nA0002 OK\r\n",
+         std::nullopt},
+        {"a literal after the pipelined FETCH completed", fetchAndNoop, "",
+         "* 1 FETCH (UID 7 BODY[] {2}\r\nhi)\r\nA0001 OK\r\n* 3 FETCH (BODY[] {2097152}\r\n",
+         "literal too large (2097152 bytes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,36 @@ TEST(FetchResponse, ReadsItemsByName) {
     EXPECT_EQ(data.bodyStructure, std::nullopt);
 }
 
+// A header sync holds one parsed response per message. What one holds of realistic messages, as
+// Dovecot answers the header fetch for them (one per line): a reply to several people with encoded
+// names, a list newsletter (alternative), mixed with two attachments, related with an inline image.
+TEST(FetchResponse, HoldsLittleOfARealisticMessage) {
+    std::ifstream in(std::string(CORVANE_FIXTURES_DIR) + "/imap/realistic-fetch.txt", std::ios::binary);
+    std::vector<std::string> frames;
+    for (std::string line; std::getline(in, line);) frames.push_back(line + "\n");
+    ASSERT_EQ(frames.size(), 4u);
+    // Heap bytes in use as the allocator counts them (chunk overhead included), over many copies so
+    // that its caches of freed chunks don't count.
+    const auto heapInUse = [] { return mallinfo2().uordblks; };
+    constexpr std::size_t copies = 1000;
+    std::size_t held = 0;
+    for (const std::string& frame : frames) {
+        ASSERT_TRUE(fetch(frame).bodyStructure) << frame;
+        std::vector<FetchResponse> responses;
+        responses.reserve(copies);
+        const std::size_t before = heapInUse();
+        for (std::size_t i = 0; i < copies; ++i) {
+            auto response = IMAPResponseParser::parse(frame);
+            responses.push_back(std::move(*response->as<UntaggedResponse>()->as<FetchResponse>()));
+        }
+        const std::size_t after = heapInUse();
+        if (after == before) GTEST_SKIP() << "the allocator doesn't count (sanitizer build)";
+        held += sizeof(FetchResponse) + (after - before) / copies;
+    }
+    // At most 1.5 KB per message on average (a tree of records and maps took twice that).
+    EXPECT_LE(held / frames.size(), 1500u);
+}
+
 TEST(Envelope, DecodesFields) {
     // Short list: the missing items count as NIL.
     Envelope shortList(items("(NIL \"Only a subject\")"));
@@ -170,4 +202,28 @@ TEST(Envelope, DecodesFields) {
 
     EXPECT_EQ(std::hash<Envelope>{}(envelope), std::hash<Envelope>{}(Envelope(envelope)));
     EXPECT_NE(envelope, shortList);
+}
+
+// An envelope's address list gives back what went in: absent and empty names, UTF-8, texts longer
+// than one length byte counts; by index, by iteration and as a vector.
+TEST(AddressList, KeepsTheAddressesAsGiven) {
+    const std::vector<MailAddress> addresses = {
+        address(std::nullopt, "a@x.test"),
+        address("", "b@x.test"),
+        address("Jürgen", "j@x.test"),
+        address(std::string(300, 'n'), std::string(200, 'e') + "@x.test"),
+    };
+    const AddressList list(addresses);
+    EXPECT_EQ(list.size(), 4u);
+    EXPECT_EQ(list, addresses);
+    EXPECT_EQ(list.addresses(), addresses);
+    EXPECT_EQ(std::vector<MailAddress>(list.begin(), list.end()), addresses);
+    EXPECT_EQ(list.at(3), addresses[3]);
+    EXPECT_THROW((void)list.at(4), std::out_of_range);
+
+    const std::vector<MailAddress> fewer(addresses.begin(), addresses.end() - 1);
+    EXPECT_NE(list, fewer);
+    EXPECT_NE(AddressList(fewer), list);
+    EXPECT_TRUE(AddressList().empty());
+    EXPECT_EQ(AddressList(), std::vector<MailAddress>{});
 }

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <asio/co_spawn.hpp>
@@ -297,6 +299,12 @@ TEST_F(SQLiteMessageStoreTest, AWarmResyncWritesOnlyTheRowsThatChanged) {
     }
     sync({"INBOX", 7, window, std::nullopt, 200});
     const auto changes = [&] { return *await(store->onQueue([](SQLiteDatabase& db) { return db.totalChanges(); })); };
+    // The first window leaves the writer merging the index when idle, on this same connection:
+    // let that finish (no change for a while), so the counts below are the re-syncs' own.
+    for (std::int64_t last = -1, now = changes(); now != last; now = changes()) {
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 
     // The same window again, as a warm re-sync with nothing new gives it: no row is written.
     std::int64_t before = changes();

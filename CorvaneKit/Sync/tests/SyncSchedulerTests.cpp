@@ -284,6 +284,27 @@ TEST(SyncScheduler, RetryableFailurePutsTheJobBackFirstAndBacksOffFurtherEachTim
     EXPECT_EQ(h.status(a), AccountStatus::idle(h.clock.now()));
 }
 
+TEST(SyncScheduler, TheTimerNeverWakesBeforeAJitteredBackoffEnds) {
+    // A wake-up a nanosecond early found the account still backing off and re-armed a zero-length
+    // timer, again and again: in virtual time that never ends.
+    for (const double draw : {0.123456789, 0.3, 0.7777, 0.987654321}) {
+        SCOPED_TRACE(draw);
+        SchedulerHarness h;
+        const Uuid a = accountNumber(1);
+        h.enqueue(inbox(a));
+        h.draws = {draw};
+        h.finish(a, MailError::timeout());
+        const AccountStatus status = h.status(a);
+        const auto* retrying = status.as<AccountStatus::Retrying>();
+        ASSERT_TRUE(retrying);
+        const auto wait = std::chrono::duration_cast<Clock::Duration>(retrying->at - h.clock.now());
+        ASSERT_TRUE(h.clock.nextDeadline());
+        ASSERT_GE(*h.clock.nextDeadline(), h.clock.monotonicNow() + wait);
+        h.clock.advance(wait);
+        EXPECT_TRUE(h.isActive(a));
+    }
+}
+
 TEST(SyncScheduler, FailedJobIsNotPutBackBesideItsTwin) {
     SchedulerHarness h;
     const Uuid a = accountNumber(1);

@@ -8,13 +8,21 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <set>
 
 #include "MIME/OutgoingMessage.h"
 #include "MailStore/core/AppEnvironment.h"
+#include "MailStore/core/MailNotifier.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/SystemHookup.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "Platform/DBusNotificationCenter.h"
+#include "Support/Clock.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
+#include "desktop/DesktopEnv.h"
 
 namespace corvane {
 namespace {
@@ -112,7 +120,10 @@ protected:
         options.defaults = defaults;
         options.keychain = keychain;
         options.watchSleep = false;
+        options.transportFactory = transport;
         auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
+        if (virtualClock) env.clock = virtualClock;
+        if (system) env.system = system;
         auto make = env.makeSession;
         env.makeSession = [this, make](const MailAccount& account, CredentialProvider credentials) {
             auto session = make(account, std::move(credentials));
@@ -132,6 +143,13 @@ protected:
             context.run_for(std::chrono::milliseconds(20));
         }
         return true;
+    }
+
+    // Only the scheduler records the time of a finished job.
+    bool synced(const Uuid& account) {
+        const AccountStatus status = store->syncStatus(account);
+        const auto* idle = status.as<AccountStatus::Idle>();
+        return idle && idle->lastSync.has_value();
     }
 
     std::optional<MessageSummary> listed(const std::string& subject) {
@@ -154,7 +172,11 @@ protected:
     std::shared_ptr<DefaultsDomain> defaults;
     std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
     asio::io_context context;
-    std::shared_ptr<MailStore> store;
+    std::shared_ptr<MailStore> store;    // Set before startWith: the store's own time (timers, back-off, notice windows) runs virtual
+    // while the servers stay real.
+    std::shared_ptr<VirtualClock> virtualClock;
+    std::shared_ptr<SystemHookup> system;
+    TransportFactory transport;
 };
 
 TEST_F(MailStoreServer, TwoAccountsFillTheUnifiedInboxAndNewMailArrivesThroughIdle) {
@@ -384,6 +406,196 @@ TEST_F(MailStoreServer, UnifiedSentDraftsAndTrashHoldBothAccountsAndPagingBackRe
     for (const auto& message : store->messages()) distinct.insert(message.subject);
     EXPECT_EQ(store->messages().size(), 420u);
     EXPECT_EQ(distinct.size(), 420u);
+}
+
+// This process's established connections to `port`.
+std::size_t connectionsTo(unsigned port) {
+    const auto mine = opstest::detail::socketInodesOf("self");
+    std::size_t count = 0;
+    for (const auto& entry : opstest::detail::tcpEntries())
+        if (entry.remotePort == port && mine.contains(entry.inode)) ++count;
+    return count;
+}
+
+TEST_F(MailStoreServer, BothAccountsSyncThroughTheSchedulerAndAPausedAccountStopsAndResumes) {
+    const auto alice = harnessAccount("alice");
+    const auto bob = harnessAccount("bob", true);  // no IDLE: only the scheduler's jobs bring his mail
+    const unsigned bobPort = harness().nocapsImapsPort();
+    virtualClock = std::make_shared<VirtualClock>(context);
+    const std::string first = uniqueName("Before pause");
+    append("alice", "INBOX", first + " alice", "<" + Uuid::random().string() + "@corvane.test>");
+    append("bob", "INBOX", first + " bob", "<" + Uuid::random().string() + "@corvane.test>");
+    startWith({{alice, harness().user("alice").password}, {bob, harness().user("bob").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef::allInboxes(); }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed(first + " alice") && listed(first + " bob"); }));
+    ASSERT_TRUE(runUntil([&] { return synced(alice.id) && synced(bob.id); }));
+
+    // Paused, bob's connections end and a check for new mail leaves him alone.
+    store->pauseAccount(bob.id);
+    EXPECT_TRUE(store->syncStatus(bob.id).isPaused());
+    ASSERT_TRUE(runUntil([&] { return connectionsTo(bobPort) == 0; })) << "a paused account keeps no connection";
+    const std::string second = uniqueName("While paused");
+    append("alice", "INBOX", second + " alice", "<" + Uuid::random().string() + "@corvane.test>");
+    append("bob", "INBOX", second + " bob", "<" + Uuid::random().string() + "@corvane.test>");
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed(second + " alice") && !store->isSyncing(); }));
+    EXPECT_FALSE(listed(second + " bob"));
+    EXPECT_EQ(connectionsTo(bobPort), 0u);
+    EXPECT_TRUE(store->syncStatus(bob.id).isPaused());
+
+    // Resumed, his queue runs again without being asked twice.
+    store->resumeAccount(bob.id);
+    ASSERT_TRUE(runUntil([&] { return listed(second + " bob").has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return synced(bob.id); }));
+    EXPECT_EQ(listed(second + " bob")->accountID, bob.id);
+}
+
+TEST_F(MailStoreServer, AServerThatDropsTheConnectionBacksOffAndRecovers) {
+    const auto bob = harnessAccount("bob", true);  // no IDLE: one connection, the session's
+    const unsigned bobPort = harness().nocapsImapsPort();
+    virtualClock = std::make_shared<VirtualClock>(context);
+    // While refusing, every new connection goes to a port where nothing listens.
+    auto refusing = std::make_shared<bool>(false);
+    transport = [refusing](std::string host, std::int64_t port, ConnectionSecurity security) {
+        return defaultTransportFactory(std::move(host), *refusing ? 1 : port, security);
+    };
+    startWith({{bob, harness().user("bob").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{bob.id, "INBOX"}; }));
+    store->setSelectedMailbox(MailboxRef::allInboxes());  // the inbox then syncs as a scheduled job
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return synced(bob.id) && connectionsTo(bobPort) > 0; }));
+
+    *refusing = true;
+    for (int drops = 0; drops < 5 && opstest::dropServerConnection(bobPort); ++drops)
+        runUntil([&] { return false; }, std::chrono::seconds(0));
+    const std::string subject = uniqueName("After the outage");
+    append("bob", "INBOX", subject, "<" + Uuid::random().string() + "@corvane.test>");
+    store->checkForNewMail();
+
+    // Each failure in a row waits longer: 15 s, then 30 s, give or take a fifth.
+    const auto retryingIn = [&]() -> std::optional<double> {
+        const AccountStatus status = store->syncStatus(bob.id);
+        const auto* retrying = status.as<AccountStatus::Retrying>();
+        if (!retrying) return std::nullopt;
+        return std::chrono::duration<double>(retrying->at - virtualClock->now()).count();
+    };
+    for (const double base : {15.0, 30.0}) {
+        SCOPED_TRACE(base);
+        ASSERT_TRUE(runUntil([&] { return retryingIn().has_value(); }));
+        EXPECT_GE(*retryingIn(), base * 0.8 - 0.01);
+        EXPECT_LE(*retryingIn(), base * 1.2 + 0.01);
+        EXPECT_TRUE(store->syncStatus(bob.id).detail().has_value());
+        EXPECT_FALSE(listed(subject));
+        if (base == 30.0) break;
+        virtualClock->advance(std::chrono::seconds(static_cast<int>(base * 1.2) + 1));
+        ASSERT_TRUE(runUntil([&] { return !retryingIn() || *retryingIn() > base * 1.2; }))
+            << "the retry failed again and backed off further";
+    }
+
+    // The server is back: the retry after the wait gets the mail.
+    *refusing = false;
+    virtualClock->advance(std::chrono::seconds(37));
+    ASSERT_TRUE(runUntil([&] { return listed(subject).has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return store->syncStatus(bob.id).is<AccountStatus::Idle>(); }));
+    EXPECT_FALSE(store->syncState().accountIssues.contains(bob.id));
+}
+
+// The app's notifier on the desktop fixture's notice recorder.
+class DesktopNotices final : public SystemHookup {
+public:
+    explicit DesktopNotices(std::string appName)
+        : notifier_(std::make_shared<DBusNotificationCenter>(std::move(appName))) {}
+    void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
+                       const std::string& mailbox, bool includeClaimed) override {
+        notifier_.notifyNewMail(messages, account, mailbox, includeClaimed);
+    }
+    void postMailSummary(int total, const std::map<Uuid, int>& perAccount,
+                         const std::vector<NotificationCandidate>& sample,
+                         const std::optional<std::string>& accountLabel) override {
+        notifier_.postSummary(total, perAccount, sample, accountLabel);
+    }
+
+private:
+    MailNotifier notifier_;
+};
+
+TEST_F(MailStoreServer, MailThroughPostfixBecomesAFewBannersAndOneCoalescedNotice) {
+    const auto desktop = fixtures::DesktopEnv::load();
+    desktop.useBus();
+    // A name of its own picks this test's notices out of the shared recorder's log.
+    const std::string appName = "Corvane " + Uuid::random().string();
+    system = std::make_shared<DesktopNotices>(appName);
+    virtualClock = std::make_shared<VirtualClock>(context);
+    const auto alice = harnessAccount("alice");
+    const auto bob = harnessAccount("bob", true);
+    startWith({{alice, harness().user("alice").password}, {bob, harness().user("bob").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef::allInboxes(); }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return synced(alice.id) && synced(bob.id); }));
+
+    // Carol writes five messages through Postfix, three to alice and two to bob.
+    const std::string tag = uniqueName("Burst");
+    std::vector<std::string> subjects;
+    {
+        ServerSession carol("carol");
+        for (int index = 0; index < 5; ++index) {
+            subjects.push_back(tag + " " + std::to_string(index));
+            const std::string to = harness().user(index < 3 ? "alice" : "bob").address;
+            OutgoingMessage outgoing(MailAddress(std::nullopt, harness().user("carol").address),
+                                     {MailAddress(std::nullopt, to)}, {}, {}, subjects.back(), "New mail.",
+                                     std::nullopt, {}, std::chrono::system_clock::now());
+            ASSERT_TRUE(carol.run(carol.session->send(outgoing, std::nullopt, std::nullopt)));
+        }
+    }
+    // Delivery through LMTP comes a moment later; bob's server has no IDLE, so ask again now and then.
+    auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(1)) {
+                store->checkForNewMail();
+                asked = std::chrono::steady_clock::now();
+            }
+            return std::ranges::all_of(subjects, [&](const auto& subject) { return listed(subject).has_value(); });
+        },
+        std::chrono::seconds(60)));
+
+    struct Notice {
+        std::string summary, body;
+    };
+    const auto notices = [&] {
+        std::vector<Notice> found;
+        for (const auto& line : desktop.noticeLines()) {
+            const auto json = nlohmann::json::parse(line);
+            if (json.value("method", "") == "Notify" && json.value("app_name", "") == appName)
+                found.push_back({json.value("summary", ""), json.value("body", "")});
+        }
+        return found;
+    };
+    const auto isSummary = [](const Notice& notice) { return notice.summary.find(" new message") != std::string::npos; };
+    // The bus work runs on the notifier's own thread: wait for the banners to be logged.
+    ASSERT_TRUE(runUntil([&] { return notices().size() >= 3; }));
+    const auto banners = notices();
+    EXPECT_EQ(banners.size(), 3u) << "three banners in a window, the rest held";
+    EXPECT_TRUE(std::ranges::none_of(banners, isSummary));
+    for (const auto& subject : subjects) {
+        const auto shown = std::ranges::count_if(
+            banners, [&](const Notice& notice) { return notice.body.find(subject) != std::string::npos; });
+        EXPECT_LE(shown, 1) << subject << " announced twice";
+    }
+
+    // When the window ends, the held messages become one notice.
+    virtualClock->advance(std::chrono::seconds(10));
+    ASSERT_TRUE(runUntil([&] { return notices().size() > banners.size(); }));
+    const auto all = notices();
+    ASSERT_EQ(all.size(), banners.size() + 1) << "one coalesced notice";
+    ASSERT_TRUE(isSummary(all.back())) << all.back().summary;
+    // "2 new messages in 2 accounts" or "2 new messages"; more when other tests' mail came too.
+    const int held = std::stoi(all.back().summary);
+    const auto mine = std::ranges::count_if(banners, [&](const Notice& notice) {
+        return std::ranges::any_of(subjects, [&](const auto& subject) { return notice.body.find(subject) != std::string::npos; });
+    });
+    EXPECT_GE(held + mine, 5) << "every message is announced";
 }
 
 }  // namespace
