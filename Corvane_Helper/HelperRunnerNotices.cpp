@@ -14,6 +14,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/URLOpener.h"
+#include "Support/LocalCalendar.h"
 #include "Support/URLComponents.h"
 #include "Support/WallCalendar.h"
 #include "Surfaces/CorvaneLink.h"
@@ -27,14 +28,6 @@ namespace {
 
 // The snooze notices one account gets in one pass; later returns are marked without a notice.
 constexpr std::size_t kSnoozeNoticesPerPass = 3;
-
-std::unique_ptr<icu::Calendar> currentCalendar() {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::createDefault(), icu::Locale::getDefault(), status));
-    if (U_FAILURE(status)) return nullptr;
-    return calendar;
-}
 
 std::string orNoSubject(const std::string& subject) { return subject.empty() ? "(no subject)" : subject; }
 
@@ -62,7 +55,7 @@ bool HelperRunner::postReminder(std::string identifier, std::string title, std::
     }
     const NotificationSettings settings =
         NotificationSettings::load(stored ? std::optional<std::string_view>(*stored) : std::nullopt);
-    auto calendar = currentCalendar();
+    auto calendar = localCalendar();
     if (!calendar) return false;
     const NotificationDecision decision =
         NotificationPolicy::reminderDecision(account.id, settings, now(), *calendar);
@@ -131,7 +124,7 @@ void HelperRunner::recordSent(const OutboxItem& item, const MailAccount& account
         FollowUpBook book = followUpStore_.loadChecked().value().value_or(FollowUpBook{});
         const Date sent = now();
         Date due = sent;
-        if (auto calendar = currentCalendar()) {
+        if (auto calendar = localCalendar()) {
             due = WallCalendar(*calendar).addingDays(sent, *item.followUpDays).value_or(sent);
         }
         book.add(FollowUp{item.messageID, account.id, item.subject, recipients, sent, due, false});

@@ -33,6 +33,8 @@ struct Keychain::State {
     std::deque<std::function<void()>> jobs;
     bool stopping = false;
     std::thread worker;
+    // Kept apart from `worker`, which forgets its id once detached.
+    std::thread::id workerID;
 
     void run() {
         for (;;) {
@@ -58,7 +60,7 @@ struct Keychain::State {
 
     // Keychain work off the worker would race the probe and the migration set.
     void assertOnQueue() const {
-        if (std::this_thread::get_id() != worker.get_id()) {
+        if (std::this_thread::get_id() != workerID) {
             Logger("Keychain").error("keychain work ran off the keychain queue");
             std::abort();
         }
@@ -200,9 +202,10 @@ KeychainAttributes Keychain::itemAttributes(std::string_view secret, std::string
     return attributes;
 }
 
-Keychain::Keychain(std::shared_ptr<KeychainBackend> backend) : state_(std::make_unique<State>()) {
+Keychain::Keychain(std::shared_ptr<KeychainBackend> backend) : state_(std::make_shared<State>()) {
     state_->backend = std::move(backend);
-    state_->worker = std::thread([state = state_.get()] { state->run(); });
+    state_->worker = std::thread([state = state_] { state->run(); });
+    state_->workerID = state_->worker.get_id();
 }
 
 Keychain::~Keychain() {
@@ -211,6 +214,12 @@ Keychain::~Keychain() {
         state_->stopping = true;
     }
     state_->wake.notify_one();
+    // A reply handed to a caller can drop the caller's last reference here on the worker itself
+    // (at quit, say); the worker then finishes what is queued and its state goes with it.
+    if (state_->workerID == std::this_thread::get_id()) {
+        state_->worker.detach();
+        return;
+    }
     state_->worker.join();
 }
 

@@ -72,7 +72,7 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> state_;
+    std::shared_ptr<State> state_;
 };
 
 // The desktop's Secret Service through libsecret.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "Accounts/Mailbox.h"
 #include "Kit/qt/AccountListModel.h"
 #include "Kit/qt/MailboxListModel.h"
 #include "Kit/qt/MessageListModel.h"
@@ -79,7 +80,11 @@ QString StoreObject::selectedMailboxTitle() const {
     if (*selected == MailboxRef::allInboxes()) return MailboxListModel::unifiedInboxTitle();
     if (MailStore::isVirtualSource(*selected)) return QString::fromStdString(selected->path.substr(1));
     if (auto info = store_->selectedMailboxInfo()) return QString::fromStdString(info->displayName());
-    return QString::fromStdString(selected->path);
+    // Not listed (yet, or the sign-in was refused): named as the list would name it, so the inbox
+    // reads "Inbox" and not the server's "INBOX".
+    MailboxListing unlisted;
+    unlisted.rawName = selected->path;
+    return QString::fromStdString(Mailbox(unlisted).displayName());
 }
 
 QString StoreObject::windowTitle() const {

@@ -90,6 +90,13 @@ TEST_F(StoreObjectTest, SidebarListsTheUnifiedInboxThenEachAccountsMailboxesWith
     EXPECT_GE(counts.count(), 1);
     EXPECT_EQ(object.totalUnread(), 13);
     EXPECT_EQ(sidebar(object).back(), (SidebarRow{"Inbox", 10, 1, "mailbox"}));
+
+    // A mailbox the account has not listed (a refused sign-in, say) is still named as listed.
+    store.setMailboxes(work.id, {});
+    store.setSelectedMailbox(MailboxRef{work.id, "INBOX"});
+    EXPECT_EQ(object.windowTitle(), "Inbox — Corvane");
+    store.setSelectedMailbox(MailboxRef{work.id, "Lists/Debian"});
+    EXPECT_EQ(object.selectedMailboxTitle(), "Lists/Debian") << "no delimiter is known, so the path stays whole";
 }
 
 TEST_F(StoreObjectTest, SidebarRowsSayWhichCountShowsAndWhichRowsAreDimmed) {

@@ -10,6 +10,7 @@
 #include "MailStore/core/TriageHookup.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Clock.h"
+#include "Support/LocalCalendar.h"
 #include "Triage/NotificationPolicy.h"
 #include "Triage/NotificationSettings.h"
 #include "Triage/SmartTabClassifier.h"
@@ -17,14 +18,6 @@
 namespace corvane {
 
 namespace {
-
-std::unique_ptr<icu::Calendar> currentCalendar() {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::createDefault(), icu::Locale::getDefault(), status));
-    if (U_FAILURE(status)) return nullptr;
-    return calendar;
-}
 
 NotificationSettings loadNotificationSettings(const DefaultsDomain& defaults) {
     const auto data = defaults.data(NotificationSettings::defaultsKey);
@@ -40,7 +33,7 @@ void MailStore::offerNotifications(const std::vector<MessageSummary>& messages, 
     auto& hooks = navigationHooks();
     // A profile in its quiet time holds back everything of its accounts, codes included.
     if (!hooks.allowsNotifications(*this, account.id, now)) return;
-    const auto calendar = currentCalendar();
+    const auto calendar = localCalendar();
     if (!calendar) return;
     const NotificationSettings settings = loadNotificationSettings(*env_.defaults);
     const Screener screener = currentScreener();

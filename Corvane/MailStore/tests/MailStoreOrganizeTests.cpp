@@ -17,10 +17,7 @@ protected:
     void SetUp() override {
         first = makeAccount("one@example.test");
         second = makeAccount("two@example.test");
-        writeAccounts({first, second});
-        givePassword(first);
-        givePassword(second);
-        start();
+        startSignedIn({first, second});
     }
     SmartMailbox smart(std::string name) {
         SmartMailbox mailbox;

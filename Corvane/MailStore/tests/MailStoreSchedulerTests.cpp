@@ -13,12 +13,9 @@ StoreSession::Error connectionReset() {
 class MailStoreScheduler : public StoreHarness {
 protected:
     void startWith(std::size_t count) {
-        for (std::size_t index = 0; index < count; ++index) {
+        for (std::size_t index = 0; index < count; ++index)
             accounts.push_back(makeAccount("a" + std::to_string(index) + "@example.test"));
-            givePassword(accounts.back());
-        }
-        writeAccounts(accounts);
-        start();
+        startSignedIn(accounts);
         for (const auto& account : accounts) store->session(account.id);
     }
     // How often the activity group is announced from now on.

@@ -10,10 +10,7 @@ protected:
     void SetUp() override {
         first = makeAccount("one@example.test");
         second = makeAccount("two@example.test");
-        writeAccounts({first, second});
-        givePassword(first);
-        givePassword(second);
-        start();
+        startSignedIn({first, second});
         store->setMailboxes(first.id, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent),
                                        folder("Trash", SpecialUse::trash), folder("Hidden", std::nullopt, 0, 0, {"\\Noselect"})});
     }

@@ -7,12 +7,9 @@ namespace {
 class MailStoreWatching : public StoreHarness {
 protected:
     void startWith(std::size_t count) {
-        for (std::size_t index = 0; index < count; ++index) {
+        for (std::size_t index = 0; index < count; ++index)
             accounts.push_back(makeAccount("a" + std::to_string(index) + "@example.test"));
-            givePassword(accounts.back());
-        }
-        writeAccounts(accounts);
-        start();
+        startSignedIn(accounts);
     }
     std::vector<MailAccount> accounts;
 };

@@ -354,6 +354,13 @@ protected:
         return env;
     }
 
+    // Saves these accounts with their passwords in the keyring, then starts the store.
+    MailStore& startSignedIn(const std::vector<MailAccount>& accounts) {
+        writeAccounts(accounts);
+        for (const auto& account : accounts) givePassword(account);
+        return start();
+    }
+
     // Starts the store and lets the start-up tasks finish.
     MailStore& start() {
         store = MailStore::create(environment());

@@ -245,3 +245,23 @@ TEST_F(KeychainTest, CallsRunInOrderOnOneWorker) {
         EXPECT_NE(id, std::this_thread::get_id());
     }
 }
+
+// At quit the last reference to the keychain can sit in a reply that runs on the keychain's own
+// worker; ending it there must neither abort nor drop what was queued behind that reply.
+TEST_F(KeychainTest, TheLastReferenceDroppedInAReplyEndsTheKeychainAndQueuedWorkStillRuns) {
+    auto chain = std::make_shared<Keychain>(backend);
+    std::promise<void> gate;
+    std::promise<std::string> queued;
+    auto holder = std::make_shared<std::shared_ptr<Keychain>>(chain);
+    chain->setPassword("one", "K", {}, [holder, opened = gate.get_future().share()](auto) {
+        opened.wait();
+        holder->reset();
+    });
+    chain->password("K", [&](Keychain::ReadResult r) { queued.set_value(std::get<Keychain::Found>(r).secret); });
+    holder.reset();
+    chain.reset();
+    gate.set_value();
+    auto result = queued.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(result.get(), "one");
+}

@@ -488,7 +488,10 @@ TEST_F(MailStoreServer, AServerThatDropsTheConnectionBacksOffAndRecovers) {
         EXPECT_TRUE(store->syncStatus(bob.id).detail().has_value());
         EXPECT_FALSE(listed(subject));
         if (base == 30.0) break;
-        virtualClock->advance(std::chrono::seconds(static_cast<int>(base * 1.2) + 1));
+        // Exactly to the retry: a retry that fails while the clock is still moving is stamped with
+        // the time it woke at, so overshooting would shorten the next wait as the test sees it.
+        virtualClock->advance(std::chrono::ceil<std::chrono::milliseconds>(
+            std::chrono::duration<double>(*retryingIn())));
         ASSERT_TRUE(runUntil([&] { return !retryingIn() || *retryingIn() > base * 1.2; }))
             << "the retry failed again and backed off further";
     }
@@ -586,12 +589,16 @@ TEST_F(MailStoreServer, MailThroughPostfixBecomesAFewBannersAndOneCoalescedNotic
 
     // When the window ends, the held messages become one notice.
     virtualClock->advance(std::chrono::seconds(10));
-    ASSERT_TRUE(runUntil([&] { return notices().size() > banners.size(); }));
-    const auto all = notices();
-    ASSERT_EQ(all.size(), banners.size() + 1) << "one coalesced notice";
-    ASSERT_TRUE(isSummary(all.back())) << all.back().summary;
+    // Other tests' mail may open a new window with a banner of its own; only one summary comes.
+    const auto later = [&] {
+        const auto all = notices();
+        return std::vector<Notice>(all.begin() + static_cast<std::ptrdiff_t>(banners.size()), all.end());
+    };
+    ASSERT_TRUE(runUntil([&] { return std::ranges::any_of(later(), isSummary); }));
+    const auto after = later();
+    ASSERT_EQ(std::ranges::count_if(after, isSummary), 1) << "one coalesced notice";
     // "2 new messages in 2 accounts" or "2 new messages"; more when other tests' mail came too.
-    const int held = std::stoi(all.back().summary);
+    const int held = std::stoi(std::ranges::find_if(after, isSummary)->summary);
     const auto mine = std::ranges::count_if(banners, [&](const Notice& notice) {
         return std::ranges::any_of(subjects, [&](const auto& subject) { return notice.body.find(subject) != std::string::npos; });
     });

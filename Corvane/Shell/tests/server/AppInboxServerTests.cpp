@@ -80,9 +80,11 @@ TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", waiting); }, std::chrono::seconds(60)))
         << session.logFile();
-    EXPECT_TRUE(shows(session, "accountHeading", user.address));
-    EXPECT_TRUE(shows(session, "mailboxTitle", "Inbox"));
-    EXPECT_TRUE(shows(session, "mailboxTitle", "Sent"));
+    // The folder list can land a moment after the inbox's first messages.
+    EXPECT_TRUE(session.waitUntil([&] {
+        return shows(session, "accountHeading", user.address) && shows(session, "mailboxTitle", "Inbox") &&
+               shows(session, "mailboxTitle", "Sent");
+    })) << session.logFile();
     EXPECT_FALSE(session.grab("inbox").empty());
 
     // Mail sent now arrives while the app is open, with no click.

@@ -100,7 +100,8 @@ TEST_P(AppQuit, TheProcessEndsCleanlySoonAfterItIsAsked) {
         ASSERT_TRUE(session.waitUntil([&] { return desktop.tray("ClickMenuItem", "Quit Corvane").has_value(); }));
         break;
     case Way::closeWithoutTray:
-        ASSERT_TRUE(desktop.closeWindow(mainWindow(session).second));
+        // The title follows the selected mailbox and may change between reading and closing.
+        ASSERT_TRUE(session.waitUntil([&] { return desktop.closeWindow(mainWindow(session).second); }));
         break;
     }
     ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 10s))
