@@ -27,6 +27,16 @@ if(CORVANE_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Link with LLVM's linker where present (scripts/install-deps installs it), else gold: either takes
+# a fraction of the default linker's time on the test programs.
+include(CheckLinkerFlag)
+foreach(linker IN ITEMS lld gold)
+  check_linker_flag(CXX "-fuse-ld=${linker}" CORVANE_HAS_LD_${linker})
+  if(CORVANE_HAS_LD_${linker})
+    target_link_options(corvane_options INTERFACE "-fuse-ld=${linker}")
+    break()
+  endif()
+endforeach()
 # Standalone Asio, no Boost; coroutines come with C++20.
 target_compile_definitions(corvane_options INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 
@@ -35,6 +45,10 @@ target_compile_definitions(corvane_options INTERFACE ASIO_STANDALONE ASIO_NO_DEP
 # reused by every plain target; and test code, which only drives the libraries, is compiled with
 # -O1 (half the time of -O2; the libraries under test keep -O2). Qt targets keep their own headers.
 option(CORVANE_PRECOMPILED_HEADERS "Share precompiled headers between the plain targets" ON)
+# Test files are compiled a few to a translation unit: each then parses the headers of the library
+# under test once instead of once per file.
+option(CORVANE_UNITY_BUILD "Compile the test files a few to a translation unit" ON)
+set(CORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per translation unit in the unity build")
 add_library(corvane_test_options INTERFACE)
 target_compile_options(corvane_test_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 set(corvane_pch_common
@@ -56,7 +70,8 @@ if(CORVANE_PRECOMPILED_HEADERS)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(corvane_options INTERFACE -Wno-array-bounds)
   endif()
-  file(WRITE "${CMAKE_BINARY_DIR}/corvane_pch.cpp" "// The precompiled headers' own translation unit.\n")
+  # Written only when missing or changed, so that a new configure run doesn't recompile it.
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/corvane_pch.cpp" CONTENT "// The precompiled headers' own translation unit.\n")
   add_library(corvane_library_pch OBJECT "${CMAKE_BINARY_DIR}/corvane_pch.cpp")
   target_link_libraries(corvane_library_pch PRIVATE corvane_options corvane_asio)
   target_precompile_headers(corvane_library_pch PRIVATE ${corvane_pch_common})
@@ -84,6 +99,24 @@ function(corvane_use_precompiled_headers target kind)
   else()
     target_precompile_headers(${target} REUSE_FROM corvane_library_pch)
   endif()
+endfunction()
+
+# corvane_pch_string_warnings_off(<file>...): GCC 12, under the shared precompiled headers, takes
+# some std::string copies and moves in these files (relative to the calling folder) for reads or
+# writes past the string's inline buffer: false -Wstringop-overflow/-overread, off for them alone.
+function(corvane_pch_string_warnings_off)
+  if(CORVANE_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+endfunction()
+
+# corvane_unity_skip(<file>...): test files (relative to the calling folder) that define a helper of
+# the same name as another test file of their program compile on their own.
+function(corvane_unity_skip)
+  list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # corvane_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
@@ -119,6 +152,11 @@ function(corvane_add_test target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE corvane_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(CORVANE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANE_UNITY_BATCH_SIZE})
+    # A test file's own types then sit in an included file, which GCC would take for a header's.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE corvane_test_options)
   else()
