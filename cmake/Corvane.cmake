@@ -69,6 +69,9 @@ if(CORVANE_PRECOMPILED_HEADERS)
   # still catches a real overflow.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(corvane_options INTERFACE -Wno-array-bounds)
+    # Test code, whose helpers build many such strings, reads the same as -Wstringop-overflow and
+    # -overread; the libraries switch those off file by file (corvane_pch_string_warnings_off).
+    target_compile_options(corvane_test_options INTERFACE -Wno-stringop-overflow -Wno-stringop-overread)
   endif()
   # Written only when missing or changed, so that a new configure run doesn't recompile it.
   file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/corvane_pch.cpp" CONTENT "// The precompiled headers' own translation unit.\n")
