@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Protocols/EventLoopMailTransport.h"
 #include "Sync/AccountSession.h"
 #include "BenchMailServer.h"
 #include "RealisticMail.h"
@@ -26,16 +27,19 @@ inline MailAccount benchAccount(const fixtures::MailServerEnv& env) {
     return account;
 }
 
-// Creates `mailbox` and appends `messages` realistic messages (RealisticMail), one MULTIAPPEND
-// command with non-synchronising literals per 500.
+// Creates `mailbox` (unless `create` is false: it exists, as INBOX does) and appends `messages`
+// realistic messages (RealisticMail), one MULTIAPPEND command with non-synchronising literals per 500.
 [[gnu::noinline]] inline asio::awaitable<void> fillThroughSession(const fixtures::MailServerEnv& env,
-                                                                  const std::string& mailbox, int messages) {
+                                                                  const std::string& mailbox, int messages,
+                                                                  bool create = true) {
     constexpr int batch = 500;
     auto connecting = AccountSession::connectIMAP(benchAccount(env), MailCredential::password(env.bob().password),
                                                   defaultTransportFactory);
     auto client = need(co_await std::move(connecting), "sign-in");
-    auto creating = client->command({IMAPArg::raw("CREATE"), IMAPArg::astring(mailbox)});
-    need(co_await std::move(creating), "CREATE");
+    if (create) {
+        auto creating = client->command({IMAPArg::raw("CREATE"), IMAPArg::astring(mailbox)});
+        need(co_await std::move(creating), "CREATE");
+    }
     if (!client->supports("LITERAL+") || !client->supports("MULTIAPPEND")) throw std::runtime_error("no LITERAL+ or MULTIAPPEND");
     for (int first = 0; first < messages; first += batch) {
         std::vector<IMAPArg> arguments = {IMAPArg::raw("APPEND"), IMAPArg::astring(mailbox)};

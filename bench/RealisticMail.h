@@ -10,6 +10,7 @@
 // The mix (by message number): about 35% plain replies, 30% list newsletters (alternative),
 // 25% mixed with one or two attachments of 6 to 40 KB, 10% related with an inline image.
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <random>
 #include <string>
@@ -199,8 +200,14 @@ inline RealisticMail RealisticMail::make(int number, bool withRaw) {
     headers += "To: " + addressList(mail.to) + "\r\n";
     if (!mail.cc.empty()) headers += "Cc: " + addressList(mail.cc) + "\r\n";
     headers += "Subject: " + mail.subjectHeader + "\r\n";
-    headers += "Date: Tue, 3 Jun 2025 " + std::to_string(8 + number % 10) + ":" + std::to_string(10 + number % 50) +
-               ":00 +0200\r\n";
+    // A minute apart, later with each number, as mail arrives: a mailbox filled in order lists by
+    // date in the order of its UIDs.
+    const std::time_t sent = 1'700'000'000 + static_cast<std::time_t>(number) * 60;
+    std::tm parts{};
+    gmtime_r(&sent, &parts);
+    char date[64];
+    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &parts);
+    headers += std::string("Date: ") + date + "\r\n";
     headers += "Message-ID: " + mail.messageID + "\r\n";
     if (mail.inReplyTo) headers += "In-Reply-To: " + *mail.inReplyTo + "\r\n";
     if (!mail.references.empty()) headers += folded("References", mail.references);

@@ -16,12 +16,18 @@
 //     UIDs below the last page, header FETCHes and snippet FETCHes in the session's chunks of 100
 //     UIDs, one group per text section), one after another, and only reading the bytes up to
 //     each tagged completion;
+//   - the store: the app's MailStore with its real session (on a thread pool, as in the app)
+//     opens the mailbox (its first sync of the newest messages is not timed) and then loads older
+//     pages until there are none, each through the store's own path (older pages asked while the
+//     previous one is written, the list read back from the message store); beside it in the same
+//     round the raw replay of the same pages, from below the store's first sync;
 //   - the mirror: a new session connects, syncs the newest 200 messages (syncMailbox, written
 //     with applySyncWrite), then pages back to the end as "overlapped" does;
 //   - mbsync (isync) pulling the same mailbox into a Maildir in a temporary folder (it mirrors
 //     whole messages), when it is installed.
 // Each side runs once per round, the rounds alternate the sides; the median of the rounds counts.
-// Targets: overlapped paging <= 1.0x the raw replay, the mirror <= 1.5x mbsync. The server does the
+// Targets: overlapped paging <= 1.0x the raw replay, the store <= 1.2x its raw replay, the mirror
+// <= 1.5x mbsync. The server does the
 // same work for the raw replay and for ours, so beside the ratio come the server's idle time and
 // its wait for a core on both sides (the scheduler's account of Dovecot's imap process): what the
 // client left the server waiting for, and what the machine's load added.
@@ -50,7 +56,9 @@
 #include "Protocols/IMAPClient.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Store/StoreSchema.h"
+#include "Support/ExecutorPool.h"
 #include "Sync/AccountSession.h"
+#include "BenchAppStore.h"
 #include "BenchMailServer.h"
 #include "BenchSession.h"
 
@@ -261,12 +269,12 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
 // header FETCHes and the snippet FETCHes, one group of chunks per text section as the session
 // sends them (`sections`: each UID's text section).
 Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox,
-                  const std::map<std::uint32_t, std::string>& sections) {
+                  const std::map<std::uint32_t, std::string>& sections,
+                  std::optional<std::uint32_t> before = std::nullopt) {
     RawIMAPSession raw(env);
     Paged paged;
     const ServerClock server;
     const auto start = Steady::now();
-    std::optional<std::uint32_t> before;
     for (bool more = true; more;) {
         raw.command("SELECT \"" + mailbox + "\"");
         const std::string criteria = before ? "UID 1:" + std::to_string(*before - 1) + " UNDELETED" : "UNDELETED";
@@ -286,6 +294,59 @@ Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox
     paged.seconds = since(start);
     paged.server = server.share(paged.seconds);
     return paged;
+}
+
+// The store's own paging: a MailStore as the app runs it (its main loop here, its sessions and
+// message stores on `pool`) with bob's account in a fresh support folder. The mailbox's first
+// sync is not timed; then older pages are loaded one after another until there are none.
+// `firstBelow` is the lowest UID of the first sync, for the raw replay of the same pages.
+struct StorePaged {
+    Paged paged;
+    std::uint32_t firstBelow = 0;
+};
+
+StorePaged pageBackInStore(const fixtures::MailServerEnv& env, ExecutorPool& pool, const std::string& mailbox) {
+    const auto root = std::filesystem::temp_directory_path() / ("corvane-paging-store-" + Uuid::random().string());
+    MailAccount account = benchAccount(env);
+    account.id = Uuid::random();
+    asio::io_context main;
+    auto store = bench::makeAppStore(root, {account}, env.bob().password, main.get_executor(), pool.executor());
+    const auto runUntil = [&](const std::function<bool()>& done, const char* what) {
+        bench::runStoreUntil(main, done, what);
+    };
+    const MailboxRef ref{account.id, mailbox};
+    runUntil([&] { return store->selectedMailbox().has_value() && !store->isSyncing(); }, "started");
+    store->checkForNewMail();  // the folder list, which holds the mailbox
+    runUntil([&] {
+        const auto listed = store->mailboxes().find(account.id);
+        return listed != store->mailboxes().end() &&
+               std::any_of(listed->second.begin(), listed->second.end(),
+                           [&](const Mailbox& candidate) { return candidate.path == mailbox; });
+    }, "listed the mailbox");
+    store->setSelectedMailbox(ref);
+    runUntil([&] { return !store->isSyncing() && !store->messages().empty() && store->canLoadOlder(); },
+             "opened the mailbox");
+    StorePaged result;
+    result.firstBelow = std::min_element(store->messages().begin(), store->messages().end(),
+                                         [](const auto& a, const auto& b) { return a.uid < b.uid; })->uid;
+    const std::size_t first = store->messages().size();
+
+    const ServerClock server;
+    const auto start = Steady::now();
+    while (store->canLoadOlder()) {
+        store->loadOlder();
+        ++result.paged.pages;
+        runUntil([&] { return !store->isLoadingOlder(); }, "finished an older page");
+    }
+    result.paged.seconds = since(start);
+    result.paged.server = server.share(result.paged.seconds);
+    result.paged.messages = store->messages().size() - first;
+    store.reset();
+    main.restart();
+    main.run_for(std::chrono::milliseconds(100));
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return result;
 }
 
 // mbsync pulling the mailbox into a Maildir under a temporary folder; nothing when it is not
@@ -346,7 +407,9 @@ int main(int argc, char** argv) {
         // header items: an untimed replay does that, so the first timed side isn't slowed.
         (void)pageBackRaw(env, mailbox, sections);
 
-        std::vector<double> sequential, overlapped, floors, mirrors, mbsyncs;
+        ExecutorPool pool;
+        pool.start();
+        std::vector<double> sequential, overlapped, floors, mirrors, mbsyncs, stores, storeFloors;
         std::vector<double> rawIdle, overlappedIdle, rawWaiting, overlappedWaiting;
         std::size_t pagedMessages = 0;
         std::size_t pages = 0;
@@ -361,6 +424,11 @@ int main(int argc, char** argv) {
             overlapped.push_back(withOverlap.seconds);
             overlappedIdle.push_back(withOverlap.server.idle);
             overlappedWaiting.push_back(withOverlap.server.waitedForCore);
+            const StorePaged inStore = pageBackInStore(env, pool, mailbox);
+            stores.push_back(inStore.paged.seconds);
+            const Paged storeRaw = pageBackRaw(env, mailbox, sections, inStore.firstBelow);
+            storeFloors.push_back(storeRaw.seconds);
+            if (inStore.paged.messages != storeRaw.messages) status = 2;
             const Paged mirrored = mirror(context, writer, env, mailbox);
             mirrors.push_back(mirrored.seconds);
             pagedMessages = withOverlap.messages;
@@ -369,8 +437,10 @@ int main(int argc, char** argv) {
                 mirrored.messages != raw.messages)
                 status = 2;
             if (const auto pulled = mbsyncPull(env, mailbox)) mbsyncs.push_back(*pulled);
-            std::printf("round %d: raw %.2f s, sequence %.2f s, overlapped %.2f s, mirror %.2f s, mbsync %s s\n", round + 1,
-                        raw.seconds, inSequence.seconds, withOverlap.seconds, mirrored.seconds,
+            std::printf("round %d: raw %.2f s, sequence %.2f s, overlapped %.2f s, store %.2f s (%zu messages, raw "
+                        "%.2f s), mirror %.2f s, mbsync %s s\n",
+                        round + 1, raw.seconds, inSequence.seconds, withOverlap.seconds, inStore.paged.seconds,
+                        inStore.paged.messages, storeRaw.seconds, mirrored.seconds,
                         mbsyncs.size() == static_cast<std::size_t>(round + 1) ? std::to_string(mbsyncs.back()).c_str() : "-");
         }
         {
@@ -385,6 +455,10 @@ int main(int argc, char** argv) {
                     bench::median(overlapped) / floor);
         std::printf("ours, in sequence:%.2f s (ratio %.2fx)\n", bench::median(sequential), bench::median(sequential) / floor);
         std::printf("raw replay:       %.2f s\n", floor);
+        std::printf("the store:        %.2f s paging back below its first sync (ratio %.2fx the raw replay of the same "
+                    "pages, %.2f s; target <= 1.20x)\n",
+                    bench::median(stores), bench::median(stores) / bench::median(storeFloors),
+                    bench::median(storeFloors));
         // What the ratio holds besides the server's own work.
         std::printf("server idle:      %.2f s overlapped, %.2f s raw; waiting for a core %.2f s overlapped, %.2f s raw\n",
                     bench::median(overlappedIdle), bench::median(rawIdle), bench::median(overlappedWaiting),

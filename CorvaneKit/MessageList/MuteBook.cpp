@@ -80,15 +80,20 @@ bool MuteBook::absorb(const std::vector<MessageSummary>& messages) {
         if (!id) continue;
         const auto existing = entries_.find(*id);
         if (existing == entries_.end()) continue;
+        // Only the message's own Message-ID: its References are whatever the sender wrote, and
+        // taking them would let any sender mute other conversations by naming them.
+        auto own = SnoozeBook::keyFor(message.messageID);
+        if (!own || existing->second.messageIDs.contains(*own)) continue;
+        if (existing->second.messageIDs.size() >= maxKeysPerMute) continue;
         MuteEntry entry = existing->second;
-        const std::size_t before = entry.messageIDs.size();
-        for (std::string& key : keys(message)) entry.messageIDs.insert(std::move(key));
-        if (entry.messageIDs.size() == before) continue;
+        entry.messageIDs.insert(std::move(*own));
         store(entry);
         changed = true;
     }
     return changed;
 }
+
+void MuteBook::replace(const MuteEntry& entry) { store(entry); }
 
 bool MuteBook::unmute(std::string_view id) {
     const auto found = entries_.find(std::string(id));

@@ -55,9 +55,16 @@ public:
     // (keeping that mute's id, subject and date) with all of its keys. False, and nothing
     // changes, when no message has a key.
     bool mute(const MessageThread& thread, Date at);
-    // New mail found muted: each message's keys join the mute that covers it, so later replies
-    // that only name this one are caught too. True when some mute grew.
+    // The most keys absorbing new mail adds a mute up to; a long-running muted list stops
+    // growing there.
+    static constexpr std::size_t maxKeysPerMute = 2000;
+
+    // New mail found muted: each message's own Message-ID joins the mute that covers it, so
+    // later replies that only name this one are caught too; a mute already holding
+    // maxKeysPerMute keys takes no more. True when some mute grew.
     bool absorb(const std::vector<MessageSummary>& messages);
+    // Puts the entry under its id, replacing the mute there and its keys.
+    void replace(const MuteEntry& entry);
     // Removes the mute with this id; false when there is none.
     bool unmute(std::string_view id);
     // Removes every mute that covers a message of the conversation; true when one was removed.

@@ -47,6 +47,7 @@ struct DBusNotificationCenter::Impl {
 
     std::mutex handlerLock;
     ActivationHandler handler;
+    ActionHandler actionHandler;
 
     Logger log{"Notifications"};
 
@@ -110,13 +111,16 @@ struct DBusNotificationCenter::Impl {
         connection = *opened;
         actionSubscription = g_dbus_connection_signal_subscribe(
             connection, kName, kInterface, "ActionInvoked", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+            +[](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*, GVariant* parameters,
                 gpointer data) {
                 if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+                auto* impl = static_cast<Impl*>(data);
+                // Any peer can send us a signal that names the service; only its owner counts.
+                if (sender == nullptr || !impl->isServer(sender)) return;
                 guint32 id = 0;
                 const gchar* key = nullptr;
                 g_variant_get(parameters, "(u&s)", &id, &key);
-                static_cast<Impl*>(data)->activated(id);
+                impl->activated(id, key);
             },
             this, nullptr);
         closedSubscription = g_dbus_connection_signal_subscribe(
@@ -131,6 +135,24 @@ struct DBusNotificationCenter::Impl {
             },
             this, nullptr);
         return true;
+    }
+
+    // Whether `sender` is the unique name that owns the notification service now.
+    bool isServer(std::string_view sender) {
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "GetNameOwner",
+                                                      g_variant_new("(s)", kName), G_VARIANT_TYPE("(s)"),
+                                                      G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+        if (!reply) {
+            g_error_free(error);
+            return false;
+        }
+        const gchar* owner = nullptr;
+        g_variant_get(reply, "(&s)", &owner);
+        const bool same = owner != nullptr && sender == owner;
+        g_variant_unref(reply);
+        return same;
     }
 
     // Nothing when the server could not be asked.
@@ -170,6 +192,10 @@ struct DBusNotificationCenter::Impl {
         g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
         g_variant_builder_add(&actions, "s", "default");
         g_variant_builder_add(&actions, "s", "Open");
+        for (const auto& [key, label] : request.actions) {
+            g_variant_builder_add(&actions, "s", key.c_str());
+            g_variant_builder_add(&actions, "s", label.c_str());
+        }
         GVariantBuilder hints;
         g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
         if (!request.sound) {
@@ -215,9 +241,19 @@ struct DBusNotificationCenter::Impl {
     }
 
     // Only ids we posted: the signal goes to every client of the server.
-    void activated(guint32 id) {
+    void activated(guint32 id, std::string_view key) {
         const auto found = shownById.find(id);
         if (found == shownById.end()) return;
+        if (key != "default") {
+            const std::string identifier = found->second.identifier;
+            ActionHandler call;
+            {
+                std::lock_guard hold(handlerLock);
+                call = actionHandler;
+            }
+            if (call) call(identifier, std::string(key));
+            return;
+        }
         const auto link = found->second.link;
         ActivationHandler call;
         {
@@ -260,6 +296,11 @@ void DBusNotificationCenter::removeDelivered(const std::vector<std::string>& ide
 void DBusNotificationCenter::setActivationHandler(ActivationHandler handler) {
     std::lock_guard hold(impl_->handlerLock);
     impl_->handler = std::move(handler);
+}
+
+void DBusNotificationCenter::setActionHandler(ActionHandler handler) {
+    std::lock_guard hold(impl_->handlerLock);
+    impl_->actionHandler = std::move(handler);
 }
 
 }  // namespace corvane

@@ -257,10 +257,31 @@ std::optional<std::vector<std::string>> DefaultsDomain::texts(std::string_view k
 DefaultsDomain::Result DefaultsDomain::set(std::string_view key, const Value& value) {
     if (const auto* real = std::get_if<double>(&value); real && !std::isfinite(*real))
         return std::unexpected(fmt::format("{}: {} is not a finite number", fileURL_.string(), key));
-    return change(key, &value);
+    auto result = change(key, &value);
+    if (result) notifyObservers(key);
+    return result;
 }
 
-DefaultsDomain::Result DefaultsDomain::remove(std::string_view key) { return change(key, nullptr); }
+DefaultsDomain::Result DefaultsDomain::remove(std::string_view key) {
+    auto result = change(key, nullptr);
+    if (result) notifyObservers(key);
+    return result;
+}
+
+void DefaultsDomain::observeChanges(Observer observer) {
+    const std::lock_guard guard(observersMutex_);
+    observers_.push_back(std::move(observer));
+}
+
+void DefaultsDomain::notifyObservers(std::string_view key) {
+    std::vector<Observer> observers;
+    {
+        const std::lock_guard guard(observersMutex_);
+        observers = observers_;
+    }
+    // Outside the locks: an observer may read the domain again.
+    for (const auto& observer : observers) observer(key);
+}
 
 void DefaultsDomain::reload() {
     const std::lock_guard guard(mutex_);

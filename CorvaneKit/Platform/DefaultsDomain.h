@@ -70,6 +70,11 @@ public:
     // Takes a fresh snapshot of the file.
     void reload();
 
+    // Called with the key after each change written through this object, on the thread that made
+    // it; changes another process writes are not seen. Observers stay for the object's life.
+    using Observer = std::function<void(std::string_view key)>;
+    void observeChanges(Observer observer);
+
 private:
     struct Snapshot;
     // The snapshot, loaded on first use. Called with mutex_ held.
@@ -78,11 +83,14 @@ private:
     template <class T>
     std::optional<T> lookup(std::string_view key) const;
     Result change(std::string_view key, const Value* value);
+    void notifyObservers(std::string_view key);
 
     std::filesystem::path fileURL_;
     mutable std::mutex mutex_;
     mutable std::unique_ptr<Snapshot> snapshot_;
     std::map<std::string, Value, std::less<>> registered_;
+    std::mutex observersMutex_;
+    std::vector<Observer> observers_;
 };
 
 }  // namespace corvane

@@ -25,6 +25,10 @@ public:
     // the request that notice showed, or nullopt when it had none. May run on any thread.
     using ActivationHandler = std::function<void(const std::optional<std::string>& link)>;
     virtual void setActivationHandler(ActivationHandler handler) = 0;
+    // Called once per press of one of a notice's own actions, with the identifier of the request
+    // and the action's key. May run on any thread. Centers without actions never call it.
+    using ActionHandler = std::function<void(const std::string& identifier, const std::string& actionKey)>;
+    virtual void setActionHandler(ActionHandler) {}
 };
 
 }  // namespace corvane

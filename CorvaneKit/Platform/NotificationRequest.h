@@ -3,6 +3,8 @@
 // identifier replaces the earlier notice instead of adding a second one.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -17,6 +19,8 @@ struct NotificationRequest {
     std::string threadIdentifier;
     // The app link (a "corvane:" URL) activating the notice opens; nullopt: none.
     std::optional<std::string> link;
+    // Buttons beside the click, as (action key, label), in order.
+    std::vector<std::pair<std::string, std::string>> actions;
 
     friend bool operator==(const NotificationRequest&, const NotificationRequest&) = default;
 };

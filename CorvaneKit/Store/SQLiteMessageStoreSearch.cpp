@@ -15,12 +15,12 @@
 // - Few matches: every match is looked up and sorted by date.
 // - Many matches: the date index is walked newest first and the walk stops at the limit; the
 //   matches are read here, newest id first and only as far as the walk needs, for the walk to
-//   test against.
+//   test against. Only a row the words match is looked up, and that one lookup tests its column
+//   conditions and reads it (with negative words the walk tests every condition itself).
 // The spelled prefixes and the chosen plans are kept per search connection until the data it
 // reads changes (its data version moves), so a repeated or refined query skips the estimates.
-// Every plan first finds the ids of the rows, newest first, and then reads those rows by id, so
-// that no plan copies whole rows it does not return; both steps read one snapshot. Every plan
-// returns the same rows in the same order.
+// Every plan copies only the rows it returns, each once, and all its steps read one snapshot.
+// Every plan returns the same rows in the same order.
 #include <sqlite3.h>
 #include <unicode/calendar.h>
 #include <unicode/uchar.h>
@@ -64,6 +64,8 @@ const std::string kAnyText = "? IS NOT NULL";
 const std::string kSelectSummaries = "SELECT " + std::string(SQLiteMessageStore::summaryColumns) + kFromMessages;
 const std::string kSelectIDs = "SELECT m.id" + kFromMessages;
 const std::string kSummaryByID = kSelectSummaries + " WHERE m.id = ?";
+const std::string kNewestFirst = " ORDER BY m.date DESC, m.uid DESC";
+const std::string kLimited = kNewestFirst + " LIMIT ?";
 
 // The index's words, one row per occurrence, read in word order: the first word from a bound on
 // costs one seek, however common the word is.
@@ -438,6 +440,82 @@ Plan choosePlan(SQLiteDatabase& db, const std::string& positive, std::int64_t li
     return scalarOrZero(db, kMatchCount, {positive, walkFrom}) < walkFrom ? Plan::sortMatches : Plan::walkDates;
 }
 
+// The matches of a positive expression, newest id first, read only as far down as the ids asked
+// about have come: where ids grow with dates, as when mail arrives in order, only the top of a
+// long match list is ever read.
+class MatchesDown {
+public:
+    MatchesDown(SQLiteDatabase& db, const std::string& positive)
+        : db_(db), down_(db.prepare(kMatchesDown)), reset_(down_) {
+        db.bind({positive}, down_);
+    }
+
+    bool contains(std::int64_t id) {
+        while (!allRead_ && (matches_.empty() || matches_.back() > id)) {
+            if (db_.step(down_))
+                matches_.push_back(SQLiteDatabase::columnInt(down_, 0));
+            else
+                allRead_ = true;
+        }
+        return std::binary_search(matches_.begin(), matches_.end(), id, std::greater<>());
+    }
+
+private:
+    SQLiteDatabase& db_;
+    SQLiteDatabase::Statement down_;
+    StatementReset reset_;
+    std::vector<std::int64_t> matches_;  // descending
+    bool allRead_ = false;
+};
+
+// Walks the date index newest first (only its entries: the index alone answers the date window)
+// and looks a row up only when its id matches the words; that one lookup tests the row's other
+// conditions and reads the summary. Rows the words miss are never read, however many the column
+// conditions leave out, and no row is read twice. `statement` has the positive expression as its
+// first clause and no negative one.
+template <class Row>
+void walkDatesCheckingMatches(SQLiteDatabase& db, const SQLiteMessageStore::SearchStatement& statement,
+                              const std::string& positive, const SearchQuery::DateWindow& window, std::int64_t limit,
+                              Row&& readRow) {
+    std::string walkSQL = kSelectIDs + kDateWalk;
+    std::vector<SQLValue> walkValues;
+    if (window.start) {
+        walkSQL += " WHERE m.date >= ?";
+        walkValues.emplace_back(secondsSince1970(*window.start));
+    }
+    if (window.end) {
+        walkSQL += window.start ? " AND m.date < ?" : " WHERE m.date < ?";
+        walkValues.emplace_back(secondsSince1970(*window.end));
+    }
+    walkSQL += kNewestFirst;
+
+    // The statement's own conditions, the positive one always true (the walk has tested it).
+    const std::string prefix = kSelectSummaries + " WHERE ";
+    std::string conditions =
+        statement.sql.substr(prefix.size(), statement.sql.size() - prefix.size() - kLimited.size());
+    replaceFirst(conditions, kPositiveText, kAnyText);
+    SQLiteDatabase::Statement read = db.prepare(kSummaryByID + " AND (" + conditions + ")");
+    const StatementReset readReset(read);
+    std::vector<SQLValue> readValues{std::int64_t{0}};
+    readValues.insert(readValues.end(), statement.bindings.begin(), statement.bindings.end() - 1);  // not the limit
+    db.bind(readValues, read);
+
+    SQLiteDatabase::Statement walk = db.prepare(walkSQL);
+    const StatementReset walkReset(walk);
+    db.bind(walkValues, walk);
+    MatchesDown matches(db, positive);
+    std::int64_t found = 0;
+    while (found < std::max<std::int64_t>(limit, 1) && db.step(walk)) {
+        const std::int64_t id = SQLiteDatabase::columnInt(walk, 0);
+        if (!matches.contains(id)) continue;
+        sqlite3_reset(read);
+        sqlite3_bind_int64(read, 1, id);
+        if (!db.step(read)) continue;
+        readRow(read);
+        ++found;
+    }
+}
+
 }  // namespace
 
 bool SQLiteMessageStore::containsAlphanumeric(std::string_view value) {
@@ -536,7 +614,7 @@ std::optional<SQLiteMessageStore::SearchStatement> SQLiteMessageStore::searchSta
         statement.sql += " WHERE ";
         statement.sql += joinedClauses(clauses.conditions);
     }
-    statement.sql += " ORDER BY m.date DESC, m.uid DESC LIMIT ?";
+    statement.sql += kLimited;
     statement.bindings = std::move(clauses.bindings);
     statement.bindings.emplace_back(std::max<std::int64_t>(limit, 1));
     return statement;
@@ -576,33 +654,28 @@ std::vector<MessageSummary> SQLiteMessageStore::searchSQL(SQLiteDatabase& db, co
         memory.changed = true;
     }
     memory.keep();
-    std::string sql = kSelectIDs + statement->sql.substr(kSelectSummaries.size());
+    const std::string conditions = statement->sql.substr(kSelectSummaries.size());
+    if (plan == Plan::walkDates && spelled.negative.empty()) {
+        walkDatesCheckingMatches(db, *statement, *spelled.positive, SearchQuery{terms}.dateWindow(calendar, now), limit,
+                                 readRow);
+        return found;
+    }
+    std::string sql = kSelectIDs + conditions;
     if (plan != Plan::sortMatches) sql.insert(kSelectIDs.size(), kDateWalk);
     std::vector<std::int64_t> ids;
     if (plan == Plan::walkDates) {
-        // The walk asks whether each row it passes is a match. Matches are read newest id first and
-        // only as far down as the walk has reached: where ids grow with dates, as when mail
-        // arrives in order, only the top of a long match list is ever read.
+        // With negative words the walk keeps every condition: each NOT IN list is then built once
+        // per search rather than once per row tested.
         replaceFirst(sql, kPositiveText, kAnyText);
         statement->bindings.back() = std::int64_t{-1};  // no limit: the walk stops itself
         const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(limit, 1));
         SQLiteDatabase::Statement walk = db.prepare(sql);
         const StatementReset walkReset(walk);
         db.bind(statement->bindings, walk);
-        SQLiteDatabase::Statement down = db.prepare(kMatchesDown);
-        const StatementReset downReset(down);
-        db.bind({*spelled.positive}, down);
-        std::vector<std::int64_t> matches;  // descending
-        bool allRead = false;
+        MatchesDown matches(db, *spelled.positive);
         while (ids.size() < wanted && db.step(walk)) {
             const std::int64_t id = SQLiteDatabase::columnInt(walk, 0);
-            while (!allRead && (matches.empty() || matches.back() > id)) {
-                if (db.step(down))
-                    matches.push_back(SQLiteDatabase::columnInt(down, 0));
-                else
-                    allRead = true;
-            }
-            if (std::binary_search(matches.begin(), matches.end(), id, std::greater<>())) ids.push_back(id);
+            if (matches.contains(id)) ids.push_back(id);
         }
     } else {
         db.query(sql, statement->bindings,

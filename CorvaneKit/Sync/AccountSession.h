@@ -272,8 +272,12 @@ public:
     Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to);
     // Flags the messages \Deleted and expunges them (C++ reserves the plain name `delete`).
     Task<RemovalOutcome> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox);
-    // The outcome and the number of messages found.
-    Task<std::pair<RemovalOutcome, std::int64_t>> emptyMailbox(std::string mailbox);
+    // The outcome and the number of messages found. With `upTo`, only UIDs up to it go, and
+    // with `uidValidity` nothing goes when the mailbox's UIDVALIDITY is another (the UIDs seen
+    // then name other messages now).
+    Task<std::pair<RemovalOutcome, std::int64_t>> emptyMailbox(std::string mailbox,
+                                                               std::optional<std::uint32_t> upTo = std::nullopt,
+                                                               std::optional<std::uint32_t> uidValidity = std::nullopt);
     Task<RemovalOutcome> deleteMessage(std::string messageID, std::string mailbox);
     // The new copy's UID when the server reports it.
     Task<std::optional<std::uint32_t>> saveDraft(std::string raw, std::string messageID, std::string mailbox);

@@ -158,16 +158,20 @@ AccountSession::Task<RemovalOutcome> AccountSession::deleteMessages(std::vector<
     co_return co_await std::move(running);
 }
 
-AccountSession::Task<std::pair<RemovalOutcome, std::int64_t>> AccountSession::emptyMailbox(std::string mailbox) {
+AccountSession::Task<std::pair<RemovalOutcome, std::int64_t>> AccountSession::emptyMailbox(
+    std::string mailbox, std::optional<std::uint32_t> upTo, std::optional<std::uint32_t> uidValidity) {
     using Result = std::pair<RemovalOutcome, std::int64_t>;
-    auto body = [mailbox = std::move(mailbox)](IMAPClient& client) -> Task<Result> {
+    if (upTo == 0u) co_return Result{RemovalOutcome::removed, 0};
+    auto body = [mailbox = std::move(mailbox), upTo, uidValidity](IMAPClient& client) -> Task<Result> {
         // Always a fresh SELECT: its EXISTS count tells whether there is anything to do.
         auto selecting = client.select(mailbox);
         auto selected = co_await std::move(selecting);
         if (!selected) co_return std::unexpected(std::move(selected.error()));
         if (selected->exists < 1) co_return Result{RemovalOutcome::removed, 0};
+        if (uidValidity && selected->uidValidity != *uidValidity) co_return Result{RemovalOutcome::removed, 0};
 
-        auto searching = client.uidSearch(std::string("UNDELETED"));
+        const std::string criteria = upTo ? "UID 1:" + std::to_string(*upTo) + " UNDELETED" : "UNDELETED";
+        auto searching = client.uidSearch(criteria);
         auto found = co_await std::move(searching);
         if (!found) co_return std::unexpected(std::move(found.error()));
         const std::vector<std::uint32_t>& uids = *found;

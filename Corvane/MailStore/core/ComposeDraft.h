@@ -1,11 +1,13 @@
 #pragma once
 // The draft of one compose window, as far as the store reads and writes it (the compose window
 // owns the rest of the record).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Accounts/ComposeFormat.h"
+#include "Compose/RichDocument.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -23,6 +25,21 @@ struct ComposeDraft {
     std::optional<std::string> messageID;
     std::optional<std::string> identityEmail;
     std::optional<ComposeFormat> format;
+    std::optional<std::string> replyMailbox;  // the answered message's mailbox path
+    std::optional<std::uint32_t> replyUID;    // and its UID there
+    bool savedAsDraft = false;                // a Drafts copy exists
+    bool hasPendingAttachments = false;       // the store holds attachments for the window to take
+    std::optional<Uuid> templateID;
+    std::optional<RichDocument> rich;         // the rich format's document
+
+    // The text and optional HTML to send: rich gives the plain text alone when the document has
+    // no formatting, else the text (wrapped at 78 columns unless `unwrapped`) and an HTML
+    // document; Markdown the wrapped source and its rendered HTML; plain the body alone.
+    struct BodyParts {
+        std::string text;
+        std::optional<std::string> html;
+    };
+    BodyParts bodyParts(bool unwrapped) const;
 
     friend bool operator==(const ComposeDraft&, const ComposeDraft&) = default;
 };

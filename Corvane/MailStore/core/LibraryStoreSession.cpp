@@ -73,6 +73,49 @@ StoreSession::Task<bool> LibraryStoreSession::deleteMessages(std::vector<std::ui
     co_return *outcome == RemovalOutcome::markedDeleted;
 }
 
+StoreSession::Task<bool> LibraryStoreSession::move(std::vector<std::uint32_t> uids, std::string from, std::string to) {
+    auto keep = session_;
+    auto run = keep->move(std::move(uids), std::move(from), std::move(to));
+    auto outcome = co_await std::move(run);
+    if (!outcome) co_return std::unexpected(std::move(outcome.error()));
+    co_return *outcome == RemovalOutcome::markedDeleted;
+}
+
+StoreSession::Task<void> LibraryStoreSession::setKeywords(std::vector<std::string> adding,
+                                                          std::vector<std::string> removing,
+                                                          std::vector<std::uint32_t> uids, std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->updateFlags(std::move(adding), std::move(removing), std::move(uids), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<std::pair<bool, std::int64_t>> LibraryStoreSession::emptyMailbox(
+    std::string mailbox, std::uint32_t upTo, std::optional<std::uint32_t> uidValidity) {
+    auto keep = session_;
+    auto run = keep->emptyMailbox(std::move(mailbox), upTo, uidValidity);
+    auto emptied = co_await std::move(run);
+    if (!emptied) co_return std::unexpected(std::move(emptied.error()));
+    co_return std::pair{emptied->first == RemovalOutcome::markedDeleted, emptied->second};
+}
+
+StoreSession::Task<void> LibraryStoreSession::createMailbox(std::string path) {
+    auto keep = session_;
+    auto run = keep->createMailbox(std::move(path));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::renameMailbox(std::string path, std::string newPath) {
+    auto keep = session_;
+    auto run = keep->renameMailbox(std::move(path), std::move(newPath));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::deleteMailbox(std::string path) {
+    auto keep = session_;
+    auto run = keep->deleteMailbox(std::move(path));
+    co_return co_await std::move(run);
+}
+
 StoreSession::Task<bool> LibraryStoreSession::deleteMessagesWithID(std::string messageID, std::string mailbox) {
     auto keep = session_;
     auto run = keep->deleteMessage(std::move(messageID), std::move(mailbox));
@@ -115,6 +158,46 @@ StoreSession::Task<std::vector<MessageSummary>> LibraryStoreSession::search(Sear
                                                                            int limit) {
     auto keep = session_;
     auto run = keep->search(std::move(query), std::move(mailbox), limit);
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::copy(std::vector<std::uint32_t> uids, std::string from, std::string to) {
+    auto keep = session_;
+    auto run = keep->copy(std::move(uids), std::move(from), std::move(to));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<std::vector<TransferredMessage>> LibraryStoreSession::fetchRawMessages(std::vector<std::uint32_t> uids,
+                                                                                         std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->fetchRawMessages(std::move(uids), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::appendMessages(std::vector<TransferredMessage> messages,
+                                                             std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->appendMessages(std::move(messages), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<bool> LibraryStoreSession::changeGmailLabels(std::vector<std::string> labels, bool adding,
+                                                                std::vector<std::uint32_t> uids, std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->changeGmailLabels(std::move(labels), adding, std::move(uids), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<std::vector<std::uint32_t>> LibraryStoreSession::uids(std::vector<std::string> messageIDs,
+                                                                        std::string mailbox) {
+    auto keep = session_;
+    auto run = keep->uids(std::move(messageIDs), std::move(mailbox));
+    co_return co_await std::move(run);
+}
+
+StoreSession::Task<void> LibraryStoreSession::sendInvitationReply(std::string raw, std::vector<std::string> recipients) {
+    auto keep = session_;
+    auto run = keep->sendInvitationReply(std::move(raw), std::move(recipients));
     co_return co_await std::move(run);
 }
 

@@ -29,6 +29,14 @@ public:
     Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override;
     Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
+    Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
+                           std::vector<std::uint32_t> uids, std::string mailbox) override;
+    Task<std::pair<bool, std::int64_t>> emptyMailbox(std::string mailbox, std::uint32_t upTo,
+                                                     std::optional<std::uint32_t> uidValidity) override;
+    Task<void> createMailbox(std::string path) override;
+    Task<void> renameMailbox(std::string path, std::string newPath) override;
+    Task<void> deleteMailbox(std::string path) override;
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override;
     Task<std::optional<std::uint32_t>> replaceDraft(std::string raw, std::string messageID,
                                                     std::string mailbox) override;
@@ -37,6 +45,14 @@ public:
     Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override;
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override;
+    Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
+    Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids,
+                                                           std::string mailbox) override;
+    Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) override;
+    Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                 std::string mailbox) override;
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override;
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override;
 
 private:
     std::shared_ptr<AccountSession> session_;

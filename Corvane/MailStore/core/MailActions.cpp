@@ -2,15 +2,21 @@
 
 #include "MailStore/core/MailStore.h"
 #include "Store/MessageLibrary.h"
-#include "Sync/NewMailDetector.h"
 
 namespace corvane {
 
-std::vector<MessageSummary> MailActions::runRules(MailStore&, const MailboxRef&,
+std::vector<MessageSummary> MailActions::runRules(MailStore& store, const MailboxRef& ref,
                                                   const std::optional<CachedMailbox>& snapshot,
                                                   std::uint32_t uidValidity,
                                                   const std::vector<MessageSummary>& messages, std::int64_t) {
-    return NewMailDetector::candidates(snapshot, uidValidity, messages);
+    return store.runRules(ref, snapshot, uidValidity, messages);
+}
+
+void MailActions::loadPinsAndMutes(MailStore& store) { store.loadPinsAndMutes(); }
+
+std::vector<MessageSummary> MailActions::archivingMutedReplies(MailStore& store, std::vector<MessageSummary> messages,
+                                                               const MailboxRef& ref) {
+    return store.archiveMutedReplies(std::move(messages), ref);
 }
 
 void MailActions::storeVisibleMessages(MailStore& store) {

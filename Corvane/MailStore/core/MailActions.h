@@ -17,15 +17,13 @@ class MailActions {
 public:
     virtual ~MailActions() = default;
 
-    virtual void loadPinsAndMutes(MailStore&) {}
-    // The new messages of an inbox sync after the rules ran; by default the plain candidates.
+    virtual void loadPinsAndMutes(MailStore&);
+    // The new messages of an inbox sync after the rules ran (MailStore::runRules).
     virtual std::vector<MessageSummary> runRules(MailStore&, const MailboxRef&, const std::optional<CachedMailbox>& snapshot,
                                                  std::uint32_t uidValidity, const std::vector<MessageSummary>& messages,
                                                  std::int64_t total);
     virtual std::vector<MessageSummary> archivingMutedReplies(MailStore&, std::vector<MessageSummary> messages,
-                                                              const MailboxRef&) {
-        return messages;
-    }
+                                                              const MailboxRef&);
     virtual void refreshOpenThread(MailStore&) {}
     // Writes the loaded list back to the message stores; by default the selected mailbox's rows.
     virtual void storeVisibleMessages(MailStore&);

@@ -8,7 +8,57 @@
 
 namespace corvane {
 
+namespace {
+
+// Routes kept for notices still shown; a desktop keeps far fewer.
+constexpr std::size_t maxRoutes = 1000;
+
+}  // namespace
+
 MailNotifier::MailNotifier(std::shared_ptr<NotificationCenter> center) : center_(std::move(center)) {}
+
+MailNotifier::~MailNotifier() {
+    if (center_) center_->setActionHandler(nullptr);
+}
+
+void MailNotifier::setActionHandler(ActionHandler handler) {
+    if (!center_) return;
+    center_->setActionHandler([this, handler = std::move(handler)](const std::string& identifier,
+                                                                   const std::string& action) {
+        std::optional<MessageRoute> route;
+        {
+            std::lock_guard hold(routesLock_);
+            if (const auto found = routes_.find(identifier); found != routes_.end()) route = found->second;
+        }
+        if (route && handler) handler(action, *route);
+    });
+}
+
+void MailNotifier::closeNotices(const MessageRoute& route) {
+    if (!center_) return;
+    std::vector<std::string> identifiers;
+    {
+        std::lock_guard hold(routesLock_);
+        for (auto it = routes_.begin(); it != routes_.end();) {
+            if (it->second == route) {
+                identifiers.push_back(it->first);
+                it = routes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (!identifiers.empty()) center_->removeDelivered(identifiers);
+}
+
+void MailNotifier::postActionFailure(const std::string& phrase, const std::string& text) {
+    if (!center_) return;
+    NotificationRequest request;
+    request.identifier = "actionfail-" + Uuid::random().string();
+    request.title = "Couldn't " + phrase;
+    request.body = text;
+    center_->add(request);
+}
 
 void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
                                  const std::string& mailbox, bool) {
@@ -25,6 +75,13 @@ void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, co
         request.sound = std::string(NotificationSound::defaultSound);
         request.threadIdentifier = account.id.string();
         request.link = CorvaneLink::message(account.id, mailbox, message.uid).url().string();
+        request.actions = {{"ARCHIVE", "Archive"}, {"MARK_READ", "Mark as Read"}, {"TRASH", "Trash"}, {"REPLY", "Reply"}};
+        {
+            std::lock_guard hold(routesLock_);
+            // Oldest first: identifiers carry no order, so a bound drops an arbitrary old notice.
+            if (routes_.size() >= maxRoutes) routes_.erase(routes_.begin());
+            routes_[request.identifier] = MessageRoute(account.id, mailbox, message.uid, message.messageID);
+        }
         center_->add(request);
     }
 }

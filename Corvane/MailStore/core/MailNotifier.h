@@ -2,8 +2,10 @@
 // The app's new-mail notices on the desktop's notice service: one notice per message, or one
 // summary of several. The least the notices need until the app's notifier takes over (code claims,
 // per-message sounds and grouping belong to it).
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "Accounts/MailAccount.h"
 #include "Accounts/MessageSummary.h"
 #include "Support/Uuid.h"
+#include "Triage/MessageRoute.h"
 #include "Triage/NotificationCandidate.h"
 
 namespace corvane {
@@ -20,6 +23,9 @@ class NotificationCenter;
 class MailNotifier {
 public:
     explicit MailNotifier(std::shared_ptr<NotificationCenter> center);
+    ~MailNotifier();
+    MailNotifier(const MailNotifier&) = delete;
+    MailNotifier& operator=(const MailNotifier&) = delete;
 
     // `includeClaimed`: also messages whose one-time code the code centre has taken over.
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
@@ -27,9 +33,21 @@ public:
     void postSummary(int total, const std::map<Uuid, int>& perAccount, const std::vector<NotificationCandidate>& sample,
                      const std::optional<std::string>& accountLabel);
 
+    // The message notices' actions ("ARCHIVE", "MARK_READ", "TRASH", "REPLY") with the route of
+    // the notice's message; on the notice service's thread.
+    using ActionHandler = std::function<void(const std::string& action, const MessageRoute& route)>;
+    void setActionHandler(ActionHandler handler);
+    // Closes every notice this notifier posted for the routed message. The desktop can't list
+    // its notices, so the notifier keeps the route of each one it posted.
+    void closeNotices(const MessageRoute& route);
+    // "Couldn't " + phrase, with the text as its body.
+    void postActionFailure(const std::string& phrase, const std::string& text);
+
 private:
     std::shared_ptr<NotificationCenter> center_;
     int summaries_ = 0;
+    std::mutex routesLock_;
+    std::map<std::string, MessageRoute> routes_;  // by notice identifier
 };
 
 }  // namespace corvane

@@ -49,6 +49,28 @@ void MailOrganizer::saveLayout() { layoutStore_.saveAsync(layout); }
 
 void MailOrganizer::saveRules() { ruleStore_.saveAsync(rules); }
 
+void MailOrganizer::setRuleEnabled(const Uuid& id, bool enabled) {
+    const auto found = std::ranges::find(rules.rules, id, &MailRule::id);
+    if (found == rules.rules.end()) return;
+    found->isEnabled = enabled;
+    saveRules();
+}
+
+void MailOrganizer::beginNewRule() {
+    MailRule rule;
+    rule.id = Uuid::random();
+    rule.name = "New Rule";
+    rule.isEnabled = true;
+    rule.conditions.match = ConditionSet::Match::all;
+    rule.conditions.conditions = {MailCondition(Uuid::random(), ConditionField::from, ConditionOperator::contains, "")};
+    editingRule = std::move(rule);
+}
+
+void MailOrganizer::recordRuleFailure(const std::string& description, Date now) {
+    rules.appendActivity(RuleActivity{Uuid::random(), now, {}, "", "", "The server refused a rule action: " + description});
+    saveRules();
+}
+
 asio::awaitable<void> MailOrganizer::flush() const {
     auto layoutWritten = layoutStore_.flush();
     co_await std::move(layoutWritten);

@@ -60,11 +60,19 @@ public:
     std::optional<Uuid> selectedCustomTab;  // in memory only
     std::optional<ToReplyCache> toReplyCache;
     bool toReplyFresh = false;
+    // The rule the rule editor shows.
+    std::optional<MailRule> editingRule;
 
     // Marks the cache fresh until the main executor's next turn.
     void markToReplyFresh();
     void saveLayout();
     void saveRules();
+    // Switches the rule with this id on or off and saves; an unknown id changes nothing.
+    void setRuleEnabled(const Uuid& id, bool enabled);
+    // A blank rule ("New Rule", one empty From condition, no actions) into the editor.
+    void beginNewRule();
+    // Logs the server's refusal of a rule action in the activity log and saves.
+    void recordRuleFailure(const std::string& description, Date now);
     // Resumes once every write queued before has reached the disk.
     asio::awaitable<void> flush() const;
 

@@ -11,8 +11,10 @@
 #include "Accounts/MailCache.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/AccountFileQueue.h"
+#include "MailStore/core/DraftJournalPort.h"
 #include "MailStore/core/MailActions.h"
 #include "MailStore/core/ProfileCenter.h"
+#include "MailStore/core/SharedBookWriter.h"
 #include "MailStore/core/SystemHookup.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
@@ -28,6 +30,7 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     if (!env_.sync) env_.sync = std::make_shared<SyncHookup>();
     if (!env_.actions) env_.actions = std::make_shared<MailActions>();
     if (!env_.triage) env_.triage = std::make_shared<TriageHookup>();
+    if (!env_.draftJournal) env_.draftJournal = std::make_shared<DraftJournalPort>();
     if (!env_.system) env_.system = std::make_shared<SystemHookup>();
     if (!env_.profiles) env_.profiles = std::make_shared<ProfileCenter>();
     if (!env_.background) env_.background = env_.main;
@@ -42,6 +45,9 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     inboxTab_ = InboxTab::fromRawValue(defaults.text("inboxTab").value_or("")).value_or(InboxTab::primary);
     bubbleConversation_ = defaults.boolean("bubbleConversation").value_or(false);
     undoSeconds_ = defaults.integer("undoSendSeconds").value_or(10);
+    listPipeline_ = std::make_shared<ListPipeline>(env_.main, env_.background);
+    listUI_.groupedTabs = loadGroupBySenderTabs();
+    listUI_.pinnedFolded = defaults.boolean("pinnedGroupFolded").value_or(false);
 
     passwords_ = std::make_shared<PasswordCache>();
     auto clock = env_.clock;
@@ -58,6 +64,8 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     if (!env_.ownerLock) env_.ownerLock = std::make_shared<OwnerLock>(support / "Outbox" / "owner.lock");
     outboxStore_ = std::make_shared<OutboxStore>(support / "Outbox" / "outbox.json", *env_.ownerLock, env_.background);
     outboxQueue_ = asio::make_strand(env_.background);
+    outboxWriter_ = std::make_shared<SharedBookWriter<Outbox>>(outboxQueue_, env_.main);
+    snoozeWriter_ = std::make_shared<SharedBookWriter<SnoozeBook>>(outboxQueue_, env_.main);
 }
 
 MailStore::~MailStore() {
@@ -197,6 +205,7 @@ void MailStore::setMailboxes(const Uuid& account, std::vector<Mailbox> list) {
 }
 
 void MailStore::setInboxLists(const Uuid& account, std::vector<MessageSummary> list) {
+    if (const auto known = inboxLists_.find(account); known != inboxLists_.end() && known->second == list) return;
     inboxLists_[account] = std::move(list);
     notify(StoreGroup::messages);
 }

@@ -26,17 +26,26 @@
 #include "Accounts/Mailbox.h"
 #include "Accounts/MailboxRef.h"
 #include "Accounts/MessageSummary.h"
+#include "Accounts/PileKind.h"
 #include "Accounts/SnoozeBook.h"
 #include "Accounts/SpecialUse.h"
+#include "Calendar/CalendarInvite.h"
+#include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
 #include "MailStore/core/FavoriteItem.h"
 #include "MailStore/core/KeychainPort.h"
+#include "MailStore/core/ListPipeline.h"
+#include "MailStore/core/ListUIState.h"
 #include "MailStore/core/MailStoreEnvironment.h"
+#include "MailStore/core/MoveRequest.h"
 #include "MailStore/core/OpenMessage.h"
 #include "MailStore/core/PasswordCache.h"
 #include "MailStore/core/PasswordState.h"
+#include "MailStore/core/PendingRemoval.h"
 #include "MailStore/core/PermanentDeleteRequest.h"
+#include "MailStore/core/RouteActionError.h"
+#include "MailStore/core/RowActions.h"
 #include "MailStore/core/SearchProfile.h"
 #include "MailStore/core/SearchSuggestion.h"
 #include "MailStore/core/StoreBooks.h"
@@ -46,12 +55,19 @@
 #include "MailStore/core/SyncRequest.h"
 #include "MailStore/core/SyncState.h"
 #include "MailStore/core/TriageToast.h"
+#include "MessageList/FolderChoice.h"
+#include "MessageList/MailboxKey.h"
 #include "MessageList/MessageThread.h"
+#include "MessageList/SnoozeIndex.h"
+#include "MessageList/SwipeAction.h"
 #include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
 #include "Organize/InboxTab.h"
+#include "Organize/MailRule.h"
+#include "Organize/RuleOutcome.h"
 #include "Organize/UnifiedFolder.h"
 #include "Platform/DefaultsDomain.h"
+#include "Store/LibraryPage.h"
 #include "Store/PageCursor.h"
 #include "Store/SearchQuery.h"
 #include "Store/SearchTerm.h"
@@ -59,11 +75,13 @@
 #include "Surfaces/ReaderCommand.h"
 #include "Sync/MailboxWatcher.h"
 #include "Sync/SyncJob.h"
+#include "Triage/MessageRoute.h"
 #include "Triage/NotificationDelivery.h"
 
 namespace corvane {
 
 class AccountFileQueue;
+class Clock;
 class AccountStore;
 class MailCache;
 class MailOrganizer;
@@ -77,11 +95,14 @@ struct ReplyDismissals;
 struct Screener;
 template <class T>
 class LocalJSONStore;
+template <class Book>
+class SharedBookWriter;
 class SnoozeStore;
 struct FileError;
 struct OutgoingAttachment;
 struct OutgoingMessage;
 struct ParsedMessage;
+struct SpringAnimation;
 
 // The groups of published properties; each has its own change signal.
 enum class StoreGroup : std::uint8_t {
@@ -248,7 +269,16 @@ public:
     static void postReaderCommand(ReaderCommand command);
     // The undo actions of the star and snooze toasts; each holds the store weakly.
     std::function<void()> starUndoAction(const std::string& messageID, bool starredByToggle);
-    std::function<void()> snoozeUndoAction(const Uuid& account, SnoozeBook previous);
+    // One entry a snooze wrote: what stood under its key before, and what it wrote.
+    struct SnoozeChange {
+        std::string key;
+        std::optional<SnoozeEntry> previous;
+        SnoozeEntry written;
+    };
+    std::function<void()> snoozeUndoAction(const Uuid& account, std::vector<SnoozeChange> changes);
+    // Writes the conversation's entries into the account's book, rearms and hides it; what it wrote.
+    std::vector<SnoozeChange> snoozeConversation(const Uuid& account, const MessageThread& conversation, Date until,
+                                                 Date now);
     std::vector<MailboxRef> defaultFavoriteRefs();
     std::optional<MailboxRef> mailbox(GoToDestination destination);
     static NavigationHooks& navigationHooks();
@@ -277,11 +307,124 @@ public:
     void applyFlagLocally(const std::string& flag, bool on, const std::set<std::string>& ids);
     void applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids);
 
+    // --- Mail operations: flags, read state, snoozing, pins and mutes, list write-back --------
+    // The loaded messages, then the server-search hits not among them.
+    std::vector<MessageSummary> loadedSummaries() const;
+    void removeLoaded(const std::set<std::string>& ids);
+    // Clears a selection the lists no longer hold, or reloads the open conversation when it changed.
+    void refreshOpenThread();
+    // Takes an edited list of the same accounts in the same order; anything else is ignored.
+    void updateAccounts(std::vector<MailAccount> list);
+    // The shown conversation holding the message: visible conversations first, then all.
+    std::optional<MessageThread> threadContaining(const std::string& messageID);
+    // The quoted subject of one conversation, else the count followed by " conversations".
+    static std::string selectionTitle(const std::vector<MessageThread>& threads);
+    void toggleStar();
+    void toggleReadSelected();
+    bool selectionHasUnread();
+    void toggleReadBulkSelection();
+    void toggleStarBulkSelection();
+    void snoozeSelection(Date until);
+    bool canSnoozeSelection();
+    void snoozeSelected(const MessageThread& conversation, Date until);
+    void unsnooze(const std::string& messageID, const Uuid& account);
+    bool canSnooze(const MessageThread& conversation) const;
+    // Applies `change` to the account's published book at once and, on the shared files' queue, to
+    // the file as it is then, so the helper's marks written meanwhile survive.
+    void changeSnoozes(const Uuid& account, std::function<void(SnoozeBook&)> change);
+    // Muting from an inbox archives the conversations with the removal's own toast; false when
+    // nothing was removed.
+    bool archiveMutedConversations(const std::vector<MessageThread>& threads, const std::string& title,
+                                   std::function<void()> undo);
+    // none: the selected conversations.
+    void togglePin(std::optional<std::vector<MessageThread>> threads = std::nullopt);
+    void toggleMute(std::optional<std::vector<MessageThread>> threads = std::nullopt);
+    void unmuteConversation(const MuteEntry& entry);
+    void loadPinsAndMutes();
+    // Changes made before the books are loaded are kept and made again on the loaded books.
+    void changePins(std::function<void(PinBook&)> change);
+    void changeMutes(std::function<void(MuteBook&)> change);
+    bool pinsAndMutesLoaded() const { return pinsAndMutesLoaded_; }
+    // The new messages of `ref` without the replies to muted conversations, which are moved away.
+    std::vector<MessageSummary> archiveMutedReplies(std::vector<MessageSummary> messages, const MailboxRef& ref);
+    // Drops from the shown list, the inbox lists and the unified sources what the removal keys hide.
+    void hideMutedReplies();
+    // After a failed move: the replies back in the lists they were hidden from.
+    void showMutedRepliesAgain(const std::vector<MessageSummary>& replies, const MailboxRef& ref);
+
     // --- Permanent delete -------------------------------------------------------------------
-    void trashSelected();
+    // Moves the selected message (its conversation in conversation view) to Trash with undo, or
+    // asks to delete it for good when it can't go there. `heldKey`: an auto-repeated key-down,
+    // which never acts (a destructive key acts once per press); the same for the actions below.
+    void trashSelected(bool heldKey = false);
     // Takes the request by value: callers pass the published one, which this clears first.
     void confirmPermanentDelete(PermanentDeleteRequest request, bool wholeConversation);
     static std::string markedDeletedNote(std::size_t count, const std::string& mailbox);
+
+    // --- Removals: pending removals with undo (PendingRemoval.h describes the engine) --------
+    // For a source mailbox, the server operation that removes its messages, or none to leave them.
+    using RemovalTarget = std::function<std::optional<PendingRemoval::Operation>(const MailboxRef&)>;
+    // The toast title from the messages the removal really planned (accounts without a session
+    // and mailboxes left alone are not counted).
+    using RemovalTitle = std::function<std::string(const std::vector<MessageSummary>& planned)>;
+    const std::map<Uuid, PendingRemoval>& pendingRemovals() const { return pendingRemovals_; }
+    // How many waiting removals hide the message with this removal key.
+    std::size_t pendingRemovalCount(const std::string& key) const;
+    bool removeMessages(const std::vector<MessageSummary>& messages, const std::string& title, std::string symbol,
+                        bool undoable, std::function<void()> undo, const RemovalTarget& target);
+    bool removeMessages(const std::vector<MessageSummary>& messages, const RemovalTitle& title, std::string symbol,
+                        bool undoable, std::function<void()> undo, const RemovalTarget& target);
+    void removeSelected(std::optional<std::string> title, std::string symbol, PendingRemoval::Operation operation);
+    void performRemoval(const std::vector<MessageSummary>& targets, const MessageSummary& primary,
+                        std::optional<std::string> title, std::string symbol, PendingRemoval::Operation operation);
+    // The list without the messages waiting to be removed; a message without its own account id
+    // is keyed with `accountID` (kept when there is none). No work when nothing waits.
+    std::vector<MessageSummary> hidingPendingRemovals(std::vector<MessageSummary> messages,
+                                                      const std::optional<Uuid>& accountID) const;
+    asio::awaitable<void> commitRemoval(Uuid id);
+    void undoRemoval(const Uuid& id);
+    void restoreRemoval(const PendingRemoval& removal);
+    void showMarkedDeletedNote(bool markedOnly, const MailboxRef& ref, std::size_t count);
+    // The server operations of removals: a move to `destination`, and deletion for good.
+    static StoreSession::Task<bool> serverMove(std::shared_ptr<StoreSession> session, MailboxRef ref,
+                                               std::vector<std::uint32_t> uids, std::string destination);
+    static StoreSession::Task<bool> serverDelete(std::shared_ptr<StoreSession> session, MailboxRef ref,
+                                                 std::vector<std::uint32_t> uids);
+    static PendingRemoval::Operation movingTo(std::string destination);
+    static PendingRemoval::Operation deleting();
+    // A move that first marks the messages junk (or not junk); a failure to mark is ignored.
+    static PendingRemoval::Operation movingMarked(std::string destination, bool junk);
+
+    // --- Removals: archive, Trash, delete, Junk, folder actions and drops -------------------
+    // The account's Archive, else All Mail; none when it has neither or `ref` is that mailbox.
+    std::optional<Mailbox> archiveTarget(const MailboxRef& ref) const;
+    // The account's Trash (Junk) mailbox; none without one or when `ref` is it.
+    std::optional<Mailbox> trashTarget(const MailboxRef& ref) const;
+    std::optional<Mailbox> junkTarget(const MailboxRef& ref) const;
+    // The account's inbox path; none when `ref` is the inbox.
+    std::optional<std::string> inboxTarget(const MailboxRef& ref) const;
+    void archiveSelected(bool heldKey = false);
+    void archiveBulkSelection(bool heldKey = false);
+    void trashSelection(bool heldKey = false);
+    void deleteBulkPermanently(const BulkDeleteRequest& request);
+    // The quoted subject of one message (conversation), else the count of messages (conversations).
+    std::string messageCountText(const std::vector<MessageSummary>& messages) const;
+    void moveSelectionToJunk(bool blockSender, bool heldKey = false);
+    void markSelectionNotJunk(bool heldKey = false);
+    bool canMoveSelectionToJunk();
+    // The reader's Move to Junk: the Junk mailbox when the message can go there.
+    std::optional<Mailbox> junkMailbox(const std::optional<MessageSummary>& message) const;
+    void moveToJunk(const MessageSummary& message);
+    // Dropped rows moved onto a folder with undo. True when the rows named any message; a copy
+    // drop is refused here (false) until copying lands with the move-and-copy operations.
+    bool dropMessages(const std::vector<std::string>& rowIDs, const MailboxRef& target, bool copy);
+    // Folder operations: none on success, else the text to show.
+    asio::awaitable<std::optional<std::string>> createFolder(std::string name, Uuid account,
+                                                             std::optional<Mailbox> parent);
+    asio::awaitable<std::optional<std::string>> renameFolder(Mailbox folder, Uuid account, std::string name);
+    asio::awaitable<std::optional<std::string>> deleteFolder(Mailbox folder, Uuid account);
+    // Deletes for good the Junk messages up to the newest one the person has seen.
+    void emptyJunk(const Uuid& account);
 
     // --- Snoozes ----------------------------------------------------------------------------
     struct SnoozedEntry {
@@ -306,6 +449,77 @@ public:
     using DraftOperation = std::function<asio::awaitable<std::expected<void, std::string>>()>;
     void runDraftOperation(const std::optional<std::string>& key, DraftOperation operation,
                            std::function<void(std::expected<void, std::string>)> done);
+
+    // --- Move and copy ----------------------------------------------------------------------
+    // What a transfer between accounts did: the source UIDs that reached the target (and, for a
+    // move, were then deleted from the source), and the error that stopped it.
+    struct Transfer {
+        std::vector<std::uint32_t> transferred;
+        bool markedDeleted = false;
+        std::optional<StoreSession::Error> error;
+    };
+    std::vector<FolderChoice> moveChoices(const MoveRequest& request) const;
+    // Takes the request by value: the palette passes the published one, which this clears first.
+    void performMove(MoveRequest request, const FolderChoice& choice);
+    void copyMessages(const std::vector<MessageSummary>& messages, const MailboxRef& target, const std::string& name);
+    // The server work that takes a source mailbox's UIDs to the target, which the removal engine
+    // runs after the undo window; none for the target itself or an unreachable target account.
+    std::optional<PendingRemoval::Operation> moveOperation(const MailboxRef& source, const MailboxRef& target);
+    std::optional<MailboxKey> mailboxKey(const MessageSummary& message) const;
+    std::vector<MailboxKey> recentMoveFolders() const;
+    void rememberMoveFolder(const MailboxRef& ref);
+    void forgetMoveFolder(const MailboxRef& ref);
+    // Message by message, so only one message is held at a time: fetch from the source, append
+    // to the target; stops at the first failure. With `removeFromSource` the UIDs that reached
+    // the target, and only those, are then deleted from the source.
+    static asio::awaitable<Transfer> transferMessages(std::shared_ptr<StoreSession> source, std::string sourcePath,
+                                                      std::vector<std::uint32_t> uids,
+                                                      std::shared_ptr<StoreSession> target, std::string targetPath,
+                                                      bool removeFromSource);
+    // The messages the list knows: the loaded ones, then the server hits not among them.
+    std::vector<MessageSummary> knownMessages() const;
+    // The banner text of a transfer that stopped: how many of `asked` reached the folder, then why.
+    static std::string partialTransferText(const Transfer& transfer, std::size_t asked, const std::string& name,
+                                           bool moving);
+    // The display name of a listed folder, else its path.
+    std::string folderName(const MailboxRef& ref) const;
+
+private:
+    static StoreSession::Task<bool> crossAccountMove(std::weak_ptr<MailStore> weak, std::shared_ptr<StoreSession> source,
+                                                     MailboxRef from, std::vector<std::uint32_t> uids,
+                                                     std::shared_ptr<StoreSession> target, MailboxRef to,
+                                                     std::string name);
+    // After a partly failed move: the messages that reached the target leave the lists and the
+    // local store, and the banner shows `text`.
+    void dropTransferred(const MailboxRef& from, const std::vector<std::uint32_t>& uids, const std::string& text);
+
+public:
+
+    // --- Draft save notice and journal restore ----------------------------------------------
+    // After a save: tells the journal the server has the draft, or shows that only this computer
+    // does (not for a draft whose window is open, nor while quitting).
+    void noteDraftSaved(const ComposeDraft& draft, bool onServer);
+    // Once after launch: hands the journaled drafts to the interface one at a time through
+    // reopenDraft; a draft not taken within about 3 s ends it (the rest wait for the next launch).
+    asio::awaitable<void> reopenJournaledDrafts();
+    void setReopenDraft(std::optional<ComposeDraft> draft);
+
+    // --- Draft and outbox conversions --------------------------------------------------------
+    // The item built from the draft, completed with what the draft's identity and format mean for
+    // the wire; unchanged when its account is gone.
+    OutboxItem applyIdentity(const ComposeDraft& draft, OutboxItem item) const;
+    // Gives a draft rebuilt from a queued item its format, rich document and identity back.
+    void restoreFormat(const OutboxItem& item, ComposeDraft& draft) const;
+    // Without an HTML body, the attachments without their content ids.
+    static std::vector<OutgoingAttachment> attachmentsForBody(std::vector<OutgoingAttachment> attachments,
+                                                              const std::optional<std::string>& html);
+
+    // --- Gmail labels -----------------------------------------------------------------------
+    // Adds or removes one label (its user-visible name) on the messages that lack or carry it;
+    // `toast`: a removal shows "Removed label" with Undo.
+    void setGmailLabel(const std::string& label, bool adding, const std::vector<MessageSummary>& messages, bool toast);
+    // The user labels to show for the messages, first seen first, without the shown folder's own.
+    std::vector<std::string> gmailLabels(const std::vector<MessageSummary>& messages) const;
 
     // --- Watchers ---------------------------------------------------------------------------
     void startWatchers();
@@ -441,7 +655,10 @@ public:
     void setSentList(const Uuid& account, std::vector<MessageSummary> messages);
     const std::optional<TriageToast>& toast() const { return toast_; }
     void showUndoToast(std::string title, std::string symbol, std::function<void()> undo);
-    void undoToast();
+    // Runs the toast's undo action at most once; nothing when the toast has none.
+    void performToastUndo();
+    // Closes the toast at once.
+    void dismissToast();
 
     // --- Smart lists ------------------------------------------------------------------------
     // The store's rebuild of the visible list for a selection it builds itself.
@@ -476,6 +693,69 @@ public:
     // Returns once no outbox item is being sent (or when cancelled).
     asio::awaitable<void> waitWhileSending(TaskHandle task);
 
+    // --- Rules on new mail, rule editing and applying a rule ---------------------------------
+    // The notification candidates of a synced inbox after its new mail went through the rules.
+    std::vector<MessageSummary> runRules(const MailboxRef& ref, const std::optional<CachedMailbox>& previous,
+                                         std::uint32_t uidValidity, const std::vector<MessageSummary>& messages);
+    // Carries out outcomes on the local lists at once and on the server in one background task;
+    // `uidValidity` absent: the message store is not written.
+    void applyRuleOutcomes(const std::vector<RuleOutcome>& outcomes, const MailboxRef& ref,
+                           const std::vector<MessageSummary>& messages, std::optional<std::uint32_t> uidValidity);
+    static std::vector<MessageSummary> applyingRuleEffects(std::vector<MessageSummary> messages, const MailboxRef& ref,
+                                                           const std::unordered_set<std::uint32_t>& moved,
+                                                           const std::unordered_set<std::uint32_t>& read,
+                                                           const std::unordered_set<std::uint32_t>& flagged);
+    void saveRule(const MailRule& rule);
+    void beginRule(const std::optional<MessageThread>& thread);
+    struct RuleFolderChoice {
+        std::string path;
+        std::string label;
+        friend bool operator==(const RuleFolderChoice&, const RuleFolderChoice&) = default;
+    };
+    std::vector<RuleFolderChoice> ruleFolderChoices() const;
+    std::int64_t previewRule(const MailRule& rule);
+    void applyRuleToInbox(const MailRule& rule);
+
+    // --- Actions on a message route -----------------------------------------------------------
+    // Straight to the server, no undo; the lists change only after the server accepted. They act
+    // only on a mailbox the account has and only while the UID still names the routed message.
+    using RouteResult = std::expected<void, RouteActionError>;
+    static bool matches(const MessageSummary& message, const MessageRoute& route);
+    asio::awaitable<std::optional<MessageSummary>> summary(MessageRoute route);
+    asio::awaitable<std::expected<std::shared_ptr<StoreSession>, RouteActionError>> waitForSession(Uuid account,
+                                                                                                 double timeout);
+    asio::awaitable<RouteResult> archive(MessageRoute route);
+    asio::awaitable<RouteResult> trash(MessageRoute route);
+    asio::awaitable<RouteResult> move(MessageRoute route, std::string destination);
+    asio::awaitable<RouteResult> setFlagged(bool on, MessageRoute route);
+    asio::awaitable<RouteResult> setSeen(bool on, MessageRoute route);
+    bool isListShowing(const MessageRoute& route) const;
+    // A notice's action: waits up to about 10 s for the store, closes the message's other notices,
+    // runs the action and reports a failure as a notice of its own. Never fails.
+    static asio::awaitable<void> handleNotificationAction(std::shared_ptr<Clock> clock, std::string identifier,
+                                                          MessageRoute route, std::optional<std::string> replyText);
+
+    // --- Verification codes and invitation replies -----------------------------------------
+    // Copies the code and plans its clearing: after `clearAfter` seconds, or the code settings'
+    // delay when `fromSettings`; below 1 second never.
+    void copyCodeToPasteboard(const std::string& code, std::int64_t clearAfter, bool fromSettings);
+    void copyCode(const std::string& code, const std::optional<MessageSummary>& message);
+    asio::awaitable<void> copyCode(std::string code, MessageRoute route);
+    // Archives a code's message with an undo window; the one being read is left alone.
+    void tidyCode(const MessageSummary& message);
+    // Runs `action` 900 s from now, in place of any tidy waiting for the same message.
+    void scheduleCodeTidy(const std::string& id, std::function<void()> action);
+    const std::map<std::string, TaskHandle>& pendingCodeTidies() const { return pendingCodeTidies_; }
+    // At quit: the copied code leaves the clipboard, if the clipboard still holds it.
+    void clearCopiedCode();
+    std::vector<std::string> accountAddresses() const;
+    // Sends the iMIP reply to the organizer, records the answer and confirms with a toast; the
+    // error's text when it could not be sent.
+    asio::awaitable<std::expected<void, std::string>> replyToInvite(CalendarInvite invite,
+                                                                   CalendarInvite::Response response,
+                                                                   MessageSummary message,
+                                                                   std::optional<std::string> messageID);
+
     const MailStoreEnvironment& environment() const { return env_; }
     MessageLibrary& library() { return *library_; }
     MailCache& cache() { return *cache_; }
@@ -506,7 +786,46 @@ private:
         MessageSummary summary, MailboxRef ref, std::shared_ptr<StoreSession> session);
     void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
-    void performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor);
+    // Removals: the engine's common path once the plan is made.
+    // `rows`: the rows as shown before the removal, when the caller has them already (building
+    // them threads the whole list).
+    bool startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol, bool undoable,
+                       std::function<void()> undo, const std::optional<std::string>& primaryID,
+                       const std::vector<MessageThread>& rows);
+    std::optional<std::string> selectionAfterRemoving(const std::set<std::string>& removed,
+                                                      const std::optional<std::string>& primaryID,
+                                                      const std::vector<MessageThread>& rows) const;
+    bool removeMessagesIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& messages,
+                          const RemovalTitle& title, std::string symbol, bool undoable, std::function<void()> undo,
+                          const RemovalTarget& target);
+    void removeSelectedIn(const std::vector<MessageThread>& rows, std::optional<std::string> title, std::string symbol,
+                          PendingRemoval::Operation operation);
+    void performRemovalIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& targets,
+                          const MessageSummary& primary, std::optional<std::string> title, std::string symbol,
+                          PendingRemoval::Operation operation);
+    void holdKeys(const std::set<std::string>& keys);
+    void releaseKeys(const std::set<std::string>& keys);
+    void withdrawToastUndo(const Uuid& toastID);
+    // The conversations the selection covers: the bulk selection's rows, else the selected
+    // message's conversation, else the selected message alone.
+    std::vector<MessageThread> selectionThreads(const std::vector<MessageThread>& rows) const;
+    // The quoted subject of the selected message's conversation (of the message when no row
+    // holds it): what the single-selection toasts name.
+    std::string selectionSubject(const std::vector<MessageThread>& rows) const;
+    // The quoted subject of one conversation, else the count followed by " conversations".
+    static std::string conversationsTitle(const std::vector<MessageThread>& threads);
+    asio::awaitable<void> refreshFoldersAfterChange(Uuid account);
+    // Junk (blocking the senders when asked) or Not Junk (allowing them) for the selection;
+    // false when nothing could move (the Screener changes are undone then).
+    bool moveSelectionJunkMarked(bool junk, bool decideSenders);
+    // Routes: the checks before the server is asked, and the local changes after it agreed.
+    asio::awaitable<RouteResult> verifyRoute(MessageRoute route, std::shared_ptr<StoreSession> session);
+    // The account's session once the route has passed the checks.
+    asio::awaitable<std::expected<std::shared_ptr<StoreSession>, RouteActionError>> checkedSession(MessageRoute route);
+    asio::awaitable<RouteResult> setRouteFlag(std::string flag, bool on, MessageRoute route);
+    void applyRouteFlagLocally(const std::string& flag, bool on, const MessageRoute& route);
+    void removeRouteLocally(const MessageRoute& route);
+    asio::awaitable<void> refreshInboxIfNeeded(MessageRoute route);
     void publishIdleAccounts();
     void persistPausedAccounts();
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
@@ -595,10 +914,24 @@ private:
     std::optional<TaskHandle> toastTask_;
     std::map<Uuid, std::vector<MessageSummary>> sentLists_;
     std::shared_ptr<OutboxStore> outboxStore_;
-    std::uint64_t outboxChanges_ = 0;
-    asio::any_io_executor outboxQueue_;  // the outbox file's reads and writes, one at a time
+    asio::any_io_executor outboxQueue_;  // reads and writes of the files the helper writes too, one at a time
+    std::shared_ptr<SharedBookWriter<Outbox>> outboxWriter_;
     std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;
     std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
+    // Mail operations: the snooze files' writes; pins and mutes changed before their books loaded.
+    std::shared_ptr<SharedBookWriter<SnoozeBook>> snoozeWriter_;
+    bool pinsAndMutesLoaded_ = false;
+    std::vector<std::function<void(PinBook&)>> earlyPinChanges_;
+    std::vector<std::function<void(MuteBook&)>> earlyMuteChanges_;
+    // Verification codes: the tidies waiting per message id, and the copied code still due to be
+    // cleared with the number of our copies when it was written.
+    std::map<std::string, TaskHandle> pendingCodeTidies_;
+    std::optional<std::string> copiedCode_;
+    std::int64_t codeCopies_ = 0;
+
+    // Removals: pending removals with undo.
+    std::map<Uuid, PendingRemoval> pendingRemovals_;
+    std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it
     // --- Search: the local and the server phase, suggestions, smart lists -------------------
 public:
     // One account's share of a server search.
@@ -654,6 +987,92 @@ private:
 
     std::optional<SearchQuery> activeSearchQuery_;
     std::set<std::string> serverHitIDs_;
+
+    // --- The message list: its state, selection, inputs, settings, drags, library pages, swipes
+    // and row actions ----------------------------------------------------------------------------
+public:
+    const ListUIState& listUI() const { return listUI_; }
+    // Changes the list's state in place; observers (requests) hear of it once.
+    void changeListUI(const std::function<void(ListUIState&)>& change);
+    const std::set<std::string>& bulkSelection() const { return requests_.bulkSelection; }
+    // The bulk selection when there is one, else the selected message, else nothing.
+    std::set<std::string> selectionIDs() const;
+    void clearBulkSelection();
+    // The list's selection binding: one message id (or none) selects that message; two or more
+    // ids, or one sender-group id, make a bulk selection.
+    void updateSelection(const std::set<std::string>& ids);
+    // Keyboard range selection, one row down (+1) or up (-1).
+    void extendSelection(int step);
+    // Publishes "N conversations selected" for assistive technology on the next turn of the main
+    // executor when the selection covers two or more conversations.
+    void announceSelection();
+    // The last announcement and how many were made; the view posts each new one as an alert.
+    const std::optional<std::string>& announcement() const { return announcement_; }
+    std::uint64_t announcementCount() const { return announcementCount_; }
+    std::vector<MessageThread> selectedThreads();
+    std::vector<MessageThread> selectedThreads(const ListRows& rows) const;
+    bool selectedMessageIsUnread();
+    bool isJunkMailboxSelected() const;
+    void toggleGroupExpanded(const std::string& groupID);
+    void togglePinnedGroupFolded();
+
+    // The list pipeline's inputs and the rows the list shows.
+    ListPipeline::BaseKey listBaseKey();
+    ListBaseInput listBaseInput();
+    ListRowsOptions listRowsOptions();
+    std::set<std::string> keptMessageIDs() const;
+    // May give the previous base's rows while a large list is recomputed in the background; the
+    // messages signal fires once the new rows are ready.
+    const ListRows& listRows();
+    // The rows as shown, computed now.
+    const ListRows& computedRows();
+    bool screenerCorpusNeeded() const;
+    bool isUnifiedSnoozedSelected() const;
+    const ListPipeline& listPipeline() const { return *listPipeline_; }
+
+    // List settings and predicates.
+    void registerListDefaults();
+    std::set<InboxTab> loadGroupBySenderTabs();
+    bool isInboxSelected() const;
+    bool showsInboxTabs() const;
+    std::vector<MessageSummary> currentMessages() const;
+    SnoozeIndex snoozeIndex() const;
+    bool vipsFirstApplies() const;
+    bool selectedMessageIsInJunk() const;
+
+    // Dragging rows onto folders.
+    std::string dragPayload(const std::string& rowID) const;
+    std::vector<MessageSummary> droppedMessages(const std::vector<std::string>& items);
+
+    // Library pages, reveal and attachments.
+    std::vector<MessageSummary> inMemorySummaries() const;
+    asio::awaitable<std::vector<MessageSummary>> loadLibraryPage(LibraryPage page);
+    void reveal(const MessageSummary& message);
+    void openAttachment(const MessageSummary& message, std::int64_t index);
+
+    // Swipe and row actions.
+    void performSwipe(SwipeAction action, const MessageThread& thread);
+    void trashConversations(const std::vector<MessageThread>& threads);
+    RowActions rowActions(const MessageThread& thread, const MessageSummary& message, bool reduceMotion);
+    // Runs a list change inside the view's spring animation; left empty, the change runs at once.
+    std::function<void(const SpringAnimation&, const std::function<void()>&)> animateListChange;
+
+    // Neighbouring operations the swipes and row actions call, in their least form.
+    // none: the selected conversation.
+    void togglePile(PileKind kind, std::optional<MessageThread> conversation = std::nullopt);
+    void requestMove(bool copy);
+
+private:
+    std::optional<MessageSummary> loadedSummary(const std::string& id) const;
+    // The rows computed on the spot, each list row as the id of its newest message.
+    std::vector<std::string> shownRowIDs();
+    void archiveConversation(const MessageThread& thread);
+    void trashConversation(const MessageThread& thread);
+
+    ListUIState listUI_;
+    std::shared_ptr<ListPipeline> listPipeline_;
+    std::optional<std::string> announcement_;
+    std::uint64_t announcementCount_ = 0;
 };
 
 }  // namespace corvane

@@ -1,9 +1,9 @@
-// Permanent delete: the confirmation request when a message cannot go to Trash, and the immediate
-// removal commit (server first, then the local message store, the once-per-account note, counts;
-// the list comes back when the server refuses).
+// Permanent delete: the confirmation request when a message cannot go to Trash; the confirmed
+// deletion runs at once through the removal engine.
 #include <fmt/format.h>
 
 #include "MailStore/core/MailActions.h"
+#include "MailStore/core/QuotedSnippet.h"
 #include "MailStore/core/MailStore.h"
 #include "Store/MessageLibrary.h"
 
@@ -19,15 +19,18 @@ std::string MailStore::markedDeletedNote(std::size_t count, const std::string& m
            "marked as deleted.";
 }
 
-void MailStore::trashSelected() {
+void MailStore::trashSelected(bool heldKey) {
+    if (heldKey) return;
     const auto message = selectedSummary();
     if (!message) return;
     const auto mailbox = ref(*message);
     if (!mailbox) return;
     const auto trash = specialMailbox(SpecialUse::trash, mailbox->accountID);
-    // Moving to Trash with an undo window belongs to the mail operations; here only the cases
-    // where moving is impossible or pointless.
-    if (trash && trash->path != message->mailbox) return;
+    if (trash && trash->path != mailbox->path) {
+        const auto rows = visibleThreads();
+        removeSelectedIn(rows, "Moved to Trash " + selectionSubject(rows), "trash", movingTo(trash->path));
+        return;
+    }
     std::vector<MessageSummary> conversation{*message};
     if (conversationView_) {
         for (const auto& thread : visibleThreads()) {
@@ -50,68 +53,8 @@ void MailStore::confirmPermanentDelete(PermanentDeleteRequest request, bool whol
     std::vector<MessageSummary> targets;
     for (const auto& message : wholeConversation ? request.conversation : std::vector{request.message})
         if (known.contains(message.id())) targets.push_back(message);
-    performImmediateRemoval(std::move(targets), request.message);
-}
-
-void MailStore::performImmediateRemoval(std::vector<MessageSummary> targets, const MessageSummary& anchor) {
-    const auto mailbox = ref(anchor);
-    if (!mailbox) return;
-    auto current = session(mailbox->accountID);
-    if (!current) return;
-    std::vector<std::uint32_t> uids;
-    std::set<std::string> ids;
-    for (const auto& target : targets) {
-        if (ref(target) != mailbox) continue;
-        ids.insert(target.id());
-        if (std::find(uids.begin(), uids.end(), target.uid) == uids.end()) uids.push_back(target.uid);
-    }
-    if (uids.empty()) return;
-
-    auto savedMessages = messages_;
-    auto savedResults = serverResults_;
-    const auto shownAtStart = selectedMailbox_;
-    // The neighbouring row takes the selection when the selected message goes.
-    std::optional<std::string> next;
-    if (selectedMessageID_ && ids.contains(*selectedMessageID_)) {
-        const auto rows = visibleRowIDs();
-        const auto at = std::find(rows.begin(), rows.end(), *selectedMessageID_);
-        for (auto it = at; it != rows.end(); ++it)
-            if (!ids.contains(*it)) {
-                next = *it;
-                break;
-            }
-    }
-    std::erase_if(messages_, [&](const MessageSummary& message) { return ids.contains(message.id()); });
-    if (serverResults_)
-        std::erase_if(*serverResults_, [&](const MessageSummary& message) { return ids.contains(message.id()); });
-    notify(StoreGroup::messages);
-    if (selectedMessageID_ && ids.contains(*selectedMessageID_)) setSelectedMessageID(next);
-    env_.actions->storeVisibleMessages(*this);
-
-    auto self = shared_from_this();  // held for the commit's duration
-    StoreTask::spawn(env_.main, [self, current, mailbox = *mailbox, uids, shownAtStart, savedMessages,
-                                 savedResults](TaskHandle) -> asio::awaitable<void> {
-        auto remove = current->deleteMessages(uids, mailbox.path);
-        auto removed = co_await std::move(remove);
-        if (!removed) {
-            if (self->selectedMailbox_ == shownAtStart) {
-                self->messages_ = savedMessages;
-                self->serverResults_ = savedResults;
-                self->notify(StoreGroup::messages);
-                self->env_.actions->storeVisibleMessages(*self);
-            }
-            self->showError(removed.error());
-            co_return;
-        }
-        if (mailbox.accountID != MailboxRef::virtualAccountID())
-            self->library_->deleteMessages(uids, mailbox.accountID, mailbox.path);
-        if (*removed && !self->markedDeletedNoteShown_.contains(mailbox.accountID)) {
-            self->markedDeletedNoteShown_.insert(mailbox.accountID);
-            self->setErrorMessage(markedDeletedNote(uids.size(), mailbox.path));
-        }
-        auto refresh = self->refreshAfterRemoval(mailbox);
-        co_await std::move(refresh);
-    });
+    // Confirmed already: deleted at once, without an undo window.
+    performRemoval(targets, request.message, std::nullopt, "trash", deleting());
 }
 
 }  // namespace corvane

@@ -17,6 +17,9 @@
 
 namespace corvane {
 
+class DraftJournalPort;
+
+class ClipboardPort;
 class Clock;
 class DefaultsDomain;
 class KeychainPort;
@@ -60,6 +63,9 @@ struct MailStoreEnvironment {
     std::shared_ptr<MailActions> actions;
     std::shared_ptr<TriageHookup> triage;
     std::shared_ptr<SystemHookup> system;
+    std::shared_ptr<DraftJournalPort> draftJournal;
+    // The desktop's clipboard; empty: codes are not copied anywhere.
+    std::shared_ptr<ClipboardPort> clipboard;
     // The app's one profile book and unified-folder state; shared by the windows.
     std::shared_ptr<ProfileCenter> profiles;
 };

@@ -4,6 +4,7 @@
 #include "Accounts/ModifiedUTF7.h"
 #include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/QuotedSnippet.h"
 #include "Protocols/GmailLabels.h"
 #include "Support/Clock.h"
 
@@ -37,7 +38,7 @@ void MailStore::setFlag(const std::string& flag, bool on, const std::set<std::st
     };
     std::unordered_map<MailboxRef, Group> groups;
     std::vector<MailboxRef> order;
-    for (const auto& message : listedMessages()) {
+    for (const auto& message : loadedSummaries()) {
         const auto id = message.id();
         if (!ids.contains(id)) continue;
         const auto mailbox = ref(message);
@@ -120,6 +121,35 @@ std::function<void()> MailStore::starUndoAction(const std::string& messageID, bo
     return [weak, messageID, starredByToggle] {
         if (auto self = weak.lock()) self->setFlag("\\Flagged", !starredByToggle, {messageID});
     };
+}
+
+void MailStore::toggleStar() {
+    const auto message = selectedSummary();
+    if (!message) return;
+    const bool starred = message->hasFlag("\\Flagged");
+    setFlag("\\Flagged", !starred, {message->id()});
+    showUndoToast((starred ? "Unstarred " : "Starred ") + quotedSnippet(message->subject),
+                  starred ? "star.slash" : "star.fill", starUndoAction(message->id(), !starred));
+}
+
+void MailStore::toggleReadSelected() {
+    const auto message = selectedSummary();
+    if (!message) return;
+    if (conversationView_) {
+        const auto thread = threadContaining(message->id());
+        if (thread && thread->messages.size() > 1) {
+            if (thread->unreadCount() == 0) {
+                setFlag("\\Seen", false, {thread->latest().id()});
+                return;
+            }
+            std::set<std::string> unread;
+            for (const auto& member : thread->messages)
+                if (!member.isSeen()) unread.insert(member.id());
+            setFlag("\\Seen", true, unread);
+            return;
+        }
+    }
+    setFlag("\\Seen", !message->isSeen(), {message->id()});
 }
 
 void MailStore::applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids) {

@@ -62,7 +62,7 @@ void MailStore::loadUnifiedInbox() {
         for (auto& [ref, page] : kept) {
             // A sync result that arrived first is newer than the cached page.
             if (self->unifiedSources_.contains(ref.accountID)) continue;
-            self->unifiedSources_[ref.accountID] = self->env_.triage->hidingPendingRemovals(*self, page.messages);
+            self->unifiedSources_[ref.accountID] = self->hidingPendingRemovals(page.messages, ref.accountID);
             self->uidValidity_[ref] = *page.uidValidity;
             self->env_.triage->setInboxList(*self, ref, page.messages);
         }
@@ -151,8 +151,10 @@ bool MailStore::changeMailbox(const MailboxRef& ref, const std::function<void(Ma
     const auto folder = std::find_if(folders.begin(), folders.end(),
                                      [&](const Mailbox& candidate) { return candidate.path == ref.path; });
     if (folder == folders.end()) return false;
+    const Mailbox before = *folder;
     change(*folder);
-    setMailboxes(ref.accountID, std::move(folders));
+    // Counts that stayed the same are not announced again.
+    if (*folder != before) setMailboxes(ref.accountID, std::move(folders));
     return true;
 }
 

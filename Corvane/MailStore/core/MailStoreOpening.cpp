@@ -16,14 +16,6 @@ namespace corvane {
 
 namespace {
 
-std::optional<MessageThread> threadContaining(const std::vector<MessageThread>& visible,
-                                              const std::vector<MessageThread>& all, const std::string& id) {
-    for (const auto* threads : {&visible, &all})
-        for (const auto& thread : *threads)
-            if (thread.contains(id)) return thread;
-    return std::nullopt;
-}
-
 OpenMessage loadedEntry(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed,
                         const std::optional<TriageHookup::ShieldResult>& shield) {
     OpenMessage entry{summary, std::move(parsed), false, std::nullopt, std::nullopt, nullptr};
@@ -48,7 +40,7 @@ void MailStore::openSelectedMessage() {
     }
     auto current = session(mailbox->accountID);
     if (conversationView_ && selectedMessageID_) {
-        const auto thread = threadContaining(visibleThreads(), allThreads(), *selectedMessageID_);
+        const auto thread = threadContaining(*selectedMessageID_);
         if (thread && thread->messages.size() >= 2) {
             openMessage_ = OpenMessage::loading(*summary);
             notify(StoreGroup::reader);

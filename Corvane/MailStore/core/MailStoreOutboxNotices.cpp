@@ -9,6 +9,7 @@
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
+#include "MailStore/core/SharedBookWriter.h"
 #include "Support/Clock.h"
 #include "Sync/SendRetryPolicy.h"
 #include "Triage/OutboxStore.h"
@@ -97,23 +98,21 @@ void MailStore::changeOutbox(std::function<void(Outbox&)> change) {
     changeBooks([&](StoreBooks& books) { change(books.outbox); });
     if (!outboxStore_) return;
     std::weak_ptr<MailStore> weak = weak_from_this();
-    const std::uint64_t generation = ++outboxChanges_;
-    asio::post(outboxQueue_, [weak, generation, main = env_.main, lock = env_.ownerLock, store = outboxStore_, change = std::move(change),
-                              published = std::move(published)]() mutable {
-        // The file as it is now: the helper may have sent, failed or added items since the store
-        // last read it. A file that can't be read is left alone.
-        auto loaded = store->loadChecked();
-        if (loaded.isUnreadable()) return;
-        Outbox current = loaded.isMissing() ? std::move(published) : loaded.value().value_or(Outbox{});
-        change(current);
-        if (!store->save(current)) return;
-        asio::post(main, [weak, generation, current = std::move(current)]() mutable {
-            auto self = weak.lock();
-            // A later change is on its way and carries this one too.
-            if (!self || generation != self->outboxChanges_ || self->books_.outbox == current) return;
-            self->changeBooks([&](StoreBooks& books) { books.outbox = std::move(current); });
-        });
-    });
+    // The helper may have sent, failed or added items since the store last read the file.
+    SharedBookWriter<Outbox>::File file{
+        [store = outboxStore_]() -> std::expected<std::optional<Outbox>, bool> {
+            auto loaded = store->loadChecked();
+            if (loaded.isUnreadable()) return std::unexpected(false);
+            if (loaded.isMissing()) return std::nullopt;
+            return loaded.value().value_or(Outbox{});
+        },
+        [store = outboxStore_](const Outbox& outbox) { return store->save(outbox).has_value(); }};
+    outboxWriter_->change("outbox", std::move(file), std::move(change), std::move(published),
+                          [weak](Outbox current) {
+                              auto self = weak.lock();
+                              if (!self || self->books_.outbox == current) return;
+                              self->changeBooks([&](StoreBooks& books) { books.outbox = std::move(current); });
+                          });
 }
 
 }  // namespace corvane

@@ -151,7 +151,7 @@ asio::awaitable<void> MailStore::loadOlderInboxes(std::vector<MailboxRef> pendin
             continue;
         }
         auto& list = self->unifiedSources_[ref.accountID];
-        auto added = self->env_.triage->hidingPendingRemovals(*self, unlisted(list, std::move(*fetched)));
+        auto added = self->hidingPendingRemovals(unlisted(list, std::move(*fetched)), ref.accountID);
         list.insert(list.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     }
     auto self = weak.lock();

@@ -1,4 +1,5 @@
-// Quitting: what waits in its undo-send window goes out, nothing is cut off while it is being
+// Quitting: removals waiting for their undo window reach the server, what waits in its undo-send
+// window goes out, nothing is cut off while it is being
 // sent, and everything the store has queued for its files reaches the disk before the app ends.
 #include <asio/async_result.hpp>
 #include <asio/co_spawn.hpp>
@@ -83,6 +84,7 @@ asio::awaitable<void> MailStore::waitWhileSending(TaskHandle task) {
 }
 
 void MailStore::prepareForQuit(std::function<void()> done) {
+    clearCopiedCode();
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto finished = std::make_shared<std::function<void()>>(std::move(done));
     StoreTask::spawn(env_.main, [weak, finished](TaskHandle task) -> asio::awaitable<void> {
@@ -92,7 +94,22 @@ void MailStore::prepareForQuit(std::function<void()> done) {
             self.reset();
             co_await std::move(first);
         }
-        // 2. Messages in their undo-send window go out now; send-later items and items waiting
+        // 2. Removals waiting for their undo window are carried out now, one after the other.
+        if (auto self = weak.lock()) {
+            std::vector<Uuid> waiting;
+            for (const auto& [id, removal] : self->pendingRemovals_) waiting.push_back(id);
+            self.reset();
+            for (const auto& id : waiting) {
+                self = weak.lock();
+                if (!self) break;
+                if (const auto found = self->pendingRemovals_.find(id); found != self->pendingRemovals_.end())
+                    if (found->second.task) (*found->second.task)->cancel();
+                auto committing = self->commitRemoval(id);
+                self.reset();
+                co_await std::move(committing);
+            }
+        }
+        // 3. Messages in their undo-send window go out now; send-later items and items waiting
         // for a retry stay for the helper.
         if (auto self = weak.lock()) {
             const Date now = self->env_.clock->now();
@@ -107,13 +124,13 @@ void MailStore::prepareForQuit(std::function<void()> done) {
             self.reset();
             co_await std::move(send);
         }
-        // 3. Nothing is cut off while it is being sent.
+        // 4. Nothing is cut off while it is being sent.
         if (auto self = weak.lock()) {
             auto sending = self->waitWhileSending(task);
             self.reset();
             co_await std::move(sending);
         }
-        // 4. The outbox after sending and everything changed meanwhile.
+        // 5. The outbox after sending and everything changed meanwhile.
         if (auto self = weak.lock()) {
             auto second = flushed(self);
             self.reset();

@@ -148,7 +148,8 @@ asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
     if (!self) co_return JobResult{};
     if (!listed) co_return std::unexpected(listed.error());
     self->clearAccountIssue(account);
-    if (self->mailboxes_.contains(account)) {
+    // An unchanged list is neither saved nor published again: most passes find nothing new.
+    if (const auto known = self->mailboxes_.find(account); known != self->mailboxes_.end() && known->second != *listed) {
         self->library_->saveMailboxes(*listed, account);
         self->cache_->saveMailboxesAsync(*listed, account);
         self->setMailboxes(account, std::move(*listed));
@@ -177,8 +178,14 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     library->applySyncWrite(
         MailboxSyncWrite{inbox.path, result->uidValidity, result->messages, std::nullopt, result->totalCount}, account);
     auto& triage = *self->env_.triage;
-    self->setUnifiedSource(account, triage.hidingPendingRemovals(*self, result->messages));
-    if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
+    // An unchanged inbox leaves the unified inbox as it is: merging and publishing every account's
+    // messages again would cost the main thread most of an idle pass.
+    auto listed = self->hidingPendingRemovals(result->messages, account);
+    if (const auto source = self->unifiedSources_.find(account);
+        source == self->unifiedSources_.end() || source->second != listed) {
+        self->setUnifiedSource(account, std::move(listed));
+        if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
+    }
     triage.setInboxList(*self, inbox, result->messages);
     self->updateMailboxCounts(inbox, result->totalCount, result->messages);
     self->handleNewMessages(inbox, snapshot, result->uidValidity, result->messages, result->totalCount);

@@ -197,9 +197,13 @@ std::vector<MessageSummary> MailStore::listedMessages() const {
 
 std::optional<MessageSummary> MailStore::selectedSummary() const {
     if (!selectedMessageID_) return std::nullopt;
+    return loadedSummary(*selectedMessageID_);
+}
+
+std::optional<MessageSummary> MailStore::loadedSummary(const std::string& id) const {
     // The listed messages in their order, without building the list: a server result only
-    // counts when no loaded message has its id, and then none has the selected one.
-    const auto matches = [&](const MessageSummary& message) { return message.id() == *selectedMessageID_; };
+    // counts when no loaded message has its id, and then none has the one asked for.
+    const auto matches = [&](const MessageSummary& message) { return message.id() == id; };
     if (const auto found = std::find_if(messages_.begin(), messages_.end(), matches); found != messages_.end())
         return *found;
     if (!serverResults_) return std::nullopt;

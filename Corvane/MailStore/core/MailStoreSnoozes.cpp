@@ -30,18 +30,6 @@ void MailStore::setSnoozeBook(const Uuid& account, SnoozeBook book) {
     notify(StoreGroup::snoozes);
 }
 
-std::function<void()> MailStore::snoozeUndoAction(const Uuid& account, SnoozeBook previous) {
-    std::weak_ptr<MailStore> weak = weak_from_this();
-    return [weak, account, previous = std::move(previous)] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setSnoozeBook(account, previous);
-        self->saveSnoozes(account);
-        self->scheduleSnoozeWake();
-        self->env_.sync->hidingDeletedAndSnoozed(*self);
-    };
-}
-
 void MailStore::saveSnoozes(const Uuid& account) {
     const auto book = snoozes_.find(account);
     snoozeStore_->save(book != snoozes_.end() ? book->second : SnoozeBook{}, account);

@@ -27,12 +27,29 @@ void MailStore::showUndoToast(std::string title, std::string symbol, std::functi
     });
 }
 
-void MailStore::undoToast() {
+void MailStore::performToastUndo() {
+    if (!toastUndo_) return;
     auto undo = std::move(toastUndo_);
     toastUndo_ = nullptr;
+    if (toastTask_) (*toastTask_)->cancel();
     toast_.reset();
     notify(StoreGroup::requests);
-    if (undo) undo();
+    undo();
+}
+
+void MailStore::dismissToast() {
+    if (toastTask_) (*toastTask_)->cancel();
+    toastUndo_ = nullptr;
+    if (!toast_) return;
+    toast_.reset();
+    notify(StoreGroup::requests);
+}
+
+void MailStore::withdrawToastUndo(const Uuid& toastID) {
+    if (!toast_ || toast_->id != toastID || !toast_->canUndo) return;
+    toast_->canUndo = false;
+    toastUndo_ = nullptr;
+    notify(StoreGroup::requests);
 }
 
 }  // namespace corvane

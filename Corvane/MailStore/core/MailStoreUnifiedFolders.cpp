@@ -91,7 +91,7 @@ void MailStore::rebuildUnifiedFolderList() {
     for (const auto& source : center.folderSourceList) {
         const auto list = center.folderSources.find(source.accountID);
         if (list == center.folderSources.end()) continue;
-        loaded[source] = env_.triage->hidingPendingRemovals(*this, list->second);
+        loaded[source] = hidingPendingRemovals(list->second, source.accountID);
     }
     setMessages(UnifiedFolderResolver::messages(loaded, center.folderSourceList));
     env_.actions->refreshOpenThread(*this);

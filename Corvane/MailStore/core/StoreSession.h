@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Accounts/CachedMailbox.h"
@@ -21,6 +22,7 @@
 #include "Store/SearchQuery.h"
 #include "Sync/MailboxSyncResult.h"
 #include "Sync/OlderMessagesResult.h"
+#include "Sync/TransferredMessage.h"
 
 namespace corvane {
 
@@ -47,6 +49,19 @@ public:
     virtual Task<void> storeFlags(std::string flag, bool on, std::vector<std::uint32_t> uids, std::string mailbox) = 0;
     // True when the server could only mark the messages deleted (no UIDPLUS).
     virtual Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) = 0;
+    // Moves the UIDs to `to` (MOVE, or COPY and delete); true when the originals could only be
+    // marked deleted (no UIDPLUS).
+    virtual Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;
+    // Adds and removes keywords ("$Junk", "$NotJunk") on the UIDs.
+    virtual Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
+                                   std::vector<std::uint32_t> uids, std::string mailbox) = 0;
+    // Deletes for good every undeleted message up to the UID `upTo` (nothing when the mailbox's
+    // UIDVALIDITY is no longer `uidValidity`): true when only marked, and the number found.
+    virtual Task<std::pair<bool, std::int64_t>> emptyMailbox(std::string mailbox, std::uint32_t upTo,
+                                                             std::optional<std::uint32_t> uidValidity) = 0;
+    virtual Task<void> createMailbox(std::string path) = 0;
+    virtual Task<void> renameMailbox(std::string path, std::string newPath) = 0;
+    virtual Task<void> deleteMailbox(std::string path) = 0;
     // Deletes every undeleted message carrying the Message-ID; true when only marked.
     virtual Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) = 0;
     // Appends the new copy (\Draft \Seen) and removes earlier copies of the same Message-ID.
@@ -64,6 +79,22 @@ public:
     // At most `limit` matches of the query in one mailbox on the server; an empty list when the
     // query gives the server nothing to search by.
     virtual Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) = 0;
+
+    // --- Copies, transfers between accounts and Gmail labels
+    virtual Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;
+    // The whole messages with flags and dates; UIDs the server no longer has are missing.
+    virtual Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids,
+                                                                   std::string mailbox) = 0;
+    // APPENDs in order; stops at the first refusal.
+    virtual Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) = 0;
+    // False when the server has no Gmail labels.
+    virtual Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                         std::string mailbox) = 0;
+    // --- Rules, routes and invitation replies
+    // The UIDs of the undeleted messages carrying any of the Message-IDs, ascending.
+    virtual Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) = 0;
+    // Sends a complete message over the account's submission server to `recipients` only.
+    virtual Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) = 0;
 };
 
 }  // namespace corvane

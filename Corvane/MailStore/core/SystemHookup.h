@@ -3,6 +3,7 @@
 // mail, the open handler), the widget and search feeds, sign-in token managers and attachment
 // previews.
 // Neutral defaults: no application object, nothing shown.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,7 +14,9 @@
 #include "Accounts/MailAccount.h"
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeEntry.h"
+#include "MIME/MailAttachment.h"
 #include "Support/Uuid.h"
+#include "Triage/MessageRoute.h"
 #include "Triage/NotificationCandidate.h"
 
 namespace corvane {
@@ -44,9 +47,17 @@ public:
     virtual void postMailSummary(int /*total*/, const std::map<Uuid, int>& /*perAccount*/,
                                  const std::vector<NotificationCandidate>& /*sample*/,
                                  const std::optional<std::string>& /*accountLabel*/) {}
+    // Notice actions: closing the routed message's notices, the failure notice, the reply window.
+    virtual void closeMessageNotices(const MessageRoute&) {}
+    virtual void postActionFailure(const std::string& /*phrase*/, const std::string& /*text*/) {}
+    virtual void openReplyWindow(const MessageRoute&) {}
     virtual void startSystemIntegration(MailStore&) {}
     virtual void dropTokenManager(const Uuid&) {}
     virtual void removeAttachmentPreviews(const Uuid&) {}
+    // Opens the one attachment preview on `attachments`, showing the one at `position` first; `key`
+    // names the message (account id, "/", mailbox path, U+001F, UID).
+    virtual void showAttachmentPreview(const std::vector<MailAttachment>& /*attachments*/, std::size_t /*position*/,
+                                       const std::string& /*key*/) {}
 };
 
 }  // namespace corvane

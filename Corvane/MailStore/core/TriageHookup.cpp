@@ -6,12 +6,23 @@
 namespace corvane {
 
 void TriageHookup::setInboxList(MailStore& store, const MailboxRef& ref, const std::vector<MessageSummary>& messages) {
-    store.setInboxLists(ref.accountID, hidingPendingRemovals(store, messages));
+    store.setInboxLists(ref.accountID, store.hidingPendingRemovals(messages, ref.accountID));
+}
+
+std::vector<MessageSummary> TriageHookup::hidingPendingRemovals(const MailStore& store,
+                                                                std::vector<MessageSummary> messages) {
+    const auto& shown = store.selectedMailbox();
+    return store.hidingPendingRemovals(std::move(messages),
+                                       shown ? std::optional<Uuid>(shown->accountID) : std::nullopt);
 }
 
 asio::awaitable<std::optional<TriageHookup::ShieldResult>> TriageHookup::shieldResult(
     MailStore&, std::shared_ptr<const ParsedMessage>) {
     co_return std::nullopt;
+}
+
+void TriageHookup::changeScreener(MailStore& store, const std::function<void(ScreenerBook&)>& change) {
+    store.changeBooks([&change](StoreBooks& books) { change(books.screenerBook); });
 }
 
 asio::awaitable<bool> TriageHookup::sendDueOutboxItems(MailStore&) { co_return false; }

@@ -3,6 +3,7 @@
 // privacy shield, new drafts) and of the verification-code centre. Neutral defaults.
 #include <asio/awaitable.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Support/Date.h"
 #include "Support/Uuid.h"
 #include "Triage/Screener.h"
+#include "Triage/ScreenerBook.h"
 
 namespace corvane {
 
@@ -32,9 +34,9 @@ public:
 
     virtual void loadBooks(MailStore&, const std::vector<Uuid>&) {}
     virtual void removeTriageEntries(MailStore&, const Uuid&) {}
-    virtual std::vector<MessageSummary> hidingPendingRemovals(const MailStore&, std::vector<MessageSummary> messages) {
-        return messages;
-    }
+    // The list without the messages waiting to be removed; a message without an account id
+    // belongs to the selected mailbox's account.
+    virtual std::vector<MessageSummary> hidingPendingRemovals(const MailStore&, std::vector<MessageSummary> messages);
     // Stores an account's fresh inbox list; by default into the store's inboxLists.
     virtual void setInboxList(MailStore&, const MailboxRef&, const std::vector<MessageSummary>&);
     virtual void restartOutboxTask(MailStore&) {}
@@ -45,6 +47,9 @@ public:
     // A new draft for the default compose account, its body holding the signature block.
     virtual ComposeDraft newDraft(MailStore&);
     virtual void ingestCodes(MailStore&, const std::vector<MessageSummary>&, const MailboxRef&) {}
+    // Changes the Screener book: by default only the published one. The book's owner applies the
+    // same change to the file as it is then, so decisions the helper wrote meanwhile survive.
+    virtual void changeScreener(MailStore&, const std::function<void(ScreenerBook&)>& change);
     // Fills the list of a selected Screener or Blocked source.
     virtual void rebuildTriageList(MailStore&) {}
 };

@@ -153,7 +153,7 @@ TEST_F(MailStoreOrganize, ToReplyListsEachAccountsConversationAndDismissesWithUn
     ASSERT_TRUE(store->toast().has_value());
     EXPECT_EQ(store->toast()->text, "Doesn\u2019t need a reply \u201CCan you send the report?\u201D");
     EXPECT_TRUE(store->toReplyThreads().empty());
-    store->undoToast();
+    store->performToastUndo();
     EXPECT_EQ(store->toReplyThreads().size(), 2u);
 
     store->setShowsToReply(false);
@@ -209,12 +209,7 @@ protected:
         first = makeAccount("one@example.test");
         writeAccounts({first});
         givePassword(first);
-        lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
-        ASSERT_TRUE(lock->tryLock());
-        auto env = environment();
-        env.ownerLock = lock;
-        store = MailStore::create(std::move(env));
-        settle();
+        lock = startOwningTheLock();
     }
     OutboxItem item(std::string subject, bool scheduled = false, std::int64_t attempts = 0) {
         OutboxItem made;
@@ -307,8 +302,9 @@ protected:
         first = makeAccount("one@example.test");
         writeAccounts({first});
         auto env = environment();
-        auto poster = std::make_shared<const PostingExecutor::Poster>(
-            [this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+        auto poster = std::make_shared<const PostingExecutor::Poster>([this, open = open](std::function<void()> job) {
+            if (*open) jobs.push_back(std::move(job));
+        });
         env.background = PostingExecutor(context, poster);
         store = MailStore::create(std::move(env));
         runUntil([] { return false; });
@@ -325,6 +321,10 @@ protected:
         }
         return done();
     }
+    // The store outlives `jobs` (the base class holds it) and may still post while it goes: what
+    // comes after this fixture has gone is dropped, not pushed into a freed queue.
+    ~AnyOrderDisk() override { *open = false; }
+    std::shared_ptr<bool> open = std::make_shared<bool>(true);
     std::deque<std::function<void()>> jobs;
 };
 

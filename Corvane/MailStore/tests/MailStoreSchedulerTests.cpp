@@ -273,6 +273,49 @@ TEST_F(MailStoreScheduler, AnotherNetworkReconnectsEverySession) {
     EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>{{}, {}}));
 }
 
+// A pass that finds what the store already shows announces nothing: the unified inbox is not
+// merged and published again, nor the inbox lists, counts or folder lists; a pass that brings a
+// message still does all of it.
+TEST_F(MailStoreScheduler, AnIdlePassAnnouncesNothing) {
+    startWith(2);
+    const auto inbox = [](std::uint32_t newest) {
+        std::vector<MessageSummary> messages;
+        for (std::uint32_t uid = newest; uid >= 1; --uid)
+            messages.push_back(message(uid, "INBOX", std::nullopt, uid == 1 ? std::vector<std::string>{}
+                                                                            : std::vector<std::string>{"\\Seen"}));
+        return MailboxSyncResult{7, messages, static_cast<std::int64_t>(newest)};
+    };
+    for (const auto& account : accounts) {
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+        sessionOf(account.id)->syncResults["INBOX"] = inbox(3);
+    }
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    const auto pass = [&] {
+        SyncRequest request;
+        request.folderLists = true;
+        ASSERT_TRUE(store->syncJobs(request));
+        settle();
+    };
+    pass();
+    ASSERT_EQ(store->messages().size(), 6u);
+    takeWork();
+    std::map<StoreGroup, std::shared_ptr<int>> announced;
+    for (const StoreGroup group : {StoreGroup::messages, StoreGroup::mailboxes}) {
+        auto count = announced[group] = std::make_shared<int>(0);
+        store->changed(group).connect([count] { ++*count; });
+    }
+    pass();
+    EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>(2, {"sync INBOX", "mailboxes"})));
+    EXPECT_EQ(*announced[StoreGroup::messages], 0);
+    EXPECT_EQ(*announced[StoreGroup::mailboxes], 0);
+
+    sessionOf(accounts[1].id)->syncResults["INBOX"] = inbox(4);
+    pass();
+    EXPECT_EQ(store->messages().size(), 7u);
+    EXPECT_GE(*announced[StoreGroup::messages], 1);
+    EXPECT_GE(*announced[StoreGroup::mailboxes], 1);  // the inbox's count
+}
+
 TEST_F(MailStoreScheduler, NewMailIsCoalescedIntoBannersAndOneSummary) {
     startWith(1);
     std::vector<MessageSummary> five;

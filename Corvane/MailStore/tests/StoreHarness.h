@@ -16,6 +16,7 @@
 
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
+#include "Accounts/OwnerLock.h"
 #include "MIME/MailError.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/MailStore.h"
@@ -141,6 +142,47 @@ public:
         if (deleteFailure) co_return std::unexpected(*deleteFailure);
         co_return onlyMarksDeleted;
     }
+    // What a move answers; by default the marked-only flag. With a clock the move takes `delay`.
+    std::optional<Error> moveFailure;
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        std::string call = "move " + from + " " + to;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        if (moveFailure) co_return std::unexpected(*moveFailure);
+        for (auto uid : uids) messageIDsByUID[from].erase(uid);
+        co_return onlyMarksDeleted;
+    }
+    Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
+                           std::vector<std::uint32_t> uids, std::string mailbox) override {
+        std::string call = "keywords " + mailbox;
+        for (const auto& keyword : adding) call += " +" + keyword;
+        for (const auto& keyword : removing) call += " -" + keyword;
+        for (auto uid : uids) call += " " + std::to_string(uid);
+        calls.push_back(call);
+        if (storeFailure) co_return std::unexpected(*storeFailure);
+        co_return std::expected<void, Error>{};
+    }
+    // What emptying a mailbox answers: the number of messages found.
+    std::int64_t emptyCount = 0;
+    Task<std::pair<bool, std::int64_t>> emptyMailbox(std::string mailbox, std::uint32_t upTo,
+                                                     std::optional<std::uint32_t> uidValidity) override {
+        calls.push_back("empty " + mailbox + " " + std::to_string(upTo) + " " +
+                        (uidValidity ? std::to_string(*uidValidity) : "-"));
+        if (deleteFailure) co_return std::unexpected(*deleteFailure);
+        co_return std::pair{onlyMarksDeleted, emptyCount};
+    }
+    std::optional<Error> folderFailure;
+    Task<void> folderCall(std::string call) {
+        calls.push_back(std::move(call));
+        if (folderFailure) co_return std::unexpected(*folderFailure);
+        co_return std::expected<void, Error>{};
+    }
+    Task<void> createMailbox(std::string path) override { return folderCall("create " + path); }
+    Task<void> renameMailbox(std::string path, std::string newPath) override {
+        return folderCall("rename " + path + " " + newPath);
+    }
+    Task<void> deleteMailbox(std::string path) override { return folderCall("deleteFolder " + path); }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         calls.push_back("deleteID " + mailbox + " " + messageID);
         co_return false;
@@ -187,6 +229,73 @@ public:
         const auto found = searchAnswers.find(mailbox);
         if (found == searchAnswers.end()) co_return std::vector<MessageSummary>{};
         co_return found->second;
+    }
+
+    // Copies, transfers and labels. Raw messages by UID per path (missing: gone from the
+    // server); appends refused once `appendsBeforeRefusal` succeeded; `appended` holds the
+    // subjects-as-raw texts that reached this server, per path.
+    std::optional<Error> copyFailure, rawFailure;
+    std::map<std::string, std::map<std::uint32_t, std::string>> rawMessages;
+    std::optional<int> appendsBeforeRefusal;
+    std::map<std::string, std::vector<std::string>> appended;
+    std::expected<bool, Error> labelAnswer = true;
+    static std::string uidList(const std::vector<std::uint32_t>& uids) {
+        std::string text;
+        for (auto uid : uids) text += " " + std::to_string(uid);
+        return text;
+    }
+    Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        calls.push_back("copy " + from + uidList(uids) + " -> " + to);
+        if (copyFailure) co_return std::unexpected(*copyFailure);
+        co_return std::expected<void, Error>{};
+    }
+    Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        calls.push_back("raw " + mailbox + uidList(uids));
+        if (rawFailure) co_return std::unexpected(*rawFailure);
+        std::vector<TransferredMessage> found;
+        for (auto uid : uids)
+            if (rawMessages[mailbox].contains(uid))
+                found.push_back(TransferredMessage{uid, rawMessages[mailbox][uid], {"\\Seen"}, std::nullopt});
+        co_return found;
+    }
+    Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) override {
+        for (auto& message : messages) {
+            calls.push_back("append " + mailbox + " " + std::to_string(message.uid));
+            if (appendsBeforeRefusal && *appendsBeforeRefusal <= 0)
+                co_return std::unexpected(refusal("APPEND refused: over quota"));
+            if (appendsBeforeRefusal) --*appendsBeforeRefusal;
+            appended[mailbox].push_back(std::move(message.raw));
+        }
+        co_return std::expected<void, Error>{};
+    }
+    Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                 std::string mailbox) override {
+        std::string call = "labels " + mailbox + (adding ? " +" : " -");
+        for (const auto& label : labels) call += label;
+        calls.push_back(call + uidList(uids));
+        co_return labelAnswer;
+    }
+    // Message-ID lookups and invitation replies: "uids <mailbox>
+    // <ids>", "invite <recipients>". A lookup answers from `messageIDsByUID` of the mailbox.
+    std::optional<Error> sendFailure;
+    std::map<std::string, std::map<std::uint32_t, std::string>> messageIDsByUID;
+    std::vector<std::string> sentInvitationReplies;
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
+        std::string call = "uids " + mailbox;
+        for (const auto& id : messageIDs) call += " " + id;
+        calls.push_back(call);
+        std::vector<std::uint32_t> found;
+        for (const auto& [uid, id] : messageIDsByUID[mailbox])
+            if (std::ranges::find(messageIDs, id) != messageIDs.end()) found.push_back(uid);
+        co_return found;
+    }
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override {
+        std::string call = "invite";
+        for (const auto& recipient : recipients) call += " " + recipient;
+        calls.push_back(call);
+        if (sendFailure) co_return std::unexpected(*sendFailure);
+        sentInvitationReplies.push_back(std::move(raw));
+        co_return std::expected<void, Error>{};
     }
 };
 
@@ -237,6 +346,17 @@ public:
     void postMailSummary(int total, const std::map<Uuid, int>&, const std::vector<NotificationCandidate>&,
                          const std::optional<std::string>& label) override {
         notices.push_back("summary " + std::to_string(total) + " " + label.value_or("-"));
+    }
+    // Notice actions: "close <uid>", "failure <phrase>: <text>", "reply <uid>".
+    std::vector<std::string> noticeActions;
+    void closeMessageNotices(const MessageRoute& route) override {
+        noticeActions.push_back("close " + std::to_string(route.uid));
+    }
+    void postActionFailure(const std::string& phrase, const std::string& text) override {
+        noticeActions.push_back("failure " + phrase + ": " + text);
+    }
+    void openReplyWindow(const MessageRoute& route) override {
+        noticeActions.push_back("reply " + std::to_string(route.uid));
     }
 };
 
@@ -366,6 +486,17 @@ protected:
         store = MailStore::create(environment());
         settle();
         return *store;
+    }
+
+    // Starts the store holding the outbox owner lock, as the app does after start-up.
+    std::shared_ptr<OwnerLock> startOwningTheLock() {
+        auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+        EXPECT_TRUE(lock->tryLock());
+        auto env = environment();
+        env.ownerLock = lock;
+        store = MailStore::create(std::move(env));
+        settle();
+        return lock;
     }
 
     // Runs everything ready, without moving time.

@@ -22,6 +22,8 @@ public:
     // One per process: the app builds one store.
     std::shared_ptr<SystemIntegration> integration;
     std::shared_ptr<MailNotifier> notifier;
+    // Opens a reply window to the routed message; the notices' Reply button calls it.
+    std::function<void(const MessageRoute&)> onReply;
 
     bool hasApplication() const override { return true; }
     void setBadge(std::optional<std::string> label) override {
@@ -35,6 +37,15 @@ public:
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
                        const std::string& mailbox, bool includeClaimed) override {
         if (notifier) notifier->notifyNewMail(messages, account, mailbox, includeClaimed);
+    }
+    void closeMessageNotices(const MessageRoute& route) override {
+        if (notifier) notifier->closeNotices(route);
+    }
+    void postActionFailure(const std::string& phrase, const std::string& text) override {
+        if (notifier) notifier->postActionFailure(phrase, text);
+    }
+    void openReplyWindow(const MessageRoute& route) override {
+        if (onReply) onReply(route);
     }
     void postMailSummary(int total, const std::map<Uuid, int>& perAccount, const std::vector<NotificationCandidate>& sample,
                          const std::optional<std::string>& accountLabel) override {

@@ -1,7 +1,11 @@
 #include "Shell/qt/AppStore.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
+#include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/QtMainContext.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/AppEnvironment.h"
@@ -42,10 +46,19 @@ StoreObject& AppStore::object() {
     environment.ownerLock = options_.ownerLock;
     auto system = std::make_shared<AppSystemHookup>();
     system->notifier = std::make_shared<MailNotifier>(std::make_shared<DBusNotificationCenter>("Corvane"));
+    // Notice actions arrive on the notice service's thread; the store acts on its own.
+    system->notifier->setActionHandler(
+        [main = environment.main, clock = environment.clock](const std::string& action, const MessageRoute& route) {
+            asio::post(main, [main, clock, action, route] {
+                asio::co_spawn(main, MailStore::handleNotificationAction(clock, action, route, std::nullopt),
+                               asio::detached);
+            });
+        });
     system->onBadge = options_.onBadge;
     if (options_.noticesServed) system->noticesServed = options_.noticesServed;
     system->searchIndex = options_.searchIndex;
     environment.system = system;
+    environment.clipboard = std::make_shared<QtClipboard>();
     parts_->store = MailStore::create(std::move(environment));
     object_ = std::make_unique<StoreObject>(parts_->store);
     return *object_;

@@ -74,6 +74,14 @@ void SystemIntegration::start(MailStore& store) {
         });
         subscriptions_.emplace_back(static_cast<int>(group), token);
     }
+    // A changed setting (hidden subjects, the app lock, search indexing) refreshes both feeds.
+    if (const auto& defaults = store.environment().defaults) {
+        defaults->observeChanges([weak, main = store.environment().main](std::string_view) {
+            asio::post(main, [weak] {
+                if (auto self = weak.lock()) self->defaultsChanged();
+            });
+        });
+    }
     // What the store holds already counts as the first change.
     changed();
 }

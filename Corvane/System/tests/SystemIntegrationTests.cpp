@@ -60,8 +60,8 @@ protected:
         store->setInboxLists(account.id, std::move(list));
     }
     void enableSearch(bool on) {
+        // The setting's change alone reaches the feed.
         ASSERT_TRUE(defaults->set("spotlightIndexing", on));
-        integration->defaultsChanged();
     }
 
     MailAccount account;

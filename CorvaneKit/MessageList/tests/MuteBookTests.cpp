@@ -84,6 +84,22 @@ TEST(MuteBook, RepliesToAMutedConversationAreCaughtAndAbsorbed) {
     EXPECT_FALSE(book.isMuted(stranger));
 }
 
+TEST(MuteBook, AMutedReplyAddsOnlyItsOwnMessageIDAndAMuteStopsGrowingAtItsBound) {
+    MuteBook book;
+    ASSERT_TRUE(book.mute(MessageThread{{mail(1, "<root@x>")}}, kMorning));
+    // A reply naming the muted root and, in References, another conversation of the user.
+    const MessageSummary reply = mail(2, "<r1@x>", "<root@x>", std::vector<std::string>{"<root@x>", "<other@x>"});
+    EXPECT_TRUE(book.absorb({reply}));
+    EXPECT_EQ(keysOf(book, "<root@x>"), (std::set<std::string>{"<r1@x>", "<root@x>"}));
+    EXPECT_FALSE(book.isMuted(mail(3, "<other@x>")));
+
+    std::set<std::string> full;
+    for (std::size_t index = 0; index < MuteBook::maxKeysPerMute; ++index) full.insert("<k" + std::to_string(index) + "@x>");
+    MuteBook bounded({MuteEntry("<k0@x>", "Busy", kMorning, full)});
+    EXPECT_FALSE(bounded.absorb({mail(4, "<late@x>", "<k0@x>")}));
+    EXPECT_EQ(bounded.entries().at("<k0@x>").messageIDs.size(), MuteBook::maxKeysPerMute);
+}
+
 TEST(MuteBook, UnmutingLeavesSharedKeysWithTheOtherMute) {
     // Two mutes share "<shared@x>"; the later-stored one owns it in the index.
     const MuteEntry older("<a@x>", "A", kMorning, {"<a@x>", "<shared@x>"});

@@ -172,6 +172,19 @@ TEST_F(DefaultsDomainTest, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(readText(file_), R"({"keep": true})");
 }
 
+TEST_F(DefaultsDomainTest, ObserversHearEachWrittenChangeAndNoRefusedOne) {
+    DefaultsDomain defaults(file_);
+    std::vector<std::string> heard;
+    defaults.observeChanges([&](std::string_view key) {
+        // The new value is readable from inside the observer.
+        heard.push_back(std::string(key) + "=" + (defaults.boolean(key) ? (*defaults.boolean(key) ? "on" : "off") : "-"));
+    });
+    ASSERT_TRUE(defaults.set("widgetHideSubjects", true));
+    ASSERT_TRUE(defaults.remove("widgetHideSubjects"));
+    ASSERT_FALSE(defaults.set("ratio", std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(heard, (std::vector<std::string>{"widgetHideSubjects=on", "widgetHideSubjects=-"}));
+}
+
 TEST_F(DefaultsDomainTest, DefaultLocationFollowsTheConfigFolder) {
     {
         const testing::ScopedEnv config("XDG_CONFIG_HOME", "/srv/config");

@@ -373,6 +373,46 @@ TEST_F(SearchResultsTest, EveryPlanAnswersWhatTheStatementAnswers) {
     }
 }
 
+// A word in many messages with a column condition (has:attachment, is:unread, a folder) walks the
+// date index; the rows the word misses are never looked up, so the search fetches about as many
+// pages as the word alone does for as many matching rows. Pages fetched count the work: SQLite's
+// page-cache hits and misses together, warm or cold alike.
+TEST_F(SearchResultsTest, ColumnConditionsAreTestedOnlyOnRowsTheWordsMatch) {
+    constexpr std::uint32_t first = 7001, count = 4000;
+    std::vector<MessageSummary> messages;
+    for (std::uint32_t uid = first; uid < first + count; ++uid) {
+        MessageSummary message = testing::summary(uid, 1'600'000'000.0 + uid * 60.0, uid % 8 == 0 ? "needle" : "hay");
+        message.hasAttachments = uid % 16 == 0;
+        message.flags = uid % 16 == 0 ? std::vector<std::string>{} : std::vector<std::string>{"\\Seen"};
+        message.snippet = std::string(400, 'x');  // rows of a realistic size: a few to a page
+        messages.push_back(std::move(message));
+    }
+    ASSERT_TRUE(await(store->storeMessages(std::move(messages), "Archive", 7)).has_value());
+
+    SQLiteDatabase reader((folder / "A" / "messages.sqlite").string(), true);
+    reader.execute("PRAGMA query_only = ON");  // as the store's search connection: plans are kept
+    sqlite3* handle = sqlite3_db_handle(reader.prepare("SELECT 1"));
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> local(icu::Calendar::createInstance(status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    const auto pagesFetched = [&](std::string_view typed, std::int64_t limit, std::size_t expected) {
+        const auto terms = SearchQuery::parse(typed).terms;
+        EXPECT_EQ(SQLiteMessageStore::searchSQL(reader, terms, limit, *local, now).size(), expected) << typed;
+        int hits = 0, misses = 0, highest = 0;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_HIT, &hits, &highest, 1);
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+        EXPECT_EQ(SQLiteMessageStore::searchSQL(reader, terms, limit, *local, now).size(), expected) << typed;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_HIT, &hits, &highest, 1);
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+        return hits + misses;
+    };
+    // 100 of the word's rows hold 50 with an attachment (or unread, or in Archive with the rest of
+    // the corpus elsewhere): the same rows looked up as by the word alone at 100.
+    const int wordAlone = pagesFetched("needle", 100, 100);
+    for (const std::string typed : {"needle has:attachment", "needle is:unread"})
+        EXPECT_LE(pagesFetched(typed, 50, 50), wordAlone * 5 / 4) << typed << " against " << wordAlone;
+}
+
 // What a search learnt about a prefix (its words) and a query (its plan) is kept only while the
 // data stays the same: a word written afterwards under the same prefix is found at once, on the
 // file store's search connection and on an in-memory store's writer alike.

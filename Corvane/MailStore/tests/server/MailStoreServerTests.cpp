@@ -3,9 +3,13 @@
 // a refused flag change, permanent delete and a draft saved from a mailto link.
 #include <gtest/gtest.h>
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,6 +24,7 @@
 #include "MailStore/core/SystemHookup.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Platform/DBusNotificationCenter.h"
+#include "Organize/MailRule.h"
 #include "Support/Clock.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
 #include "desktop/DesktopEnv.h"
@@ -70,6 +75,22 @@ public:
     Task<bool> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
         return inner_->deleteMessages(std::move(uids), std::move(mailbox));
     }
+    Task<bool> move(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        return inner_->move(std::move(uids), std::move(from), std::move(to));
+    }
+    Task<void> setKeywords(std::vector<std::string> adding, std::vector<std::string> removing,
+                           std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->setKeywords(std::move(adding), std::move(removing), std::move(uids), std::move(mailbox));
+    }
+    Task<std::pair<bool, std::int64_t>> emptyMailbox(std::string mailbox, std::uint32_t upTo,
+                                                     std::optional<std::uint32_t> uidValidity) override {
+        return inner_->emptyMailbox(std::move(mailbox), upTo, uidValidity);
+    }
+    Task<void> createMailbox(std::string path) override { return inner_->createMailbox(std::move(path)); }
+    Task<void> renameMailbox(std::string path, std::string newPath) override {
+        return inner_->renameMailbox(std::move(path), std::move(newPath));
+    }
+    Task<void> deleteMailbox(std::string path) override { return inner_->deleteMailbox(std::move(path)); }
     Task<bool> deleteMessagesWithID(std::string messageID, std::string mailbox) override {
         return inner_->deleteMessagesWithID(std::move(messageID), std::move(mailbox));
     }
@@ -87,6 +108,25 @@ public:
     }
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
         return inner_->search(std::move(query), std::move(mailbox), limit);
+    }
+    Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
+        return inner_->copy(std::move(uids), std::move(from), std::move(to));
+    }
+    Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
+        return inner_->fetchRawMessages(std::move(uids), std::move(mailbox));
+    }
+    Task<void> appendMessages(std::vector<TransferredMessage> messages, std::string mailbox) override {
+        return inner_->appendMessages(std::move(messages), std::move(mailbox));
+    }
+    Task<bool> changeGmailLabels(std::vector<std::string> labels, bool adding, std::vector<std::uint32_t> uids,
+                                 std::string mailbox) override {
+        return inner_->changeGmailLabels(std::move(labels), adding, std::move(uids), std::move(mailbox));
+    }
+    Task<std::vector<std::uint32_t>> uids(std::vector<std::string> messageIDs, std::string mailbox) override {
+        return inner_->uids(std::move(messageIDs), std::move(mailbox));
+    }
+    Task<void> sendInvitationReply(std::string raw, std::vector<std::string> recipients) override {
+        return inner_->sendInvitationReply(std::move(raw), std::move(recipients));
     }
 
 private:
@@ -144,6 +184,15 @@ protected:
         }
         return true;
     }
+
+    // Asks for new mail now and then; IDLE brings the mail meanwhile. Asking on every turn of a
+    // polling loop restarts the selected mailbox's check before it can finish.
+    void checkNowAndThen() {
+        if (std::chrono::steady_clock::now() - lastAsked < std::chrono::seconds(5)) return;
+        store->checkForNewMail();
+        lastAsked = std::chrono::steady_clock::now();
+    }
+    std::chrono::steady_clock::time_point lastAsked;
 
     // Only the scheduler records the time of a finished job.
     bool synced(const Uuid& account) {
@@ -293,6 +342,36 @@ TEST_F(MailStoreServer, OpeningMarksReadRefusedFlagsRollBackAndDeletesAndDraftsR
         gone = found && found->empty();
     }
     EXPECT_TRUE(gone);
+}
+
+TEST_F(MailStoreServer, StarAndReadTogglesAreSeenByASecondClient) {
+    const auto alice = harnessAccount("alice");
+    const std::string subject = uniqueName("Flag me");
+    const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", subject, messageID, {"\\Seen"});
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed(subject).has_value() && !store->isSyncing(); }));
+    store->setConversationView(false);
+    store->setSelectedMessageID(listed(subject)->id());
+    store->toggleStar();
+    store->toggleReadSelected();  // read before: now unread
+    EXPECT_TRUE(listed(subject)->isFlagged());
+    EXPECT_FALSE(listed(subject)->isSeen());
+    ServerSession check("alice");
+    auto uids = check.run(check.session->uids({messageID}, "INBOX"));
+    ASSERT_TRUE(uids && uids->size() == 1);
+    const auto serverFlags = [&] {
+        std::set<std::string> flags;
+        if (auto read = check.run(check.session->flags(*uids, "INBOX")); read && !read->empty())
+            flags.insert(read->begin()->second.begin(), read->begin()->second.end());
+        return flags;
+    };
+    ASSERT_TRUE(runUntil([&] {
+        const auto flags = serverFlags();
+        return flags.contains("\\Flagged") && !flags.contains("\\Seen");
+    }));
 }
 
 TEST_F(MailStoreServer, LocalSearchFindsSyncedMailAndServerSearchMarksMailNeverFetched) {
@@ -509,6 +588,19 @@ class DesktopNotices final : public SystemHookup {
 public:
     explicit DesktopNotices(std::string appName)
         : notifier_(std::make_shared<DBusNotificationCenter>(std::move(appName))) {}
+    // Notice actions go to the store on `executor`, as the app sends them to its main loop.
+    void actOn(asio::any_io_executor executor, std::shared_ptr<Clock> clock) {
+        notifier_.setActionHandler([executor, clock](const std::string& action, const MessageRoute& route) {
+            asio::post(executor, [executor, clock, action, route] {
+                asio::co_spawn(executor, MailStore::handleNotificationAction(clock, action, route, std::nullopt),
+                               asio::detached);
+            });
+        });
+    }
+    void closeMessageNotices(const MessageRoute& route) override { notifier_.closeNotices(route); }
+    void postActionFailure(const std::string& phrase, const std::string& text) override {
+        notifier_.postActionFailure(phrase, text);
+    }
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
                        const std::string& mailbox, bool includeClaimed) override {
         notifier_.notifyNewMail(messages, account, mailbox, includeClaimed);
@@ -603,6 +695,161 @@ TEST_F(MailStoreServer, MailThroughPostfixBecomesAFewBannersAndOneCoalescedNotic
         return std::ranges::any_of(subjects, [&](const auto& subject) { return notice.body.find(subject) != std::string::npos; });
     });
     EXPECT_GE(held + mine, 5) << "every message is announced";
+}
+
+// Move and copy across two accounts (the second on the instance without MOVE and UIDPLUS) and
+// within that second account, each checked through a second IMAP client.
+TEST_F(MailStoreServer, MoveAndCopyAcrossAccountsReachBothServers) {
+    const auto alice = harnessAccount("alice");
+    const auto bob = harnessAccount("bob", true);  // no MOVE, no UIDPLUS
+    const std::string copied = uniqueName("Copied over");
+    const std::string copiedID = "<" + Uuid::random().string() + "@corvane.test>";
+    const std::string moved = uniqueName("Moved over");
+    const std::string movedID = "<" + Uuid::random().string() + "@corvane.test>";
+    const std::string filed = uniqueName("Filed away");
+    const std::string filedID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", copied, copiedID);
+    append("alice", "INBOX", moved, movedID);
+    append("bob", "INBOX", filed, filedID);
+    startWith({{alice, harness().user("alice").password}, {bob, harness().user("bob").password}});
+    store->setUndoSeconds(0);
+    store->setConversationView(false);
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef::allInboxes(); }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return listed(copied) && listed(moved) && listed(filed) && !store->isSyncing(); }));
+    ASSERT_TRUE(runUntil([&] { return store->mailboxes().contains(bob.id) && store->mailboxes().at(bob.id).size() > 1; }));
+
+    const auto count = [](const std::string& user, const std::string& id, const std::string& mailbox) {
+        ServerSession check(user);
+        auto found = check.run(check.session->uids({id}, mailbox));
+        return found ? static_cast<int>(found->size()) : -1;
+    };
+    const auto choice = [&](const MailAccount& account, const std::string& path) {
+        for (const auto& offered : store->moveChoices(MoveRequest{Uuid::random(), {}, false, "Move"}))
+            if (offered.key == MailboxKey{account.id, path}) return offered;
+        ADD_FAILURE() << "not offered: " << path;
+        return FolderChoice{};
+    };
+
+    // A copy leaves the original; the second client sees the copy in bob's Archive.
+    store->performMove(MoveRequest{Uuid::random(), {listed(copied)->id()}, true, "Copy"}, choice(bob, "Archive"));
+    ASSERT_TRUE(runUntil([&] { return count("bob", copiedID, "Archive") == 1; }));
+    EXPECT_EQ(count("alice", copiedID, "INBOX"), 1);
+
+    // A move across accounts: the row goes, the message leaves alice's server for bob's.
+    store->performMove(MoveRequest{Uuid::random(), {listed(moved)->id()}, false, "Move"}, choice(bob, "Archive"));
+    EXPECT_FALSE(listed(moved));
+    ASSERT_TRUE(runUntil([&] { return count("bob", movedID, "Archive") == 1; }));
+    ASSERT_TRUE(runUntil([&] { return count("alice", movedID, "INBOX") == 0; }));
+
+    // Within bob's account on the server without MOVE: copied, then only marked deleted.
+    store->performMove(MoveRequest{Uuid::random(), {listed(filed)->id()}, false, "Move"}, choice(bob, "Junk"));
+    EXPECT_FALSE(listed(filed));
+    ASSERT_TRUE(runUntil([&] { return count("bob", filedID, "Junk") == 1; }));
+    ASSERT_TRUE(runUntil([&] { return count("bob", filedID, "INBOX") == 0; }));
+    EXPECT_EQ(store->errorMessage(), MailStore::markedDeletedNote(1, "INBOX"));
+}
+
+// Polls the server until `mailbox` holds the Message-ID (and the inbox no longer does).
+bool movedOnServer(ServerSession& check, const std::string& messageID,
+                   const std::string& mailbox, const std::function<void()>& meanwhile) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        meanwhile();
+        auto there = check.run(check.session->uids({messageID}, mailbox));
+        auto inbox = check.run(check.session->uids({messageID}, "INBOX"));
+        if (there && there->size() == 1 && inbox && inbox->empty()) return true;
+    }
+    return false;
+}
+
+TEST_F(MailStoreServer, ARuleMovesNewMailOnArrival) {
+    const auto alice = harnessAccount("alice");
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] {
+        return synced(alice.id) && store->specialMailbox(SpecialUse::archive, alice.id).has_value() && !store->isSyncing();
+    }));
+    const std::string tag = uniqueName("Ruled");
+    MailRule rule;
+    rule.id = Uuid::random();
+    rule.name = "Archive " + tag;
+    rule.conditions.conditions = {MailCondition(Uuid::random(), ConditionField::subject, ConditionOperator::contains, tag)};
+    rule.actions = {RuleAction{RuleAction::Archive{}}};
+    store->saveRule(rule);
+
+    const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", tag + " arrives", messageID);
+    ServerSession check("alice");
+    const auto archive = store->specialMailbox(SpecialUse::archive, alice.id)->path;
+    EXPECT_TRUE(movedOnServer(check, messageID, archive, [&] {
+        checkNowAndThen();
+        runUntil([] { return false; }, std::chrono::seconds(0));
+        context.restart();
+        context.run_for(std::chrono::milliseconds(100));
+    }));
+    // A load that began before the rule ran may show it until the next check.
+    EXPECT_TRUE(runUntil([&] {
+        checkNowAndThen();
+        return !listed(tag + " arrives");
+    })) << "the rule took it out of the inbox list";
+}
+
+TEST_F(MailStoreServer, ANoticesArchiveActionArchivesThroughTheRoute) {
+    const auto desktop = fixtures::DesktopEnv::load();
+    desktop.useBus();
+    const std::string appName = "Corvane " + Uuid::random().string();
+    auto notices = std::make_shared<DesktopNotices>(appName);
+    notices->actOn(context.get_executor(), std::make_shared<SystemClock>());
+    system = notices;
+    const auto alice = harnessAccount("alice");
+    startWith({{alice, harness().user("alice").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] {
+        return synced(alice.id) && store->specialMailbox(SpecialUse::archive, alice.id).has_value() && !store->isSyncing();
+    }));
+
+    const std::string subject = uniqueName("Notice");
+    const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
+    append("alice", "INBOX", subject, messageID);
+    std::optional<std::uint32_t> noticeID;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            checkNowAndThen();
+            for (const auto& line : desktop.noticeLines()) {
+                const auto json = nlohmann::json::parse(line);
+                if (json.value("method", "") == "Notify" && json.value("app_name", "") == appName &&
+                    json.value("body", "").find(subject) != std::string::npos) {
+                    noticeID = json.value("id", 0u);
+                    EXPECT_EQ(json["actions"], (nlohmann::json{"default", "Open", "ARCHIVE", "Archive", "MARK_READ",
+                                                               "Mark as Read", "TRASH", "Trash", "REPLY", "Reply"}));
+                }
+            }
+            return noticeID.has_value();
+        },
+        std::chrono::seconds(60)));
+
+    // The recorder presses Archive, as the desktop would.
+    const std::string press = "dbus-send --session --print-reply=literal --dest=org.freedesktop.Notifications "
+                              "/org/freedesktop/Notifications app.tandrel.corvane.NoticeRecorder.InvokeAction uint32:" +
+                              std::to_string(*noticeID) + " string:ARCHIVE >/dev/null";
+    ASSERT_EQ(std::system(press.c_str()), 0);
+
+    ServerSession check("alice");
+    const auto archive = store->specialMailbox(SpecialUse::archive, alice.id)->path;
+    EXPECT_TRUE(movedOnServer(check, messageID, archive, [&] {
+        runUntil([] { return false; }, std::chrono::seconds(0));
+        context.restart();
+        context.run_for(std::chrono::milliseconds(100));
+    }));
+    EXPECT_TRUE(runUntil([&] {
+        for (const auto& line : desktop.noticeLines()) {
+            const auto json = nlohmann::json::parse(line);
+            if (json.value("method", "") == "CloseNotification" && json.value("id", 0u) == *noticeID) return true;
+        }
+        return false;
+    })) << "the message's notice is closed";
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// What the store asks of the compose side's crash-safe draft journal: whether it holds a draft,
+// that the server now has one, the drafts kept from the last run, and which drafts are open in a
+// compose window. Neutral defaults: no journal.
+#include <vector>
+
+#include "MIME/OutgoingAttachment.h"
+#include "MailStore/core/ComposeDraft.h"
+#include "Support/Date.h"
+
+namespace corvane {
+
+class DraftJournalPort {
+public:
+    struct Restored {
+        ComposeDraft draft;
+        std::vector<OutgoingAttachment> attachments;
+        Date savedAt{};
+    };
+
+    virtual ~DraftJournalPort() = default;
+
+    // Set once the app started terminating, before the journal's final flush.
+    virtual bool isTerminating() const { return false; }
+    // The draft is open in a compose window.
+    virtual bool isOpen(const Uuid&) const { return false; }
+    // A pending write or a copy on disk.
+    virtual bool contains(const ComposeDraft&) const { return false; }
+    // The server holds this content; the journal forgets its copy when nothing newer came since.
+    virtual void noteSavedOnServer(const ComposeDraft&) {}
+    // Every journaled draft; runs off the main executor.
+    virtual std::vector<Restored> restoreAll() { return {}; }
+};
+
+}  // namespace corvane

@@ -1,0 +1,116 @@
+// What the store feeds the message list's two stages: the base key that decides when the
+// expensive base stage runs again, the base input built only then, and the rows options.
+#include "MailStore/core/MailOrganizer.h"
+#include "MailStore/core/MailStore.h"
+
+namespace corvane {
+
+namespace {
+
+SearchQuery typedQuery(const std::vector<SearchTerm>& tokens, const std::string& text) {
+    return SearchQuery::appendingParsed(tokens, text);
+}
+
+}  // namespace
+
+ListPipeline::BaseKey MailStore::listBaseKey() {
+    ListPipeline::BaseKey key;
+    key.messages = messages_;
+    key.serverResults = serverResults_;
+    key.search = typedQuery(searchTokens_, searchText_);
+    key.mailbox = selectedMailbox_;
+    key.unified = isUnifiedInboxSelected();
+    key.inboxView = isInboxSelected();
+    key.conversations = conversationView_;
+    // Empty values where a view ignores them, so their changes don't recompute the base there.
+    if (!isUnifiedSnoozedSelected()) key.snoozes = snoozes_;
+    key.screenerBook = books_.screenerBook;
+    key.accounts = accounts_;
+    if (screenerCorpusNeeded()) key.inboxLists = inboxLists_;
+    key.vips = vips_;
+    key.tabOverrides = books_.tabOverrides;
+    key.mutes = books_.muteBook;
+    if (key.inboxView) {
+        const auto& organizer = this->organizer();
+        key.customTabs = organizer.layout.customTabs;
+        key.tabAssignments = organizer.rules.tabAssignments;
+    }
+    return key;
+}
+
+ListBaseInput MailStore::listBaseInput() {
+    ListBaseInput input;
+    input.messages = currentMessages();
+    input.searching = isSearchActive();
+    input.unified = isUnifiedInboxSelected();
+    input.conversations = conversationView_;
+    input.inboxView = isInboxSelected();
+    if (!isUnifiedSnoozedSelected()) input.snoozes = snoozeIndex();
+    input.now = snoozeClock();
+    input.screenerBook = books_.screenerBook;
+    for (const auto& account : accounts_) input.myAddresses.push_back(account.email);
+    if (screenerCorpusNeeded())
+        for (const auto& [account, list] : inboxLists_)
+            input.screenerCorpus.insert(input.screenerCorpus.end(), list.begin(), list.end());
+    input.vips = vips_;
+    input.tabOverrides = books_.tabOverrides;
+    input.mutes = books_.muteBook;
+    const auto& organizer = this->organizer();
+    input.customTabs = organizer.layout.customTabs;
+    input.tabAssignments = organizer.rules.tabAssignments;
+    if (selectedMailbox_ && selectedMailbox_->accountID != MailboxRef::virtualAccountID())
+        input.account = selectedMailbox_->accountID;
+    return input;
+}
+
+ListRowsOptions MailStore::listRowsOptions() {
+    ListRowsOptions options;
+    options.showsTabs = showsInboxTabs();
+    options.tab = inboxTab_;
+    const auto customTab = selectedCustomTab();
+    if (options.showsTabs && customTab) options.customTab = customTab->id;
+    options.quickFilter = quickFilter_;
+    options.vips = vips_;
+    options.keeping = keptMessageIDs();
+    options.pinsApply = isInboxSelected() && !isSearchActive();
+    options.pins = books_.pinBook;
+    options.pinnedFolded = listUI_.pinnedFolded;
+    options.groupBySender = options.showsTabs && !customTab && listUI_.groupedTabs.contains(inboxTab_);
+    options.expandedGroups = listUI_.expandedGroups;
+    options.vipsFirst = vipsFirstApplies();
+    return options;
+}
+
+std::set<std::string> MailStore::keptMessageIDs() const {
+    std::set<std::string> kept;
+    for (const auto& id : requests_.bulkSelection)
+        if (!SenderGroup::isGroupID(id)) kept.insert(id);
+    if (selectedMessageID_) kept.insert(*selectedMessageID_);
+    return kept;
+}
+
+const ListRows& MailStore::listRows() {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    const ListBase& base = listPipeline_->base(
+        listBaseKey(), true, [this] { return listBaseInput(); },
+        [weak] {
+            if (auto self = weak.lock()) self->notify(StoreGroup::messages);
+        });
+    return listPipeline_->rows(base, listRowsOptions());
+}
+
+const ListRows& MailStore::computedRows() {
+    const ListBase& base = listPipeline_->base(listBaseKey(), [this] { return listBaseInput(); });
+    return listPipeline_->rows(base, listRowsOptions());
+}
+
+bool MailStore::screenerCorpusNeeded() const {
+    if (isSearchActive() || !isInboxSelected()) return false;
+    return books_.screenerBook.isEnabled() || !books_.screenerBook.decisions.empty();
+}
+
+bool MailStore::isUnifiedSnoozedSelected() const {
+    return selectedMailbox_ && unifiedFolder(*selectedMailbox_) == UnifiedFolder::snoozed;
+}
+
+}  // namespace corvane

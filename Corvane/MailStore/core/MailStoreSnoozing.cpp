@@ -1,0 +1,204 @@
+// Snoozing from the store: the checks of a snooze request, moving the selection away, the entries
+// in the account's book, and an undo that takes back only the entries the snooze wrote. The snooze
+// files are the helper's too (it marks returns notified), so every write goes to the file as it is
+// then, under the outbox owner lock.
+#include <algorithm>
+
+#include "Accounts/OwnerLock.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/QuotedSnippet.h"
+#include "MailStore/core/SharedBookWriter.h"
+#include "MailStore/core/SnoozeTimeText.h"
+#include "MessageList/SnoozeStore.h"
+
+namespace corvane {
+
+namespace {
+
+// Takes back the entries a snooze wrote that still stand as it wrote them; an entry snoozed again
+// or removed since is left alone. A return already announced stays announced.
+void revert(SnoozeBook& book, const std::vector<MailStore::SnoozeChange>& changes) {
+    for (const auto& change : changes) {
+        const auto found = book.entries.find(change.key);
+        if (found == book.entries.end()) continue;
+        SnoozeEntry unmarked = found->second;
+        unmarked.notified = change.written.notified;
+        if (unmarked != change.written) continue;
+        if (!change.previous) {
+            book.entries.erase(found);
+            continue;
+        }
+        const bool announced = found->second.notified;
+        found->second = *change.previous;
+        found->second.notified = found->second.notified || announced;
+    }
+}
+
+}  // namespace
+
+void MailStore::changeSnoozes(const Uuid& account, std::function<void(SnoozeBook&)> change) {
+    const auto found = snoozes_.find(account);
+    SnoozeBook published = found != snoozes_.end() ? found->second : SnoozeBook{};
+    SnoozeBook updated = published;
+    change(updated);
+    setSnoozeBook(account, std::move(updated));
+    reloadSnoozedFolder();
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    SharedBookWriter<SnoozeBook>::File file{
+        // A file that doesn't decode is set aside by the write, as every snooze save does.
+        [store = snoozeStore_, account]() -> std::expected<std::optional<SnoozeBook>, bool> {
+            return store->loadBook(account);
+        },
+        [store = snoozeStore_, lock = env_.ownerLock, account](const SnoozeBook& book) {
+            return lock->isHeld() && store->write(book, account).has_value();
+        }};
+    snoozeWriter_->change(account.string(), std::move(file), std::move(change), std::move(published),
+                          [weak, account](SnoozeBook written) {
+                              auto self = weak.lock();
+                              if (!self) return;
+                              const auto current = self->snoozes_.find(account);
+                              if (current != self->snoozes_.end() && current->second == written) return;
+                              self->setSnoozeBook(account, std::move(written));
+                          });
+}
+
+bool MailStore::canSnooze(const MessageThread& conversation) const {
+    if (!ref(conversation.latest())) return false;
+    return std::ranges::any_of(conversation.messages,
+                               [](const MessageSummary& message) { return SnoozeBook::keyFor(message.messageID).has_value(); });
+}
+
+void MailStore::snoozeSelected(const MessageThread& conversation, Date until) {
+    const auto mailbox = ref(conversation.latest());
+    if (!mailbox) return;
+    const Date now = snoozeClock();
+    if (until <= now) {
+        setErrorMessage("Choose a time in the future.");
+        return;
+    }
+    if (!canSnooze(conversation)) {
+        setErrorMessage("This message can't be snoozed because it has no Message-ID.");
+        return;
+    }
+    if (selectedMessageID_ && conversation.contains(*selectedMessageID_)) {
+        const auto rows = visibleThreads();
+        const auto at = std::ranges::find(rows, conversation.id(), &MessageThread::id);
+        const std::size_t position = at == rows.end() ? 0 : static_cast<std::size_t>(at - rows.begin());
+        std::optional<std::string> next;
+        if (position + 1 < rows.size())
+            next = rows[position + 1].latest().id();
+        else if (position > 0 && position - 1 < rows.size())
+            next = rows[position - 1].latest().id();
+        setSelectedMessageID(next);
+    }
+    auto changes = snoozeConversation(mailbox->accountID, conversation, until, now);
+    showUndoToast("Snoozed until " + snoozeTimeText(until, now) + " " + quotedSnippet(conversation.subject()),
+                  "moon.zzz", snoozeUndoAction(mailbox->accountID, std::move(changes)));
+}
+
+std::vector<MailStore::SnoozeChange> MailStore::snoozeConversation(const Uuid& account, const MessageThread& conversation,
+                                                                   Date until, Date now) {
+    const auto found = snoozes_.find(account);
+    const SnoozeBook before = found != snoozes_.end() ? found->second : SnoozeBook{};
+    changeSnoozes(account, [messages = conversation.messages, until, now](SnoozeBook& book) {
+        for (const auto& message : messages) book.snooze(message, until, now);
+    });
+    std::vector<SnoozeChange> changes;
+    for (const auto& [key, entry] : snoozes_.at(account).entries) {
+        const auto earlier = before.entries.find(key);
+        if (earlier != before.entries.end() && earlier->second == entry) continue;
+        changes.push_back({key, earlier != before.entries.end() ? std::optional(earlier->second) : std::nullopt, entry});
+    }
+    scheduleSnoozeWake();
+    env_.sync->hidingDeletedAndSnoozed(*this);
+    changeRequests([](StoreRequests& requests) { ++requests.snoozeFlight; });
+    return changes;
+}
+
+namespace {
+
+// The first row after the last removed one that stays, else the nearest before it; none when no
+// row is removed.
+std::optional<std::string> nextSelectionID(const std::set<std::string>& removed, const std::vector<std::string>& rows) {
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), [&](const std::string& id) { return removed.contains(id); });
+    if (last == rows.rend()) return std::nullopt;
+    const auto position = rows.begin() + (rows.rend() - last - 1);
+    for (auto it = position + 1; it != rows.end(); ++it)
+        if (!removed.contains(*it)) return *it;
+    for (auto it = std::make_reverse_iterator(position); it != rows.rend(); ++it)
+        if (!removed.contains(*it)) return *it;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void MailStore::snoozeSelection(Date until) {
+    if (requests_.bulkSelection.empty()) {
+        if (!selectedMessageID_) return;
+        if (const auto thread = threadContaining(*selectedMessageID_)) snoozeSelected(*thread, until);
+        return;
+    }
+    const Date now = snoozeClock();
+    if (until <= now) {
+        setErrorMessage("Choose a time in the future.");
+        return;
+    }
+    std::vector<MessageThread> kept;
+    for (auto& thread : selectedThreads())
+        if (canSnooze(thread)) kept.push_back(std::move(thread));
+    if (kept.empty()) {
+        setErrorMessage("These messages can't be snoozed because they have no Message-ID.");
+        return;
+    }
+    std::set<std::string> removed;
+    for (const auto& thread : kept) removed.insert(thread.latest().id());
+    const auto next = nextSelectionID(removed, visibleRowIDs());
+    changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
+    std::vector<std::function<void()>> undos;
+    for (const auto& thread : kept) {
+        const auto mailbox = ref(thread.latest());
+        if (!mailbox) continue;
+        undos.push_back(snoozeUndoAction(mailbox->accountID, snoozeConversation(mailbox->accountID, thread, until, now)));
+    }
+    setSelectedMessageID(next);
+    showUndoToast("Snoozed " + selectionTitle(kept) + " until " + snoozeTimeText(until, now), "moon.zzz",
+                  [undos = std::move(undos)] {
+                      for (const auto& undo : undos) undo();
+                  });
+}
+
+bool MailStore::canSnoozeSelection() {
+    if (requests_.bulkSelection.empty()) {
+        if (!selectedMessageID_) return false;
+        const auto thread = threadContaining(*selectedMessageID_);
+        return thread && canSnooze(*thread);
+    }
+    return std::ranges::any_of(selectedThreads(), [&](const MessageThread& thread) {
+        return ref(thread.latest()) && std::ranges::any_of(thread.messages, [](const MessageSummary& message) {
+                   return SnoozeBook::keyFor(message.messageID).has_value();
+               });
+    });
+}
+
+std::function<void()> MailStore::snoozeUndoAction(const Uuid& account, std::vector<SnoozeChange> changes) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    return [weak, account, changes = std::move(changes)] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->changeSnoozes(account, [changes](SnoozeBook& book) { revert(book, changes); });
+        self->scheduleSnoozeWake();
+        self->env_.sync->hidingDeletedAndSnoozed(*self);
+    };
+}
+
+void MailStore::unsnooze(const std::string& messageID, const Uuid& account) {
+    const auto found = snoozes_.find(account);
+    if (found == snoozes_.end()) return;
+    SnoozeBook probe = found->second;
+    if (!probe.remove(messageID)) return;
+    changeSnoozes(account, [messageID](SnoozeBook& book) { book.remove(messageID); });
+    scheduleSnoozeWake();
+    env_.sync->hidingDeletedAndSnoozed(*this);
+}
+
+}  // namespace corvane

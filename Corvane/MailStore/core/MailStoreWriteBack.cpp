@@ -1,0 +1,72 @@
+// What the mail operations lean on after they change the lists: the loaded messages, dropping
+// some of them, keeping the reader's selection and open conversation in line with the list, and
+// edits of the account list.
+#include <algorithm>
+#include <fmt/format.h>
+#include <unordered_set>
+
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/QuotedSnippet.h"
+
+namespace corvane {
+
+std::vector<MessageSummary> MailStore::loadedSummaries() const {
+    if (!serverResults_ || serverResults_->empty()) return messages_;
+    std::vector<MessageSummary> loaded = messages_;
+    std::unordered_set<std::string> ids;
+    for (const auto& message : messages_) ids.insert(message.id());
+    for (const auto& hit : *serverResults_)
+        if (!ids.contains(hit.id())) loaded.push_back(hit);
+    return loaded;
+}
+
+void MailStore::removeLoaded(const std::set<std::string>& ids) {
+    if (ids.empty()) return;
+    std::erase_if(messages_, [&](const MessageSummary& message) { return ids.contains(message.id()); });
+    if (serverResults_)
+        std::erase_if(*serverResults_, [&](const MessageSummary& message) { return ids.contains(message.id()); });
+    notify(StoreGroup::messages);
+}
+
+std::optional<MessageThread> MailStore::threadContaining(const std::string& messageID) {
+    for (const auto& thread : visibleThreads())
+        if (thread.contains(messageID)) return thread;
+    for (const auto& thread : allThreads())
+        if (thread.contains(messageID)) return thread;
+    return std::nullopt;
+}
+
+std::string MailStore::selectionTitle(const std::vector<MessageThread>& threads) {
+    if (threads.size() == 1) return quotedSnippet(threads.front().subject());
+    return fmt::format("{} conversations", threads.size());
+}
+
+void MailStore::refreshOpenThread() {
+    if (!selectedMessageID_) return;
+    const auto loaded = loadedSummaries();
+    if (std::ranges::none_of(loaded, [&](const MessageSummary& message) { return message.id() == *selectedMessageID_; })) {
+        setSelectedMessageID(std::nullopt);
+        return;
+    }
+    if (!conversationView_) return;
+    const auto thread = threadContaining(*selectedMessageID_);
+    if (!thread) return;
+    // A one-message conversation is shown as a single message, without an open conversation.
+    if (thread->messages.size() < 2 && openThread_.empty()) return;
+    if (std::ranges::equal(thread->messages, openThread_,
+                           [](const MessageSummary& message, const OpenMessage& open) { return message.id() == open.id(); }))
+        return;
+    const auto mailbox = ref(thread->latest());
+    if (!mailbox) return;
+    openConversation(thread->messages, *mailbox, session(mailbox->accountID));
+}
+
+void MailStore::updateAccounts(std::vector<MailAccount> list) {
+    if (!std::ranges::equal(list, accounts_, [](const MailAccount& a, const MailAccount& b) { return a.id == b.id; }))
+        return;
+    accounts_ = std::move(list);
+    notify(StoreGroup::accounts);
+    saveAccounts();
+}
+
+}  // namespace corvane

@@ -1,0 +1,138 @@
+// Archive, Trash and deleting for good on the selection, through the removal engine.
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+using std::chrono::seconds;
+
+class MailStoreArchiving : public StoreHarness {
+protected:
+    void SetUp() override {
+        account = makeAccount("one@example.test");
+        startSignedIn({account});
+        store->setConversationView(false);
+        store->setUndoSeconds(10);
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive),
+                                         folder("Trash", SpecialUse::trash)});
+        store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        settle();
+        store->setMessages({message(1, "INBOX", std::nullopt, {}, "First"), message(2, "INBOX", std::nullopt, {}, "Second"),
+                            message(3, "INBOX", std::nullopt, {}, "Third")});
+    }
+    std::shared_ptr<FakeSession> session() { return std::dynamic_pointer_cast<FakeSession>(store->session(account.id)); }
+    std::string idOf(std::uint32_t uid) const { return message(uid, "INBOX", std::nullopt).id(); }
+    void selectRows(std::set<std::string> rows) {
+        store->changeRequests([&](StoreRequests& requests) { requests.bulkSelection = rows; });
+    }
+    MailAccount account;
+};
+
+TEST_F(MailStoreArchiving, ArchivingTheSelectedMessageMovesItAfterTheWindow) {
+    store->setSelectedMessageID(idOf(2));
+    store->archiveSelected();
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Archived \u201CSecond\u201D");
+    EXPECT_EQ(store->toast()->symbol, "archivebox");
+    EXPECT_EQ(store->messages().size(), 2u);
+    advance(seconds(10));
+    EXPECT_EQ(callsStarting(*session(), "move "), std::vector<std::string>{"move INBOX Archive 2"});
+}
+
+TEST_F(MailStoreArchiving, ArchiveRefusalsSayWhy) {
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("All", SpecialUse::all)});
+    store->setSelectedMessageID(idOf(1));
+    store->archiveSelected();  // All Mail stands in for Archive
+    EXPECT_EQ(store->pendingRemovals().size(), 1u);
+
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+    store->setSelectedMessageID(idOf(2));
+    store->archiveSelected();
+    EXPECT_EQ(store->errorMessage(), "This account has no Archive mailbox.");
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::archive)});
+    store->archiveSelected();
+    EXPECT_EQ(store->errorMessage(), "The message is already archived.");
+    EXPECT_EQ(store->pendingRemovals().size(), 1u);
+}
+
+TEST_F(MailStoreArchiving, AHeldKeyActsOnce) {
+    store->setSelectedMessageID(idOf(1));
+    store->archiveSelected();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        store->archiveSelected(true);
+        store->trashSelected(true);
+        store->trashSelection(true);
+        store->archiveBulkSelection(true);
+        store->moveSelectionToJunk(false, true);
+    }
+    EXPECT_EQ(store->pendingRemovals().size(), 1u);
+    EXPECT_EQ(store->messages().size(), 2u);
+}
+
+TEST_F(MailStoreArchiving, TrashMovesWithUndoAndAsksToDeleteWhatIsAlreadyThere) {
+    store->setSelectedMessageID(idOf(3));
+    store->trashSelected();
+    EXPECT_EQ(store->toast()->text, "Moved to Trash \u201CThird\u201D");
+    store->performToastUndo();
+    EXPECT_EQ(store->messages().size(), 3u);
+
+    // A bulk selection mixing Inbox and Trash messages: the Inbox ones move, the rest wait for
+    // the confirmation.
+    auto listed = store->messages();
+    const auto old = message(9, "Trash", account.id, {}, "Old");
+    listed.push_back(old);
+    store->setMessages(listed);
+    selectRows({idOf(1), old.id()});
+    store->trashSelection();
+    EXPECT_EQ(store->toast()->text, "Moved \u201CFirst\u201D to Trash");
+    ASSERT_TRUE(store->listUI().bulkDeleteRequest);
+    EXPECT_EQ(store->listUI().bulkDeleteRequest->messageIDs, std::vector<std::string>{old.id()});
+
+    store->deleteBulkPermanently(*store->listUI().bulkDeleteRequest);
+    EXPECT_FALSE(store->listUI().bulkDeleteRequest);
+    EXPECT_EQ(store->toast()->text, "Deleted \u201COld\u201D");
+    EXPECT_FALSE(store->toast()->canUndo);
+    settle();  // no window: deleted at once
+    EXPECT_EQ(callsStarting(*session(), "delete "), std::vector<std::string>{"delete Trash 9"});
+}
+
+TEST_F(MailStoreArchiving, BulkArchiveCountsOnlyWhatItPlanned) {
+    // A second account without its password has no session: its conversation stays and is not
+    // counted.
+    auto other = makeAccount("two@example.test");
+    writeAccounts({account, other});
+    store.reset();
+    start();
+    store->setUndoSeconds(10);
+    store->setConversationView(false);
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    store->setMailboxes(other.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    settle();
+    const auto mine = message(1, "INBOX", account.id, {}, "Mine");
+    const auto theirs = message(2, "INBOX", other.id, {}, "Theirs");
+    store->setMessages({mine, theirs});
+    selectRows({mine.id(), theirs.id()});
+    store->archiveBulkSelection();
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Archived \u201CMine\u201D");
+    EXPECT_EQ(store->messages().size(), 1u);
+    EXPECT_EQ(store->messages()[0].id(), theirs.id());
+}
+
+TEST_F(MailStoreArchiving, UndoBringsBackTheBulkSelection) {
+    selectRows({idOf(1), idOf(3)});
+    store->archiveBulkSelection();
+    EXPECT_EQ(store->toast()->text, "Archived 2 conversations");
+    EXPECT_TRUE(store->requests().bulkSelection.empty());
+    store->performToastUndo();
+    EXPECT_EQ(store->requests().bulkSelection, (std::set<std::string>{idOf(1), idOf(3)}));
+    EXPECT_FALSE(store->selectedMessageID());
+
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::archive)});
+    store->archiveBulkSelection();
+    EXPECT_EQ(store->errorMessage(), "These messages are already archived, or their account has no Archive mailbox.");
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,110 @@
+// Copied verification codes leave the clipboard after their delay or at quit, but only while the
+// clipboard still holds them; invitation replies go through the account that owns the sending
+// address.
+#include <asio/co_spawn.hpp>
+
+#include "MailStore/core/ClipboardPort.h"
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+class FakeClipboard : public ClipboardPort {
+public:
+    std::optional<std::string> content;
+    bool owned = false;
+    int secretWrites = 0;
+    void writeSecret(const std::string& text) override {
+        content = text;
+        owned = true;
+        ++secretWrites;
+    }
+    bool clearIfHolding(const std::string& text) override {
+        if (!owned || content != text) return false;
+        content.reset();
+        return true;
+    }
+    // Another program copies something.
+    void copiedElsewhere(std::string text) {
+        content = std::move(text);
+        owned = false;
+    }
+};
+
+class MailStoreCodes : public StoreHarness {
+protected:
+    void SetUp() override {
+        first = makeAccount("one@example.test");
+        second = makeAccount("two@example.test");
+        second.name = "Second Me";
+        writeAccounts({first, second});
+        givePassword(first);
+        givePassword(second);
+        store = MailStore::create(withClipboard());
+        settle();
+    }
+    MailStoreEnvironment withClipboard() {
+        auto env = environment();
+        env.clipboard = clipboard;
+        return env;
+    }
+    std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
+    MailAccount first, second;
+};
+
+TEST_F(MailStoreCodes, ACopiedCodeIsClearedAfterItsDelayOrAtQuitOnlyWhileTheClipboardStillHoldsIt) {
+    struct Case {
+        const char* name;
+        bool copyElsewhere;
+        bool quit;
+        std::optional<std::string> left;
+    };
+    const std::vector<Case> cases{
+        {"cleared when due", false, false, std::nullopt},
+        {"someone copied since", true, false, "other"},
+        {"cleared at quit", false, true, std::nullopt},
+        {"someone copied since, at quit", true, true, "other"},
+    };
+    for (const auto& item : cases) {
+        store->copyCodeToPasteboard("123456", 30, false);
+        ASSERT_EQ(clipboard->content, "123456") << item.name;
+        if (item.copyElsewhere) clipboard->copiedElsewhere("other");
+        if (item.quit) {
+            bool done = false;
+            store->prepareForQuit([&] { done = true; });
+            settle();
+        } else {
+            advance(std::chrono::seconds(30));
+        }
+        EXPECT_EQ(clipboard->content, item.left) << item.name;
+    }
+    // A delay below a second never clears.
+    store->copyCodeToPasteboard("654321", 0, false);
+    advance(std::chrono::seconds(600));
+    EXPECT_EQ(clipboard->content, "654321");
+}
+
+TEST_F(MailStoreCodes, AnInvitationReplyGoesThroughTheAccountThatOwnsTheAnsweringAddress) {
+    CalendarInvite invite;
+    invite.uid = "event-1";
+    invite.summary = "";
+    invite.organizer = CalendarPerson{};
+    invite.organizer->email = "boss@example.test";
+    CalendarPerson guest;
+    guest.email = "TWO@example.test";
+    invite.attendees = {guest};
+    auto carrier = message(1, "INBOX", first.id);
+    std::optional<std::expected<void, std::string>> result;
+    asio::co_spawn(context, store->replyToInvite(invite, CalendarInvite::Response::maybe, carrier, carrier.messageID),
+                   [&](std::exception_ptr, std::expected<void, std::string> outcome) { result = outcome; });
+    settle();
+    ASSERT_TRUE(result && *result) << result->error();
+    EXPECT_TRUE(callsStarting(*sessionOf(first.id), "invite").empty()) << "never from one account in another's name";
+    EXPECT_EQ(callsStarting(*sessionOf(second.id), "invite"), (std::vector<std::string>{"invite boss@example.test"}));
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Tentatively Accepted: invitation");
+    EXPECT_NE(defaults->text("readerInviteResponses").value_or("").find("\"event-1\":\"maybe\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,146 @@
+// Junk and Not Junk on the selection and from the reader; folder drops, folder actions and
+// Empty Junk.
+#include <asio/co_spawn.hpp>
+
+#include "MIME/NormalizedAddress.h"
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+using std::chrono::seconds;
+
+class MailStoreJunk : public StoreHarness {
+protected:
+    void SetUp() override {
+        account = makeAccount("one@example.test");
+        startSignedIn({account});
+        store->setConversationView(false);
+        store->setUndoSeconds(10);
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Junk", SpecialUse::junk),
+                                         folder("Archive", SpecialUse::archive), folder("Work", std::nullopt)});
+        show("INBOX", {1, 2});
+    }
+    void show(const std::string& path, const std::vector<std::uint32_t>& uids) {
+        store->setSelectedMailbox(MailboxRef{account.id, path});
+        settle();
+        std::vector<MessageSummary> list;
+        for (auto uid : uids) {
+            auto summary = message(uid, path, std::nullopt);
+            summary.from = {MailAddress(std::nullopt, "sender" + std::to_string(uid) + "@example.test")};
+            list.push_back(summary);
+        }
+        store->setMessages(list);
+    }
+    std::shared_ptr<FakeSession> session() { return std::dynamic_pointer_cast<FakeSession>(store->session(account.id)); }
+    std::string idOf(std::uint32_t uid, const std::string& path = "INBOX") const {
+        return message(uid, path, std::nullopt).id();
+    }
+    std::optional<ScreenerDecision> decision(const std::string& address) const {
+        return store->books().screenerBook.decision(*normalizedAddress(address));
+    }
+    template <class T>
+    T run(asio::awaitable<T> work) {
+        std::optional<T> result;
+        asio::co_spawn(context, std::move(work), [&](std::exception_ptr, T value) { result = std::move(value); });
+        settle();
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(T{});
+    }
+    MailAccount account;
+};
+
+TEST_F(MailStoreJunk, JunkMarksAndMovesAndUndoRevertsOnlyItsOwnDecisions) {
+    store->setSelectedMessageID(idOf(1));
+    store->moveSelectionToJunk(true);
+    EXPECT_EQ(store->toast()->text, "Moved \u201CHello\u201D to Junk");
+    EXPECT_EQ(decision("sender1@example.test"), ScreenerDecision(ScreenerDecision::blocked));
+    // Meanwhile another sender is decided elsewhere.
+    store->changeBooks([](StoreBooks& books) {
+        books.screenerBook.setDecision(ScreenerDecision::allowed, "other@example.test", Date{});
+    });
+    store->performToastUndo();
+    EXPECT_FALSE(decision("sender1@example.test"));
+    EXPECT_EQ(decision("other@example.test"), ScreenerDecision(ScreenerDecision::allowed));
+    EXPECT_EQ(store->messages().size(), 2u);
+
+    store->setSelectedMessageID(idOf(2));
+    store->moveSelectionToJunk(false);
+    advance(seconds(10));
+    EXPECT_EQ(callsStarting(*session(), "keywords "), std::vector<std::string>{"keywords INBOX +$Junk -$NotJunk 2"});
+    EXPECT_EQ(callsStarting(*session(), "move "), std::vector<std::string>{"move INBOX Junk 2"});
+}
+
+TEST_F(MailStoreJunk, NotJunkAllowsABlockedSenderAndMovesToTheInbox) {
+    store->changeBooks([](StoreBooks& books) {
+        books.screenerBook.setDecision(ScreenerDecision::blocked, "sender5@example.test", Date{});
+    });
+    show("Junk", {5, 6});
+    store->setSelectedMessageID(idOf(5, "Junk"));
+    EXPECT_FALSE(store->canMoveSelectionToJunk());
+    store->markSelectionNotJunk();
+    EXPECT_EQ(store->toast()->text, "Moved \u201CHello\u201D to Inbox");
+    EXPECT_EQ(decision("sender5@example.test"), ScreenerDecision(ScreenerDecision::allowed));
+    advance(seconds(10));
+    EXPECT_EQ(callsStarting(*session(), "keywords "), std::vector<std::string>{"keywords Junk +$NotJunk -$Junk 5"});
+    EXPECT_EQ(callsStarting(*session(), "move "), std::vector<std::string>{"move Junk INBOX 5"});
+}
+
+TEST_F(MailStoreJunk, TheReaderMovesTheOpenMessageToJunk) {
+    const auto open = store->messages()[1];
+    EXPECT_TRUE(store->junkMailbox(open));
+    store->setSelectedMessageID(idOf(1));
+    store->moveToJunk(open);  // not the selection: only this message
+    EXPECT_EQ(store->toast()->text, "Moved to Junk");
+    EXPECT_EQ(store->selectedMessageID(), idOf(1));
+    ASSERT_EQ(store->messages().size(), 1u);
+
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+    EXPECT_FALSE(store->junkMailbox(store->messages()[0]));
+    store->moveToJunk(store->messages()[0]);
+    EXPECT_EQ(store->messages().size(), 1u);
+}
+
+TEST_F(MailStoreJunk, DropsMoveWithUndoOrSayTheyAreAlreadyThere) {
+    EXPECT_TRUE(store->dropMessages({idOf(1)}, MailboxRef{account.id, "Work"}, false));
+    EXPECT_EQ(store->toast()->text, "Moved \u201CHello\u201D to \u201CWork\u201D");
+    EXPECT_TRUE(store->dropMessages({idOf(2)}, MailboxRef{account.id, "INBOX"}, false));
+    EXPECT_EQ(store->errorMessage(), "Already in \u201CInbox\u201D.");
+    EXPECT_FALSE(store->dropMessages({"nothing"}, MailboxRef{account.id, "Work"}, false));
+}
+
+TEST_F(MailStoreJunk, EmptyJunkDeletesOnlyUpToTheNewestMessageSeen) {
+    show("Junk", {5, 8, 6});
+    session()->emptyCount = 3;
+    store->emptyJunk(account.id);
+    EXPECT_TRUE(store->messages().empty());
+    settle();
+    // The newest UID the list showed, under the UIDVALIDITY it was seen with.
+    EXPECT_EQ(callsStarting(*session(), "empty "), std::vector<std::string>{"empty Junk 8 1"});
+    EXPECT_EQ(store->toast()->text, "Emptied Junk (3 messages)");
+    session()->emptyCount = 0;
+    store->emptyJunk(account.id);
+    settle();
+    EXPECT_EQ(store->toast()->text, "Junk was already empty");
+}
+
+TEST_F(MailStoreJunk, FolderActionsCheckNamesAndFollowTheSelection) {
+    using Text = std::optional<std::string>;
+    EXPECT_EQ(run<Text>(store->createFolder("  ", account.id, std::nullopt)), "Enter a folder name.");
+    EXPECT_EQ(run<Text>(store->createFolder("Work", account.id, std::nullopt)), "A folder with that name already exists.");
+    EXPECT_EQ(run<Text>(store->createFolder("Travel", account.id, std::nullopt)), Text{});
+    EXPECT_EQ(callsStarting(*session(), "create "), std::vector<std::string>{"create Travel"});
+
+    const auto work = folder("Work", std::nullopt);
+    EXPECT_EQ(run<Text>(store->renameFolder(folder("Junk", SpecialUse::junk), account.id, "Spam")),
+              "This folder can't be renamed.");
+    store->setSelectedMailbox(MailboxRef{account.id, "Work"});
+    EXPECT_EQ(run<Text>(store->renameFolder(work, account.id, "Work")), Text{});
+    EXPECT_EQ(run<Text>(store->renameFolder(work, account.id, "Jobs")), Text{});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{account.id, "Jobs"}));
+    EXPECT_EQ(run<Text>(store->deleteFolder(folder("Jobs", std::nullopt), account.id)), Text{});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{account.id, "INBOX"}));
+}
+
+}  // namespace
+}  // namespace corvane::testing
