@@ -45,10 +45,10 @@ target_compile_definitions(corvane_options INTERFACE ASIO_STANDALONE ASIO_NO_DEP
 # reused by every plain target; and test code, which only drives the libraries, is compiled with
 # -O1 (half the time of -O2; the libraries under test keep -O2). Qt targets keep their own headers.
 option(CORVANE_PRECOMPILED_HEADERS "Share precompiled headers between the plain targets" ON)
-# Test files are compiled a few to a translation unit: each then parses the headers of the library
-# under test once instead of once per file.
-option(CORVANE_UNITY_BUILD "Compile the test files a few to a translation unit" ON)
-set(CORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per translation unit in the unity build")
+# Source and test files are compiled a few to a translation unit: each unit then parses the headers
+# its files share once instead of once per file.
+option(CORVANE_UNITY_BUILD "Compile the files a few to a translation unit" ON)
+set(CORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files per translation unit in the unity build")
 add_library(corvane_test_options INTERFACE)
 target_compile_options(corvane_test_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 set(corvane_pch_common
@@ -115,8 +115,17 @@ function(corvane_pch_string_warnings_off)
   endif()
 endfunction()
 
-# corvane_unity_skip(<file>...): test files (relative to the calling folder) that define a helper of
-# the same name as another test file of their program compile on their own.
+# corvane_unity_build(<target>): the target's files compile a few to a translation unit.
+function(corvane_unity_build target)
+  if(CORVANE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANE_UNITY_BATCH_SIZE})
+    # A file's own types then sit in an included file, which GCC would take for a header's.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# corvane_unity_skip(<file>...): files (relative to the calling folder) that define a helper of the
+# same name as another file of their target compile on their own.
 function(corvane_unity_skip)
   list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -138,6 +147,7 @@ function(corvane_add_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/CorvaneKit")
   target_link_libraries(${name} PUBLIC corvane_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   corvane_use_precompiled_headers(${name} LIBRARY)
+  corvane_unity_build(${name})
 endfunction()
 
 # corvane_add_test(<target> LABEL <Subsystem> SOURCES ... LIBS ... [MAILSERVER] [DESKTOP] [QT])
@@ -155,11 +165,7 @@ function(corvane_add_test target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE corvane_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  if(CORVANE_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANE_UNITY_BATCH_SIZE})
-    # A test file's own types then sit in an included file, which GCC would take for a header's.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
+  corvane_unity_build(${target})
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE corvane_test_options)
   else()
