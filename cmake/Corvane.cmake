@@ -27,8 +27,109 @@ if(CORVANE_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Link with LLVM's linker where present (scripts/install-deps installs it), else gold: either takes
+# a fraction of the default linker's time on the test programs.
+include(CheckLinkerFlag)
+foreach(linker IN ITEMS lld gold)
+  check_linker_flag(CXX "-fuse-ld=${linker}" CORVANE_HAS_LD_${linker})
+  if(CORVANE_HAS_LD_${linker})
+    target_link_options(corvane_options INTERFACE "-fuse-ld=${linker}")
+    break()
+  endif()
+endforeach()
 # Standalone Asio, no Boost; coroutines come with C++20.
 target_compile_definitions(corvane_options INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+
+# Build time: CI may run on two cores without ccache. Two shared precompiled headers carry the
+# headers most files parse (the standard library, Asio, ICU, GoogleTest), each built once and
+# reused by every plain target; and test code, which only drives the libraries, is compiled with
+# -O1 (half the time of -O2; the libraries under test keep -O2). Qt targets keep their own headers.
+option(CORVANE_PRECOMPILED_HEADERS "Share precompiled headers between the plain targets" ON)
+# Source and test files are compiled a few to a translation unit: each unit then parses the headers
+# its files share once instead of once per file.
+option(CORVANE_UNITY_BUILD "Compile the files a few to a translation unit" ON)
+set(CORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files per translation unit in the unity build")
+add_library(corvane_test_options INTERFACE)
+target_compile_options(corvane_test_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+set(corvane_pch_common
+  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstring> <deque> <expected>
+  <functional> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <system_error>
+  <unordered_map> <unordered_set> <utility> <variant> <vector>
+  <asio/any_io_executor.hpp> <asio/awaitable.hpp> <asio/bind_cancellation_slot.hpp>
+  <asio/cancellation_signal.hpp> <asio/co_spawn.hpp> <asio/detached.hpp> <asio/error.hpp>
+  <asio/io_context.hpp> <asio/post.hpp> <asio/steady_timer.hpp> <asio/strand.hpp>
+  <asio/this_coro.hpp> <asio/use_awaitable.hpp>
+  <unicode/uchar.h> <unicode/unistr.h> <unicode/locid.h>)
+if(CORVANE_PRECOMPILED_HEADERS)
+  # A PCH that doesn't fit a target is skipped with a warning, never a failed build. Every target
+  # compiles with -pthread, as the GLib users must, so that one PCH fits them all.
+  target_compile_options(corvane_options INTERFACE -Wno-error=invalid-pch -pthread)
+  # GCC 12 misreads std::string concatenations inlined under a precompiled header as overflows
+  # (false -Warray-bounds on char_traits::copy, dozens of them): off there; the sanitizer build
+  # still catches a real overflow.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(corvane_options INTERFACE -Wno-array-bounds)
+    # Test code, whose helpers build many such strings, reads the same as -Wstringop-overflow and
+    # -overread; the libraries switch those off file by file (corvane_pch_string_warnings_off).
+    target_compile_options(corvane_test_options INTERFACE -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+  # Written only when missing or changed, so that a new configure run doesn't recompile it.
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/corvane_pch.cpp" CONTENT "// The precompiled headers' own translation unit.\n")
+  add_library(corvane_library_pch OBJECT "${CMAKE_BINARY_DIR}/corvane_pch.cpp")
+  target_link_libraries(corvane_library_pch PRIVATE corvane_options corvane_asio)
+  target_precompile_headers(corvane_library_pch PRIVATE ${corvane_pch_common})
+endif()
+
+# The tests' shared headers: the libraries' and GoogleTest's. Called once GoogleTest is found.
+function(corvane_add_test_precompiled_headers)
+  if(CORVANE_PRECOMPILED_HEADERS)
+    add_library(corvane_test_pch OBJECT "${CMAKE_BINARY_DIR}/corvane_pch.cpp")
+    target_link_libraries(corvane_test_pch PRIVATE corvane_options corvane_test_options corvane_asio GTest::gtest)
+    target_precompile_headers(corvane_test_pch PRIVATE ${corvane_pch_common} <gtest/gtest.h>)
+  endif()
+endfunction()
+
+# corvane_use_precompiled_headers(<target> LIBRARY|TEST): the shared headers for a plain target.
+function(corvane_use_precompiled_headers target kind)
+  if(kind STREQUAL "TEST")
+    target_link_libraries(${target} PRIVATE corvane_test_options)
+  endif()
+  if(NOT CORVANE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(kind STREQUAL "TEST")
+    target_precompile_headers(${target} REUSE_FROM corvane_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM corvane_library_pch)
+  endif()
+endfunction()
+
+# corvane_pch_string_warnings_off(<file>...): GCC 12, under the shared precompiled headers, takes
+# some std::string copies and moves in these files (relative to the calling folder) for reads or
+# writes past the string's inline buffer: false -Wstringop-overflow/-overread, off for them alone.
+function(corvane_pch_string_warnings_off)
+  if(CORVANE_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+endfunction()
+
+# corvane_unity_build(<target>): the target's files compile a few to a translation unit.
+function(corvane_unity_build target)
+  if(CORVANE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANE_UNITY_BATCH_SIZE})
+    # A file's own types then sit in an included file, which GCC would take for a header's.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# corvane_unity_skip(<file>...): files (relative to the calling folder) that define a helper of the
+# same name as another file of their target compile on their own.
+function(corvane_unity_skip)
+  list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
 
 # corvane_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per subsystem directory; headers are included as "<Subsystem>/<File>.h"
@@ -45,22 +146,31 @@ function(corvane_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/CorvaneKit")
   target_link_libraries(${name} PUBLIC corvane_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  corvane_use_precompiled_headers(${name} LIBRARY)
+  corvane_unity_build(${name})
 endfunction()
 
-# corvane_add_test(<target> LABEL <Subsystem> SOURCES ... LIBS ... [MAILSERVER] [DESKTOP])
+# corvane_add_test(<target> LABEL <Subsystem> SOURCES ... LIBS ... [MAILSERVER] [DESKTOP] [QT])
 # A GoogleTest binary whose tests carry the subsystem's label; MAILSERVER adds the "mailserver"
 # label and makes the tests depend on the mail-server fixture; DESKTOP likewise adds "desktop" and
-# the private desktop session (keyring, notice recorder) with $CORVANE_DESKTOP_ENV.
+# the private desktop session (keyring, notice recorder) with $CORVANE_DESKTOP_ENV. QT marks a
+# test on Qt, which keeps Qt's own precompiled headers instead of the shared ones.
 function(corvane_add_test target)
   if(NOT CORVANE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "MAILSERVER;DESKTOP" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "MAILSERVER;DESKTOP;QT" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE corvane_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  corvane_unity_build(${target})
+  if(ARG_QT)
+    target_link_libraries(${target} PRIVATE corvane_test_options)
+  else()
+    corvane_use_precompiled_headers(${target} TEST)
+  endif()
   # Shared test servers and data live in tests/fixtures/ (included as "<fixture>/<File>.h").
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_compile_definitions(${target} PRIVATE

@@ -5,7 +5,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<ComposeFormat, 3> kCases{ComposeFormat::rich, ComposeFormat::plain, ComposeFormat::markdown};
+constexpr std::array<ComposeFormat, 3> kComposeFormatCases{ComposeFormat::rich, ComposeFormat::plain, ComposeFormat::markdown};
 }  // namespace
 
 std::string_view ComposeFormat::rawValue() const {
@@ -18,12 +18,12 @@ std::string_view ComposeFormat::rawValue() const {
 }
 
 std::optional<ComposeFormat> ComposeFormat::fromRawValue(std::string_view text) {
-    for (const ComposeFormat format : kCases)
+    for (const ComposeFormat format : kComposeFormatCases)
         if (format.rawValue() == text) return format;
     return std::nullopt;
 }
 
-std::span<const ComposeFormat> ComposeFormat::allCases() { return kCases; }
+std::span<const ComposeFormat> ComposeFormat::allCases() { return kComposeFormatCases; }
 
 std::string_view ComposeFormat::label() const {
     switch (value_) {

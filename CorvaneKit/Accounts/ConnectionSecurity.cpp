@@ -7,7 +7,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<ConnectionSecurity, 3> kCases{ConnectionSecurity::tls, ConnectionSecurity::startTLS,
+constexpr std::array<ConnectionSecurity, 3> kConnectionSecurityCases{ConnectionSecurity::tls, ConnectionSecurity::startTLS,
                                                    ConnectionSecurity::none};
 }  // namespace
 
@@ -21,7 +21,7 @@ std::string_view ConnectionSecurity::rawValue() const {
 }
 
 std::optional<ConnectionSecurity> ConnectionSecurity::fromRawValue(std::string_view text) {
-    for (const ConnectionSecurity security : kCases)
+    for (const ConnectionSecurity security : kConnectionSecurityCases)
         if (security.rawValue() == text) return security;
     return std::nullopt;
 }
@@ -35,7 +35,7 @@ std::string_view ConnectionSecurity::displayName() const {
     return "SSL/TLS";
 }
 
-std::span<const ConnectionSecurity> ConnectionSecurity::allCases() { return kCases; }
+std::span<const ConnectionSecurity> ConnectionSecurity::allCases() { return kConnectionSecurityCases; }
 
 std::vector<ConnectionSecurity> ConnectionSecurity::choices(std::string_view host) {
     if (isLoopbackHost(host)) return {tls, startTLS, none};

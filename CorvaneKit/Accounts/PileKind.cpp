@@ -5,18 +5,18 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<PileKind, 2> kCases{PileKind::replyLater, PileKind::setAside};
+constexpr std::array<PileKind, 2> kPileKindCases{PileKind::replyLater, PileKind::setAside};
 }  // namespace
 
 std::string_view PileKind::rawValue() const { return value_ == setAside ? "setAside" : "replyLater"; }
 
 std::optional<PileKind> PileKind::fromRawValue(std::string_view text) {
-    for (const PileKind kind : kCases)
+    for (const PileKind kind : kPileKindCases)
         if (kind.rawValue() == text) return kind;
     return std::nullopt;
 }
 
-std::span<const PileKind> PileKind::allCases() { return kCases; }
+std::span<const PileKind> PileKind::allCases() { return kPileKindCases; }
 
 std::string_view PileKind::title() const { return value_ == setAside ? "Set Aside" : "Reply Later"; }
 

@@ -5,7 +5,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<SpecialUse, 8> kCases{SpecialUse::inbox,   SpecialUse::drafts, SpecialUse::sent,
+constexpr std::array<SpecialUse, 8> kSpecialUseCases{SpecialUse::inbox,   SpecialUse::drafts, SpecialUse::sent,
                                            SpecialUse::archive, SpecialUse::all,    SpecialUse::flagged,
                                            SpecialUse::junk,    SpecialUse::trash};
 }  // namespace
@@ -25,12 +25,12 @@ std::string_view SpecialUse::rawValue() const {
 }
 
 std::optional<SpecialUse> SpecialUse::fromRawValue(std::string_view text) {
-    for (const SpecialUse use : kCases)
+    for (const SpecialUse use : kSpecialUseCases)
         if (use.rawValue() == text) return use;
     return std::nullopt;
 }
 
-std::span<const SpecialUse> SpecialUse::allCases() { return kCases; }
+std::span<const SpecialUse> SpecialUse::allCases() { return kSpecialUseCases; }
 
 void JsonCodec<SpecialUse>::write(const JsonWriter& out, SpecialUse value) { out.string(value.rawValue()); }
 

@@ -10,7 +10,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<RichTextSize, 4> kCases{RichTextSize::small, RichTextSize::normal, RichTextSize::large,
+constexpr std::array<RichTextSize, 4> kRichTextSizeCases{RichTextSize::small, RichTextSize::normal, RichTextSize::large,
                                              RichTextSize::huge};
 
 // The whole text as a plain decimal number (digits with at most one full stop, an optional sign).
@@ -61,12 +61,12 @@ std::string_view RichTextSize::rawValue() const {
 }
 
 std::optional<RichTextSize> RichTextSize::fromRawValue(std::string_view text) {
-    for (const RichTextSize size : kCases)
+    for (const RichTextSize size : kRichTextSizeCases)
         if (size.rawValue() == text) return size;
     return std::nullopt;
 }
 
-std::span<const RichTextSize> RichTextSize::allCases() { return kCases; }
+std::span<const RichTextSize> RichTextSize::allCases() { return kRichTextSizeCases; }
 
 std::string_view RichTextSize::label() const {
     switch (value_) {

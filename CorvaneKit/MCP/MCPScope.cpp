@@ -5,7 +5,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<MCPScope, 5> kCases{MCPScope::readMetadata, MCPScope::readBodies, MCPScope::draft,
+constexpr std::array<MCPScope, 5> kMCPScopeCases{MCPScope::readMetadata, MCPScope::readBodies, MCPScope::draft,
                                          MCPScope::organize, MCPScope::send};
 
 struct ToolScope {
@@ -38,7 +38,7 @@ std::optional<MCPScope> MCPScope::fromRawValue(std::string_view text) {
     return std::nullopt;
 }
 
-std::span<const MCPScope> MCPScope::allCases() { return kCases; }
+std::span<const MCPScope> MCPScope::allCases() { return kMCPScopeCases; }
 
 std::optional<MCPScope> MCPScope::forTool(std::string_view toolName) {
     for (const ToolScope& entry : kToolScopes)

@@ -5,10 +5,10 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<InkAppearance, 4> kCases{InkAppearance::light, InkAppearance::dark, InkAppearance::lightContrast,
+constexpr std::array<InkAppearance, 4> kInkAppearanceCases{InkAppearance::light, InkAppearance::dark, InkAppearance::lightContrast,
                                               InkAppearance::darkContrast};
 }  // namespace
 
-std::span<const InkAppearance> InkAppearance::allCases() { return kCases; }
+std::span<const InkAppearance> InkAppearance::allCases() { return kInkAppearanceCases; }
 
 }  // namespace corvane

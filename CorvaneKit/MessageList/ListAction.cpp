@@ -22,7 +22,7 @@ constexpr std::array<Entry, 6> kEntries{{
     {ListAction::extendUp, "extendUp", "Extend Selection Up", "\u21E7K"},
 }};
 
-constexpr std::array<ListAction, 6> kCases{ListAction::moveToFolder, ListAction::junk,
+constexpr std::array<ListAction, 6> kListActionCases{ListAction::moveToFolder, ListAction::junk,
                                            ListAction::pin,          ListAction::mute,
                                            ListAction::extendDown,   ListAction::extendUp};
 
@@ -40,6 +40,6 @@ std::optional<ListAction> ListAction::fromRawValue(std::string_view text) {
     return std::nullopt;
 }
 
-std::span<const ListAction> ListAction::allCases() { return kCases; }
+std::span<const ListAction> ListAction::allCases() { return kListActionCases; }
 
 }  // namespace corvane

@@ -6,7 +6,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<ListDensity, 2> kCases{ListDensity::comfortable, ListDensity::compact};
+constexpr std::array<ListDensity, 2> kListDensityCases{ListDensity::comfortable, ListDensity::compact};
 
 }  // namespace
 
@@ -15,12 +15,12 @@ std::string_view ListDensity::rawValue() const { return value_ == compact ? "com
 std::string_view ListDensity::title() const { return value_ == compact ? "Compact" : "Comfortable"; }
 
 std::optional<ListDensity> ListDensity::fromRawValue(std::string_view text) {
-    for (const ListDensity value : kCases)
+    for (const ListDensity value : kListDensityCases)
         if (value.rawValue() == text) return value;
     return std::nullopt;
 }
 
-std::span<const ListDensity> ListDensity::allCases() { return kCases; }
+std::span<const ListDensity> ListDensity::allCases() { return kListDensityCases; }
 
 void JsonCodec<ListDensity>::write(const JsonWriter& out, ListDensity value) { out.string(value.rawValue()); }
 

@@ -20,7 +20,7 @@ constexpr std::array<Entry, 4> kEntries{{
     {"extraLarge", "Extra Large", "XL", 1.26},
 }};
 
-constexpr std::array<ListTextSize, 4> kCases{ListTextSize::small, ListTextSize::medium, ListTextSize::large,
+constexpr std::array<ListTextSize, 4> kListTextSizeCases{ListTextSize::small, ListTextSize::medium, ListTextSize::large,
                                              ListTextSize::extraLarge};
 
 }  // namespace
@@ -31,12 +31,12 @@ std::string_view ListTextSize::shortTitle() const { return kEntries[value_].shor
 double ListTextSize::scale() const { return kEntries[value_].scale; }
 
 std::optional<ListTextSize> ListTextSize::fromRawValue(std::string_view text) {
-    for (const ListTextSize value : kCases)
+    for (const ListTextSize value : kListTextSizeCases)
         if (value.rawValue() == text) return value;
     return std::nullopt;
 }
 
-std::span<const ListTextSize> ListTextSize::allCases() { return kCases; }
+std::span<const ListTextSize> ListTextSize::allCases() { return kListTextSizeCases; }
 
 void JsonCodec<ListTextSize>::write(const JsonWriter& out, ListTextSize value) {
     out.string(value.rawValue());

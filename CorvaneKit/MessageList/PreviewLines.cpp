@@ -6,7 +6,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<PreviewLines, 3> kCases{PreviewLines::none, PreviewLines::one, PreviewLines::two};
+constexpr std::array<PreviewLines, 3> kPreviewLinesCases{PreviewLines::none, PreviewLines::one, PreviewLines::two};
 
 }  // namespace
 
@@ -23,12 +23,12 @@ std::string_view PreviewLines::title() const {
 }
 
 std::optional<PreviewLines> PreviewLines::fromRawValue(std::int64_t number) {
-    for (const PreviewLines value : kCases)
+    for (const PreviewLines value : kPreviewLinesCases)
         if (value.rawValue() == number) return value;
     return std::nullopt;
 }
 
-std::span<const PreviewLines> PreviewLines::allCases() { return kCases; }
+std::span<const PreviewLines> PreviewLines::allCases() { return kPreviewLinesCases; }
 
 void JsonCodec<PreviewLines>::write(const JsonWriter& out, PreviewLines value) {
     out.integer(value.rawValue());

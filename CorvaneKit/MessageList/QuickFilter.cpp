@@ -8,7 +8,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<QuickFilter, 5> kCases{QuickFilter::all, QuickFilter::unread, QuickFilter::flagged,
+constexpr std::array<QuickFilter, 5> kQuickFilterCases{QuickFilter::all, QuickFilter::unread, QuickFilter::flagged,
                                             QuickFilter::attachments, QuickFilter::vips};
 
 }  // namespace
@@ -25,7 +25,7 @@ std::string_view QuickFilter::rawValue() const {
 }
 
 std::optional<QuickFilter> QuickFilter::fromRawValue(std::string_view text) {
-    for (const QuickFilter filter : kCases)
+    for (const QuickFilter filter : kQuickFilterCases)
         if (filter.rawValue() == text) return filter;
     return std::nullopt;
 }
@@ -35,7 +35,7 @@ QuickFilter QuickFilter::fromStoredValue(std::optional<std::string_view> text) {
     return fromRawValue(*text).value_or(all);
 }
 
-std::span<const QuickFilter> QuickFilter::allCases() { return kCases; }
+std::span<const QuickFilter> QuickFilter::allCases() { return kQuickFilterCases; }
 
 std::string_view QuickFilter::title() const {
     switch (value_) {
@@ -86,7 +86,7 @@ std::vector<MessageThread> QuickFilter::apply(const std::vector<MessageThread>& 
 
 std::map<QuickFilter, std::size_t> QuickFilter::counts(const std::vector<MessageThread>& threads, const VIPList& list) {
     std::map<QuickFilter, std::size_t> counts;
-    for (const QuickFilter filter : kCases) {
+    for (const QuickFilter filter : kQuickFilterCases) {
         if (filter == all) {
             counts.emplace(filter, threads.size());
             continue;

@@ -6,7 +6,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<SwipeAction, 10> kCases{
+constexpr std::array<SwipeAction, 10> kSwipeActionCases{
     SwipeAction::none,     SwipeAction::toggleRead,  SwipeAction::star, SwipeAction::archive,
     SwipeAction::trash,    SwipeAction::snooze,      SwipeAction::pin,  SwipeAction::replyLater,
     SwipeAction::setAside, SwipeAction::moveToFolder};
@@ -40,12 +40,12 @@ std::string_view SwipeAction::rawValue() const {
 }
 
 std::optional<SwipeAction> SwipeAction::fromRawValue(std::string_view text) {
-    for (const SwipeAction action : kCases)
+    for (const SwipeAction action : kSwipeActionCases)
         if (action.rawValue() == text) return action;
     return std::nullopt;
 }
 
-std::span<const SwipeAction> SwipeAction::allCases() { return kCases; }
+std::span<const SwipeAction> SwipeAction::allCases() { return kSwipeActionCases; }
 
 std::string_view SwipeAction::settingsTitle() const {
     switch (value_) {

@@ -8,7 +8,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<ConditionField, 9> kCases{ConditionField::from,   ConditionField::to,
+constexpr std::array<ConditionField, 9> kConditionFieldCases{ConditionField::from,   ConditionField::to,
                                                ConditionField::cc,     ConditionField::subject,
                                                ConditionField::body,   ConditionField::senderDomain,
                                                ConditionField::listID, ConditionField::hasAttachment,
@@ -49,12 +49,12 @@ std::string_view ConditionField::rawValue() const {
 }
 
 std::optional<ConditionField> ConditionField::fromRawValue(std::string_view text) {
-    for (const ConditionField field : kCases)
+    for (const ConditionField field : kConditionFieldCases)
         if (field.rawValue() == text) return field;
     return std::nullopt;
 }
 
-std::span<const ConditionField> ConditionField::allCases() { return kCases; }
+std::span<const ConditionField> ConditionField::allCases() { return kConditionFieldCases; }
 
 std::string_view ConditionField::title() const {
     switch (value_) {

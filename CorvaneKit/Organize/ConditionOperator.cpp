@@ -8,7 +8,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<ConditionOperator, 6> kCases{
+constexpr std::array<ConditionOperator, 6> kConditionOperatorCases{
     ConditionOperator::contains, ConditionOperator::doesNotContain, ConditionOperator::is,
     ConditionOperator::isNot,    ConditionOperator::beginsWith,     ConditionOperator::endsWith};
 }  // namespace
@@ -32,12 +32,12 @@ std::string_view ConditionOperator::rawValue() const {
 }
 
 std::optional<ConditionOperator> ConditionOperator::fromRawValue(std::string_view text) {
-    for (const ConditionOperator op : kCases)
+    for (const ConditionOperator op : kConditionOperatorCases)
         if (op.rawValue() == text) return op;
     return std::nullopt;
 }
 
-std::span<const ConditionOperator> ConditionOperator::allCases() { return kCases; }
+std::span<const ConditionOperator> ConditionOperator::allCases() { return kConditionOperatorCases; }
 
 std::string_view ConditionOperator::title() const {
     switch (value_) {

@@ -5,7 +5,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<InboxTab, 4> kCases{InboxTab::primary, InboxTab::updates, InboxTab::promotions,
+constexpr std::array<InboxTab, 4> kInboxTabCases{InboxTab::primary, InboxTab::updates, InboxTab::promotions,
                                          InboxTab::paperTrail};
 }  // namespace
 
@@ -20,12 +20,12 @@ std::string_view InboxTab::rawValue() const {
 }
 
 std::optional<InboxTab> InboxTab::fromRawValue(std::string_view text) {
-    for (const InboxTab tab : kCases)
+    for (const InboxTab tab : kInboxTabCases)
         if (tab.rawValue() == text) return tab;
     return std::nullopt;
 }
 
-std::span<const InboxTab> InboxTab::allCases() { return kCases; }
+std::span<const InboxTab> InboxTab::allCases() { return kInboxTabCases; }
 
 std::string_view InboxTab::title() const {
     switch (value_) {

@@ -25,7 +25,7 @@ const std::array<Row, 8> kRows{{
     {UnifiedFolder::trash, "trash", SpecialUse::trash, "Trash", "trash"},
 }};
 
-constexpr std::array<UnifiedFolder, 8> kCases{
+constexpr std::array<UnifiedFolder, 8> kUnifiedFolderCases{
     UnifiedFolder::flagged, UnifiedFolder::snoozed, UnifiedFolder::drafts, UnifiedFolder::sent,
     UnifiedFolder::archive, UnifiedFolder::allMail, UnifiedFolder::junk,   UnifiedFolder::trash};
 
@@ -41,7 +41,7 @@ std::optional<UnifiedFolder> UnifiedFolder::fromRawValue(std::string_view text) 
     return std::nullopt;
 }
 
-std::span<const UnifiedFolder> UnifiedFolder::allCases() { return kCases; }
+std::span<const UnifiedFolder> UnifiedFolder::allCases() { return kUnifiedFolderCases; }
 
 std::optional<SpecialUse> UnifiedFolder::specialUse() const { return row(value_).use; }
 std::string_view UnifiedFolder::title() const { return row(value_).title; }

@@ -60,7 +60,9 @@ LoginItem::LoginItem(fs::path helperExecutable, fs::path configHome)
 
 fs::path LoginItem::entryPath() const {
     const fs::path base = configHome_.empty() ? defaultConfigHome() : configHome_;
-    return base / "autostart" / (std::string(helperBundleIdentifier) + ".desktop");
+    fs::path file(helperBundleIdentifier);
+    file += ".desktop";
+    return base / "autostart" / file;
 }
 
 std::string LoginItem::execArgument(std::string_view argument) {

@@ -9,7 +9,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<AttachmentKind, 10> kCases{AttachmentKind::image,        AttachmentKind::pdf,
+constexpr std::array<AttachmentKind, 10> kAttachmentKindCases{AttachmentKind::image,        AttachmentKind::pdf,
                                                 AttachmentKind::document,     AttachmentKind::spreadsheet,
                                                 AttachmentKind::presentation, AttachmentKind::archive,
                                                 AttachmentKind::audio,        AttachmentKind::video,
@@ -64,12 +64,12 @@ AttachmentKind AttachmentKind::fromFileName(std::string_view fileName) {
 }
 
 std::optional<AttachmentKind> AttachmentKind::fromRawValue(std::string_view text) {
-    for (const AttachmentKind kind : kCases)
+    for (const AttachmentKind kind : kAttachmentKindCases)
         if (kind.rawValue() == text) return kind;
     return std::nullopt;
 }
 
-std::span<const AttachmentKind> AttachmentKind::allCases() { return kCases; }
+std::span<const AttachmentKind> AttachmentKind::allCases() { return kAttachmentKindCases; }
 
 std::string_view AttachmentKind::rawValue() const {
     switch (value_) {

@@ -14,7 +14,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<SearchField, 10> kCases{
+constexpr std::array<SearchField, 10> kSearchFieldCases{
     SearchField::text, SearchField::from,   SearchField::to,    SearchField::subject, SearchField::has,
     SearchField::is,   SearchField::before, SearchField::after, SearchField::in,      SearchField::account};
 }  // namespace
@@ -46,12 +46,12 @@ std::string_view SearchField::rawValue() const {
 }
 
 std::optional<SearchField> SearchField::fromRawValue(std::string_view text) {
-    for (const SearchField field : kCases)
+    for (const SearchField field : kSearchFieldCases)
         if (field.rawValue() == text) return field;
     return std::nullopt;
 }
 
-std::span<const SearchField> SearchField::allCases() { return kCases; }
+std::span<const SearchField> SearchField::allCases() { return kSearchFieldCases; }
 
 std::optional<SearchField> SearchField::fromKeyword(std::string_view keyword) {
     static constexpr std::pair<std::string_view, SearchField::Value> kKeywords[] = {

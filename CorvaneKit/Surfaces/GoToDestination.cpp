@@ -19,7 +19,7 @@ constexpr std::array<Entry, 5> kEntries{{
     {GoToDestination::flagged, "flagged"},
 }};
 
-constexpr std::array<GoToDestination, 5> kCases{GoToDestination::inbox, GoToDestination::snoozed,
+constexpr std::array<GoToDestination, 5> kGoToDestinationCases{GoToDestination::inbox, GoToDestination::snoozed,
                                                 GoToDestination::drafts, GoToDestination::toReply,
                                                 GoToDestination::flagged};
 
@@ -33,6 +33,6 @@ std::optional<GoToDestination> GoToDestination::fromRawValue(std::string_view te
     return std::nullopt;
 }
 
-std::span<const GoToDestination> GoToDestination::allCases() { return kCases; }
+std::span<const GoToDestination> GoToDestination::allCases() { return kGoToDestinationCases; }
 
 }  // namespace corvane

@@ -30,7 +30,7 @@ constexpr std::array<Entry, 6> kEntries{{
     {KeymapPreset::custom, "custom", "Custom", "Choose your own keys below."},
 }};
 
-constexpr std::array<KeymapPreset, 6> kCases{KeymapPreset::corvane,    KeymapPreset::gmail,
+constexpr std::array<KeymapPreset, 6> kKeymapPresetCases{KeymapPreset::corvane,    KeymapPreset::gmail,
                                              KeymapPreset::superhuman, KeymapPreset::appleMail,
                                              KeymapPreset::outlook,    KeymapPreset::custom};
 
@@ -44,7 +44,7 @@ std::optional<KeymapPreset> KeymapPreset::fromRawValue(std::string_view text) {
     return std::nullopt;
 }
 
-std::span<const KeymapPreset> KeymapPreset::allCases() { return kCases; }
+std::span<const KeymapPreset> KeymapPreset::allCases() { return kKeymapPresetCases; }
 
 std::string_view KeymapPreset::displayName() const { return kEntries[value_].name; }
 

@@ -18,7 +18,7 @@ constexpr std::array<Entry, 4> kEntries{{
     {ReaderCommand::collapseAll, "collapseAll"},
 }};
 
-constexpr std::array<ReaderCommand, 4> kCases{ReaderCommand::toggleQuoted, ReaderCommand::toggleMessage,
+constexpr std::array<ReaderCommand, 4> kReaderCommandCases{ReaderCommand::toggleQuoted, ReaderCommand::toggleMessage,
                                               ReaderCommand::expandAll, ReaderCommand::collapseAll};
 
 }  // namespace
@@ -31,6 +31,6 @@ std::optional<ReaderCommand> ReaderCommand::fromRawValue(std::string_view text) 
     return std::nullopt;
 }
 
-std::span<const ReaderCommand> ReaderCommand::allCases() { return kCases; }
+std::span<const ReaderCommand> ReaderCommand::allCases() { return kReaderCommandCases; }
 
 }  // namespace corvane

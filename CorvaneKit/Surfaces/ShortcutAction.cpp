@@ -96,7 +96,7 @@ constexpr std::array<Entry, 36> kEntries{{
      ShortcutGroup::list, "\u2325\u23180", Target::none, 0},
 }};
 
-constexpr std::array<ShortcutAction, 36> kCases{
+constexpr std::array<ShortcutAction, 36> kShortcutActionCases{
     ShortcutAction::next,         ShortcutAction::previous,
     ShortcutAction::goToInbox,    ShortcutAction::search,
     ShortcutAction::undo,         ShortcutAction::cheatSheet,
@@ -128,7 +128,7 @@ std::optional<ShortcutAction> ShortcutAction::fromRawValue(std::string_view text
     return std::nullopt;
 }
 
-std::span<const ShortcutAction> ShortcutAction::allCases() { return kCases; }
+std::span<const ShortcutAction> ShortcutAction::allCases() { return kShortcutActionCases; }
 
 std::string_view ShortcutAction::title() const { return entry(*this).title; }
 std::string_view ShortcutAction::symbolName() const { return entry(*this).symbol; }

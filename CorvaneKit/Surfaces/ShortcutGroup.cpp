@@ -18,7 +18,7 @@ constexpr std::array<Entry, 3> kEntries{{
     {ShortcutGroup::compose, "compose", "Compose"},
 }};
 
-constexpr std::array<ShortcutGroup, 3> kCases{ShortcutGroup::list, ShortcutGroup::reader,
+constexpr std::array<ShortcutGroup, 3> kShortcutGroupCases{ShortcutGroup::list, ShortcutGroup::reader,
                                               ShortcutGroup::compose};
 
 }  // namespace
@@ -31,7 +31,7 @@ std::optional<ShortcutGroup> ShortcutGroup::fromRawValue(std::string_view text) 
     return std::nullopt;
 }
 
-std::span<const ShortcutGroup> ShortcutGroup::allCases() { return kCases; }
+std::span<const ShortcutGroup> ShortcutGroup::allCases() { return kShortcutGroupCases; }
 
 std::string_view ShortcutGroup::title() const { return kEntries[value_].title; }
 

@@ -31,7 +31,7 @@ constexpr std::array<Entry, 13> kEntries{{
     {TriageAction::commandBar, "commandBar", "Command Bar", "\u2318K"},
 }};
 
-constexpr std::array<TriageAction, 13> kCases{
+constexpr std::array<TriageAction, 13> kTriageActionCases{
     TriageAction::archive,    TriageAction::snooze,   TriageAction::reply,      TriageAction::replyAll,
     TriageAction::star,       TriageAction::next,     TriageAction::previous,   TriageAction::delete_,
     TriageAction::replyLater, TriageAction::setAside, TriageAction::toggleRead, TriageAction::undo,
@@ -55,6 +55,6 @@ std::optional<TriageAction> TriageAction::fromRawValue(std::string_view text) {
     return std::nullopt;
 }
 
-std::span<const TriageAction> TriageAction::allCases() { return kCases; }
+std::span<const TriageAction> TriageAction::allCases() { return kTriageActionCases; }
 
 }  // namespace corvane

@@ -10,17 +10,17 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<FollowUpPreset, 3> kCases{FollowUpPreset::oneDay, FollowUpPreset::threeDays,
+constexpr std::array<FollowUpPreset, 3> kFollowUpPresetCases{FollowUpPreset::oneDay, FollowUpPreset::threeDays,
                                                FollowUpPreset::oneWeek};
 }  // namespace
 
 std::optional<FollowUpPreset> FollowUpPreset::fromRawValue(std::int64_t days) {
-    for (const FollowUpPreset preset : kCases)
+    for (const FollowUpPreset preset : kFollowUpPresetCases)
         if (preset.rawValue() == days) return preset;
     return std::nullopt;
 }
 
-std::span<const FollowUpPreset> FollowUpPreset::allCases() { return kCases; }
+std::span<const FollowUpPreset> FollowUpPreset::allCases() { return kFollowUpPresetCases; }
 
 std::string_view FollowUpPreset::title() const {
     switch (value_) {

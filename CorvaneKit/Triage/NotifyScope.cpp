@@ -5,7 +5,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<NotifyScope, 4> kCases{NotifyScope::all, NotifyScope::primary, NotifyScope::vips,
+constexpr std::array<NotifyScope, 4> kNotifyScopeCases{NotifyScope::all, NotifyScope::primary, NotifyScope::vips,
                                             NotifyScope::none};
 }  // namespace
 
@@ -20,12 +20,12 @@ std::string_view NotifyScope::rawValue() const {
 }
 
 std::optional<NotifyScope> NotifyScope::fromRawValue(std::string_view text) {
-    for (const NotifyScope scope : kCases)
+    for (const NotifyScope scope : kNotifyScopeCases)
         if (scope.rawValue() == text) return scope;
     return std::nullopt;
 }
 
-std::span<const NotifyScope> NotifyScope::allCases() { return kCases; }
+std::span<const NotifyScope> NotifyScope::allCases() { return kNotifyScopeCases; }
 
 std::string_view NotifyScope::title() const {
     switch (value_) {

@@ -5,7 +5,7 @@
 namespace corvane {
 
 namespace {
-constexpr std::array<ScreenerDecision, 3> kCases{ScreenerDecision::allowed, ScreenerDecision::blocked,
+constexpr std::array<ScreenerDecision, 3> kScreenerDecisionCases{ScreenerDecision::allowed, ScreenerDecision::blocked,
                                                  ScreenerDecision::promotions};
 }  // namespace
 
@@ -22,12 +22,12 @@ std::string_view ScreenerDecision::rawValue() const {
 }
 
 std::optional<ScreenerDecision> ScreenerDecision::fromRawValue(std::string_view text) {
-    for (const ScreenerDecision decision : kCases)
+    for (const ScreenerDecision decision : kScreenerDecisionCases)
         if (decision.rawValue() == text) return decision;
     return std::nullopt;
 }
 
-std::span<const ScreenerDecision> ScreenerDecision::allCases() { return kCases; }
+std::span<const ScreenerDecision> ScreenerDecision::allCases() { return kScreenerDecisionCases; }
 
 std::string_view ScreenerDecision::title() const {
     switch (value_) {

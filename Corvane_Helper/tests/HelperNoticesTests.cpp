@@ -223,7 +223,7 @@ TEST(HelperAfterSend, NoFollowUpWithoutDaysAndNoNoticeForAnImmediateSend) {
     };
     for (const auto& c :
          std::vector<Case>{{std::nullopt, true, false, 1}, {0, true, false, 1}, {2, false, true, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.followUpDays.value_or(-1) << " " << c.isScheduled);
+        SCOPED_TRACE(::testing::Message() << c.followUpDays.value_or(-1) << " " << c.isScheduled);
         SMTPStandIn smtp;
         HelperHarness h;
         const auto account = localAccount(smtp.port());

@@ -141,7 +141,7 @@ namespace {
 
 using namespace std::chrono;
 
-Date at(std::int64_t secs, std::int64_t millis = 0) {
+Date dateAt(std::int64_t secs, std::int64_t millis = 0) {
     return Date{duration_cast<Date::duration>(seconds{secs} + milliseconds{millis})};
 }
 
@@ -151,7 +151,7 @@ sample::Account sampleAccount() {
     a.name = "Work/Home";
     a.kind = sample::Kind::pop;
     a.imap = {"imap.example.com", 993, std::nullopt};
-    a.created = at(1741064767);
+    a.created = dateAt(1741064767);
     a.actions = {sample::MoveTo{"Archive/2025"}, sample::Archive{}, sample::Notify{true}};
     a.folders = {{sample::Kind::imap, {"INBOX"}}, {sample::Kind::pop, {}}};
     a.avatar = {std::byte{0x00}, std::byte{0xFF}, std::byte{0x10}, std::byte{0x80}};
@@ -195,8 +195,8 @@ TEST(Json, WritesPrettyWithTwoSpaceIndentAndSecondsSince1970) {
     EXPECT_EQ(encodeJson(server, pretty), "{\n  \"host\": \"h\",\n  \"port\": 25,\n  \"useTLS\": false\n}");
 
     sample::Account account = sampleAccount();
-    account.created = at(-2, 750);
-    account.lastSync = at(1741064767);
+    account.created = dateAt(-2, 750);
+    account.lastSync = dateAt(1741064767);
     account.signature = "--\nMe";
     const JsonOptions seconds{.dates = JsonDateCoding::secondsSince1970};
     const auto text = encodeJson(account, seconds);
@@ -221,7 +221,7 @@ TEST(Json, ReadsNullAsAbsentAndKeepsDefaults) {
     EXPECT_FALSE(account->lastSync);
     EXPECT_FALSE(account->imap.useTLS);
     EXPECT_EQ(account->retries, 3);
-    EXPECT_EQ(account->created, at(1741064767, 500));
+    EXPECT_EQ(account->created, dateAt(1741064767, 500));
     EXPECT_EQ(decodeJson<sample::Account>("{" + base + R"(,"retries":7})")->retries, 7);
 }
 
