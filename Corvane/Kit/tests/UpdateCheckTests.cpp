@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "Platform/CurlHTTPClient.h"
 #include "Support/Base64Strict.h"
 #include "Support/tests/RunToEnd.h"
+#include "Kit/tests/UpdateFeedFixture.h"
 #include "https/TokenEndpointServer.h"
 
 using namespace corvane;
@@ -21,51 +20,16 @@ using corvane::testing::TokenEndpointServer;
 
 namespace {
 
-// A fresh Ed25519 key pair: the raw public key, and signing with the private one.
-class SigningKey {
-public:
-    SigningKey() {
-        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
-            EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
-        EVP_PKEY_keygen_init(context.get());
-        EVP_PKEY* key = nullptr;
-        EVP_PKEY_keygen(context.get(), &key);
-        key_.reset(key);
-    }
-    std::string publicKey() const {
-        std::string raw(32, '\0');
-        std::size_t length = raw.size();
-        EVP_PKEY_get_raw_public_key(key_.get(), reinterpret_cast<unsigned char*>(raw.data()), &length);
-        return raw;
-    }
-    std::string signBase64(std::string_view bytes) const {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-        EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_.get());
-        std::string signature(64, '\0');
-        std::size_t length = signature.size();
-        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        return Base64Strict::encode(signature);
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_{nullptr, &EVP_PKEY_free};
-};
+using test::SigningKey;
+using test::appcast;
+using test::publish;
 
 std::string item(const std::string& version, const std::string& url, const std::string& signature,
                  std::size_t length, const std::string& shortVersion = "") {
-    std::string text = "<item><title>Corvane " + version + "</title><enclosure url=\"" + url + "\" length=\"" +
-                       std::to_string(length) + "\" type=\"application/octet-stream\" sparkle:version=\"" + version +
-                       "\" sparkle:edSignature=\"" + signature + "\"";
-    if (!shortVersion.empty()) text += " sparkle:shortVersionString=\"" + shortVersion + "\"";
-    return text + "/></item>";
+    return test::appcastItem(version, url, signature, length, shortVersion);
 }
 
-std::string feed(const std::string& items) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rss version=\"2.0\" "
-           "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel><title>Corvane</title>" +
-           items + "</channel></rss>";
-}
+std::string feed(const std::string& items) { return appcast(items); }
 
 }  // namespace
 
@@ -128,16 +92,6 @@ protected:
         std::filesystem::remove_all(downloads_);
     }
     void TearDown() override { std::filesystem::remove_all(downloads_); }
-
-    // Serves `bytes` at the returned https URL.
-    std::string publish(const std::string& name, const std::string& bytes) {
-        HTTPRequest request;
-        request.url = TokenEndpointServer::shared().url("/publish/" + name);
-        request.body = bytes;
-        auto answer = corvane::testing::run(feeds_.send(request));
-        EXPECT_TRUE(answer && answer->status == 200);
-        return TokenEndpointServer::shared().url("/published/" + name);
-    }
 
     UpdateCheck check(const std::string& feedURL, const std::string& version = "0.1.0") {
         return UpdateCheck(feeds_, archives_, {feedURL, key_.publicKey(), version, downloads_});
