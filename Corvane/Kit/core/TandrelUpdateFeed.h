@@ -8,7 +8,7 @@
 #include "Kit/core/BundleInfo.h"
 #include "Kit/core/UpdaterSetup.h"
 
-namespace corvane::UpdateFeed {
+namespace corvane::TandrelUpdateFeed {
 
 inline constexpr std::string_view fileName = "appcast.xml";
 
@@ -26,4 +26,4 @@ UpdaterSetup resolve(const BundleInfo::Dictionary& info, const std::optional<std
 // The 32 key bytes of a SUPublicEDKey text, trimmed; nothing when it is no such key.
 std::optional<std::string> publicKey(std::string_view text);
 
-}  // namespace corvane::UpdateFeed
+}  // namespace corvane::TandrelUpdateFeed

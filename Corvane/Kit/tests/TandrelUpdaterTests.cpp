@@ -1,4 +1,4 @@
-#include "Kit/qt/Updater.h"
+#include "Kit/qt/TandrelUpdater.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 using corvane::testing::TokenEndpointServer;
 
-class UpdaterTest : public ::testing::Test {
+class TandrelUpdaterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::qtApp();
@@ -32,8 +32,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    Updater::Environment environment(BundleInfo::Dictionary info) {
-        Updater::Environment environment;
+    TandrelUpdater::Environment environment(BundleInfo::Dictionary info) {
+        TandrelUpdater::Environment environment;
         environment.defaults = defaults_;
         environment.info = std::move(info);
         environment.downloads = folder_ / "Downloads";
@@ -52,9 +52,9 @@ protected:
     int activations_ = 0;
 };
 
-TEST_F(UpdaterTest, UntilStartedOrWithoutAFeedNothingRunsAndTheReasonIsShown) {
-    Updater updater(environment({}));
-    EXPECT_EQ(updater.disabledReason(), "Updater not started.");
+TEST_F(TandrelUpdaterTest, UntilStartedOrWithoutAFeedNothingRunsAndTheReasonIsShown) {
+    TandrelUpdater updater(environment({}));
+    EXPECT_EQ(updater.disabledReason(), "TandrelUpdater not started.");
     EXPECT_FALSE(updater.isRunning());
     EXPECT_FALSE(updater.canCheckForUpdates());
     EXPECT_FALSE(updater.automaticallyChecksForUpdates());
@@ -62,16 +62,16 @@ TEST_F(UpdaterTest, UntilStartedOrWithoutAFeedNothingRunsAndTheReasonIsShown) {
     updater.checkForUpdates();
     updater.setAutomaticallyChecksForUpdates(true);
     EXPECT_EQ(activations_, 0);
-    EXPECT_FALSE(defaults_->boolean(Updater::automaticChecksKey));
+    EXPECT_FALSE(defaults_->boolean(TandrelUpdater::automaticChecksKey));
 
     updater.start(std::nullopt);
     EXPECT_EQ(updater.disabledReason(), "No SUFeedURL in Info.plist and no feed URL passed to start(feedURL:).");
     EXPECT_FALSE(updater.isRunning());
 }
 
-TEST_F(UpdaterTest, AfterADisabledSetUpAStartResolvesAgainButARunningUpdaterIsNeverRestarted) {
+TEST_F(TandrelUpdaterTest, AfterADisabledSetUpAStartResolvesAgainButARunningUpdaterIsNeverRestarted) {
     BundleInfo::Dictionary info = signedBuild();
-    Updater updater(environment(info));
+    TandrelUpdater updater(environment(info));
     updater.start(std::string("http://localhost/appcast.xml"));
     EXPECT_EQ(updater.disabledReason(), "Feed URL must be https: http://localhost/appcast.xml");
 
@@ -86,29 +86,29 @@ TEST_F(UpdaterTest, AfterADisabledSetUpAStartResolvesAgainButARunningUpdaterIsNe
     EXPECT_EQ(updater.disabledReason(), std::nullopt);
 }
 
-TEST_F(UpdaterTest, WritingTheAutomaticSettingToItsCurrentValueAnnouncesNothing) {
-    Updater updater(environment(signedBuild()));
+TEST_F(TandrelUpdaterTest, WritingTheAutomaticSettingToItsCurrentValueAnnouncesNothing) {
+    TandrelUpdater updater(environment(signedBuild()));
     updater.start(test::publishFeed(key_, "auto.xml", "0.2.0", "auto.tar.gz", "archive"));
-    QSignalSpy changes(&updater, &Updater::automaticallyChecksForUpdatesChanged);
+    QSignalSpy changes(&updater, &TandrelUpdater::automaticallyChecksForUpdatesChanged);
     ASSERT_TRUE(updater.automaticallyChecksForUpdates());
     updater.setAutomaticallyChecksForUpdates(true);
     EXPECT_EQ(changes.count(), 0);
     updater.setAutomaticallyChecksForUpdates(false);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(defaults_->boolean(Updater::automaticChecksKey), false);
+    EXPECT_EQ(defaults_->boolean(TandrelUpdater::automaticChecksKey), false);
     EXPECT_FALSE(updater.automaticallyChecksForUpdates());
 }
 
-TEST_F(UpdaterTest, PendingTitlesTrimTheVersion) {
-    EXPECT_EQ(Updater::updateAvailableTitle(std::nullopt), std::nullopt);
-    EXPECT_EQ(Updater::updateAvailableTitle(std::string("  \n")), "Update Available…");
-    EXPECT_EQ(Updater::updateAvailableTitle(std::string(" 1.2 ")), "Update Available (1.2)…");
+TEST_F(TandrelUpdaterTest, PendingTitlesTrimTheVersion) {
+    EXPECT_EQ(TandrelUpdater::updateAvailableTitle(std::nullopt), std::nullopt);
+    EXPECT_EQ(TandrelUpdater::updateAvailableTitle(std::string("  \n")), "Update Available…");
+    EXPECT_EQ(TandrelUpdater::updateAvailableTitle(std::string(" 1.2 ")), "Update Available (1.2)…");
 }
 
-TEST_F(UpdaterTest, AScheduledCheckOnlyOffersTheVersionAndThePersonsCheckSavesTheVerifiedArchive) {
+TEST_F(TandrelUpdaterTest, AScheduledCheckOnlyOffersTheVersionAndThePersonsCheckSavesTheVerifiedArchive) {
     const std::string archive = "signed archive of 0.2";
     const std::string feed = test::publishFeed(key_, "offer.xml", "0.2.0", "Corvane-0.2.tar.gz", archive, "0.2");
-    Updater updater(environment(signedBuild()));
+    TandrelUpdater updater(environment(signedBuild()));
     updater.start(feed);
 
     updater.checkInBackground();
@@ -118,7 +118,7 @@ TEST_F(UpdaterTest, AScheduledCheckOnlyOffersTheVersionAndThePersonsCheckSavesTh
     EXPECT_EQ(updater.updateAvailableTitle(), "Update Available (0.2)…");
     EXPECT_EQ(updater.updateRowText(), "Version 0.2 is available");
     EXPECT_TRUE(updater.lastUpdateCheckDate().isValid());
-    EXPECT_TRUE(defaults_->integer(Updater::lastCheckKey));
+    EXPECT_TRUE(defaults_->integer(TandrelUpdater::lastCheckKey));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Downloads"));
     EXPECT_EQ(activations_, 0);
 
@@ -132,8 +132,8 @@ TEST_F(UpdaterTest, AScheduledCheckOnlyOffersTheVersionAndThePersonsCheckSavesTh
     EXPECT_EQ(updater.statusText().toStdString(), "Corvane 0.2 was saved to " + saved.string() + ".");
 }
 
-TEST_F(UpdaterTest, ABuildThatIsCurrentSaysSo) {
-    Updater updater(environment(signedBuild("0.2.0")));
+TEST_F(TandrelUpdaterTest, ABuildThatIsCurrentSaysSo) {
+    TandrelUpdater updater(environment(signedBuild("0.2.0")));
     updater.start(test::publishFeed(key_, "current.xml", "0.2.0", "current.tar.gz", "archive"));
     updater.checkForUpdates();
     ASSERT_TRUE(test::runUntil([&] { return updater.canCheckForUpdates(); }));

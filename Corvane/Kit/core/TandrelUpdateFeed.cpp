@@ -1,11 +1,11 @@
-#include "Kit/core/UpdateFeed.h"
+#include "Kit/core/TandrelUpdateFeed.h"
 
 #include "Kit/core/MakerSite.h"
 #include "Support/Base64Strict.h"
 #include "Support/Text.h"
 #include "Support/URLComponents.h"
 
-namespace corvane::UpdateFeed {
+namespace corvane::TandrelUpdateFeed {
 
 namespace {
 
@@ -60,4 +60,4 @@ UpdaterSetup resolve(const BundleInfo::Dictionary& info, const std::optional<std
     return UpdaterSetup::ready(std::move(url));
 }
 
-}  // namespace corvane::UpdateFeed
+}  // namespace corvane::TandrelUpdateFeed

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Kit/core/UpdateFeed.h"
+#include "Kit/core/TandrelUpdateFeed.h"
 
 using namespace corvane;
 
@@ -20,18 +20,18 @@ const char* placeholder = "SUPublicEDKey is a placeholder or not a base64 ed2551
 
 }  // namespace
 
-TEST(UpdateFeed, SlugsOfLowerCaseLettersDigitsAndInnerOrTrailingHyphensNameAFeedBelowTheBase) {
-    const std::string base = UpdateFeed::defaultBaseURL();
+TEST(TandrelUpdateFeed, SlugsOfLowerCaseLettersDigitsAndInnerOrTrailingHyphensNameAFeedBelowTheBase) {
+    const std::string base = TandrelUpdateFeed::defaultBaseURL();
     EXPECT_TRUE(base.starts_with("https://"));
     EXPECT_TRUE(base.ends_with("/updates/"));
-    EXPECT_EQ(UpdateFeed::feedURL("corvane", base), base + "corvane/appcast.xml");
-    EXPECT_EQ(UpdateFeed::feedURL("mail-2", base), base + "mail-2/appcast.xml");
-    EXPECT_EQ(UpdateFeed::feedURL("mail-", base), base + "mail-/appcast.xml");
+    EXPECT_EQ(TandrelUpdateFeed::feedURL("corvane", base), base + "corvane/appcast.xml");
+    EXPECT_EQ(TandrelUpdateFeed::feedURL("mail-2", base), base + "mail-2/appcast.xml");
+    EXPECT_EQ(TandrelUpdateFeed::feedURL("mail-", base), base + "mail-/appcast.xml");
     for (const char* rejected : {"", "-mail", "Corvane", "cor_vane", "cor.vane", "corvané", "cor vane", "a/b"})
-        EXPECT_EQ(UpdateFeed::feedURL(rejected, base), std::nullopt) << rejected;
+        EXPECT_EQ(TandrelUpdateFeed::feedURL(rejected, base), std::nullopt) << rejected;
 }
 
-TEST(UpdateFeed, ResolutionTakesTheFirstFailingStepsReason) {
+TEST(TandrelUpdateFeed, ResolutionTakesTheFirstFailingStepsReason) {
     struct Case {
         const char* name;
         BundleInfo::Dictionary info;
@@ -68,10 +68,10 @@ TEST(UpdateFeed, ResolutionTakesTheFirstFailingStepsReason) {
          UpdaterSetup::disabled(placeholder)},
         {"key with blanks around", {{"SUPublicEDKey", " " + key32 + "\n"}}, https, UpdaterSetup::ready(https)},
     };
-    for (const auto& c : cases) EXPECT_EQ(UpdateFeed::resolve(c.info, c.feed), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(TandrelUpdateFeed::resolve(c.info, c.feed), c.expected) << c.name;
 }
 
-TEST(UpdateFeed, SetUpsCompareByCaseAndPayload) {
+TEST(TandrelUpdateFeed, SetUpsCompareByCaseAndPayload) {
     EXPECT_EQ(UpdaterSetup::disabled("x"), UpdaterSetup::disabled("x"));
     EXPECT_NE(UpdaterSetup::disabled("x"), UpdaterSetup::disabled("y"));
     EXPECT_EQ(UpdaterSetup::ready("https://a/x"), UpdaterSetup::ready("https://a/x"));

@@ -26,7 +26,7 @@ class UpdateCheck;
 class QtMainContext;
 class CurlHTTPClient;
 
-class Updater : public QObject {
+class TandrelUpdater : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY stateChanged)
     Q_PROPERTY(QDateTime lastUpdateCheckDate READ lastUpdateCheckDate NOTIFY stateChanged)
@@ -42,7 +42,7 @@ class Updater : public QObject {
     Q_PROPERTY(QString lastCheckedText READ lastCheckedText NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
 public:
-    static constexpr const char* notStartedReason = "Updater not started.";
+    static constexpr const char* notStartedReason = "TandrelUpdater not started.";
     static constexpr const char* unavailableNotice = "Updates aren't available in this build.";
     static constexpr std::string_view automaticChecksKey = "corvane.updates.automaticChecks";
     static constexpr std::string_view lastCheckKey = "corvane.updates.lastCheck";
@@ -57,8 +57,8 @@ public:
         std::string caFile;
     };
 
-    explicit Updater(Environment environment, QObject* parent = nullptr);
-    ~Updater() override;
+    explicit TandrelUpdater(Environment environment, QObject* parent = nullptr);
+    ~TandrelUpdater() override;
 
     // Resolves the set-up (an explicit feed wins over SUFeedURL) and starts when it is ready.
     // Once started, later calls change nothing; after a disabled set-up a later call resolves

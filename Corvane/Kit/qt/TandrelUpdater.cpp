@@ -1,4 +1,4 @@
-#include "Kit/qt/Updater.h"
+#include "Kit/qt/TandrelUpdater.h"
 
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
@@ -7,7 +7,7 @@
 #include <QLocale>
 
 #include "Kit/core/UpdateCheck.h"
-#include "Kit/core/UpdateFeed.h"
+#include "Kit/core/TandrelUpdateFeed.h"
 #include "Kit/qt/QtMainContext.h"
 #include "Platform/CurlHTTPClient.h"
 #include "Platform/DefaultsDomain.h"
@@ -27,7 +27,7 @@ constexpr std::int64_t day = 24 * 60 * 60;
 
 }  // namespace
 
-Updater::Updater(Environment environment, QObject* parent) : QObject(parent), environment_(std::move(environment)) {
+TandrelUpdater::TandrelUpdater(Environment environment, QObject* parent) : QObject(parent), environment_(std::move(environment)) {
     schedule_.setSingleShot(true);
     connect(&schedule_, &QTimer::timeout, this, [this] {
         checkInBackground();
@@ -39,14 +39,14 @@ Updater::Updater(Environment environment, QObject* parent) : QObject(parent), en
     }
 }
 
-Updater::~Updater() {
+TandrelUpdater::~TandrelUpdater() {
     *alive_ = false;
     if (context_) context_->close();
 }
 
-void Updater::start(const std::optional<std::string>& feedURL) {
+void TandrelUpdater::start(const std::optional<std::string>& feedURL) {
     if (check_) return;
-    const UpdaterSetup setup = UpdateFeed::resolve(environment_.info, feedURL);
+    const UpdaterSetup setup = TandrelUpdateFeed::resolve(environment_.info, feedURL);
     if (const auto* disabled = setup.ifDisabled()) {
         disabledReason_ = disabled->reason;
         log().info("Auto-updates disabled: " + disabled->reason);
@@ -61,7 +61,7 @@ void Updater::start(const std::optional<std::string>& feedURL) {
     archives_ = std::make_unique<CurlHTTPClient>(UpdateCheck::archiveClientOptions(environment_.caFile));
     check_ = std::make_unique<UpdateCheck>(
         *feeds_, *archives_,
-        UpdateCheck::Options{setup.ifReady()->feedURL, *UpdateFeed::publicKey(*key),
+        UpdateCheck::Options{setup.ifReady()->feedURL, *TandrelUpdateFeed::publicKey(*key),
                              build ? *build : (shortVersion ? *shortVersion : std::string("1.0")), environment_.downloads});
     running_ = true;
     disabledReason_.reset();
@@ -69,12 +69,12 @@ void Updater::start(const std::optional<std::string>& feedURL) {
     scheduleAutomaticChecks();
 }
 
-bool Updater::automaticallyChecksForUpdates() const {
+bool TandrelUpdater::automaticallyChecksForUpdates() const {
     if (!running_ || !environment_.defaults) return false;
     return environment_.defaults->boolean(automaticChecksKey).value_or(true);
 }
 
-void Updater::setAutomaticallyChecksForUpdates(bool on) {
+void TandrelUpdater::setAutomaticallyChecksForUpdates(bool on) {
     if (!running_ || !environment_.defaults || on == automaticallyChecksForUpdates()) return;
     Q_EMIT automaticallyChecksForUpdatesChanged();
     if (auto written = environment_.defaults->set(automaticChecksKey, on); !written)
@@ -82,35 +82,35 @@ void Updater::setAutomaticallyChecksForUpdates(bool on) {
     scheduleAutomaticChecks();
 }
 
-std::optional<std::string> Updater::updateAvailableTitle(const std::optional<std::string>& pending) {
+std::optional<std::string> TandrelUpdater::updateAvailableTitle(const std::optional<std::string>& pending) {
     if (!pending) return std::nullopt;
     const std::string_view version = text::trimWhitespaceAndNewlines(*pending);
     if (version.empty()) return std::string("Update Available…");
     return "Update Available (" + std::string(version) + ")…";
 }
 
-QString Updater::updateRowText() const {
+QString TandrelUpdater::updateRowText() const {
     if (!pending_) return {};
     return tr("Version %1 is available").arg(QString::fromStdString(*pending_));
 }
 
-QString Updater::lastCheckedText() const {
+QString TandrelUpdater::lastCheckedText() const {
     if (!lastCheck_.isValid()) return QStringLiteral("Last checked: never");
     return QStringLiteral("Last checked: ") + QLocale().toString(lastCheck_.toLocalTime(), QLocale::ShortFormat);
 }
 
-void Updater::checkForUpdates() {
+void TandrelUpdater::checkForUpdates() {
     if (!check_) return;
     if (!canCheckForUpdates() && !pending_) return;
     environment_.activate();
     run(true);
 }
 
-void Updater::checkInBackground() {
+void TandrelUpdater::checkInBackground() {
     if (canCheckForUpdates()) run(false);
 }
 
-void Updater::run(bool userInitiated) {
+void TandrelUpdater::run(bool userInitiated) {
     if (busy_) return;
     busy_ = true;
     status_ = tr("Checking for updates…");
@@ -120,7 +120,7 @@ void Updater::run(bool userInitiated) {
 
 // The updater may go away while a transfer is out: `alive` says whether it is still there after
 // every wait.
-asio::awaitable<void> Updater::checkOnce(std::shared_ptr<bool> alive, bool userInitiated) {
+asio::awaitable<void> TandrelUpdater::checkOnce(std::shared_ptr<bool> alive, bool userInitiated) {
     auto found = co_await check_->find();
     if (!*alive) co_return;
     noteCheck();
@@ -150,20 +150,20 @@ asio::awaitable<void> Updater::checkOnce(std::shared_ptr<bool> alive, bool userI
         finish(std::nullopt, QString::fromStdString(saved.error()));
 }
 
-void Updater::finish(std::optional<std::string> pending, QString status) {
+void TandrelUpdater::finish(std::optional<std::string> pending, QString status) {
     pending_ = std::move(pending);
     status_ = std::move(status);
     busy_ = false;
     Q_EMIT stateChanged();
 }
 
-void Updater::noteCheck() {
+void TandrelUpdater::noteCheck() {
     lastCheck_ = QDateTime::currentDateTimeUtc();
     if (environment_.defaults) environment_.defaults->set(lastCheckKey, std::int64_t(lastCheck_.toSecsSinceEpoch()));
     Q_EMIT stateChanged();
 }
 
-void Updater::scheduleAutomaticChecks() {
+void TandrelUpdater::scheduleAutomaticChecks() {
     schedule_.stop();
     if (!automaticallyChecksForUpdates()) return;
     // A day after the last check, and not sooner than a minute after start.
