@@ -11,4 +11,6 @@ std::string url(std::string_view path) {
     return url;
 }
 
+bool publishesUpdates() { return CORVANE_UPDATES_FROM_MAKER_SITE; }
+
 }  // namespace corvane::MakerSite

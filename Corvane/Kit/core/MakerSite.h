@@ -10,5 +10,8 @@ namespace corvane::MakerSite {
 std::string_view host();
 // "https://<host>" followed by `path` (which starts with "/").
 std::string url(std::string_view path);
+// Whether this build takes its update feed from the site by the app's slug (a build setting,
+// off unless the build is signed for the site's feed).
+bool publishesUpdates();
 
 }  // namespace corvane::MakerSite

@@ -2,23 +2,98 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
+// The About window: the app's icon and name, what it is, its version, where it belongs, the
+// maker's site, the Help links and the copyright. Texts come from the About view's model.
 ApplicationWindow {
     id: window
     objectName: "aboutWindow"
-    title: "About Corvane"
-    width: content.implicitWidth + 64
-    height: content.implicitHeight + 48
+    title: "About " + aboutView.appName
+    width: aboutView.width
+    height: content.implicitHeight + 2 * 28
     minimumWidth: width; maximumWidth: width
     minimumHeight: height; maximumHeight: height
 
     ColumnLayout {
         id: content
-        anchors.centerIn: parent
-        spacing: 6
-        Label { text: "✉"; font.pixelSize: 48; Layout.alignment: Qt.AlignHCenter }
-        Label { text: "Corvane"; font.pixelSize: 22; font.bold: true; Layout.alignment: Qt.AlignHCenter }
-        Label { text: "Email Client"; Layout.alignment: Qt.AlignHCenter }
-        Label { objectName: "aboutVersion"; text: aboutInfo.version; Layout.alignment: Qt.AlignHCenter }
-        Label { text: aboutInfo.copyright; font.pixelSize: 11; Layout.alignment: Qt.AlignHCenter }
+        x: 28; y: 28
+        width: window.width - 2 * 28
+        spacing: 10
+
+        Image {
+            objectName: "aboutIcon"
+            source: "qrc:/corvane/icons/app.tandrel.corvane.svg"
+            sourceSize: Qt.size(192, 192)
+            smooth: true; mipmap: true
+            Layout.preferredWidth: 96; Layout.preferredHeight: 96
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.ignored: true
+        }
+        Label {
+            objectName: "aboutName"
+            text: aboutView.appName
+            font.pixelSize: 22; font.weight: Font.DemiBold
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "aboutDescriptor"
+            text: aboutView.descriptor
+            color: palette.placeholderText
+            wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+        TextEdit {
+            objectName: "aboutVersion"
+            text: aboutView.versionLine
+            readOnly: true; selectByMouse: true
+            font.family: "monospace"; font.pixelSize: 11
+            color: palette.placeholderText
+            selectionColor: palette.highlight
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Rectangle {
+            height: 1; color: palette.mid
+            Layout.fillWidth: true; Layout.topMargin: 4; Layout.bottomMargin: 4
+        }
+        Label {
+            objectName: "aboutSuite"
+            text: aboutView.suiteLine
+            font.weight: Font.Medium
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "aboutSiteLink"
+            text: aboutView.siteTitle
+            color: palette.link
+            font.underline: siteHover.hovered
+            Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 2
+            HoverHandler { id: siteHover; cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: aboutView.open(aboutView.siteURL) }
+        }
+        RowLayout {
+            spacing: 12
+            Layout.alignment: Qt.AlignHCenter
+            Repeater {
+                model: aboutView.links
+                Label {
+                    required property var modelData
+                    objectName: "aboutLink"
+                    text: modelData.title
+                    color: palette.placeholderText
+                    font.pixelSize: 11
+                    font.underline: linkHover.hovered
+                    HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: aboutView.open(modelData.url) }
+                }
+            }
+        }
+        Label {
+            objectName: "aboutCopyright"
+            visible: aboutView.hasCopyright
+            text: aboutView.copyright
+            opacity: 0.6
+            font.pixelSize: 10
+            wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 
+#include "Kit/qt/TandrelAboutView.h"
 #include "Kit/tests/QtTestApp.h"
 
 namespace corvane {
@@ -24,7 +25,8 @@ QStringList shownTitles() {
 TEST(AppWindows, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
     test::qtApp();
     QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty("aboutInfo", QVariantMap{{"version", "Version 1"}, {"copyright", "©"}});
+    TandrelAboutView about("Corvane", "Email Client", "corvane");
+    engine.rootContext()->setContextProperty("aboutView", &about);
     AppWindows windows(engine, false, [] { return nullptr; });
     windows.openAbout();
     windows.openAbout();
