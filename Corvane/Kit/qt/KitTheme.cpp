@@ -1,0 +1,269 @@
+#include "Kit/qt/KitTheme.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlEngine>
+#include <QWindow>
+
+#include "Kit/core/StationeryPalette.h"
+#include "Kit/core/SystemColors.h"
+#include "Kit/core/TandrelAccent.h"
+#include "Kit/core/TandrelFlat.h"
+#include "Kit/core/TandrelMotion.h"
+#include "Kit/core/TandrelThemeColor.h"
+#include "Kit/core/TandrelThemeStore.h"
+#include "Kit/core/TypeToken.h"
+#include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/SymbolImageProvider.h"
+
+namespace corvane {
+
+namespace {
+
+using Token = TandrelThemeColor::Token;
+
+QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+KitColor fromQColor(const QColor& color) {
+    auto rgb = color.toRgb();
+    return KitColor::hex((std::uint32_t(rgb.red()) << 16) | (std::uint32_t(rgb.green()) << 8) | std::uint32_t(rgb.blue()),
+                         rgb.alphaF());
+}
+
+QFont::Weight qtWeight(TandrelFontWeight weight) {
+    switch (weight) {
+        case TandrelFontWeight::medium: return QFont::Medium;
+        case TandrelFontWeight::semibold: return QFont::DemiBold;
+        case TandrelFontWeight::bold: return QFont::Bold;
+        case TandrelFontWeight::regular: break;
+    }
+    return QFont::Normal;
+}
+
+// Qt Quick takes whole pixel sizes only; a scaled size rounds to the nearest.
+QFont makeFont(const QStringList& families, double size, TandrelFontWeight weight, double tracking) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setWeight(qtWeight(weight));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QStringList withFallbacks(const char* first) {
+    QStringList families{QString::fromLatin1(first)};
+    families += KitTheme::fallbackFamilies();
+    return families;
+}
+
+// Inter's default digits are proportional and Qt 6.4 can't switch on its tabular figures; the
+// code face's digits all share one width.
+QStringList digitFamilies() { return withFallbacks(KitTheme::codeFamily); }
+
+QPalette applicationPalette(const QVariantMap& tokens, bool dark) {
+    auto c = [&](const char* name) { return tokens.value(QString::fromLatin1(name)).value<QColor>(); };
+    QPalette palette;
+    auto set = [&](QPalette::ColorRole role, const QColor& color) {
+        palette.setColor(QPalette::All, role, color);
+    };
+    set(QPalette::Window, c("background"));
+    set(QPalette::WindowText, c("text"));
+    set(QPalette::Base, c("elevated"));
+    set(QPalette::AlternateBase, c("sidebar"));
+    set(QPalette::ToolTipBase, c("elevated"));
+    set(QPalette::ToolTipText, c("text"));
+    set(QPalette::PlaceholderText, c("textTertiary"));
+    set(QPalette::Text, c("text"));
+    set(QPalette::Button, c("surface"));
+    set(QPalette::ButtonText, c("text"));
+    set(QPalette::BrightText, dark ? QColor(Qt::white) : QColor(Qt::black));
+    set(QPalette::Highlight, c("accent"));
+    set(QPalette::HighlightedText, QColor(Qt::white));
+    set(QPalette::Link, c("accent"));
+    set(QPalette::LinkVisited, c("accent"));
+    auto line = c("textTertiary");
+    set(QPalette::Light, dark ? c("elevated").lighter(130) : QColor(Qt::white));
+    set(QPalette::Midlight, dark ? c("surface").lighter(120) : c("sidebar"));
+    set(QPalette::Mid, line);
+    set(QPalette::Dark, dark ? c("background").darker(150) : line.darker(120));
+    set(QPalette::Shadow, QColor(0, 0, 0, dark ? 160 : 60));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, c("textTertiary"));
+    }
+    return palette;
+}
+
+}  // namespace
+
+const QStringList& KitTheme::fallbackFamilies() {
+    // Noto covers the scripts mail arrives in: fontconfig picks the script's Noto face (Arabic,
+    // Hebrew, Devanagari ...) from these; CJK and colour emoji need naming.
+    static const QStringList families{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans CJK SC"),
+                                      QStringLiteral("Noto Color Emoji")};
+    return families;
+}
+
+KitTheme::KitTheme(TandrelThemeStore& store, DesktopAppearance& desktop, QObject* parent)
+    : QObject(parent), store_(store), desktop_(desktop),
+      desktopAccent_(fromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight))) {
+    QGuiApplication::setFont(makeFont(withFallbacks(textFamily), 13, TandrelFontWeight::regular, 0));
+    store_.setApplier([this](std::optional<ForcedAppearance>) { apply(); });
+    connect(&desktop_, &DesktopAppearance::changed, this, &KitTheme::apply);
+    store_.applyAppearance();
+}
+
+KitTheme::~KitTheme() { store_.setApplier({}); }
+
+void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
+    qmlRegisterSingletonInstance("Corvane.Kit", 1, 0, "Theme", &theme);
+    engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
+}
+
+QColor KitTheme::toQColor(KitColor color) {
+    return QColor::fromRgbF(float(color.red()) / 255.0f, float(color.green()) / 255.0f,
+                            float(color.blue()) / 255.0f, float(color.alpha));
+}
+
+void KitTheme::apply() {
+    auto forced = store_.appearanceName();
+    dark_ = forced ? *forced == ForcedAppearance::dark : desktop_.prefersDark();
+    const auto& theme = store_.theme();
+    const auto& palette = theme.palette(dark_);
+    auto system = SystemColors::standard(dark_, desktopAccent_);
+
+    tokens_.clear();
+    for (auto token : TandrelThemeColor::allTokens()) {
+        tokens_.insert(qstr(TandrelThemeColor::rawValue(token)),
+                       toQColor(TandrelThemeColor::resolve(token, palette, system)));
+    }
+    colors_.clear();
+    InkAppearance appearance = dark_ ? InkAppearance::dark : InkAppearance::light;
+    for (auto color : StationeryPalette::allColors()) {
+        const auto& themed = StationeryPalette::themed(color, store_.themeID());
+        colors_.insert(qstr(StationeryPalette::name(color)), toQColor(themed.resolve(appearance, desktopAccent_, theme)));
+    }
+    for (auto fixed : {FixedColor::alert, FixedColor::replyLater, FixedColor::setAside, FixedColor::success,
+                       FixedColor::snoozed, FixedColor::screener, FixedColor::flag, FixedColor::selectedRow,
+                       FixedColor::focusRing}) {
+        colors_.insert(qstr(StationeryPalette::name(fixed)), toQColor(StationeryPalette::fixed(fixed, dark_, desktopAccent_)));
+    }
+
+    // The flat components: no increased-contrast setting reaches Qt 6.4 programs.
+    auto accent = TandrelAccent::standard();
+    flat_ = {
+        {"accent", toQColor(accent.dark)},
+        {"accentSoftFill", toQColor(accent.softFill(dark_, false))},
+        {"surface", toQColor(TandrelFlat::surface(dark_))},
+        {"mutedSurface", toQColor(TandrelFlat::mutedSurface(dark_))},
+        {"border", toQColor(TandrelFlat::border(dark_, false))},
+        {"hoverBorder", toQColor(TandrelFlat::hoverBorder(dark_, false))},
+        {"controlFill", toQColor(TandrelFlat::controlFill(dark_, false))},
+        {"controlFillHovered", toQColor(TandrelFlat::controlFill(dark_, true))},
+        {"hairline", TandrelFlat::hairline},
+        {"contactShadow", toQColor(TandrelFlat::contactShadow(dark_, true).color)},
+        {"ambientShadow", toQColor(TandrelFlat::ambientShadow(dark_, true).color)},
+    };
+
+    QGuiApplication::setPalette(applicationPalette(tokens_, dark_));
+    for (auto* window : QGuiApplication::topLevelWindows()) window->requestUpdate();
+    Q_EMIT changed();
+}
+
+QString KitTheme::themeID() const { return QString::fromStdString(store_.themeID()); }
+
+void KitTheme::setThemeID(const QString& id) { store_.setThemeID(id.toStdString()); }
+
+QString KitTheme::mode() const { return qstr(rawValue(store_.mode())); }
+
+void KitTheme::setMode(const QString& mode) {
+    if (auto parsed = appearanceModeFromRaw(mode.toStdString())) store_.setMode(*parsed);
+}
+
+bool KitTheme::modeEnabled() const { return !store_.theme().isSingleAppearance(); }
+
+QString KitTheme::footer() const {
+    const auto& theme = store_.theme();
+    if (!theme.isSingleAppearance()) return {};
+    return tr("%1 is a %2-only theme.")
+        .arg(QString::fromStdString(theme.name), theme.light ? QStringLiteral("light") : QStringLiteral("dark"));
+}
+
+QVariantList KitTheme::modes() const {
+    QVariantList out;
+    for (auto mode : allAppearanceModes) out.append(QVariantMap{{"value", qstr(rawValue(mode))}, {"title", qstr(title(mode))}});
+    return out;
+}
+
+QVariantList KitTheme::themes() const {
+    QVariantList out;
+    for (const auto& theme : TandrelTheme::all()) {
+        const auto& palette = theme.palette(dark_);
+        // Absent colours show the system colour of the palette's own appearance.
+        auto system = SystemColors::standard(palette.isDark, desktopAccent_);
+        auto color = [&](Token token) { return toQColor(TandrelThemeColor::resolve(token, palette, system)); };
+        out.append(QVariantMap{{"id", QString::fromStdString(theme.id)},
+                               {"name", QString::fromStdString(theme.name)},
+                               {"selected", theme.id == store_.themeID()},
+                               {"background", color(Token::background)},
+                               {"surface", color(Token::surface)},
+                               {"text", color(Token::text)},
+                               {"accent", color(Token::accent)}});
+    }
+    return out;
+}
+
+QVariantMap KitTheme::motion() const {
+    auto spring = [](const TandrelSpring& s) {
+        return QVariantMap{{"duration", int(std::lround(s.response * 1000))},
+                           {"stiffness", s.stiffness()},
+                           {"damping", s.damping()}};
+    };
+    return {{"snappy", spring(TandrelMotion::snappy)},
+            {"smooth", spring(TandrelMotion::smooth)},
+            {"bouncy", spring(TandrelMotion::bouncy)}};
+}
+
+QFont KitTheme::font(const QString& style, bool tabularDigits, double scale) const {
+    auto parsed = TandrelType::styleFromRaw(style.toStdString());
+    auto spec = TandrelType::spec(parsed.value_or(TandrelType::Style::body)).scaled(scale);
+    spec.tabularDigits = spec.tabularDigits || tabularDigits;
+    auto families = spec.design == TandrelFontDesign::monospaced ? withFallbacks(codeFamily)
+                    : spec.tabularDigits                        ? digitFamilies()
+                                                                : withFallbacks(textFamily);
+    return makeFont(families, spec.size, spec.weight, spec.tracking);
+}
+
+double KitTheme::lineHeight(const QString& style, double scale) const {
+    auto parsed = TandrelType::styleFromRaw(style.toStdString());
+    return TandrelType::spec(parsed.value_or(TandrelType::Style::body)).scaled(scale).lineHeight;
+}
+
+QFont KitTheme::tokenFont(const QString& token, double scale) const {
+    static const std::pair<const char*, const TypeToken*> tokens[] = {
+        {"title", &TypeToken::title}, {"sheetTitle", &TypeToken::sheetTitle}, {"emptyTitle", &TypeToken::emptyTitle},
+        {"composeSubject", &TypeToken::composeSubject}, {"body", &TypeToken::body},
+        {"rowSubject", &TypeToken::rowSubject}, {"rowSubjectUnread", &TypeToken::rowSubjectUnread},
+        {"headline", &TypeToken::headline}, {"rowSubjectPlain", &TypeToken::rowSubjectPlain},
+        {"itemLabel", &TypeToken::itemLabel}, {"reading", &TypeToken::reading}, {"callout", &TypeToken::callout},
+        {"emptyMessage", &TypeToken::emptyMessage}, {"pillLabel", &TypeToken::pillLabel},
+        {"count", &TypeToken::count}, {"note", &TypeToken::note}, {"chipText", &TypeToken::chipText},
+        {"metaDigits", &TypeToken::metaDigits}, {"tileCount", &TypeToken::tileCount},
+        {"tileTitle", &TypeToken::tileTitle}, {"pillText", &TypeToken::pillText},
+        {"statusLabel", &TypeToken::statusLabel}, {"sectionLabel", &TypeToken::sectionLabel},
+        {"caption", &TypeToken::caption}, {"countSmall", &TypeToken::countSmall}};
+    const TypeToken* found = &TypeToken::body;
+    for (const auto& [name, value] : tokens) {
+        if (token == QLatin1String(name)) found = value;
+    }
+    return makeFont(found->monospacedDigits ? digitFamilies() : withFallbacks(textFamily), found->size * scale,
+                    found->weight, found->tracking * scale);
+}
+
+QColor KitTheme::alpha(const QColor& color, double opacity) const {
+    auto out = color;
+    out.setAlphaF(float(opacity));
+    return out;
+}
+
+}  // namespace corvane
