@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include "Kit/qt/TandrelOnboardingShell.h"
+
 namespace corvane {
 
 class AccountSetupRequest;
@@ -15,6 +17,8 @@ class DefaultsDomain;
 
 class OnboardingFlow : public QObject {
     Q_OBJECT
+    // The frame the pages sit in: footer, dots, keys and page motion.
+    Q_PROPERTY(corvane::TandrelOnboardingShell* shell READ shell CONSTANT)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(int pageCount READ pageCount CONSTANT)
     Q_PROPERTY(bool backShown READ backShown NOTIFY pageChanged)
@@ -48,10 +52,11 @@ public:
     explicit OnboardingFlow(Services services, QObject* parent = nullptr);
     ~OnboardingFlow() override;
 
-    int page() const { return page_; }
+    TandrelOnboardingShell* shell() const { return shell_; }
+    int page() const;
     void setPage(int page);
     int pageCount() const { return kPageCount; }
-    bool backShown() const { return page_ >= 1; }
+    bool backShown() const;
     QString forwardTitle() const;
     QString pageLabel() const;
 
@@ -94,7 +99,7 @@ private:
     const Guide& guide() const;
 
     Services services_;
-    int page_ = 0;
+    TandrelOnboardingShell* shell_;
     QString email_;
     QString notifications_ = QStringLiteral("unknown");
     mutable std::unique_ptr<Guide> guide_;
