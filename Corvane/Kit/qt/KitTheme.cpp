@@ -51,15 +51,17 @@ QFont makeFont(const QStringList& families, double size, TandrelFontWeight weigh
     return font;
 }
 
+KitColor hairline(KitColor color) { return color.withAlpha(color.alpha * TandrelFlat::hairline); }
+
 QStringList withFallbacks(const char* first) {
     QStringList families{QString::fromLatin1(first)};
     families += KitTheme::fallbackFamilies();
     return families;
 }
 
-// Inter's default digits are proportional and Qt 6.4 can't switch on its tabular figures; the
-// code face's digits all share one width.
-QStringList digitFamilies() { return withFallbacks(KitTheme::codeFamily); }
+// Inter's default digits are proportional and Qt 6.4 can't switch on its tabular figures; Noto
+// Sans, close to Inter in build, has digits of one width by default.
+QStringList digitFamilies() { return withFallbacks(KitTheme::digitsFamily); }
 
 QPalette applicationPalette(const QVariantMap& tokens, bool dark) {
     auto c = [&](const char* name) { return tokens.value(QString::fromLatin1(name)).value<QColor>(); };
@@ -161,6 +163,9 @@ void KitTheme::apply() {
         {"controlFill", toQColor(TandrelFlat::controlFill(dark_, false))},
         {"controlFillHovered", toQColor(TandrelFlat::controlFill(dark_, true))},
         {"hairline", TandrelFlat::hairline},
+        // A hairline thinner than a pixel is drawn one pixel wide at the opacity it would cover.
+        {"hairlineBorder", toQColor(hairline(TandrelFlat::border(dark_, false)))},
+        {"hairlineHoverBorder", toQColor(hairline(TandrelFlat::hoverBorder(dark_, false)))},
         {"contactShadow", toQColor(TandrelFlat::contactShadow(dark_, true).color)},
         {"ambientShadow", toQColor(TandrelFlat::ambientShadow(dark_, true).color)},
     };

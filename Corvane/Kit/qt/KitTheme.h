@@ -38,9 +38,12 @@ class KitTheme : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
 
 public:
-    // The text face, the face for code and keycaps, and the faces every script falls back to.
+    // The text face, the face for code and keycaps, and (fallbackFamilies) the faces every script
+    // falls back to.
     static constexpr const char* textFamily = "Inter";
     static constexpr const char* codeFamily = "JetBrains Mono";
+    // For texts whose digits must line up (counts, dates, figures).
+    static constexpr const char* digitsFamily = "Noto Sans";
     static const QStringList& fallbackFamilies();
 
     // Over `store` and `desktop` (both outlive it); the application must exist. Applies the

@@ -44,7 +44,8 @@ std::set<std::string> usedNames() {
     for (auto glyph : MailboxGlyph::allCases()) names.insert(std::string(glyph.symbolName()));
     const std::regex property(R"re(\b(?:symbol|systemImage)\s*:\s*"([^"]+)")re");
     for (const auto& entry : fs::recursive_directory_iterator(CORVANE_APP_SOURCE_DIR)) {
-        if (entry.path().extension() != ".qml") continue;
+        // The test programs' pages are not the app: they may show a missing name on purpose.
+        if (entry.path().extension() != ".qml" || entry.path().string().find("/tests/") != std::string::npos) continue;
         auto text = readFile(entry.path());
         for (std::sregex_iterator it(text.begin(), text.end(), property), end; it != end; ++it) {
             names.insert((*it)[1].str());

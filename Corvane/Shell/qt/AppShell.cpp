@@ -20,7 +20,10 @@
 
 #include "AIAccess/core/AIIntegrations.h"
 #include "Accounts/OwnerLock.h"
+#include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/AccountSetupRequest.h"
+#include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/KitTheme.h"
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/OnboardingWindowHost.h"
 #include "Kit/qt/StoreObject.h"
@@ -159,7 +162,11 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // Objects the windows bind to are made before the engine and the windows, so they outlive them.
     AccountSetupRequest setup;
     std::unique_ptr<MailCommands> commands;
+    // The look: the person's theme and mode over the desktop's colour scheme, for every window.
+    DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
+    KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
     QQmlApplicationEngine engine;
+    KitTheme::install(engine, theme);
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,

@@ -1,0 +1,136 @@
+// The appearance section of the settings: the mode (System, Light, Dark), off while the chosen
+// theme has a single palette, and one swatch per built-in theme. Every choice applies at once to
+// every window; what is enabled, selected and said comes from the theme object.
+import QtQuick
+import QtQuick.Layouts
+import Corvane.Kit
+
+ColumnLayout {
+    id: section
+    spacing: 12
+
+    Text {
+        text: qsTr("Appearance")
+        font: Theme.font("headline")
+        color: Theme.colors.ink
+    }
+
+    RowLayout {
+        spacing: 12
+        Text {
+            text: qsTr("Appearance")
+            font: Theme.font("body")
+            color: Theme.colors.ink
+            opacity: Theme.modeEnabled ? 1 : 0.45
+        }
+        // A segmented picker over the three modes.
+        Rectangle {
+            objectName: "appearanceModePicker"
+            enabled: Theme.modeEnabled
+            opacity: enabled ? 1 : 0.45
+            implicitWidth: segments.implicitWidth + 4
+            implicitHeight: 26
+            radius: 7
+            color: Theme.tokens.sidebar
+            border.width: 1
+            border.color: Theme.tokens.separator
+            Row {
+                id: segments
+                anchors.centerIn: parent
+                spacing: 2
+                Repeater {
+                    model: Theme.modes
+                    Rectangle {
+                        required property var modelData
+                        readonly property bool chosen: Theme.mode === modelData.value
+                        objectName: "appearanceMode"
+                        width: Math.max(64, label.implicitWidth + 20)
+                        height: 22
+                        radius: 5
+                        color: chosen ? Theme.tokens.elevated : (hover.hovered ? Theme.alpha(Theme.tokens.text, 0.05) : "transparent")
+                        border.width: chosen ? 1 : 0
+                        border.color: chosen ? Theme.tokens.separator : "transparent"
+                        Text {
+                            id: label
+                            anchors.centerIn: parent
+                            text: modelData.title
+                            font: Theme.font(parent.chosen ? "headline" : "body")
+                            color: Theme.colors.ink
+                        }
+                        HoverHandler { id: hover }
+                        TapHandler { onTapped: Theme.mode = modelData.value }
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: modelData.title
+                        Accessible.checked: chosen
+                    }
+                }
+            }
+        }
+    }
+
+    Grid {
+        id: grid
+        readonly property int cellWidth: 120
+        columns: Math.max(1, Math.floor((section.width + 10) / (cellWidth + 10)))
+        columnSpacing: 10
+        rowSpacing: 12
+        topPadding: 4
+        bottomPadding: 4
+        Layout.fillWidth: true
+        Repeater {
+            model: Theme.themes
+            Column {
+                id: swatch
+                required property var modelData
+                objectName: "themeSwatch"
+                width: grid.cellWidth
+                spacing: 6
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.name
+                Accessible.checked: modelData.selected
+                Rectangle {
+                    width: parent.width
+                    height: 58
+                    radius: 8
+                    color: swatch.modelData.background
+                    Column {
+                        x: 8
+                        y: 8
+                        spacing: 4
+                        Rectangle { width: 34; height: 4; radius: 2; color: Theme.alpha(swatch.modelData.text, 0.85) }
+                        Rectangle { width: 48; height: 4; radius: 2; color: Theme.alpha(swatch.modelData.text, 0.4) }
+                        Row {
+                            spacing: 4
+                            Rectangle { width: 30; height: 14; radius: 3; color: swatch.modelData.surface }
+                            Rectangle { width: 18; height: 14; radius: 3; color: swatch.modelData.accent }
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: "transparent"
+                        border.width: swatch.modelData.selected ? 2 : 1
+                        border.color: swatch.modelData.selected ? Theme.tokens.accent : Theme.alpha(Theme.colors.ink, 0.12)
+                    }
+                }
+                Text {
+                    objectName: "themeName"
+                    width: parent.width
+                    text: swatch.modelData.name
+                    font: Theme.font("caption")
+                    color: swatch.modelData.selected ? Theme.colors.ink : Theme.colors.inkSoft
+                    elide: Text.ElideRight
+                }
+                TapHandler { onTapped: Theme.themeID = swatch.modelData.id }
+            }
+        }
+    }
+
+    Text {
+        objectName: "appearanceFooter"
+        visible: Theme.footer.length > 0
+        text: Theme.footer
+        font: Theme.font("caption")
+        color: Theme.colors.inkSoft
+    }
+}

@@ -1,0 +1,187 @@
+// The kit's components as a person sees them: the gallery in a real window on Xvfb, light and
+// dark, hovered, focused and pressed; the appearance settings switching themes; a list of
+// subjects in many scripts. Grabs go to <build>/viewtest-output/kit-gallery/.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+
+struct Gallery {
+    ViewTestSession session;
+
+    Gallery(const std::string& page, const std::string& appearance, const std::string& theme = "system")
+        : session(options(page)) {
+        auto folder = session.configHome() / "Corvane";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "Defaults.json")
+            << R"({"tandrel.appearance":")" << appearance << R"(","tandrel.theme":")" << theme << R"("})";
+    }
+
+    static ViewTestSession::Options options(const std::string& page) {
+        ViewTestSession::Options o;
+        o.program = CORVANE_KIT_GALLERY;
+        o.arguments = {page};
+        o.display = ViewTestSession::Display::xvfb;
+        o.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+        o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "kit-gallery";
+        return o;
+    }
+
+    std::optional<ViewItem> item(const std::string& name, std::size_t index = 0) {
+        auto found = session.itemsNamed(name);
+        if (found.size() <= index) return std::nullopt;
+        return found[index];
+    }
+    std::vector<std::string> texts(const std::string& name) {
+        std::vector<std::string> out;
+        for (const auto& item : session.itemsNamed(name)) out.push_back(item.text.value_or(""));
+        return out;
+    }
+};
+
+// The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
+std::string pixel(const std::filesystem::path& png, int x, int y) {
+    std::string command = "convert '" + png.string() + "' -format '%[hex:u.p{" + std::to_string(x) + "," +
+                          std::to_string(y) + "}]' info: 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 64> buffer{};
+        while (std::fgets(buffer.data(), int(buffer.size()), pipe)) out += buffer.data();
+        ::pclose(pipe);
+    }
+    return out.substr(0, 6);
+}
+
+// A point on the button's face clear of its label and border.
+int faceX(const ViewItem& button) { return int(button.x) + 5; }
+int faceY(const ViewItem& button) { return int(button.y + button.height / 2); }
+
+class KitGalleryButtons : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
+    const std::string appearance = GetParam();
+    const bool dark = appearance == "dark";
+    Gallery g("Components", appearance);
+    ASSERT_FALSE(g.session.start());
+    ASSERT_TRUE(g.session.waitUntil([&] { return g.item("glyphTitle", 19).has_value(); }));
+
+    // Section titles show in capitals; every mailbox kind has its title and symbol.
+    EXPECT_EQ(g.texts("sectionTitle"), (std::vector<std::string>{"BUTTONS", "CARDS", "MAILBOXES"}));
+    auto glyphs = g.texts("glyphTitle");
+    ASSERT_EQ(glyphs.size(), 20u);
+    EXPECT_EQ(glyphs[6], "The Screener");
+    EXPECT_TRUE(g.item("missingSymbol"));
+    EXPECT_EQ(g.texts("emptyTitle"), std::vector<std::string>{"Inbox Zero"});
+    auto rest = g.session.grab("components-" + appearance);
+    ASSERT_FALSE(rest.empty());
+
+    auto quiet = *g.item("quietButton");
+    auto prominent = *g.item("prominentButton");
+    EXPECT_EQ(pixel(rest, faceX(quiet), faceY(quiet)), dark ? "3F3F46" : "F4F4F5");
+    EXPECT_EQ(pixel(rest, faceX(prominent), faceY(prominent)), "5636E6");
+
+    // Hovering lightens the quiet face at once and washes the prominent one.
+    ASSERT_TRUE(g.session.hover(&quiet));
+    std::filesystem::path hovered;
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        hovered = g.session.grab("buttons-hover-quiet-" + appearance);
+        return pixel(hovered, faceX(quiet), faceY(quiet)) == (dark ? "52525B" : "E4E4E7");
+    })) << pixel(hovered, faceX(quiet), faceY(quiet));
+    ASSERT_TRUE(g.session.hover(&prominent));
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        hovered = g.session.grab("buttons-hover-prominent-" + appearance);
+        return pixel(hovered, faceX(prominent), faceY(prominent)) != "5636E6";
+    }));
+    // A disabled button neither reacts nor shows a shadow; it stays faded.
+    auto disabled = *g.item("disabledQuiet");
+    ASSERT_TRUE(g.session.hover(&disabled));
+    auto disabledGrab = g.session.grab("buttons-hover-disabled-" + appearance);
+    auto restingDisabled = pixel(rest, faceX(disabled), faceY(disabled));
+    EXPECT_EQ(pixel(disabledGrab, faceX(disabled), faceY(disabled)), restingDisabled);
+    ASSERT_TRUE(g.session.hover(nullptr));
+
+    // Keyboard focus draws the ring around the focused button only.
+    EXPECT_TRUE(g.session.itemsNamed("focusRing").empty());
+    ASSERT_TRUE(g.session.key("Tab"));
+    ASSERT_TRUE(g.session.waitUntil([&] { return g.session.itemsNamed("focusRing").size() == 1; }));
+    auto ring = g.session.itemsNamed("focusRing")[0];
+    EXPECT_TRUE(ring.contains(prominent) || ring.width > prominent.width);
+    g.session.grab("buttons-focus-" + appearance);
+
+    // Pressing shrinks the face: the point just inside its left edge shows the page behind.
+    ASSERT_TRUE(g.session.press(quiet));
+    std::filesystem::path pressed;
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        pressed = g.session.grab("buttons-pressed-" + appearance);
+        return pixel(pressed, int(quiet.x) + 1, faceY(quiet)) != pixel(hovered, int(quiet.x) + 1, faceY(quiet));
+    }));
+    ASSERT_TRUE(g.session.release());
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, KitGalleryButtons, ::testing::Values("light", "dark"));
+
+TEST(KitGalleryAppearance, SwatchesSwitchThemeModeAndFooter) {
+    Gallery g("Appearance", "light");
+    ASSERT_FALSE(g.session.start());
+    ASSERT_TRUE(g.session.waitUntil([&] { return g.texts("themeName").size() == 8; }));
+    EXPECT_EQ(g.texts("themeName")[2], "Ros\u00e9 Pine");
+    EXPECT_TRUE(g.session.itemsNamed("appearanceFooter").empty());
+    auto light = g.session.grab("appearance-default-light");
+    EXPECT_EQ(pixel(light, 2, 2), "F5F5F7");
+
+    struct Step {
+        int swatch;
+        const char* footer;  // empty: no footer
+        const char* background;
+        const char* grab;
+    } steps[] = {
+        {6, "Nord is a dark-only theme.", "2E3440", "appearance-nord"},
+        {3, "Paper is a light-only theme.", "FBF8F1", "appearance-paper"},
+        {2, "", "FAF4ED", "appearance-rose-pine-light"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.grab);
+        ASSERT_TRUE(g.session.click(*g.item("themeName", std::size_t(step.swatch))));
+        ASSERT_TRUE(g.session.waitUntil([&] {
+            auto footer = g.texts("appearanceFooter");
+            return std::string(step.footer).empty() ? footer.empty()
+                                                    : footer == std::vector<std::string>{step.footer};
+        }));
+        auto grab = g.session.grab(step.grab);
+        EXPECT_EQ(pixel(grab, 2, 2), step.background);
+    }
+    // With a two-palette theme the mode applies: Dark turns Rosé Pine dark.
+    ASSERT_TRUE(g.session.click(*g.item("appearanceMode", 2)));
+    std::filesystem::path dark;
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        dark = g.session.grab("appearance-rose-pine-dark");
+        return pixel(dark, 2, 2) == "232136";
+    }));
+}
+
+TEST(KitGalleryScripts, EverySubjectShowsInItsScript) {
+    for (const std::string appearance : {"light", "dark"}) {
+        Gallery g("Scripts", appearance);
+        ASSERT_FALSE(g.session.start());
+        ASSERT_TRUE(g.session.waitUntil([&] { return g.texts("rowSubject").size() == 9; }));
+        auto subjects = g.texts("rowSubject");
+        EXPECT_EQ(subjects[0], "会议纪要：下周一的产品评审");
+        EXPECT_EQ(subjects[5], "आपका ऑर्डर भेज दिया गया है");
+        EXPECT_FALSE(g.session.grab("scripts-" + appearance).empty());
+    }
+}
+
+}  // namespace
+}  // namespace corvane
