@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
 
 // The About window: the app's icon and name, what it is, its version, where it belongs, the
 // maker's site, the Help links and the copyright. Texts come from the About view's model.
@@ -12,6 +13,7 @@ ApplicationWindow {
     height: content.implicitHeight + 2 * 28
     minimumWidth: width; maximumWidth: width
     minimumHeight: height; maximumHeight: height
+    color: Theme.tokens.background
 
     ColumnLayout {
         id: content
@@ -31,13 +33,15 @@ ApplicationWindow {
         Label {
             objectName: "aboutName"
             text: aboutView.appName
-            font.pixelSize: 22; font.weight: Font.DemiBold
+            font: Theme.font("title")
+            color: Theme.tokens.text
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
             objectName: "aboutDescriptor"
             text: aboutView.descriptor
-            color: palette.placeholderText
+            font: Theme.font("body")
+            color: Theme.tokens.textSecondary
             wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
         }
@@ -45,26 +49,27 @@ ApplicationWindow {
             objectName: "aboutVersion"
             text: aboutView.versionLine
             readOnly: true; selectByMouse: true
-            font.family: "monospace"; font.pixelSize: 11
-            color: palette.placeholderText
-            selectionColor: palette.highlight
+            font: Theme.font("monoSmall")
+            color: Theme.tokens.textSecondary
+            selectionColor: Theme.tokens.accent
             Layout.alignment: Qt.AlignHCenter
         }
         Rectangle {
-            height: 1; color: palette.mid
+            height: 1; color: Theme.flat.hairlineBorder
             Layout.fillWidth: true; Layout.topMargin: 4; Layout.bottomMargin: 4
         }
         Label {
             objectName: "aboutSuite"
             text: aboutView.suiteLine
-            font.weight: Font.Medium
+            font: Theme.font("callout")
+            color: Theme.tokens.text
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
             objectName: "aboutSiteLink"
             text: aboutView.siteTitle
-            color: palette.link
-            font.underline: siteHover.hovered
+            color: Theme.tokens.accent
+            font: Theme.font("callout")
             Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 2
             HoverHandler { id: siteHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: aboutView.open(aboutView.siteURL) }
@@ -78,9 +83,8 @@ ApplicationWindow {
                     required property var modelData
                     objectName: "aboutLink"
                     text: modelData.title
-                    color: palette.placeholderText
-                    font.pixelSize: 11
-                    font.underline: linkHover.hovered
+                    color: Theme.tokens.textSecondary
+                    font: Theme.font("footnote")
                     HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
                     TapHandler { onTapped: aboutView.open(modelData.url) }
                 }
@@ -90,8 +94,8 @@ ApplicationWindow {
             objectName: "aboutCopyright"
             visible: aboutView.hasCopyright
             text: aboutView.copyright
-            opacity: 0.6
-            font.pixelSize: 10
+            color: Theme.tokens.textTertiary
+            font: Theme.font("caption")
             wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
         }

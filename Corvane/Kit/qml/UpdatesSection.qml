@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
 
 // The updates section of the settings: the automatic-check switch, the last check with "Check
 // Now", a version waiting to be fetched, what the last check ended with, and why updates don't
@@ -17,6 +18,7 @@ GroupBox {
             objectName: "automaticUpdatesSwitch"
             text: "Automatically check for updates"
             enabled: updater.isRunning
+            opacity: enabled ? 1 : 0.45
             checked: updater.automaticallyChecksForUpdates
             onToggled: updater.automaticallyChecksForUpdates = checked
         }
@@ -25,11 +27,12 @@ GroupBox {
             Label {
                 objectName: "lastCheckedLabel"
                 text: updater.lastCheckedText
-                color: palette.placeholderText
+                color: Theme.tokens.textSecondary
                 Layout.fillWidth: true
             }
-            Button {
+            TandrelButton {
                 objectName: "checkNowButton"
+                kind: "quiet"
                 text: "Check Now"
                 enabled: updater.canCheckForUpdates
                 onClicked: updater.checkForUpdates()
@@ -45,8 +48,9 @@ GroupBox {
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true
             }
-            Button {
+            TandrelButton {
                 objectName: "openUpdateButton"
+                kind: "quiet"
                 text: "Update…"
                 onClicked: updater.openPendingUpdate()
             }
@@ -62,7 +66,7 @@ GroupBox {
             objectName: "updatesUnavailableLabel"
             visible: updater.hasDisabledReason
             text: "Updates aren't available in this build."
-            color: palette.placeholderText
+            color: Theme.tokens.textSecondary
             wrapMode: Text.Wrap
             Layout.fillWidth: true
             HoverHandler { id: reasonHover }
