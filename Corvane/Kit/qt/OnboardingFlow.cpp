@@ -6,6 +6,7 @@
 
 #include "Kit/core/AppDefaults.h"
 #include "Kit/qt/AccountSetupRequest.h"
+#include "Kit/core/TandrelOnboardingPermission.h"
 #include "Kit/qt/TandrelOnboardingShell.h"
 #include "MIME/MailAddress.h"
 #include "Platform/DefaultsDomain.h"
@@ -38,6 +39,35 @@ OnboardingFlow::OnboardingFlow(Services services, QObject* parent)
       shell_(new TandrelOnboardingShell(kPageCount, QStringLiteral("Get Started"), this)) {
     connect(shell_, &TandrelOnboardingShell::pageChanged, this, &OnboardingFlow::pageChanged);
     connect(shell_, &TandrelOnboardingShell::finished, this, &OnboardingFlow::finished);
+    connect(shell_, &TandrelOnboardingShell::pageChanged, this, &OnboardingFlow::updateContinue);
+}
+
+QVariantMap OnboardingFlow::notificationsRow() const {
+    const bool allowed = notifications_ == QStringLiteral("allowed");
+    TandrelOnboardingPermission permission{"notifications", "Notifications", "Banners for new mail and codes.", "bell",
+                                           allowed ? TandrelOnboardingPermissionState::granted
+                                                   : TandrelOnboardingPermissionState::notYet,
+                                           {}, {}};
+    if (canAskForNotifications()) {
+        permission.actionTitle = notificationsButtonTitle().toStdString();
+        permission.action = [](TandrelOnboardingModel&) {};
+    }
+    const auto state = look(permission.state);
+    auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    const QString actionTitle = permission.actionTitle ? QString::fromStdString(*permission.actionTitle) : QString();
+    return {{"title", text(permission.title)},
+            {"detail", text(permission.detail)},
+            {"systemImage", text(permission.systemImage)},
+            {"stateLabel", text(state.label)},
+            {"stateSymbol", text(state.symbol)},
+            {"stateColorRole", text(state.colorRole)},
+            {"needsAction", permission.needsAction()},
+            {"actionTitle", actionTitle},
+            {"help", tr("%1 for %2").arg(actionTitle, text(permission.title))}};
+}
+
+void OnboardingFlow::updateContinue() {
+    shell_->setContinueIsPrimary(!(page() == kCodesPage && notificationsRow().value("needsAction").toBool()));
 }
 
 OnboardingFlow::~OnboardingFlow() = default;
@@ -139,6 +169,7 @@ QString OnboardingFlow::notificationsButtonTitle() const {
 
 void OnboardingFlow::askForNotifications() {
     notifications_ = services_.requestNotifications();
+    updateContinue();
     Q_EMIT notificationsChanged();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 
 #include "Kit/qt/TandrelOnboardingShell.h"
 
@@ -33,10 +34,14 @@ class OnboardingFlow : public QObject {
     Q_PROPERTY(QString notifications READ notifications NOTIFY notificationsChanged)
     Q_PROPERTY(QString notificationsButtonTitle READ notificationsButtonTitle NOTIFY notificationsChanged)
     Q_PROPERTY(bool canAskForNotifications READ canAskForNotifications NOTIFY notificationsChanged)
+    // The notifications permission as its row shows it: title, detail, systemImage, stateLabel,
+    // stateSymbol, stateColorRole, needsAction, actionTitle, help.
+    Q_PROPERTY(QVariantMap notificationsRow READ notificationsRow NOTIFY notificationsChanged)
     Q_PROPERTY(bool showCodes READ showCodes WRITE setShowCodes NOTIFY settingsChanged)
     Q_PROPERTY(QString writingHelpText READ writingHelpText NOTIFY settingsChanged)
 public:
     static constexpr int kPageCount = 5;
+    static constexpr int kCodesPage = 3;
 
     struct Services {
         std::shared_ptr<DefaultsDomain> defaults;
@@ -73,6 +78,7 @@ public:
     // "Allow" until asked, then "Allowed" or "Not Available"; asking again only while not allowed.
     QString notificationsButtonTitle() const;
     bool canAskForNotifications() const { return notifications_ != QStringLiteral("allowed"); }
+    QVariantMap notificationsRow() const;
     bool showCodes() const;
     void setShowCodes(bool on);
     QString writingHelpText() const;
@@ -97,6 +103,8 @@ Q_SIGNALS:
 private:
     struct Guide;
     const Guide& guide() const;
+    // While the codes page still has a permission to act on, its button is the prominent one.
+    void updateContinue();
 
     Services services_;
     TandrelOnboardingShell* shell_;
