@@ -120,3 +120,37 @@ INSTANTIATE_TEST_SUITE_P(Appearances, AboutAndHelp, ::testing::Values("light", "
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(ScreenshotTool, CapturesAWindowLightAndDarkIntoTheSnapshotsFolderOnlyForTheNamesLetThrough) {
+    auto options = AppDesktop::options(viewtest::ViewTestSession::Display::offscreen, "snapshots");
+    const auto folder = options.outputDirectory / "shots";
+    std::filesystem::remove_all(folder);
+    options.environment.push_back({"TandrelSnapshots", folder.string()});
+    options.environment.push_back({"TandrelSnapshotsOnly", "About*, Settings"});
+    viewtest::ViewTestSession session(options);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", "light"}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) << session.logFile();
+    const int main = windowIndex(session, "Corvane");
+
+    const auto skipped = session.request({{"cmd", "snapshot"}, {"window", main}, {"name", "Main"}, {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(skipped.value("ok", false));
+    EXPECT_TRUE(skipped.value("files", nlohmann::json::array()).empty()) << "Main is not on the list";
+
+    const auto taken =
+        session.request({{"cmd", "snapshot"}, {"window", main}, {"name", "AboutMain"}, {"theme", "Corvane.Kit/Theme"}});
+    ASSERT_TRUE(taken.value("ok", false)) << taken.dump();
+    EXPECT_EQ(taken.value("files", nlohmann::json::array()).size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "AboutMain-light.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "AboutMain-dark.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Main-light.png"));
+}
+
+}  // namespace
+}  // namespace corvane
