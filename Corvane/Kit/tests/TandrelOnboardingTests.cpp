@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 #include "Kit/core/TandrelOnboardingMotion.h"
 #include "Kit/core/TandrelOnboardingPager.h"
 #include "Kit/core/TandrelOnboardingPermission.h"
+#include "Kit/qt/TandrelOnboardingModel.h"
 #include "Kit/qt/TandrelOnboardingShell.h"
+#include "Kit/tests/QtTestApp.h"
 
 namespace corvane {
 namespace {
@@ -138,6 +141,50 @@ TEST(TandrelOnboardingShell, EscapeDismissesWhereTheCallerHandlesIt) {
     shell.pressKey("escape");
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(finished.count(), 0);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(TandrelOnboardingModel, TheProbeFillsTheRowsAtOnceAndAgainOnActivationOrAScheduledRefresh) {
+    test::qtApp();
+    int probes = 0;
+    auto state = TandrelOnboardingPermissionState::notYet;
+    TandrelOnboardingModel model([&] {
+        ++probes;
+        return std::vector<TandrelOnboardingPermission>{
+            {"notifications", "Notifications", "Banners.", "bell", state, "Allow", [](TandrelOnboardingModel& m) {
+                 m.scheduleRefresh();
+             }}};
+    });
+    EXPECT_EQ(probes, 1);
+    ASSERT_EQ(model.permissions().size(), 1u);
+    EXPECT_EQ(model.pendingCount(), 1);
+
+    QSignalSpy changes(&model, &TandrelOnboardingModel::permissionsChanged);
+    state = TandrelOnboardingPermissionState::granted;
+    model.permissions()[0].action(model);
+    EXPECT_EQ(probes, 1) << "a scheduled refresh waits for the loop";
+    ASSERT_TRUE(test::runUntil([&] { return probes == 2; }));
+    EXPECT_EQ(model.pendingCount(), 0);
+    // Coming back to the app (the desktop's activation, as Qt announces it).
+    Q_EMIT static_cast<QGuiApplication*>(QCoreApplication::instance())->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(probes, 3);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(TandrelOnboardingModel, AFixedModelClampsItsPageAndIgnoresActivation) {
+    test::qtApp();
+    EXPECT_EQ(TandrelOnboardingModel(7, {}).page(), 2);
+    EXPECT_EQ(TandrelOnboardingModel(-1, {}).page(), 0);
+    TandrelOnboardingModel fixed(1, {});
+    QSignalSpy changes(&fixed, &TandrelOnboardingModel::permissionsChanged);
+    fixed.refresh();
+    Q_EMIT static_cast<QGuiApplication*>(QCoreApplication::instance())->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 }  // namespace
