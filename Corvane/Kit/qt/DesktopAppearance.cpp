@@ -1,6 +1,5 @@
 #include "Kit/qt/DesktopAppearance.h"
 
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
@@ -9,8 +8,7 @@ namespace corvane {
 DesktopAppearance::DesktopAppearance(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
     if (!bus_.isConnected()) return;
     bus_.connect(QString::fromLatin1(service), QString::fromLatin1(path), QString::fromLatin1(interface),
-                 QStringLiteral("SettingChanged"), this,
-                 SLOT(settingChanged(QString, QString, QDBusVariant)));
+                 QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
     auto call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                QString::fromLatin1(interface), QStringLiteral("Read"));
     call << QString::fromLatin1(appearanceNamespace) << QString::fromLatin1(colorSchemeKey);
@@ -22,8 +20,13 @@ DesktopAppearance::DesktopAppearance(QDBusConnection bus, QObject* parent) : QOb
     });
 }
 
-void DesktopAppearance::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-    if (group == QLatin1String(appearanceNamespace) && key == QLatin1String(colorSchemeKey)) take(value.variant());
+void DesktopAppearance::settingChanged(const QDBusMessage& message) {
+    const auto arguments = message.arguments();
+    if (arguments.size() != 3) return;
+    if (arguments[0].toString() == QLatin1String(appearanceNamespace) &&
+        arguments[1].toString() == QLatin1String(colorSchemeKey)) {
+        take(arguments[2]);
+    }
 }
 
 void DesktopAppearance::take(const QVariant& value) {

@@ -3,6 +3,7 @@
 // ("org.freedesktop.appearance" "color-scheme": 0 no preference, 1 dark, 2 light), kept current
 // through its SettingChanged signal. Without a portal there is no preference.
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
 
@@ -29,7 +30,8 @@ Q_SIGNALS:
     void changed();
 
 private Q_SLOTS:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    // SettingChanged(namespace, key, value).
+    void settingChanged(const QDBusMessage& message);
 
 private:
     void take(const QVariant& value);

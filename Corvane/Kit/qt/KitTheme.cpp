@@ -265,6 +265,15 @@ QFont KitTheme::tokenFont(const QString& token, double scale) const {
                     found->weight, found->tracking * scale);
 }
 
+QFont KitTheme::stationery(double size, int weight) const {
+    // The scale knows four weights; heavier ones draw bold, lighter ones regular.
+    auto kitWeight = weight >= 700   ? TandrelFontWeight::bold
+                     : weight >= 600 ? TandrelFontWeight::semibold
+                     : weight >= 500 ? TandrelFontWeight::medium
+                                     : TandrelFontWeight::regular;
+    return makeFont(withFallbacks(textFamily), TypeToken::stationerySize(size, kitWeight), kitWeight, 0);
+}
+
 QColor KitTheme::alpha(const QColor& color, double opacity) const {
     auto out = color;
     out.setAlphaF(float(opacity));

@@ -84,6 +84,9 @@ public:
     Q_INVOKABLE double lineHeight(const QString& style, double scale = 1) const;
     // An app text token ("rowSubject", "count" ...) as a font at `scale`.
     Q_INVOKABLE QFont tokenFont(const QString& token, double scale = 1) const;
+    // A font of any requested pixel size snapped onto the type scale, in the requested CSS weight
+    // (600 and up count as heavy when snapping).
+    Q_INVOKABLE QFont stationery(double size, int weight = 400) const;
     // A colour at another opacity, for QML.
     Q_INVOKABLE QColor alpha(const QColor& color, double opacity) const;
 

@@ -85,6 +85,11 @@ TEST(KitTheme, TypeScaleFontsAndFixedWidthDigits) {
     EXPECT_EQ(title.weight(), QFont::DemiBold);
     EXPECT_DOUBLE_EQ(title.letterSpacing(), -0.5);
     EXPECT_EQ(f.theme.lineHeight(QStringLiteral("reading"), 1.25), 26.5);
+    // Requested sizes snap onto the scale in the requested weight; 14 never survives.
+    EXPECT_EQ(f.theme.stationery(14, 400).pixelSize(), 13);
+    EXPECT_EQ(f.theme.stationery(14, 900).weight(), QFont::Bold);
+    EXPECT_EQ(f.theme.stationery(10.75, 700).pixelSize(), 11);
+    EXPECT_EQ(f.theme.stationery(40).pixelSize(), 32);
     // Every digit of the tabular faces takes one width, so columns of numbers line up.
     for (const auto& font : {f.theme.font(QStringLiteral("numeral")), f.theme.font(QStringLiteral("body"), true),
                              f.theme.tokenFont(QStringLiteral("count"))}) {

@@ -6,7 +6,7 @@ import "qrc:/corvane/qml"
 
 Window {
     width: 860
-    height: 720
+    height: 800
     visible: true
     title: "Kit components"
     color: Theme.colors.page
@@ -28,6 +28,25 @@ Window {
             TandrelButton { objectName: "disabledProminent"; text: "Send"; kind: "prominent"; enabled: false }
             TandrelButton { objectName: "disabledQuiet"; text: "Snooze"; kind: "quiet"; enabled: false }
             TandrelButton { objectName: "greenButton"; text: "Done"; accent: "#17A653" }
+        }
+
+        TandrelSectionHeader { title: "Pills and marks"; Layout.fillWidth: true }
+        RowLayout {
+            spacing: 12
+            TandrelPill { objectName: "tintedPill"; text: "VIP"; systemImage: "star"; tinted: true }
+            TandrelPill { text: "Newsletter"; tinted: false }
+            TandrelPill { text: "Updates"; systemImage: "bell"; tinted: true; accent: "#0B92AE" }
+            TandrelPulseDot { objectName: "pulseDot"; size: 8 }
+            Text { text: "Syncing"; font: Theme.font("callout"); color: Theme.colors.inkSoft }
+            Item { width: 12; height: 1 }
+            TandrelRollingNumber { id: unread; objectName: "unreadNumber"; value: 128 }
+            TandrelCheckPop { objectName: "checkPop"; trigger: unread.value }
+            TandrelButton {
+                objectName: "countButton"
+                text: "Mark Read"
+                kind: "quiet"
+                onClicked: unread.value = unread.value - 1
+            }
         }
 
         TandrelSectionHeader { title: "Cards"; Layout.fillWidth: true }

@@ -78,7 +78,9 @@ TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
     ASSERT_TRUE(g.session.waitUntil([&] { return g.item("glyphTitle", 19).has_value(); }));
 
     // Section titles show in capitals; every mailbox kind has its title and symbol.
-    EXPECT_EQ(g.texts("sectionTitle"), (std::vector<std::string>{"BUTTONS", "CARDS", "MAILBOXES"}));
+    EXPECT_EQ(g.texts("sectionTitle"), (std::vector<std::string>{"BUTTONS", "PILLS AND MARKS", "CARDS", "MAILBOXES"}));
+    EXPECT_EQ(g.texts("pillText"), (std::vector<std::string>{"VIP", "Newsletter", "Updates"}));
+    EXPECT_TRUE(g.session.itemsNamed("checkMark").empty());  // the check shows only after a change
     auto glyphs = g.texts("glyphTitle");
     ASSERT_EQ(glyphs.size(), 20u);
     EXPECT_EQ(glyphs[6], "The Screener");
@@ -128,6 +130,13 @@ TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
         return pixel(pressed, int(quiet.x) + 1, faceY(quiet)) != pixel(hovered, int(quiet.x) + 1, faceY(quiet));
     }));
     ASSERT_TRUE(g.session.release());
+
+    // Marking one read rolls the count down and pops the check.
+    ASSERT_TRUE(g.session.click(*g.item("countButton")));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.texts("rollingNumber") == std::vector<std::string>{"127"}; }));
+    EXPECT_TRUE(g.session.waitUntil([&] { return !g.session.itemsNamed("checkMark").empty(); }));
+    g.session.grab("marks-after-change-" + appearance);
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.session.itemsNamed("checkMark").empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, KitGalleryButtons, ::testing::Values("light", "dark"));
