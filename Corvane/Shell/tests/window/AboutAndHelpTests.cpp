@@ -10,22 +10,19 @@
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
 namespace {
 
 using testing::AppDesktop;
+using testing::texts;
+using testing::windowIndex;
 using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 using Texts = std::vector<std::string>;
 
-int windowIndex(ViewTestSession& session, const std::string& title) {
-    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
-        if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
-    }
-    return -1;
-}
 
 std::optional<ViewItem> itemWithText(ViewTestSession& session, const std::string& text, int window) {
     for (const auto& item : session.items())
@@ -33,11 +30,6 @@ std::optional<ViewItem> itemWithText(ViewTestSession& session, const std::string
     return std::nullopt;
 }
 
-Texts texts(ViewTestSession& session, const std::string& objectName) {
-    Texts out;
-    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
-    return out;
-}
 
 // The app with its welcome window already seen, in the given appearance.
 std::unique_ptr<ViewTestSession> startApp(const std::string& name, const std::string& appearance) {

@@ -9,27 +9,19 @@
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
 namespace {
 
 using testing::AppDesktop;
+using testing::texts;
+using testing::windowIndex;
 using viewtest::ViewTestSession;
 using Texts = std::vector<std::string>;
 
-int windowIndex(ViewTestSession& session, const std::string& title) {
-    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
-        if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
-    }
-    return -1;
-}
 
-Texts texts(ViewTestSession& session, const std::string& objectName) {
-    Texts out;
-    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
-    return out;
-}
 
 class OnboardingShellView : public ::testing::TestWithParam<std::string> {};
 
