@@ -9,7 +9,7 @@ namespace corvane::LinuxWording {
 namespace {
 
 // Longer phrases first: the first entry that matches at a position wins.
-constexpr std::array<Override, 25> table{{
+constexpr std::array<Override, 26> table{{
     {"your Mac's Keychain", "your keyring"},
     {"your Mac password", "your login password"},
     {"your Mac's", "your computer's"},
@@ -34,6 +34,7 @@ constexpr std::array<Override, 25> table{{
     {"Finder", "the file manager"},
     {"in Spotlight", "in desktop search"},
     {"Spotlight", "desktop search"},
+    {"Mac apps", "apps"},
     {"Mac", "computer"},
 }};
 

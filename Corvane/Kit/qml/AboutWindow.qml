@@ -1,24 +1,103 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
 
+// The About window: the app's icon and name, what it is, its version, where it belongs, the
+// maker's site, the Help links and the copyright. Texts come from the About view's model.
 ApplicationWindow {
     id: window
     objectName: "aboutWindow"
-    title: "About Corvane"
-    width: content.implicitWidth + 64
-    height: content.implicitHeight + 48
+    title: "About " + aboutView.appName
+    width: aboutView.width
+    height: content.implicitHeight + 2 * 28
     minimumWidth: width; maximumWidth: width
     minimumHeight: height; maximumHeight: height
+    color: Theme.tokens.background
 
     ColumnLayout {
         id: content
-        anchors.centerIn: parent
-        spacing: 6
-        Label { text: "✉"; font.pixelSize: 48; Layout.alignment: Qt.AlignHCenter }
-        Label { text: "Corvane"; font.pixelSize: 22; font.bold: true; Layout.alignment: Qt.AlignHCenter }
-        Label { text: "Email Client"; Layout.alignment: Qt.AlignHCenter }
-        Label { objectName: "aboutVersion"; text: aboutInfo.version; Layout.alignment: Qt.AlignHCenter }
-        Label { text: aboutInfo.copyright; font.pixelSize: 11; Layout.alignment: Qt.AlignHCenter }
+        x: 28; y: 28
+        width: window.width - 2 * 28
+        spacing: 10
+
+        Image {
+            objectName: "aboutIcon"
+            source: "qrc:/corvane/icons/app.tandrel.corvane.svg"
+            sourceSize: Qt.size(192, 192)
+            smooth: true; mipmap: true
+            Layout.preferredWidth: 96; Layout.preferredHeight: 96
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.ignored: true
+        }
+        Label {
+            objectName: "aboutName"
+            text: aboutView.appName
+            font: Theme.font("title")
+            color: Theme.tokens.text
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "aboutDescriptor"
+            text: aboutView.descriptor
+            font: Theme.font("body")
+            color: Theme.tokens.textSecondary
+            wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+        TextEdit {
+            objectName: "aboutVersion"
+            text: aboutView.versionLine
+            readOnly: true; selectByMouse: true
+            font: Theme.font("monoSmall")
+            color: Theme.tokens.textSecondary
+            selectionColor: Theme.tokens.accent
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Rectangle {
+            height: 1; color: Theme.flat.hairlineBorder
+            Layout.fillWidth: true; Layout.topMargin: 4; Layout.bottomMargin: 4
+        }
+        Label {
+            objectName: "aboutSuite"
+            text: aboutView.suiteLine
+            font: Theme.font("callout")
+            color: Theme.tokens.text
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "aboutSiteLink"
+            text: aboutView.siteTitle
+            color: Theme.tokens.accent
+            font: Theme.font("callout")
+            Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 2
+            HoverHandler { id: siteHover; cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: aboutView.open(aboutView.siteURL) }
+        }
+        RowLayout {
+            spacing: 12
+            Layout.alignment: Qt.AlignHCenter
+            Repeater {
+                model: aboutView.links
+                Label {
+                    required property var modelData
+                    objectName: "aboutLink"
+                    text: modelData.title
+                    color: Theme.tokens.textSecondary
+                    font: Theme.font("footnote")
+                    HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: aboutView.open(modelData.url) }
+                }
+            }
+        }
+        Label {
+            objectName: "aboutCopyright"
+            visible: aboutView.hasCopyright
+            text: aboutView.copyright
+            color: Theme.tokens.textTertiary
+            font: Theme.font("caption")
+            wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
     }
 }

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
 
+// The welcome window: the app's five welcome pages in the kit's onboarding shell.
 ApplicationWindow {
     id: window
     objectName: "onboardingWindow"
@@ -11,106 +13,184 @@ ApplicationWindow {
     minimumWidth: 640; maximumWidth: 640
     minimumHeight: 480; maximumHeight: 480
     flags: Qt.Dialog | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
+    color: Theme.tokens.background
+    font: Theme.font("body")
+    palette.window: Theme.tokens.background
+    palette.windowText: Theme.tokens.text
+    palette.text: Theme.tokens.text
+    palette.base: Theme.tokens.elevated
+    palette.button: Theme.flat.controlFill
+    palette.buttonText: Theme.tokens.text
+    palette.mid: Theme.flat.border
+    palette.highlight: Theme.tokens.accent
+    palette.placeholderText: Theme.tokens.textTertiary
     onActiveChanged: if (active) flow.refresh()
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 24
+    component PageTitle: Label {
+        font: Theme.font("title")
+        color: Theme.tokens.text
+        Accessible.role: Accessible.Heading
+    }
+    component Detail: Label {
+        font: Theme.font("body")
+        color: Theme.tokens.textSecondary
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+    }
+    component Highlight: RowLayout {
+        property string systemImage
+        property string text
         spacing: 12
-
-        StackLayout {
-            objectName: "onboardingPages"
-            currentIndex: window.flow.page
+        Layout.maximumWidth: 440
+        KitSymbol {
+            symbol: parent.systemImage; size: 22; color: Theme.flat.accent
+            Layout.preferredWidth: size; Layout.preferredHeight: size
+            Layout.alignment: Qt.AlignVCenter
+        }
+        Label {
+            text: parent.text
+            font: Theme.font("body")
+            color: Theme.tokens.text
+            wrapMode: Text.Wrap
             Layout.fillWidth: true
-            Layout.fillHeight: true
+        }
+    }
 
-            ColumnLayout {   // welcome
-                spacing: 10
-                Label { text: "Welcome to Corvane"; font.pixelSize: 26; font.bold: true }
-                Label { text: "A fast, private mail app for any IMAP account."; wrapMode: Text.Wrap }
-                Label { text: "• All your accounts" }
-                Label { text: "• Profiles" }
-                Label { text: "• Private by default" }
-                Item { Layout.fillHeight: true }
+    OnboardingShell {
+        anchors.fill: parent
+        shell: window.flow.shell
+
+        ColumnLayout {   // welcome
+            spacing: 14
+            Image {
+                source: "qrc:/corvane/icons/app.tandrel.corvane.svg"
+                sourceSize: Qt.size(192, 192)
+                smooth: true; mipmap: true
+                Layout.preferredWidth: 96; Layout.preferredHeight: 96
+                Layout.alignment: Qt.AlignHCenter
+                Accessible.ignored: true
             }
-            ColumnLayout {   // accounts
-                spacing: 8
-                Label { text: window.flow.accountsHeading; font.pixelSize: 20; font.bold: true }
-                TextField {
-                    objectName: "emailField"
-                    placeholderText: "Email address"
-                    Layout.fillWidth: true
-                    text: window.flow.email
-                    onTextEdited: window.flow.email = text
-                    onAccepted: window.flow.setUp()
-                }
-                Label { text: window.flow.providerName; visible: text.length > 0; font.bold: true }
-                Repeater {
-                    model: window.flow.guidance
-                    Label { required property string modelData; text: modelData; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                }
-                Button {
-                    objectName: "setUpButton"
-                    text: "Set Up Account"
-                    enabled: window.flow.canSetUp
-                    onClicked: window.flow.setUp()
-                }
-                Repeater {
-                    model: window.flow.accountNames
-                    Label { required property string modelData; text: "✓ " + modelData }
-                }
-                Item { Layout.fillHeight: true }
+            Label {
+                text: "Welcome to Corvane"
+                font: Theme.font("largeTitle")
+                color: Theme.tokens.text
+                Layout.alignment: Qt.AlignHCenter
+                Accessible.role: Accessible.Heading
             }
-            ColumnLayout {   // profiles
-                spacing: 8
-                Label { text: "Profiles (optional)"; font.pixelSize: 20; font.bold: true }
-                Label { text: "Work and Home profiles show only the accounts that belong to each."; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                Item { Layout.fillHeight: true }
+            Label {
+                text: "A fast, private mail app for any IMAP account."
+                font: Theme.font("body")
+                color: Theme.tokens.textSecondary
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
             }
-            ColumnLayout {   // verification codes
-                spacing: 8
-                Label { text: "Verification codes"; font.pixelSize: 20; font.bold: true }
+            ColumnLayout {
+                spacing: 12
+                Layout.topMargin: 10
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: 440
+                Highlight { systemImage: "tray.2"; text: "All your accounts in one inbox" }
+                Highlight { systemImage: "person.2"; text: "Profiles that show only the accounts that belong to each" }
+                Highlight { systemImage: "lock.shield"; text: "Private by default" }
+            }
+            Item { Layout.fillHeight: true }
+        }
+        ColumnLayout {   // accounts
+            spacing: 10
+            PageTitle { text: window.flow.accountsHeading }
+            TextField {
+                objectName: "emailField"
+                placeholderText: "Email address"
+                Layout.fillWidth: true
+                text: window.flow.email
+                onTextEdited: window.flow.email = text
+                onAccepted: window.flow.setUp()
+            }
+            Label { text: window.flow.providerName; visible: text.length > 0; font: Theme.font("headline"); color: Theme.tokens.text }
+            Repeater {
+                model: window.flow.guidance
+                Detail { required property string modelData; text: modelData }
+            }
+            TandrelButton {
+                objectName: "setUpButton"
+                text: "Set Up Account"
+                enabled: window.flow.canSetUp
+                onClicked: window.flow.setUp()
+            }
+            Repeater {
+                model: window.flow.accountNames
                 RowLayout {
-                    Label { text: "Notifications"; Layout.fillWidth: true }
-                    Label { text: "Banners for new mail and codes." }
-                    Button {
-                        text: window.flow.notificationsButtonTitle
-                        enabled: window.flow.canAskForNotifications
+                    required property string modelData
+                    spacing: 6
+                    KitSymbol { symbol: "checkmark"; size: 14; color: Theme.colors.success; Layout.preferredWidth: size; Layout.preferredHeight: size }
+                    Label { text: parent.modelData; color: Theme.tokens.text }
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+        ColumnLayout {   // profiles
+            spacing: 10
+            PageTitle { text: "Profiles (optional)" }
+            Detail { text: "Work and Home profiles show only the accounts that belong to each." }
+            Item { Layout.fillHeight: true }
+        }
+        ColumnLayout {   // verification codes
+            spacing: 14
+            PageTitle { text: "Verification codes" }
+            Rectangle {   // the permission card
+                color: Theme.flat.surface
+                radius: 10
+                border.width: Theme.flat.hairline
+                border.color: Theme.flat.hairlineBorder
+                Layout.fillWidth: true
+                implicitHeight: permissionRow.implicitHeight + 24
+                RowLayout {
+                    id: permissionRow
+                    readonly property var row: window.flow.notificationsRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 14; anchors.rightMargin: 14
+                    anchors.topMargin: 12; anchors.bottomMargin: 12
+                    spacing: 12
+                    KitSymbol { symbol: "bell"; size: 26; color: Theme.flat.accent; Layout.preferredWidth: size; Layout.preferredHeight: size }
+                    ColumnLayout {
+                        spacing: 2
+                        Layout.fillWidth: true
+                        Label { text: permissionRow.row.title; font: Theme.font("headline"); color: Theme.tokens.text }
+                        Detail { text: permissionRow.row.detail }
+                    }
+                    RowLayout {
+                        objectName: "notificationsState"
+                        spacing: 4
+                        readonly property color tint: permissionRow.row.stateColorRole === "success" ? Theme.colors.success
+                                                    : permissionRow.row.stateColorRole === "warning" ? Theme.colors.flag
+                                                    : Theme.tokens.textSecondary
+                        KitSymbol { symbol: permissionRow.row.stateSymbol; size: 14; color: parent.tint; Layout.preferredWidth: size; Layout.preferredHeight: size }
+                        Label { objectName: "notificationsStateLabel"; text: permissionRow.row.stateLabel; color: parent.tint; font: Theme.font("footnote") }
+                    }
+                    TandrelButton {
+                        objectName: "notificationsButton"
+                        visible: permissionRow.row.needsAction
+                        text: permissionRow.row.actionTitle
+                        ToolTip.visible: hovered
+                        ToolTip.text: permissionRow.row.help
                         onClicked: window.flow.askForNotifications()
                     }
                 }
-                Switch {
-                    objectName: "codesSwitch"
-                    text: "Show verification codes"
-                    checked: window.flow.showCodes
-                    onToggled: window.flow.showCodes = checked
-                }
-                Item { Layout.fillHeight: true }
             }
-            ColumnLayout {   // privacy
-                spacing: 8
-                Label { text: "Your privacy"; font.pixelSize: 20; font.bold: true }
-                Label { objectName: "writingHelpText"; text: window.flow.writingHelpText; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                Item { Layout.fillHeight: true }
+            Switch {
+                objectName: "codesSwitch"
+                text: "Show verification codes"
+                checked: window.flow.showCodes
+                onToggled: window.flow.showCodes = checked
             }
+            Item { Layout.fillHeight: true }
         }
-
-        RowLayout {
-            Layout.fillWidth: true
-            Button { objectName: "backButton"; text: "Back"; visible: window.flow.backShown; onClicked: window.flow.back() }
-            Item { Layout.fillWidth: true }
-            PageIndicator {
-                count: window.flow.pageCount
-                currentIndex: window.flow.page
-                Accessible.name: window.flow.pageLabel
-            }
-            Item { Layout.fillWidth: true }
-            Button {
-                objectName: "forwardButton"
-                text: window.flow.forwardTitle
-                highlighted: true
-                onClicked: window.flow.forward()
-            }
+        ColumnLayout {   // privacy
+            spacing: 10
+            PageTitle { text: "Your privacy" }
+            Detail { objectName: "writingHelpText"; text: window.flow.writingHelpText }
+            Item { Layout.fillHeight: true }
         }
     }
 }

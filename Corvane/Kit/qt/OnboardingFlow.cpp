@@ -1,10 +1,13 @@
 #include "Kit/qt/OnboardingFlow.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "Kit/core/AppDefaults.h"
 #include "Kit/qt/AccountSetupRequest.h"
+#include "Kit/core/TandrelOnboardingPermission.h"
+#include "Kit/qt/TandrelOnboardingShell.h"
 #include "MIME/MailAddress.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/Logger.h"
@@ -30,22 +33,54 @@ struct OnboardingFlow::Guide {
     SetupGuide guide;
 };
 
-OnboardingFlow::OnboardingFlow(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {}
+OnboardingFlow::OnboardingFlow(Services services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      shell_(new TandrelOnboardingShell(kPageCount, QStringLiteral("Get Started"), this)) {
+    connect(shell_, &TandrelOnboardingShell::pageChanged, this, &OnboardingFlow::pageChanged);
+    connect(shell_, &TandrelOnboardingShell::finished, this, &OnboardingFlow::finished);
+    connect(shell_, &TandrelOnboardingShell::pageChanged, this, &OnboardingFlow::updateContinue);
+}
+
+QVariantMap OnboardingFlow::notificationsRow() const {
+    const bool allowed = notifications_ == QStringLiteral("allowed");
+    TandrelOnboardingPermission permission{"notifications", "Notifications", "Banners for new mail and codes.", "bell",
+                                           allowed ? TandrelOnboardingPermissionState::granted
+                                                   : TandrelOnboardingPermissionState::notYet,
+                                           {}, {}};
+    if (canAskForNotifications()) {
+        permission.actionTitle = notificationsButtonTitle().toStdString();
+        permission.action = [](TandrelOnboardingModel&) {};
+    }
+    const auto state = look(permission.state);
+    auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    const QString actionTitle = permission.actionTitle ? QString::fromStdString(*permission.actionTitle) : QString();
+    return {{"title", text(permission.title)},
+            {"detail", text(permission.detail)},
+            {"systemImage", text(permission.systemImage)},
+            {"stateLabel", text(state.label)},
+            {"stateSymbol", text(state.symbol)},
+            {"stateColorRole", text(state.colorRole)},
+            {"needsAction", permission.needsAction()},
+            {"actionTitle", actionTitle},
+            {"help", tr("%1 for %2").arg(actionTitle, text(permission.title))}};
+}
+
+void OnboardingFlow::updateContinue() {
+    shell_->setContinueIsPrimary(!(page() == kCodesPage && notificationsRow().value("needsAction").toBool()));
+}
 
 OnboardingFlow::~OnboardingFlow() = default;
 
-void OnboardingFlow::setPage(int page) {
-    page = std::clamp(page, 0, kPageCount - 1);
-    if (page == page_) return;
-    page_ = page;
-    Q_EMIT pageChanged();
-}
+int OnboardingFlow::page() const { return shell_->page(); }
 
-QString OnboardingFlow::forwardTitle() const {
-    return page_ == kPageCount - 1 ? QStringLiteral("Get Started") : QStringLiteral("Continue");
-}
+void OnboardingFlow::setPage(int page) { shell_->setPage(std::clamp(page, 0, kPageCount - 1)); }
 
-QString OnboardingFlow::pageLabel() const { return QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(kPageCount); }
+bool OnboardingFlow::backShown() const { return shell_->backShown(); }
+
+QString OnboardingFlow::forwardTitle() const { return shell_->mainTitle(); }
+
+QString OnboardingFlow::pageLabel() const { return shell_->pageLabel(); }
 
 void OnboardingFlow::setEmail(const QString& email) {
     if (email == email_) return;
@@ -115,15 +150,9 @@ QString OnboardingFlow::writingHelpText() const {
                : QStringLiteral("Writing help is off: nothing you write leaves this computer for an AI provider.");
 }
 
-void OnboardingFlow::back() { setPage(page_ - 1); }
+void OnboardingFlow::back() { shell_->perform(QStringLiteral("back")); }
 
-void OnboardingFlow::forward() {
-    if (page_ == kPageCount - 1) {
-        Q_EMIT finished();
-        return;
-    }
-    setPage(page_ + 1);
-}
+void OnboardingFlow::forward() { shell_->pressMain(); }
 
 void OnboardingFlow::setUp() {
     if (!canSetUp()) return;
@@ -140,6 +169,7 @@ QString OnboardingFlow::notificationsButtonTitle() const {
 
 void OnboardingFlow::askForNotifications() {
     notifications_ = services_.requestNotifications();
+    updateContinue();
     Q_EMIT notificationsChanged();
 }
 

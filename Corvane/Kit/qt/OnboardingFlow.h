@@ -7,6 +7,9 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
+
+#include "Kit/qt/TandrelOnboardingShell.h"
 
 namespace corvane {
 
@@ -15,6 +18,8 @@ class DefaultsDomain;
 
 class OnboardingFlow : public QObject {
     Q_OBJECT
+    // The frame the pages sit in: footer, dots, keys and page motion.
+    Q_PROPERTY(corvane::TandrelOnboardingShell* shell READ shell CONSTANT)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(int pageCount READ pageCount CONSTANT)
     Q_PROPERTY(bool backShown READ backShown NOTIFY pageChanged)
@@ -29,10 +34,14 @@ class OnboardingFlow : public QObject {
     Q_PROPERTY(QString notifications READ notifications NOTIFY notificationsChanged)
     Q_PROPERTY(QString notificationsButtonTitle READ notificationsButtonTitle NOTIFY notificationsChanged)
     Q_PROPERTY(bool canAskForNotifications READ canAskForNotifications NOTIFY notificationsChanged)
+    // The notifications permission as its row shows it: title, detail, systemImage, stateLabel,
+    // stateSymbol, stateColorRole, needsAction, actionTitle, help.
+    Q_PROPERTY(QVariantMap notificationsRow READ notificationsRow NOTIFY notificationsChanged)
     Q_PROPERTY(bool showCodes READ showCodes WRITE setShowCodes NOTIFY settingsChanged)
     Q_PROPERTY(QString writingHelpText READ writingHelpText NOTIFY settingsChanged)
 public:
     static constexpr int kPageCount = 5;
+    static constexpr int kCodesPage = 3;
 
     struct Services {
         std::shared_ptr<DefaultsDomain> defaults;
@@ -48,10 +57,11 @@ public:
     explicit OnboardingFlow(Services services, QObject* parent = nullptr);
     ~OnboardingFlow() override;
 
-    int page() const { return page_; }
+    TandrelOnboardingShell* shell() const { return shell_; }
+    int page() const;
     void setPage(int page);
     int pageCount() const { return kPageCount; }
-    bool backShown() const { return page_ >= 1; }
+    bool backShown() const;
     QString forwardTitle() const;
     QString pageLabel() const;
 
@@ -68,6 +78,7 @@ public:
     // "Allow" until asked, then "Allowed" or "Not Available"; asking again only while not allowed.
     QString notificationsButtonTitle() const;
     bool canAskForNotifications() const { return notifications_ != QStringLiteral("allowed"); }
+    QVariantMap notificationsRow() const;
     bool showCodes() const;
     void setShowCodes(bool on);
     QString writingHelpText() const;
@@ -92,9 +103,11 @@ Q_SIGNALS:
 private:
     struct Guide;
     const Guide& guide() const;
+    // While the codes page still has a permission to act on, its button is the prominent one.
+    void updateContinue();
 
     Services services_;
-    int page_ = 0;
+    TandrelOnboardingShell* shell_;
     QString email_;
     QString notifications_ = QStringLiteral("unknown");
     mutable std::unique_ptr<Guide> guide_;

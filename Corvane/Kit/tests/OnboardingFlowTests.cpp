@@ -113,6 +113,30 @@ TEST(OnboardingFlow, NotificationButtonFollowsTheAnswer) {
     }
 }
 
+TEST(OnboardingFlow, WhileNotificationsCanBeAllowedTheirButtonNotContinueIsTheProminentOne) {
+    Harness h;
+    auto services = h.services();
+    services.requestNotifications = [] { return QStringLiteral("allowed"); };
+    OnboardingFlow flow(services);
+    EXPECT_TRUE(flow.shell()->mainIsPrimary());
+    flow.setPage(OnboardingFlow::kCodesPage);
+    auto row = flow.notificationsRow();
+    EXPECT_EQ(row.value("stateLabel"), "Not yet");
+    EXPECT_EQ(row.value("stateColorRole"), "warning");
+    EXPECT_TRUE(row.value("needsAction").toBool());
+    EXPECT_EQ(row.value("help"), "Allow for Notifications");
+    EXPECT_FALSE(flow.shell()->mainIsPrimary());
+
+    flow.askForNotifications();
+    row = flow.notificationsRow();
+    EXPECT_EQ(row.value("stateLabel"), "Granted");
+    EXPECT_EQ(row.value("stateSymbol"), "checkmark.circle.fill");
+    EXPECT_FALSE(row.value("needsAction").toBool());
+    EXPECT_TRUE(flow.shell()->mainIsPrimary());
+    flow.setPage(OnboardingFlow::kCodesPage - 1);
+    EXPECT_TRUE(flow.shell()->mainIsPrimary());
+}
+
 TEST(OnboardingFlow, AccountsHeadingFollowsTheAccountsAdded) {
     Harness h;
     EXPECT_EQ(h.flow.accountsHeading(), "Add your first account");

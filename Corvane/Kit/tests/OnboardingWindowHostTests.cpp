@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
 #include <QQmlApplicationEngine>
 
 #include "Kit/core/AppDefaults.h"
+#include "Kit/core/TandrelThemeStore.h"
+#include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/KitTheme.h"
 #include "Kit/qt/AccountSetupRequest.h"
 #include "Kit/tests/QtTestApp.h"
 #include "Platform/DefaultsDomain.h"
@@ -18,7 +22,11 @@ TEST(OnboardingWindowHost, OneWindowAtATimeEachOpeningAfterCloseStartsAFreshFlow
     const auto root = std::filesystem::temp_directory_path() / ("onboarding-host-" + Uuid::random().string());
     auto defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
     AccountSetupRequest setup;
+    TandrelThemeStore store(*defaults);
+    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
+    KitTheme theme(store, desktop);
     QQmlApplicationEngine engine;
+    KitTheme::install(engine, theme);
     OnboardingWindowHost host(engine, [&] {
         OnboardingFlow::Services services;
         services.defaults = defaults;

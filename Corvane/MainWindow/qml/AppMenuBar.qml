@@ -1,3 +1,4 @@
+import QtQml
 import QtQuick
 import QtQuick.Controls
 
@@ -27,8 +28,41 @@ MenuBar {
         Action { text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
     }
     Menu {
+        id: helpMenuView
+        objectName: "helpMenu"
         title: qsTr("&Help")
         Action { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
         Action { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
+        MenuItem {
+            objectName: "checkForUpdatesItem"
+            text: "Check for Updates…"
+            enabled: updater.canCheckForUpdates
+            onTriggered: updater.checkForUpdates()
+        }
+        // A version a scheduled check found, until the person looks at it.
+        MenuItem {
+            objectName: "updateAvailableItem"
+            text: updater.updateAvailableTitle
+            visible: updater.updateAvailable
+            height: visible ? implicitHeight : 0
+            onTriggered: updater.checkForUpdates()
+        }
+        MenuSeparator { visible: updater.updateAvailable; height: visible ? implicitHeight : 0 }
+        MenuSeparator {}
+        // The Help links, with a divider before each one that starts a section.
+        Component { id: linkSeparator; MenuSeparator {} }
+        Instantiator {
+            model: helpMenu.links
+            delegate: MenuItem {
+                required property var modelData
+                objectName: "helpLinkItem"
+                text: modelData.title
+                onTriggered: helpMenu.open(modelData.url)
+            }
+            onObjectAdded: (index, item) => {
+                if (item.modelData.startsSection) helpMenuView.addItem(linkSeparator.createObject(null))
+                helpMenuView.addItem(item)
+            }
+        }
     }
 }

@@ -1,8 +1,10 @@
+import QtQml
 import QtQuick
 import Qt.labs.platform as Platform
 
 // The same menus in the desktop's own menu bar.
 Item {
+    Component { id: linkSeparator; Platform.MenuSeparator {} }
     Platform.MenuBar {
         Platform.Menu {
             title: qsTr("&File")
@@ -28,9 +30,34 @@ Item {
             Platform.MenuItem { text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
         }
         Platform.Menu {
+            id: nativeHelpMenu
             title: qsTr("&Help")
             Platform.MenuItem { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
             Platform.MenuItem { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
+            Platform.MenuItem {
+                text: "Check for Updates…"
+                enabled: updater.canCheckForUpdates
+                onTriggered: updater.checkForUpdates()
+            }
+            Platform.MenuItem {
+                text: updater.updateAvailableTitle
+                visible: updater.updateAvailable
+                onTriggered: updater.checkForUpdates()
+            }
+            Platform.MenuSeparator { visible: updater.updateAvailable }
+            Platform.MenuSeparator {}
+            Instantiator {
+                model: helpMenu.links
+                delegate: Platform.MenuItem {
+                    required property var modelData
+                    text: modelData.title
+                    onTriggered: helpMenu.open(modelData.url)
+                }
+                onObjectAdded: (index, item) => {
+                    if (item.modelData.startsSection) nativeHelpMenu.addItem(linkSeparator.createObject(nativeHelpMenu))
+                    nativeHelpMenu.addItem(item)
+                }
+            }
         }
     }
 }

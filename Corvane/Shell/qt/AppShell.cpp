@@ -13,7 +13,9 @@
 #include <QDBusConnectionInterface>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QIcon>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "AIAccess/core/AIIntegrations.h"
@@ -25,6 +27,11 @@
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/OnboardingWindowHost.h"
 #include "Kit/qt/StoreObject.h"
+#include "Kit/qt/TandrelAboutView.h"
+#include "Kit/qt/TandrelHelpMenuItems.h"
+#include "Kit/qt/TandrelUpdater.h"
+#include "Kit/core/MakerSite.h"
+#include "Kit/core/TandrelUpdateFeed.h"
 #include "MainWindow/qt/MailCommands.h"
 #include "Platform/DefaultsDomain.h"
 #include "Shell/core/HelperLoginItem.h"
@@ -121,6 +128,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.tandrel.corvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/icons/app.tandrel.corvane.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     if (afterApplication) afterApplication();
 
@@ -167,10 +175,21 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                      });
     engine.rootContext()->setContextProperty(QStringLiteral("corvaneApp"), &corvane);
     engine.rootContext()->setContextProperty(QStringLiteral("appWindows"), &windows);
-    engine.rootContext()->setContextProperty(
-        QStringLiteral("aboutInfo"),
-        QVariantMap{{"version", QStringLiteral("Version %1").arg(QStringLiteral(CORVANE_VERSION))},
-                    {"copyright", QStringLiteral("© 2026 Tandrel")}});
+    // The app identity the Help links and the About view are built from.
+    const QString slug = QStringLiteral("corvane");
+    TandrelHelpMenuItems helpMenu(slug, QStringLiteral("Corvane"));
+    TandrelAboutView aboutView(QStringLiteral("Corvane"), QStringLiteral("Email Client"), slug);
+    engine.rootContext()->setContextProperty(QStringLiteral("helpMenu"), &helpMenu);
+    engine.rootContext()->setContextProperty(QStringLiteral("aboutView"), &aboutView);
+    TandrelUpdater updater({.defaults = defaults,
+                            .downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString(),
+                            .activate = [&windows] { windows.openMain(); },
+                            .caFile = {}});
+    // A build signed for the maker's feed names it by its slug; any other takes SUFeedURL, if set.
+    updater.start(MakerSite::publishesUpdates()
+                      ? TandrelUpdateFeed::feedURL(slug.toStdString(), TandrelUpdateFeed::defaultBaseURL())
+                      : std::nullopt);
+    engine.rootContext()->setContextProperty(QStringLiteral("updater"), &updater);
     engine.rootContext()->setContextProperty(QStringLiteral("accountSetup"), &setup);
     OnboardingWindowHost onboarding(engine, [&] {
         OnboardingFlow::Services services;

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
 
+#include "Kit/core/TandrelThemeStore.h"
+#include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/KitTheme.h"
+#include "Kit/qt/TandrelAboutView.h"
 #include "Kit/tests/QtTestApp.h"
+#include "Platform/DefaultsDomain.h"
+#include "Support/Uuid.h"
 
 namespace corvane {
 namespace {
@@ -23,8 +30,15 @@ QStringList shownTitles() {
 
 TEST(AppWindows, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
     test::qtApp();
+    DefaultsDomain defaults(std::filesystem::temp_directory_path() / ("app-windows-" + Uuid::random().string()) /
+                            "Defaults.json");
+    TandrelThemeStore store(defaults);
+    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
+    KitTheme theme(store, desktop);
     QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty("aboutInfo", QVariantMap{{"version", "Version 1"}, {"copyright", "©"}});
+    KitTheme::install(engine, theme);
+    TandrelAboutView about("Corvane", "Email Client", "corvane");
+    engine.rootContext()->setContextProperty("aboutView", &about);
     AppWindows windows(engine, false, [] { return nullptr; });
     windows.openAbout();
     windows.openAbout();

@@ -1,0 +1,134 @@
+// The frame of a paged onboarding: the page area, where the incoming page slides in from the side
+// it comes from and fades in while the outgoing one fades out; a separator; the footer with the
+// page dots, Back and Continue or the finishing button. Return presses the main button, the arrow
+// keys page where they can (a focused text field keeps them), Escape leaves. What each button
+// says and does comes from `shell` (a TandrelOnboardingShell); the pages are this item's children,
+// one per page in order.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+Item {
+    id: root
+    required property QtObject shell
+    default property list<Item> pages
+    property int shownPage: -1
+
+    Rectangle { anchors.fill: parent; color: Theme.tokens.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            id: pageArea
+            objectName: "onboardingPages"
+            clip: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        Rectangle {
+            height: Theme.flat.hairline
+            color: Theme.flat.hairlineBorder
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            spacing: 10
+            Layout.fillWidth: true
+            Layout.leftMargin: 20; Layout.rightMargin: 20
+            Layout.topMargin: 14; Layout.bottomMargin: 14
+
+            Row {
+                objectName: "pageDots"
+                spacing: 7
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.shell.pageLabel
+                Repeater {
+                    model: root.shell.pageCount
+                    Rectangle {
+                        required property int index
+                        width: 7; height: 7; radius: 3.5
+                        color: index === root.shell.page ? Theme.flat.accent
+                                                         : Theme.alpha(Theme.tokens.textSecondary, 0.35)
+                        Accessible.ignored: true
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            TandrelButton {
+                objectName: "backButton"
+                text: qsTr("Back")
+                kind: "quiet"
+                visible: root.shell.backShown
+                onClicked: root.shell.perform("back")
+            }
+            TandrelButton {
+                objectName: "forwardButton"
+                text: root.shell.mainTitle
+                kind: root.shell.mainIsPrimary ? "prominent" : "quiet"
+                onClicked: root.shell.pressMain()
+            }
+        }
+    }
+
+    Shortcut { sequences: ["Return", "Enter"]; onActivated: root.shell.pressMain() }
+    Shortcut { sequence: "Left"; enabled: root.shell.leftArrowEnabled; onActivated: root.shell.pressKey("left") }
+    Shortcut { sequence: "Right"; enabled: root.shell.rightArrowEnabled; onActivated: root.shell.pressKey("right") }
+    Shortcut { sequence: "Escape"; onActivated: root.shell.pressKey("escape") }
+
+    // Each page fills the area inside its margins; only the shown one (and one fading out) is visible.
+    Component.onCompleted: {
+        for (let i = 0; i < pages.length; ++i) {
+            const page = pages[i]
+            page.parent = pageArea
+            page.y = 28
+            page.width = Qt.binding(() => pageArea.width - 80)
+            page.height = Qt.binding(() => pageArea.height - 28)
+            page.x = 40
+            page.visible = false
+        }
+        show(shell.page, false)
+    }
+
+    Connections {
+        target: root.shell
+        function onPageChanged() { root.show(root.shell.page, true) }
+    }
+
+    NumberAnimation { id: slideIn; property: "x"; to: 40; duration: 300; easing.type: Easing.OutCubic }
+    NumberAnimation { id: fadeIn; property: "opacity"; to: 1; duration: 220 }
+    NumberAnimation {
+        id: fadeOut
+        property: "opacity"; to: 0; duration: 150
+        onFinished: if (target && target !== root.pages[root.shownPage]) target.visible = false
+    }
+
+    function show(index, animated) {
+        if (index === shownPage || index < 0 || index >= pages.length) return
+        const outgoing = shownPage >= 0 ? pages[shownPage] : null
+        const incoming = pages[index]
+        shownPage = index
+        // Pages left behind by a change still running are gone at once.
+        for (let i = 0; i < pages.length; ++i) {
+            if (pages[i] !== incoming && pages[i] !== outgoing) pages[i].visible = false
+        }
+        const animation = shell.pageAnimation
+        const duration = animation.spring ? animation.responseMs : animation.durationMs
+        if (outgoing) {
+            if (animated) {
+                fadeOut.stop(); fadeOut.target = outgoing; fadeOut.duration = duration / 2; fadeOut.start()
+            } else {
+                outgoing.visible = false
+            }
+        }
+        incoming.visible = true
+        incoming.z = 1
+        if (outgoing) outgoing.z = 0
+        if (!animated) { incoming.x = 40; incoming.opacity = 1; return }
+        incoming.x = 40 + shell.insertionOffset
+        incoming.opacity = 0
+        slideIn.stop(); slideIn.target = incoming; slideIn.duration = duration; slideIn.start()
+        fadeIn.stop(); fadeIn.target = incoming; fadeIn.duration = duration; fadeIn.start()
+    }
+}

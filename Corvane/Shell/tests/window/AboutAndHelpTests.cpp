@@ -1,0 +1,148 @@
+// The About window, the Help menu and the updates settings of the real app, as a person opens
+// them, grabbed for review in light and dark.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "WindowQueries.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using testing::AppDesktop;
+using testing::texts;
+using testing::windowIndex;
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+using Texts = std::vector<std::string>;
+
+
+std::optional<ViewItem> itemWithText(ViewTestSession& session, const std::string& text, int window) {
+    for (const auto& item : session.items())
+        if (item.window == window && item.text == text) return item;
+    return std::nullopt;
+}
+
+
+// The app with its welcome window already seen, in the given appearance.
+std::unique_ptr<ViewTestSession> startApp(const std::string& name, const std::string& appearance) {
+    auto session = std::make_unique<ViewTestSession>(
+        AppDesktop::options(ViewTestSession::Display::offscreen, name + "-" + appearance));
+    std::filesystem::create_directories(session->configHome() / "Corvane");
+    std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
+    return session;
+}
+
+class AboutAndHelp : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AboutAndHelp, TheHelpMenuOffersUpdatesAndTheLinksAndAboutShowsTheAppsIconVersionAndLinks) {
+    const std::string appearance = GetParam();
+    auto session = startApp("about-help", appearance);
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    const int main = windowIndex(*session, "Corvane");
+
+    // The Help menu: welcome, About, the update command (off: this build has no feed), then the
+    // links with one divider inside.
+    std::optional<ViewItem> help;
+    ASSERT_TRUE(session->waitUntil([&] { return (help = itemWithText(*session, "&Help", main)).has_value(); }));
+    ASSERT_TRUE(session->click(*help));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("helpLinkItem").size() == 6; }));
+    EXPECT_EQ(texts(*session, "helpLinkItem"),
+              (Texts{"Corvane Documentation", "Corvane Guides", "Contact Support", "Tandrel Website", "Terms of Use",
+                     "Privacy Policy"}));
+    EXPECT_EQ(texts(*session, "checkForUpdatesItem"), Texts{"Check for Updates…"});
+    EXPECT_TRUE(session->itemsNamed("updateAvailableItem").empty());
+    EXPECT_FALSE(session->grab("help-menu-" + appearance, main).empty());
+
+    auto docs = session->itemsNamed("helpLinkItem");
+    ASSERT_TRUE(session->click(docs[0]));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->openedUrls().empty(); }));
+    EXPECT_EQ(session->openedUrls(), Texts{"https://tandrel.app/docs/corvane"});
+
+    ASSERT_TRUE(session->click(*help));
+    std::optional<ViewItem> about;
+    ASSERT_TRUE(session->waitUntil([&] { return (about = itemWithText(*session, "&About Corvane", main)).has_value(); }));
+    ASSERT_TRUE(session->click(*about));
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "About Corvane") >= 0; }));
+    const int aboutWindow = windowIndex(*session, "About Corvane");
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("aboutIcon").empty(); }));
+    const auto icon = session->itemsNamed("aboutIcon")[0];
+    EXPECT_EQ(icon.width, 96);
+    EXPECT_EQ(icon.height, 96);
+    EXPECT_EQ(texts(*session, "aboutName"), Texts{"Corvane"});
+    EXPECT_EQ(texts(*session, "aboutDescriptor"), Texts{"Email Client"});
+    EXPECT_EQ(texts(*session, "aboutVersion"), Texts{"Version 0.1.0"});
+    EXPECT_EQ(texts(*session, "aboutSuite"), Texts{"Part of Tandrel — 14 apps"});
+    EXPECT_EQ(texts(*session, "aboutSiteLink"), Texts{"tandrel.app"});
+    EXPECT_EQ(texts(*session, "aboutLink"), (Texts{"Docs", "Guides", "Support", "Terms", "Privacy"}));
+    EXPECT_EQ(texts(*session, "aboutCopyright"), Texts{"© 2026 Tandrel"});
+    EXPECT_FALSE(session->grab("about-" + appearance, aboutWindow).empty());
+
+    ASSERT_TRUE(session->click(session->itemsNamed("aboutLink")[4]));
+    ASSERT_TRUE(session->waitUntil([&] { return session->openedUrls().size() == 2; }));
+    EXPECT_EQ(session->openedUrls()[1], "https://tandrel.app/privacy");
+}
+
+TEST_P(AboutAndHelp, WithoutAFeedTheUpdatesSettingsAreOffAndSayWhy) {
+    const std::string appearance = GetParam();
+    auto session = startApp("updates-settings", appearance);
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    ASSERT_TRUE(session->key("Ctrl+,", windowIndex(*session, "Corvane")));
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Settings") >= 0; }));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("checkNowButton").empty(); }));
+    EXPECT_EQ(texts(*session, "lastCheckedLabel"), Texts{"Last checked: never"});
+    EXPECT_EQ(texts(*session, "updatesUnavailableLabel"), Texts{"Updates aren't available in this build."});
+    EXPECT_TRUE(session->itemsNamed("updateAvailableRow").empty());
+    EXPECT_FALSE(session->grab("updates-settings-" + appearance, windowIndex(*session, "Settings")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, AboutAndHelp, ::testing::Values("light", "dark"));
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(ScreenshotTool, CapturesAWindowLightAndDarkIntoTheSnapshotsFolderOnlyForTheNamesLetThrough) {
+    auto options = AppDesktop::options(viewtest::ViewTestSession::Display::offscreen, "snapshots");
+    const auto folder = options.outputDirectory / "shots";
+    std::filesystem::remove_all(folder);
+    options.environment.push_back({"TandrelSnapshots", folder.string()});
+    options.environment.push_back({"TandrelSnapshotsOnly", "About*, Settings"});
+    viewtest::ViewTestSession session(options);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", "light"}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) << session.logFile();
+    const int main = windowIndex(session, "Corvane");
+
+    const auto skipped = session.request({{"cmd", "snapshot"}, {"window", main}, {"name", "Main"}, {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(skipped.value("ok", false));
+    EXPECT_TRUE(skipped.value("files", nlohmann::json::array()).empty()) << "Main is not on the list";
+
+    const auto taken =
+        session.request({{"cmd", "snapshot"}, {"window", main}, {"name", "AboutMain"}, {"theme", "Corvane.Kit/Theme"}});
+    ASSERT_TRUE(taken.value("ok", false)) << taken.dump();
+    EXPECT_EQ(taken.value("files", nlohmann::json::array()).size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "AboutMain-light.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "AboutMain-dark.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Main-light.png"));
+}
+
+}  // namespace
+}  // namespace corvane

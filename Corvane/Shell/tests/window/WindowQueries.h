@@ -1,0 +1,26 @@
+#pragma once
+// What the window tests ask the rig about the app's windows: a shown window by title, and the
+// texts of the items of one name.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+
+// The index of the shown window with this title; -1 when there is none.
+inline int windowIndex(viewtest::ViewTestSession& session, const std::string& title) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
+    }
+    return -1;
+}
+
+inline std::vector<std::string> texts(viewtest::ViewTestSession& session, const std::string& objectName) {
+    std::vector<std::string> out;
+    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
+    return out;
+}
+
+}  // namespace corvane::testing
