@@ -13,6 +13,7 @@
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
 #include "Sync/ConnectionBudget.h"
+#include "Sync/NewMailDetector.h"
 #include "Sync/SyncScheduler.h"
 
 namespace corvane {
@@ -175,6 +176,8 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     if (!self) co_return JobResult{};
     if (!result) co_return std::unexpected(result.error());
     self->clearAccountIssue(account);
+    self->sync_.newMail.noteWrite(inbox, NewMailDetector::highestKnown(snapshot, result->uidValidity),
+                                  result->uidValidity, result->messages);
     library->applySyncWrite(
         MailboxSyncWrite{inbox.path, result->uidValidity, result->messages, std::nullopt, result->totalCount}, account);
     auto& triage = *self->env_.triage;
