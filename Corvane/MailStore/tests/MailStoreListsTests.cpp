@@ -98,6 +98,61 @@ TEST_F(MailStoreLists, PagingBackReachesTheWholeMailboxAndAsksEachServerPageOnce
                                                "older INBOX 1"}));
 }
 
+// The server is kept busy while pages are written and shown: each page is asked as soon as the
+// one before it answers, never more than two ahead of the list.
+TEST_F(MailStoreLists, PagingBackAsksUpToTwoPagesAheadEachAsSoonAsTheOneBeforeAnswers) {
+    const auto account = makeAccount("one@example.test");
+    writeLibrary(account.id, "INBOX", run(1201, 1500, "INBOX", std::nullopt));
+    std::shared_ptr<PagingSession> server;
+    writeAccounts({account});
+    givePassword(account);
+    auto env = environment();
+    env.makeSession = [&](const MailAccount& owner, CredentialProvider) -> std::shared_ptr<StoreSession> {
+        server = std::make_shared<PagingSession>(owner);
+        server->top = 1500;
+        server->clock = clock;
+        server->delay = 1s;  // per answer
+        server->syncResults["INBOX"] = MailboxSyncResult{7, run(1201, 1500, "INBOX", account.id), 1500};
+        return server;
+    };
+    store = MailStore::create(env);
+    advance(1s);
+    ASSERT_TRUE(server);
+    ASSERT_EQ(store->messages().size(), 300u);
+    const auto asked = [&] {
+        std::vector<std::string> calls;
+        for (const auto& call : server->calls)
+            if (call.starts_with("older ")) calls.push_back(call);
+        return calls;
+    };
+
+    store->loadOlder();
+    advance(1s);
+    ASSERT_FALSE(store->isLoadingOlder());
+    ASSERT_EQ(store->messages().size(), 600u);
+    // While the list shows it, the next page answers and the one after it is asked at once; a
+    // third waits until the list takes one.
+    advance(5s);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"older INBOX 1201", "older INBOX 901", "older INBOX 601"}));
+
+    // The next page has answered: it shows without waiting for the server.
+    store->loadOlder();
+    settle();
+    EXPECT_FALSE(store->isLoadingOlder());
+    EXPECT_EQ(store->messages().size(), 900u);
+    EXPECT_EQ(asked().size(), 4u);
+
+    for (int loads = 0; store->canLoadOlder() && loads < 10; ++loads) {
+        store->loadOlder();
+        advance(1s);
+    }
+    const auto uids = uidsOf(store->messages());
+    ASSERT_EQ(uids.size(), 1500u);
+    EXPECT_TRUE(std::is_sorted(uids.rbegin(), uids.rend()));
+    EXPECT_EQ(asked(), (std::vector<std::string>{"older INBOX 1201", "older INBOX 901", "older INBOX 601",
+                                                 "older INBOX 301", "older INBOX 1"}));
+}
+
 TEST_F(MailStoreLists, AFullStorePageNeedsNoServerAndAShortOneAsksIt) {
     const auto account = makeAccount("one@example.test");
     // Shown: the newest message; older in the store: 300 in Full, 299 in Short.
