@@ -19,6 +19,13 @@ protected:
         startSignedIn(accounts);
         for (const auto& account : accounts) store->session(account.id);
     }
+    // A pass over every account that lists the folders too, run to its end.
+    void pass() {
+        SyncRequest request;
+        request.folderLists = true;
+        ASSERT_TRUE(store->syncJobs(request));
+        settle();
+    }
     // How often the activity group is announced from now on.
     std::shared_ptr<int> countActivity() {
         auto count = std::make_shared<int>(0);
@@ -291,12 +298,6 @@ TEST_F(MailStoreScheduler, AnIdlePassAnnouncesNothing) {
         sessionOf(account.id)->syncResults["INBOX"] = inbox(3);
     }
     store->setSelectedMailbox(MailboxRef::allInboxes());
-    const auto pass = [&] {
-        SyncRequest request;
-        request.folderLists = true;
-        ASSERT_TRUE(store->syncJobs(request));
-        settle();
-    };
     pass();
     ASSERT_EQ(store->messages().size(), 6u);
     takeWork();
@@ -342,12 +343,6 @@ TEST_F(MailStoreScheduler, AnIdlePassHandsNoInboxWindowOn) {
             MailboxSyncResult{7, {message(2, "INBOX", std::nullopt, {"\\Seen"}), message(1, "INBOX", std::nullopt)}, 2};
     }
     store->setSelectedMailbox(MailboxRef::allInboxes());
-    const auto pass = [&] {
-        SyncRequest request;
-        request.folderLists = true;
-        ASSERT_TRUE(store->syncJobs(request));
-        settle();
-    };
     pass();
     ASSERT_EQ(store->inboxLists().at(accounts[1].id).size(), 2u);
     triage->inboxLists = 0;
