@@ -17,4 +17,12 @@ namespace corvane::NewMailDetector {
 std::vector<MessageSummary> candidates(const std::optional<CachedMailbox>& previous, std::uint32_t uidValidity,
                                        const std::vector<MessageSummary>& fetched);
 
+// The highest UID `previous` holds under `uidValidity` (0 for an empty mailbox); none on a first
+// sync or after renumbering, when nothing counts as new.
+std::optional<std::uint32_t> highestKnown(const std::optional<CachedMailbox>& previous, std::uint32_t uidValidity);
+
+// The same as candidates() with the mailbox before the sync given by its highest known UID.
+std::vector<MessageSummary> candidatesAbove(std::optional<std::uint32_t> highestKnown,
+                                            const std::vector<MessageSummary>& fetched);
+
 }  // namespace corvane::NewMailDetector

@@ -6,10 +6,10 @@
 namespace corvane {
 
 std::vector<MessageSummary> MailActions::runRules(MailStore& store, const MailboxRef& ref,
-                                                  const std::optional<CachedMailbox>& snapshot,
+                                                  std::optional<std::uint32_t> highestKnown,
                                                   std::uint32_t uidValidity,
                                                   const std::vector<MessageSummary>& messages, std::int64_t) {
-    return store.runRules(ref, snapshot, uidValidity, messages);
+    return store.runRules(ref, highestKnown, uidValidity, messages);
 }
 
 void MailActions::loadPinsAndMutes(MailStore& store) { store.loadPinsAndMutes(); }

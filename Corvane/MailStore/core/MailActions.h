@@ -18,8 +18,9 @@ public:
     virtual ~MailActions() = default;
 
     virtual void loadPinsAndMutes(MailStore&);
-    // The new messages of an inbox sync after the rules ran (MailStore::runRules).
-    virtual std::vector<MessageSummary> runRules(MailStore&, const MailboxRef&, const std::optional<CachedMailbox>& snapshot,
+    // The new messages of an inbox sync after the rules ran (MailStore::runRules); the mail above
+    // `highestKnown` is new.
+    virtual std::vector<MessageSummary> runRules(MailStore&, const MailboxRef&, std::optional<std::uint32_t> highestKnown,
                                                  std::uint32_t uidValidity, const std::vector<MessageSummary>& messages,
                                                  std::int64_t total);
     virtual std::vector<MessageSummary> archivingMutedReplies(MailStore&, std::vector<MessageSummary> messages,

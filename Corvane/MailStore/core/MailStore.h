@@ -750,6 +750,9 @@ public:
     // The notification candidates of a synced inbox after its new mail went through the rules.
     std::vector<MessageSummary> runRules(const MailboxRef& ref, const std::optional<CachedMailbox>& previous,
                                          std::uint32_t uidValidity, const std::vector<MessageSummary>& messages);
+    // The same with the inbox before the sync given by its highest known UID (none: nothing is new).
+    std::vector<MessageSummary> runRules(const MailboxRef& ref, std::optional<std::uint32_t> highestKnown,
+                                         std::uint32_t uidValidity, const std::vector<MessageSummary>& messages);
     // Carries out outcomes on the local lists at once and on the server in one background task;
     // `uidValidity` absent: the message store is not written.
     void applyRuleOutcomes(const std::vector<RuleOutcome>& outcomes, const MailboxRef& ref,

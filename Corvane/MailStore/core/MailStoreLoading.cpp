@@ -12,6 +12,7 @@
 #include "Protocols/MailErrorText.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
+#include "Sync/NewMailDetector.h"
 #include "Sync/SyncScheduler.h"
 
 namespace corvane {
@@ -98,6 +99,11 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
             co_return;
         }
         self->clearAccountIssue(ref.accountID);
+        // From here on the next snapshot holds this sync's new mail: it waits in the ledger until
+        // a load hands it on, this one or the one that replaces it.
+        if (self->isInbox(ref))
+            self->sync_.newMail.noteWrite(ref, NewMailDetector::highestKnown(snapshot, result->uidValidity),
+                                          result->uidValidity, result->messages);
         library->applySyncWrite(MailboxSyncWrite{ref.path, result->uidValidity, result->messages, std::nullopt,
                                                  result->totalCount},
                                 ref.accountID);
@@ -179,7 +185,10 @@ void MailStore::applyMailboxStatuses(const std::map<std::string, MailboxStatusIn
 void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<CachedMailbox>& snapshot,
                                   std::uint32_t uidValidity, const std::vector<MessageSummary>& messages,
                                   std::int64_t total) {
-    auto fresh = env_.actions->runRules(*this, ref, snapshot, uidValidity, messages, total);
+    NewMailLedger& ledger = sync_.newMail;
+    const auto known = ledger.knownBefore(ref, NewMailDetector::highestKnown(snapshot, uidValidity), uidValidity);
+    auto fresh = env_.actions->runRules(*this, ref, known, uidValidity, messages, total);
+    ledger.handedOn(ref, uidValidity, messages);
     fresh = env_.actions->archivingMutedReplies(*this, std::move(fresh), ref);
     if (fresh.empty()) return;
     env_.triage->ingestCodes(*this, fresh, ref);

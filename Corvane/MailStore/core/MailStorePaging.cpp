@@ -1,9 +1,12 @@
 // Paging a mailbox back: older pages from the message store and, once it has run out, from the
-// server; the unified inbox pages every account's inbox in turn. While one page goes into the
-// store, the next one is already asked of the server (below the lowest UID of the page as
-// fetched); the store is read again once the write has landed, so the list shows what the store
-// holds. Also the stored first page after a sync, and the write-back of changed search results.
+// server; the unified inbox pages every account's inbox in turn. Up to two pages ahead of the
+// one being shown are asked of the server, each below the lowest UID of the one before it as
+// fetched, the next one as soon as its predecessor answers: the server's round trips overlap the
+// writes and reads of the pages before. The store is read again once a page's write has landed,
+// so the list shows what the store holds. Also the stored first page after a sync, and the
+// write-back of changed search results.
 #include <algorithm>
+#include <deque>
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
@@ -35,11 +38,57 @@ std::vector<MessageSummary> unlisted(const std::vector<MessageSummary>& listed, 
 
 }  // namespace
 
-// The server's next older page, asked while the previous one is being written.
-struct MailStore::OlderPrefetch {
-    std::uint32_t below = 0;
-    TaskHandle task;
-    std::optional<std::expected<OlderMessagesResult, StoreSession::Error>> answer;
+// The server's next older pages of one mailbox, asked ahead of the list: each page is asked as
+// soon as the one before it answers, while fewer than `depth` wait to be taken.
+struct MailStore::OlderPrefetch : std::enable_shared_from_this<MailStore::OlderPrefetch> {
+    struct Page {
+        std::uint32_t below = 0;
+        TaskHandle task;
+        std::optional<std::expected<OlderMessagesResult, StoreSession::Error>> answer;
+    };
+    static constexpr std::size_t depth = 2;
+
+    asio::any_io_executor executor;
+    std::shared_ptr<StoreSession> session;
+    std::string path;
+    std::deque<std::shared_ptr<Page>> pages;  // the next page the list needs first
+
+    void ask(std::uint32_t below) {
+        auto page = std::make_shared<Page>();
+        page->below = below;
+        std::weak_ptr<OlderPrefetch> weak = weak_from_this();
+        std::weak_ptr<Page> weakPage = page;
+        page->task = StoreTask::spawn(executor, [weak, weakPage, session = session, path = path,
+                                                 below](TaskHandle task) -> asio::awaitable<void> {
+            auto asking = session->olderMessages(path, below, static_cast<int>(pageLimit));
+            auto answer = co_await std::move(asking);
+            auto kept = weakPage.lock();
+            if (!kept || task->isCancelled()) co_return;
+            kept->answer = std::move(answer);
+            if (auto chain = weak.lock()) chain->askNext();
+        });
+        pages.push_back(std::move(page));
+    }
+    // Asks the page below the last answered one while fewer than `depth` wait.
+    void askNext() {
+        if (pages.empty() || pages.size() >= depth) return;
+        const auto& last = pages.back()->answer;
+        if (!last || !*last || !(*last)->hasMore || (*last)->messages.empty()) return;
+        const auto lowest = std::min_element((*last)->messages.begin(), (*last)->messages.end(),
+                                             [](const auto& a, const auto& b) { return a.uid < b.uid; });
+        ask(lowest->uid);
+    }
+    // The page below `below` when it is the next one asked; the rest stays asked.
+    std::shared_ptr<Page> take(std::uint32_t below) {
+        if (pages.empty() || pages.front()->below != below) return nullptr;
+        auto page = std::move(pages.front());
+        pages.pop_front();
+        return page;
+    }
+    void cancel() {
+        for (const auto& page : pages) page->task->cancel();
+        pages.clear();
+    }
 };
 
 void MailStore::setLoadingOlder(bool on) {
@@ -60,7 +109,7 @@ asio::awaitable<std::vector<MessageSummary>> MailStore::storedMessages(MailboxRe
 void MailStore::resetOlderPaging() {
     if (olderTask_) (*olderTask_)->cancel();
     olderTask_.reset();
-    for (auto& [ref, prefetch] : olderPrefetches_) prefetch->task->cancel();
+    for (auto& [ref, prefetch] : olderPrefetches_) prefetch->cancel();
     olderPrefetches_.clear();
     setLoadingOlder(false);
     if (!selectedMailbox_) return;
@@ -182,21 +231,24 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
     const auto state = co_await std::move(readState);
     const std::optional<std::uint32_t> below = state ? state->lowestUID : std::nullopt;
 
-    // The page asked for while the previous one was written, when it starts where this one must.
-    std::shared_ptr<OlderPrefetch> prefetch;
+    // The page asked ahead, when it starts where this one must; otherwise the pages asked ahead
+    // are of another cursor and go.
+    std::shared_ptr<OlderPrefetch::Page> prefetched;
     self = weak.lock();
     if (!self) co_return shortPage();
     if (const auto found = self->olderPrefetches_.find(ref); found != self->olderPrefetches_.end()) {
-        if (below && found->second->below == *below) prefetch = found->second;
-        found->second->task->cancel();
-        self->olderPrefetches_.erase(found);
+        if (below) prefetched = found->second->take(*below);
+        if (!prefetched) {
+            found->second->cancel();
+            self->olderPrefetches_.erase(found);
+        }
     }
     self.reset();
     std::optional<std::expected<OlderMessagesResult, StoreSession::Error>> asked;
-    if (prefetch) {
-        auto waiting = prefetch->task->ended();
+    if (prefetched) {
+        auto waiting = prefetched->task->ended();
         co_await std::move(waiting);
-        asked = std::move(prefetch->answer);
+        asked = std::move(prefetched->answer);
     }
     if (!asked) {
         auto asking = session->olderMessages(ref.path, below, static_cast<int>(pageLimit));
@@ -226,16 +278,19 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
 
 void MailStore::prefetchOlder(const MailboxRef& ref, const std::shared_ptr<StoreSession>& session,
                               std::uint32_t below) {
-    auto prefetch = std::make_shared<OlderPrefetch>();
-    prefetch->below = below;
-    std::weak_ptr<OlderPrefetch> weakPrefetch = prefetch;
-    prefetch->task = StoreTask::spawn(env_.main, [weakPrefetch, session, path = ref.path,
-                                                  below](TaskHandle) -> asio::awaitable<void> {
-        auto asking = session->olderMessages(path, below, static_cast<int>(pageLimit));
-        auto answer = co_await std::move(asking);
-        if (auto kept = weakPrefetch.lock()) kept->answer = std::move(answer);
-    });
-    olderPrefetches_[ref] = std::move(prefetch);
+    auto& prefetch = olderPrefetches_[ref];
+    // Pages asked ahead already continue below the one just fetched.
+    if (prefetch && prefetch->session == session && !prefetch->pages.empty() &&
+        prefetch->pages.front()->below == below) {
+        prefetch->askNext();
+        return;
+    }
+    if (prefetch) prefetch->cancel();
+    prefetch = std::make_shared<OlderPrefetch>();
+    prefetch->executor = env_.main;
+    prefetch->session = session;
+    prefetch->path = ref.path;
+    prefetch->ask(below);
 }
 
 void MailStore::persistSearchResults(const std::set<std::string>& ids) {

@@ -68,17 +68,21 @@ struct RuleActions {
 std::vector<MessageSummary> MailStore::runRules(const MailboxRef& ref, const std::optional<CachedMailbox>& previous,
                                                 std::uint32_t uidValidity,
                                                 const std::vector<MessageSummary>& messages) {
-    auto candidates = NewMailDetector::candidates(previous, uidValidity, messages);
+    return runRules(ref, NewMailDetector::highestKnown(previous, uidValidity), uidValidity, messages);
+}
+
+std::vector<MessageSummary> MailStore::runRules(const MailboxRef& ref, std::optional<std::uint32_t> highestKnown,
+                                                std::uint32_t uidValidity,
+                                                const std::vector<MessageSummary>& messages) {
+    auto candidates = NewMailDetector::candidatesAbove(highestKnown, messages);
     // The organizer reads Rules.json when it is made, so the book is loaded before any mail is
     // handed to it: nothing that arrives early is passed over.
     MailOrganizer& rules = organizer();
     if (rules.rules.activeRules().empty()) return candidates;
-    if (!previous || previous->uidValidity != uidValidity) return candidates;
-    std::uint32_t highWater = 0;
-    for (const auto& message : previous->messages) highWater = std::max(highWater, message.uid);
+    if (!highestKnown) return candidates;
     std::vector<MessageSummary> fresh;
     for (const auto& message : messages)
-        if (message.uid > highWater && !message.hasFlag("\\Draft") && !message.hasFlag("\\Deleted"))
+        if (message.uid > *highestKnown && !message.hasFlag("\\Draft") && !message.hasFlag("\\Deleted"))
             fresh.push_back(message);
     if (fresh.empty()) return candidates;
 

@@ -6,6 +6,8 @@
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <algorithm>
+
 #include "Accounts/MailCache.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
@@ -13,6 +15,7 @@
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
 #include "Sync/ConnectionBudget.h"
+#include "Sync/NewMailDetector.h"
 #include "Sync/SyncScheduler.h"
 
 namespace corvane {
@@ -168,25 +171,44 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     if (!current) co_return JobResult{};
     auto library = library_;
     auto snapshotRead = library->mailboxSnapshot(account, inbox.path, 300);
-    const std::optional<CachedMailbox> snapshot = co_await std::move(snapshotRead);
-    auto syncing = current->syncMailbox(inbox.path, snapshot);
+    std::optional<CachedMailbox> window = co_await std::move(snapshotRead);
+    // The session takes the window itself; the new-mail check only needs its newest message.
+    std::optional<CachedMailbox> snapshot;
+    if (window) {
+        snapshot = CachedMailbox{window->uidValidity, {}, window->updated};
+        const auto newest = std::max_element(window->messages.begin(), window->messages.end(),
+                                             [](const auto& a, const auto& b) { return a.uid < b.uid; });
+        if (newest != window->messages.end()) snapshot->messages.push_back(*newest);
+    }
+    auto syncing = current->syncMailbox(inbox.path, std::move(window));
     auto result = co_await std::move(syncing);
     auto self = weak.lock();
     if (!self) co_return JobResult{};
     if (!result) co_return std::unexpected(result.error());
     self->clearAccountIssue(account);
+    self->sync_.newMail.noteWrite(inbox, NewMailDetector::highestKnown(snapshot, result->uidValidity),
+                                  result->uidValidity, result->messages);
     library->applySyncWrite(
         MailboxSyncWrite{inbox.path, result->uidValidity, result->messages, std::nullopt, result->totalCount}, account);
     auto& triage = *self->env_.triage;
-    // An unchanged inbox leaves the unified inbox as it is: merging and publishing every account's
-    // messages again would cost the main thread most of an idle pass.
-    auto listed = self->hidingPendingRemovals(result->messages, account);
-    if (const auto source = self->unifiedSources_.find(account);
-        source == self->unifiedSources_.end() || source->second != listed) {
-        self->setUnifiedSource(account, std::move(listed));
-        if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
+    // An unchanged inbox leaves the unified inbox and the inbox list as they are: merging and
+    // publishing every account's messages again, or even copying the window to find out, would
+    // cost the main thread most of an idle pass. With no removal pending nothing is hidden, so
+    // the fetched window is compared as it is.
+    const bool hiding = !self->pendingRemovalKeys_.empty();
+    const auto unchanged = [&](const std::map<Uuid, std::vector<MessageSummary>>& lists) {
+        const auto known = lists.find(account);
+        return !hiding && known != lists.end() && known->second == result->messages;
+    };
+    if (!unchanged(self->unifiedSources_)) {
+        auto listed = self->hidingPendingRemovals(result->messages, account);
+        if (const auto source = self->unifiedSources_.find(account);
+            source == self->unifiedSources_.end() || source->second != listed) {
+            self->setUnifiedSource(account, std::move(listed));
+            if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
+        }
     }
-    triage.setInboxList(*self, inbox, result->messages);
+    if (!unchanged(self->inboxLists_)) triage.setInboxList(*self, inbox, result->messages);
     self->updateMailboxCounts(inbox, result->totalCount, result->messages);
     self->handleNewMessages(inbox, snapshot, result->uidValidity, result->messages, result->totalCount);
     co_return JobResult{};

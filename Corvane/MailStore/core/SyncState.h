@@ -1,6 +1,6 @@
 #pragma once
 // The store's sync state: the scheduler and what it reported, paused accounts, the online state and
-// its monitor, the account issues shown in the sidebar, the new-mail coalescer, the background
+// its monitor, the account issues shown in the sidebar, the new-mail coalescer and ledger, the background
 // tasks of the sync loop, and the flag that staggers watcher starts during a restart. Changes to
 // the published fields are announced on the store's activity signal.
 #include <map>
@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Accounts/MailboxRef.h"
+#include "MailStore/core/NewMailLedger.h"
 #include "MailStore/core/StoreTask.h"
 #include "SignIn/AccountStatus.h"
 #include "Support/Date.h"
@@ -40,6 +41,7 @@ struct SyncState {
     std::shared_ptr<SyncScheduler> scheduler;  // absent until the store starts sync
     std::shared_ptr<NetworkMonitor> monitor;
     NotificationCoalescer coalescer = NotificationCoalescer::forApp();
+    NewMailLedger newMail;  // the inbox mail already handed to the rules and the notices
     std::optional<TaskHandle> notificationFlushTask;
     std::optional<TaskHandle> housekeepingTask;
     std::optional<TaskHandle> unifiedSyncWaiter;

@@ -29,15 +29,6 @@ std::size_t count(const std::vector<std::string>& calls, std::string_view prefix
         std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.starts_with(prefix); }));
 }
 
-class MailStoreLists : public StoreHarness {
-protected:
-    void startWith(std::vector<MailAccount> accounts) {
-        writeAccounts(accounts);
-        for (const auto& account : accounts) givePassword(account);
-        start();
-    }
-};
-
 // A fake whose older pages follow the UID asked below, as a server's would.
 class PagingSession : public FakeSession {
 public:
@@ -54,22 +45,41 @@ public:
     }
 };
 
+class MailStoreLists : public StoreHarness {
+protected:
+    void startWith(std::vector<MailAccount> accounts) {
+        writeAccounts(accounts);
+        for (const auto& account : accounts) givePassword(account);
+        start();
+    }
+    // Starts with the account's INBOX of `top` messages on a paging server, the newest `held` of
+    // them in the store; with a delay every server answer takes that long.
+    void startPaging(const MailAccount& account, std::uint32_t top, std::uint32_t held, Clock::Duration delay = {}) {
+        writeLibrary(account.id, "INBOX", run(top - held + 1, top, "INBOX", std::nullopt));
+        writeAccounts({account});
+        givePassword(account);
+        auto env = environment();
+        env.makeSession = [this, account, top, held, delay](const MailAccount& owner,
+                                                            CredentialProvider) -> std::shared_ptr<StoreSession> {
+            server = std::make_shared<PagingSession>(owner);
+            server->top = top;
+            if (delay != Clock::Duration{}) {
+                server->clock = clock;
+                server->delay = delay;
+            }
+            server->syncResults["INBOX"] = MailboxSyncResult{7, run(top - held + 1, top, "INBOX", account.id), top};
+            return server;
+        };
+        store = MailStore::create(env);
+        settle();
+    }
+    std::shared_ptr<PagingSession> server;
+};
+
 TEST_F(MailStoreLists, PagingBackReachesTheWholeMailboxAndAsksEachServerPageOnceWhileThePreviousIsWritten) {
     const auto account = makeAccount("one@example.test");
     // The store holds the newest 100 of 1000 messages.
-    writeLibrary(account.id, "INBOX", run(901, 1000, "INBOX", std::nullopt));
-    std::shared_ptr<PagingSession> server;
-    writeAccounts({account});
-    givePassword(account);
-    auto env = environment();
-    env.makeSession = [&](const MailAccount& owner, CredentialProvider) -> std::shared_ptr<StoreSession> {
-        server = std::make_shared<PagingSession>(owner);
-        server->top = 1000;
-        server->syncResults["INBOX"] = MailboxSyncResult{7, run(901, 1000, "INBOX", account.id), 1000};
-        return server;
-    };
-    store = MailStore::create(env);
-    settle();
+    startPaging(account, 1000, 100);
     ASSERT_EQ(store->messages().size(), 100u);
 
     store->loadOlder();
@@ -96,6 +106,48 @@ TEST_F(MailStoreLists, PagingBackReachesTheWholeMailboxAndAsksEachServerPageOnce
         if (call.starts_with("older ")) asked.push_back(call);
     EXPECT_EQ(asked, (std::vector<std::string>{"older INBOX 901", "older INBOX 601", "older INBOX 301",
                                                "older INBOX 1"}));
+}
+
+// The server is kept busy while pages are written and shown: each page is asked as soon as the
+// one before it answers, never more than two ahead of the list.
+TEST_F(MailStoreLists, PagingBackAsksUpToTwoPagesAheadEachAsSoonAsTheOneBeforeAnswers) {
+    const auto account = makeAccount("one@example.test");
+    startPaging(account, 1500, 300, 1s);
+    advance(1s);
+    ASSERT_TRUE(server);
+    ASSERT_EQ(store->messages().size(), 300u);
+    const auto asked = [&] {
+        std::vector<std::string> calls;
+        for (const auto& call : server->calls)
+            if (call.starts_with("older ")) calls.push_back(call);
+        return calls;
+    };
+
+    store->loadOlder();
+    advance(1s);
+    ASSERT_FALSE(store->isLoadingOlder());
+    ASSERT_EQ(store->messages().size(), 600u);
+    // While the list shows it, the next page answers and the one after it is asked at once; a
+    // third waits until the list takes one.
+    advance(5s);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"older INBOX 1201", "older INBOX 901", "older INBOX 601"}));
+
+    // The next page has answered: it shows without waiting for the server.
+    store->loadOlder();
+    settle();
+    EXPECT_FALSE(store->isLoadingOlder());
+    EXPECT_EQ(store->messages().size(), 900u);
+    EXPECT_EQ(asked().size(), 4u);
+
+    for (int loads = 0; store->canLoadOlder() && loads < 10; ++loads) {
+        store->loadOlder();
+        advance(1s);
+    }
+    const auto uids = uidsOf(store->messages());
+    ASSERT_EQ(uids.size(), 1500u);
+    EXPECT_TRUE(std::is_sorted(uids.rbegin(), uids.rend()));
+    EXPECT_EQ(asked(), (std::vector<std::string>{"older INBOX 1201", "older INBOX 901", "older INBOX 601",
+                                                 "older INBOX 301", "older INBOX 1"}));
 }
 
 TEST_F(MailStoreLists, AFullStorePageNeedsNoServerAndAShortOneAsksIt) {

@@ -1,5 +1,10 @@
 // Loading mailboxes and the unified inbox, folder counts and new mail.
+#include <asio/post.hpp>
+
+#include <utility>
+
 #include "MailStore/tests/StoreHarness.h"
+#include "Organize/RuleBook.h"
 
 namespace corvane::testing {
 namespace {
@@ -130,6 +135,44 @@ TEST_F(MailStoreLoading, NewInboxMailIsOfferedOnlyWhenItIsNewUnseenAndNotADraft)
             4};
     };
     startWith({account});
+    EXPECT_EQ(system->notices, std::vector<std::string>{"banner INBOX 11"});
+}
+
+// Asking for new mail again restarts the inbox's load. A load stopped after its write landed but
+// before it handed its new mail on leaves that mail to the load that replaced it, whose snapshot
+// already holds it: the rules and the notice still see it, once.
+TEST_F(MailStoreLoading, NewMailOfALoadStoppedAfterItsWriteReachesTheRulesAndTheNoticeOnce) {
+    const auto account = makeAccount("one@example.test");
+    const auto older = message(10, "INBOX", account.id, {"\\Seen"});
+    writeLibrary(account.id, "INBOX", {older});
+    prepareSession = [&](FakeSession& session) { session.syncResults["INBOX"] = MailboxSyncResult{7, {older}, 1}; };
+    startWith({account});
+    MailRule flagging;
+    flagging.id = Uuid::random();
+    flagging.name = "Flag";
+    flagging.conditions.conditions = {
+        MailCondition(Uuid::random(), ConditionField::subject, ConditionOperator::contains, "Hello")};
+    flagging.actions = {RuleAction{RuleAction::Flag{}}};
+    store->saveRule(flagging);
+    ASSERT_TRUE(system->notices.empty());
+
+    auto session = sessionOf(account.id);
+    session->clock = clock;
+    session->delay = std::chrono::seconds(1);
+    session->syncResults["INBOX"] = MailboxSyncResult{7, {message(11, "INBOX", account.id), older}, 2};
+    bool restart = true;
+    session->answering = [&] {
+        if (!std::exchange(restart, false)) return;
+        // Runs once the load has issued its write and waits for its rows.
+        asio::post(context, [&] { store->refreshSelected(); });
+    };
+    store->refreshSelected();
+    advance(std::chrono::seconds(1));  // the first load answers, writes and is replaced
+    ASSERT_FALSE(restart);
+    advance(std::chrono::seconds(2));  // the load replacing it ends
+    store->refreshSelected();          // a further check finds nothing new
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(callsStarting(*session, "store"), std::vector<std::string>{"store INBOX +\\Flagged 11"});
     EXPECT_EQ(system->notices, std::vector<std::string>{"banner INBOX 11"});
 }
 

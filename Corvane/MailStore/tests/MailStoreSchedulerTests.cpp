@@ -1,5 +1,6 @@
 // The sync loop in virtual time: the jobs each request yields, pausing and resuming, statuses and
 // back-off, housekeeping, the network monitor and the coalesced new-mail notices.
+#include "MailStore/core/TriageHookup.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Sync/SyncScheduler.h"
 
@@ -17,6 +18,13 @@ protected:
             accounts.push_back(makeAccount("a" + std::to_string(index) + "@example.test"));
         startSignedIn(accounts);
         for (const auto& account : accounts) store->session(account.id);
+    }
+    // A pass over every account that lists the folders too, run to its end.
+    void pass() {
+        SyncRequest request;
+        request.folderLists = true;
+        ASSERT_TRUE(store->syncJobs(request));
+        settle();
     }
     // How often the activity group is announced from now on.
     std::shared_ptr<int> countActivity() {
@@ -290,12 +298,6 @@ TEST_F(MailStoreScheduler, AnIdlePassAnnouncesNothing) {
         sessionOf(account.id)->syncResults["INBOX"] = inbox(3);
     }
     store->setSelectedMailbox(MailboxRef::allInboxes());
-    const auto pass = [&] {
-        SyncRequest request;
-        request.folderLists = true;
-        ASSERT_TRUE(store->syncJobs(request));
-        settle();
-    };
     pass();
     ASSERT_EQ(store->messages().size(), 6u);
     takeWork();
@@ -314,6 +316,45 @@ TEST_F(MailStoreScheduler, AnIdlePassAnnouncesNothing) {
     EXPECT_EQ(store->messages().size(), 7u);
     EXPECT_GE(*announced[StoreGroup::messages], 1);
     EXPECT_GE(*announced[StoreGroup::mailboxes], 1);  // the inbox's count
+}
+
+// The inbox windows of a pass that finds nothing new are neither copied nor handed on again;
+// only a changed inbox reaches its list.
+TEST_F(MailStoreScheduler, AnIdlePassHandsNoInboxWindowOn) {
+    struct CountingTriage : TriageHookup {
+        int inboxLists = 0;
+        void setInboxList(MailStore& store, const MailboxRef& ref, const std::vector<MessageSummary>& messages) override {
+            ++inboxLists;
+            TriageHookup::setInboxList(store, ref, messages);
+        }
+    };
+    auto triage = std::make_shared<CountingTriage>();
+    accounts = {makeAccount("a0@example.test"), makeAccount("a1@example.test")};
+    writeAccounts(accounts);
+    for (const auto& account : accounts) givePassword(account);
+    auto env = environment();
+    env.triage = triage;
+    store = MailStore::create(std::move(env));
+    settle();
+    for (const auto& account : accounts) {
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+        store->session(account.id);
+        sessionOf(account.id)->syncResults["INBOX"] =
+            MailboxSyncResult{7, {message(2, "INBOX", std::nullopt, {"\\Seen"}), message(1, "INBOX", std::nullopt)}, 2};
+    }
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    pass();
+    ASSERT_EQ(store->inboxLists().at(accounts[1].id).size(), 2u);
+    triage->inboxLists = 0;
+    pass();
+    EXPECT_EQ(triage->inboxLists, 0);
+
+    sessionOf(accounts[1].id)->syncResults["INBOX"] = MailboxSyncResult{
+        7, {message(3, "INBOX", std::nullopt), message(2, "INBOX", std::nullopt, {"\\Seen"}), message(1, "INBOX", std::nullopt)}, 3};
+    pass();
+    EXPECT_EQ(triage->inboxLists, 1);
+    EXPECT_EQ(store->inboxLists().at(accounts[1].id).size(), 3u);
+    EXPECT_EQ(store->messages().size(), 5u);
 }
 
 TEST_F(MailStoreScheduler, NewMailIsCoalescedIntoBannersAndOneSummary) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,9 +110,12 @@ public:
         if (listFailure) co_return std::unexpected(*listFailure);
         co_return previous;
     }
+    // Runs as a sync answers, just before the store sees the answer.
+    std::function<void()> answering;
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox>) override {
         calls.push_back("sync " + mailbox);
         if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
+        if (answering) answering();
         const auto found = syncResults.find(mailbox);
         if (found == syncResults.end()) co_return MailboxSyncResult{1, {}, 0};
         co_return found->second;
