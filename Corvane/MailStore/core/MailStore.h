@@ -774,6 +774,9 @@ private:
         if (group == StoreGroup::messages) ++messagesRevision_;
         changed(group).emit();
     }
+    // The messages signal for a change that leaves the listed messages as they are (an inbox
+    // list, a base computed in the background).
+    void publishMessages() { changed(StoreGroup::messages).emit(); }
     void checkAccountFile();
     void cacheStartupTask(std::vector<Uuid> ids);
     void snoozeStartupTask(std::vector<Uuid> ids);

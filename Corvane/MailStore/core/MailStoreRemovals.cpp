@@ -267,6 +267,9 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     // Whole conversations leave the list: the cached ones are dropped rather than the rest threaded
     // again. notify() moves the revision on by one.
     conversationCache_.removed(revision, revision + 1, removed.size(), isRemoved);
+    auto key = listBaseKey();
+    key.messagesRevision = revision + 1;
+    listPipeline_->removed(revision, std::move(key), removed.size(), isRemoved);
     notify(StoreGroup::messages);
     if (!requests_.bulkSelection.empty()) changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
     if (selectionGoes && next != selectedMessageID_) setSelectedMessageID(next && !removed.contains(*next) ? next : std::nullopt);

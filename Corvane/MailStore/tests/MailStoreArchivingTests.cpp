@@ -136,7 +136,9 @@ TEST_F(MailStoreArchiving, UndoBringsBackTheBulkSelection) {
 }
 
 TEST_F(MailStoreArchiving, ArchivingWholeConversationsThreadsTheListOnceAndPublishesItOnce) {
-    // Four conversations of two messages: uid 2 starts "One", uid 1 answers it, and so on.
+    // The operations' conversations and the list's base stage are each threaded once; archiving
+    // whole conversations drops them from both. Four conversations of two messages: uid 2 starts
+    // "One", uid 1 answers it, and so on.
     store->setConversationView(true);
     const std::vector<std::string> subjects{"One", "Two", "Three", "Four"};
     std::vector<MessageSummary> list;
@@ -153,8 +155,16 @@ TEST_F(MailStoreArchiving, ArchivingWholeConversationsThreadsTheListOnceAndPubli
         for (const auto& thread : UnifiedInbox::threads(store->messages(), true)) rows.push_back(thread.latest().id());
         return rows;
     };
+    // The rows the window shows.
+    const auto shownRows = [&] {
+        std::vector<std::string> rows;
+        for (const auto& thread : store->computedRows().visible) rows.push_back(thread->latest().id());
+        return rows;
+    };
     EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(3), idOf(5), idOf(7)}));
+    EXPECT_EQ(shownRows(), store->visibleRowIDs());
     const std::size_t threadings = store->conversationCache().threadings();
+    const std::size_t bases = store->listPipeline().computations();
     std::size_t published = 0;
     const auto token = store->changed(StoreGroup::messages).connect([&] { ++published; });
 
@@ -162,26 +172,33 @@ TEST_F(MailStoreArchiving, ArchivingWholeConversationsThreadsTheListOnceAndPubli
     store->archiveSelected();
     EXPECT_EQ(published, 1u);
     EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(5), idOf(7)}));
+    EXPECT_EQ(shownRows(), store->visibleRowIDs());
     selectRows({idOf(1), idOf(7)});
     store->archiveBulkSelection();
     EXPECT_EQ(published, 2u);
     EXPECT_EQ(store->visibleRowIDs(), std::vector<std::string>{idOf(5)});
     EXPECT_EQ(store->visibleRowIDs(), threadedNow());
+    EXPECT_EQ(shownRows(), threadedNow());
     // Whole conversations left: the rest was not threaded again.
     EXPECT_EQ(store->conversationCache().threadings(), threadings);
+    EXPECT_EQ(store->listPipeline().computations(), bases);
 
     // Undo brings the messages back: a new list, threaded once.
     store->performToastUndo();
     EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(5), idOf(7)}));
     EXPECT_EQ(store->visibleRowIDs(), threadedNow());
+    EXPECT_EQ(shownRows(), threadedNow());
     EXPECT_EQ(store->conversationCache().threadings(), threadings + 1);
+    EXPECT_EQ(store->listPipeline().computations(), bases + 1);
 
     // One message out of a conversation: what is left is threaded again, not assumed.
     const auto answer = message(5, "INBOX", std::nullopt, {}, "Re: Three");
     store->performRemoval({answer}, answer, std::nullopt, "archivebox", MailStore::movingTo("Archive"));
     EXPECT_EQ(store->visibleRowIDs(), threadedNow());
     EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(6), idOf(7)}));
+    EXPECT_EQ(shownRows(), threadedNow());
     EXPECT_EQ(store->conversationCache().threadings(), threadings + 2);
+    EXPECT_EQ(store->listPipeline().computations(), bases + 2);
     store->changed(StoreGroup::messages).disconnect(token);
 }
 
