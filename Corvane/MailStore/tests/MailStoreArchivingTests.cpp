@@ -202,5 +202,19 @@ TEST_F(MailStoreArchiving, ArchivingWholeConversationsThreadsTheListOnceAndPubli
     store->changed(StoreGroup::messages).disconnect(token);
 }
 
+TEST_F(MailStoreArchiving, WhileTheScreenerLearnsFromTheListArchivingRecomputesTheBase) {
+    // The Screener judges senders by every listed message: the base is not kept then.
+    store->changeBooks([](StoreBooks& books) {
+        books.screenerBook.enabledSince = VirtualClock::defaultStart() - std::chrono::hours(1000);
+    });
+    store->computedRows();
+    const std::size_t bases = store->listPipeline().computations();
+    store->setSelectedMessageID(idOf(2));
+    store->archiveSelected();
+    const auto& rows = store->computedRows();
+    EXPECT_EQ(store->listPipeline().computations(), bases + 1);
+    for (const auto& thread : rows.all) EXPECT_FALSE(thread->contains(idOf(2)));
+}
+
 }  // namespace
 }  // namespace corvane::testing
