@@ -1,6 +1,8 @@
 // Archiving from a 100,000-message inbox, headless: the main-thread time from the command to the
 // rows hidden and the list republished (the server move waits out its undo window and is not
-// part of it), for one conversation and for a bulk selection of 1,000 conversations.
+// part of it), for one conversation and for a bulk selection of 1,000 conversations. Before each
+// command the list is shown, as the window does, and a message was opened; republishing is the
+// rows the window reads after the messages notice.
 #include <benchmark/benchmark.h>
 
 #include <asio/io_context.hpp>
@@ -79,6 +81,9 @@ struct Bench {
         store->dismissToast();
         store->setMessages(messages);
         store->changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
+        // The window shows the new list; a large one is computed in the background.
+        (void)store->listRows();
+        context.poll();
     }
     template <class Action>
     double timed(Action action) {
@@ -99,7 +104,10 @@ void BM_ArchiveOneConversation(benchmark::State& state) {
     for (auto _ : state) {
         b.reset();
         b.store->setSelectedMessageID(b.messages[(index++ * 4097) % b.messages.size()].id());
-        state.SetIterationTime(b.timed([&] { b.store->archiveSelected(); }));
+        state.SetIterationTime(b.timed([&] {
+            b.store->archiveSelected();
+            benchmark::DoNotOptimize(b.store->listRows().visible.size());
+        }));
         benchmark::DoNotOptimize(b.store->messages().size());
         b.store->performToastUndo();
     }
@@ -113,12 +121,17 @@ void BM_ArchiveThousandConversations(benchmark::State& state) {
     std::size_t offset = 0;
     for (auto _ : state) {
         b.reset();
+        // The selection is extended from a message that was opened.
+        b.store->setSelectedMessageID(b.messages[(offset * perConversation) % b.messages.size()].id());
         std::set<std::string> rows;
         for (std::size_t conversation = 0; conversation < 1000; ++conversation)
             rows.insert(b.messages[(offset + conversation * 7) * perConversation % b.messages.size()].id());
         offset += 1;
         b.store->changeRequests([&rows](StoreRequests& requests) { requests.bulkSelection = rows; });
-        state.SetIterationTime(b.timed([&] { b.store->archiveBulkSelection(); }));
+        state.SetIterationTime(b.timed([&] {
+            b.store->archiveBulkSelection();
+            benchmark::DoNotOptimize(b.store->listRows().visible.size());
+        }));
         benchmark::DoNotOptimize(b.store->messages().size());
         b.store->performToastUndo();
     }

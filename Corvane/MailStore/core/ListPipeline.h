@@ -36,8 +36,10 @@ class ListPipeline : public std::enable_shared_from_this<ListPipeline> {
 public:
     // Everything the base stage depends on; the base is recomputed exactly when this changes.
     struct BaseKey {
-        std::vector<MessageSummary> messages;
-        std::optional<std::vector<MessageSummary>> serverResults;
+        // The listed messages and server results, by the store's revision of them (it moves on
+        // every change, so comparing keys never walks the list), and how many messages there are.
+        std::uint64_t messagesRevision = 0;
+        std::size_t messageCount = 0;
         SearchQuery search;
         std::optional<MailboxRef> mailbox;
         bool unified = false;
@@ -76,12 +78,22 @@ public:
     // `onReady` runs on the main executor once the new base is stored.
     const ListBase& base(const BaseKey& key, bool deferring, const std::function<ListBaseInput()>& makeInput,
                          std::function<void()> onReady);
+    // Whole conversations left the list: the list went from revision `from` to the one of `key`,
+    // and nothing else changed. When the cached base is that of `from` and each of its
+    // conversations lost every message `isRemoved` holds (`count` in all) or none, the emptied ones
+    // are dropped from it and it becomes the base of `key`; the rest would thread and sort as
+    // before. Otherwise (also while the Screener, which learns from every listed message, is in
+    // use) nothing changes and the next base() recomputes. Returns whether the base was kept.
+    bool removed(std::uint64_t from, BaseKey key, std::size_t count,
+                 const std::function<bool(const MessageSummary&)>& isRemoved);
     // The cached rows when the generation and the options are unchanged, else computed now.
     const ListRows& rows(const ListBase& base, const ListRowsOptions& options);
 
     const std::optional<BaseKey>& key() const { return key_; }
     std::int64_t generation() const { return generation_; }
     bool computing() const { return computing_; }
+    // How often the base stage ran, for tests that count the work.
+    std::size_t computations() const { return computations_; }
 
 private:
     void store(BaseKey key, ListBase base);
@@ -92,6 +104,7 @@ private:
     ListBase base_;
     std::int64_t generation_ = 0;
     bool computing_ = false;
+    std::size_t computations_ = 0;
     std::optional<RowsKey> rowsKey_;
     ListRows rowsValue_;
 };

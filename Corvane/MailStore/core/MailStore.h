@@ -33,6 +33,7 @@
 #include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
+#include "MailStore/core/ConversationCache.h"
 #include "MailStore/core/FavoriteItem.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/ListPipeline.h"
@@ -252,7 +253,9 @@ public:
     void showMessage(const Uuid& account, const std::string& path, std::uint32_t uid);
     void selectAdjacent(int step);
     std::vector<std::string> visibleRowIDs();
-    std::vector<MessageThread> visibleThreads();
+    // The listed conversations through the quick filter. The reference holds until the listed
+    // messages, the conversation setting or the filter change; copy what must outlive that.
+    const std::vector<MessageThread>& visibleThreads();
     std::optional<Mailbox> specialMailbox(SpecialUse use, const Uuid& account) const;
     std::string inboxPath(const Uuid& account) const;
     std::optional<MailboxRef> ref(const MessageSummary& message) const;
@@ -389,6 +392,8 @@ public:
     // is keyed with `accountID` (kept when there is none). No work when nothing waits.
     std::vector<MessageSummary> hidingPendingRemovals(std::vector<MessageSummary> messages,
                                                       const std::optional<Uuid>& accountID) const;
+    // The message waits to be removed (keyed as above).
+    bool isPendingRemoval(const MessageSummary& message, const std::optional<Uuid>& accountID) const;
     asio::awaitable<void> commitRemoval(Uuid id);
     void undoRemoval(const Uuid& id);
     void restoreRemoval(const PendingRemoval& removal);
@@ -819,7 +824,15 @@ public:
 private:
     explicit MailStore(MailStoreEnvironment environment);
     void start();
-    void notify(StoreGroup group) { changed(group).emit(); }
+    // Every change of the messages or the server results goes through here: it moves the
+    // revision the conversation cache knows the list by.
+    void notify(StoreGroup group) {
+        if (group == StoreGroup::messages) ++messagesRevision_;
+        changed(group).emit();
+    }
+    // The messages signal for a change that leaves the listed messages as they are (an inbox
+    // list, a base computed in the background).
+    void publishMessages() { changed(StoreGroup::messages).emit(); }
     void checkAccountFile();
     void cacheStartupTask(std::vector<Uuid> ids);
     void snoozeStartupTask(std::vector<Uuid> ids);
@@ -828,7 +841,7 @@ private:
     void onSelectedMailboxChanged(const std::optional<MailboxRef>& previous);
     void onSelectedMessageChanged(const std::optional<std::string>& previous);
     std::string rowID(const std::string& messageID);
-    std::vector<MessageThread> allThreads() const;
+    const std::vector<MessageThread>& allThreads() const;
     // The stored account with this id, or null.
     MailAccount* findAccount(const Uuid& id);
     const MailAccount* findAccount(const Uuid& id) const;
@@ -1089,6 +1102,7 @@ public:
     bool screenerCorpusNeeded() const;
     bool isUnifiedSnoozedSelected() const;
     const ListPipeline& listPipeline() const { return *listPipeline_; }
+    const ConversationCache& conversationCache() const { return conversationCache_; }
 
     // List settings and predicates.
     void registerListDefaults();
@@ -1131,6 +1145,12 @@ private:
 
     ListUIState listUI_;
     std::shared_ptr<ListPipeline> listPipeline_;
+    // The listed conversations, threaded once per revision of the messages; a search, whose
+    // results also follow the clock and the accounts, is threaded on each call instead.
+    std::uint64_t messagesRevision_ = 0;
+    mutable ConversationCache conversationCache_;
+    mutable std::vector<MessageThread> searchThreads_;
+    std::vector<MessageThread> searchVisibleThreads_;
     std::optional<std::string> announcement_;
     std::uint64_t announcementCount_ = 0;
 

@@ -94,7 +94,7 @@ void MailStore::archiveSelected(bool heldKey) {
         setErrorMessage("The message is already archived.");
         return;
     }
-    const auto rows = visibleThreads();
+    const auto& rows = visibleThreads();
     removeSelectedIn(rows, "Archived " + selectionSubject(rows), "archivebox", movingTo(archive->path));
 }
 
@@ -106,7 +106,7 @@ void MailStore::archiveBulkSelection(bool heldKey) {
         archiveSelected();
         return;
     }
-    const auto rows = visibleThreads();
+    const auto& rows = visibleThreads();
     const auto threads = selectionThreads(rows);
     const RemovalTitle title = [&threads](const std::vector<MessageSummary>& planned) {
         return "Archived " + conversationsTitle(plannedThreads(threads, planned));
@@ -122,7 +122,7 @@ void MailStore::archiveBulkSelection(bool heldKey) {
 
 void MailStore::trashSelection(bool heldKey) {
     if (heldKey) return;
-    const auto rows = visibleThreads();
+    const auto& rows = visibleThreads();
     const auto messages = BulkPlan::messages(selectionThreads(rows));
     if (messages.empty()) return;
     std::vector<MessageSummary> moving;

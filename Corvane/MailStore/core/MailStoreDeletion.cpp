@@ -27,7 +27,7 @@ void MailStore::trashSelected(bool heldKey) {
     if (!mailbox) return;
     const auto trash = specialMailbox(SpecialUse::trash, mailbox->accountID);
     if (trash && trash->path != mailbox->path) {
-        const auto rows = visibleThreads();
+        const auto& rows = visibleThreads();
         removeSelectedIn(rows, "Moved to Trash " + selectionSubject(rows), "trash", movingTo(trash->path));
         return;
     }

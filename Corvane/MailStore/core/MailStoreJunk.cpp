@@ -115,6 +115,7 @@ void MailStore::markSelectionNotJunk(bool heldKey) {
 }
 
 bool MailStore::moveSelectionJunkMarked(bool junk, bool decideSenders) {
+    // A copy: the screener change below may republish the list before the rows are read again.
     const auto rows = visibleThreads();
     const auto threads = selectionThreads(rows);
     if (threads.empty()) return true;
@@ -172,7 +173,7 @@ void MailStore::moveToJunk(const MessageSummary& message) {
     if (!junk) return;
     bool isSelection = false;
     if (const auto selected = selectedSummary(); selected && selected->id() == message.id()) isSelection = true;
-    const auto rows = visibleThreads();
+    const auto& rows = visibleThreads();
     if (!isSelection && selectedMessageID_)
         for (const auto& thread : rows)
             if (thread.contains(*selectedMessageID_)) {

@@ -15,8 +15,8 @@ SearchQuery typedQuery(const std::vector<SearchTerm>& tokens, const std::string&
 
 ListPipeline::BaseKey MailStore::listBaseKey() {
     ListPipeline::BaseKey key;
-    key.messages = messages_;
-    key.serverResults = serverResults_;
+    key.messagesRevision = messagesRevision_;
+    key.messageCount = messages_.size();
     key.search = typedQuery(searchTokens_, searchText_);
     key.mailbox = selectedMailbox_;
     key.unified = isUnifiedInboxSelected();
@@ -94,7 +94,7 @@ const ListRows& MailStore::listRows() {
     const ListBase& base = listPipeline_->base(
         listBaseKey(), true, [this] { return listBaseInput(); },
         [weak] {
-            if (auto self = weak.lock()) self->notify(StoreGroup::messages);
+            if (auto self = weak.lock()) self->publishMessages();
         });
     return listPipeline_->rows(base, listRowsOptions());
 }

@@ -97,13 +97,15 @@ std::size_t MailStore::pendingRemovalCount(const std::string& key) const {
     return found == pendingRemovalKeys_.end() ? 0 : found->second;
 }
 
+bool MailStore::isPendingRemoval(const MessageSummary& message, const std::optional<Uuid>& accountID) const {
+    const auto account = message.accountID ? message.accountID : accountID;
+    return account && pendingRemovalKeys_.contains(PendingRemoval::key(*account, message));
+}
+
 std::vector<MessageSummary> MailStore::hidingPendingRemovals(std::vector<MessageSummary> messages,
                                                              const std::optional<Uuid>& accountID) const {
     if (pendingRemovalKeys_.empty()) return messages;
-    std::erase_if(messages, [&](const MessageSummary& message) {
-        const auto account = message.accountID ? message.accountID : accountID;
-        return account && pendingRemovalKeys_.contains(PendingRemoval::key(*account, message));
-    });
+    std::erase_if(messages, [&](const MessageSummary& message) { return isPendingRemoval(message, accountID); });
     return messages;
 }
 
@@ -228,8 +230,16 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
                               bool undoable, std::function<void()> undo, const std::optional<std::string>& primaryID,
                               const std::vector<MessageThread>& rows) {
     std::set<std::string> removed;
+    std::unordered_set<std::uint32_t> removedUIDs;
     for (const auto& entry : plan)
-        for (const auto& message : entry.targets) removed.insert(message.id());
+        for (const auto& message : entry.targets) {
+            removed.insert(message.id());
+            removedUIDs.insert(message.uid);
+        }
+    // The UID first: most messages are told apart without building their key.
+    const auto isRemoved = [&](const MessageSummary& message) {
+        return removedUIDs.contains(message.uid) && removed.contains(message.id());
+    };
 
     // The selection moves on before the rows go, from the rows as they are shown now.
     const bool selectionGoes = !selectedMessageID_ || removed.contains(*selectedMessageID_);
@@ -239,9 +249,27 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     if (snapshot.empty() && selectedMessageID_) snapshot.insert(*selectedMessageID_);
     const auto shown = selectedMailbox_;
 
-    const auto isRemoved = [&](const MessageSummary& message) { return removed.contains(message.id()); };
+    // Every list loses the targets at once, and the list is republished once.
+    for (auto& entry : plan) {
+        const Uuid account = entry.ref.accountID;
+        for (const auto& message : entry.targets) entry.keys.insert(PendingRemoval::key(account, message));
+        holdKeys(entry.keys);
+        const auto hidden = [&](const MessageSummary& message) {
+            return removedUIDs.contains(message.uid) && isPendingRemoval(message, account);
+        };
+        if (const auto list = inboxLists_.find(account); list != inboxLists_.end()) std::erase_if(list->second, hidden);
+        if (const auto list = unifiedSources_.find(account); list != unifiedSources_.end())
+            std::erase_if(list->second, hidden);
+    }
+    const std::uint64_t revision = messagesRevision_;
     std::erase_if(messages_, isRemoved);
     if (serverResults_) std::erase_if(*serverResults_, isRemoved);
+    // Whole conversations leave the list: the cached ones are dropped rather than the rest threaded
+    // again. notify() moves the revision on by one.
+    conversationCache_.removed(revision, revision + 1, removed.size(), isRemoved);
+    auto key = listBaseKey();
+    key.messagesRevision = revision + 1;
+    listPipeline_->removed(revision, std::move(key), removed.size(), isRemoved);
     notify(StoreGroup::messages);
     if (!requests_.bulkSelection.empty()) changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
     if (selectionGoes && next != selectedMessageID_) setSelectedMessageID(next && !removed.contains(*next) ? next : std::nullopt);
@@ -250,13 +278,6 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     std::vector<Uuid> ids;
     const bool virtualShown = shown && isVirtualSource(*shown);
     for (auto& entry : plan) {
-        const Uuid account = entry.ref.accountID;
-        for (const auto& message : entry.targets) entry.keys.insert(PendingRemoval::key(account, message));
-        holdKeys(entry.keys);
-        if (const auto list = inboxLists_.find(account); list != inboxLists_.end())
-            setInboxLists(account, hidingPendingRemovals(list->second, account));
-        if (const auto list = unifiedSources_.find(account); list != unifiedSources_.end())
-            list->second = hidingPendingRemovals(std::move(list->second), account);
         if (virtualShown)
             for (const auto& message : entry.targets) virtualSourceIDs_.erase(message.id());
         entry.viewRef = shown;

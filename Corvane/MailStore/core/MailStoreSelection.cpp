@@ -128,11 +128,20 @@ void MailStore::showMessage(const Uuid& account, const std::string& path, std::u
     setSelectedMessageID(rowID(found->id()));
 }
 
-std::vector<MessageThread> MailStore::allThreads() const {
-    return UnifiedInbox::threads(listedMessages(), conversationView_);
+const std::vector<MessageThread>& MailStore::allThreads() const {
+    const auto thread = [this] { return UnifiedInbox::threads(listedMessages(), conversationView_); };
+    if (!isSearchActive()) return conversationCache_.all(messagesRevision_, conversationView_, thread);
+    searchThreads_ = thread();
+    return searchThreads_;
 }
 
-std::vector<MessageThread> MailStore::visibleThreads() { return quickFilter_.apply(allThreads(), vips_); }
+const std::vector<MessageThread>& MailStore::visibleThreads() {
+    if (!isSearchActive())
+        return conversationCache_.visible(messagesRevision_, conversationView_, quickFilter_, vips_,
+                                          [this] { return UnifiedInbox::threads(messages_, conversationView_); });
+    searchVisibleThreads_ = quickFilter_.apply(allThreads(), vips_);
+    return searchVisibleThreads_;
+}
 
 std::string MailStore::rowID(const std::string& messageID) {
     if (!conversationView_) return messageID;
@@ -148,7 +157,7 @@ std::vector<std::string> MailStore::visibleRowIDs() {
 }
 
 void MailStore::selectAdjacent(int step) {
-    const auto rows = visibleThreads();
+    const auto& rows = visibleThreads();
     if (rows.empty()) return;
     std::optional<std::size_t> position;
     if (selectedMessageID_) {

@@ -111,7 +111,7 @@ void MailStore::snoozeSelected(const MessageThread& conversation, Date until) {
         return;
     }
     if (selectedMessageID_ && conversation.contains(*selectedMessageID_)) {
-        const auto rows = visibleThreads();
+        const auto& rows = visibleThreads();
         const auto at = std::ranges::find(rows, conversation.id(), &MessageThread::id);
         const std::size_t position = at == rows.end() ? 0 : static_cast<std::size_t>(at - rows.begin());
         std::optional<std::string> next;

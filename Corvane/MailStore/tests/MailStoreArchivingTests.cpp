@@ -1,5 +1,6 @@
 // Archive, Trash and deleting for good on the selection, through the removal engine.
 #include "MailStore/tests/StoreHarness.h"
+#include "MessageList/UnifiedInbox.h"
 
 namespace corvane::testing {
 namespace {
@@ -132,6 +133,87 @@ TEST_F(MailStoreArchiving, UndoBringsBackTheBulkSelection) {
     store->setMailboxes(account.id, {folder("INBOX", SpecialUse::archive)});
     store->archiveBulkSelection();
     EXPECT_EQ(store->errorMessage(), "These messages are already archived, or their account has no Archive mailbox.");
+}
+
+TEST_F(MailStoreArchiving, ArchivingWholeConversationsThreadsTheListOnceAndPublishesItOnce) {
+    // The operations' conversations and the list's base stage are each threaded once; archiving
+    // whole conversations drops them from both. Four conversations of two messages: uid 2 starts
+    // "One", uid 1 answers it, and so on.
+    store->setConversationView(true);
+    const std::vector<std::string> subjects{"One", "Two", "Three", "Four"};
+    std::vector<MessageSummary> list;
+    for (std::uint32_t uid = 1; uid <= 8; ++uid) {
+        const std::string& subject = subjects[(uid - 1) / 2];
+        auto summary = message(uid, "INBOX", std::nullopt, {}, uid % 2 == 0 ? subject : "Re: " + subject);
+        if (uid % 2 == 1) summary.inReplyTo = "<m" + std::to_string(uid + 1) + "@example.test>";
+        list.push_back(std::move(summary));
+    }
+    store->setMessages(list);
+    // The rows as threading the whole list now gives them.
+    const auto threadedNow = [&] {
+        std::vector<std::string> rows;
+        for (const auto& thread : UnifiedInbox::threads(store->messages(), true)) rows.push_back(thread.latest().id());
+        return rows;
+    };
+    // The rows the window shows.
+    const auto shownRows = [&] {
+        std::vector<std::string> rows;
+        for (const auto& thread : store->computedRows().visible) rows.push_back(thread->latest().id());
+        return rows;
+    };
+    EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(3), idOf(5), idOf(7)}));
+    EXPECT_EQ(shownRows(), store->visibleRowIDs());
+    const std::size_t threadings = store->conversationCache().threadings();
+    const std::size_t bases = store->listPipeline().computations();
+    std::size_t published = 0;
+    const auto token = store->changed(StoreGroup::messages).connect([&] { ++published; });
+
+    store->setSelectedMessageID(idOf(4));
+    store->archiveSelected();
+    EXPECT_EQ(published, 1u);
+    EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(5), idOf(7)}));
+    EXPECT_EQ(shownRows(), store->visibleRowIDs());
+    selectRows({idOf(1), idOf(7)});
+    store->archiveBulkSelection();
+    EXPECT_EQ(published, 2u);
+    EXPECT_EQ(store->visibleRowIDs(), std::vector<std::string>{idOf(5)});
+    EXPECT_EQ(store->visibleRowIDs(), threadedNow());
+    EXPECT_EQ(shownRows(), threadedNow());
+    // Whole conversations left: the rest was not threaded again.
+    EXPECT_EQ(store->conversationCache().threadings(), threadings);
+    EXPECT_EQ(store->listPipeline().computations(), bases);
+
+    // Undo brings the messages back: a new list, threaded once.
+    store->performToastUndo();
+    EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(5), idOf(7)}));
+    EXPECT_EQ(store->visibleRowIDs(), threadedNow());
+    EXPECT_EQ(shownRows(), threadedNow());
+    EXPECT_EQ(store->conversationCache().threadings(), threadings + 1);
+    EXPECT_EQ(store->listPipeline().computations(), bases + 1);
+
+    // One message out of a conversation: what is left is threaded again, not assumed.
+    const auto answer = message(5, "INBOX", std::nullopt, {}, "Re: Three");
+    store->performRemoval({answer}, answer, std::nullopt, "archivebox", MailStore::movingTo("Archive"));
+    EXPECT_EQ(store->visibleRowIDs(), threadedNow());
+    EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(6), idOf(7)}));
+    EXPECT_EQ(shownRows(), threadedNow());
+    EXPECT_EQ(store->conversationCache().threadings(), threadings + 2);
+    EXPECT_EQ(store->listPipeline().computations(), bases + 2);
+    store->changed(StoreGroup::messages).disconnect(token);
+}
+
+TEST_F(MailStoreArchiving, WhileTheScreenerLearnsFromTheListArchivingRecomputesTheBase) {
+    // The Screener judges senders by every listed message: the base is not kept then.
+    store->changeBooks([](StoreBooks& books) {
+        books.screenerBook.enabledSince = VirtualClock::defaultStart() - std::chrono::hours(1000);
+    });
+    store->computedRows();
+    const std::size_t bases = store->listPipeline().computations();
+    store->setSelectedMessageID(idOf(2));
+    store->archiveSelected();
+    const auto& rows = store->computedRows();
+    EXPECT_EQ(store->listPipeline().computations(), bases + 1);
+    for (const auto& thread : rows.all) EXPECT_FALSE(thread->contains(idOf(2)));
 }
 
 }  // namespace
