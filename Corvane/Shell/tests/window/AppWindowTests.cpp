@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -24,17 +25,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AppDesktop;
+using testing::texts;
+using testing::windowIndex;
 using viewtest::ViewTestSession;
 using Texts = std::vector<std::string>;
 
 ViewTestSession::Options options(ViewTestSession::Display display, const std::string& name) {
     return AppDesktop::options(display, name);
-}
-
-Texts texts(ViewTestSession& session, const std::string& objectName) {
-    Texts out;
-    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
-    return out;
 }
 
 std::vector<std::string> visibleTitles(ViewTestSession& session) {
@@ -48,13 +45,6 @@ std::vector<std::string> visibleTitles(ViewTestSession& session) {
 bool hasTitle(ViewTestSession& session, const std::string& title) {
     const auto titles = visibleTitles(session);
     return std::find(titles.begin(), titles.end(), title) != titles.end();
-}
-
-int windowIndex(ViewTestSession& session, const std::string& title) {
-    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
-        if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
-    }
-    return -1;
 }
 
 TEST(AppWindows, FirstLaunchShowsTheMainWindowAndTheWelcomeFlow) {
