@@ -138,7 +138,9 @@ TEST_F(MailStoreArchiving, UndoBringsBackTheBulkSelection) {
 TEST_F(MailStoreArchiving, ArchivingWholeConversationsThreadsTheListOnceAndPublishesItOnce) {
     // The operations' conversations and the list's base stage are each threaded once; archiving
     // whole conversations drops them from both. Four conversations of two messages: uid 2 starts
-    // "One", uid 1 answers it, and so on.
+    // "One", uid 1 answers it, and so on. Screening is off here: while it is on, the base is
+    // recomputed (a first start switches it on).
+    store->setScreenerEnabled(false);
     store->setConversationView(true);
     const std::vector<std::string> subjects{"One", "Two", "Three", "Four"};
     std::vector<MessageSummary> list;
