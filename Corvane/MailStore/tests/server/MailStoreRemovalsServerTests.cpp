@@ -12,6 +12,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
+#include "RunLoopUntil.h"
 
 namespace corvane {
 namespace {
@@ -53,13 +54,7 @@ protected:
         store->setUndoSeconds(1);
     }
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            context.restart();
-            context.run_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return runLoopUntil(context, done, limit);
     }
     std::optional<MessageSummary> listed(const std::string& subject) {
         for (const auto& message : store->messages())

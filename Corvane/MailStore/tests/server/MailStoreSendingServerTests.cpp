@@ -15,6 +15,7 @@
 #include "Support/Clock.h"
 #include "MailStore/tests/server/MessageCopies.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
+#include "RunLoopUntil.h"
 
 namespace corvane {
 namespace {
@@ -58,13 +59,7 @@ protected:
         store->setUndoSeconds(10);
     }
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            context.restart();
-            context.run_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return runLoopUntil(context, done, limit);
     }
     void advance(Clock::Duration duration) {
         clock->advance(duration);

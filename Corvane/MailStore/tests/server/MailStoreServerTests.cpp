@@ -29,6 +29,7 @@
 #include "Triage/ScreenerDecision.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
 #include "desktop/DesktopEnv.h"
+#include "RunLoopUntil.h"
 
 namespace corvane {
 namespace {
@@ -181,13 +182,7 @@ protected:
 
     // Runs the loop until `done` holds (at most `limit`).
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            context.restart();
-            context.run_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return runLoopUntil(context, done, limit);
     }
 
     // Asks for new mail now and then; IDLE brings the mail meanwhile. Asking on every turn of a
