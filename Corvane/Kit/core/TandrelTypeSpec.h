@@ -36,13 +36,13 @@ struct TandrelTypeSpec {
     TandrelTypeSpec withDesign(TandrelFontDesign d) const;
     TandrelTypeSpec withTabularDigits(bool on) const;
     // Size and tracking times `factor`, the line height to the nearest half point; a factor that
-    // is 1, not above 0 or not a number leaves the spec as it is.
+    // is 1, not above 0 or not a number leaves the style as it is.
     TandrelTypeSpec scaled(double factor) const;
     // The extra space between lines that puts baselines lineHeight x scale apart, given the font's
     // natural line height (size x scale x 1.2 when absent); never negative.
     double lineSpacing(double scale, std::optional<double> naturalLineHeight = std::nullopt) const;
 
-    // Numbers compare as numbers: a field that is not a number makes the spec unequal to all.
+    // Numbers compare as numbers: a field that is not a number makes the style unequal to all.
     friend bool operator==(const TandrelTypeSpec&, const TandrelTypeSpec&) = default;
 };
 
