@@ -69,6 +69,8 @@ TEST(AppWindows, FirstLaunchShowsTheMainWindowAndTheWelcomeFlow) {
     }
     ASSERT_TRUE(session.waitUntil([&] { return texts(session, "forwardButton") == Texts{"Get Started"}; }));
     EXPECT_EQ(session.itemsNamed("writingHelpText").size(), 1u);
+    // The grab shows the page once its slide and fade have settled, as a person reads it.
+    std::this_thread::sleep_for(700ms);
     EXPECT_FALSE(session.grab("welcome-privacy", windowIndex(session, "Welcome to Corvane")).empty());
     ASSERT_TRUE(session.click(session.itemsNamed("forwardButton")[0]));
     ASSERT_TRUE(session.waitUntil([&] { return !hasTitle(session, "Welcome to Corvane"); }));
