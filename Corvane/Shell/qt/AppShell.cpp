@@ -270,7 +270,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     });
     if (!launchLinks.isEmpty()) delegate.openURLs(toStd(launchLinks));
 
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    windows.closeAll();
+    return status;
 }
 
 }  // namespace corvane

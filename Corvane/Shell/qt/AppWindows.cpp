@@ -34,10 +34,14 @@ QVariantMap draftFields(const SystemRouter::Compose& compose) {
 AppWindows::AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QObject*()> store, QObject* parent)
     : QObject(parent), engine_(engine), nativeMenuBar_(nativeMenuBar), store_(std::move(store)) {}
 
-AppWindows::~AppWindows() {
+AppWindows::~AppWindows() { closeAll(); }
+
+void AppWindows::closeAll() {
     // The windows go before the engine and the objects their bindings read.
     for (const auto& window : compose_) delete window;
     for (const auto& window : messages_) delete window;
+    compose_.clear();
+    messages_.clear();
     delete about_;
     delete settings_;
     delete main_;

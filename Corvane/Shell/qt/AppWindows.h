@@ -24,6 +24,9 @@ public:
     // `store` gives the store's object, building the store the first time a window asks.
     AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QObject*()> store, QObject* parent = nullptr);
     ~AppWindows() override;
+    // Deletes every window; run() calls it as the event loop ends, while the objects the windows'
+    // bindings read still live (they are made after this object and would go first).
+    void closeAll();
 
     bool nativeMenuBar() const { return nativeMenuBar_; }
 

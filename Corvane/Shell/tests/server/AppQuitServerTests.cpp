@@ -107,6 +107,10 @@ TEST_P(AppQuit, TheProcessEndsCleanlySoonAfterItIsAsked) {
     ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 10s))
         << "the app still runs 10 s after it was asked to quit: " << session.logFile();
     EXPECT_EQ(*desktop.exitStatus(), 0) << "(128 + n: ended by signal n) " << session.logFile();
+    // The windows go before the objects their bindings read: no binding sees them gone.
+    std::ifstream log(session.logFile());
+    const std::string written((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.find("TypeError"), std::string::npos) << session.logFile();
 }
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
