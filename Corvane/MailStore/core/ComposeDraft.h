@@ -8,6 +8,7 @@
 
 #include "Accounts/ComposeFormat.h"
 #include "Compose/RichDocument.h"
+#include "Support/Json.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -30,7 +31,7 @@ struct ComposeDraft {
     bool savedAsDraft = false;                // a Drafts copy exists
     bool hasPendingAttachments = false;       // the store holds attachments for the window to take
     std::optional<Uuid> templateID;
-    std::optional<RichDocument> rich;         // the rich format's document
+    std::optional<RichDocument> rich;  // the rich format's document
 
     // The text and optional HTML to send: rich gives the plain text alone when the document has
     // no formatting, else the text (wrapped at 78 columns unless `unwrapped`) and an HTML
@@ -41,7 +42,33 @@ struct ComposeDraft {
     };
     BodyParts bodyParts(bool unwrapped) const;
 
+    // What the person edits: equal contents mean nothing to save. The reply context, the ids and
+    // the flags never count, nor a rich document left over after a switch to another format.
+    struct Content {
+        std::optional<Uuid> accountID;
+        std::string to;
+        std::string cc;
+        std::string bcc;
+        std::string subject;
+        std::string body;
+        std::optional<ComposeFormat> format;
+        std::optional<RichDocument> rich;  // only while the format is rich
+        std::optional<std::string> identityEmail;
+        friend bool operator==(const Content&, const Content&) = default;
+    };
+    Content content() const;
+
     friend bool operator==(const ComposeDraft&, const ComposeDraft&) = default;
+};
+
+// One object keyed by the field names; absent optional fields are left out, never null. Reading
+// requires id, to, cc, bcc, subject, body, references, savedAsDraft and hasPendingAttachments;
+// a mistyped or malformed value anywhere fails the whole draft; unknown keys are ignored. Shared
+// by the draft journal and the AI apps' drafts file.
+template <>
+struct JsonCodec<ComposeDraft> {
+    static void write(const JsonWriter& out, const ComposeDraft& draft);
+    static JsonResult<ComposeDraft> read(const JsonReader& in);
 };
 
 }  // namespace corvane

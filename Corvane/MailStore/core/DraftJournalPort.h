@@ -2,6 +2,7 @@
 // What the store asks of the compose side's crash-safe draft journal: whether it holds a draft,
 // that the server now has one, the drafts kept from the last run, and which drafts are open in a
 // compose window. Neutral defaults: no journal.
+#include <optional>
 #include <vector>
 
 #include "MIME/OutgoingAttachment.h"
@@ -12,10 +13,17 @@ namespace corvane {
 
 class DraftJournalPort {
 public:
+    // The send time and reminder days picked in the window, kept with the draft's copy.
+    struct SendChoice {
+        std::optional<Date> sendAt;
+        std::optional<int> followUpDays;
+        friend bool operator==(const SendChoice&, const SendChoice&) = default;
+    };
     struct Restored {
         ComposeDraft draft;
         std::vector<OutgoingAttachment> attachments;
         Date savedAt{};
+        SendChoice send;
     };
 
     virtual ~DraftJournalPort() = default;

@@ -70,7 +70,7 @@ TEST_F(MailStoreDraftJournal, OnlyADraftNoWindowHoldsAnnouncesItWasSavedHere) {
 TEST_F(MailStoreDraftJournal, JournaledDraftsReopenOneAtATimeUntilOneIsNotTaken) {
     const auto first = draft("First"), skipped = draft("Already open"), second = draft("Second"), third = draft("Third");
     journal->open.insert(skipped.id);
-    for (const auto& kept : {first, skipped, second, third}) journal->kept.push_back({kept, {}, {}});
+    for (const auto& kept : {first, skipped, second, third}) journal->kept.push_back({kept, {}, {}, {}});
     bool ended = false;
     asio::co_spawn(context, store->reopenJournaledDrafts(), [&](std::exception_ptr) { ended = true; });
 

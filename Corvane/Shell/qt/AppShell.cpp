@@ -150,6 +150,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                                   .searchIndex = searchIndex});
     CorvaneAppDelegate::Hooks hooks;
     hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
+    hooks.flushDraftJournal = [&store] { store.flushDraftJournal(); };
     hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
         HelperLoginItem::reconcile(*defaults, helper);
     });

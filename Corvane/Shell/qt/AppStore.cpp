@@ -17,6 +17,7 @@
 #include "MailStore/core/MailStore.h"
 #include "Platform/DBusNotificationCenter.h"
 #include "Shell/core/AppSystemHookup.h"
+#include "Writing/core/DraftJournalStore.h"
 
 namespace corvane {
 
@@ -24,6 +25,7 @@ struct AppStore::Parts {
     explicit Parts(QObject* receiver) : main(receiver) {}
     QtMainContext main;
     asio::thread_pool background{2};
+    std::shared_ptr<DraftJournalStore> journal;
     std::shared_ptr<MailStore> store;
 };
 
@@ -66,9 +68,18 @@ StoreObject& AppStore::object() {
     system->searchIndex = options_.searchIndex;
     environment.system = system;
     environment.clipboard = std::make_shared<QtClipboard>();
+    parts_->journal = std::make_shared<DraftJournalStore>(
+        DraftJournalStore::defaultDirectory(environment.supportDirectory), environment.background, environment.clock);
+    environment.draftJournal = parts_->journal;
     parts_->store = MailStore::create(std::move(environment));
     object_ = std::make_unique<StoreObject>(parts_->store);
     return *object_;
+}
+
+void AppStore::flushDraftJournal() {
+    if (!parts_->journal) return;
+    parts_->journal->setQuitting();
+    parts_->journal->flush();
 }
 
 void AppStore::finishBeforeQuit(std::function<void()> done) {

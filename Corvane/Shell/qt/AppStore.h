@@ -41,6 +41,8 @@ public:
     // everything it holds is saved before the app ends; `done` runs on the main loop. The store's
     // background work still pending at destruction is abandoned.
     void finishBeforeQuit(std::function<void()> done);
+    // Quitting: every journaled draft is written now and kept for the next start.
+    void flushDraftJournal();
 
 private:
     struct Parts;
