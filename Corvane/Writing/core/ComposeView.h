@@ -1,0 +1,107 @@
+#pragma once
+// The state of one compose window and the values derived from it; the window's adapter and views
+// read and change it on the main thread. Attachments are held by shared pointer and compared by
+// identity, so a keystroke, a snapshot or an autosave never copies their bytes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MIME/OutgoingAttachment.h"
+#include "MailStore/core/ComposeDraft.h"
+#include "Support/Date.h"
+#include "Support/Uuid.h"
+
+namespace corvane {
+
+// What the attachment reader hands back for a batch of files.
+struct ComposeAttachmentReadResult {
+    std::vector<std::shared_ptr<const OutgoingAttachment>> loaded;
+    std::vector<std::string> failed;
+    std::vector<std::string> tooLarge;
+};
+
+class ComposeView {
+public:
+    using Attachment = std::shared_ptr<const OutgoingAttachment>;
+
+    // The editable content at one moment: only for telling whether anything changed since the last
+    // save. Reply data, the saved flag, the template, the send time and the reminder never count.
+    struct Snapshot {
+        ComposeDraft::Content content;
+        std::vector<Uuid> attachmentIDs;
+        friend bool operator==(const Snapshot&, const Snapshot&) = default;
+    };
+
+    // The header fields that can hold the keyboard focus.
+    enum class Field { to, cc, bcc, subject };
+
+    // The outcome of the latest draft save.
+    struct SaveState {
+        enum class Kind { idle, saving, saved, noDraftsMailbox, failed };
+        Kind kind = Kind::idle;
+        Date savedAt{};  // for saved
+        static SaveState saved(Date at) { return {Kind::saved, at}; }
+        friend bool operator==(const SaveState& a, const SaveState& b) {
+            return a.kind == b.kind && (a.kind != Kind::saved || a.savedAt == b.savedAt);
+        }
+    };
+
+    // The written part and the quoted tail of a body: the tail starts at the first line that is
+    // the signature separator "-- ", begins with ">", is an "On … wrote:" line or starts a
+    // forwarded message.
+    struct QuotedSplit {
+        std::string written;
+        std::string tail;
+        friend bool operator==(const QuotedSplit&, const QuotedSplit&) = default;
+    };
+    static QuotedSplit quotedTextStart(std::string_view text);
+
+    ComposeView(ComposeDraft draft, std::vector<Attachment> attachments = {},
+                std::optional<Date> sendAt = std::nullopt, std::optional<int> followUpDays = std::nullopt);
+
+    ComposeDraft draft;
+    std::vector<Attachment> attachments;
+    std::vector<Attachment> inlineImages;
+    bool showBcc = false;
+    bool showCc = false;
+    bool sending = false;
+    std::optional<std::string> error;
+    bool confirmDiscard = false;
+    bool dropTargeted = false;
+    std::optional<Snapshot> lastSaved;
+    SaveState saveState;
+    bool finished = false;
+    bool appeared = false;
+    int loadingAttachments = 0;
+    std::optional<Date> sendAt;
+    bool showSendLater = false;
+    std::optional<int> followUpDays;
+    bool showReminder = false;
+    bool rewriting = false;
+    bool pendingArchive = false;
+    bool showRecipientProblems = false;
+    bool showFormat = false;
+    bool showLink = false;
+    std::optional<Field> focus;
+
+    Snapshot currentSnapshot() const;
+    // Regular attachments, then inline images: what saves and sends carry.
+    std::vector<Attachment> allAttachments() const;
+    bool hasContent() const;
+    // Bytes of the regular attachments; inline images travel with the body.
+    std::uint64_t attachmentBytes() const;
+    // To, Cc and Bcc joined with U+0001: watched to check the recipients again.
+    std::string recipientsKey() const;
+    bool needsSave() const;
+    // The subject, else "New Message".
+    std::string title() const;
+    // The subtitle: "", "Saving…", "Saved <time>", "Edited", "No Drafts mailbox", "Couldn't save";
+    // `timeOfDay` gives the time in the person's short style.
+    std::string statusText(const std::function<std::string(Date)>& timeOfDay) const;
+};
+
+}  // namespace corvane

@@ -1,0 +1,89 @@
+// The compose window's state: what counts as content and as an edit, the save status, and where
+// the quoted tail of a body begins.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "Writing/core/ComposeView.h"
+
+namespace corvane {
+namespace {
+
+ComposeDraft emptyDraft() {
+    ComposeDraft d;
+    d.id = Uuid::random();
+    return d;
+}
+
+TEST(ComposeViewQuotedText, TheTailStartsAtTheFirstMarkerLine) {
+    struct Case {
+        std::string text;
+        std::string written;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"Hi Ann\n\nOn Monday, Ann wrote:\n> the plan", "Hi Ann", "On Monday, Ann wrote:\n> the plan"},
+        {"Thanks\n-- \nBob", "Thanks", "-- \nBob"},
+        {"Thanks\n--\nBob", "Thanks\n--\nBob", ""},
+        {"Thanks\n -- \nBob", "Thanks\n -- \nBob", ""},
+        {"See below\n \t> quoted", "See below", " \t> quoted"},
+        {"Fine\non Monday Ann wrote:", "Fine\non Monday Ann wrote:", ""},
+        {"Fine\r\nOn Monday Ann wrote:\r\n", "Fine\r\nOn Monday Ann wrote:\r\n", ""},
+        {"Fine\n-- \r\nBob", "Fine\n-- \r\nBob", ""},
+        {"FYI\n---------- Forwarded message ----------\nFrom: Ann", "FYI",
+         "---------- Forwarded message ----------\nFrom: Ann"},
+        {"> all quoted\n", "", "> all quoted\n"},
+        {"  untouched  \n", "  untouched  \n", ""},
+    };
+    for (const auto& c : cases) {
+        const auto split = ComposeView::quotedTextStart(c.text);
+        EXPECT_EQ(split.written, c.written) << c.text;
+        EXPECT_EQ(split.tail, c.tail) << c.text;
+    }
+}
+
+TEST(ComposeViewState, ContentEditsAndTheSaveStatus) {
+    auto draft = emptyDraft();
+    draft.cc = " ";
+    ComposeView view(draft);
+    EXPECT_TRUE(view.showCc);
+    EXPECT_FALSE(view.showBcc);
+
+    view.draft.cc.clear();
+    view.draft.body = "  \n\n ";
+    EXPECT_FALSE(view.hasContent());
+    EXPECT_FALSE(view.needsSave()) << "nothing to save, nothing to ask";
+    view.draft.subject = " ";
+    EXPECT_TRUE(view.hasContent());
+
+    const auto savedAt = std::chrono::system_clock::time_point(std::chrono::hours(500000));
+    const auto timeOfDay = [](Date) { return std::string("09:41"); };
+    view.draft.subject = "Plans";
+    view.draft.body.clear();
+    view.lastSaved = view.currentSnapshot();
+    view.saveState = ComposeView::SaveState::saved(savedAt);
+    EXPECT_EQ(view.statusText(timeOfDay), "Saved 09:41");
+    EXPECT_FALSE(view.needsSave());
+    // Only the send time or the reminder: no edit.
+    view.sendAt = savedAt;
+    view.followUpDays = 3;
+    EXPECT_FALSE(view.needsSave());
+    view.draft.body = "typed";
+    EXPECT_EQ(view.statusText(timeOfDay), "Edited");
+    EXPECT_TRUE(view.needsSave());
+    view.draft.body.clear();
+    EXPECT_EQ(view.statusText(timeOfDay), "Saved 09:41") << "typed and deleted again";
+    // An attachment removed and added again is a new one.
+    view.attachments.push_back(
+        std::make_shared<const OutgoingAttachment>(Uuid::random(), "a.txt", "text/plain", "A"));
+    EXPECT_TRUE(view.needsSave());
+    view.finished = true;
+    EXPECT_FALSE(view.needsSave());
+    EXPECT_EQ(view.title(), "Plans");
+    EXPECT_EQ(ComposeView(emptyDraft()).title(), "New Message");
+}
+
+}  // namespace
+}  // namespace corvane
