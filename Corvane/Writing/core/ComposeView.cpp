@@ -46,13 +46,20 @@ ComposeView::QuotedSplit ComposeView::quotedTextStart(std::string_view text) {
 
 ComposeView::ComposeView(ComposeDraft draft, std::vector<Attachment> attachments, std::optional<Date> sendAt,
                          std::optional<int> followUpDays)
+    : ComposeView(Services{}, std::move(draft), std::move(attachments), sendAt, followUpDays) {}
+
+ComposeView::ComposeView(Services services, ComposeDraft draft, std::vector<Attachment> attachments,
+                         std::optional<Date> sendAt, std::optional<int> followUpDays)
     : draft(std::move(draft)),
       attachments(std::move(attachments)),
       sendAt(sendAt),
-      followUpDays(followUpDays) {
+      followUpDays(followUpDays),
+      services_(std::move(services)) {
     showBcc = !this->draft.bcc.empty();
     showCc = !this->draft.cc.empty();
 }
+
+ComposeView::~ComposeView() { *alive_ = false; }
 
 ComposeView::Snapshot ComposeView::currentSnapshot() const {
     Snapshot snapshot{draft.content(), {}};

@@ -2,6 +2,7 @@
 // The state of one compose window and the values derived from it; the window's adapter and views
 // read and change it on the main thread. Attachments are held by shared pointer and compared by
 // identity, so a keystroke, a snapshot or an autosave never copies their bytes.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,12 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "Compose/MailTemplate.h"
 #include "MIME/OutgoingAttachment.h"
 #include "MailStore/core/ComposeDraft.h"
 #include "Support/Date.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
+
+class DraftJournalStore;
+class MailStore;
 
 // What the attachment reader hands back for a batch of files.
 struct ComposeAttachmentReadResult {
@@ -60,8 +65,43 @@ public:
     };
     static QuotedSplit quotedTextStart(std::string_view text);
 
+    // What the window runs through; the store and the journal outlive every window. Without a
+    // store the window only holds its state (the lifecycle operations need one).
+    struct Services {
+        std::shared_ptr<MailStore> store;
+        std::shared_ptr<DraftJournalStore> journal;
+        std::function<void()> dismiss = [] {};
+        // The editor: hand a pending edit to the draft now; close the template pop-up.
+        std::function<void()> flushEditor = [] {};
+        std::function<void()> dismissTemplatePopup = [] {};
+        // A state change the views should show.
+        std::function<void()> changed = [] {};
+    };
+
     ComposeView(ComposeDraft draft, std::vector<Attachment> attachments = {},
                 std::optional<Date> sendAt = std::nullopt, std::optional<int> followUpDays = std::nullopt);
+    ComposeView(Services services, ComposeDraft draft, std::vector<Attachment> attachments = {},
+                std::optional<Date> sendAt = std::nullopt, std::optional<int> followUpDays = std::nullopt);
+    ~ComposeView();
+    ComposeView(const ComposeView&) = delete;
+    ComposeView& operator=(const ComposeView&) = delete;
+
+    // --- Lifecycle (main thread) ---------------------------------------------------------------
+    // Once, when the window first shows: the account, a Message-ID, handed-over attachments, the
+    // unedited starting point, the first focus and a template's blanks.
+    void prepareOnFirstAppearance();
+    // After every change of the content: a save 4 s after the last one.
+    void scheduleAutosave();
+    // Stores the draft in the account's Drafts mailbox when it changed (or when asked to).
+    void saveDraft(bool explicitRequest);
+    // Closes at once when there is nothing to lose, else asks.
+    void requestDiscard();
+    // Ends the window and removes the draft here and on the server.
+    void discard();
+    // The window went away: one last save of unsaved content.
+    void saveOnDisappear();
+
+    static constexpr auto kAutosaveDelay = std::chrono::seconds(4);
 
     ComposeDraft draft;
     std::vector<Attachment> attachments;
@@ -87,6 +127,7 @@ public:
     bool showFormat = false;
     bool showLink = false;
     std::optional<Field> focus;
+    std::optional<MailTemplate> templateToFill;
 
     Snapshot currentSnapshot() const;
     // Regular attachments, then inline images: what saves and sends carry.
@@ -102,6 +143,14 @@ public:
     // The subtitle: "", "Saving…", "Saved <time>", "Edited", "No Drafts mailbox", "Couldn't save";
     // `timeOfDay` gives the time in the person's short style.
     std::string statusText(const std::function<std::string(Date)>& timeOfDay) const;
+
+private:
+    Services services_;
+    // Raised by every (re)scheduling and by the end of the window: a pending autosave whose number
+    // is no longer current does nothing.
+    std::uint64_t autosaveRound_ = 0;
+    // Cleared when the window goes: work that finishes later checks it before touching the state.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace corvane

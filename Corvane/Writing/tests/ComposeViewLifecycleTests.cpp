@@ -1,0 +1,131 @@
+// A compose window's life against a store in virtual time: the Message-ID made once, the autosave
+// 4 s after the last change into the Drafts mailbox, the save status, a late save after the
+// window finished, discarding, and the last save when the window goes.
+#include <memory>
+
+#include "MailStore/tests/StoreHarness.h"
+#include "Writing/core/ComposeView.h"
+#include "Writing/core/DraftJournalStore.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ComposeViewLifecycle : public StoreHarness {
+protected:
+    void SetUp() override {
+        account = makeAccount("ann@example.test");
+        writeAccounts({account});
+        givePassword(account);
+        start();
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Drafts", SpecialUse::drafts)});
+        settle();
+        session = std::dynamic_pointer_cast<FakeSession>(store->session(account.id));
+        journal = std::make_shared<DraftJournalStore>(support() / "Drafts", context.get_executor(), clock);
+    }
+    std::unique_ptr<ComposeView> open(ComposeDraft draft) {
+        ComposeView::Services services;
+        services.store = store;
+        services.journal = journal;
+        services.dismiss = [this] { ++dismissed; };
+        auto view = std::make_unique<ComposeView>(std::move(services), std::move(draft));
+        view->prepareOnFirstAppearance();
+        return view;
+    }
+    std::size_t drafts() const { return session->appendedDrafts.size(); }
+
+    MailAccount account;
+    std::shared_ptr<FakeSession> session;
+    std::shared_ptr<DraftJournalStore> journal;
+    int dismissed = 0;
+};
+
+TEST_F(ComposeViewLifecycle, TypingSavesFourSecondsAfterTheLastChangeAndTheStatusFollows) {
+    auto view = open(store->composeDraft("mailto:bob@example.test"));
+    ASSERT_TRUE(view->draft.messageID);
+    EXPECT_TRUE(view->draft.messageID->ends_with("@example.test>"));
+    EXPECT_EQ(view->draft.accountID, account.id);
+    EXPECT_FALSE(view->needsSave()) << "opens unedited";
+
+    for (const char* body : {"H", "He", "Hello"}) {
+        view->draft.body = body;
+        view->scheduleAutosave();
+        advance(3s);
+    }
+    EXPECT_EQ(drafts(), 0u) << "continuous typing postpones the save";
+    advance(1s);
+    settle();
+    ASSERT_EQ(drafts(), 1u);
+    EXPECT_NE(session->appendedDrafts[0].find("Hello"), std::string::npos);
+    const auto timeOfDay = [](Date) { return std::string("10:00"); };
+    EXPECT_EQ(view->statusText(timeOfDay), "Saved 10:00");
+    EXPECT_TRUE(view->draft.savedAsDraft);
+
+    // Edited and edited back: the timer fires, finds nothing new and stores nothing.
+    view->draft.body = "Hello!";
+    view->scheduleAutosave();
+    view->draft.body = "Hello";
+    view->scheduleAutosave();
+    advance(5s);
+    settle();
+    EXPECT_EQ(drafts(), 1u);
+    view->saveDraft(true);
+    settle();
+    EXPECT_EQ(drafts(), 2u) << "an explicit save stores it again";
+}
+
+TEST_F(ComposeViewLifecycle, ASaveEndingAfterTheWindowFinishedChangesNothingOfIt) {
+    auto view = open(store->composeDraft("mailto:bob@example.test?subject=Late"));
+    view->draft.body = "Sent before the save returned";
+    view->saveDraft(true);
+    view->finished = true;
+    settle();
+    EXPECT_EQ(drafts(), 1u);
+    EXPECT_NE(view->saveState.kind, ComposeView::SaveState::Kind::saved);
+    EXPECT_NE(view->lastSaved, view->currentSnapshot());
+}
+
+TEST_F(ComposeViewLifecycle, DiscardRemovesTheCopiesOrClosesAtOnceWhenNothingIsLost) {
+    auto empty = open(store->composeDraft("mailto:"));
+    empty->draft.to.clear();
+    empty->requestDiscard();
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(empty->confirmDiscard);
+
+    auto view = open(store->composeDraft("mailto:bob@example.test?subject=Gone"));
+    view->draft.body = "Saved once";
+    journal->save(view->draft.id, view->draft, {});
+    view->saveDraft(true);
+    settle();
+    view->requestDiscard();
+    EXPECT_TRUE(view->confirmDiscard);
+    view->discard();
+    settle();
+    EXPECT_EQ(dismissed, 2);
+    EXPECT_FALSE(journal->contains(view->draft.id));
+    const std::string removal = "deleteID Drafts " + *view->draft.messageID;
+    EXPECT_NE(std::find(session->calls.begin(), session->calls.end(), removal), session->calls.end())
+        << "the server copy goes too";
+}
+
+TEST_F(ComposeViewLifecycle, TheLastSaveRunsOnlyForUnsavedContentAndOutlivesTheWindow) {
+    auto saved = open(store->composeDraft("mailto:bob@example.test?subject=Kept"));
+    saved->saveOnDisappear();
+    saved.reset();
+    settle();
+    EXPECT_EQ(drafts(), 0u) << "unchanged since it opened";
+
+    auto view = open(store->composeDraft("mailto:bob@example.test?subject=Closing"));
+    view->draft.body = "Last words";
+    view->scheduleAutosave();
+    view->saveOnDisappear();
+    view.reset();
+    advance(5s);
+    settle();
+    ASSERT_EQ(drafts(), 1u) << "one last save, and the pending autosave of the gone window did nothing";
+    EXPECT_NE(session->appendedDrafts[0].find("Last words"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane::testing
