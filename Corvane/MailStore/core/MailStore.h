@@ -527,6 +527,9 @@ public:
     // The item built from the draft, completed with what the draft's identity and format mean for
     // the wire; unchanged when its account is gone.
     OutboxItem applyIdentity(const ComposeDraft& draft, OutboxItem item) const;
+    // The identity a draft goes out from: the one of its account (else the first account) whose
+    // address it names, else the account's own; none without an account.
+    std::optional<MailIdentity> identity(const ComposeDraft& draft) const;
     // Gives a draft rebuilt from a queued item its format, rich document and identity back.
     void restoreFormat(const OutboxItem& item, ComposeDraft& draft) const;
     // Without an HTML body, the attachments without their content ids.

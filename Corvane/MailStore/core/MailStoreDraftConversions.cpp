@@ -19,11 +19,26 @@ std::vector<OutgoingAttachment> MailStore::attachmentsForBody(std::vector<Outgoi
     return attachments;
 }
 
+namespace {
+
+MailIdentity draftIdentity(const MailAccount& account, const std::optional<std::string>& identityEmail) {
+    auto identity = AccountIdentities::identityMatching(account, identityEmail);
+    return identity ? *identity : AccountIdentities::allIdentities(account).front();
+}
+
+}  // namespace
+
+std::optional<MailIdentity> MailStore::identity(const ComposeDraft& draft) const {
+    const MailAccount* account = draft.accountID ? findAccount(*draft.accountID)
+                                                 : (accounts_.empty() ? nullptr : &accounts_.front());
+    if (account == nullptr) return std::nullopt;
+    return draftIdentity(*account, draft.identityEmail);
+}
+
 OutboxItem MailStore::applyIdentity(const ComposeDraft& draft, OutboxItem item) const {
     const MailAccount* account = findAccount(item.accountID);
     if (account == nullptr) return item;
-    auto identity = AccountIdentities::identityMatching(*account, draft.identityEmail);
-    if (!identity) identity = AccountIdentities::allIdentities(*account).front();
+    const std::optional<MailIdentity> identity = draftIdentity(*account, draft.identityEmail);
     auto parts = draft.bodyParts(false);
     item.body = std::move(parts.text);
     item.htmlBody = std::move(parts.html);

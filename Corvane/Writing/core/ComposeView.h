@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Compose/AttachmentMention.h"
 #include "Compose/MailTemplate.h"
 #include "MIME/OutgoingAttachment.h"
 #include "MailStore/core/ComposeDraft.h"
@@ -74,8 +75,24 @@ public:
         // The editor: hand a pending edit to the draft now; close the template pop-up.
         std::function<void()> flushEditor = [] {};
         std::function<void()> dismissTemplatePopup = [] {};
+        // The text the person wrote above the quote and the signature, as the editor shows it
+        // (empty: the draft's body is searched instead).
+        std::function<std::string()> authoredText = [] { return std::string(); };
+        // Spoken to assistive technologies without moving the focus.
+        std::function<void(const std::string&)> announce = [](const std::string&) {};
+        // The sender just used, for the From menu's recents.
+        std::function<void(const std::optional<Uuid>&, const std::optional<std::string>&)>
+            recordRecentSender = [](const std::optional<Uuid>&, const std::optional<std::string>&) {};
         // A state change the views should show.
         std::function<void()> changed = [] {};
+    };
+
+    // The one banner above the send bar, if any.
+    struct Banner {
+        enum class Kind { forgottenAttachment, recipientProblems, error };
+        Kind kind;
+        std::string text;
+        friend bool operator==(const Banner&, const Banner&) = default;
     };
 
     ComposeView(ComposeDraft draft, std::vector<Attachment> attachments = {},
@@ -103,6 +120,17 @@ public:
 
     static constexpr auto kAutosaveDelay = std::chrono::seconds(4);
 
+    // --- Sending (main thread, never suspends) ---------------------------------------------------
+    // Checks the recipients and, unless told to skip it, a mention of a missing attachment; then
+    // hands the draft to the outbox and closes the window, or leaves it open with a banner.
+    void send(bool archive, bool skipAttachmentCheck);
+    // The attachment phrase of the written text when nothing is attached (a picture phrase is
+    // answered by an inline image).
+    std::optional<AttachmentMention::Match> forgottenAttachment() const;
+    // The recipient banner's Edit: shows and focuses the field of the first problem.
+    void editRecipientProblem();
+    std::optional<Banner> banner() const;
+
     ComposeDraft draft;
     std::vector<Attachment> attachments;
     std::vector<Attachment> inlineImages;
@@ -128,6 +156,7 @@ public:
     bool showLink = false;
     std::optional<Field> focus;
     std::optional<MailTemplate> templateToFill;
+    std::optional<AttachmentMention::Match> attachmentWarning;
 
     Snapshot currentSnapshot() const;
     // Regular attachments, then inline images: what saves and sends carry.

@@ -1,6 +1,6 @@
 // A compose window's life against a store in virtual time: the Message-ID made once, the autosave
 // 4 s after the last change into the Drafts mailbox, the save status, a late save after the
-// window finished, discarding, and the last save when the window goes.
+// window finished, discarding, the last save when the window goes, and sending with its checks.
 #include <memory>
 
 #include "MailStore/tests/StoreHarness.h"
@@ -29,6 +29,7 @@ protected:
         services.store = store;
         services.journal = journal;
         services.dismiss = [this] { ++dismissed; };
+        services.announce = [this](const std::string& text) { announced.push_back(text); };
         auto view = std::make_unique<ComposeView>(std::move(services), std::move(draft));
         view->prepareOnFirstAppearance();
         return view;
@@ -39,6 +40,7 @@ protected:
     std::shared_ptr<FakeSession> session;
     std::shared_ptr<DraftJournalStore> journal;
     int dismissed = 0;
+    std::vector<std::string> announced;
 };
 
 TEST_F(ComposeViewLifecycle, TypingSavesFourSecondsAfterTheLastChangeAndTheStatusFollows) {
@@ -125,6 +127,69 @@ TEST_F(ComposeViewLifecycle, TheLastSaveRunsOnlyForUnsavedContentAndOutlivesTheW
     settle();
     ASSERT_EQ(drafts(), 1u) << "one last save, and the pending autosave of the gone window did nothing";
     EXPECT_NE(session->appendedDrafts[0].find("Last words"), std::string::npos);
+}
+
+TEST_F(ComposeViewLifecycle, ASendIsHeldBackByBadRecipientsThenByAForgottenAttachment) {
+    auto view = open(store->composeDraft("mailto:bob@example.test"));
+    view->draft.cc = "not an address, nor@this";
+    view->draft.body = "Please find the report attached.";
+    view->send(false, false);
+    ASSERT_TRUE(view->banner());
+    EXPECT_EQ(view->banner()->kind, ComposeView::Banner::Kind::recipientProblems);
+    EXPECT_TRUE(view->banner()->text.ends_with(" more) Fix it to send.")) << view->banner()->text;
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_TRUE(announced[0].ends_with(" Nothing was sent."));
+    view->editRecipientProblem();
+    EXPECT_TRUE(view->showCc);
+    EXPECT_EQ(view->focus, ComposeView::Field::cc);
+
+    view->draft.cc.clear();
+    EXPECT_FALSE(view->banner()) << "fixed recipients take the banner away without another send";
+    view->send(true, false);
+    ASSERT_TRUE(view->attachmentWarning);
+    EXPECT_EQ(view->banner()->text, "You wrote \u201Cattached\u201D but nothing is attached.");
+    EXPECT_TRUE(view->pendingArchive);
+    EXPECT_TRUE(store->books().outbox.items.empty());
+
+    // Sending again goes out without the attachment.
+    view->send(false, false);
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_TRUE(view->finished);
+    EXPECT_EQ(dismissed, 1);
+    view->send(false, false);
+    EXPECT_EQ(store->books().outbox.items.size(), 1u) << "a finished window sends once";
+}
+
+TEST_F(ComposeViewLifecycle, AnAttachmentOrAnInlinePictureAnswersTheMention) {
+    struct Case {
+        const char* body;
+        bool regular;
+        bool inlineImage;
+        bool warned;
+    };
+    for (const auto& c : {Case{"The file is attached.", true, false, false},
+                          Case{"See the picture attached.", false, true, false},
+                          Case{"The document is attached.", false, true, true},
+                          Case{"Nothing to see.\n\nOn Monday Ann wrote:\n> see attached", false, false, false}}) {
+        auto view = open(store->composeDraft("mailto:bob@example.test"));
+        view->draft.body = c.body;
+        auto file = std::make_shared<const OutgoingAttachment>(Uuid::random(), "a.png", "image/png", "PNG");
+        if (c.regular) view->attachments.push_back(file);
+        if (c.inlineImage) view->inlineImages.push_back(file);
+        EXPECT_EQ(view->forgottenAttachment().has_value(), c.warned) << c.body;
+    }
+}
+
+TEST_F(ComposeViewLifecycle, AFailedHandOffLeavesTheWindowOpenWithTheStoresText) {
+    auto view = open(store->composeDraft("mailto:"));
+    view->draft.to.clear();
+    view->draft.body = "To nobody";
+    view->send(false, false);
+    EXPECT_FALSE(view->sending);
+    EXPECT_FALSE(view->finished);
+    ASSERT_TRUE(view->banner());
+    EXPECT_EQ(view->banner()->kind, ComposeView::Banner::Kind::error);
+    EXPECT_EQ(view->banner()->text, "Add at least one recipient.");
 }
 
 }  // namespace
