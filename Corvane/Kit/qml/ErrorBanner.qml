@@ -40,6 +40,8 @@ Rectangle {
             size: 11
             color: Theme.colors[banner.look.symbolColor]
             // On the first line, whatever the message's height.
+            Layout.preferredWidth: 11
+            Layout.preferredHeight: 11
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: Math.max(0, (messageText.fontInfo.pixelSize * 1.2 - 11) / 2)
         }
@@ -72,6 +74,8 @@ Rectangle {
             tooltip: "Dismiss"
             Accessible.name: "Dismiss"
             onClicked: banner.dismiss()
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
             Layout.alignment: Qt.AlignTop
         }
     }

@@ -8,7 +8,7 @@ import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
 
-AbstractButton {
+Item {
     id: chip
     property string name
     property real byteCount: -1
@@ -17,27 +17,32 @@ AbstractButton {
     property bool selectedRow: false
     property var action: null
     readonly property bool hasAction: typeof action === "function"
-    readonly property bool hovering: hasAction && hovered
+    readonly property bool hovering: hasAction && button.hovered
     readonly property var look: Blocks.attachmentChip(name, byteCount, style, risky)
 
-    enabled: hasAction
-    hoverEnabled: hasAction
-    focusPolicy: hasAction ? Qt.TabFocus : Qt.NoFocus
-    leftPadding: look.padding
-    rightPadding: look.padding
-    topPadding: 0
-    bottomPadding: 0
-    implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+    implicitWidth: button.implicitWidth
     implicitHeight: look.height
     width: implicitWidth
     height: implicitHeight
-    onClicked: if (hasAction) action()
-    ToolTip.visible: hovering
+
+    AbstractButton {
+    id: button
+    anchors.fill: parent
+    enabled: chip.hasAction
+    hoverEnabled: chip.hasAction
+    focusPolicy: chip.hasAction ? Qt.TabFocus : Qt.NoFocus
+    leftPadding: chip.look.padding
+    rightPadding: chip.look.padding
+    topPadding: 0
+    bottomPadding: 0
+    implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+    onClicked: if (chip.hasAction) chip.action()
+    ToolTip.visible: chip.hovering
     ToolTip.delay: 600
-    ToolTip.text: look.tooltip
-    Accessible.role: hasAction ? Accessible.Button : Accessible.StaticText
-    Accessible.name: look.label
-    Accessible.description: hasAction ? "Previews with Quick Look" : ""
+    ToolTip.text: chip.look.tooltip
+    Accessible.role: chip.hasAction ? Accessible.Button : Accessible.StaticText
+    Accessible.name: chip.look.label
+    Accessible.description: chip.hasAction ? "Previews with Quick Look" : ""
 
     background: Rectangle {
         objectName: "attachmentChipFace"
@@ -81,4 +86,5 @@ AbstractButton {
             color: chip.selectedRow ? Theme.alpha("white", 0.85) : Theme.colors.inkFaint
         }
     }
+}
 }

@@ -8,7 +8,7 @@ import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
 
-AbstractButton {
+Item {
     id: tile
     property string title
     property var glyph: ({ symbol: "tray" })
@@ -17,26 +17,30 @@ AbstractButton {
     property string status: "none"
     property var tint: undefined
     property var action: null
-    readonly property bool hovering: hovered
+    readonly property bool hovering: button.hovered
 
     readonly property var look: Blocks.profileTile(title, count, status, isSelected, hovering)
     readonly property color glyphColor: tint !== undefined && tint !== null ? tint : Theme.colors[look.glyphColor]
 
-    hoverEnabled: true
     implicitWidth: 96
     implicitHeight: 48
     height: 48
+
+    AbstractButton {
+    id: button
+    anchors.fill: parent
+    hoverEnabled: true
     leftPadding: 8
     rightPadding: 8
     topPadding: 7
     bottomPadding: 7
-    onClicked: if (typeof action === "function") action()
-    ToolTip.visible: hovered && title.length > 0
+    onClicked: if (typeof tile.action === "function") tile.action()
+    ToolTip.visible: hovered && tile.title.length > 0
     ToolTip.delay: 600
-    ToolTip.text: title
+    ToolTip.text: tile.title
     Accessible.role: Accessible.Button
-    Accessible.name: look.label
-    Accessible.selected: isSelected
+    Accessible.name: tile.look.label
+    Accessible.selected: tile.isSelected
 
     background: Rectangle {
         objectName: "profileTileFace"
@@ -117,4 +121,5 @@ AbstractButton {
             maximumLineCount: 1
         }
     }
+}
 }

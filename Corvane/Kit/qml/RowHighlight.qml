@@ -14,6 +14,8 @@ Rectangle {
     readonly property var look: Blocks.rowHighlight(isSelected, isHovering, emphasized)
 
     radius: cornerRadius
-    color: look.color.length > 0 ? Theme.alpha(Theme.colors[look.color], look.opacity) : "transparent"
+    // The look's opacity on top of the colour's own (the selection colour is already translucent).
+    readonly property color base: look.color.length > 0 ? Theme.colors[look.color] : "transparent"
+    color: Qt.rgba(base.r, base.g, base.b, base.a * look.opacity)
     antialiasing: true
 }

@@ -6,15 +6,23 @@ import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
 
-QuietIconButton {
-    id: button
+Item {
+    id: toolbarButton
     property string title
+    property string symbol
     property string shortcut
     property string role
     property var action: null
 
-    size: 28
-    tooltip: Blocks.tooltip(title, shortcut)
-    onClicked: if (typeof action === "function") action()
-    Accessible.name: title
+    implicitWidth: 28
+    implicitHeight: 28
+
+    QuietIconButton {
+        anchors.fill: parent
+        symbol: toolbarButton.symbol
+        size: 28
+        tooltip: Blocks.tooltip(toolbarButton.title, toolbarButton.shortcut)
+        onClicked: if (typeof toolbarButton.action === "function") toolbarButton.action()
+        Accessible.name: toolbarButton.title
+    }
 }

@@ -1,8 +1,9 @@
 // The kit's components as a person sees them: the gallery in a real window on Xvfb, light and
 // dark, hovered, focused and pressed; the appearance settings switching themes; a list of
-// subjects in many scripts. Grabs go to <build>/viewtest-output/kit-gallery/.
+// subjects in many scripts; the catalogue of the small blocks, hovered and typed into. Grabs go to <build>/viewtest-output/kit-gallery/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -197,6 +198,95 @@ TEST(KitGalleryScripts, EverySubjectShowsInItsScript) {
         EXPECT_FALSE(g.session.grab("scripts-" + appearance).empty());
     }
 }
+
+class KitGalleryBlocks : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
+    const std::string appearance = GetParam();
+    const bool dark = appearance == "dark";
+    Gallery g("Blocks", appearance);
+    ASSERT_FALSE(g.session.start());
+    ASSERT_TRUE(g.session.waitUntil([&] { return g.texts("catalogueGroupTitle").size() == 13; }));
+
+    EXPECT_EQ(g.texts("catalogueGroupTitle"),
+              (std::vector<std::string>{"Stationery", "Account avatars", "Profile tiles", "Account colour",
+                                        "Section headers", "Search fields", "Icon buttons", "Rows", "Banners",
+                                        "Counts and labels", "Attachments", "Key caps", "Empty and loading"}));
+    EXPECT_EQ(g.session.itemsNamed("colorSwatch").size(), 24u);
+    EXPECT_TRUE(g.session.itemsNamed("badgeZero").empty());  // a zero count takes no space
+    auto counts = g.texts("countBadgeText");
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "999+"), counts.end());
+    EXPECT_EQ(g.texts("attachmentMore"), (std::vector<std::string>{"+2", "+1"}));
+    EXPECT_EQ(g.texts("profileTileCount"), (std::vector<std::string>{"12", "999+", "3"}));
+    EXPECT_EQ(g.session.itemsNamed("keycap").size(), 9u);
+    EXPECT_EQ(g.texts("emptyStateTitle"), std::vector<std::string>{"No Messages"});
+    EXPECT_EQ(g.session.itemsNamed("bannerDismiss").size(), 2u);
+    EXPECT_EQ(g.session.itemsNamed("bannerAction").size(), 1u);  // the notice has no action
+    auto rest = g.session.grab("blocks-" + appearance);
+    ASSERT_FALSE(rest.empty());
+
+    // A toolbar button shows its square and names its shortcut on hover.
+    auto reply = *g.item("toolbarReply");
+    auto corner = [](const ViewItem& item) { return std::pair{int(item.x) + 3, int(item.y) + 3}; };
+    auto [rx, ry] = corner(reply);
+    ASSERT_TRUE(g.session.hover(&reply));
+    std::filesystem::path hovered;
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        hovered = g.session.grab("blocks-hover-toolbar-" + appearance);
+        return pixel(hovered, rx, ry) != pixel(rest, rx, ry);
+    }));
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        for (const auto& item : g.session.items()) {
+            if (item.text == "Reply (\u2318R)") return true;
+        }
+        return false;
+    }));
+    g.session.grab("blocks-tooltip-toolbar-" + appearance);
+
+    // A resting row shows its hover actions only under the pointer.
+    auto strips = g.session.itemsNamed("hoverStrip").size();
+    auto row = *g.item("catalogueRow", 0);
+    ASSERT_TRUE(g.session.hover(&row));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.session.itemsNamed("hoverStrip").size() == strips + 1; }));
+    auto action = *g.item("hoverAction", 0);
+    ASSERT_TRUE(g.session.hover(&action));
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        for (const auto& item : g.session.items()) {
+            if (item.text == "Archive (E)") return true;
+        }
+        return false;
+    }));
+    g.session.grab("blocks-hover-row-" + appearance);
+
+    // A hovered tile turns to the card colour (the same white as the page in light).
+    auto tile = *g.item("tileHover");
+    int tx = int(tile.x) + 4, ty = int(tile.y + tile.height / 2);
+    ASSERT_TRUE(g.session.hover(&tile));
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        hovered = g.session.grab("blocks-hover-tile-" + appearance);
+        return pixel(hovered, tx, ty) == (dark ? "2C2C2E" : "FFFFFF");
+    })) << pixel(hovered, tx, ty);
+    ASSERT_TRUE(g.session.hover(nullptr));
+
+    // Typing into the search field by keys: the clear button comes with the text, Escape empties it.
+    auto clears = g.session.itemsNamed("searchClear").size();
+    ASSERT_TRUE(g.session.click(*g.item("searchTyped")));
+    ASSERT_TRUE(g.session.type("quarterly report"));
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        auto inputs = g.texts("searchInput");
+        return inputs.size() == 3 && inputs[2] == "quarterly report";
+    }));
+    EXPECT_EQ(g.session.itemsNamed("searchClear").size(), clears + 1);
+    g.session.grab("blocks-search-typed-" + appearance);
+    ASSERT_TRUE(g.session.key("Escape"));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.texts("searchInput")[2].empty(); }));
+    EXPECT_EQ(g.session.itemsNamed("searchClear").size(), clears);
+    // Still focused: typing goes on into the same field.
+    ASSERT_TRUE(g.session.type("x"));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.texts("searchInput")[2] == "x"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, KitGalleryBlocks, ::testing::Values("light", "dark"));
 
 }  // namespace
 }  // namespace corvane
