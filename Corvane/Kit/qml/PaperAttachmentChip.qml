@@ -26,65 +26,65 @@ Item {
     height: implicitHeight
 
     AbstractButton {
-    id: button
-    anchors.fill: parent
-    enabled: chip.hasAction
-    hoverEnabled: chip.hasAction
-    focusPolicy: chip.hasAction ? Qt.TabFocus : Qt.NoFocus
-    leftPadding: chip.look.padding
-    rightPadding: chip.look.padding
-    topPadding: 0
-    bottomPadding: 0
-    implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
-    onClicked: if (chip.hasAction) chip.action()
-    ToolTip.visible: chip.hovering
-    ToolTip.delay: 600
-    ToolTip.text: chip.look.tooltip
-    Accessible.role: chip.hasAction ? Accessible.Button : Accessible.StaticText
-    Accessible.name: chip.look.label
-    Accessible.description: chip.hasAction ? "Previews with Quick Look" : ""
+        id: button
+        anchors.fill: parent
+        enabled: chip.hasAction
+        hoverEnabled: chip.hasAction
+        focusPolicy: chip.hasAction ? Qt.TabFocus : Qt.NoFocus
+        leftPadding: chip.look.padding
+        rightPadding: chip.look.padding
+        topPadding: 0
+        bottomPadding: 0
+        implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+        onClicked: if (chip.hasAction) chip.action()
+        ToolTip.visible: chip.hovering
+        ToolTip.delay: 600
+        ToolTip.text: chip.look.tooltip
+        Accessible.role: chip.hasAction ? Accessible.Button : Accessible.StaticText
+        Accessible.name: chip.look.label
+        Accessible.description: chip.hasAction ? "Previews with Quick Look" : ""
 
-    background: Rectangle {
-        objectName: "attachmentChipFace"
-        radius: 6
-        color: chip.selectedRow ? Theme.alpha("white", 0.18) : chip.hovering ? Theme.colors.card : Theme.colors.deep
-        border.width: 1
-        border.color: chip.selectedRow ? Theme.alpha("white", 0.35) : Theme.colors.rule
-        antialiasing: true
+        background: Rectangle {
+            objectName: "attachmentChipFace"
+            radius: 6
+            color: chip.selectedRow ? Theme.alpha("white", 0.18) : chip.hovering ? Theme.colors.card : Theme.colors.deep
+            border.width: 1
+            border.color: chip.selectedRow ? Theme.alpha("white", 0.35) : Theme.colors.rule
+            antialiasing: true
+        }
+        contentItem: Row {
+            spacing: 4
+            KitSymbol {
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: chip.look.symbol
+                size: 11
+                color: chip.selectedRow ? "white" : Theme.colors.inkSoft
+            }
+            Text {
+                objectName: "attachmentChipName"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, chip.look.maximumNameWidth)
+                text: chip.name
+                font: Theme.tokenFont(chip.style === "regular" ? "note" : "chipText")
+                color: chip.selectedRow ? "white" : Theme.colors.ink
+                elide: Text.ElideMiddle
+                maximumLineCount: 1
+            }
+            KitSymbol {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: chip.risky
+                symbol: "exclamationmark.triangle.fill"
+                size: 11
+                color: Theme.colors.alert
+            }
+            Text {
+                objectName: "attachmentChipSize"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: chip.look.showsSize
+                text: chip.look.sizeText
+                font: Theme.tokenFont("metaDigits")
+                color: chip.selectedRow ? Theme.alpha("white", 0.85) : Theme.colors.inkFaint
+            }
+        }
     }
-    contentItem: Row {
-        spacing: 4
-        KitSymbol {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: chip.look.symbol
-            size: 11
-            color: chip.selectedRow ? "white" : Theme.colors.inkSoft
-        }
-        Text {
-            objectName: "attachmentChipName"
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, chip.look.maximumNameWidth)
-            text: chip.name
-            font: Theme.tokenFont(chip.style === "regular" ? "note" : "chipText")
-            color: chip.selectedRow ? "white" : Theme.colors.ink
-            elide: Text.ElideMiddle
-            maximumLineCount: 1
-        }
-        KitSymbol {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: chip.risky
-            symbol: "exclamationmark.triangle.fill"
-            size: 11
-            color: Theme.colors.alert
-        }
-        Text {
-            objectName: "attachmentChipSize"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: chip.look.showsSize
-            text: chip.look.sizeText
-            font: Theme.tokenFont("metaDigits")
-            color: chip.selectedRow ? Theme.alpha("white", 0.85) : Theme.colors.inkFaint
-        }
-    }
-}
 }

@@ -27,99 +27,99 @@ Item {
     height: 48
 
     AbstractButton {
-    id: button
-    anchors.fill: parent
-    hoverEnabled: true
-    leftPadding: 8
-    rightPadding: 8
-    topPadding: 7
-    bottomPadding: 7
-    onClicked: if (typeof tile.action === "function") tile.action()
-    ToolTip.visible: hovered && tile.title.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: tile.title
-    Accessible.role: Accessible.Button
-    Accessible.name: tile.look.label
-    Accessible.selected: tile.isSelected
+        id: button
+        anchors.fill: parent
+        hoverEnabled: true
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 7
+        bottomPadding: 7
+        onClicked: if (typeof tile.action === "function") tile.action()
+        ToolTip.visible: hovered && tile.title.length > 0
+        ToolTip.delay: 600
+        ToolTip.text: tile.title
+        Accessible.role: Accessible.Button
+        Accessible.name: tile.look.label
+        Accessible.selected: tile.isSelected
 
-    background: Rectangle {
-        objectName: "profileTileFace"
-        radius: 9
-        color: Theme.colors[tile.look.fill]
-        border.width: tile.look.borderWidth
-        border.color: Theme.colors[tile.look.border]
-        antialiasing: true
-        Behavior on color {
-            enabled: !Theme.reduceMotion
-            ColorAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        background: Rectangle {
+            objectName: "profileTileFace"
+            radius: 9
+            color: Theme.colors[tile.look.fill]
+            border.width: tile.look.borderWidth
+            border.color: Theme.colors[tile.look.border]
+            antialiasing: true
+            Behavior on color {
+                enabled: !Theme.reduceMotion
+                ColorAnimation { duration: 180; easing.type: Easing.InOutQuad }
+            }
         }
-    }
 
-    contentItem: Item {
-        Item {
-            objectName: "profileTileGlyph"
-            anchors.left: parent.left
-            anchors.top: parent.top
-            width: glyphSymbol.visible ? glyphSymbol.width : monogram.visible ? monogram.implicitWidth : 16
-            height: 16
-            KitSymbol {
-                id: glyphSymbol
-                visible: tile.glyph.symbol !== undefined
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: visible ? tile.glyph.symbol : ""
-                size: 15
-                color: tile.glyphColor
+        contentItem: Item {
+            Item {
+                objectName: "profileTileGlyph"
+                anchors.left: parent.left
+                anchors.top: parent.top
+                width: glyphSymbol.visible ? glyphSymbol.width : monogram.visible ? monogram.implicitWidth : 16
+                height: 16
+                KitSymbol {
+                    id: glyphSymbol
+                    visible: tile.glyph.symbol !== undefined
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: visible ? tile.glyph.symbol : ""
+                    size: 15
+                    color: tile.glyphColor
+                }
+                Text {
+                    id: monogram
+                    visible: tile.glyph.monogram !== undefined
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: visible ? Blocks.monogram(tile.glyph.monogram) : ""
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: tile.glyphColor
+                }
+                AccountAvatar {
+                    visible: tile.glyph.account !== undefined
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: visible ? tile.glyph.account : ""
+                    colorIndex: tile.glyph.colorIndex !== undefined ? tile.glyph.colorIndex : 0
+                    size: 16
+                    Accessible.ignored: true
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.top: parent.top
+                spacing: 4
+                KitSymbol {
+                    visible: tile.look.statusSymbol.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: tile.look.statusSymbol
+                    size: 9
+                    color: Theme.colors[tile.look.statusColor]
+                }
+                Text {
+                    objectName: "profileTileCount"
+                    visible: tile.look.countText.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: tile.look.countText
+                    font: Theme.tokenFont("tileCount")
+                    color: Theme.colors[tile.look.countColor]
+                }
             }
             Text {
-                id: monogram
-                visible: tile.glyph.monogram !== undefined
-                anchors.verticalCenter: parent.verticalCenter
-                text: visible ? Blocks.monogram(tile.glyph.monogram) : ""
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                color: tile.glyphColor
+                objectName: "profileTileTitle"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                text: tile.title
+                font: Theme.tokenFont("tileTitle")
+                color: Theme.colors[tile.look.titleColor]
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
-            AccountAvatar {
-                visible: tile.glyph.account !== undefined
-                anchors.verticalCenter: parent.verticalCenter
-                name: visible ? tile.glyph.account : ""
-                colorIndex: tile.glyph.colorIndex !== undefined ? tile.glyph.colorIndex : 0
-                size: 16
-                Accessible.ignored: true
-            }
-        }
-        Row {
-            anchors.right: parent.right
-            anchors.top: parent.top
-            spacing: 4
-            KitSymbol {
-                visible: tile.look.statusSymbol.length > 0
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: tile.look.statusSymbol
-                size: 9
-                color: Theme.colors[tile.look.statusColor]
-            }
-            Text {
-                objectName: "profileTileCount"
-                visible: tile.look.countText.length > 0
-                anchors.verticalCenter: parent.verticalCenter
-                text: tile.look.countText
-                font: Theme.tokenFont("tileCount")
-                color: Theme.colors[tile.look.countColor]
-            }
-        }
-        Text {
-            objectName: "profileTileTitle"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            text: tile.title
-            font: Theme.tokenFont("tileTitle")
-            color: Theme.colors[tile.look.titleColor]
-            elide: Text.ElideRight
-            maximumLineCount: 1
         }
     }
-}
 }

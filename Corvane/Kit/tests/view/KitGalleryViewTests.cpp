@@ -45,6 +45,13 @@ struct Gallery {
         if (found.size() <= index) return std::nullopt;
         return found[index];
     }
+    // Some visible item (a tooltip's label, say) shows exactly `text`.
+    bool showsText(const std::string& text) {
+        for (const auto& item : session.items()) {
+            if (item.text == text) return true;
+        }
+        return false;
+    }
     std::vector<std::string> texts(const std::string& name) {
         std::vector<std::string> out;
         for (const auto& item : session.itemsNamed(name)) out.push_back(item.text.value_or(""));
@@ -235,12 +242,7 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
         hovered = g.session.grab("blocks-hover-toolbar-" + appearance);
         return pixel(hovered, rx, ry) != pixel(rest, rx, ry);
     }));
-    EXPECT_TRUE(g.session.waitUntil([&] {
-        for (const auto& item : g.session.items()) {
-            if (item.text == "Reply (\u2318R)") return true;
-        }
-        return false;
-    }));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.showsText("Reply (\u2318R)"); }));
     g.session.grab("blocks-tooltip-toolbar-" + appearance);
 
     // A resting row shows its hover actions only under the pointer.
@@ -250,12 +252,7 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
     EXPECT_TRUE(g.session.waitUntil([&] { return g.session.itemsNamed("hoverStrip").size() == strips + 1; }));
     auto action = *g.item("hoverAction", 0);
     ASSERT_TRUE(g.session.hover(&action));
-    EXPECT_TRUE(g.session.waitUntil([&] {
-        for (const auto& item : g.session.items()) {
-            if (item.text == "Archive (E)") return true;
-        }
-        return false;
-    }));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.showsText("Archive (E)"); }));
     g.session.grab("blocks-hover-row-" + appearance);
 
     // A hovered tile turns to the card colour (the same white as the page in light).
