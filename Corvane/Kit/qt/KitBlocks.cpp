@@ -12,7 +12,6 @@
 #include "Kit/core/AttachmentChipRow.h"
 #include "Kit/core/Avatar.h"
 #include "Kit/core/CountBadge.h"
-#include "Kit/core/CountText.h"
 #include "Kit/core/EmptyStateView.h"
 #include "Kit/core/ErrorBanner.h"
 #include "Kit/core/HairlineRule.h"
@@ -90,7 +89,7 @@ QVariantMap KitBlocks::accountAvatar(const QString& name, int colorIndex, double
 QVariantMap KitBlocks::profileTile(const QString& title, int count, const QString& status, bool selected,
                                    bool hovering) const {
     auto mark = statusMark(status);
-    return {{"countText", blockText(countText(count))},
+    return {{"countText", blockText(CountBadge::text(count))},
             {"label", blockText(ProfileTile::accessibilityLabel(utf8(title), count, mark))},
             {"fill", colorName(ProfileTile::fill(selected, hovering))},
             {"border", colorName(ProfileTile::border(selected))},

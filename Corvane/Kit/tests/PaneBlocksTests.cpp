@@ -107,6 +107,14 @@ TEST(KitBlocks, SizesInDecimalFileUnitsAndMapsForQml) {
     EXPECT_EQ(avatar.value("label").toString(), QStringLiteral("Work, Terracotta, needs attention"));
     EXPECT_EQ(blocks.accountColor(25, false), blocks.accountColor(1, false));  // wraps around the palette
 
+    auto tile = blocks.profileTile(QStringLiteral("Clients"), 1000, QStringLiteral("quiet"), false, true);
+    EXPECT_EQ(tile.value("countText").toString(), QStringLiteral("999+"));
+    EXPECT_EQ(tile.value("label").toString(), QStringLiteral("Clients, 1000 unread, quiet"));
+    EXPECT_EQ(tile.value("fill").toString(), QStringLiteral("card"));
+    EXPECT_EQ(tile.value("statusColor").toString(), QStringLiteral("inkFaint"));
+    EXPECT_EQ(blocks.profileTile(QStringLiteral("Clients"), 0, QStringLiteral("none"), true, true)
+                  .value("countText").toString(), QString());
+
     auto badge = blocks.countBadge(1000, true, true, QStringLiteral("unread"));
     EXPECT_EQ(badge.value("text").toString(), QStringLiteral("999+"));
     EXPECT_EQ(badge.value("label").toString(), QStringLiteral("1000 unread"));

@@ -274,7 +274,14 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
         return inputs.size() == 3 && inputs[2] == "quarterly report";
     }));
     EXPECT_EQ(g.session.itemsNamed("searchClear").size(), clears + 1);
-    g.session.grab("blocks-search-typed-" + appearance);
+    // The focused field's border takes the focus colour, the emphasized selection's colour.
+    auto field = *g.item("searchTyped");
+    auto selected = *g.item("catalogueRow", 3);
+    auto typed = g.session.grab("blocks-search-typed-" + appearance);
+    EXPECT_EQ(pixel(typed, int(field.x) + 1, int(field.y + field.height / 2)),
+              pixel(typed, int(selected.x) + 4, int(selected.y + selected.height / 2)));
+    EXPECT_NE(pixel(rest, int(field.x) + 1, int(field.y + field.height / 2)),
+              pixel(typed, int(field.x) + 1, int(field.y + field.height / 2)));
     ASSERT_TRUE(g.session.key("Escape"));
     EXPECT_TRUE(g.session.waitUntil([&] { return g.texts("searchInput")[2].empty(); }));
     EXPECT_EQ(g.session.itemsNamed("searchClear").size(), clears);
