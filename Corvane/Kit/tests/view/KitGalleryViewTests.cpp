@@ -72,6 +72,20 @@ std::string pixel(const std::filesystem::path& png, int x, int y) {
     return out.substr(0, 6);
 }
 
+// A signature of the grab's pixels under `item`: equal exactly when they look the same.
+std::string region(const std::filesystem::path& png, const ViewItem& item) {
+    std::string command = "convert '" + png.string() + "' -crop " + std::to_string(int(item.width) + 2) + "x" +
+                          std::to_string(int(item.height) + 2) + "+" + std::to_string(int(item.x) - 1) + "+" +
+                          std::to_string(int(item.y) - 1) + " +repage -format '%#' info: 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 128> buffer{};
+        while (std::fgets(buffer.data(), int(buffer.size()), pipe)) out += buffer.data();
+        ::pclose(pipe);
+    }
+    return out;
+}
+
 // A point on the button's face clear of its label and border.
 int faceX(const ViewItem& button) { return int(button.x) + 5; }
 int faceY(const ViewItem& button) { return int(button.y + button.height / 2); }
@@ -264,6 +278,18 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
         return pixel(hovered, tx, ty) == (dark ? "2C2C2E" : "FFFFFF");
     })) << pixel(hovered, tx, ty);
     ASSERT_TRUE(g.session.hover(nullptr));
+
+    // A click on a collapsed section's header turns its chevron down; a plain caption has none.
+    EXPECT_EQ(g.session.itemsNamed("sectionChevron").size(), 2u);
+    auto chevron = *g.item("sectionChevron", 1);
+    auto collapsed = g.session.grab("blocks-header-collapsed-" + appearance);
+    ASSERT_TRUE(g.session.click(*g.item("headerCollapsed")));
+    std::filesystem::path expanded;
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        expanded = g.session.grab("blocks-header-expanded-" + appearance);
+        return region(expanded, chevron) == region(g.session.grab("blocks-header-settled-" + appearance), chevron) &&
+               region(expanded, chevron) != region(collapsed, chevron);
+    }));
 
     // Typing into the search field by keys: the clear button comes with the text, Escape empties it.
     auto clears = g.session.itemsNamed("searchClear").size();
