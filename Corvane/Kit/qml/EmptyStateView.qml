@@ -46,6 +46,8 @@ Item {
                 objectName: "emptyStateTitle"
                 text: empty.title
                 font: Theme.tokenFont("emptyTitle")
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.lineHeight("title3")
                 color: Theme.colors.ink
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -56,6 +58,8 @@ Item {
                 visible: empty.message.length > 0
                 text: empty.message
                 font: Theme.tokenFont("emptyMessage")
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.lineHeight("callout")
                 color: Theme.colors.inkSoft
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap

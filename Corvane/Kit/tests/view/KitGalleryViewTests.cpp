@@ -59,24 +59,9 @@ struct Gallery {
     }
 };
 
-// The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
-std::string pixel(const std::filesystem::path& png, int x, int y) {
-    std::string command = "convert '" + png.string() + "' -format '%[hex:u.p{" + std::to_string(x) + "," +
-                          std::to_string(y) + "}]' info: 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 64> buffer{};
-        while (std::fgets(buffer.data(), int(buffer.size()), pipe)) out += buffer.data();
-        ::pclose(pipe);
-    }
-    return out.substr(0, 6);
-}
-
-// A signature of the grab's pixels under `item`: equal exactly when they look the same.
-std::string region(const std::filesystem::path& png, const ViewItem& item) {
-    std::string command = "convert '" + png.string() + "' -crop " + std::to_string(int(item.width) + 2) + "x" +
-                          std::to_string(int(item.height) + 2) + "+" + std::to_string(int(item.x) - 1) + "+" +
-                          std::to_string(int(item.y) - 1) + " +repage -format '%#' info: 2>/dev/null";
+// What ImageMagick prints for `arguments` run on the grab.
+std::string convertInfo(const std::filesystem::path& png, const std::string& arguments) {
+    std::string command = "convert '" + png.string() + "' " + arguments + " info: 2>/dev/null";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 128> buffer{};
@@ -84,6 +69,18 @@ std::string region(const std::filesystem::path& png, const ViewItem& item) {
         ::pclose(pipe);
     }
     return out;
+}
+
+// The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
+std::string pixel(const std::filesystem::path& png, int x, int y) {
+    return convertInfo(png, "-format '%[hex:u.p{" + std::to_string(x) + "," + std::to_string(y) + "}]'").substr(0, 6);
+}
+
+// A signature of the grab's pixels under `item`: equal exactly when they look the same.
+std::string region(const std::filesystem::path& png, const ViewItem& item) {
+    return convertInfo(png, "-crop " + std::to_string(int(item.width) + 2) + "x" + std::to_string(int(item.height) + 2) +
+                                "+" + std::to_string(int(item.x) - 1) + "+" + std::to_string(int(item.y) - 1) +
+                                " +repage -format '%#'");
 }
 
 // A point on the button's face clear of its label and border.
