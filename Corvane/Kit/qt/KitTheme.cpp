@@ -14,6 +14,7 @@
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/core/TypeToken.h"
 #include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/KitBlocks.h"
 #include "Kit/qt/SymbolImageProvider.h"
 
 namespace corvane {
@@ -119,6 +120,7 @@ KitTheme::~KitTheme() { store_.setApplier({}); }
 
 void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterSingletonInstance("Corvane.Kit", 1, 0, "Theme", &theme);
+    KitBlocks::install();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
 }
 

@@ -51,8 +51,8 @@ public:
     KitTheme(TandrelThemeStore& store, DesktopAppearance& desktop, QObject* parent = nullptr);
     ~KitTheme() override;
 
-    // Makes `theme` the singleton `Theme` of "Corvane.Kit" for every engine, and adds the
-    // "symbol" image provider to `engine`.
+    // Makes `theme` the singleton `Theme` of "Corvane.Kit" for every engine (with the blocks'
+    // rules as `Blocks`), and adds the "symbol" image provider to `engine`.
     static void install(QQmlEngine& engine, KitTheme& theme);
 
     QString themeID() const;

@@ -10,7 +10,10 @@
 #include <QColor>
 #include <QImage>
 
+#include "Kit/core/AccountStatusMark.h"
+#include "Kit/core/ErrorBanner.h"
 #include "Kit/core/MailboxGlyph.h"
+#include "Kit/core/PaperAttachmentChip.h"
 #include "Kit/qt/SymbolImageProvider.h"
 #include "QtTestApp.h"
 
@@ -42,6 +45,15 @@ std::set<std::string> catalogueNames() {
 std::set<std::string> usedNames() {
     std::set<std::string> names;
     for (auto glyph : MailboxGlyph::allCases()) names.insert(std::string(glyph.symbolName()));
+    // The blocks' symbols chosen in C++: file types (one name per row of the table), status marks, banners.
+    for (const char* file : {"a.pdf", "a.png", "a.mov", "a.mp3", "a.zip", "a.ics", "a.vcf", "a.csv", "a.key",
+                             "a.txt", "a.eml", "a.sh", "a"}) {
+        names.insert(std::string(PaperAttachmentChip::fileSymbol(file)));
+    }
+    for (auto mark : {AccountStatusMark::needsAttention, AccountStatusMark::quiet}) names.insert(std::string(symbolName(mark)));
+    for (auto severity : {ErrorBanner::Severity::warning, ErrorBanner::Severity::info}) {
+        names.insert(std::string(ErrorBanner::symbolName(severity)));
+    }
     const std::regex property(R"re(\b(?:symbol|systemImage)\s*:\s*"([^"]+)")re");
     for (const auto& entry : fs::recursive_directory_iterator(CORVANE_APP_SOURCE_DIR)) {
         // The test programs' pages are not the app: they may show a missing name on purpose.

@@ -1,8 +1,9 @@
 // The kit's components as a person sees them: the gallery in a real window on Xvfb, light and
 // dark, hovered, focused and pressed; the appearance settings switching themes; a list of
-// subjects in many scripts. Grabs go to <build>/viewtest-output/kit-gallery/.
+// subjects in many scripts; the catalogue of the small blocks, hovered and typed into. Grabs go to <build>/viewtest-output/kit-gallery/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +45,13 @@ struct Gallery {
         if (found.size() <= index) return std::nullopt;
         return found[index];
     }
+    // Some visible item (a tooltip's label, say) shows exactly `text`.
+    bool showsText(const std::string& text) {
+        for (const auto& item : session.items()) {
+            if (item.text == text) return true;
+        }
+        return false;
+    }
     std::vector<std::string> texts(const std::string& name) {
         std::vector<std::string> out;
         for (const auto& item : session.itemsNamed(name)) out.push_back(item.text.value_or(""));
@@ -51,17 +59,28 @@ struct Gallery {
     }
 };
 
-// The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
-std::string pixel(const std::filesystem::path& png, int x, int y) {
-    std::string command = "convert '" + png.string() + "' -format '%[hex:u.p{" + std::to_string(x) + "," +
-                          std::to_string(y) + "}]' info: 2>/dev/null";
+// What ImageMagick prints for `arguments` run on the grab.
+std::string convertInfo(const std::filesystem::path& png, const std::string& arguments) {
+    std::string command = "convert '" + png.string() + "' " + arguments + " info: 2>/dev/null";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 64> buffer{};
+        std::array<char, 128> buffer{};
         while (std::fgets(buffer.data(), int(buffer.size()), pipe)) out += buffer.data();
         ::pclose(pipe);
     }
-    return out.substr(0, 6);
+    return out;
+}
+
+// The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
+std::string pixel(const std::filesystem::path& png, int x, int y) {
+    return convertInfo(png, "-format '%[hex:u.p{" + std::to_string(x) + "," + std::to_string(y) + "}]'").substr(0, 6);
+}
+
+// A signature of the grab's pixels under `item`: equal exactly when they look the same.
+std::string region(const std::filesystem::path& png, const ViewItem& item) {
+    return convertInfo(png, "-crop " + std::to_string(int(item.width) + 2) + "x" + std::to_string(int(item.height) + 2) +
+                                "+" + std::to_string(int(item.x) - 1) + "+" + std::to_string(int(item.y) - 1) +
+                                " +repage -format '%#'");
 }
 
 // A point on the button's face clear of its label and border.
@@ -197,6 +216,104 @@ TEST(KitGalleryScripts, EverySubjectShowsInItsScript) {
         EXPECT_FALSE(g.session.grab("scripts-" + appearance).empty());
     }
 }
+
+class KitGalleryBlocks : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
+    const std::string appearance = GetParam();
+    const bool dark = appearance == "dark";
+    Gallery g("Blocks", appearance);
+    ASSERT_FALSE(g.session.start());
+    ASSERT_TRUE(g.session.waitUntil([&] { return g.texts("catalogueGroupTitle").size() == 13; }));
+
+    EXPECT_EQ(g.texts("catalogueGroupTitle"),
+              (std::vector<std::string>{"Stationery", "Account avatars", "Profile tiles", "Account colour",
+                                        "Section headers", "Search fields", "Icon buttons", "Rows", "Banners",
+                                        "Counts and labels", "Attachments", "Key caps", "Empty and loading"}));
+    EXPECT_EQ(g.session.itemsNamed("colorSwatch").size(), 24u);
+    EXPECT_TRUE(g.session.itemsNamed("badgeZero").empty());  // a zero count takes no space
+    auto counts = g.texts("countBadgeText");
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "999+"), counts.end());
+    EXPECT_EQ(g.texts("attachmentMore"), (std::vector<std::string>{"+2", "+1"}));
+    EXPECT_EQ(g.texts("profileTileCount"), (std::vector<std::string>{"12", "999+", "3"}));
+    EXPECT_EQ(g.session.itemsNamed("keycap").size(), 9u);
+    EXPECT_EQ(g.texts("emptyStateTitle"), std::vector<std::string>{"No Messages"});
+    EXPECT_EQ(g.session.itemsNamed("bannerDismiss").size(), 2u);
+    EXPECT_EQ(g.session.itemsNamed("bannerAction").size(), 1u);  // the notice has no action
+    auto rest = g.session.grab("blocks-" + appearance);
+    ASSERT_FALSE(rest.empty());
+
+    // A toolbar button shows its square and names its shortcut on hover.
+    auto reply = *g.item("toolbarReply");
+    auto corner = [](const ViewItem& item) { return std::pair{int(item.x) + 3, int(item.y) + 3}; };
+    auto [rx, ry] = corner(reply);
+    ASSERT_TRUE(g.session.hover(&reply));
+    std::filesystem::path hovered;
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        hovered = g.session.grab("blocks-hover-toolbar-" + appearance);
+        return pixel(hovered, rx, ry) != pixel(rest, rx, ry);
+    }));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.showsText("Reply (\u2318R)"); }));
+    g.session.grab("blocks-tooltip-toolbar-" + appearance);
+
+    // A resting row shows its hover actions only under the pointer.
+    auto strips = g.session.itemsNamed("hoverStrip").size();
+    auto row = *g.item("catalogueRow", 0);
+    ASSERT_TRUE(g.session.hover(&row));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.session.itemsNamed("hoverStrip").size() == strips + 1; }));
+    auto action = *g.item("hoverAction", 0);
+    ASSERT_TRUE(g.session.hover(&action));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.showsText("Archive (E)"); }));
+    g.session.grab("blocks-hover-row-" + appearance);
+
+    // A hovered tile turns to the card colour (the same white as the page in light).
+    auto tile = *g.item("tileHover");
+    int tx = int(tile.x) + 4, ty = int(tile.y + tile.height / 2);
+    ASSERT_TRUE(g.session.hover(&tile));
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        hovered = g.session.grab("blocks-hover-tile-" + appearance);
+        return pixel(hovered, tx, ty) == (dark ? "2C2C2E" : "FFFFFF");
+    })) << pixel(hovered, tx, ty);
+    ASSERT_TRUE(g.session.hover(nullptr));
+
+    // A click on a collapsed section's header turns its chevron down; a plain caption has none.
+    EXPECT_EQ(g.session.itemsNamed("sectionChevron").size(), 2u);
+    auto chevron = *g.item("sectionChevron", 1);
+    auto collapsed = g.session.grab("blocks-header-collapsed-" + appearance);
+    ASSERT_TRUE(g.session.click(*g.item("headerCollapsed")));
+    std::filesystem::path expanded;
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        expanded = g.session.grab("blocks-header-expanded-" + appearance);
+        return region(expanded, chevron) == region(g.session.grab("blocks-header-settled-" + appearance), chevron) &&
+               region(expanded, chevron) != region(collapsed, chevron);
+    }));
+
+    // Typing into the search field by keys: the clear button comes with the text, Escape empties it.
+    auto clears = g.session.itemsNamed("searchClear").size();
+    ASSERT_TRUE(g.session.click(*g.item("searchTyped")));
+    ASSERT_TRUE(g.session.type("quarterly report"));
+    EXPECT_TRUE(g.session.waitUntil([&] {
+        auto inputs = g.texts("searchInput");
+        return inputs.size() == 3 && inputs[2] == "quarterly report";
+    }));
+    EXPECT_EQ(g.session.itemsNamed("searchClear").size(), clears + 1);
+    // The focused field's border takes the focus colour, the emphasized selection's colour.
+    auto field = *g.item("searchTyped");
+    auto selected = *g.item("catalogueRow", 3);
+    auto typed = g.session.grab("blocks-search-typed-" + appearance);
+    EXPECT_EQ(pixel(typed, int(field.x) + 1, int(field.y + field.height / 2)),
+              pixel(typed, int(selected.x) + 4, int(selected.y + selected.height / 2)));
+    EXPECT_NE(pixel(rest, int(field.x) + 1, int(field.y + field.height / 2)),
+              pixel(typed, int(field.x) + 1, int(field.y + field.height / 2)));
+    ASSERT_TRUE(g.session.key("Escape"));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.texts("searchInput")[2].empty(); }));
+    EXPECT_EQ(g.session.itemsNamed("searchClear").size(), clears);
+    // Still focused: typing goes on into the same field.
+    ASSERT_TRUE(g.session.type("x"));
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.texts("searchInput")[2] == "x"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, KitGalleryBlocks, ::testing::Values("light", "dark"));
 
 }  // namespace
 }  // namespace corvane

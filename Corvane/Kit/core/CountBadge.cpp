@@ -1,0 +1,14 @@
+#include "Kit/core/CountBadge.h"
+
+namespace corvane {
+
+std::string CountBadge::text(long long count) {
+    if (count <= 0) return {};
+    return count >= 1000 ? std::string("999+") : std::to_string(count);
+}
+
+std::string CountBadge::accessibilityLabel(long long count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun);
+}
+
+}  // namespace corvane

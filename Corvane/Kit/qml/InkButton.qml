@@ -1,0 +1,49 @@
+// A text button in ink: `prominent` is a solid accent capsule with white semibold text, otherwise
+// accent-coloured text with no background. Pressing dims the whole button to 0.6.
+// Usage: InkButton { text: "Retry"; prominent: true; onClicked: retry() }
+import QtQuick
+import QtQuick.Controls
+import Corvane.Kit
+
+AbstractButton {
+    id: control
+    property bool prominent: false
+
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    leftPadding: prominent ? 12 : 6
+    rightPadding: leftPadding
+    topPadding: prominent ? 5 : 3
+    bottomPadding: topPadding
+    opacity: pressed ? 0.6 : 1
+    implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+
+    contentItem: Text {
+        objectName: "inkButtonText"
+        text: control.text
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        font.weight: control.prominent ? Font.DemiBold : Font.Medium
+        color: control.prominent ? "white" : Theme.colors.accent
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        visible: control.prominent
+        radius: height / 2
+        color: Theme.colors.accent
+        Rectangle {
+            objectName: "inkFocusRing"
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: height / 2
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.alpha(Theme.colors.focusRing, 0.7)
+            visible: control.visualFocus
+        }
+    }
+}

@@ -1,0 +1,125 @@
+// A clickable rounded tile for a profile or an account in a grid: glyph, unread count, status
+// glyph and a one-line title; it shows selection and hover. Spoken as "Clients, 1200 unread, quiet".
+// Usage: ProfileTile { title: "Clients"; glyph: ({ symbol: "person.2" }); count: 12
+//                      isSelected: true; status: "quiet"; action: () => pick(profile) }
+//        glyph: ({ symbol: name }), ({ monogram: text }) or ({ account: name, colorIndex: n });
+//        tint: a colour for the symbol and monogram glyphs, or undefined.
+import QtQuick
+import QtQuick.Controls
+import Corvane.Kit
+
+Item {
+    id: tile
+    property string title
+    property var glyph: ({ symbol: "tray" })
+    property int count: 0
+    property bool isSelected: false
+    property string status: "none"
+    property var tint: undefined
+    property var action: null
+    readonly property bool hovering: button.hovered
+
+    readonly property var look: Blocks.profileTile(title, count, status, isSelected, hovering)
+    readonly property color glyphColor: tint !== undefined && tint !== null ? tint : Theme.colors[look.glyphColor]
+
+    implicitWidth: 96
+    implicitHeight: 48
+    height: 48
+
+    AbstractButton {
+        id: button
+        anchors.fill: parent
+        hoverEnabled: true
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 7
+        bottomPadding: 7
+        onClicked: if (typeof tile.action === "function") tile.action()
+        ToolTip.visible: hovered && tile.title.length > 0
+        ToolTip.delay: 600
+        ToolTip.text: tile.title
+        Accessible.role: Accessible.Button
+        Accessible.name: tile.look.label
+        Accessible.selected: tile.isSelected
+
+        background: Rectangle {
+            objectName: "profileTileFace"
+            radius: 9
+            color: Theme.colors[tile.look.fill]
+            border.width: tile.look.borderWidth
+            border.color: Theme.colors[tile.look.border]
+            antialiasing: true
+            Behavior on color {
+                enabled: !Theme.reduceMotion
+                ColorAnimation { duration: 180; easing.type: Easing.InOutQuad }
+            }
+        }
+
+        contentItem: Item {
+            Item {
+                objectName: "profileTileGlyph"
+                anchors.left: parent.left
+                anchors.top: parent.top
+                width: glyphSymbol.visible ? glyphSymbol.width : monogram.visible ? monogram.implicitWidth : 16
+                height: 16
+                KitSymbol {
+                    id: glyphSymbol
+                    visible: tile.glyph.symbol !== undefined
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: visible ? tile.glyph.symbol : ""
+                    size: 15
+                    color: tile.glyphColor
+                }
+                Text {
+                    id: monogram
+                    visible: tile.glyph.monogram !== undefined
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: visible ? Blocks.monogram(tile.glyph.monogram) : ""
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: tile.glyphColor
+                }
+                AccountAvatar {
+                    visible: tile.glyph.account !== undefined
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: visible ? tile.glyph.account : ""
+                    colorIndex: tile.glyph.colorIndex !== undefined ? tile.glyph.colorIndex : 0
+                    size: 16
+                    Accessible.ignored: true
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.top: parent.top
+                spacing: 4
+                KitSymbol {
+                    visible: tile.look.statusSymbol.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: tile.look.statusSymbol
+                    size: 9
+                    color: Theme.colors[tile.look.statusColor]
+                }
+                Text {
+                    objectName: "profileTileCount"
+                    visible: tile.look.countText.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: tile.look.countText
+                    font: Theme.tokenFont("tileCount")
+                    color: Theme.colors[tile.look.countColor]
+                }
+            }
+            Text {
+                objectName: "profileTileTitle"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                text: tile.title
+                font: Theme.tokenFont("tileTitle")
+                color: Theme.colors[tile.look.titleColor]
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+}
