@@ -4,17 +4,20 @@
 #include <utility>
 
 #include "Support/CharacterWalk.h"
+#include "Support/LinuxWording.h"
 #include "Support/Text.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 15> spokenKeys = {{
-    {"\u2318", "Command"},
+// Keys as this desktop names them: Command is Ctrl here and Option is Alt.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 17> spokenKeys = {{
+    {"\u2318", "Control"},
     {"\u21E7", "Shift"},
-    {"\u2325", "Option"},
+    {"\u2325", "Alt"},
     {"\u2303", "Control"},
+    {"Ctrl", "Control"},
     {"\u21A9", "Return"},
     {"\u23CE", "Return"},
     {"\u232B", "Delete"},
@@ -26,7 +29,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> spokenKe
     {"\u2192", "Right Arrow"},
     {" ", "Space"},
     {"\u2423", "Space"},
+    {"Return", "Return"},
 }};
+
+bool startsWithModifier(std::string_view text) {
+    for (std::string_view glyph : {"\u2303", "\u2325", "\u21E7", "\u2318"})
+        if (text.starts_with(glyph)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -48,6 +58,18 @@ std::string KeycapHint::accessibilityLabel(std::span<const std::string> keys, bo
 
 std::vector<std::string> KeycapHint::keysFromText(std::string_view text) {
     std::vector<std::string> keys;
+    if (startsWithModifier(text)) {
+        // A chord shows the caps of its Linux form: "⇧⌘R" is Ctrl, Shift, R.
+        const std::string shown = LinuxWording::menuKeys(text);
+        std::string_view rest = shown;
+        while (!rest.empty()) {
+            const auto plus = rest.find('+', 1);  // a "+" key itself comes last
+            keys.emplace_back(rest.substr(0, plus));
+            if (plus == std::string_view::npos) break;
+            rest.remove_prefix(plus + 1);
+        }
+        return keys;
+    }
     forEachCharacter(text, [&](std::string_view character) { keys.emplace_back(character); });
     return keys;
 }

@@ -11,11 +11,12 @@ struct KeycapHint {
     static constexpr double minimumCapSize = 18;
     static constexpr double cornerRadius = 4;
 
-    // The word read for one key: "Command", "Shift" ..., else the key upper-cased.
+    // The word read for one key: "Control", "Shift", "Alt" ..., else the key upper-cased.
     static std::string spokenName(std::string_view key);
     // The spoken names joined by a space for a chord, by " then " for a sequence.
     static std::string accessibilityLabel(std::span<const std::string> keys, bool isSequence);
-    // One key per character of `text` (a glyph of several bytes is one key).
+    // A chord of modifier glyphs as its Linux caps ("⇧⌘R": "Ctrl", "Shift", "R"); any other text one
+    // key per character (a glyph of several bytes is one key).
     static std::vector<std::string> keysFromText(std::string_view text);
     // A key of several characters (a word) gets 4 points on each side; a single one none.
     static double horizontalPadding(std::string_view key);

@@ -30,6 +30,7 @@ Row {
             antialiasing: true
             Text {
                 id: capText
+                objectName: "keycapText"
                 anchors.centerIn: parent
                 text: parent.modelData
                 font: Theme.tokenFont("pillText")

@@ -321,11 +321,11 @@ Item {
                 Group {
                     title: "Key caps"
                     Specimen {
-                        label: "chord ⌘K, sequence g i, from text ⇧⌘R, a word"
-                        KeycapHint { objectName: "keysChord"; keys: ["⌘", "K"] }
+                        label: "chord Ctrl K, sequence g i, from text ⇧⌘R, a word"
+                        KeycapHint { objectName: "keysChord"; text: "⌘K" }
                         KeycapHint { objectName: "keysSequence"; keys: ["g", "i"]; isSequence: true }
                         KeycapHint { text: "⇧⌘R" }
-                        KeycapHint { keys: ["⌃", "Esc"] }
+                        KeycapHint { keys: ["Esc"] }
                     }
                 }
                 Group {

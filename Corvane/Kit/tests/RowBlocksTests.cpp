@@ -99,7 +99,7 @@ TEST(KeycapHint, SpokenNamesChordsAndSequences) {
         const char* key;
         const char* spoken;
     };
-    const Case cases[] = {{"\u2318", "Command"},  {"\u21E7", "Shift"},      {"\u2325", "Option"},
+    const Case cases[] = {{"\u2318", "Control"},  {"\u21E7", "Shift"},      {"\u2325", "Alt"}, {"Ctrl", "Control"},
                           {"\u2303", "Control"},  {"\u21A9", "Return"},     {"\u23CE", "Return"},
                           {"\u232B", "Delete"},   {"\u238B", "Escape"},     {"\u21E5", "Tab"},
                           {"\u2191", "Up Arrow"}, {"\u2193", "Down Arrow"}, {"\u2190", "Left Arrow"},
@@ -107,15 +107,17 @@ TEST(KeycapHint, SpokenNamesChordsAndSequences) {
                           {"k", "K"},             {"Esc", "ESC"}};
     for (const auto& c : cases) EXPECT_EQ(KeycapHint::spokenName(c.key), c.spoken) << c.key;
 
-    std::vector<std::string> chord = {"\u2318", "k"};
+    std::vector<std::string> chord = {"Ctrl", "k"};
     std::vector<std::string> sequence = {"g", "i"};
-    EXPECT_EQ(KeycapHint::accessibilityLabel(chord, false), "Command K");
+    EXPECT_EQ(KeycapHint::accessibilityLabel(chord, false), "Control K");
     EXPECT_EQ(KeycapHint::accessibilityLabel(sequence, true), "G then I");
     EXPECT_EQ(KeycapHint::accessibilityLabel({}, false), "");
 }
 
 TEST(KeycapHint, OneCapPerCharacterAndPaddingForWords) {
-    EXPECT_EQ(KeycapHint::keysFromText("\u21E7\u2318R"), (std::vector<std::string>{"\u21E7", "\u2318", "R"}));
+    EXPECT_EQ(KeycapHint::keysFromText("\u21E7\u2318R"), (std::vector<std::string>{"Ctrl", "Shift", "R"}));
+    EXPECT_EQ(KeycapHint::keysFromText("\u2318+"), (std::vector<std::string>{"Ctrl", "+"}));
+    EXPECT_EQ(KeycapHint::keysFromText("gi"), (std::vector<std::string>{"g", "i"}));
     EXPECT_EQ(KeycapHint::keysFromText("\u21E5"), std::vector<std::string>{"\u21E5"});
     EXPECT_TRUE(KeycapHint::keysFromText("").empty());
     EXPECT_EQ(KeycapHint::horizontalPadding("Esc"), 4);

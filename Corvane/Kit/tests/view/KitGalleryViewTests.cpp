@@ -236,7 +236,8 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
     EXPECT_NE(std::find(counts.begin(), counts.end(), "999+"), counts.end());
     EXPECT_EQ(g.texts("attachmentMore"), (std::vector<std::string>{"+2", "+1"}));
     EXPECT_EQ(g.texts("profileTileCount"), (std::vector<std::string>{"12", "999+", "3"}));
-    EXPECT_EQ(g.session.itemsNamed("keycap").size(), 9u);
+    // Chords show this desktop's keys: Ctrl for Command.
+    EXPECT_EQ(g.texts("keycapText"), (std::vector<std::string>{"Ctrl", "K", "g", "i", "Ctrl", "Shift", "R", "Esc"}));
     EXPECT_EQ(g.texts("emptyStateTitle"), std::vector<std::string>{"No Messages"});
     EXPECT_EQ(g.session.itemsNamed("bannerDismiss").size(), 2u);
     EXPECT_EQ(g.session.itemsNamed("bannerAction").size(), 1u);  // the notice has no action
