@@ -14,6 +14,8 @@
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/core/TypeToken.h"
 #include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/SoftGlassCatalogState.h"
+#include "Kit/qt/SoftGlassStyle.h"
 #include "Kit/qt/SymbolImageProvider.h"
 
 namespace corvane {
@@ -119,6 +121,9 @@ KitTheme::~KitTheme() { store_.setApplier({}); }
 
 void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterSingletonInstance("Corvane.Kit", 1, 0, "Theme", &theme);
+    qmlRegisterSingletonType<SoftGlassStyle>("Corvane.Kit", 1, 0, "SoftGlass",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new SoftGlassStyle; });
+    qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
 }
 

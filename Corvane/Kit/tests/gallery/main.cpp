@@ -1,6 +1,6 @@
 // The kit's gallery for the view tests: one page of the kit's components in a real window, over
 // the person's theme and mode from the defaults in the private tree. Usage: kit_gallery <page>,
-// with <page> one of Components, Appearance, Scripts.
+// with <page> one of Components, Appearance, Scripts, Catalogue.
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
