@@ -8,7 +8,7 @@ import Corvane.Kit
 ScrollView {
     id: page
     objectName: "softGlassCatalog"
-    readonly property SoftGlassCatalogState demo: SoftGlassCatalogState {}
+    readonly property var demo: demoState
     readonly property var sample: demo.sample
     readonly property color gray: sample.placeholderGray
 
@@ -17,6 +17,8 @@ ScrollView {
     contentWidth: availableWidth
     ScrollBar.vertical.policy: ScrollBar.AlwaysOn
     background: Rectangle { objectName: "catalogBackground"; color: page.demo.background(Theme.dark) }
+
+    SoftGlassCatalogState { id: demoState }
 
     component Caption: Text {
         objectName: "catalogCaption"

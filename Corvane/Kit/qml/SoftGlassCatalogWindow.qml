@@ -11,7 +11,7 @@ Window {
     readonly property var pages: ["Soft glass", "App blocks"]
 
     width: 720
-    height: 860
+    height: 1000
     minimumWidth: 640
     minimumHeight: 760 + header.height
     visible: true

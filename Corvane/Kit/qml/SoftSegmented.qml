@@ -15,7 +15,9 @@ Item {
     readonly property int selectedIndex: SoftGlass.segmentIndex(options, selection)
     readonly property var pill: SoftGlass.segmentPill(Theme.dark)
     readonly property var curve: SoftGlass.curve("selection", SoftGlass.reduceMotion)
-    readonly property Item selectedSegment: selectedIndex >= 0 ? segments.itemAt(selectedIndex) : null
+    // Reads the count so the binding runs again once the segments exist.
+    readonly property Item selectedSegment: selectedIndex >= 0 && selectedIndex < segments.count
+                                            ? segments.itemAt(selectedIndex) : null
 
     implicitWidth: row.implicitWidth + 6
     implicitHeight: 26 + 6
@@ -33,7 +35,6 @@ Item {
         y: 3
         Item {
             id: pillShape
-            objectName: "segmentedPill"
             visible: root.selectedSegment !== null
             x: root.selectedSegment ? root.selectedSegment.x : 0
             width: root.selectedSegment ? root.selectedSegment.width : 0
@@ -53,6 +54,7 @@ Item {
                 shadow: ({ visible: true, contact: root.pill.pillShadow, ambient: { opacity: 0, radius: 0, y: 0 } })
             }
             Rectangle {
+                objectName: "segmentedPill"
                 anchors.fill: parent
                 radius: height / 2
                 antialiasing: true

@@ -19,17 +19,17 @@ Item {
     Accessible.ignored: true
 
     component Layer: RectangularGlow {
-        required property var layer
+        required property var shade
         // A blur of r spreads the edge over r either side: the glow starts half a blur inside it.
-        x: root.reach + layer.radius / 2
-        y: root.reach + layer.y + layer.radius / 2
-        width: Math.max(0, root.width - layer.radius)
-        height: Math.max(0, root.height - layer.radius)
-        glowRadius: layer.radius
+        x: root.reach + shade.radius / 2
+        y: root.reach + shade.y + shade.radius / 2
+        width: Math.max(0, root.width - shade.radius)
+        height: Math.max(0, root.height - shade.radius)
+        glowRadius: shade.radius
         spread: 0
-        cornerRadius: Math.max(0, root.radius - layer.radius / 2) + glowRadius
-        color: Qt.rgba(0, 0, 0, layer.opacity)
-        visible: layer.opacity > 0
+        cornerRadius: Math.max(0, root.radius - shade.radius / 2) + glowRadius
+        color: Qt.rgba(0, 0, 0, shade.opacity)
+        visible: shade.opacity > 0
     }
 
     Item {
@@ -39,8 +39,8 @@ Item {
         width: root.width + 2 * root.reach
         height: root.height + 2 * root.reach
         visible: !root.cutOut
-        Layer { layer: root.shadow.contact }
-        Layer { layer: root.shadow.ambient }
+        Layer { shade: root.shadow.contact }
+        Layer { shade: root.shadow.ambient }
     }
     Item {
         id: shapeMask
