@@ -67,7 +67,8 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             antialiasing: true
-            readonly property color accent: Theme.tokens.accent
+            // The tint the window's themed root passes down (the app palette's otherwise).
+            readonly property color accent: control.palette.highlight
             color: control.look.hasFill ? control.look.fill
                                         : Qt.rgba(Math.min(1, accent.r + control.look.brighten),
                                                   Math.min(1, accent.g + control.look.brighten),

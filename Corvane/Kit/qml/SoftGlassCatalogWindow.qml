@@ -18,55 +18,58 @@ Window {
     title: "Kit Catalogue"
     color: Theme.tokens.background
 
-    Rectangle {
-        id: header
-        width: parent.width
-        height: 44
-        color: Theme.tokens.sidebar
-        Row {
-            anchors.centerIn: parent
-            spacing: 4
-            Repeater {
-                model: window.pages
-                delegate: Rectangle {
-                    required property string modelData
-                    required property int index
-                    readonly property bool current: index === window.page
-                    objectName: "cataloguePage"
-                    width: tabText.implicitWidth + 28
-                    height: 28
-                    radius: 14
-                    color: current ? Theme.alpha(Theme.tokens.accent, 0.16)
-                                   : tabHover.hovered ? SoftGlass.fill("hover", Theme.dark, false) : "transparent"
-                    Accessible.role: Accessible.PageTab
-                    Accessible.name: modelData
-                    Text {
-                        id: tabText
-                        objectName: "cataloguePageTitle"
-                        anchors.centerIn: parent
-                        text: modelData
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
-                        color: parent.current ? Theme.tokens.accent : Theme.tokens.textSecondary
+    TandrelThemed {
+        anchors.fill: parent
+        Rectangle {
+            id: header
+            width: parent.width
+            height: 44
+            color: Theme.tokens.sidebar
+            Row {
+                anchors.centerIn: parent
+                spacing: 4
+                Repeater {
+                    model: window.pages
+                    delegate: Rectangle {
+                        required property string modelData
+                        required property int index
+                        readonly property bool current: index === window.page
+                        objectName: "cataloguePage"
+                        width: tabText.implicitWidth + 28
+                        height: 28
+                        radius: 14
+                        color: current ? Theme.alpha(Theme.tokens.accent, 0.16)
+                                       : tabHover.hovered ? SoftGlass.fill("hover", Theme.dark, false) : "transparent"
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: modelData
+                        Text {
+                            id: tabText
+                            objectName: "cataloguePageTitle"
+                            anchors.centerIn: parent
+                            text: modelData
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            font.weight: Font.Medium
+                            color: parent.current ? Theme.tokens.accent : Theme.tokens.textSecondary
+                        }
+                        HoverHandler { id: tabHover }
+                        TapHandler { onTapped: window.page = index }
                     }
-                    HoverHandler { id: tabHover }
-                    TapHandler { onTapped: window.page = index }
                 }
             }
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.tokens.separator }
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.tokens.separator }
-    }
 
-    SoftGlassCatalog {
-        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        visible: window.page === 0
-    }
-    Loader {
-        objectName: "blocksPage"
-        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        visible: window.page === 1
-        active: window.page === 1
-        source: "qrc:/corvane/qml/KitBlocksCatalogue.qml"
+        SoftGlassCatalog {
+            anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+            visible: window.page === 0
+        }
+        Loader {
+            objectName: "blocksPage"
+            anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+            visible: window.page === 1
+            active: window.page === 1
+            source: "qrc:/corvane/qml/KitBlocksCatalogue.qml"
+        }
     }
 }

@@ -6,12 +6,14 @@
 #include <QWindow>
 
 #include "Kit/core/StationeryPalette.h"
+#include "Kit/core/TandrelAppear.h"
 #include "Kit/core/SystemColors.h"
 #include "Kit/core/TandrelAccent.h"
 #include "Kit/core/TandrelFlat.h"
 #include "Kit/core/TandrelMotion.h"
 #include "Kit/core/TandrelThemeColor.h"
 #include "Kit/core/TandrelThemeStore.h"
+#include "Kit/core/TandrelThemed.h"
 #include "Kit/core/TypeToken.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/SoftGlassCatalogState.h"
@@ -179,6 +181,21 @@ void KitTheme::apply() {
     for (auto* window : QGuiApplication::topLevelWindows()) window->requestUpdate();
     Q_EMIT changed();
 }
+
+QString KitTheme::publishedThemeID() const {
+    return QString::fromUtf8(TandrelThemed::publishedThemeID(store_.themeID()).data());
+}
+
+QColor KitTheme::tint() const {
+    auto tint = TandrelThemed::tint(store_.themeID(), dark_);
+    return tint ? toQColor(*tint) : QColor();
+}
+
+bool KitTheme::themingEnabled() const { return TandrelThemeStore::isThemingEnabled; }
+
+double KitTheme::appearDelay(int index) const { return TandrelAppear::delay(index); }
+
+double KitTheme::appearRise() const { return TandrelAppear::rise; }
 
 QString KitTheme::themeID() const { return QString::fromStdString(store_.themeID()); }
 

@@ -86,6 +86,8 @@ TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
     EXPECT_EQ(glyphs[6], "The Screener");
     EXPECT_TRUE(g.item("missingSymbol"));
     EXPECT_EQ(g.texts("emptyTitle"), std::vector<std::string>{"Inbox Zero"});
+    // A staggered item fades in after its delay and stays.
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.item("appearingCard").has_value(); }));
     auto rest = g.session.grab("components-" + appearance);
     ASSERT_FALSE(rest.empty());
 
