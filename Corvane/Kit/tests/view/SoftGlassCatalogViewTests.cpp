@@ -90,8 +90,15 @@ TEST_P(SoftGlassCatalogue, EveryDemoUnderItsCaption) {
     EXPECT_EQ(c.texts("cataloguePageTitle"), (std::vector<std::string>{"Soft glass", "App blocks"}));
     EXPECT_EQ(c.texts("capsuleLabel").size(), 8u);  // the five buttons, the dock's Drop, Capture and Hide
 
+    // The cards appear one after another and settle on the palette's card colour.
+    auto lastCard = c.item("softCard", 2);
+    std::filesystem::path page;
+    EXPECT_TRUE(c.session.waitUntil([&] {
+        page = c.session.grab("catalogue-" + appearance);
+        return catalogPixel(page, int(lastCard.x) + 6, int(lastCard.y + lastCard.height) - 6) == (dark ? "2A2A29" : "FFFFFF");
+    }));
+
     // The page's flat grey and the presence dot follow the appearance.
-    auto page = c.session.grab("catalogue-" + appearance);
     ASSERT_FALSE(page.empty());
     auto background = c.item("catalogBackground");
     EXPECT_EQ(catalogPixel(page, int(background.x) + 4, int(background.y) + 4), dark ? "1C1C1C" : "F6F6F6");
