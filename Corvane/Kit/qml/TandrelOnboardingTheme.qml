@@ -6,7 +6,7 @@ import QtQuick
 import Corvane.Kit
 
 QtObject {
-    property color accent: Theme.tokens.accent
+    property color accent: Theme.flat.accent
     property color background: "transparent"   // absent: the kit's background token
     property color icon: "transparent"         // absent: accent
     property color iconTile: "transparent"     // absent: no tile behind icons
