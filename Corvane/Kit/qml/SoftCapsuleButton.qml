@@ -14,8 +14,10 @@ Button {
     property bool hasKeycap: keycap.length > 0
     readonly property bool hovering: hovered && enabled
     readonly property var look: SoftGlass.capsule(prominence, size, Theme.dark, hovering, pressed, enabled)
+    // Pressing goes in quickly and springs back on release; hover colours ease over the press
+    // duration, also under reduced motion.
     readonly property var pressCurve: SoftGlass.curve(pressed ? "press" : "hover", SoftGlass.reduceMotion)
-    readonly property var hoverCurve: SoftGlass.curve("press", SoftGlass.reduceMotion)
+    readonly property var hoverCurve: SoftGlass.curve("press", false)
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus

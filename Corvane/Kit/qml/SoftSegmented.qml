@@ -20,7 +20,8 @@ Item {
                                             ? segments.itemAt(selectedIndex) : null
 
     implicitWidth: row.implicitWidth + 6
-    implicitHeight: 26 + 6
+    // Segments have a fixed height; with none the track closes round an empty row.
+    implicitHeight: options.length > 0 ? 26 + 6 : 6
     Accessible.role: Accessible.PageTabList
 
     Rectangle {

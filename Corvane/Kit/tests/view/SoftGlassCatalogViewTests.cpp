@@ -110,9 +110,16 @@ TEST_P(SoftGlassCatalogue, EveryDemoUnderItsCaption) {
     auto panelFill = catalogPixel(page, int(panel.x) + 30, int(panel.y + panel.height) - 8);
     EXPECT_NE(panelFill, dark ? "1C1C1C" : "F6F6F6");
 
-    // The primary capsule is the ink; the disabled one is faded.
+    // The primary capsule is the ink.
     auto primary = c.item("primaryCapsule");
     EXPECT_EQ(catalogPixel(page, catalogFaceX(primary, 8), catalogFaceY(primary)), dark ? "ECECEA" : "151515");
+
+    // The second page holds the app's blocks in place of the soft-glass page, and back.
+    ASSERT_TRUE(c.session.click(c.item("cataloguePage", 1)));
+    EXPECT_TRUE(c.session.waitUntil([&] { return c.session.itemsNamed("catalogCaption").empty(); }));
+    c.session.grab("catalogue-blocks-" + appearance);
+    ASSERT_TRUE(c.session.click(c.item("cataloguePage", 0)));
+    EXPECT_TRUE(c.session.waitUntil([&] { return c.session.itemsNamed("catalogCaption").size() == 6; }));
 }
 
 TEST_P(SoftGlassCatalogue, ButtonsHoverFocusAndPress) {
