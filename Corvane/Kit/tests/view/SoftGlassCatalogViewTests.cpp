@@ -172,6 +172,8 @@ TEST_P(SoftGlassCatalogue, ButtonsHoverFocusAndPress) {
     auto large = c.item("largeCapsule");
     ASSERT_TRUE(c.session.hover(&large));
     auto hoveredLarge = c.session.grab("hover-large-" + appearance);
+    // The press moves the pointer back onto the pill; a pointer already there is not moved again.
+    ASSERT_TRUE(c.session.hover(nullptr));
     ASSERT_TRUE(c.session.press(large));
     EXPECT_TRUE(c.session.waitUntil([&] {
         auto pressed = c.session.grab("pressed-large-" + appearance);
