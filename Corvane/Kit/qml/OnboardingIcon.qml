@@ -15,6 +15,7 @@ Item {
     Accessible.ignored: true
 
     Rectangle {
+        objectName: "iconTile"
         anchors.fill: parent
         visible: root.theme.hasIconTile
         radius: root.theme.iconTileRadius

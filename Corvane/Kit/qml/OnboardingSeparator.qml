@@ -4,6 +4,7 @@ import QtQuick
 import Corvane.Kit
 
 Rectangle {
+    objectName: "onboardingSeparator"
     required property QtObject theme
     readonly property bool themed: theme.separator.a > 0
     implicitHeight: themed ? theme.hairline : Theme.flat.hairline

@@ -30,6 +30,7 @@ QtObject {
     readonly property color iconColor: icon.a > 0 ? icon : accent
     readonly property color backgroundColor: background.a > 0 ? background : Theme.tokens.background
     readonly property bool hasIconTile: iconTile.a > 0
+    readonly property color currentDotColor: currentDot.a > 0 ? currentDot : accent
 
     function stateColor(role) {
         return role === "success" ? success : role === "warning" ? warning : secondaryText

@@ -51,11 +51,10 @@ Item {
         textFormat: Text.PlainText
     }
 
-    Rectangle { anchors.fill: parent; color: root.theme.backgroundColor }
-
     OnboardingShell {
         anchors.fill: parent
         shell: root.view.shell
+        theme: root.theme
 
         ColumnLayout {   // welcome
             spacing: 14

@@ -15,6 +15,18 @@ Window {
     TandrelOnboardingView {
         anchors.fill: parent
         view: onboardingView
+        // "tiled": an app's own look, icons on tiles, its own dots and separators.
+        theme: Qt.application.arguments.indexOf("tiled") >= 0 ? tiled : plain
+        TandrelOnboardingTheme { id: plain }
+        TandrelOnboardingTheme {
+            id: tiled
+            icon: "white"
+            iconTile: "#0B92AE"
+            iconTileRadius: 7
+            currentDot: "#0B92AE"
+            separator: "#0B92AE"
+            hairline: 2
+        }
     }
     Text {
         objectName: "finishCount"

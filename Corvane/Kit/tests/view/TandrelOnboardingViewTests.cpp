@@ -37,6 +37,7 @@ TEST_P(KitOnboarding, WelcomePermissionsLastPageAndEscape) {
     ASSERT_FALSE(session.start());
     ASSERT_TRUE(session.waitUntil([&] { return texts("highlightText").size() == 3; }));
     EXPECT_EQ(texts("onboardingTitle"), std::vector<std::string>{"Welcome to Corvane"});
+    EXPECT_TRUE(session.itemsNamed("iconTile").empty());  // the kit's look: bare icons
     session.grab("welcome-" + appearance);
 
     ASSERT_TRUE(session.key("Right"));
@@ -61,6 +62,26 @@ TEST_P(KitOnboarding, WelcomePermissionsLastPageAndEscape) {
 
     ASSERT_TRUE(session.key("Escape"));
     EXPECT_TRUE(session.waitUntil([&] { return texts("finishCount") == std::vector<std::string>{"1"}; }));
+}
+
+// An app's own theme: icons on tiles, its colour for the current page's dot, thicker separators.
+TEST(KitOnboardingTheme, TilesDotsAndSeparatorsFollowTheAppsTheme) {
+    ViewTestSession::Options o;
+    o.program = CORVANE_KIT_GALLERY;
+    o.arguments = {"Onboarding", "tiled"};
+    o.display = ViewTestSession::Display::xvfb;
+    o.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+    o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "kit-onboarding";
+    ViewTestSession session(o);
+    ASSERT_FALSE(session.start());
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("iconTile").size() == 3; }));
+    session.grab("welcome-tiled");
+    ASSERT_TRUE(session.key("Right"));
+    // Once the welcome page has faded: the two permission rows' tiles and one separator between them.
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("iconTile").size() == 2; }));
+    ASSERT_EQ(session.itemsNamed("onboardingSeparator").size(), 1u);
+    EXPECT_EQ(session.itemsNamed("onboardingSeparator")[0].height, 2);
+    session.grab("permissions-tiled");
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, KitOnboarding, ::testing::Values("light", "dark"));
