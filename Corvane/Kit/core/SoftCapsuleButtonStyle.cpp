@@ -7,18 +7,24 @@ namespace corvane {
 
 SoftCapsuleButtonStyle::Metrics SoftCapsuleButtonStyle::metrics(Size size) {
     switch (size) {
-    case Size::small: return {12, 10, SoftGlass::Size::controlSmall};
-    case Size::regular: return {13, 12, SoftGlass::Size::controlRegular};
-    case Size::large: break;
+        case Size::small:
+            return {12, 10, SoftGlass::Size::controlSmall};
+        case Size::regular:
+            return {13, 12, SoftGlass::Size::controlRegular};
+        case Size::large:
+            break;
     }
     return {13.5, 16, SoftGlass::Size::controlLarge};
 }
 
 SoftRGBA SoftCapsuleButtonStyle::textColor(Prominence prominence, const State& state) {
     switch (prominence) {
-    case Prominence::primary: return state.dark ? SoftRGBA::hex(SoftGlass::Palette::inkLight) : SoftRGBA::white(1);
-    case Prominence::accent: return SoftRGBA::white(0.95);
-    case Prominence::secondary: break;
+        case Prominence::primary:
+            return state.dark ? SoftRGBA::hex(SoftGlass::Palette::inkLight) : SoftRGBA::white(1);
+        case Prominence::accent:
+            return SoftRGBA::white(0.95);
+        case Prominence::secondary:
+            break;
     }
     double alpha = state.hovering ? 0.75 : 0.55;
     return state.dark ? SoftRGBA::white(alpha) : SoftRGBA::black(alpha);
@@ -27,13 +33,17 @@ SoftRGBA SoftCapsuleButtonStyle::textColor(Prominence prominence, const State& s
 std::optional<SoftRGBA> SoftCapsuleButtonStyle::fill(Prominence prominence, const State& state) {
     namespace P = SoftGlass::Palette;
     switch (prominence) {
-    case Prominence::primary:
-        if (state.dark) return SoftRGBA::hex(state.hovering ? P::inkHoverDark : P::inkDark);
-        return SoftRGBA::hex(state.hovering ? P::inkHoverLight : P::inkLight);
-    case Prominence::accent: return std::nullopt;
-    case Prominence::secondary: break;
+        case Prominence::primary:
+            if (state.dark) return SoftRGBA::hex(state.hovering ? P::inkHoverDark : P::inkDark);
+            return SoftRGBA::hex(state.hovering ? P::inkHoverLight : P::inkLight);
+        case Prominence::accent:
+            return std::nullopt;
+        case Prominence::secondary:
+            break;
     }
-    auto role = state.pressed ? SoftFillRole::pressed : state.hovering ? SoftFillRole::hover : SoftFillRole::rest;
+    auto role = state.pressed    ? SoftFillRole::pressed
+                : state.hovering ? SoftFillRole::hover
+                                 : SoftFillRole::rest;
     return SoftFill::color(role, state.dark, state.increasedContrast);
 }
 

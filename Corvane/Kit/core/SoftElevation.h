@@ -27,7 +27,7 @@ enum class SoftElevation { flat, card, panel, floating };
 
 struct SoftElevations {
     static constexpr std::array<SoftElevation, 4> allCases{SoftElevation::flat, SoftElevation::card,
-                                                          SoftElevation::panel, SoftElevation::floating};
+                                                           SoftElevation::panel, SoftElevation::floating};
     // Radii and offsets are the same in both schemes; the dark scheme needs darker shadows.
     static SoftShadow shadow(SoftElevation elevation, bool dark);
 };

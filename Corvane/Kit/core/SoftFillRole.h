@@ -9,8 +9,8 @@ namespace corvane {
 enum class SoftFillRole { track, rest, hover, pressed };
 
 struct SoftFill {
-    static constexpr std::array<SoftFillRole, 4> allCases{SoftFillRole::track, SoftFillRole::rest, SoftFillRole::hover,
-                                                         SoftFillRole::pressed};
+    static constexpr std::array<SoftFillRole, 4> allCases{SoftFillRole::track, SoftFillRole::rest,
+                                                          SoftFillRole::hover, SoftFillRole::pressed};
     // Increased contrast adds 0.06 to every role.
     static double opacity(SoftFillRole role, bool dark, bool increasedContrast);
     static SoftRGBA color(SoftFillRole role, bool dark, bool increasedContrast);

@@ -22,12 +22,18 @@ SoftMotionCurve SoftMotion::curve(SoftMotionRole role, bool reduceMotion) {
     namespace M = SoftGlass::Motion;
     if (reduceMotion) return SoftMotionCurve::easeInOut(M::reducedMotionDuration);
     switch (role) {
-    case SoftMotionRole::appear: return SoftMotionCurve::springing(M::appear);
-    case SoftMotionRole::dismiss: return SoftMotionCurve::easeOut(M::dismissDuration);
-    case SoftMotionRole::selection: return SoftMotionCurve::springing(M::selection);
-    case SoftMotionRole::hover: return SoftMotionCurve::springing(M::hover);
-    case SoftMotionRole::press: return SoftMotionCurve::easeOut(M::pressDuration);
-    case SoftMotionRole::pop: break;
+        case SoftMotionRole::appear:
+            return SoftMotionCurve::springing(M::appear);
+        case SoftMotionRole::dismiss:
+            return SoftMotionCurve::easeOut(M::dismissDuration);
+        case SoftMotionRole::selection:
+            return SoftMotionCurve::springing(M::selection);
+        case SoftMotionRole::hover:
+            return SoftMotionCurve::springing(M::hover);
+        case SoftMotionRole::press:
+            return SoftMotionCurve::easeOut(M::pressDuration);
+        case SoftMotionRole::pop:
+            break;
     }
     return SoftMotionCurve::springing(M::pop);
 }

@@ -10,9 +10,12 @@ namespace corvane {
 struct SoftMaterialFill {
     static constexpr double opacity(SoftGlassMaterial material) {
         switch (material) {
-        case SoftGlassMaterial::regular: return 0.82;
-        case SoftGlassMaterial::thin: return 0.68;
-        case SoftGlassMaterial::clear: break;
+            case SoftGlassMaterial::regular:
+                return 0.82;
+            case SoftGlassMaterial::thin:
+                return 0.68;
+            case SoftGlassMaterial::clear:
+                break;
         }
         return 0.5;
     }

@@ -8,8 +8,8 @@ struct SoftMotionCurve {
     enum class Kind { spring, easeOut, easeInOut };
 
     Kind kind = Kind::easeInOut;
-    SoftSpring spring;      // for `spring` only
-    double duration = 0;    // for the eases only
+    SoftSpring spring;    // for `spring` only
+    double duration = 0;  // for the eases only
 
     static constexpr SoftMotionCurve springing(SoftSpring s) { return {Kind::spring, s, 0}; }
     static constexpr SoftMotionCurve easeOut(double seconds) { return {Kind::easeOut, {}, seconds}; }

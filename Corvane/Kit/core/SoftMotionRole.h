@@ -10,9 +10,9 @@ namespace corvane {
 enum class SoftMotionRole { appear, dismiss, selection, hover, press, pop };
 
 struct SoftMotion {
-    static constexpr std::array<SoftMotionRole, 6> allCases{SoftMotionRole::appear, SoftMotionRole::dismiss,
-                                                           SoftMotionRole::selection, SoftMotionRole::hover,
-                                                           SoftMotionRole::press, SoftMotionRole::pop};
+    static constexpr std::array<SoftMotionRole, 6> allCases{
+        SoftMotionRole::appear, SoftMotionRole::dismiss, SoftMotionRole::selection,
+        SoftMotionRole::hover,  SoftMotionRole::press,   SoftMotionRole::pop};
     static SoftMotionCurve curve(SoftMotionRole role, bool reduceMotion);
 };
 

@@ -10,7 +10,8 @@ struct SoftSurface {
     static constexpr bool liquidGlassAvailable = false;
 
     // Reduced transparency wins over everything; the system glass needs both permission and support.
-    static constexpr SoftSurfaceKind resolve(bool reduceTransparency, bool allowsLiquidGlass, bool liquidGlassAvailable) {
+    static constexpr SoftSurfaceKind resolve(bool reduceTransparency, bool allowsLiquidGlass,
+                                             bool liquidGlassAvailable) {
         if (reduceTransparency) return SoftSurfaceKind::solid;
         if (allowsLiquidGlass && liquidGlassAvailable) return SoftSurfaceKind::liquidGlass;
         return SoftSurfaceKind::material;

@@ -123,8 +123,8 @@ KitTheme::~KitTheme() { store_.setApplier({}); }
 
 void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterSingletonInstance("Corvane.Kit", 1, 0, "Theme", &theme);
-    qmlRegisterSingletonType<SoftGlassStyle>("Corvane.Kit", 1, 0, "SoftGlass",
-                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new SoftGlassStyle; });
+    qmlRegisterSingletonType<SoftGlassStyle>(
+        "Corvane.Kit", 1, 0, "SoftGlass", [](QQmlEngine*, QJSEngine*) -> QObject* { return new SoftGlassStyle; });
     qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
 }

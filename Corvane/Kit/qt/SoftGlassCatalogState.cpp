@@ -45,7 +45,9 @@ void SoftGlassCatalogState::setNote(const QString& note) {
     Q_EMIT changed();
 }
 
-QString SoftGlassCatalogState::transitionButtonTitle() const { return catalogText(state_.transitionButtonTitle()); }
+QString SoftGlassCatalogState::transitionButtonTitle() const {
+    return catalogText(state_.transitionButtonTitle());
+}
 
 void SoftGlassCatalogState::toggleCard() {
     cardCurve_ = SoftGlassStyle::curveMap(state_.toggleCard());

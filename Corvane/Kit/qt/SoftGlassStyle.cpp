@@ -17,7 +17,9 @@
 namespace corvane {
 namespace {
 
-QColor softQColor(const SoftRGBA& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity)); }
+QColor softQColor(const SoftRGBA& c) {
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity));
+}
 
 // The case named `name` among `names`, in the enum's order; the first case when none matches.
 template <typename Enum, std::size_t N>
@@ -39,7 +41,9 @@ QVariantMap softLayer(const SoftShadowLayer& layer) {
 }
 
 QVariantMap softShadowMap(const SoftShadow& shadow) {
-    return {{"visible", shadow.isVisible()}, {"contact", softLayer(shadow.contact)}, {"ambient", softLayer(shadow.ambient)}};
+    return {{"visible", shadow.isVisible()},
+            {"contact", softLayer(shadow.contact)},
+            {"ambient", softLayer(shadow.ambient)}};
 }
 
 const char* const softProminenceNames[] = {"primary", "accent", "secondary"};
@@ -60,14 +64,19 @@ QVariantMap SoftGlassStyle::radius() const {
 
 QVariantMap SoftGlassStyle::spacing() const {
     namespace S = SoftGlass::Spacing;
-    return {{"xxSmall", S::xxSmall}, {"xSmall", S::xSmall}, {"small", S::small},     {"medium", S::medium},
-            {"large", S::large},     {"xLarge", S::xLarge}, {"xxLarge", S::xxLarge}, {"xxxLarge", S::xxxLarge}};
+    return {{"xxSmall", S::xxSmall}, {"xSmall", S::xSmall},    {"small", S::small},
+            {"medium", S::medium},   {"large", S::large},      {"xLarge", S::xLarge},
+            {"xxLarge", S::xxLarge}, {"xxxLarge", S::xxxLarge}};
 }
 
 QVariantMap SoftGlassStyle::size() const {
     namespace S = SoftGlass::Size;
-    return {{"glyph", S::glyph},         {"controlSmall", S::controlSmall}, {"controlRegular", S::controlRegular},
-            {"controlLarge", S::controlLarge}, {"segmented", S::segmented}, {"hairline", S::hairline},
+    return {{"glyph", S::glyph},
+            {"controlSmall", S::controlSmall},
+            {"controlRegular", S::controlRegular},
+            {"controlLarge", S::controlLarge},
+            {"segmented", S::segmented},
+            {"hairline", S::hairline},
             {"hairlineContrast", S::hairlineContrast}};
 }
 
@@ -78,15 +87,19 @@ QVariantMap SoftGlassStyle::typography() const {
 
 QVariantMap SoftGlassStyle::motion() const {
     namespace M = SoftGlass::Motion;
-    return {{"staggerStep", M::staggerStep}, {"enterScale", M::enterScale}, {"dismissScale", M::dismissScale},
-            {"pressScale", M::pressScale}, {"hoverScaleLimit", M::hoverScaleLimit}};
+    return {{"staggerStep", M::staggerStep},
+            {"enterScale", M::enterScale},
+            {"dismissScale", M::dismissScale},
+            {"pressScale", M::pressScale},
+            {"hoverScaleLimit", M::hoverScaleLimit}};
 }
 
 QColor SoftGlassStyle::palette(const QString& name, bool dark) const {
     namespace P = SoftGlass::Palette;
     if (name == QLatin1String("card")) return softQColor(P::card(dark));
     if (name == QLatin1String("ink")) return softQColor(P::ink(dark));
-    if (name == QLatin1String("inkHover")) return softQColor(SoftRGBA::hex(dark ? P::inkHoverDark : P::inkHoverLight));
+    if (name == QLatin1String("inkHover"))
+        return softQColor(SoftRGBA::hex(dark ? P::inkHoverDark : P::inkHoverLight));
     if (name == QLatin1String("positive")) return softQColor(P::positive(dark));
     return softQColor(P::surface(dark));
 }
@@ -96,16 +109,19 @@ QColor SoftGlassStyle::fill(const QString& role, bool dark, bool increasedContra
 }
 
 QString SoftGlassStyle::surfaceKind(bool reduceTransparency, bool allowsLiquidGlass) const {
-    auto kind = SoftSurface::resolve(reduceTransparency, allowsLiquidGlass, SoftSurface::liquidGlassAvailable);
+    auto kind =
+        SoftSurface::resolve(reduceTransparency, allowsLiquidGlass, SoftSurface::liquidGlassAvailable);
     return QLatin1String(softKindNames[int(kind)]);
 }
 
 QColor SoftGlassStyle::material(const QString& material, bool dark) const {
-    return softQColor(SoftMaterialFill::color(softCase<SoftGlassMaterial>(material, softMaterialNames), dark));
+    return softQColor(
+        SoftMaterialFill::color(softCase<SoftGlassMaterial>(material, softMaterialNames), dark));
 }
 
 QVariantMap SoftGlassStyle::hairline(const QString& kind, bool dark, bool increasedContrast) const {
-    auto line = SoftHairline::standard(softCase<SoftSurfaceKind>(kind, softKindNames), dark, increasedContrast);
+    auto line =
+        SoftHairline::standard(softCase<SoftSurfaceKind>(kind, softKindNames), dark, increasedContrast);
     return {{"width", line.width},
             {"hasInner", line.inner.has_value()},
             {"inner", softQColor(line.inner.value_or(SoftRGBA::black(0)))},
@@ -114,7 +130,8 @@ QVariantMap SoftGlassStyle::hairline(const QString& kind, bool dark, bool increa
 }
 
 QVariantMap SoftGlassStyle::shadow(const QString& elevation, bool dark) const {
-    return softShadowMap(SoftElevations::shadow(softCase<SoftElevation>(elevation, softElevationNames), dark));
+    return softShadowMap(
+        SoftElevations::shadow(softCase<SoftElevation>(elevation, softElevationNames), dark));
 }
 
 QVariantMap SoftGlassStyle::capsule(const QString& prominence, const QString& size, bool dark, bool hovering,
@@ -187,7 +204,9 @@ QVariantMap SoftGlassStyle::curveMap(const SoftMotionCurve& curve) {
         type = "easeInOut";
         easing = QEasingCurve::InOutQuad;
     }
-    return {{"type", QLatin1String(type)}, {"duration", int(std::lround(curve.length() * 1000))}, {"easing", int(easing)}};
+    return {{"type", QLatin1String(type)},
+            {"duration", int(std::lround(curve.length() * 1000))},
+            {"easing", int(easing)}};
 }
 
 QVariantMap SoftGlassStyle::dockWell(bool dark) const {
@@ -202,9 +221,13 @@ double SoftGlassStyle::hoverScale(double scale, bool reduceMotion) const {
     return SoftGlass::Motion::hoverScale(scale, reduceMotion);
 }
 
-double SoftGlassStyle::enterStartScale(bool reduceMotion) const { return SoftGlass::Motion::enterStartScale(reduceMotion); }
+double SoftGlassStyle::enterStartScale(bool reduceMotion) const {
+    return SoftGlass::Motion::enterStartScale(reduceMotion);
+}
 
-double SoftGlassStyle::pressedScale(bool reduceMotion) const { return SoftGlass::Motion::pressedScale(reduceMotion); }
+double SoftGlassStyle::pressedScale(bool reduceMotion) const {
+    return SoftGlass::Motion::pressedScale(reduceMotion);
+}
 
 double SoftGlassStyle::concentric(double outer, double inset, double minimum) const {
     return SoftGlass::Radius::concentric(outer, inset, minimum);

@@ -10,15 +10,23 @@
 
 namespace corvane {
 
-TandrelOnboardingPresenter::TandrelOnboardingPresenter(QQmlEngine& engine, std::shared_ptr<DefaultsDomain> defaults,
+TandrelOnboardingPresenter::TandrelOnboardingPresenter(QQmlEngine& engine,
+                                                       std::shared_ptr<DefaultsDomain> defaults,
                                                        std::string defaultsKey, QString title, QSize size,
                                                        MakeView makeView, QObject* parent)
-    : QObject(parent), engine_(engine), defaults_(std::move(defaults)), defaultsKey_(std::move(defaultsKey)),
-      title_(std::move(title)), size_(size), makeView_(std::move(makeView)) {}
+    : QObject(parent),
+      engine_(engine),
+      defaults_(std::move(defaults)),
+      defaultsKey_(std::move(defaultsKey)),
+      title_(std::move(title)),
+      size_(size),
+      makeView_(std::move(makeView)) {}
 
 TandrelOnboardingPresenter::~TandrelOnboardingPresenter() { delete window_; }
 
-bool TandrelOnboardingPresenter::hasBeenShown() const { return defaults_->boolean(defaultsKey_).value_or(false); }
+bool TandrelOnboardingPresenter::hasBeenShown() const {
+    return defaults_->boolean(defaultsKey_).value_or(false);
+}
 
 void TandrelOnboardingPresenter::presentIfNeeded(double seconds) {
     if (hasBeenShown()) return;

@@ -26,8 +26,9 @@ public:
     // The view object the window's TandrelOnboardingView binds to; parented to the window.
     using MakeView = std::function<QObject*(std::function<void()> close)>;
 
-    TandrelOnboardingPresenter(QQmlEngine& engine, std::shared_ptr<DefaultsDomain> defaults, std::string defaultsKey,
-                               QString title, QSize size, MakeView makeView, QObject* parent = nullptr);
+    TandrelOnboardingPresenter(QQmlEngine& engine, std::shared_ptr<DefaultsDomain> defaults,
+                               std::string defaultsKey, QString title, QSize size, MakeView makeView,
+                               QObject* parent = nullptr);
     ~TandrelOnboardingPresenter() override;
 
     bool hasBeenShown() const;

@@ -14,7 +14,10 @@ QString onboardingText(const std::string& text) { return QString::fromStdString(
 
 TandrelOnboardingView::TandrelOnboardingView(TandrelOnboardingModel& model, TandrelOnboardingContent content,
                                              std::function<void()> finish, QObject* parent)
-    : QObject(parent), model_(model), content_(std::move(content)), finish_(std::move(finish)),
+    : QObject(parent),
+      model_(model),
+      content_(std::move(content)),
+      finish_(std::move(finish)),
       shell_(new TandrelOnboardingShell(TandrelOnboardingModel::pageCount,
                                         tr("Start Using %1").arg(onboardingText(content_.appName)), this)) {
     shell_->setPage(model_.page());
@@ -39,7 +42,9 @@ void TandrelOnboardingView::update() {
     shell_->setContinueIsPrimary(!(model_.page() == 1 && model_.pendingCount() >= 1));
 }
 
-QString TandrelOnboardingView::welcomeTitle() const { return tr("Welcome to %1").arg(onboardingText(content_.appName)); }
+QString TandrelOnboardingView::welcomeTitle() const {
+    return tr("Welcome to %1").arg(onboardingText(content_.appName));
+}
 
 QString TandrelOnboardingView::tagline() const { return onboardingText(content_.tagline); }
 
@@ -54,7 +59,9 @@ QVariantList TandrelOnboardingView::highlights() const {
 
 QString TandrelOnboardingView::permissionsIntro() const { return onboardingText(content_.permissionsIntro); }
 
-QString TandrelOnboardingView::tip() const { return content_.tip ? onboardingText(*content_.tip) : QString(); }
+QString TandrelOnboardingView::tip() const {
+    return content_.tip ? onboardingText(*content_.tip) : QString();
+}
 
 QVariantList TandrelOnboardingView::rows() const {
     QVariantList out;

@@ -40,8 +40,8 @@ public:
     static constexpr QSize windowSize{640, 480};
 
     // Over `model`, which outlives the view.
-    TandrelOnboardingView(TandrelOnboardingModel& model, TandrelOnboardingContent content, std::function<void()> finish,
-                          QObject* parent = nullptr);
+    TandrelOnboardingView(TandrelOnboardingModel& model, TandrelOnboardingContent content,
+                          std::function<void()> finish, QObject* parent = nullptr);
 
     TandrelOnboardingShell* shell() const { return shell_; }
     QString welcomeTitle() const;

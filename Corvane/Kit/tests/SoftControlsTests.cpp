@@ -28,7 +28,9 @@ TEST(SoftCapsuleButtonStyle, MetricsColoursAndFillsByProminenceAndState) {
     struct Metric {
         Capsule::Size size;
         double font, padding, height;
-    } metrics[] = {{Capsule::Size::small, 12, 10, 24}, {Capsule::Size::regular, 13, 12, 28}, {Capsule::Size::large, 13.5, 16, 33}};
+    } metrics[] = {{Capsule::Size::small, 12, 10, 24},
+                   {Capsule::Size::regular, 13, 12, 28},
+                   {Capsule::Size::large, 13.5, 16, 33}};
     for (const auto& m : metrics) {
         auto got = Capsule::metrics(m.size);
         EXPECT_EQ(got.fontSize, m.font);
@@ -76,8 +78,11 @@ TEST(SoftCapsuleButtonStyle, ShadowsOutlinePressAndDisabled) {
     struct Case {
         bool pressed, reduceMotion, enabled;
         double scale, opacity;
-    } cases[] = {{false, false, true, 1.0, 1.0}, {true, false, true, 0.97, 1.0}, {true, true, true, 1.0, 0.8},
-                 {false, false, false, 1.0, 0.45}, {true, true, false, 1.0, 0.45}};
+    } cases[] = {{false, false, true, 1.0, 1.0},
+                 {true, false, true, 0.97, 1.0},
+                 {true, true, true, 1.0, 0.8},
+                 {false, false, false, 1.0, 0.45},
+                 {true, true, false, 1.0, 0.45}};
     for (const auto& c : cases) {
         auto s = softState(false, false, c.pressed);
         s.reduceMotion = c.reduceMotion;
@@ -117,7 +122,8 @@ TEST(SoftSegmentedStyle, SelectionLabelsAndPill) {
     const std::vector<std::string> options{"Day", "Week", "Month"};
     EXPECT_EQ(SoftSegmentedStyle::selectedIndex(options, std::string("Week")), 1u);
     EXPECT_EQ(SoftSegmentedStyle::selectedIndex(options, std::string("Year")), std::nullopt);
-    EXPECT_EQ(SoftSegmentedStyle::selectedIndex(std::vector<std::string>{}, std::string("Day")), std::nullopt);
+    EXPECT_EQ(SoftSegmentedStyle::selectedIndex(std::vector<std::string>{}, std::string("Day")),
+              std::nullopt);
     EXPECT_FALSE(SoftSegmentedStyle::writesSelection(true));
     EXPECT_TRUE(SoftSegmentedStyle::writesSelection(false));
 

@@ -30,12 +30,13 @@ TEST(SoftGlassTokens, SurfaceKindReduceTransparencyWinsThenGlassNeedsBoth) {
         bool reduce, allows, available;
         SoftSurfaceKind kind;
     } cases[] = {
-        {true, true, true, SoftSurfaceKind::solid},         {true, false, false, SoftSurfaceKind::solid},
-        {false, true, true, SoftSurfaceKind::liquidGlass},  {false, true, false, SoftSurfaceKind::material},
-        {false, false, true, SoftSurfaceKind::material},    {false, false, false, SoftSurfaceKind::material},
+        {true, true, true, SoftSurfaceKind::solid},        {true, false, false, SoftSurfaceKind::solid},
+        {false, true, true, SoftSurfaceKind::liquidGlass}, {false, true, false, SoftSurfaceKind::material},
+        {false, false, true, SoftSurfaceKind::material},   {false, false, false, SoftSurfaceKind::material},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SoftSurface::resolve(c.reduce, c.allows, c.available), c.kind) << c.reduce << c.allows << c.available;
+        EXPECT_EQ(SoftSurface::resolve(c.reduce, c.allows, c.available), c.kind)
+            << c.reduce << c.allows << c.available;
     }
 }
 
@@ -56,10 +57,12 @@ TEST(SoftGlassTokens, HairlineContrastFirstThenKind) {
         {K::solid, true, false, {0.5, SoftRGBA::white(0.09), none}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SoftHairline::standard(c.kind, c.dark, c.contrast), c.line) << int(c.kind) << c.dark << c.contrast;
+        EXPECT_EQ(SoftHairline::standard(c.kind, c.dark, c.contrast), c.line)
+            << int(c.kind) << c.dark << c.contrast;
     }
     // A missing colour differs from a present one, even a fully transparent one.
-    EXPECT_NE((SoftHairline{0.5, SoftRGBA::black(0), std::nullopt}), (SoftHairline{0.5, std::nullopt, std::nullopt}));
+    EXPECT_NE((SoftHairline{0.5, SoftRGBA::black(0), std::nullopt}),
+              (SoftHairline{0.5, std::nullopt, std::nullopt}));
 }
 
 TEST(SoftGlassTokens, ElevationShadowsByScheme) {
@@ -70,9 +73,11 @@ TEST(SoftGlassTokens, ElevationShadowsByScheme) {
             EXPECT_TRUE(SoftElevations::shadow(e, dark).isVisible()) << int(e) << dark;
         }
     }
-    EXPECT_EQ(SoftElevations::shadow(SoftElevation::card, false), (SoftShadow{{0.06, 0.75, 0.5}, {0.08, 7, 4}}));
+    EXPECT_EQ(SoftElevations::shadow(SoftElevation::card, false),
+              (SoftShadow{{0.06, 0.75, 0.5}, {0.08, 7, 4}}));
     EXPECT_EQ(SoftElevations::shadow(SoftElevation::panel, true), (SoftShadow{{0.20, 1, 1}, {0.35, 12, 8}}));
-    EXPECT_EQ(SoftElevations::shadow(SoftElevation::floating, false), (SoftShadow{{0.04, 3, 2}, {0.12, 18, 12}}));
+    EXPECT_EQ(SoftElevations::shadow(SoftElevation::floating, false),
+              (SoftShadow{{0.04, 3, 2}, {0.12, 18, 12}}));
     EXPECT_EQ(SoftElevations::shadow(SoftElevation::floating, true).ambient, (SoftShadowLayer{0.40, 18, 12}));
 }
 
@@ -106,8 +111,10 @@ TEST(SoftGlassTokens, ConcentricRadiusAndHoverScaleClamp) {
         double in;
         bool reduce;
         double out;
-    } cases[] = {{1.05, false, 1.02}, {0.9, false, 1.0}, {1.01, false, 1.01}, {1.05, true, 1.0}, {0.9, true, 1.0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(SoftGlass::Motion::hoverScale(c.in, c.reduce), c.out) << c.in;
+    } cases[] = {
+        {1.05, false, 1.02}, {0.9, false, 1.0}, {1.01, false, 1.01}, {1.05, true, 1.0}, {0.9, true, 1.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(SoftGlass::Motion::hoverScale(c.in, c.reduce), c.out) << c.in;
     EXPECT_EQ(SoftGlass::Motion::enterStartScale(false), 0.96);
     EXPECT_EQ(SoftGlass::Motion::enterStartScale(true), 1.0);
     EXPECT_EQ(SoftGlass::Motion::pressedScale(false), 0.97);
@@ -125,7 +132,8 @@ TEST(SoftGlassTokens, SpringSettleDuration) {
                  {{3.5, 0.5}, 3.5},
                  {{2.9, 0.1}, 3.01}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(c.spring.settleDuration(), c.settle, 0.006) << c.spring.response << " " << c.spring.dampingFraction;
+        EXPECT_NEAR(c.spring.settleDuration(), c.settle, 0.006)
+            << c.spring.response << " " << c.spring.dampingFraction;
     }
     // Damping of 1 or more uses (1 + wt)e^-wt, which decays later than e^-wt alone would.
     SoftSpring over{0.3, 1.0};
@@ -138,9 +146,12 @@ TEST(SoftGlassTokens, MotionRolesAndReducedMotion) {
     struct Case {
         SoftMotionRole role;
         C curve;
-    } cases[] = {{SoftMotionRole::appear, C::springing({0.4, 0.86})},   {SoftMotionRole::dismiss, C::easeOut(0.2)},
-                 {SoftMotionRole::selection, C::springing({0.3, 0.85})}, {SoftMotionRole::hover, C::springing({0.35, 0.75})},
-                 {SoftMotionRole::press, C::easeOut(0.12)},             {SoftMotionRole::pop, C::springing({0.3, 0.7})}};
+    } cases[] = {{SoftMotionRole::appear, C::springing({0.4, 0.86})},
+                 {SoftMotionRole::dismiss, C::easeOut(0.2)},
+                 {SoftMotionRole::selection, C::springing({0.3, 0.85})},
+                 {SoftMotionRole::hover, C::springing({0.35, 0.75})},
+                 {SoftMotionRole::press, C::easeOut(0.12)},
+                 {SoftMotionRole::pop, C::springing({0.3, 0.7})}};
     for (const auto& c : cases) {
         EXPECT_EQ(SoftMotion::curve(c.role, false), c.curve) << int(c.role);
         EXPECT_EQ(SoftMotion::curve(c.role, true), C::easeInOut(0.15)) << int(c.role);

@@ -21,7 +21,8 @@ namespace corvane {
 namespace {
 
 struct PresenterFixture {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("presenter-" + Uuid::random().string());
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("presenter-" + Uuid::random().string());
     std::shared_ptr<DefaultsDomain> defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
     TandrelThemeStore store{(test::qtApp(), *defaults)};
     DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
@@ -30,13 +31,17 @@ struct PresenterFixture {
     TandrelOnboardingModel model{0, std::vector<TandrelOnboardingPermission>{}};
     int made = 0;
     std::function<void()> close;
-    TandrelOnboardingPresenter presenter{engine, defaults, "welcome.shown", QStringLiteral("Welcome"), QSize(640, 480),
-                                         [this](std::function<void()> closeWindow) -> QObject* {
-                                             ++made;
-                                             close = closeWindow;
-                                             return new TandrelOnboardingView(model, {"Corvane", "", {}, "", {}},
-                                                                              closeWindow);
-                                         }};
+    TandrelOnboardingPresenter presenter{
+        engine,
+        defaults,
+        "welcome.shown",
+        QStringLiteral("Welcome"),
+        QSize(640, 480),
+        [this](std::function<void()> closeWindow) -> QObject* {
+            ++made;
+            close = closeWindow;
+            return new TandrelOnboardingView(model, {"Corvane", "", {}, "", {}}, closeWindow);
+        }};
 
     PresenterFixture() { KitTheme::install(engine, theme); }
     ~PresenterFixture() { std::filesystem::remove_all(root); }

@@ -13,14 +13,18 @@ namespace {
 using State = TandrelOnboardingPermissionState;
 
 TandrelOnboardingPermission viewPermission(const char* id, State state, bool caption, int* calls = nullptr) {
-    TandrelOnboardingPermission p{id, std::string(id) + " title", "Why it is needed.", "bell", state, std::nullopt, {}};
+    TandrelOnboardingPermission p{
+        id, std::string(id) + " title", "Why it is needed.", "bell", state, std::nullopt, {}};
     if (caption) p.actionTitle = "Allow";
     if (calls) p.action = [calls](TandrelOnboardingModel&) { ++*calls; };
     return p;
 }
 
 TandrelOnboardingContent viewContent() {
-    return {"Corvane", "Mail that sorts itself.", {{"tray", "One inbox for every account."}}, "What Corvane may ask for.",
+    return {"Corvane",
+            "Mail that sorts itself.",
+            {{"tray", "One inbox for every account."}},
+            "What Corvane may ask for.",
             std::nullopt};
 }
 

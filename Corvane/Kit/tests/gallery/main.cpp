@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
          "Corvane asks only for what its features need. Nothing leaves your computer without you.",
          "You can change any of these later in Settings."},
         [&] {
-            if (!engine.rootObjects().isEmpty()) engine.rootObjects().first()->setProperty("finished", ++finished);
+            if (engine.rootObjects().isEmpty()) return;
+            engine.rootObjects().first()->setProperty("finished", ++finished);
         });
     engine.rootContext()->setContextProperty(QStringLiteral("onboardingView"), &onboardingView);
     engine.load(QUrl(QStringLiteral("qrc:/kitgallery/%1.qml").arg(page)));

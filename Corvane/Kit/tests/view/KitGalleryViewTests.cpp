@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "GrabPixel.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -44,25 +45,8 @@ struct Gallery {
         if (found.size() <= index) return std::nullopt;
         return found[index];
     }
-    std::vector<std::string> texts(const std::string& name) {
-        std::vector<std::string> out;
-        for (const auto& item : session.itemsNamed(name)) out.push_back(item.text.value_or(""));
-        return out;
-    }
+    std::vector<std::string> texts(const std::string& name) { return test::itemTexts(session, name); }
 };
-
-// The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
-std::string pixel(const std::filesystem::path& png, int x, int y) {
-    std::string command = "convert '" + png.string() + "' -format '%[hex:u.p{" + std::to_string(x) + "," +
-                          std::to_string(y) + "}]' info: 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 64> buffer{};
-        while (std::fgets(buffer.data(), int(buffer.size()), pipe)) out += buffer.data();
-        ::pclose(pipe);
-    }
-    return out.substr(0, 6);
-}
 
 // A point on the button's face clear of its label and border.
 int faceX(const ViewItem& button) { return int(button.x) + 5; }
@@ -93,27 +77,27 @@ TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
 
     auto quiet = *g.item("quietButton");
     auto prominent = *g.item("prominentButton");
-    EXPECT_EQ(pixel(rest, faceX(quiet), faceY(quiet)), dark ? "3F3F46" : "F4F4F5");
-    EXPECT_EQ(pixel(rest, faceX(prominent), faceY(prominent)), "5636E6");
+    EXPECT_EQ(test::grabPixel(rest, faceX(quiet), faceY(quiet)), dark ? "3F3F46" : "F4F4F5");
+    EXPECT_EQ(test::grabPixel(rest, faceX(prominent), faceY(prominent)), "5636E6");
 
     // Hovering lightens the quiet face at once and washes the prominent one.
     ASSERT_TRUE(g.session.hover(&quiet));
     std::filesystem::path hovered;
     EXPECT_TRUE(g.session.waitUntil([&] {
         hovered = g.session.grab("buttons-hover-quiet-" + appearance);
-        return pixel(hovered, faceX(quiet), faceY(quiet)) == (dark ? "52525B" : "E4E4E7");
-    })) << pixel(hovered, faceX(quiet), faceY(quiet));
+        return test::grabPixel(hovered, faceX(quiet), faceY(quiet)) == (dark ? "52525B" : "E4E4E7");
+    })) << test::grabPixel(hovered, faceX(quiet), faceY(quiet));
     ASSERT_TRUE(g.session.hover(&prominent));
     EXPECT_TRUE(g.session.waitUntil([&] {
         hovered = g.session.grab("buttons-hover-prominent-" + appearance);
-        return pixel(hovered, faceX(prominent), faceY(prominent)) != "5636E6";
+        return test::grabPixel(hovered, faceX(prominent), faceY(prominent)) != "5636E6";
     }));
     // A disabled button neither reacts nor shows a shadow; it stays faded.
     auto disabled = *g.item("disabledQuiet");
     ASSERT_TRUE(g.session.hover(&disabled));
     auto disabledGrab = g.session.grab("buttons-hover-disabled-" + appearance);
-    auto restingDisabled = pixel(rest, faceX(disabled), faceY(disabled));
-    EXPECT_EQ(pixel(disabledGrab, faceX(disabled), faceY(disabled)), restingDisabled);
+    auto restingDisabled = test::grabPixel(rest, faceX(disabled), faceY(disabled));
+    EXPECT_EQ(test::grabPixel(disabledGrab, faceX(disabled), faceY(disabled)), restingDisabled);
     ASSERT_TRUE(g.session.hover(nullptr));
 
     // Keyboard focus draws the ring around the focused button only.
@@ -129,7 +113,8 @@ TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
     std::filesystem::path pressed;
     EXPECT_TRUE(g.session.waitUntil([&] {
         pressed = g.session.grab("buttons-pressed-" + appearance);
-        return pixel(pressed, int(quiet.x) + 1, faceY(quiet)) != pixel(hovered, int(quiet.x) + 1, faceY(quiet));
+        return test::grabPixel(pressed, int(quiet.x) + 1, faceY(quiet)) !=
+               test::grabPixel(hovered, int(quiet.x) + 1, faceY(quiet));
     }));
     ASSERT_TRUE(g.session.release());
 
@@ -150,7 +135,7 @@ TEST(KitGalleryAppearance, SwatchesSwitchThemeModeAndFooter) {
     EXPECT_EQ(g.texts("themeName")[2], "Ros\u00e9 Pine");
     EXPECT_TRUE(g.session.itemsNamed("appearanceFooter").empty());
     auto light = g.session.grab("appearance-default-light");
-    EXPECT_EQ(pixel(light, 2, 2), "F5F5F7");
+    EXPECT_EQ(test::grabPixel(light, 2, 2), "F5F5F7");
 
     struct Step {
         int swatch;
@@ -171,20 +156,20 @@ TEST(KitGalleryAppearance, SwatchesSwitchThemeModeAndFooter) {
                                                     : footer == std::vector<std::string>{step.footer};
         }));
         auto grab = g.session.grab(step.grab);
-        EXPECT_EQ(pixel(grab, 2, 2), step.background);
+        EXPECT_EQ(test::grabPixel(grab, 2, 2), step.background);
     }
     // With a two-palette theme the mode applies: Dark turns Rosé Pine dark.
     ASSERT_TRUE(g.session.click(*g.item("appearanceMode", 2)));
     std::filesystem::path dark;
     EXPECT_TRUE(g.session.waitUntil([&] {
         dark = g.session.grab("appearance-rose-pine-dark");
-        return pixel(dark, 2, 2) == "232136";
+        return test::grabPixel(dark, 2, 2) == "232136";
     }));
     // Back to Default, still Dark: the desktop-neutral dark colours.
     ASSERT_TRUE(g.session.click(*g.item("themeName", 0)));
     EXPECT_TRUE(g.session.waitUntil([&] {
         dark = g.session.grab("appearance-default-dark");
-        return pixel(dark, 2, 2) == "1E1E1E";
+        return test::grabPixel(dark, 2, 2) == "1E1E1E";
     }));
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "GrabPixel.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -45,25 +46,8 @@ struct Catalogue {
         EXPECT_GT(found.size(), index) << name;
         return found.size() > index ? found[index] : ViewItem{};
     }
-    std::vector<std::string> texts(const std::string& name) {
-        std::vector<std::string> out;
-        for (const auto& item : session.itemsNamed(name)) out.push_back(item.text.value_or(""));
-        return out;
-    }
+    std::vector<std::string> texts(const std::string& name) { return test::itemTexts(session, name); }
 };
-
-// The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
-std::string catalogPixel(const std::filesystem::path& png, int x, int y) {
-    std::string command = "convert '" + png.string() + "' -format '%[hex:u.p{" + std::to_string(x) + "," +
-                          std::to_string(y) + "}]' info: 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 64> buffer{};
-        while (std::fgets(buffer.data(), int(buffer.size()), pipe)) out += buffer.data();
-        ::pclose(pipe);
-    }
-    return out.substr(0, 6);
-}
 
 // A point on a button's face, clear of its label: near the left end, vertically centred.
 int catalogFaceX(const ViewItem& button, int inset) { return int(button.x) + inset; }
@@ -78,13 +62,14 @@ TEST_P(SoftGlassCatalogue, EveryDemoUnderItsCaption) {
     ASSERT_FALSE(c.session.start());
     ASSERT_TRUE(c.session.waitUntil([&] { return c.texts("cardTitle").size() == 3; }));
 
-    EXPECT_EQ(c.texts("catalogCaption"),
-              (std::vector<std::string>{
-                  "Panel \u00b7 softGlassPanel(radius: 28, elevation: .floating) + SoftInputDock(surface: .inset)",
-                  "Buttons \u00b7 softCapsule / softIcon", "Segmented \u00b7 SoftSegmented",
-                  "Bar \u00b7 softGlassPanel(radius: 22) in SoftGlassGroup",
-                  "Card \u00b7 softGlassCard() + softHover() + softAppear(delay:)",
-                  "Transition \u00b7 .softAppear(reduceMotion:)"}));
+    EXPECT_EQ(
+        c.texts("catalogCaption"),
+        (std::vector<std::string>{
+            "Panel \u00b7 softGlassPanel(radius: 28, elevation: .floating) + SoftInputDock(surface: .inset)",
+            "Buttons \u00b7 softCapsule / softIcon", "Segmented \u00b7 SoftSegmented",
+            "Bar \u00b7 softGlassPanel(radius: 22) in SoftGlassGroup",
+            "Card \u00b7 softGlassCard() + softHover() + softAppear(delay:)",
+            "Transition \u00b7 .softAppear(reduceMotion:)"}));
     EXPECT_EQ(c.texts("cardTitle"), (std::vector<std::string>{"Card 1", "Card 2", "Card 3"}));
     EXPECT_EQ(c.texts("segmentLabel"), (std::vector<std::string>{"Day", "Week", "Month"}));
     EXPECT_EQ(c.texts("cataloguePageTitle"), (std::vector<std::string>{"Soft glass", "App blocks"}));
@@ -95,24 +80,27 @@ TEST_P(SoftGlassCatalogue, EveryDemoUnderItsCaption) {
     std::filesystem::path page;
     EXPECT_TRUE(c.session.waitUntil([&] {
         page = c.session.grab("catalogue-" + appearance);
-        return catalogPixel(page, int(lastCard.x) + 6, int(lastCard.y + lastCard.height) - 6) == (dark ? "2A2A29" : "FFFFFF");
+        return test::grabPixel(page, int(lastCard.x) + 6, int(lastCard.y + lastCard.height) - 6) ==
+               (dark ? "2A2A29" : "FFFFFF");
     }));
 
     // The page's flat grey and the presence dot follow the appearance.
     ASSERT_FALSE(page.empty());
     auto background = c.item("catalogBackground");
-    EXPECT_EQ(catalogPixel(page, int(background.x) + 4, int(background.y) + 4), dark ? "1C1C1C" : "F6F6F6");
+    EXPECT_EQ(test::grabPixel(page, int(background.x) + 4, int(background.y) + 4),
+              dark ? "1C1C1C" : "F6F6F6");
     auto dot = c.item("presenceDot");
-    EXPECT_EQ(catalogPixel(page, int(dot.x + 3), int(dot.y + 3)), dark ? "30D158" : "34C759");
+    EXPECT_EQ(test::grabPixel(page, int(dot.x + 3), int(dot.y + 3)), dark ? "30D158" : "34C759");
 
     // The panel lets the page through: its fill is neither the page grey nor opaque white.
     auto panel = c.item("chatPanel");
-    auto panelFill = catalogPixel(page, int(panel.x) + 30, int(panel.y + panel.height) - 8);
+    auto panelFill = test::grabPixel(page, int(panel.x) + 30, int(panel.y + panel.height) - 8);
     EXPECT_NE(panelFill, dark ? "1C1C1C" : "F6F6F6");
 
     // The primary capsule is the ink.
     auto primary = c.item("primaryCapsule");
-    EXPECT_EQ(catalogPixel(page, catalogFaceX(primary, 8), catalogFaceY(primary)), dark ? "ECECEA" : "151515");
+    EXPECT_EQ(test::grabPixel(page, catalogFaceX(primary, 8), catalogFaceY(primary)),
+              dark ? "ECECEA" : "151515");
 
     // The second page holds the app's blocks in place of the soft-glass page, and back.
     ASSERT_TRUE(c.session.click(c.item("cataloguePage", 1)));
@@ -142,20 +130,20 @@ TEST_P(SoftGlassCatalogue, ButtonsHoverFocusAndPress) {
     for (const auto& h : hovers) {
         SCOPED_TRACE(h.name);
         auto button = c.item(h.name);
-        auto before = catalogPixel(rest, catalogFaceX(button, h.inset), int(button.y) + 4);
+        auto before = test::grabPixel(rest, catalogFaceX(button, h.inset), int(button.y) + 4);
         ASSERT_TRUE(c.session.hover(&button));
         std::filesystem::path hovered;
         EXPECT_TRUE(c.session.waitUntil([&] {
             hovered = c.session.grab(std::string(h.grab) + "-" + appearance);
-            return catalogPixel(hovered, catalogFaceX(button, h.inset), int(button.y) + 4) != before;
+            return test::grabPixel(hovered, catalogFaceX(button, h.inset), int(button.y) + 4) != before;
         })) << before;
     }
     // The disabled capsule stays as it was under the pointer.
     auto disabled = c.item("disabledCapsule");
     ASSERT_TRUE(c.session.hover(&disabled));
     auto disabledGrab = c.session.grab("hover-disabled-" + appearance);
-    EXPECT_EQ(catalogPixel(disabledGrab, catalogFaceX(disabled, 8), catalogFaceY(disabled)),
-              catalogPixel(rest, catalogFaceX(disabled, 8), catalogFaceY(disabled)));
+    EXPECT_EQ(test::grabPixel(disabledGrab, catalogFaceX(disabled, 8), catalogFaceY(disabled)),
+              test::grabPixel(rest, catalogFaceX(disabled, 8), catalogFaceY(disabled)));
     ASSERT_TRUE(c.session.hover(nullptr));
 
     // Keyboard focus rings the focused control only.
@@ -177,8 +165,8 @@ TEST_P(SoftGlassCatalogue, ButtonsHoverFocusAndPress) {
     ASSERT_TRUE(c.session.press(large));
     EXPECT_TRUE(c.session.waitUntil([&] {
         auto pressed = c.session.grab("pressed-large-" + appearance);
-        return catalogPixel(pressed, int(large.x) + 3, catalogFaceY(large)) !=
-               catalogPixel(hoveredLarge, int(large.x) + 3, catalogFaceY(large));
+        return test::grabPixel(pressed, int(large.x) + 3, catalogFaceY(large)) !=
+               test::grabPixel(hoveredLarge, int(large.x) + 3, catalogFaceY(large));
     }));
     ASSERT_TRUE(c.session.release());
     (void)dark;
@@ -194,7 +182,8 @@ TEST_P(SoftGlassCatalogue, SegmentedByClickAndKeyAndTransition) {
         auto pill = c.session.itemsNamed("segmentedPill");
         auto segment = c.session.itemsNamed("segment");
         if (pill.empty() || segment.size() <= index) return false;
-        return std::abs(pill[0].x - segment[index].x) < 0.5 && std::abs(pill[0].width - segment[index].width) < 0.5;
+        return std::abs(pill[0].x - segment[index].x) < 0.5 &&
+               std::abs(pill[0].width - segment[index].width) < 0.5;
     };
     EXPECT_TRUE(c.session.waitUntil([&] { return pillOver(0); }));
 

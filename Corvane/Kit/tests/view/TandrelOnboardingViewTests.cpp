@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GrabPixel.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -27,12 +28,9 @@ TEST_P(KitOnboarding, WelcomePermissionsLastPageAndEscape) {
     o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "kit-onboarding";
     ViewTestSession session(o);
     std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"tandrel.appearance":")" << appearance << R"("})";
-    auto texts = [&](const std::string& name) {
-        std::vector<std::string> out;
-        for (const auto& item : session.itemsNamed(name)) out.push_back(item.text.value_or(""));
-        return out;
-    };
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << R"({"tandrel.appearance":")" << appearance << R"("})";
+    auto texts = [&](const std::string& name) { return test::itemTexts(session, name); };
 
     ASSERT_FALSE(session.start());
     ASSERT_TRUE(session.waitUntil([&] { return texts("highlightText").size() == 3; }));
@@ -42,10 +40,12 @@ TEST_P(KitOnboarding, WelcomePermissionsLastPageAndEscape) {
 
     ASSERT_TRUE(session.key("Right"));
     // The welcome page fades out as the permissions page comes in.
-    ASSERT_TRUE(session.waitUntil([&] { return texts("onboardingTitle") == std::vector<std::string>{"Permissions"}; }));
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return texts("onboardingTitle") == std::vector<std::string>{"Permissions"}; }));
     EXPECT_EQ(texts("permissionTitle"), (std::vector<std::string>{"Notifications", "Files"}));
     EXPECT_EQ(texts("permissionState"), (std::vector<std::string>{"Not yet", "Asked on first use"}));
-    EXPECT_EQ(texts("permissionsTip"), std::vector<std::string>{"You can change any of these later in Settings."});
+    EXPECT_EQ(texts("permissionsTip"),
+              std::vector<std::string>{"You can change any of these later in Settings."});
     ASSERT_EQ(session.itemsNamed("permissionAction").size(), 1u);
     session.grab("permissions-" + appearance);
 
@@ -56,7 +56,8 @@ TEST_P(KitOnboarding, WelcomePermissionsLastPageAndEscape) {
     session.grab("permissions-granted-" + appearance);
 
     ASSERT_TRUE(session.key("Right"));
-    ASSERT_TRUE(session.waitUntil([&] { return texts("onboardingTitle") == std::vector<std::string>{"You\u2019re All Set"}; }));
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return texts("onboardingTitle") == std::vector<std::string>{"You\u2019re All Set"}; }));
     EXPECT_EQ(texts("forwardButton"), std::vector<std::string>{"Start Using Corvane"});
     session.grab("last-" + appearance);
 
