@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "GrabPixel.h"
+#include "KitViewTest.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -31,13 +31,7 @@ struct Gallery {
     }
 
     static ViewTestSession::Options options(const std::string& page) {
-        ViewTestSession::Options o;
-        o.program = CORVANE_KIT_GALLERY;
-        o.arguments = {page};
-        o.display = ViewTestSession::Display::xvfb;
-        o.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
-        o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "kit-gallery";
-        return o;
+        return test::galleryOptions({page}, "kit-gallery");
     }
 
     std::optional<ViewItem> item(const std::string& name, std::size_t index = 0) {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "GrabPixel.h"
+#include "KitViewTest.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -31,15 +31,7 @@ struct Catalogue {
         std::ofstream(folder / "Defaults.json") << R"({"tandrel.appearance":")" << appearance << R"("})";
     }
 
-    static ViewTestSession::Options options() {
-        ViewTestSession::Options o;
-        o.program = CORVANE_KIT_GALLERY;
-        o.arguments = {"Catalogue"};
-        o.display = ViewTestSession::Display::xvfb;
-        o.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
-        o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "kit-catalogue";
-        return o;
-    }
+    static ViewTestSession::Options options() { return test::galleryOptions({"Catalogue"}, "kit-catalogue"); }
 
     ViewItem item(const std::string& name, std::size_t index = 0) {
         auto found = session.itemsNamed(name);

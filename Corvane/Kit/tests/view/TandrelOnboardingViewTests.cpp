@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GrabPixel.h"
+#include "KitViewTest.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -20,13 +20,7 @@ class KitOnboarding : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KitOnboarding, WelcomePermissionsLastPageAndEscape) {
     const std::string appearance = GetParam();
-    ViewTestSession::Options o;
-    o.program = CORVANE_KIT_GALLERY;
-    o.arguments = {"Onboarding"};
-    o.display = ViewTestSession::Display::xvfb;
-    o.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
-    o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "kit-onboarding";
-    ViewTestSession session(o);
+    ViewTestSession session(test::galleryOptions({"Onboarding"}, "kit-onboarding"));
     std::filesystem::create_directories(session.configHome() / "Corvane");
     std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
         << R"({"tandrel.appearance":")" << appearance << R"("})";
@@ -67,13 +61,7 @@ TEST_P(KitOnboarding, WelcomePermissionsLastPageAndEscape) {
 
 // An app's own theme: icons on tiles, its colour for the current page's dot, thicker separators.
 TEST(KitOnboardingTheme, TilesDotsAndSeparatorsFollowTheAppsTheme) {
-    ViewTestSession::Options o;
-    o.program = CORVANE_KIT_GALLERY;
-    o.arguments = {"Onboarding", "tiled"};
-    o.display = ViewTestSession::Display::xvfb;
-    o.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
-    o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "kit-onboarding";
-    ViewTestSession session(o);
+    ViewTestSession session(test::galleryOptions({"Onboarding", "tiled"}, "kit-onboarding"));
     ASSERT_FALSE(session.start());
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("iconTile").size() == 3; }));
     session.grab("welcome-tiled");

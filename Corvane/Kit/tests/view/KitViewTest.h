@@ -1,6 +1,6 @@
 #pragma once
-// What the kit's view tests read back from the rig: one pixel of a grab, and the texts of the
-// items of one name.
+// What the kit's view tests share: the gallery started on a page under Xvfb, one pixel of a grab,
+// and the texts of the items of one name.
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +10,18 @@
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::test {
+
+// The kit's gallery with `arguments` (the page first), its grabs in <output>/<folder>.
+inline viewtest::ViewTestSession::Options galleryOptions(std::vector<std::string> arguments,
+                                                         const std::string& folder) {
+    viewtest::ViewTestSession::Options o;
+    o.program = CORVANE_KIT_GALLERY;
+    o.arguments = std::move(arguments);
+    o.display = viewtest::ViewTestSession::Display::xvfb;
+    o.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+    o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / folder;
+    return o;
+}
 
 // The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
 inline std::string grabPixel(const std::filesystem::path& png, int x, int y) {
