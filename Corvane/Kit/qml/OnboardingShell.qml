@@ -14,8 +14,10 @@ Item {
     required property QtObject shell
     default property list<Item> pages
     property int shownPage: -1
+    // A TandrelOnboardingTheme for the background and the page dots; none: the kit's colours.
+    property QtObject theme: null
 
-    Rectangle { anchors.fill: parent; color: Theme.tokens.background }
+    Rectangle { anchors.fill: parent; color: root.theme ? root.theme.backgroundColor : Theme.tokens.background }
 
     ColumnLayout {
         anchors.fill: parent
@@ -49,8 +51,9 @@ Item {
                     Rectangle {
                         required property int index
                         width: 7; height: 7; radius: 3.5
-                        color: index === root.shell.page ? Theme.flat.accent
-                                                         : Theme.alpha(Theme.tokens.textSecondary, 0.35)
+                        color: root.theme ? (index === root.shell.page ? root.theme.currentDotColor : root.theme.otherDot)
+                                          : index === root.shell.page ? Theme.flat.accent
+                                                                      : Theme.alpha(Theme.tokens.textSecondary, 0.35)
                         Accessible.ignored: true
                     }
                 }

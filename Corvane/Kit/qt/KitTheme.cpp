@@ -6,15 +6,19 @@
 #include <QWindow>
 
 #include "Kit/core/StationeryPalette.h"
+#include "Kit/core/TandrelAppear.h"
 #include "Kit/core/SystemColors.h"
 #include "Kit/core/TandrelAccent.h"
 #include "Kit/core/TandrelFlat.h"
 #include "Kit/core/TandrelMotion.h"
 #include "Kit/core/TandrelThemeColor.h"
 #include "Kit/core/TandrelThemeStore.h"
+#include "Kit/core/TandrelThemed.h"
 #include "Kit/core/TypeToken.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitBlocks.h"
+#include "Kit/qt/SoftGlassCatalogState.h"
+#include "Kit/qt/SoftGlassStyle.h"
 #include "Kit/qt/SymbolImageProvider.h"
 
 namespace corvane {
@@ -121,6 +125,9 @@ KitTheme::~KitTheme() { store_.setApplier({}); }
 void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterSingletonInstance("Corvane.Kit", 1, 0, "Theme", &theme);
     KitBlocks::install();
+    qmlRegisterSingletonType<SoftGlassStyle>(
+        "Corvane.Kit", 1, 0, "SoftGlass", [](QQmlEngine*, QJSEngine*) -> QObject* { return new SoftGlassStyle; });
+    qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
 }
 
@@ -176,6 +183,21 @@ void KitTheme::apply() {
     for (auto* window : QGuiApplication::topLevelWindows()) window->requestUpdate();
     Q_EMIT changed();
 }
+
+QString KitTheme::publishedThemeID() const {
+    return QString::fromUtf8(TandrelThemed::publishedThemeID(store_.themeID()).data());
+}
+
+QColor KitTheme::tint() const {
+    auto tint = TandrelThemed::tint(store_.themeID(), dark_);
+    return tint ? toQColor(*tint) : QColor();
+}
+
+bool KitTheme::themingEnabled() const { return TandrelThemeStore::isThemingEnabled; }
+
+double KitTheme::appearDelay(int index) const { return TandrelAppear::delay(index); }
+
+double KitTheme::appearRise() const { return TandrelAppear::rise; }
 
 QString KitTheme::themeID() const { return QString::fromStdString(store_.themeID()); }
 

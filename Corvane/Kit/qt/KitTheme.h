@@ -36,6 +36,12 @@ class KitTheme : public QObject {
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString monoFamily READ monoFamily CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
+    // What a themed window root publishes: the theme id its views resolve against (an unknown id
+    // as "system") and the theme's accent for the appearance, invalid when the desktop's stays.
+    Q_PROPERTY(QString publishedThemeID READ publishedThemeID NOTIFY changed)
+    Q_PROPERTY(QColor tint READ tint NOTIFY changed)
+    Q_PROPERTY(bool themingEnabled READ themingEnabled CONSTANT)
+    Q_PROPERTY(QColor systemAccent READ systemAccent CONSTANT)
 
 public:
     // The text face, the face for code and keycaps, and (fallbackFamilies) the faces every script
@@ -74,6 +80,14 @@ public:
     QString monoFamily() const { return QString::fromLatin1(codeFamily); }
     // Qt 6.4 tells programs nothing about the desktop's reduce-motion setting.
     bool reduceMotion() const { return false; }
+    QString publishedThemeID() const;
+    QColor tint() const;
+    bool themingEnabled() const;
+    QColor systemAccent() const { return toQColor(desktopAccent_); }
+    // The delay in seconds before the item at `index` of a staggered list appears, and how far it
+    // rises.
+    Q_INVOKABLE double appearDelay(int index) const;
+    Q_INVOKABLE double appearRise() const;
     // The desktop's accent (the palette's Highlight when the theme was made).
     KitColor desktopAccent() const { return desktopAccent_; }
 

@@ -69,6 +69,33 @@ TEST(KitTheme, ForcesTheChosenAppearanceThroughTheApplicationPalette) {
     EXPECT_EQ(swatches[3].toMap().value("background").value<QColor>(), QColor(0xFB, 0xF8, 0xF1));
 }
 
+TEST(KitTheme, ThemedRootPublishesTheThemeAndItsAccent) {
+    ThemeFixture f;
+    struct Case {
+        const char* theme;
+        const char* mode;
+        const char* published;
+        QColor tint;  // invalid: the desktop's accent stays
+    } cases[] = {
+        {"midnight", "light", "midnight", QColor(0x7A, 0xA2, 0xFF)},
+        {"graphite", "dark", "graphite", QColor(0xA8, 0xA8, 0xB3)},
+        {"graphite", "light", "graphite", QColor(0x5B, 0x5B, 0x66)},
+        {"system", "system", "system", QColor()},
+        {"ocean", "dark", "system", QColor()},
+    };
+    for (const auto& c : cases) {
+        f.theme.setThemeID(QString::fromLatin1(c.theme));
+        f.theme.setMode(QString::fromLatin1(c.mode));
+        EXPECT_EQ(f.theme.publishedThemeID(), QLatin1String(c.published)) << c.theme;
+        EXPECT_EQ(f.theme.tint(), c.tint) << c.theme << " " << c.mode;
+    }
+    // A staggered list: 0.04 s a place, no longer growing from the thirteenth item on.
+    EXPECT_EQ(f.theme.appearDelay(0), 0);
+    EXPECT_DOUBLE_EQ(f.theme.appearDelay(5), 0.2);
+    EXPECT_DOUBLE_EQ(f.theme.appearDelay(12), 0.48);
+    EXPECT_DOUBLE_EQ(f.theme.appearDelay(19), 0.48);
+}
+
 TEST(KitTheme, TypeScaleFontsAndFixedWidthDigits) {
     ThemeFixture f;
     auto body = f.theme.font(QStringLiteral("body"));

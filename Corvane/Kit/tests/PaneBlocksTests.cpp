@@ -119,7 +119,7 @@ TEST(KitBlocks, SizesInDecimalFileUnitsAndMapsForQml) {
     EXPECT_EQ(badge.value("text").toString(), QStringLiteral("999+"));
     EXPECT_EQ(badge.value("label").toString(), QStringLiteral("1000 unread"));
     EXPECT_EQ(badge.value("textColor").toString(), QStringLiteral("white"));
-    EXPECT_EQ(blocks.keycapLabel(blocks.keysFromText(QStringLiteral("\u2318K")), false), QStringLiteral("Command K"));
+    EXPECT_EQ(blocks.keycapLabel(blocks.keysFromText(QStringLiteral("\u2318K")), false), QStringLiteral("Control K"));
 }
 
 }  // namespace

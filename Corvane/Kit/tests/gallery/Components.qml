@@ -71,6 +71,17 @@ Window {
                     Text { text: "Stays put under the pointer."; font: Theme.font("callout"); color: Theme.colors.inkSoft }
                 }
             }
+            TandrelAppear {
+                index: 2
+                TandrelShimmer {
+                    TandrelCard {
+                        objectName: "appearingCard"
+                        lifts: false
+                        width: 200
+                        Text { text: "Rises into place"; font: Theme.font("headline"); color: Theme.colors.ink }
+                    }
+                }
+            }
         }
 
         TandrelSectionHeader { title: "Mailboxes"; Layout.fillWidth: true }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "KitViewTest.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -31,13 +32,7 @@ struct Gallery {
     }
 
     static ViewTestSession::Options options(const std::string& page) {
-        ViewTestSession::Options o;
-        o.program = CORVANE_KIT_GALLERY;
-        o.arguments = {page};
-        o.display = ViewTestSession::Display::xvfb;
-        o.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
-        o.outputDirectory = std::filesystem::path(CORVANE_VIEWTEST_OUTPUT) / "kit-gallery";
-        return o;
+        return test::galleryOptions({page}, "kit-gallery");
     }
 
     std::optional<ViewItem> item(const std::string& name, std::size_t index = 0) {
@@ -52,11 +47,7 @@ struct Gallery {
         }
         return false;
     }
-    std::vector<std::string> texts(const std::string& name) {
-        std::vector<std::string> out;
-        for (const auto& item : session.itemsNamed(name)) out.push_back(item.text.value_or(""));
-        return out;
-    }
+    std::vector<std::string> texts(const std::string& name) { return test::itemTexts(session, name); }
 };
 
 // What ImageMagick prints for `arguments` run on the grab.
@@ -69,11 +60,6 @@ std::string convertInfo(const std::filesystem::path& png, const std::string& arg
         ::pclose(pipe);
     }
     return out;
-}
-
-// The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
-std::string pixel(const std::filesystem::path& png, int x, int y) {
-    return convertInfo(png, "-format '%[hex:u.p{" + std::to_string(x) + "," + std::to_string(y) + "}]'").substr(0, 6);
 }
 
 // A signature of the grab's pixels under `item`: equal exactly when they look the same.
@@ -105,32 +91,34 @@ TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
     EXPECT_EQ(glyphs[6], "The Screener");
     EXPECT_TRUE(g.item("missingSymbol"));
     EXPECT_EQ(g.texts("emptyTitle"), std::vector<std::string>{"Inbox Zero"});
+    // A staggered item fades in after its delay and stays.
+    EXPECT_TRUE(g.session.waitUntil([&] { return g.item("appearingCard").has_value(); }));
     auto rest = g.session.grab("components-" + appearance);
     ASSERT_FALSE(rest.empty());
 
     auto quiet = *g.item("quietButton");
     auto prominent = *g.item("prominentButton");
-    EXPECT_EQ(pixel(rest, faceX(quiet), faceY(quiet)), dark ? "3F3F46" : "F4F4F5");
-    EXPECT_EQ(pixel(rest, faceX(prominent), faceY(prominent)), "5636E6");
+    EXPECT_EQ(test::grabPixel(rest, faceX(quiet), faceY(quiet)), dark ? "3F3F46" : "F4F4F5");
+    EXPECT_EQ(test::grabPixel(rest, faceX(prominent), faceY(prominent)), "5636E6");
 
     // Hovering lightens the quiet face at once and washes the prominent one.
     ASSERT_TRUE(g.session.hover(&quiet));
     std::filesystem::path hovered;
     EXPECT_TRUE(g.session.waitUntil([&] {
         hovered = g.session.grab("buttons-hover-quiet-" + appearance);
-        return pixel(hovered, faceX(quiet), faceY(quiet)) == (dark ? "52525B" : "E4E4E7");
-    })) << pixel(hovered, faceX(quiet), faceY(quiet));
+        return test::grabPixel(hovered, faceX(quiet), faceY(quiet)) == (dark ? "52525B" : "E4E4E7");
+    })) << test::grabPixel(hovered, faceX(quiet), faceY(quiet));
     ASSERT_TRUE(g.session.hover(&prominent));
     EXPECT_TRUE(g.session.waitUntil([&] {
         hovered = g.session.grab("buttons-hover-prominent-" + appearance);
-        return pixel(hovered, faceX(prominent), faceY(prominent)) != "5636E6";
+        return test::grabPixel(hovered, faceX(prominent), faceY(prominent)) != "5636E6";
     }));
     // A disabled button neither reacts nor shows a shadow; it stays faded.
     auto disabled = *g.item("disabledQuiet");
     ASSERT_TRUE(g.session.hover(&disabled));
     auto disabledGrab = g.session.grab("buttons-hover-disabled-" + appearance);
-    auto restingDisabled = pixel(rest, faceX(disabled), faceY(disabled));
-    EXPECT_EQ(pixel(disabledGrab, faceX(disabled), faceY(disabled)), restingDisabled);
+    auto restingDisabled = test::grabPixel(rest, faceX(disabled), faceY(disabled));
+    EXPECT_EQ(test::grabPixel(disabledGrab, faceX(disabled), faceY(disabled)), restingDisabled);
     ASSERT_TRUE(g.session.hover(nullptr));
 
     // Keyboard focus draws the ring around the focused button only.
@@ -146,7 +134,8 @@ TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
     std::filesystem::path pressed;
     EXPECT_TRUE(g.session.waitUntil([&] {
         pressed = g.session.grab("buttons-pressed-" + appearance);
-        return pixel(pressed, int(quiet.x) + 1, faceY(quiet)) != pixel(hovered, int(quiet.x) + 1, faceY(quiet));
+        return test::grabPixel(pressed, int(quiet.x) + 1, faceY(quiet)) !=
+               test::grabPixel(hovered, int(quiet.x) + 1, faceY(quiet));
     }));
     ASSERT_TRUE(g.session.release());
 
@@ -167,7 +156,7 @@ TEST(KitGalleryAppearance, SwatchesSwitchThemeModeAndFooter) {
     EXPECT_EQ(g.texts("themeName")[2], "Ros\u00e9 Pine");
     EXPECT_TRUE(g.session.itemsNamed("appearanceFooter").empty());
     auto light = g.session.grab("appearance-default-light");
-    EXPECT_EQ(pixel(light, 2, 2), "F5F5F7");
+    EXPECT_EQ(test::grabPixel(light, 2, 2), "F5F5F7");
 
     struct Step {
         int swatch;
@@ -188,20 +177,20 @@ TEST(KitGalleryAppearance, SwatchesSwitchThemeModeAndFooter) {
                                                     : footer == std::vector<std::string>{step.footer};
         }));
         auto grab = g.session.grab(step.grab);
-        EXPECT_EQ(pixel(grab, 2, 2), step.background);
+        EXPECT_EQ(test::grabPixel(grab, 2, 2), step.background);
     }
     // With a two-palette theme the mode applies: Dark turns Rosé Pine dark.
     ASSERT_TRUE(g.session.click(*g.item("appearanceMode", 2)));
     std::filesystem::path dark;
     EXPECT_TRUE(g.session.waitUntil([&] {
         dark = g.session.grab("appearance-rose-pine-dark");
-        return pixel(dark, 2, 2) == "232136";
+        return test::grabPixel(dark, 2, 2) == "232136";
     }));
     // Back to Default, still Dark: the desktop-neutral dark colours.
     ASSERT_TRUE(g.session.click(*g.item("themeName", 0)));
     EXPECT_TRUE(g.session.waitUntil([&] {
         dark = g.session.grab("appearance-default-dark");
-        return pixel(dark, 2, 2) == "1E1E1E";
+        return test::grabPixel(dark, 2, 2) == "1E1E1E";
     }));
 }
 
@@ -252,7 +241,7 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
     std::filesystem::path hovered;
     EXPECT_TRUE(g.session.waitUntil([&] {
         hovered = g.session.grab("blocks-hover-toolbar-" + appearance);
-        return pixel(hovered, rx, ry) != pixel(rest, rx, ry);
+        return test::grabPixel(hovered, rx, ry) != test::grabPixel(rest, rx, ry);
     }));
     EXPECT_TRUE(g.session.waitUntil([&] { return g.showsText("Reply (\u2318R)"); }));
     g.session.grab("blocks-tooltip-toolbar-" + appearance);
@@ -273,8 +262,8 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
     ASSERT_TRUE(g.session.hover(&tile));
     EXPECT_TRUE(g.session.waitUntil([&] {
         hovered = g.session.grab("blocks-hover-tile-" + appearance);
-        return pixel(hovered, tx, ty) == (dark ? "2C2C2E" : "FFFFFF");
-    })) << pixel(hovered, tx, ty);
+        return test::grabPixel(hovered, tx, ty) == (dark ? "2C2C2E" : "FFFFFF");
+    })) << test::grabPixel(hovered, tx, ty);
     ASSERT_TRUE(g.session.hover(nullptr));
 
     // A click on a collapsed section's header turns its chevron down; a plain caption has none.
@@ -302,10 +291,10 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
     auto field = *g.item("searchTyped");
     auto selected = *g.item("catalogueRow", 3);
     auto typed = g.session.grab("blocks-search-typed-" + appearance);
-    EXPECT_EQ(pixel(typed, int(field.x) + 1, int(field.y + field.height / 2)),
-              pixel(typed, int(selected.x) + 4, int(selected.y + selected.height / 2)));
-    EXPECT_NE(pixel(rest, int(field.x) + 1, int(field.y + field.height / 2)),
-              pixel(typed, int(field.x) + 1, int(field.y + field.height / 2)));
+    EXPECT_EQ(test::grabPixel(typed, int(field.x) + 1, int(field.y + field.height / 2)),
+              test::grabPixel(typed, int(selected.x) + 4, int(selected.y + selected.height / 2)));
+    EXPECT_NE(test::grabPixel(rest, int(field.x) + 1, int(field.y + field.height / 2)),
+              test::grabPixel(typed, int(field.x) + 1, int(field.y + field.height / 2)));
     ASSERT_TRUE(g.session.key("Escape"));
     EXPECT_TRUE(g.session.waitUntil([&] { return g.texts("searchInput")[2].empty(); }));
     EXPECT_EQ(g.session.itemsNamed("searchClear").size(), clears);

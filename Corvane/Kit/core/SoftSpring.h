@@ -1,0 +1,16 @@
+#pragma once
+// A spring of the soft-glass motion: response in seconds and damping fraction.
+namespace corvane {
+
+struct SoftSpring {
+    double response = 0;
+    double dampingFraction = 1;
+
+    // When the spring counts as at rest: the first 0.01 s step from the response on at which the
+    // envelope has fallen to 0.002, and never later than the first step at or past 3 s.
+    double settleDuration() const;
+
+    friend constexpr bool operator==(const SoftSpring&, const SoftSpring&) = default;
+};
+
+}  // namespace corvane
