@@ -113,6 +113,10 @@ void KeyboardController::perform(ShortcutAction action, bool heldKey) {
     performSingle(action);
 }
 
+void KeyboardController::performAction(const QString& action) {
+    if (const auto parsed = ShortcutAction::fromRawValue(action.toStdString())) perform(*parsed);
+}
+
 void KeyboardController::performSingle(ShortcutAction action) {
     if (const auto triage = action.triageAction(); triage && action != ShortcutAction::reply &&
                                                    action != ShortcutAction::replyAll) {

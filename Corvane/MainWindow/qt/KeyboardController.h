@@ -55,6 +55,8 @@ public:
     bool sheetOpen() const { return sheetOpen_; }
     void setSheetOpen(bool open);
     Q_INVOKABLE void focusSearch() { Q_EMIT focusSearchRequested(); }
+    // A menu item that does what the action's key does ("goToInbox", "next").
+    Q_INVOKABLE void performAction(const QString& action);
 
 Q_SIGNALS:
     void showCheatSheetChanged();

@@ -93,3 +93,13 @@ QString KeymapStore::displayKey(const QString& action) const {
 }
 
 }  // namespace corvane
+
+namespace corvane {
+
+QString KeymapStore::menuKey(const QString& action) {
+    const auto parsed = ShortcutAction::fromRawValue(action.toStdString());
+    const auto text = parsed ? parsed->menuShortcutText() : std::nullopt;
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+}  // namespace corvane

@@ -45,6 +45,8 @@ public:
     static QStringList presetNames();
     // The key shown for an action ("E", "⇧R", "G I"); empty without one.
     Q_INVOKABLE QString displayKey(const QString& action) const;
+    // The action's fixed menu shortcut ("Ctrl+R"); empty without one.
+    Q_INVOKABLE static QString menuKey(const QString& action);
 
 Q_SIGNALS:
     void changed();

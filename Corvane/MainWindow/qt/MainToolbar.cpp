@@ -37,7 +37,8 @@ MainToolbar::MainToolbar(StoreObject& store, KeymapStore& keymaps, std::function
         store_,
         std::initializer_list<StoreGroup>{StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection,
                                           StoreGroup::messages, StoreGroup::reader, StoreGroup::requests,
-                                          StoreGroup::books, StoreGroup::settings},
+                                          StoreGroup::books, StoreGroup::settings,
+                                          StoreGroup::search},
         [this] { Q_EMIT changed(); });
     connect(&keymaps_, &KeymapStore::changed, this, &MainToolbar::changed);
 }
@@ -75,6 +76,18 @@ void MainToolbar::requestLabels() {
 }
 
 bool MainToolbar::canCompose() const { return !store_.accounts().empty(); }
+
+QString MainToolbar::searchText() const { return QString::fromStdString(store_.searchText()); }
+
+void MainToolbar::setSearchText(const QString& text) {
+    if (text != searchText()) store_.setSearchText(text.toStdString());
+}
+
+QString MainToolbar::searchPrompt() const {
+    const auto& selected = MailStore::navigationHooks().selectedProfile;
+    const auto profile = selected ? selected(store_) : std::nullopt;
+    return profile ? QStringLiteral("Search ") + QString::fromStdString(profile->name) : QStringLiteral("Search");
+}
 
 std::vector<MainToolbar::Item> MainToolbar::build() const {
     const bool bulk = !store_.bulkSelection().empty();

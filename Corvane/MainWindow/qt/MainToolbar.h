@@ -24,6 +24,9 @@ class MainToolbar : public QObject {
     // The same commands by identifier, for the menus.
     Q_PROPERTY(QVariantMap byID READ byID NOTIFY changed)
     Q_PROPERTY(bool canCompose READ canCompose NOTIFY changed)
+    // The toolbar's search field: the store's search text, and "Search" or "Search <profile>".
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
+    Q_PROPERTY(QString searchPrompt READ searchPrompt NOTIFY changed)
 public:
     struct Item {
         QString id;
@@ -42,6 +45,9 @@ public:
     QVariantList items() const;
     QVariantMap byID() const;
     bool canCompose() const;
+    QString searchText() const;
+    void setSearchText(const QString& text);
+    QString searchPrompt() const;
 
     Q_INVOKABLE void trigger(const QString& id);
     Q_INVOKABLE void newMessage();

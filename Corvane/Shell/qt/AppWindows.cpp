@@ -1,5 +1,13 @@
 #include "Shell/qt/AppWindows.h"
 
+#include <algorithm>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "MainWindow/qt/TrayPanel.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -39,6 +47,7 @@ AppWindows::~AppWindows() {
     for (const auto& window : compose_) delete window;
     for (const auto& window : messages_) delete window;
     delete about_;
+    delete trayPanel_;
     delete settings_;
     delete main_;
 }
@@ -63,6 +72,17 @@ void AppWindows::bringForward(QQuickWindow* window) {
     window->show();
     window->raise();
     window->requestActivate();
+}
+
+void AppWindows::openTrayPanel(const QRect& iconArea) {
+    if (!trayPanel_) trayPanel_ = create(QStringLiteral("TrayPanelWindow.qml"), {});
+    if (!trayPanel_) return;
+    const auto pointer = QCursor::pos();
+    auto* screen = QGuiApplication::screenAt(iconArea.isValid() ? iconArea.center() : pointer);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QSize size(TrayPanel::kWidth, std::max(trayPanel_->height(), 1));
+    trayPanel_->setPosition(TrayPanel::position(iconArea, pointer, size, screen->availableGeometry()));
+    bringForward(trayPanel_);
 }
 
 void AppWindows::openMain() {
