@@ -82,7 +82,7 @@ Rectangle {
                                         spacing: 8
                                         Accessible.name: modelData.title
                                         Accessible.description: modelData.spoken
-                                        KitSymbol { symbol: modelData.symbol; size: 13; color: Theme.colors.inkSoft; Layout.preferredWidth: 17 }
+                                        KitSymbol { symbol: modelData.symbol; size: 13; color: Theme.colors.inkSoft; Layout.preferredWidth: 17; Layout.preferredHeight: 13 }
                                         Label {
                                             objectName: "sheetRowTitle"
                                             text: modelData.title

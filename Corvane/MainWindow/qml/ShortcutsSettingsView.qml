@@ -11,6 +11,23 @@ ColumnLayout {
     spacing: 8
     Component.onDestruction: shortcutRecorder.stopRecording()
 
+    // Takes the typed keys while an action records; the rows are rebuilt as keys change, so the
+    // capture lives outside them. Losing the focus stores a single pending key.
+    Item {
+        id: keyCapture
+        objectName: "keyCapture"
+        width: 0
+        height: 0
+        Keys.onPressed: (event) => { event.accepted = shortcutRecorder.key(event.key, event.modifiers, event.text) }
+        onActiveFocusChanged: if (!activeFocus) shortcutRecorder.commitPending()
+        Connections {
+            target: shortcutRecorder
+            function onChanged() {
+                if (shortcutRecorder.recording.length > 0 && !keyCapture.activeFocus) keyCapture.forceActiveFocus()
+            }
+        }
+    }
+
     RowLayout {
         Label { text: "Shortcuts"; color: Theme.colors.ink }
         ComboBox {
@@ -18,6 +35,14 @@ ColumnLayout {
             model: keymapStore.presetNames
             currentIndex: keymapStore.presetIndex
             onActivated: (index) => shortcutRecorder.selectPreset(index)
+            delegate: ItemDelegate {
+                required property string modelData
+                required property int index
+                objectName: "presetChoice"
+                text: modelData
+                width: ListView.view ? ListView.view.width : implicitWidth
+                highlighted: index === keymapStore.presetIndex
+            }
             Layout.preferredWidth: 180
         }
     }
@@ -61,12 +86,12 @@ ColumnLayout {
                             spacing: 4
                             RowLayout {
                                 Layout.fillWidth: true
-                                KitSymbol { symbol: actionRow.modelData.symbol; size: 13; color: Theme.colors.inkSoft }
+                                KitSymbol { symbol: actionRow.modelData.symbol; size: 13; color: Theme.colors.inkSoft; Layout.preferredWidth: 13; Layout.preferredHeight: 13 }
                                 Label { text: actionRow.modelData.title; color: Theme.colors.ink; Layout.fillWidth: true }
                                 AbstractButton {
                                     id: cap
                                     objectName: "keyCap_" + actionRow.modelData.action
-                                    focusPolicy: Qt.StrongFocus
+                                    focusPolicy: Qt.NoFocus
                                     implicitWidth: Math.max(72, capLabel.implicitWidth + 12)
                                     implicitHeight: 20
                                     Accessible.name: actionRow.modelData.title + " shortcut"
@@ -74,16 +99,7 @@ ColumnLayout {
                                     ToolTip.delay: 600
                                     ToolTip.text: "Click, then type one key or two in a row. Delete clears it; Esc cancels."
                                     hoverEnabled: true
-                                    onClicked: {
-                                        shortcutRecorder.click(actionRow.modelData.action)
-                                        if (shortcutRecorder.recording === actionRow.modelData.action) cap.forceActiveFocus()
-                                    }
-                                    // While recording here the cap takes the typed keys itself.
-                                    Keys.onPressed: (event) => {
-                                        if (shortcutRecorder.recording === actionRow.modelData.action)
-                                            event.accepted = shortcutRecorder.key(event.key, event.modifiers, event.text)
-                                    }
-                                    onActiveFocusChanged: if (!activeFocus && shortcutRecorder.recording === actionRow.modelData.action) shortcutRecorder.commitPending()
+                                    onClicked: shortcutRecorder.click(actionRow.modelData.action)
                                     background: Rectangle {
                                         radius: 5
                                         color: Theme.colors.deep

@@ -32,6 +32,8 @@ Window {
             spacing: 8
             KitSymbol {
                 Layout.leftMargin: 16
+                Layout.preferredWidth: 14
+                Layout.preferredHeight: 14
                 symbol: button.symbol
                 size: 14
                 color: button.enabled ? Theme.colors.ink : Theme.colors.inkFaint
