@@ -41,6 +41,8 @@ MainToolbar::MainToolbar(StoreObject& store, KeymapStore& keymaps, std::function
                                           StoreGroup::search},
         [this] { Q_EMIT changed(); });
     connect(&keymaps_, &KeymapStore::changed, this, &MainToolbar::changed);
+    // Connected first, so the bindings that hear of a change read fresh items.
+    connect(this, &MainToolbar::changed, this, [this] { current_.reset(); }, Qt::DirectConnection);
 }
 
 MainToolbar::~MainToolbar() = default;
@@ -139,9 +141,14 @@ std::vector<MainToolbar::Item> MainToolbar::build() const {
     };
 }
 
+const std::vector<MainToolbar::Item>& MainToolbar::current() const {
+    if (!current_) current_ = build();
+    return *current_;
+}
+
 QVariantList MainToolbar::items() const {
     QVariantList list;
-    for (const auto& item : build()) {
+    for (const auto& item : current()) {
         list.append(QVariantMap{{"id", item.id},
                                 {"title", item.title},
                                 {"symbol", item.symbol},

@@ -3,6 +3,8 @@
 // enabled state from the store and the key map, and what it does.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -42,6 +44,8 @@ public:
     ~MainToolbar() override;
 
     std::vector<Item> build() const;
+    // build() once per change of what it reads, however many bindings ask.
+    const std::vector<Item>& current() const;
     QVariantList items() const;
     QVariantMap byID() const;
     bool canCompose() const;
@@ -64,6 +68,7 @@ private:
     KeymapStore& keymaps_;
     std::function<void(const QVariantMap&)> openCompose_;
     std::unique_ptr<StoreWatch> watch_;
+    mutable std::optional<std::vector<Item>> current_;
 };
 
 }  // namespace corvane

@@ -46,6 +46,8 @@ TEST_F(MainToolbarTest, CommandsAreEnabledByTheSelectionAndTheReaderAndNineShowB
                                            "forward"}));
 
     EXPECT_EQ(enabled(), (std::vector<QString>{"refresh", "commands"}));
+    const auto archiveEnabled = [&] { return toolbar->byID().value("archive").toMap().value("enabled").toBool(); };
+    EXPECT_FALSE(archiveEnabled());
     EXPECT_EQ(item("read").title, "Mark as Unread");
     EXPECT_EQ(item("star").title, "Star");
     toolbar->trigger("archive");  // disabled: nothing happens
@@ -56,6 +58,7 @@ TEST_F(MainToolbarTest, CommandsAreEnabledByTheSelectionAndTheReaderAndNineShowB
     EXPECT_EQ(enabled(), (std::vector<QString>{"archive", "delete", "move", "label", "snooze", "read", "star", "pin", "replyLater", "refresh", "commands"}))
         << "reply waits for the message; no Junk mailbox, no junk";
     EXPECT_EQ(item("read").title, "Mark as Read");
+    EXPECT_TRUE(archiveEnabled()) << "what the menus read follows the selection";
     EXPECT_EQ(item("label").title, "Copy to Folder…");
     settle();
     EXPECT_TRUE(item("reply").enabled);
