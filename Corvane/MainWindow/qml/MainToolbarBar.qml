@@ -76,11 +76,13 @@ Rectangle {
             Layout.leftMargin: 10
             Layout.rightMargin: 10
             spacing: 2
+            // A fixed number of buttons, each reading its command: a change of the store updates
+            // them in place instead of building the row again.
             Repeater {
-                model: mainToolbar.items
+                model: mainToolbar.items.length
                 delegate: RowLayout {
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: mainToolbar.items[index]
                     visible: modelData.shownByDefault
                     spacing: 2
                     // A gap between the triage commands and the replies.

@@ -137,12 +137,16 @@ ApplicationWindow {
             color: Theme.alpha(Theme.colors.ink, 0.1)
             MouseArea { anchors.fill: parent; onClicked: keyboard.showCheatSheet = false }
         }
-        CheatSheetView {
+        // Built when first asked for: the window's first frame doesn't wait for it.
+        Loader {
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 48)
-            height: Math.min(implicitHeight, parent.height - 48)
-            onClosed: keyboard.showCheatSheet = false
-            onChangeKeys: appWindows.openSettings()
+            active: keyboard.showCheatSheet
+            width: item ? Math.min(item.implicitWidth, parent.width - 48) : 0
+            height: item ? Math.min(item.implicitHeight, parent.height - 48) : 0
+            sourceComponent: CheatSheetView {
+                onClosed: keyboard.showCheatSheet = false
+                onChangeKeys: appWindows.openSettings()
+            }
         }
     }
 
