@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
 
 ApplicationWindow {
     id: window
@@ -11,59 +12,189 @@ ApplicationWindow {
     height: 800
     minimumWidth: 760
     minimumHeight: 480
+    color: Theme.colors.page
+    font: Theme.font("body")
+    palette.window: Theme.tokens.background
+    palette.windowText: Theme.tokens.text
+    palette.text: Theme.tokens.text
+    palette.base: Theme.tokens.elevated
+    palette.button: Theme.flat.controlFill
+    palette.buttonText: Theme.tokens.text
+    palette.mid: Theme.flat.border
+    palette.dark: Theme.flat.border
+    palette.light: Theme.tokens.surface
+    palette.highlight: Theme.colors.selection
+    palette.highlightedText: Theme.tokens.text
+    palette.disabled.windowText: Theme.tokens.textTertiary
+    palette.disabled.text: Theme.tokens.textTertiary
+    palette.disabled.buttonText: Theme.tokens.textTertiary
 
     menuBar: appWindows.nativeMenuBar ? null : appMenus.createObject(window)
     Component { id: appMenus; AppMenuBar {} }
     Loader { active: appWindows.nativeMenuBar; source: "NativeMenuBar.qml" }
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton { text: "New Message"; onClicked: appWindows.openCompose({}) }
-            Item { Layout.fillWidth: true }
-            BusyIndicator { running: window.store.isSyncing; visible: running; implicitHeight: 24; implicitWidth: 24 }
+    // Below 900 wide the sidebar makes way for the list and the reader; it comes back when the
+    // window grows again, unless the person hid it themselves.
+    property bool sidebarShown: true
+    property bool sidebarAutoCollapsed: false
+    readonly property bool wide: width >= 900
+    onWideChanged: collapseSidebar()
+    Component.onCompleted: {
+        collapseSidebar()
+        keyboard.attach(window)
+    }
+    function collapseSidebar() {
+        if (!wide && sidebarShown) {
+            sidebarShown = false
+            sidebarAutoCollapsed = true
+        } else if (wide && sidebarAutoCollapsed) {
+            sidebarShown = true
+            sidebarAutoCollapsed = false
         }
     }
 
-    ColumnLayout {
+    header: MainToolbarBar {
+        id: toolbar
+        sidebarWidth: sidebarPane.visible ? sidebarPane.width + 1 : 0
+        listWidth: listPane.width + 1
+        syncing: window.store.isSyncing
+    }
+
+    Connections {
+        target: keyboard
+        function onFocusSearchRequested() { toolbar.searchField.forceActiveFocus() }
+    }
+    // Keys belong to a question while one is up.
+    Binding {
+        target: keyboard
+        property: "sheetOpen"
+        value: errorAlert.visible || trashAlert.visible || permanentAlert.visible || bulkAlert.visible
+               || setupSheet.visible
+    }
+
+    SplitView {
+        id: split
+        objectName: "mainColumns"
         anchors.fill: parent
-        spacing: 0
-
-        Pane {
-            objectName: "errorBanner"
-            visible: window.store.errorMessage.length > 0
-            Layout.fillWidth: true
-            RowLayout {
-                anchors.fill: parent
-                Label { objectName: "errorText"; text: window.store.errorMessage; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                Button { text: "Dismiss"; onClicked: window.store.dismissError() }
-            }
+        handle: Rectangle {
+            implicitWidth: 1
+            color: Theme.colors.rule
         }
 
-        SplitView {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-
+        Rectangle {
+            id: sidebarPane
+            objectName: "sidebarPane"
+            visible: window.sidebarShown
+            color: Theme.colors.deep
+            SplitView.preferredWidth: 232
+            SplitView.minimumWidth: 200
+            SplitView.maximumWidth: 320
             SidebarView {
+                anchors.fill: parent
                 store: window.store
-                SplitView.preferredWidth: 240
-                SplitView.minimumWidth: 160
-            }
-            MessageListView {
-                store: window.store
-                SplitView.preferredWidth: 420
-                SplitView.minimumWidth: 240
-            }
-            ReaderPane {
-                store: window.store
-                SplitView.fillWidth: true
             }
         }
+        Rectangle {
+            id: listPane
+            objectName: "listPane"
+            color: Theme.colors.page
+            SplitView.preferredWidth: 368
+            SplitView.minimumWidth: 288
+            SplitView.maximumWidth: 540
+            MessageListView {
+                anchors.fill: parent
+                store: window.store
+            }
+        }
+        Rectangle {
+            objectName: "readerColumn"
+            color: Theme.colors.card
+            clip: true
+            SplitView.fillWidth: true
+            SplitView.minimumWidth: 440
+            ReaderPane {
+                anchors.fill: parent
+                store: window.store
+            }
+            TandrelEmptyState {
+                anchors.centerIn: parent
+                visible: !window.store.hasOpenMessage
+                systemImage: "envelope"
+                title: "No Message Selected"
+                message: "Choose a message to read it here."
+            }
+        }
+    }
+
+    // The shortcut sheet, over a soft backdrop that closes it on a click.
+    Item {
+        anchors.fill: parent
+        visible: keyboard.showCheatSheet
+        opacity: visible ? 1 : 0
+        Behavior on opacity { enabled: !Theme.reduceMotion; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.alpha(Theme.colors.ink, 0.1)
+            MouseArea { anchors.fill: parent; onClicked: keyboard.showCheatSheet = false }
+        }
+        // Built when first asked for: the window's first frame doesn't wait for it.
+        Loader {
+            anchors.centerIn: parent
+            active: keyboard.showCheatSheet
+            width: item ? Math.min(item.implicitWidth, parent.width - 48) : 0
+            height: item ? Math.min(item.implicitHeight, parent.height - 48) : 0
+            sourceComponent: CheatSheetView {
+                onClosed: keyboard.showCheatSheet = false
+                onChangeKeys: appWindows.openSettings()
+            }
+        }
+    }
+
+    AlertDialog {
+        id: errorAlert
+        objectName: "errorAlert"
+        title: "Corvane"
+        message: windowAlerts.errorText
+        shown: windowAlerts.errorShown
+        buttons: []
+        cancelText: "OK"
+        onCancelled: windowAlerts.dismissError()
+    }
+    AlertDialog {
+        id: trashAlert
+        objectName: "trashAlert"
+        title: "Move to Trash?"
+        message: windowAlerts.trashMessage
+        shown: windowAlerts.trashShown
+        buttons: ["Move to Trash"]
+        onChosen: windowAlerts.confirmTrash()
+        onCancelled: windowAlerts.cancelTrash()
+    }
+    AlertDialog {
+        id: permanentAlert
+        objectName: "permanentAlert"
+        title: windowAlerts.permanentTitle
+        message: windowAlerts.permanentMessage
+        shown: windowAlerts.permanentShown
+        buttons: windowAlerts.permanentButtons
+        onChosen: (index) => windowAlerts.deletePermanently(index)
+        onCancelled: windowAlerts.cancelPermanent()
+    }
+    AlertDialog {
+        id: bulkAlert
+        objectName: "bulkDeleteAlert"
+        title: windowAlerts.bulkTitle
+        message: "Their account has no Trash, or they're already in Trash, so they're removed from the server for good. This can't be undone."
+        shown: windowAlerts.bulkShown
+        buttons: ["Delete Permanently"]
+        onChosen: windowAlerts.confirmBulk()
+        onCancelled: windowAlerts.cancelBulk()
     }
 
     // The account set-up sheet: for now the address and provider handed over, ready for the
     // set-up form.
     Dialog {
+        id: setupSheet
         objectName: "accountSetupSheet"
         title: "Add Account"
         modal: true

@@ -17,17 +17,48 @@ Item {
         Platform.Menu {
             title: qsTr("&Mailbox")
             Platform.MenuItem { text: qsTr("&Get New Mail"); shortcut: "Ctrl+Shift+N"; enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.getNewMail() }
-            Platform.MenuItem { text: qsTr("&Refresh"); shortcut: "Ctrl+R"; enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.refresh() }
+            Platform.MenuItem { text: qsTr("&Refresh"); enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.refresh() }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Go to Inbox"; onTriggered: keyboard.performAction("goToInbox") }
+            Platform.MenuItem { text: "Go to Snoozed"; onTriggered: keyboard.performAction("goToSnoozed") }
+            Platform.MenuItem { text: "Go to Drafts"; onTriggered: keyboard.performAction("goToDrafts") }
+            Platform.MenuItem { text: "Go to To Reply"; onTriggered: keyboard.performAction("goToToReply") }
+            Platform.MenuItem { text: "Go to Flagged"; onTriggered: keyboard.performAction("goToFlagged") }
         }
         Platform.Menu {
             title: qsTr("M&essage")
-            Platform.MenuItem { text: qsTr("&Open in New Window"); shortcut: "Ctrl+O"; enabled: mailCommands.canOpenMessageWindow; onTriggered: mailCommands.openMessageWindow() }
+            Platform.MenuItem { text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: mainToolbar.byID.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Open in New Window"; shortcut: "Ctrl+O"; enabled: mailCommands.canOpenMessageWindow; onTriggered: mailCommands.openMessageWindow() }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: mainToolbar.byID.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
+            Platform.MenuItem { text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: mainToolbar.byID.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
+            Platform.MenuItem { text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: mainToolbar.byID.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: mainToolbar.byID.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
+            Platform.MenuItem { text: mainToolbar.byID.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: mainToolbar.byID.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
+            Platform.MenuItem { text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: mainToolbar.byID.move.enabled; onTriggered: mainToolbar.trigger("move") }
+            Platform.MenuItem { text: mainToolbar.byID.label.title; shortcut: ""; enabled: mainToolbar.byID.label.enabled; onTriggered: mainToolbar.trigger("label") }
+            Platform.MenuItem { text: mainToolbar.byID.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: mainToolbar.byID.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Snooze…"; shortcut: ""; enabled: mainToolbar.byID.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
+            Platform.MenuItem { text: "Reply Later"; shortcut: ""; enabled: mainToolbar.byID.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
+            Platform.MenuItem { text: "Pin"; shortcut: ""; enabled: mainToolbar.byID.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: mainToolbar.byID.star.title; shortcut: keymapStore.menuKey("star"); enabled: mainToolbar.byID.star.enabled; onTriggered: mainToolbar.trigger("star") }
+            Platform.MenuItem { text: mainToolbar.byID.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: mainToolbar.byID.read.enabled; onTriggered: mainToolbar.trigger("read") }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Next Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("next") }
+            Platform.MenuItem { text: "Previous Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("previous") }
         }
         Platform.Menu {
             title: qsTr("&View")
             Platform.MenuItem { text: qsTr("Zoom &In"); shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
             Platform.MenuItem { text: qsTr("Zoom &Out"); shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
             Platform.MenuItem { text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
+            Platform.MenuItem { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }
         }
         Platform.Menu {
             id: nativeHelpMenu

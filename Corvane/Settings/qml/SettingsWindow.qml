@@ -35,6 +35,6 @@ ApplicationWindow {
             onToggled: corvaneApp.menuBarShown = checked
         }
         UpdatesSection { Layout.fillWidth: true }
-        Item { Layout.fillHeight: true }
+        ShortcutsSettingsView { Layout.fillWidth: true; Layout.fillHeight: true }
     }
 }

@@ -32,7 +32,14 @@
 #include "Kit/qt/TandrelUpdater.h"
 #include "Kit/core/MakerSite.h"
 #include "Kit/core/TandrelUpdateFeed.h"
+#include "MainWindow/qt/KeyboardController.h"
+#include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MailCommands.h"
+#include "MainWindow/qt/MainToolbar.h"
+#include "MainWindow/qt/ShortcutRecorder.h"
+#include "MainWindow/qt/ShortcutSheet.h"
+#include "MainWindow/qt/TrayPanel.h"
+#include "MainWindow/qt/WindowAlerts.h"
 #include "Platform/DefaultsDomain.h"
 #include "Shell/core/HelperLoginItem.h"
 #include "Shell/core/SystemRouter.h"
@@ -163,6 +170,14 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // Objects the windows bind to are made before the engine and the windows, so they outlive them.
     AccountSetupRequest setup;
     std::unique_ptr<MailCommands> commands;
+    // The single-key layout, and the main window's keys, toolbar, alerts and tray panel.
+    KeymapStore keymaps(defaults);
+    ShortcutSheet shortcutSheet(keymaps);
+    ShortcutRecorder shortcutRecorder(keymaps);
+    std::unique_ptr<KeyboardController> keyboard;
+    std::unique_ptr<MainToolbar> toolbar;
+    std::unique_ptr<WindowAlerts> alerts;
+    std::unique_ptr<TrayPanel> trayPanel;
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
@@ -234,6 +249,25 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     commands = std::make_unique<MailCommands>(
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
+    const auto openDraft = [&windows](const QVariantMap& draft) { windows.openCompose(draft); };
+    keyboard = std::make_unique<KeyboardController>(
+        store.object(), keymaps,
+        KeyboardController::Services{.openCompose = openDraft,
+                                     .openInNewWindow = [&commands] { commands->openMessageWindow(); },
+                                     .beep = [] { QApplication::beep(); },
+                                     .now = {}});
+    toolbar = std::make_unique<MainToolbar>(store.object(), keymaps, openDraft);
+    alerts = std::make_unique<WindowAlerts>(store.object());
+    trayPanel = std::make_unique<TrayPanel>(store.object(),
+                                            TrayPanel::Services{.openMain = [&windows] { windows.openMain(); },
+                                                                .openCompose = openDraft});
+    engine.rootContext()->setContextProperty(QStringLiteral("keymapStore"), &keymaps);
+    engine.rootContext()->setContextProperty(QStringLiteral("shortcutSheet"), &shortcutSheet);
+    engine.rootContext()->setContextProperty(QStringLiteral("shortcutRecorder"), &shortcutRecorder);
+    engine.rootContext()->setContextProperty(QStringLiteral("keyboard"), keyboard.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("mainToolbar"), toolbar.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("windowAlerts"), alerts.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("trayPanel"), trayPanel.get());
     windows.openMain();
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);

@@ -1,5 +1,13 @@
 #include "Shell/qt/AppWindows.h"
 
+#include <algorithm>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "MainWindow/qt/TrayPanel.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -43,6 +51,7 @@ void AppWindows::closeAll() {
     compose_.clear();
     messages_.clear();
     delete about_;
+    delete trayPanel_;
     delete settings_;
     delete main_;
 }
@@ -67,6 +76,17 @@ void AppWindows::bringForward(QQuickWindow* window) {
     window->show();
     window->raise();
     window->requestActivate();
+}
+
+void AppWindows::openTrayPanel(const QRect& iconArea) {
+    if (!trayPanel_) trayPanel_ = create(QStringLiteral("TrayPanelWindow.qml"), {});
+    if (!trayPanel_) return;
+    const auto pointer = QCursor::pos();
+    auto* screen = QGuiApplication::screenAt(iconArea.isValid() ? iconArea.center() : pointer);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QSize size(TrayPanel::kWidth, std::max(trayPanel_->height(), 1));
+    trayPanel_->setPosition(TrayPanel::position(iconArea, pointer, size, screen->availableGeometry()));
+    bringForward(trayPanel_);
 }
 
 void AppWindows::openMain() {

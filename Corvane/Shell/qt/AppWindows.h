@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE void openMessage(const QVariantMap& route);
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openAbout();
+    // The tray's panel, beside the icon's area when the tray gives one, else at the pointer.
+    void openTrayPanel(const QRect& iconArea);
+    QQuickWindow* trayPanel() const { return trayPanel_; }
     // Asks the app to quit (the quit waits for the store).
     Q_INVOKABLE void quit();
 
@@ -64,6 +67,7 @@ private:
     QPointer<QQuickWindow> main_;
     QPointer<QQuickWindow> settings_;
     QPointer<QQuickWindow> about_;
+    QPointer<QQuickWindow> trayPanel_;
     QList<QPointer<QQuickWindow>> compose_;
     QList<QPointer<QQuickWindow>> messages_;
 };

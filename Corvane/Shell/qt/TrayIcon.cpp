@@ -38,8 +38,9 @@ TrayIcon::TrayIcon(AppWindows& windows, QObject* parent)
     icon_->setIcon(envelopeIcon());
     icon_->setContextMenu(menu_.get());
     icon_->setToolTip(tooltip(0));
-    connect(icon_.get(), &QSystemTrayIcon::activated, &windows, [&windows](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) windows.openMain();
+    connect(icon_.get(), &QSystemTrayIcon::activated, &windows, [this, &windows](QSystemTrayIcon::ActivationReason reason) {
+        // A click opens the panel beside the icon; the menu keeps the plain ways back.
+        if (reason == QSystemTrayIcon::Trigger) windows.openTrayPanel(icon_->geometry());
     });
 }
 

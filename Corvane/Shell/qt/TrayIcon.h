@@ -1,6 +1,6 @@
 #pragma once
-// The panel icon: shown while the tray setting is on; its menu opens the main window, starts a
-// new message or quits, and its tooltip carries the unread count.
+// The panel icon: shown while the tray setting is on; a click opens the tray panel, its menu opens
+// the main window, starts a new message or quits, and its tooltip carries the unread count.
 #include <memory>
 
 #include <QObject>

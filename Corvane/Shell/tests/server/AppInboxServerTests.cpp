@@ -13,6 +13,8 @@
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
 #include "ServerAccount.h"
+#include "ServerMail.h"
+#include "ViewTexts.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
@@ -22,42 +24,11 @@ namespace {
 
 using viewtest::ViewTestSession;
 using fixtures::MailServerEnv;
+using testing::sendThroughPostfix;
+using testing::shows;
+using testing::texts;
 
 const char* kUser = "carol";
-
-// Sends a plain message from alice to the user through Postfix's submission port.
-void sendThroughPostfix(const MailServerEnv& env, const std::filesystem::path& folder, const std::string& subject,
-                        const std::string& body) {
-    const auto& from = env.user("alice");
-    const auto& to = env.user(kUser);
-    const auto file = folder / (Uuid::random().string() + ".eml");
-    std::ofstream(file) << "From: Alice <" << from.address << ">\r\nTo: " << to.address << "\r\nSubject: " << subject
-                        << "\r\nMessage-ID: <" << Uuid::random().string() << "@example.test>\r\n"
-                        << "Content-Type: text/plain; charset=utf-8\r\n\r\n" << body << "\r\n";
-    const std::string command = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'smtp://" + env.host() + ":" +
-                                std::to_string(env.submissionPort()) + "' --user '" + from.name + ":" + from.password +
-                                "' --mail-from '" + from.address + "' --mail-rcpt '" + to.address +
-                                "' --upload-file '" + file.string() + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ASSERT_EQ(::pclose(pipe), 0) << output;
-}
-
-std::vector<std::string> texts(ViewTestSession& session, const std::string& objectName) {
-    std::vector<std::string> out;
-    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
-    return out;
-}
-
-bool shows(ViewTestSession& session, const std::string& objectName, const std::string& text) {
-    for (const auto& t : texts(session, objectName)) {
-        if (t == text) return true;
-    }
-    return false;
-}
 
 TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
     const auto env = MailServerEnv::load();
@@ -74,7 +45,7 @@ TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
     std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
 
     const auto waiting = "Waiting " + Uuid::random().string().substr(0, 8);
-    sendThroughPostfix(env, session.home(), waiting, "Already there when the app starts.");
+    sendThroughPostfix(env, kUser, session.home(), waiting, "Already there when the app starts.");
 
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
@@ -89,7 +60,7 @@ TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
 
     // Mail sent now arrives while the app is open, with no click.
     const auto arriving = "Arriving " + Uuid::random().string().substr(0, 8);
-    sendThroughPostfix(env, session.home(), arriving, "Hello Carol, this came in while you watched.");
+    sendThroughPostfix(env, kUser, session.home(), arriving, "Hello Carol, this came in while you watched.");
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", arriving); }, std::chrono::seconds(60)))
         << session.logFile();
     EXPECT_FALSE(session.grab("new-mail").empty());

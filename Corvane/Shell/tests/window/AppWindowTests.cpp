@@ -141,7 +141,7 @@ bool shownAndExposed(ViewTestSession& session, const std::string& title) {
 }
 
 // With a tray on the desktop, the main window closed with its title-bar button leaves the app
-// running, and comes back from the tray icon, the tray menu and a second launch.
+// running, and comes back from the tray icon's panel, the tray menu and a second launch.
 TEST(AppWindows, AClosedMainWindowComesBackFromTheTrayIconItsMenuAndASecondLaunch) {
     AppDesktop::Launch withTray;
     withTray.tray = true;
@@ -161,7 +161,13 @@ TEST(AppWindows, AClosedMainWindowComesBackFromTheTrayIconItsMenuAndASecondLaunc
         std::function<bool()> bringBack;
     };
     const std::vector<Way> ways{
-        {"tray-icon", [&] { return desktop.tray("Activate").has_value(); }},
+        // A click on the icon opens the tray panel, whose Open Corvane brings the window back.
+        {"tray-icon",
+         [&] {
+             if (!desktop.tray("Activate")) return false;
+             if (!session.waitUntil([&] { return !session.itemsNamed("trayOpenMain").empty(); })) return false;
+             return session.click(session.itemsNamed("trayOpenMain")[0]);
+         }},
         {"tray-menu", [&] { return desktop.tray("ClickMenuItem", "Open Corvane").has_value(); }},
         {"second-launch", [&] { return desktop.secondLaunch({}) == 0; }},
     };

@@ -1,0 +1,209 @@
+#include "MainWindow/qt/KeyboardController.h"
+
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "Accounts/Mailbox.h"
+#include "Kit/qt/StoreObject.h"
+#include "MailStore/core/MailStore.h"
+#include "MainWindow/qt/KeymapStore.h"
+#include "MainWindow/qt/ReplyDraft.h"
+#include "Surfaces/KeyEventGate.h"
+
+namespace corvane {
+
+namespace {
+
+// The moves through the list: the only actions a held key repeats.
+bool repeats(ShortcutAction action) {
+    return action == ShortcutAction::next || action == ShortcutAction::previous ||
+           action == ShortcutAction::extendDown || action == ShortcutAction::extendUp;
+}
+
+bool viewingJunk(const MailStore& store) {
+    const auto& selected = store.selectedMailbox();
+    if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return false;
+    const auto junk = store.specialMailbox(SpecialUse::junk, selected->accountID);
+    return junk && junk->path == selected->path;
+}
+
+}  // namespace
+
+KeyboardController::KeyboardController(StoreObject& store, KeymapStore& keymaps, Services services, QObject* parent)
+    : QObject(parent), store_(store.store()), keymaps_(keymaps), services_(std::move(services)), resolver_(Keymap{}) {
+    if (!services_.now) services_.now = [] { return std::chrono::steady_clock::now(); };
+}
+
+void KeyboardController::attach(QObject* window) {
+    if (window_) window_->removeEventFilter(this);
+    window_ = qobject_cast<QQuickWindow*>(window);
+    resolver_.reset();
+    if (window_) window_->installEventFilter(this);
+}
+
+bool KeyboardController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || watched != window_) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    KeyPress press;
+    press.text = key->text();
+    press.commandOrControl = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    press.autoRepeat = key->isAutoRepeat();
+    press.escape = key->key() == Qt::Key_Escape;
+    if (auto* focused = window_->activeFocusItem())
+        press.editingText = focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod) &&
+                            focused->inputMethodQuery(Qt::ImEnabled).toBool() &&
+                            !focused->property("readOnly").toBool();
+    return handle(press);
+}
+
+bool KeyboardController::handle(const KeyPress& press) {
+    if (showCheatSheet_ && press.escape) {
+        setShowCheatSheet(false);
+        return true;
+    }
+    const bool modal = QGuiApplication::modalWindow() != nullptr;
+    if (!KeyEventGate::allows(press.commandOrControl, press.editingText, false, sheetOpen_, modal) ||
+        press.text.isEmpty()) {
+        resolver_.reset();
+        return false;
+    }
+    if (!(resolver_.keymap() == keymaps_.keymap())) resolver_ = KeyResolver(keymaps_.keymap(), 1.0);
+    const auto result = resolver_.resolve(press.text.toStdString(), services_.now());
+    switch (result.kind) {
+        case KeyResolver::Result::Kind::awaitingSecondKey: return true;
+        case KeyResolver::Result::Kind::unhandled: return false;
+        case KeyResolver::Result::Kind::perform: perform(*result.action, press.autoRepeat); return true;
+    }
+    return false;
+}
+
+void KeyboardController::setShowCheatSheet(bool shown) {
+    if (shown == showCheatSheet_) return;
+    showCheatSheet_ = shown;
+    Q_EMIT showCheatSheetChanged();
+}
+
+void KeyboardController::setSheetOpen(bool open) {
+    if (open == sheetOpen_) return;
+    sheetOpen_ = open;
+    resolver_.reset();
+    Q_EMIT sheetOpenChanged();
+}
+
+void KeyboardController::perform(ShortcutAction action, bool heldKey) {
+    if (heldKey && !repeats(action)) return;
+    if (store_.requests().showCommandBar) return;
+    if (showCheatSheet_ && action != ShortcutAction::cheatSheet) return;
+    if (const auto list = action.listAction()) {
+        switch (*list) {
+            case ListAction::moveToFolder: return store_.requestMove(false);
+            case ListAction::junk:
+                return viewingJunk(store_) ? store_.markSelectionNotJunk() : store_.moveSelectionToJunk(false);
+            case ListAction::pin: return store_.togglePin();
+            case ListAction::mute: return store_.toggleMute();
+            case ListAction::extendDown: return store_.extendSelection(1);
+            case ListAction::extendUp: return store_.extendSelection(-1);
+        }
+    }
+    if (!store_.bulkSelection().empty() && action.triageAction()) return performBulk(action);
+    performSingle(action);
+}
+
+void KeyboardController::performAction(const QString& action) {
+    if (const auto parsed = ShortcutAction::fromRawValue(action.toStdString())) perform(*parsed);
+}
+
+void KeyboardController::performSingle(ShortcutAction action) {
+    if (const auto triage = action.triageAction(); triage && action != ShortcutAction::reply &&
+                                                   action != ShortcutAction::replyAll) {
+        return store_.performTriage(*triage);
+    }
+    if (const auto destination = action.goToDestination()) {
+        if (!store_.goTo(*destination) && services_.beep) services_.beep();
+        return;
+    }
+    if (const auto command = action.readerCommand()) {
+        if (store_.selectedMessageID()) MailStore::postReaderCommand(*command);
+        return;
+    }
+    switch (action) {
+        case ShortcutAction::reply: return reply(false);
+        case ShortcutAction::replyAll: return reply(true);
+        case ShortcutAction::forward:
+            if (const auto& open = store_.openMessage(); open && services_.openCompose)
+                services_.openCompose(ReplyDraft::forward(*open));
+            return;
+        case ShortcutAction::compose:
+            if (!store_.accounts().empty() && services_.openCompose) services_.openCompose({});
+            return;
+        case ShortcutAction::search: return focusSearch();
+        case ShortcutAction::cheatSheet: return setShowCheatSheet(!showCheatSheet_);
+        case ShortcutAction::unreadOnly: return store_.toggleUnreadFilter();
+        case ShortcutAction::noReplyNeeded: {
+            if (!store_.selectedMessageID()) return;
+            const auto thread = store_.threadContaining(*store_.selectedMessageID());
+            if (thread && (store_.needsReply(*thread) || store_.selectedMailbox() == MailStore::toReply()))
+                store_.dismissToReply(*thread);
+            return;
+        }
+        case ShortcutAction::openInNewWindow:
+            if (store_.selectedMessageID() && services_.openInNewWindow)
+                services_.openInNewWindow();
+            else if (services_.beep)
+                services_.beep();
+            return;
+        case ShortcutAction::allProfiles:
+            if (const auto& select = MailStore::navigationHooks().selectProfile) select(store_, std::nullopt);
+            return store_.clearSearch();
+        case ShortcutAction::toggleProfileStamps: return store_.toggleSidebarProfiles();
+        default: return;
+    }
+}
+
+void KeyboardController::reply(bool all) {
+    const auto& open = store_.openMessage();
+    if (!open || !open->parsed || !services_.openCompose) return;
+    services_.openCompose(ReplyDraft::reply(*open, all, store_.account(open->summary)));
+}
+
+void KeyboardController::performBulk(ShortcutAction action) {
+    switch (*action.triageAction()) {
+        case TriageAction::archive: return store_.archiveBulkSelection();
+        case TriageAction::delete_: return store_.trashSelection();
+        case TriageAction::star: return store_.toggleStarBulkSelection();
+        case TriageAction::toggleRead: return store_.toggleReadBulkSelection();
+        case TriageAction::snooze:
+            if (store_.canSnoozeSelection()) store_.changeListUI([](ListUIState& ui) { ui.bulkSnoozeOpen = true; });
+            return;
+        case TriageAction::replyLater:
+        case TriageAction::setAside: {
+            const auto kind = action == ShortcutAction::replyLater ? PileKind::replyLater : PileKind::setAside;
+            for (const auto& thread : store_.selectedThreads())
+                if (store_.books().piles.kindForAnyOf(thread.messages) != kind) store_.togglePile(kind, thread);
+            return;
+        }
+        case TriageAction::undo: return store_.performTriage(TriageAction::undo);
+        case TriageAction::next: return collapseBulk(1);
+        case TriageAction::previous: return collapseBulk(-1);
+        default: return;
+    }
+}
+
+void KeyboardController::collapseBulk(int step) {
+    const auto visible = store_.visibleRowIDs();
+    std::vector<std::string> kept;
+    for (const auto& id : visible)
+        if (store_.bulkSelection().contains(id)) kept.push_back(id);
+    store_.clearBulkSelection();
+    if (kept.empty()) return store_.selectAdjacent(step);
+    const auto& anchor = step > 0 ? kept.back() : kept.front();
+    const auto at = std::find(visible.begin(), visible.end(), anchor) - visible.begin();
+    const auto target = std::clamp<std::ptrdiff_t>(at + step, 0, std::ptrdiff_t(visible.size()) - 1);
+    store_.setSelectedMessageID(visible[std::size_t(target)]);
+}
+
+}  // namespace corvane

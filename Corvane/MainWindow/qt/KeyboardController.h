@@ -1,0 +1,84 @@
+#pragma once
+// Single-key shortcuts of the main window: plain key presses that no text field, menu or dialog
+// wants are resolved against the key map in force and turned into store calls. A held key
+// repeats only the moves through the list; every other action acts once per press.
+#include <chrono>
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include "Surfaces/KeyResolver.h"
+#include "Surfaces/ShortcutAction.h"
+
+class QQuickWindow;
+
+namespace corvane {
+
+class KeymapStore;
+class MailStore;
+class StoreObject;
+
+class KeyboardController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool showCheatSheet READ showCheatSheet WRITE setShowCheatSheet NOTIFY showCheatSheetChanged)
+    // Set by the window while one of its sheets or alerts is up: keys then belong to it.
+    Q_PROPERTY(bool sheetOpen READ sheetOpen WRITE setSheetOpen NOTIFY sheetOpenChanged)
+public:
+    struct Services {
+        std::function<void(const QVariantMap& draft)> openCompose;
+        std::function<void()> openInNewWindow;  // the selected message in its own window
+        std::function<void()> beep;
+        std::function<KeyResolver::TimePoint()> now;
+    };
+    // One key press as the window saw it.
+    struct KeyPress {
+        QString text;  // the typed characters, Shift applied
+        bool commandOrControl = false;  // Ctrl, Super or Alt held
+        bool autoRepeat = false;
+        bool escape = false;
+        bool editingText = false;  // the focused item takes text
+    };
+
+    KeyboardController(StoreObject& store, KeymapStore& keymaps, Services services, QObject* parent = nullptr);
+
+    // Watches the window's key presses (one window at a time).
+    Q_INVOKABLE void attach(QObject* window);
+    // True when the key was taken as a shortcut (or the first key of a two-key one).
+    bool handle(const KeyPress& press);
+    void perform(ShortcutAction action, bool heldKey = false);
+
+    bool showCheatSheet() const { return showCheatSheet_; }
+    void setShowCheatSheet(bool shown);
+    bool sheetOpen() const { return sheetOpen_; }
+    void setSheetOpen(bool open);
+    Q_INVOKABLE void focusSearch() { Q_EMIT focusSearchRequested(); }
+    // A menu item that does what the action's key does ("goToInbox", "next").
+    Q_INVOKABLE void performAction(const QString& action);
+
+Q_SIGNALS:
+    void showCheatSheetChanged();
+    void sheetOpenChanged();
+    void focusSearchRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void performSingle(ShortcutAction action);
+    void performBulk(ShortcutAction action);
+    void collapseBulk(int step);
+    void reply(bool all);
+
+    MailStore& store_;
+    KeymapStore& keymaps_;
+    Services services_;
+    KeyResolver resolver_;
+    QPointer<QQuickWindow> window_;
+    bool showCheatSheet_ = false;
+    bool sheetOpen_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,74 @@
+#pragma once
+// The main window's toolbar and the Message menu: each command's title, symbol, key hint and
+// enabled state from the store and the key map, and what it does.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace corvane {
+
+class KeymapStore;
+class MailStore;
+class StoreObject;
+class StoreWatch;
+
+class MainToolbar : public QObject {
+    Q_OBJECT
+    // Every command in toolbar order: identifier, title, symbol, hint, tooltip, enabled, and
+    // whether the toolbar shows it before the person customises it.
+    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    // The same commands by identifier, for the menus.
+    Q_PROPERTY(QVariantMap byID READ byID NOTIFY changed)
+    Q_PROPERTY(bool canCompose READ canCompose NOTIFY changed)
+    // The toolbar's search field: the store's search text, and "Search" or "Search <profile>".
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
+    Q_PROPERTY(QString searchPrompt READ searchPrompt NOTIFY changed)
+public:
+    struct Item {
+        QString id;
+        QString title;
+        QString symbol;
+        QString hint;
+        bool enabled = false;
+        bool shownByDefault = false;
+    };
+
+    MainToolbar(StoreObject& store, KeymapStore& keymaps, std::function<void(const QVariantMap&)> openCompose,
+                QObject* parent = nullptr);
+    ~MainToolbar() override;
+
+    std::vector<Item> build() const;
+    // build() once per change of what it reads, however many bindings ask.
+    const std::vector<Item>& current() const;
+    QVariantList items() const;
+    QVariantMap byID() const;
+    bool canCompose() const;
+    QString searchText() const;
+    void setSearchText(const QString& text);
+    QString searchPrompt() const;
+
+    Q_INVOKABLE void trigger(const QString& id);
+    Q_INVOKABLE void newMessage();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    bool viewingJunk() const;
+    bool gmailMode() const;
+    void requestLabels();
+
+    MailStore& store_;
+    KeymapStore& keymaps_;
+    std::function<void(const QVariantMap&)> openCompose_;
+    std::unique_ptr<StoreWatch> watch_;
+    mutable std::optional<std::vector<Item>> current_;
+};
+
+}  // namespace corvane

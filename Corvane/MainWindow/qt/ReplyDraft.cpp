@@ -1,0 +1,57 @@
+#include "MainWindow/qt/ReplyDraft.h"
+
+#include <QStringList>
+
+#include "Accounts/MailAccount.h"
+#include "MIME/ParsedMessage.h"
+#include "MailStore/core/OpenMessage.h"
+
+namespace corvane::ReplyDraft {
+
+namespace {
+
+QString prefixed(const std::string& subject, const QString& prefix) {
+    const auto text = QString::fromStdString(subject);
+    return text.startsWith(prefix, Qt::CaseInsensitive) ? text : prefix + text;
+}
+
+QString body(const OpenMessage& message) { return message.parsed ? QString::fromStdString(message.parsed->plainText()) : QString(); }
+
+QString quoted(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (auto& line : lines) line.prepend(QStringLiteral("> "));
+    return lines.join(u'\n');
+}
+
+}  // namespace
+
+QVariantMap reply(const OpenMessage& message, bool all, const std::optional<MailAccount>& account) {
+    const auto& summary = message.summary;
+    QStringList to;
+    for (const auto& address : summary.from) to << QString::fromStdString(address.displayString());
+    QStringList cc;
+    if (all) {
+        const auto own = account ? QString::fromStdString(account->email) : QString();
+        for (const auto* list : {&summary.to, &summary.cc})
+            for (const auto& address : *list) {
+                const auto email = QString::fromStdString(address.email);
+                if (email.compare(own, Qt::CaseInsensitive) != 0) cc << QString::fromStdString(address.displayString());
+            }
+    }
+    return {
+        {"to", to.join(QStringLiteral(", "))},
+        {"cc", cc.join(QStringLiteral(", "))},
+        {"subject", prefixed(summary.subject, QStringLiteral("Re: "))},
+        {"body", QStringLiteral("\n\n") + quoted(body(message))},
+        {"inReplyTo", QString::fromStdString(summary.messageID.value_or(""))},
+    };
+}
+
+QVariantMap forward(const OpenMessage& message) {
+    return {
+        {"subject", prefixed(message.summary.subject, QStringLiteral("Fwd: "))},
+        {"body", QStringLiteral("\n\n---------- Forwarded message ----------\n") + body(message)},
+    };
+}
+
+}  // namespace corvane::ReplyDraft

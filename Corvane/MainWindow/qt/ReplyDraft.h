@@ -1,0 +1,20 @@
+#pragma once
+// The compose window's fields for a reply to, or a forward of, the message open in the reader.
+#include <optional>
+
+#include <QVariantMap>
+
+namespace corvane {
+
+struct MailAccount;
+struct OpenMessage;
+
+namespace ReplyDraft {
+
+// To the sender (its Reply-To is not known here, so the From address); with `all`, the other
+// recipients in Cc, leaving out the account's own address.
+QVariantMap reply(const OpenMessage& message, bool all, const std::optional<MailAccount>& account);
+QVariantMap forward(const OpenMessage& message);
+
+}  // namespace ReplyDraft
+}  // namespace corvane

@@ -1,0 +1,37 @@
+#pragma once
+// Mail for the harness's users, sent the way any mail program sends it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+
+namespace corvane::testing {
+
+// Sends a plain message from alice to `user` through Postfix's submission port.
+inline void sendThroughPostfix(const fixtures::MailServerEnv& env, const std::string& user,
+                               const std::filesystem::path& folder, const std::string& subject,
+                               const std::string& body) {
+    const auto& from = env.user("alice");
+    const auto& to = env.user(user);
+    const auto file = folder / (Uuid::random().string() + ".eml");
+    std::ofstream(file) << "From: Alice <" << from.address << ">\r\nTo: " << to.address << "\r\nSubject: " << subject
+                        << "\r\nMessage-ID: <" << Uuid::random().string() << "@example.test>\r\n"
+                        << "Content-Type: text/plain; charset=utf-8\r\n\r\n" << body << "\r\n";
+    const std::string command = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'smtp://" + env.host() + ":" +
+                                std::to_string(env.submissionPort()) + "' --user '" + from.name + ":" + from.password +
+                                "' --mail-from '" + from.address + "' --mail-rcpt '" + to.address +
+                                "' --upload-file '" + file.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+}
+
+}  // namespace corvane::testing
