@@ -22,7 +22,14 @@ Rectangle {
         width: Math.min(parent.width - 64, 320)
         spacing: 14
 
-        KitSymbol { symbol: "lock.fill"; size: 34; color: Theme.colors.inkSoft; Layout.alignment: Qt.AlignHCenter }
+        KitSymbol {
+            symbol: "lock.fill"
+            size: 34
+            color: Theme.colors.inkSoft
+            Layout.preferredWidth: 34
+            Layout.preferredHeight: 34
+            Layout.alignment: Qt.AlignHCenter
+        }
         Text {
             text: "Corvane Is Locked"
             font: Theme.font("title")

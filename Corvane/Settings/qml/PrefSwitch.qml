@@ -43,12 +43,12 @@ PrefAnchor {
         objectName: row.setting.length > 0 ? row.setting + "Switch" : ""
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
+        // The switch shows the stored value only: a click asks for the change, and the value
+        // comes back once it is made (or not, when it is refused).
+        checkable: false
         checked: row.checked
         enabled: row.switchEnabled
         Accessible.name: row.label
-        onToggled: {
-            row.toggled(checked)
-            checked = Qt.binding(() => row.checked)
-        }
+        onClicked: row.toggled(!row.checked)
     }
 }

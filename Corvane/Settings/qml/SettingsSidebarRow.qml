@@ -28,7 +28,13 @@ ItemDelegate {
     }
     contentItem: RowLayout {
         spacing: 8
-        KitSymbol { symbol: row.symbol; size: 16; color: row.selected ? Theme.colors.accent : Theme.colors.inkSoft }
+        KitSymbol {
+            symbol: row.symbol
+            size: 16
+            color: row.selected ? Theme.colors.accent : Theme.colors.inkSoft
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+        }
         ColumnLayout {
             spacing: 2
             Layout.fillWidth: true

@@ -67,7 +67,6 @@ ApplicationWindow {
                     Keys.onDownPressed: settingsModel.moveSelection(1)
                     Keys.onUpPressed: settingsModel.moveSelection(-1)
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 28
                     Layout.margins: 8
                     Layout.topMargin: 10
                 }

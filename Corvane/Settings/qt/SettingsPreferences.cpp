@@ -54,7 +54,7 @@ constexpr std::array<UndoChoice, 5> undoTable{{
     {"Off", 0}, {"5 seconds", 5}, {"10 seconds", 10}, {"20 seconds", 20}, {"30 seconds", 30},
 }};
 
-QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString prefText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ QString SettingsPreferences::text(const QString& key) const {
     const auto k = key.toStdString();
     if (const auto stored = defaults_->text(k)) return QString::fromStdString(*stored);
     for (const auto& entry : textDefaults)
-        if (entry.key == k) return qstr(entry.value);
+        if (entry.key == k) return prefText(entry.value);
     return {};
 }
 
@@ -133,13 +133,13 @@ QString SettingsPreferences::darkMailFooter() const {
 QVariantList SettingsPreferences::composeFormats() const {
     QVariantList list;
     for (const auto format : ComposeFormat::allCases())
-        list << QVariantMap{{"label", qstr(format.label())}, {"value", qstr(format.rawValue())}};
+        list << QVariantMap{{"label", prefText(format.label())}, {"value", prefText(format.rawValue())}};
     return list;
 }
 
 QVariantList SettingsPreferences::undoChoices() const {
     QVariantList list;
-    for (const auto& choice : undoTable) list << qstr(choice.label);
+    for (const auto& choice : undoTable) list << prefText(choice.label);
     return list;
 }
 

@@ -38,6 +38,7 @@
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "MainWindow/qt/MailCommands.h"
 #include "Platform/DefaultsDomain.h"
+#include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/SettingsPreferences.h"
 #include "Settings/qt/SettingsWindowModel.h"
 #include "Shell/core/HelperLoginItem.h"
@@ -179,6 +180,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     std::unique_ptr<MailCommands> commands;
     AppLockObject appLock(defaults, std::make_unique<PamAuthenticator>(lockPamConfig()));
     SettingsWindowModel settingsModel;
+    AccountsPaneModel accountsPane;
     SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
@@ -211,6 +213,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("accountSetup"), &setup);
     engine.rootContext()->setContextProperty(QStringLiteral("appLock"), &appLock);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settingsModel);
+    engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsRouter"), &SettingsRouter::shared());
     // A request for a place in Settings opens the window, which takes it.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../AppDesktop.h"
+#include "Support/Base64Strict.h"
 #include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -111,12 +112,14 @@ TEST(SettingsPanes, ASwitchWritesItsKeyToTheDefaultsFile) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
     ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
-    EXPECT_FALSE(storedDefaults(*session).contains("aiWritingHelp"));  // opening writes nothing
+    EXPECT_FALSE(storedDefaults(*session).contains("dockBadgeEnabled"));  // opening writes nothing
 
+    // Writing help: the launch stored a choice already; a click turns it the other way.
     ASSERT_TRUE(session->click(session->itemsNamed("paneRow_ai").at(0)));
     ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("writingHelpSwitch").empty(); }));
+    const bool writingHelp = storedDefaults(*session).value("aiWritingHelp", false);
     ASSERT_TRUE(session->click(session->itemsNamed("writingHelpSwitch")[0]));
-    ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("aiWritingHelp", false); }));
+    ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("aiWritingHelp", writingHelp) != writingHelp; }));
 
     ASSERT_TRUE(session->click(session->itemsNamed("paneRow_general").at(0)));
     ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("dockBadgeSwitch").empty(); }));
@@ -168,6 +171,31 @@ TEST_P(AppLockWindows, LockedTheAppRefusesKeysAndOpensOnlyWithThePassword) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AppLockWindows, ::testing::Values("light", "dark"));
+
+TEST(AppLockLaunch, WithTheLockOnTheFirstWindowShowsTheLockScreenNotTheMail) {
+    LockTestPam pam;
+    auto session = startSettingsApp("launch", "light", &pam);
+    const std::string settings = R"({"isEnabled":true})";  // every other key takes its default
+    std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true},
+                          {"security.appLock.v1", {{"base64", Base64Strict::encode(settings)}}}}
+               .dump();
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    // Locked from the first frame: the lock screen is there as soon as the window is.
+    EXPECT_EQ(session->itemsNamed("appLockScreen").size(), 1u);
+    EXPECT_FALSE(session->grab("launch-locked", windowIndex(*session, "Corvane")).empty());
+
+    // Settings opened while locked is covered too.
+    session->key("Ctrl+,", windowIndex(*session, "Corvane"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(windowIndex(*session, "General"), -1);
+
+    session->type(kLockTestPassword, windowIndex(*session, "Corvane"));
+    session->key("Return", windowIndex(*session, "Corvane"));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("appLockScreen").empty(); }, 10s));
+}
 
 }  // namespace
 }  // namespace corvane
