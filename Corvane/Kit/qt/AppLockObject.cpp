@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <QDBusConnection>
+
 #include "Kit/core/AppLockController.h"
 #include "Kit/core/UserAuthenticator.h"
 #include "Kit/qt/AppLockSystemEvents.h"
@@ -100,42 +102,37 @@ void AppLockObject::request(AppLockSettings settings) {
     Q_EMIT changed();
 }
 
-void AppLockObject::setEnabled(bool on) {
+void AppLockObject::change(const std::function<void(AppLockSettings&)>& edit) {
     auto s = controller_->settings();
-    s.isEnabled = on;
+    edit(s);
     request(s);
+}
+
+void AppLockObject::setEnabled(bool on) {
+    change([on](AppLockSettings& s) { s.isEnabled = on; });
 }
 void AppLockObject::setLockOnLaunch(bool on) {
-    auto s = controller_->settings();
-    s.lockOnLaunch = on;
-    request(s);
+    change([on](AppLockSettings& s) { s.lockOnLaunch = on; });
 }
 void AppLockObject::setLockOnSleep(bool on) {
-    auto s = controller_->settings();
-    s.lockOnSleep = on;
-    request(s);
+    change([on](AppLockSettings& s) { s.lockOnSleep = on; });
 }
 void AppLockObject::setIdleTimeoutIndex(int index) {
     const auto cases = AppLockSettings::IdleTimeout::allCases();
     if (index < 0 || static_cast<std::size_t>(index) >= cases.size()) return;
-    auto s = controller_->settings();
-    s.idleTimeout = cases[static_cast<std::size_t>(index)];
-    request(s);
+    change([timeout = cases[static_cast<std::size_t>(index)]](AppLockSettings& s) { s.idleTimeout = timeout; });
 }
 void AppLockObject::setHideWhileLocked(bool on) {
-    auto s = controller_->settings();
-    s.hideFromScreenCaptureWhenLocked = on;
-    request(s);
+    change([on](AppLockSettings& s) { s.hideFromScreenCaptureWhenLocked = on; });
 }
 void AppLockObject::setPrivateNotifications(bool on) {
-    auto s = controller_->settings();
-    s.privateNotifications = on;
-    request(s);
+    change([on](AppLockSettings& s) { s.privateNotifications = on; });
 }
 
 void AppLockObject::install() {
     if (controller_->installed()) return;
     systemEvents_ = new AppLockSystemEvents(
+        QDBusConnection::systemBus(), QDBusConnection::sessionBus(),
         [this] { controller_->send(AppLockMachine::Event::Kind::systemWillSleep); },
         [this] { controller_->send(AppLockMachine::Event::Kind::screenLocked); }, this);
     controller_->install();

@@ -3,6 +3,7 @@
 // the security section binds to, the lock screen's texts, unlocking with the password, and the
 // password prompt a weakening change asks for. Owns the controller, its idle timer and its
 // authenticator; every rule lives in the controller or here, not in QML.
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -93,6 +94,8 @@ Q_SIGNALS:
 
 private:
     void request(AppLockSettings settings);
+    // The current settings with one field changed, requested.
+    void change(const std::function<void(AppLockSettings&)>& edit);
 
     std::shared_ptr<DefaultsDomain> defaults_;
     std::unique_ptr<UserAuthenticator> authenticator_;

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 
 namespace corvane {
 
@@ -15,27 +17,31 @@ const QString kLogin1 = QStringLiteral("org.freedesktop.login1");
 
 }  // namespace
 
-AppLockSystemEvents::AppLockSystemEvents(std::function<void()> sleeping, std::function<void()> screenLocked,
-                                         QObject* parent)
-    : QObject(parent), sleeping_(std::move(sleeping)), screenLocked_(std::move(screenLocked)) {
-    auto system = QDBusConnection::systemBus();
+AppLockSystemEvents::AppLockSystemEvents(QDBusConnection system, QDBusConnection session, std::function<void()> sleeping,
+                                         std::function<void()> screenLocked, QObject* parent)
+    : QObject(parent), sleeping_(std::move(sleeping)), screenLocked_(std::move(screenLocked)), system_(system) {
     if (system.isConnected()) {
         system.connect(kLogin1, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
                        QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
-        QDBusInterface manager(kLogin1, QStringLiteral("/org/freedesktop/login1"),
-                               QStringLiteral("org.freedesktop.login1.Manager"), system);
-        const QDBusReply<QDBusObjectPath> session =
-            manager.call(QStringLiteral("GetSessionByPID"), static_cast<quint32>(::getpid()));
-        if (session.isValid()) {
-            sessionPath_ = session.value().path();
-            system.connect(kLogin1, sessionPath_, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"),
-                           this, SLOT(sessionLocked()));
-            system.connect(kLogin1, sessionPath_, QStringLiteral("org.freedesktop.DBus.Properties"),
-                           QStringLiteral("PropertiesChanged"), this,
-                           SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
-        }
+        // The app's own session, asked without blocking the start; its signals are heard once
+        // logind has named it.
+        auto ask = QDBusMessage::createMethodCall(kLogin1, QStringLiteral("/org/freedesktop/login1"),
+                                                  QStringLiteral("org.freedesktop.login1.Manager"),
+                                                  QStringLiteral("GetSessionByPID"));
+        ask << static_cast<quint32>(::getpid());
+        auto* watcher = new QDBusPendingCallWatcher(system.asyncCall(ask), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<QDBusObjectPath> reply = *call;
+            if (reply.isError()) return;
+            sessionPath_ = reply.value().path();
+            system_.connect(kLogin1, sessionPath_, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"),
+                            this, SLOT(sessionLocked()));
+            system_.connect(kLogin1, sessionPath_, QStringLiteral("org.freedesktop.DBus.Properties"),
+                            QStringLiteral("PropertiesChanged"), this,
+                            SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+        });
     }
-    auto session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         session.connect({}, QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
                         QStringLiteral("ActiveChanged"), this, SLOT(screensaverActiveChanged(bool)));
@@ -53,15 +59,21 @@ void AppLockSystemEvents::sessionLocked() { screenLocked_(); }
 void AppLockSystemEvents::sessionPropertiesChanged(const QString& interface, const QVariantMap& changed,
                                                    const QStringList& invalidated) {
     if (interface != QStringLiteral("org.freedesktop.login1.Session")) return;
-    bool active = true;
     if (changed.contains(QStringLiteral("Active"))) {
-        active = changed.value(QStringLiteral("Active")).toBool();
-    } else if (invalidated.contains(QStringLiteral("Active"))) {
-        QDBusInterface properties(kLogin1, sessionPath_, QStringLiteral("org.freedesktop.login1.Session"),
-                                  QDBusConnection::systemBus());
-        active = properties.property("Active").toBool();
+        if (!changed.value(QStringLiteral("Active")).toBool()) sleeping_();
+        return;
     }
-    if (!active) sleeping_();
+    if (!invalidated.contains(QStringLiteral("Active"))) return;
+    // Only named as changed: its value is asked for.
+    auto ask = QDBusMessage::createMethodCall(kLogin1, sessionPath_, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                              QStringLiteral("Get"));
+    ask << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("Active");
+    auto* watcher = new QDBusPendingCallWatcher(system_.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *call;
+        if (!reply.isError() && !reply.value().variant().toBool()) sleeping_();
+    });
 }
 
 void AppLockSystemEvents::screensaverActiveChanged(bool active) {

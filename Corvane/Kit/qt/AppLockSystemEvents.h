@@ -4,6 +4,7 @@
 // screensaver's ActiveChanged (freedesktop or GNOME, session bus). Without a bus it stays silent.
 #include <functional>
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,9 @@ class AppLockSystemEvents : public QObject {
 public:
     // `sleeping`: the computer sleeps or the user switched away; `screenLocked`: the screen locked
     // or the screensaver started.
-    AppLockSystemEvents(std::function<void()> sleeping, std::function<void()> screenLocked, QObject* parent = nullptr);
+    // `system` carries logind, `session` the screensaver (the desktop's buses in the app).
+    AppLockSystemEvents(QDBusConnection system, QDBusConnection session, std::function<void()> sleeping,
+                        std::function<void()> screenLocked, QObject* parent = nullptr);
 
 private Q_SLOTS:
     void prepareForSleep(bool start);
@@ -27,6 +30,7 @@ private Q_SLOTS:
 private:
     std::function<void()> sleeping_;
     std::function<void()> screenLocked_;
+    QDBusConnection system_;
     QString sessionPath_;
 };
 

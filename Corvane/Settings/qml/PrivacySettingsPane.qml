@@ -6,6 +6,23 @@ import Corvane.Kit
 ColumnLayout {
     spacing: 18
     PrefSection {
+        header: "After Copying a Code"
+        footer: settingsPreferences.codeTidyFooter
+        visible: settingsPreferences.codeTidyRows.length > 0
+        Repeater {
+            model: settingsPreferences.codeTidyRows
+            delegate: PrefSwitch {
+                required property var modelData
+                required property int index
+                setting: "codeTidy"
+                active: index === 0
+                label: modelData.label
+                checked: modelData.on
+                onToggled: (on) => settingsPreferences.setCodeTidy(modelData.id, on)
+            }
+        }
+    }
+    PrefSection {
         header: "Outside the App"
         PrefSwitch {
             setting: "widgetSubjects"

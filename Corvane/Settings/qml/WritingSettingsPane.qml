@@ -34,6 +34,49 @@ ColumnLayout {
         }
     }
     PrefSection {
+        id: signatureSection
+        header: "Signature"
+        footer: "Added below new messages and above quoted text, after a “-- ” line."
+        property string accountID: settingsPreferences.firstSignatureAccount
+        readonly property var accounts: settingsPreferences.signatureAccounts
+        Component.onDestruction: settingsPreferences.saveSignaturesNow()
+        Text {
+            visible: signatureSection.accounts.length === 0
+            text: "Add an account first."
+            font: Theme.font("body")
+            color: Theme.colors.inkSoft
+        }
+        PrefPicker {
+            visible: signatureSection.accounts.length >= 2
+            label: "Account"
+            choices: signatureSection.accounts
+            textRole: "email"
+            currentIndex: {
+                for (let i = 0; i < signatureSection.accounts.length; ++i)
+                    if (signatureSection.accounts[i].id === signatureSection.accountID) return i
+                return -1
+            }
+            onActivated: (index) => signatureSection.accountID = signatureSection.accounts[index].id
+        }
+        PrefAnchor {
+            setting: "signature"
+            visible: signatureSection.accounts.length > 0
+            Layout.fillWidth: true
+            implicitHeight: 120
+            TextArea {
+                objectName: "signatureEditor"
+                anchors.fill: parent
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                wrapMode: TextEdit.Wrap
+                Accessible.name: "Signature"
+                text: settingsPreferences.signature(signatureSection.accountID)
+                onTextChanged: if (activeFocus) settingsPreferences.setSignature(signatureSection.accountID, text)
+                background: Rectangle { radius: 6; color: Theme.tokens.elevated; border.width: 1; border.color: Theme.flat.hairlineBorder }
+            }
+        }
+    }
+    PrefSection {
         footer: "Type ; and a template's name in a message to insert it. Blanks like {{first_name}} are filled in for you."
         PrefAnchor {
             setting: "templates"

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "Accounts/ComposeFormat.h"
+#include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/StoreBooks.h"
@@ -181,6 +182,70 @@ QString SettingsPreferences::blockedSendersText() const {
     auto* object = store_ ? store_() : nullptr;
     const auto count = object ? object->store().books().screenerBook.blockedSenders().size() : 0;
     return QLocale().toString(static_cast<qlonglong>(count));
+}
+
+QVariantList SettingsPreferences::signatureAccounts() const {
+    QVariantList list;
+    auto* object = store_ ? store_() : nullptr;
+    if (!object) return list;
+    for (const auto& account : object->store().accounts())
+        list << QVariantMap{{"id", QString::fromStdString(account.id.string())}, {"email", QString::fromStdString(account.email)}};
+    return list;
+}
+
+QString SettingsPreferences::firstSignatureAccount() const {
+    auto* object = store_ ? store_() : nullptr;
+    if (!object) return {};
+    if (const auto account = object->store().defaultComposeAccount()) return QString::fromStdString(account->id.string());
+    const auto& accounts = object->store().accounts();
+    return accounts.empty() ? QString() : QString::fromStdString(accounts.front().id.string());
+}
+
+QString SettingsPreferences::signature(const QString& accountID) const {
+    auto* object = store_ ? store_() : nullptr;
+    if (!object) return {};
+    for (const auto& account : object->store().accounts())
+        if (QString::fromStdString(account.id.string()) == accountID) return QString::fromStdString(account.signature.value_or(""));
+    return {};
+}
+
+void SettingsPreferences::setSignature(const QString& accountID, const QString& text) {
+    auto* object = store_ ? store_() : nullptr;
+    const auto id = Uuid::parse(accountID.toStdString());
+    if (!object || !id) return;
+    object->store().setSignature(text.toStdString(), *id);
+}
+
+void SettingsPreferences::saveSignaturesNow() {
+    if (auto* object = store_ ? store_() : nullptr) object->store().saveAccounts();
+}
+
+QVariantList SettingsPreferences::codeTidyRows() const {
+    QVariantList list;
+    auto* object = store_ ? store_() : nullptr;
+    if (!object) return list;
+    const auto& accounts = object->store().accounts();
+    for (const auto& account : accounts) {
+        const auto label = accounts.size() == 1 ? QStringLiteral("Archive code mail 15 minutes after copying the code")
+                                                : QString::fromStdString(account.email);
+        list << QVariantMap{{"id", QString::fromStdString(account.id.string())},
+                            {"label", label},
+                            {"on", PreferenceAccessors::isCodeTidyEnabled(*defaults_, account.id)}};
+    }
+    return list;
+}
+
+QString SettingsPreferences::codeTidyFooter() const {
+    auto* object = store_ ? store_() : nullptr;
+    const auto count = object ? object->store().accounts().size() : 0;
+    if (count == 0) return {};
+    return count == 1 ? QStringLiteral("You can undo it.")
+                      : QStringLiteral("Archive code mail 15 minutes after copying the code. You can undo it.");
+}
+
+void SettingsPreferences::setCodeTidy(const QString& accountID, bool on) {
+    if (const auto id = Uuid::parse(accountID.toStdString())) PreferenceAccessors::setCodeTidyEnabled(*defaults_, on, *id);
+    bump();
 }
 
 }  // namespace corvane

@@ -28,6 +28,12 @@ class SettingsPreferences : public QObject {
     Q_PROPERTY(QString templatesCountText READ templatesCountText NOTIFY changed)
     Q_PROPERTY(bool hasBlockedSenders READ hasBlockedSenders NOTIFY changed)
     Q_PROPERTY(QString blockedSendersText READ blockedSendersText NOTIFY changed)
+    // The signature section: the accounts ({id, email}) and the one shown first.
+    Q_PROPERTY(QVariantList signatureAccounts READ signatureAccounts NOTIFY changed)
+    Q_PROPERTY(QString firstSignatureAccount READ firstSignatureAccount NOTIFY changed)
+    // The code-tidy section: one {id, label, on} per account, and its footer.
+    Q_PROPERTY(QVariantList codeTidyRows READ codeTidyRows NOTIFY changed)
+    Q_PROPERTY(QString codeTidyFooter READ codeTidyFooter NOTIFY changed)
 public:
     // `store` gives the store's object (building the store on first use).
     SettingsPreferences(std::shared_ptr<DefaultsDomain> defaults, std::function<StoreObject*()> store,
@@ -43,6 +49,12 @@ public:
     Q_INVOKABLE QString text(const QString& key) const;
     Q_INVOKABLE void setText(const QString& key, const QString& value);
     Q_INVOKABLE void setUndoIndex(int index);
+    // The account's signature, empty without one; a change is saved shortly after the last
+    // keystroke, and at once when the section goes.
+    Q_INVOKABLE QString signature(const QString& accountID) const;
+    Q_INVOKABLE void setSignature(const QString& accountID, const QString& text);
+    Q_INVOKABLE void saveSignaturesNow();
+    Q_INVOKABLE void setCodeTidy(const QString& accountID, bool on);
 
     bool bubblesEnabled() const;
     bool nativeRowsEnabled() const;
@@ -52,6 +64,10 @@ public:
     int undoIndex() const;
     QString templatesCountText() const;
     bool hasBlockedSenders() const;
+    QVariantList signatureAccounts() const;
+    QString firstSignatureAccount() const;
+    QVariantList codeTidyRows() const;
+    QString codeTidyFooter() const;
     QString blockedSendersText() const;
 
     // The texts of the counters, for a given count.
