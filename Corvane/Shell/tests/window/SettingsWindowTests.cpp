@@ -125,6 +125,12 @@ TEST(SettingsPanes, ASwitchWritesItsKeyToTheDefaultsFile) {
     ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("dockBadgeSwitch").empty(); }));
     ASSERT_TRUE(session->click(session->itemsNamed("dockBadgeSwitch")[0]));
     ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("dockBadgeEnabled", true) == false; }));
+
+    // Without accounts the Accounts pane says so and offers to add one.
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return texts(*session, "accountsPlaceholder") == std::vector<std::string>{"No Accounts"}; }));
+    EXPECT_EQ(session->itemsNamed("addAccount").size(), 1u);
+    EXPECT_FALSE(session->grab("accounts", windowIndex(*session, "Accounts")).empty());
 }
 
 class AppLockWindows : public ::testing::TestWithParam<std::string> {};
