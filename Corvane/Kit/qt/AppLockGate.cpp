@@ -74,7 +74,9 @@ bool AppLockGate::eventFilter(QObject* watched, QEvent* event) {
         return !screens_.value(window);  // the lock screen lies over the whole window
     }
     if (qobject_cast<QQuickItem*>(watched)) return !insideLockScreen(watched);
-    return true;  // anything else (widgets, menus of our own) gets no input while locked
+    // The tray's menu stays usable (open, new message, quit): what it opens is covered, and no
+    // item of it touches mail.
+    return false;
 }
 
 bool AppLockGate::insideLockScreen(QObject* object) const {

@@ -60,8 +60,13 @@ TEST(AppLockSystemEvents, SleepSessionLockSwitchingAwayAndTheScreensaverReachThe
             emitSignal(desktopSide, kStandInSession, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {});
             return screenLocked > 0;
         }));
-        test::runUntil([] { return false; }, std::chrono::milliseconds(200));  // the last Locks arrive
-        screenLocked = 1;
+        // Locks sent before logind's answer was heard are lost; the others arrive: wait until the
+        // count holds still, then count on from there.
+        for (int seen = -1; seen != screenLocked;) {
+            seen = screenLocked;
+            test::runUntil([] { return false; }, std::chrono::milliseconds(300));
+        }
+        const int locksHeard = screenLocked;
 
         const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
         const QString session = QStringLiteral("org.freedesktop.login1.Session");
@@ -71,12 +76,15 @@ TEST(AppLockSystemEvents, SleepSessionLockSwitchingAwayAndTheScreensaverReachThe
                    {session, QVariantMap{{QStringLiteral("Active"), false}}, QStringList()});
         ASSERT_TRUE(test::runUntil([&] { return sleeping == 2; }));
 
-        for (const auto& [path, interface] : {std::pair{QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver")},
-                                              std::pair{QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")}}) {
+        const std::pair<QString, QString> screensavers[] = {
+            {QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver")},
+            {QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")},
+        };
+        for (const auto& [path, interface] : screensavers) {
             emitSignal(desktopSide, path, interface, QStringLiteral("ActiveChanged"), {false});
             emitSignal(desktopSide, path, interface, QStringLiteral("ActiveChanged"), {true});
         }
-        ASSERT_TRUE(test::runUntil([&] { return screenLocked == 3; }));
+        ASSERT_TRUE(test::runUntil([&] { return screenLocked == locksHeard + 2; }));
     }
     EXPECT_EQ(sleeping, 2);
     desktopSide.unregisterService(QStringLiteral("org.freedesktop.login1"));
