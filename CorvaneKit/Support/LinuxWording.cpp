@@ -55,11 +55,12 @@ bool startsSentence(std::string_view text, std::size_t at) {
 
 // ⌘ and ⌃ both become Ctrl, so the two Control shortcuts of the product move to Alt; and
 // Ctrl+Shift+U starts Unicode entry in GTK programs and IBus.
-constexpr std::array<KeyOverride, 4> keyTable{{
+constexpr std::array<KeyOverride, 5> keyTable{{
     {"\u2303\u2318A", "Ctrl+Alt+A"},               // ⌃⌘A (Archive): Ctrl+A selects all
     {"\u21E7\u2318U", "Ctrl+Alt+U"},               // ⇧⌘U (Mark Read / Unread)
     {"\u23030", "Alt+0"},                          // ⌃0 (All Profiles), beside Alt+1…Alt+9
     {"\u23031\u2026\u23039", "Alt+1\u2026Alt+9"},  // ⌃1…⌃9 (profiles): Ctrl+1…Ctrl+9 are the favourites
+    {"\u2303\u2318L", "Ctrl+Alt+Shift+L"},          // ⌃⌘L (Lock Corvane): Ctrl+Alt+L locks the desktop itself
 }};
 
 constexpr std::array<std::string_view, 17> reservedKeys{

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Kit/qt/AppLockObject.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 
@@ -13,13 +14,15 @@ MailCommands::MailCommands(StoreObject& store, std::function<void(const QVariant
     : QObject(parent), store_(store), openMessageWindow_(std::move(openMessageWindow)) {
     connect(&store_, &StoreObject::accountsChanged, this, &MailCommands::enabledChanged);
     connect(&store_, &StoreObject::readerChanged, this, &MailCommands::enabledChanged);
+    if (auto* lock = AppLockObject::shared()) connect(lock, &AppLockObject::changed, this, &MailCommands::enabledChanged);
 }
 
-bool MailCommands::canGetNewMail() const { return store_.accountCount() > 0; }
+// While the app is locked no command reaches the mail, whether from a key, a menu or the panel.
+bool MailCommands::canGetNewMail() const { return !AppLockObject::refusesCommands() && store_.accountCount() > 0; }
 
 bool MailCommands::canOpenMessageWindow() const {
     const auto& open = store_.store().openMessage();
-    return open && !open->isLoading;
+    return !AppLockObject::refusesCommands() && open && !open->isLoading;
 }
 
 void MailCommands::getNewMail() {

@@ -22,6 +22,10 @@
 #include "Accounts/OwnerLock.h"
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/AccountSetupRequest.h"
+#include "Kit/qt/AppLockGate.h"
+#include "Kit/qt/AppLockObject.h"
+#include "Kit/qt/PamAuthenticator.h"
+#include "Kit/qt/SettingsRouter.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/MessageListModel.h"
@@ -41,6 +45,9 @@
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
 #include "Platform/DefaultsDomain.h"
+#include "Settings/qt/AccountsPaneModel.h"
+#include "Settings/qt/SettingsPreferences.h"
+#include "Settings/qt/SettingsWindowModel.h"
 #include "Shell/core/HelperLoginItem.h"
 #include "Shell/core/SystemRouter.h"
 #include "Shell/core/TemporaryAttachments.h"
@@ -119,6 +126,15 @@ bool desktopHasMenuBar() { return sessionServiceRunning(QStringLiteral("com.cano
 // Notices can be shown while a notification service answers on the session bus.
 bool noticesServed() { return sessionServiceRunning(QStringLiteral("org.freedesktop.Notifications")); }
 
+// The PAM service files the lock's password check reads: the system's, or in test builds a
+// folder the window tests name, whose service checks a test password instead of the user's.
+std::optional<std::filesystem::path> lockPamConfig() {
+#ifdef CORVANE_TEST_HOOKS
+    if (const auto folder = qEnvironmentVariable("CORVANE_TEST_PAM_CONFDIR"); !folder.isEmpty()) return folder.toStdString();
+#endif
+    return std::nullopt;
+}
+
 }  // namespace
 
 int AppShell::run(int argc, char** argv, const std::function<void()>& afterApplication) {
@@ -178,6 +194,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     std::unique_ptr<MainToolbar> toolbar;
     std::unique_ptr<WindowAlerts> alerts;
     std::unique_ptr<TrayPanel> trayPanel;
+    AppLockObject appLock(defaults, std::make_unique<PamAuthenticator>(lockPamConfig()));
+    SettingsWindowModel settingsModel;
+    AccountsPaneModel accountsPane;
+    SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
@@ -207,6 +227,15 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                       : std::nullopt);
     engine.rootContext()->setContextProperty(QStringLiteral("updater"), &updater);
     engine.rootContext()->setContextProperty(QStringLiteral("accountSetup"), &setup);
+    engine.rootContext()->setContextProperty(QStringLiteral("appLock"), &appLock);
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settingsModel);
+    engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsRouter"), &SettingsRouter::shared());
+    // A request for a place in Settings opens the window, which takes it.
+    QObject::connect(&SettingsRouter::shared(), &SettingsRouter::requestChanged, &windows, [&windows] {
+        if (SettingsRouter::shared().request()) windows.openSettings();
+    });
     OnboardingWindowHost onboarding(engine, [&] {
         OnboardingFlow::Services services;
         services.defaults = defaults;
@@ -245,6 +274,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // Logging out or a plain kill asks the app to quit: it quits the way the menu does.
     QuitSignals quitSignals([&] { requestQuit(); });
 
+    // With the lock on (and lock on launch), the app is locked before any window shows mail; the
+    // gate covers each window as it shows.
+    AppLockGate lockGate(appLock);
+    appLock.install();
     // The main window is the first scene to read the store: it is built here.
     commands = std::make_unique<MailCommands>(
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });

@@ -15,6 +15,9 @@
 #include "MailStore/core/AppEnvironment.h"
 #include "MailStore/core/MailNotifier.h"
 #include "MailStore/core/MailStore.h"
+#include "Kit/core/AppLockController.h"
+#include "Kit/core/PrivateNoticeCenter.h"
+#include "Kit/qt/AppLockObject.h"
 #include "Platform/DBusNotificationCenter.h"
 #include "Shell/core/AppSystemHookup.h"
 #include "Writing/core/DraftJournalStore.h"
@@ -51,7 +54,13 @@ StoreObject& AppStore::object() {
     auto environment = appEnvironment(parts_->main.get_executor(), parts_->background.get_executor(), options);
     environment.ownerLock = options_.ownerLock;
     auto system = std::make_shared<AppSystemHookup>();
-    system->notifier = std::make_shared<MailNotifier>(std::make_shared<DBusNotificationCenter>("Corvane"));
+    // Notices pass the app lock's privacy rules on their way to the desktop.
+    system->notifier = std::make_shared<MailNotifier>(std::make_shared<PrivateNoticeCenter>(
+        std::make_shared<DBusNotificationCenter>("Corvane"), []() -> PrivateNoticeCenter::LockState {
+            auto* lock = AppLockObject::shared();
+            if (!lock) return {};
+            return {lock->controller().settings(), lock->controller().isLocked()};
+        }));
     // Notice actions arrive on the notice service's thread; the store acts on its own.
     system->notifier->setActionHandler(
         [main = environment.main, clock = environment.clock](const std::string& action, const MessageRoute& route) {

@@ -122,7 +122,7 @@ void AppWindows::openMessage(const QVariantMap& route) {
 }
 
 void AppWindows::openSettings() {
-    if (!settings_) settings_ = create(QStringLiteral("SettingsWindow.qml"), {});
+    if (!settings_) settings_ = create(QStringLiteral("SettingsWindow.qml"), {{"store", QVariant::fromValue(store_())}});
     bringForward(settings_);
 }
 

@@ -100,12 +100,15 @@ TEST_P(AboutAndHelp, WithoutAFeedTheUpdatesSettingsAreOffAndSayWhy) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
     ASSERT_TRUE(session->key("Ctrl+,", windowIndex(*session, "Corvane")));
-    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Settings") >= 0; }));
+    // The settings window opens on General and is titled by its pane; the updater has its own.
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "General") >= 0; }));
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_updates").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Updates") >= 0; }));
     ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("checkNowButton").empty(); }));
     EXPECT_EQ(texts(*session, "lastCheckedLabel"), Texts{"Last checked: never"});
     EXPECT_EQ(texts(*session, "updatesUnavailableLabel"), Texts{"Updates aren't available in this build."});
     EXPECT_TRUE(session->itemsNamed("updateAvailableRow").empty());
-    EXPECT_FALSE(session->grab("updates-settings-" + appearance, windowIndex(*session, "Settings")).empty());
+    EXPECT_FALSE(session->grab("updates-settings-" + appearance, windowIndex(*session, "Updates")).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AboutAndHelp, ::testing::Values("light", "dark"));

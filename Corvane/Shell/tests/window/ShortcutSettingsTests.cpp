@@ -32,6 +32,8 @@ TEST(ShortcutSettings, AKeyRecordedOnAnActionBecomesItsKeyInTheMainWindow) {
     const int main = windowIndex(session, "Corvane");
 
     ASSERT_TRUE(session.key("Ctrl+,", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("paneRow_shortcuts").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_shortcuts")[0]));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("shortcutPreset").empty(); })) << session.logFile();
     ASSERT_TRUE(session.click(session.itemsNamed("shortcutPreset")[0]));
     ASSERT_TRUE(session.waitUntil([&] { return showsText(session, "presetChoice", "Custom"); }));
@@ -40,7 +42,7 @@ TEST(ShortcutSettings, AKeyRecordedOnAnActionBecomesItsKeyInTheMainWindow) {
             ASSERT_TRUE(session.click(choice));
         }
     }
-    const int settings = windowIndex(session, "Settings");
+    const int settings = windowIndex(session, "Shortcuts");  // the settings window is titled by its pane
     ASSERT_GE(settings, 0);
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("keyCap_next").empty(); }))
         << session.grab("shortcut-settings-custom", settings);

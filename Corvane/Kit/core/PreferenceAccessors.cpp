@@ -1,0 +1,99 @@
+#include "Kit/core/PreferenceAccessors.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/DefaultsDomain.h"
+#include "Support/Uuid.h"
+
+namespace corvane::PreferenceAccessors {
+
+namespace {
+
+std::vector<std::byte> bytesOf(std::string_view text) {
+    std::vector<std::byte> data(text.size());
+    std::transform(text.begin(), text.end(), data.begin(), [](char c) { return static_cast<std::byte>(c); });
+    return data;
+}
+
+std::optional<std::string> textOfData(const DefaultsDomain& defaults, std::string_view key) {
+    const auto data = defaults.data(key);
+    if (!data) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(data->data()), data->size());
+}
+
+}  // namespace
+
+bool isCodeTidyEnabled(const DefaultsDomain& defaults, const Uuid& account) {
+    const auto ids = defaults.texts(codeTidyAccountsKey).value_or(std::vector<std::string>{});
+    return std::find(ids.begin(), ids.end(), account.string()) != ids.end();
+}
+
+void setCodeTidyEnabled(DefaultsDomain& defaults, bool on, const Uuid& account) {
+    const auto stored = defaults.texts(codeTidyAccountsKey).value_or(std::vector<std::string>{});
+    std::set<std::string> ids(stored.begin(), stored.end());
+    if (on)
+        ids.insert(account.string());
+    else
+        ids.erase(account.string());
+    (void)defaults.set(codeTidyAccountsKey, std::vector<std::string>(ids.begin(), ids.end()));
+}
+
+bool readerBodyFontPreference(const DefaultsDomain& defaults) { return defaults.text(readerBodyFontKey) == "serif"; }
+
+ComposeFormat preferredComposeFormat(const DefaultsDomain& defaults) {
+    const auto stored = defaults.text(composeFormatKey);
+    if (stored == "plain") return ComposeFormat::plain;
+    if (stored == "markdown") return ComposeFormat::markdown;
+    return ComposeFormat::rich;
+}
+
+void setPreferredComposeFormat(DefaultsDomain& defaults, ComposeFormat format) {
+    (void)defaults.set(composeFormatKey, std::string(format.rawValue()));
+}
+
+NotificationSettings loadNotificationSettings(const DefaultsDomain& defaults) {
+    const auto text = textOfData(defaults, NotificationSettings::defaultsKey);
+    return NotificationSettings::load(text ? std::optional<std::string_view>(*text) : std::nullopt);
+}
+
+void saveNotificationSettings(DefaultsDomain& defaults, const NotificationSettings& settings) {
+    if (const auto json = settings.encoded()) (void)defaults.set(NotificationSettings::defaultsKey, bytesOf(*json));
+}
+
+std::map<std::string, std::string> boundedDefaultsEntries(const DefaultsDomain& defaults, std::string_view defaultsKey) {
+    std::map<std::string, std::string> entries;
+    const auto text = textOfData(defaults, defaultsKey);
+    if (!text) return entries;
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) return entries;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string()) return {};
+        entries.emplace(key, value.get<std::string>());
+    }
+    return entries;
+}
+
+void setBoundedDefaultsEntry(DefaultsDomain& defaults, const std::optional<std::string>& value, std::string_view entryKey,
+                             std::string_view defaultsKey) {
+    auto entries = boundedDefaultsEntries(defaults, defaultsKey);
+    const std::string key(entryKey);
+    if (value)
+        entries[key] = *value;
+    else
+        entries.erase(key);
+    if (entries.size() > boundedEntryLimit) {
+        // The stored form has no age; the lowest-sorting key other than the one just stored goes.
+        auto victim = entries.begin();
+        if (victim->first == key) ++victim;
+        entries.erase(victim);
+    }
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [k, v] : entries) json[k] = v;
+    (void)defaults.set(defaultsKey, bytesOf(json.dump()));
+}
+
+}  // namespace corvane::PreferenceAccessors

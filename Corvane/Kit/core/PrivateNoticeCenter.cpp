@@ -1,0 +1,39 @@
+#include "Kit/core/PrivateNoticeCenter.h"
+
+#include "Codes/NotificationPrivacy.h"
+
+namespace corvane {
+
+PrivateNoticeCenter::PrivateNoticeCenter(std::shared_ptr<NotificationCenter> service, std::function<LockState()> lockState)
+    : service_(std::move(service)), lockState_(std::move(lockState)) {}
+
+void PrivateNoticeCenter::requestAuthorization() { service_->requestAuthorization(); }
+
+void PrivateNoticeCenter::add(const NotificationRequest& request) {
+    service_->add(shown(request, lockState_ ? lockState_() : LockState{}));
+}
+
+void PrivateNoticeCenter::removeDelivered(const std::vector<std::string>& identifiers) {
+    service_->removeDelivered(identifiers);
+}
+
+void PrivateNoticeCenter::setActivationHandler(ActivationHandler handler) {
+    service_->setActivationHandler(std::move(handler));
+}
+
+void PrivateNoticeCenter::setActionHandler(ActionHandler handler) { service_->setActionHandler(std::move(handler)); }
+
+NotificationRequest PrivateNoticeCenter::shown(const NotificationRequest& request, const LockState& state) {
+    if (NotificationPrivacy::showsContents(state.settings, state.isLocked)) return request;
+    // A notice stands for one message here; summaries already speak of counts only.
+    const auto content = NotificationPrivacy::content({request.title, request.subtitle, request.body}, state.settings,
+                                                      state.isLocked, 1);
+    auto hidden = request;
+    hidden.title = content.title;
+    hidden.subtitle = content.subtitle;
+    hidden.body = content.body;
+    hidden.actions.clear();  // no archive or reply from a banner that shows nothing
+    return hidden;
+}
+
+}  // namespace corvane

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop's notice service with the app lock's privacy rules in front of it: while private
+// notifications are on, or the lock is on and closed, a notice says only "Corvane" and "New
+// message" and offers none of its actions. Everything else passes to the service unchanged.
+#include <functional>
+#include <memory>
+
+#include "Codes/AppLockSettings.h"
+#include "Platform/NotificationCenter.h"
+
+namespace corvane {
+
+class PrivateNoticeCenter final : public NotificationCenter {
+public:
+    struct LockState {
+        AppLockSettings settings;
+        bool isLocked = false;
+    };
+    // `lockState` is read for every notice, on the thread that posts it.
+    PrivateNoticeCenter(std::shared_ptr<NotificationCenter> service, std::function<LockState()> lockState);
+
+    void requestAuthorization() override;
+    void add(const NotificationRequest& request) override;
+    void removeDelivered(const std::vector<std::string>& identifiers) override;
+    void setActivationHandler(ActivationHandler handler) override;
+    void setActionHandler(ActionHandler handler) override;
+
+    // The notice as it may be shown under `state`.
+    static NotificationRequest shown(const NotificationRequest& request, const LockState& state);
+
+private:
+    std::shared_ptr<NotificationCenter> service_;
+    std::function<LockState()> lockState_;
+};
+
+}  // namespace corvane

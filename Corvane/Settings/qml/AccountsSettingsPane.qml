@@ -1,0 +1,191 @@
+// Accounts: every account in its saved order with its colour and address, the search and filter
+// chips, and the buttons that add and remove accounts. What shows lives in accountsPane.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+ColumnLayout {
+    id: pane
+    spacing: 12
+    Component.onCompleted: {
+        accountsPane.attach(ApplicationWindow.window ? ApplicationWindow.window.store : null)
+        accountsPane.reset()
+    }
+
+    // The filter bar: only with two or more accounts.
+    RowLayout {
+        visible: accountsPane.showsFilterBar
+        spacing: 12
+        Layout.fillWidth: true
+        TextField {
+            objectName: "accountsSearch"
+            placeholderText: "Search accounts"
+            text: accountsPane.query
+            onTextEdited: accountsPane.query = text
+            Layout.maximumWidth: 260
+            Layout.fillWidth: true
+        }
+        PrefAnchor {
+            setting: "accountsAttention"
+            visible: accountsPane.chips.length > 0
+            implicitWidth: chipRow.implicitWidth
+            implicitHeight: chipRow.implicitHeight
+            Row {
+                id: chipRow
+                spacing: 4
+                Accessible.name: "Show accounts"
+                Repeater {
+                    model: accountsPane.chips
+                    delegate: TandrelButton {
+                        required property var modelData
+                        kind: accountsPane.filter === modelData.filter ? "prominent" : "quiet"
+                        text: modelData.title
+                        onClicked: accountsPane.filter = modelData.filter
+                    }
+                }
+            }
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    PrefSection {
+        PrefAnchor {
+            setting: "accountColour"
+            Layout.fillWidth: true
+            implicitHeight: Math.max(list.implicitHeight, 64)
+            ColumnLayout {
+                id: list
+                width: parent.width
+                spacing: 2
+                Repeater {
+                    model: accountsPane.rows
+                    delegate: ItemDelegate {
+                        id: accountRow
+                        required property var modelData
+                        objectName: "accountRow"
+                        Layout.fillWidth: true
+                        highlighted: accountsPane.selection === modelData.id
+                        onClicked: accountsPane.selection = modelData.id
+                        TapHandler { acceptedButtons: Qt.RightButton; onTapped: rowMenu.popup() }
+                        background: Rectangle {
+                            radius: 6
+                            color: accountRow.highlighted ? Theme.colors.accentWash : "transparent"
+                        }
+                        contentItem: RowLayout {
+                            spacing: 10
+                            Rectangle {
+                                Layout.preferredWidth: 12; Layout.preferredHeight: 12
+                                radius: 6
+                                color: "transparent"
+                                border.width: 2.5
+                                border.color: accountRow.modelData.colour
+                            }
+                            ColumnLayout {
+                                spacing: 1
+                                Layout.fillWidth: true
+                                Text { text: accountRow.modelData.name; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
+                                Text { text: accountRow.modelData.email; font: Theme.font("caption"); color: Theme.colors.inkSoft; elide: Text.ElideMiddle; Layout.fillWidth: true }
+                            }
+                            Text {
+                                visible: accountRow.modelData.paused
+                                text: "Paused"
+                                font: Theme.font("caption")
+                                color: Theme.colors.inkSoft
+                            }
+                        }
+                        Menu {
+                            id: rowMenu
+                            Menu {
+                                title: "Colour"
+                                Repeater {
+                                    model: accountsPane.colours
+                                    delegate: MenuItem {
+                                        required property var modelData
+                                        text: modelData.name
+                                        onTriggered: accountsPane.setColour(accountRow.modelData.id, modelData.index)
+                                    }
+                                }
+                            }
+                            MenuSeparator {}
+                            MenuItem {
+                                text: accountRow.modelData.paused ? "Resume Syncing" : "Pause Syncing"
+                                onTriggered: accountRow.modelData.paused ? accountsPane.resume(accountRow.modelData.id)
+                                                                         : accountsPane.pause(accountRow.modelData.id)
+                            }
+                            MenuSeparator {}
+                            MenuItem { text: "Remove Account…"; onTriggered: accountsPane.askToRemove(accountRow.modelData.id) }
+                        }
+                    }
+                }
+            }
+            ColumnLayout {
+                anchors.centerIn: parent
+                visible: accountsPane.placeholderTitle.length > 0
+                spacing: 4
+                KitSymbol { symbol: accountsPane.placeholderSymbol; size: 22; color: Theme.colors.inkSoft; Layout.preferredWidth: 22; Layout.preferredHeight: 22; Layout.alignment: Qt.AlignHCenter }
+                Text { objectName: "accountsPlaceholder"; text: accountsPane.placeholderTitle; font: Theme.font("headline"); color: Theme.colors.ink; Layout.alignment: Qt.AlignHCenter }
+                Text { text: accountsPane.placeholderText; visible: text.length > 0; font: Theme.font("caption"); color: Theme.colors.inkSoft; Layout.alignment: Qt.AlignHCenter }
+            }
+        }
+    }
+
+    // The bottom bar.
+    RowLayout {
+        spacing: 6
+        Layout.fillWidth: true
+        TandrelButton {
+            objectName: "addAccount"
+            kind: "quiet"
+            text: "+"
+            Accessible.name: "Add Account"
+            onClicked: {
+                appWindows.openMain()
+                accountSetup.showAccountSetup = true
+            }
+        }
+        TandrelButton {
+            kind: "quiet"
+            text: "−"
+            enabled: accountsPane.hasSelection
+            Accessible.name: "Remove Account"
+            onClicked: accountsPane.askToRemove()
+        }
+        Item { Layout.fillWidth: true }
+    }
+    PrefAnchor {
+        setting: "pauseSync"
+        visible: accountsPane.footer.length > 0
+        Layout.fillWidth: true
+        implicitHeight: footerText.implicitHeight
+        Text {
+            id: footerText
+            width: parent.width
+            text: accountsPane.footer
+            font: Theme.font("caption")
+            color: Theme.colors.inkSoft
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Dialog {
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        visible: accountsPane.removeTitle.length > 0
+        title: accountsPane.removeTitle
+        onRejected: accountsPane.cancelRemove()
+        onAccepted: accountsPane.confirmRemove()
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { text: "Remove Account"; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; onClicked: accountsPane.confirmRemove() }
+        }
+        Text {
+            text: "Corvane forgets the account, its password and cached mail. Nothing is deleted on the server."
+            wrapMode: Text.Wrap
+            width: 320
+            font: Theme.font("body")
+            color: Theme.colors.ink
+        }
+    }
+}

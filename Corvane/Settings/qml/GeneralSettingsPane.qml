@@ -1,0 +1,27 @@
+// General: appearance and theme, the panel icon and the unread badge.
+import QtQuick
+import QtQuick.Layouts
+import Corvane.Kit
+
+ColumnLayout {
+    spacing: 18
+    PrefSection {
+        PrefAnchor { setting: ""; Layout.fillWidth: true; implicitHeight: appearance.implicitHeight
+            TandrelAppearanceSettings { id: appearance; width: parent.width }
+        }
+    }
+    PrefSection {
+        PrefSwitch {
+            setting: "menuBar"
+            label: "Show Corvane in the menu bar"
+            checked: corvaneApp.menuBarShown
+            onToggled: (on) => corvaneApp.menuBarShown = on
+        }
+        PrefSwitch {
+            setting: "dockBadge"
+            label: "Show unread count on the panel icon"
+            checked: settingsPreferences.revision, settingsPreferences.flag("dockBadgeEnabled")
+            onToggled: (on) => settingsPreferences.setFlag("dockBadgeEnabled", on)
+        }
+    }
+}

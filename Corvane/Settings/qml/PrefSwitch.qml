@@ -1,0 +1,54 @@
+// A labelled switch of a settings pane, with an optional second line; its row is the anchor of
+// `setting`.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+PrefAnchor {
+    id: row
+    property string label
+    property string detail
+    property bool checked
+    property bool switchEnabled: true
+    signal toggled(bool on)
+    Layout.fillWidth: true
+    implicitHeight: Math.max(toggle.implicitHeight, texts.implicitHeight)
+
+    ColumnLayout {
+        id: texts
+        anchors.left: parent.left
+        anchors.right: toggle.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Text {
+            text: row.label
+            font: Theme.font("body")
+            color: row.switchEnabled ? Theme.colors.ink : Theme.colors.inkFaint
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+        Text {
+            visible: row.detail.length > 0
+            text: row.detail
+            font: Theme.font("caption")
+            color: Theme.colors.inkSoft
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+    }
+    Switch {
+        id: toggle
+        objectName: row.setting.length > 0 ? row.setting + "Switch" : ""
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        // The switch shows the stored value only: a click asks for the change, and the value
+        // comes back once it is made (or not, when it is refused).
+        checkable: false
+        checked: row.checked
+        enabled: row.switchEnabled
+        Accessible.name: row.label
+        onClicked: row.toggled(!row.checked)
+    }
+}

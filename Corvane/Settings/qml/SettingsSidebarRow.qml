@@ -1,0 +1,57 @@
+// One row of the settings sidebar: a pane, or a search result with its pane below its title.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+ItemDelegate {
+    id: row
+    property string title
+    property string detail
+    property string symbol
+    property string tooltip
+    property bool selected
+    height: detail.length > 0 ? 42 : 30
+    leftPadding: 14
+    rightPadding: 10
+    Accessible.name: detail.length > 0 ? title + ", " + detail : title
+    ToolTip.text: tooltip
+    ToolTip.visible: tooltip.length > 0 && hovered
+    ToolTip.delay: 600
+
+    background: Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        radius: 6
+        color: row.selected ? Theme.colors.accentWash : (row.hovered ? Theme.flat.controlFillHovered : "transparent")
+    }
+    contentItem: RowLayout {
+        spacing: 8
+        KitSymbol {
+            symbol: row.symbol
+            size: 16
+            color: row.selected ? Theme.colors.accent : Theme.colors.inkSoft
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+        }
+        ColumnLayout {
+            spacing: 2
+            Layout.fillWidth: true
+            Text {
+                text: row.title
+                font: Theme.font("body")
+                color: Theme.colors.ink
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Text {
+                visible: row.detail.length > 0
+                text: row.detail
+                font: Theme.font("caption")
+                color: Theme.colors.inkSoft
+                Layout.fillWidth: true
+            }
+        }
+    }
+}

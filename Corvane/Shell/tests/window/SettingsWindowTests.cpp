@@ -1,0 +1,207 @@
+// The settings window and the app lock in the real app, as a person uses them: searching for a
+// setting, switching one, and locking and unlocking the app.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "../AppDesktop.h"
+#include "Support/Base64Strict.h"
+#include "WindowQueries.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AppDesktop;
+using testing::texts;
+using testing::windowIndex;
+using viewtest::ViewTestSession;
+
+constexpr const char* kLockTestPassword = "correct horse";
+
+// A PAM service folder that knows one password, checked by a script PAM hands the typed password
+// to; removed with the object.
+struct LockTestPam {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corvane-lock-pam-" + Uuid::random().string());
+    LockTestPam() {
+        std::filesystem::create_directories(folder);
+        const auto check = folder / "check-password";
+        std::ofstream(check) << "#!/bin/bash\nIFS= read -r -d '' typed\n[ \"$typed\" = '" << kLockTestPassword << "' ]\n";
+        std::filesystem::permissions(check, std::filesystem::perms::owner_all);
+        std::ofstream(folder / "corvane") << "auth required pam_exec.so expose_authtok quiet " << check.string() << "\n";
+    }
+    ~LockTestPam() { std::filesystem::remove_all(folder); }
+    LockTestPam(const LockTestPam&) = delete;
+    LockTestPam& operator=(const LockTestPam&) = delete;
+};
+
+// The app with its welcome window seen, in the given appearance; with `pam`, the lock's password
+// check reads that PAM service instead of the system's.
+std::unique_ptr<ViewTestSession> startSettingsApp(const std::string& name, const std::string& appearance,
+                                                  const LockTestPam* pam = nullptr) {
+    auto o = AppDesktop::options(ViewTestSession::Display::offscreen, "settings-" + name + "-" + appearance);
+    if (pam) o.environment.push_back({"CORVANE_TEST_PAM_CONFDIR", pam->folder.string()});
+    auto session = std::make_unique<ViewTestSession>(o);
+    std::filesystem::create_directories(session->configHome() / "Corvane");
+    std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
+    return session;
+}
+
+nlohmann::json storedDefaults(ViewTestSession& session) {
+    std::ifstream file(session.configHome() / "Corvane" / "Defaults.json");
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+// Opens Settings from the main window's menu key and waits for it.
+int openSettingsWindow(ViewTestSession& session) {
+    const int main = windowIndex(session, "Corvane");
+    EXPECT_GE(main, 0);
+    session.key("Ctrl+,", main);
+    int settings = -1;
+    EXPECT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
+    return settings;
+}
+
+class SettingsSearch : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SettingsSearch, TypingFindsASettingAndReturnRevealsAndLightsIt) {
+    auto session = startSettingsApp("search", GetParam());
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    const int settings = openSettingsWindow(*session);
+    ASSERT_GE(settings, 0) << session->logFile();
+    EXPECT_EQ(texts(*session, "paneSubtitle"), std::vector<std::string>{"How Corvane fits into your computer."});
+    EXPECT_FALSE(session->grab("general", settings).empty());
+
+    ASSERT_TRUE(session->click(session->itemsNamed("settingsSearch").at(0)));
+    session->type("dark", settings);
+    // The title match ranks first, the keyword match after it.
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("resultRow_darkMail").empty(); }));
+    EXPECT_FALSE(session->itemsNamed("resultRow_appearance").empty());
+    EXPECT_LT(session->itemsNamed("resultRow_darkMail")[0].y, session->itemsNamed("resultRow_appearance")[0].y);
+    EXPECT_FALSE(session->grab("results", settings).empty());
+
+    session->key("Return", settings);
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Reading") >= 0; }));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("settingHighlight").empty(); }));
+    std::this_thread::sleep_for(300ms);  // the light has faded in
+    EXPECT_FALSE(session->grab("revealed", windowIndex(*session, "Reading")).empty());
+    // It fades again a second later.
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("settingHighlight").empty(); }));
+
+    // A query that finds nothing says so.
+    session->type("zzzz", windowIndex(*session, "Reading"));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("noResults").empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, SettingsSearch, ::testing::Values("light", "dark"));
+
+TEST(SettingsPanes, ASwitchWritesItsKeyToTheDefaultsFile) {
+    auto session = startSettingsApp("switch", "light");
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
+    EXPECT_FALSE(storedDefaults(*session).contains("dockBadgeEnabled"));  // opening writes nothing
+
+    // Writing help: the launch stored a choice already; a click turns it the other way.
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_ai").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("writingHelpSwitch").empty(); }));
+    const bool writingHelp = storedDefaults(*session).value("aiWritingHelp", false);
+    ASSERT_TRUE(session->click(session->itemsNamed("writingHelpSwitch")[0]));
+    ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("aiWritingHelp", writingHelp) != writingHelp; }));
+
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_general").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("dockBadgeSwitch").empty(); }));
+    ASSERT_TRUE(session->click(session->itemsNamed("dockBadgeSwitch")[0]));
+    ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("dockBadgeEnabled", true) == false; }));
+
+    // Without accounts the Accounts pane says so and offers to add one.
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return texts(*session, "accountsPlaceholder") == std::vector<std::string>{"No Accounts"}; }));
+    EXPECT_EQ(session->itemsNamed("addAccount").size(), 1u);
+    EXPECT_FALSE(session->grab("accounts", windowIndex(*session, "Accounts")).empty());
+}
+
+class AppLockWindows : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AppLockWindows, LockedTheAppRefusesKeysAndOpensOnlyWithThePassword) {
+    LockTestPam pam;
+    auto session = startSettingsApp("lock", GetParam(), &pam);
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    const int settings = openSettingsWindow(*session);
+    ASSERT_GE(settings, 0);
+
+    // Turning the lock on checks that an empty password doesn't open it, then shows its options.
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_security").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("appLockSwitch").empty(); }));
+    ASSERT_TRUE(session->click(session->itemsNamed("appLockSwitch")[0]));
+    ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).contains("security.appLock.v1"); }))
+        << session->logFile();
+    EXPECT_FALSE(session->grab("security", windowIndex(*session, "Security")).empty());
+
+    // Lock now: every window shows only the lock screen.
+    const int main = windowIndex(*session, "Corvane");
+    session->key("Ctrl+Alt+Shift+L", main);
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("appLockScreen").size() == 2; }));
+    EXPECT_FALSE(session->grab("locked", main).empty());
+
+    // Keys reach nothing: no compose window, no refresh, no settings change.
+    session->key("Ctrl+N", main);
+    session->key("Ctrl+Shift+N", main);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(windowIndex(*session, "New Message"), -1);
+    EXPECT_EQ(session->itemsNamed("appLockScreen").size(), 2u);
+
+    // A wrong password keeps it locked and says why; the right one opens every window.
+    session->type("wrong", main);
+    session->key("Return", main);
+    ASSERT_TRUE(session->waitUntil([&] { return !texts(*session, "unlockError").empty(); }, 10s));
+    EXPECT_EQ(session->itemsNamed("appLockScreen").size(), 2u);
+    session->type(kLockTestPassword, main);
+    session->key("Return", main);
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("appLockScreen").empty(); }, 10s))
+        << session->logFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, AppLockWindows, ::testing::Values("light", "dark"));
+
+TEST(AppLockLaunch, WithTheLockOnTheFirstWindowShowsTheLockScreenNotTheMail) {
+    LockTestPam pam;
+    auto session = startSettingsApp("launch", "light", &pam);
+    const std::string settings = R"({"isEnabled":true})";  // every other key takes its default
+    std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true},
+                          {"security.appLock.v1", {{"base64", Base64Strict::encode(settings)}}}}
+               .dump();
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    // Locked from the first frame: the lock screen is there as soon as the window is.
+    EXPECT_EQ(session->itemsNamed("appLockScreen").size(), 1u);
+    EXPECT_FALSE(session->grab("launch-locked", windowIndex(*session, "Corvane")).empty());
+
+    // Settings opened while locked is covered too.
+    session->key("Ctrl+,", windowIndex(*session, "Corvane"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(windowIndex(*session, "General"), -1);
+
+    session->type(kLockTestPassword, windowIndex(*session, "Corvane"));
+    session->key("Return", windowIndex(*session, "Corvane"));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("appLockScreen").empty(); }, 10s));
+}
+
+}  // namespace
+}  // namespace corvane
