@@ -1,25 +1,242 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
+import Corvane.Reading
+import QtWebEngine
 
-// The reader beside the list: the open message.
-ScrollView {
+// The reader beside the list: the open message or conversation. Plain text is shown as text; HTML
+// mail and conversations as the reader's sanitised page (the web engine starts with the first).
+Rectangle {
     id: readerPane
     required property var store
+    color: Theme.colors.page
     visible: readerPane.store.hasOpenMessage
+
+    ReaderModel { id: reader; store: readerPane.store }
+
     ColumnLayout {
-        width: parent.width
-        Label { objectName: "readerSubject"; text: readerPane.store.openMessageSubject; font.pixelSize: 20; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.margins: 12 }
-        Label { objectName: "readerHeader"; text: readerPane.store.openMessageHeader; opacity: 0.8; Layout.margins: 12 }
-        TextEdit {
-            objectName: "readerBody"
-            font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
-            text: readerPane.store.openMessageBody
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
+        anchors.fill: parent
+        spacing: 0
+
+        // The header: avatar, sender, date, subject and recipients.
+        Item {
             Layout.fillWidth: true
-            Layout.margins: 12
+            implicitHeight: headerColumn.implicitHeight + 32
+            RowLayout {
+                id: headerColumn
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20; topMargin: 18 }
+                spacing: 12
+                Rectangle {
+                    Layout.alignment: Qt.AlignTop
+                    width: 40; height: 40; radius: 20
+                    color: Theme.flat.accentSoftFill
+                    border.color: Theme.flat.hairlineBorder
+                    Label {
+                        anchors.centerIn: parent
+                        text: reader.initials
+                        color: Theme.flat.accent
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+                }
+                ColumnLayout {
+                    // Long names and subjects elide or wrap within the pane, never widen it.
+                    Layout.preferredWidth: 1
+                    Layout.fillWidth: true
+                    spacing: 3
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Label {
+                            objectName: "readerSender"
+                            text: reader.sender
+                            color: Theme.colors.ink
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                        Label {
+                            objectName: "readerDate"
+                            text: reader.date
+                            color: Theme.colors.inkSoft
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                        }
+                    }
+                    Label {
+                        objectName: "readerSubject"
+                        text: readerPane.store.openMessageSubject
+                        color: Theme.colors.ink
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 20
+                        font.weight: Font.Bold
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                    Label {
+                        objectName: "readerHeader"
+                        text: reader.recipients
+                        visible: text.length > 0
+                        color: Theme.colors.inkSoft
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+            Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.flat.hairline }
+        }
+
+        // Remote images are blocked until asked for.
+        Rectangle {
+            objectName: "remoteImagesBar"
+            visible: reader.showsImagesBar
+            Layout.fillWidth: true
+            implicitHeight: 40
+            color: Theme.flat.controlFill
+            RowLayout {
+                anchors { fill: parent; leftMargin: 20; rightMargin: 12 }
+                spacing: 8
+                KitSymbol { symbol: "lock.shield"; color: Theme.colors.inkSoft; size: 14 }
+                Label {
+                    text: "Remote images are blocked to protect your privacy."
+                    color: Theme.colors.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                    ToolTip.visible: imagesHover.hovered
+                    ToolTip.text: "Loads this message's images, fonts and styles from the internet, which can tell the sender you opened it. Known trackers stay blocked."
+                    HoverHandler { id: imagesHover }
+                }
+                TandrelButton {
+                    objectName: "loadImagesButton"
+                    kind: "quiet"
+                    text: "Load Images"
+                    onClicked: reader.loadImages()
+                }
+            }
+        }
+
+        // A one-time code found in the message.
+        TandrelCard {
+            objectName: "codeCard"
+            visible: reader.code.length > 0
+            lifts: false
+            Layout.fillWidth: true
+            Layout.margins: 16
+            Layout.bottomMargin: 4
+            RowLayout {
+                width: parent.width
+                spacing: 12
+                KitSymbol { symbol: "lock.shield"; color: Theme.flat.accent; size: 18 }
+                ColumnLayout {
+                    spacing: 2
+                    Layout.fillWidth: true
+                    Label { text: "Verification code"; color: Theme.colors.inkSoft; font.family: Theme.fontFamily; font.pixelSize: 11 }
+                    Label {
+                        objectName: "codeText"
+                        text: reader.code
+                        color: Theme.colors.ink
+                        font.family: Theme.monoFamily
+                        font.pixelSize: 22
+                        font.weight: Font.DemiBold
+                        font.letterSpacing: 2
+                    }
+                }
+                Label { objectName: "codeStatus"; text: reader.codeStatus; color: Theme.colors.success; font.family: Theme.fontFamily; font.pixelSize: 12 }
+                TandrelButton {
+                    objectName: "copyCodeButton"
+                    text: "Copy"
+                    onClicked: reader.copyCode()
+                }
+            }
+        }
+
+        // Plain text: no web engine needed.
+        ScrollView {
+            visible: !reader.showsPage
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            TextEdit {
+                objectName: "readerBody"
+                width: parent.width
+                leftPadding: 20; rightPadding: 20; topPadding: 14; bottomPadding: 20
+                color: Theme.colors.ink
+                selectionColor: Theme.colors.selection
+                font.family: Theme.fontFamily
+                font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
+                text: reader.bodyText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+            }
+        }
+
+        Loader {
+            id: page
+            active: reader.showsPage
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: WebEngineView {
+                objectName: loading ? "readerPage" : "readerPageLoaded"
+                profile: reader.profile
+                url: reader.pageUrl
+                zoomFactor: Math.max(0.75, Math.min(2.0, mailCommands.readerZoom))
+                backgroundColor: "transparent"
+                settings.javascriptEnabled: false
+                settings.javascriptCanOpenWindows: false
+                settings.javascriptCanAccessClipboard: false
+                settings.pluginsEnabled: false
+                settings.localContentCanAccessFileUrls: false
+                settings.localContentCanAccessRemoteUrls: false
+                settings.localStorageEnabled: false
+                settings.hyperlinkAuditingEnabled: false
+                settings.dnsPrefetchEnabled: false
+                settings.autoLoadIconsForPage: false
+                settings.errorPageEnabled: false
+                settings.webGLEnabled: false
+                settings.pdfViewerEnabled: false
+                settings.focusOnNavigationEnabled: false
+                onNavigationRequested: function(request) { reader.decideNavigation(request) }
+                onNewWindowRequested: function(request) { reader.decideNewWindow(request) }
+                onContextMenuRequested: function(request) { request.accepted = true }
+            }
+        }
+    }
+
+    // A link that hides where it goes asks first.
+    Dialog {
+        id: linkWarning
+        objectName: "linkWarning"
+        visible: reader.showsLinkWarning
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(420, readerPane.width - 40)
+        title: reader.linkWarningTitle
+        onRejected: reader.cancelLink()
+        closePolicy: Popup.CloseOnEscape
+        contentItem: RowLayout {
+            spacing: 12
+            KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28 }
+            Label {
+                objectName: "linkWarningText"
+                text: reader.linkWarningText
+                wrapMode: Text.Wrap
+                color: Theme.colors.ink
+                font.family: Theme.fontFamily
+                Layout.fillWidth: true
+            }
+        }
+        footer: DialogButtonBox {
+            TandrelButton { objectName: "linkCancel"; kind: "quiet"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            TandrelButton { objectName: "linkOpenAnyway"; kind: "quiet"; text: "Open Anyway"; onClicked: reader.openAnyway() }
         }
     }
 }

@@ -34,6 +34,8 @@
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "MainWindow/qt/MailCommands.h"
 #include "Platform/DefaultsDomain.h"
+#include "Reading/qt/ReaderModel.h"
+#include "Reading/qt/ReaderWebEngine.h"
 #include "Shell/core/HelperLoginItem.h"
 #include "Shell/core/SystemRouter.h"
 #include "Shell/core/TemporaryAttachments.h"
@@ -124,6 +126,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // The bridge runs without a display: the process becomes it before any window system.
     if (AIIntegrations::wantsBridge(arguments)) corvane.init(arguments, executable);
 
+    // The reader's web engine shares the windows' GL context: set up before the application.
+    ReaderWebEngine::prepareBeforeApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
@@ -167,6 +171,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
+    ReaderModel::registerType();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,

@@ -1,0 +1,239 @@
+#include "Reading/qt/ReaderModel.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QQuickWebEngineProfile>
+#include <QThreadPool>
+#include <QWebEngineNavigationRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QtQml>
+
+#include "Kit/qt/MessageListModel.h"
+#include "Kit/qt/QtClipboard.h"
+#include "Kit/qt/StoreObject.h"
+#include "MIME/ParsedMessage.h"
+#include "MailStore/core/MailStore.h"
+#include "Reading/core/ReaderRenderer.h"
+#include "Reading/qt/ReaderWebEngine.h"
+
+namespace corvane {
+
+namespace {
+
+std::vector<ReaderModel*>& liveModels() {
+    static std::vector<ReaderModel*> models;
+    return models;
+}
+
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+QString addressList(const std::vector<MailAddress>& addresses, bool namesOnly) {
+    QStringList out;
+    for (const auto& address : addresses)
+        out << qstr(namesOnly ? address.name.value_or(address.email) : address.displayString());
+    return out.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+ReaderRenderer& ReaderModel::renderer() {
+    static ReaderRenderer* shared = [] {
+        ReaderRenderer::Ports ports;
+        ports.background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+        ports.main = [](std::function<void()> work) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+        };
+        ports.now = [] { return std::chrono::system_clock::now(); };
+        auto* made = new ReaderRenderer(std::move(ports), {});
+        made->onChange = [] {
+            for (auto* model : liveModels()) QMetaObject::invokeMethod(model, [model] { model->reload(); }, Qt::QueuedConnection);
+        };
+        return made;
+    }();
+    return *shared;
+}
+
+ReaderModel::ReaderModel(QObject* parent) : QObject(parent) { liveModels().push_back(this); }
+
+ReaderModel::~ReaderModel() { std::erase(liveModels(), this); }
+
+void ReaderModel::registerType() { qmlRegisterType<ReaderModel>("Corvane.Reading", 1, 0, "ReaderModel"); }
+
+QObject* ReaderModel::store() const { return store_; }
+
+void ReaderModel::setStore(QObject* store) {
+    auto* object = qobject_cast<StoreObject*>(store);
+    if (object == store_) return;
+    QObject::disconnect(storeConnection_);
+    store_ = object;
+    if (store_) storeConnection_ = connect(store_, &StoreObject::readerChanged, this, &ReaderModel::reload);
+    Q_EMIT storeChanged();
+    reload();
+}
+
+void ReaderModel::reload() {
+    messages_.clear();
+    conversation_ = false;
+    if (store_) {
+        auto& mail = store_->store();
+        if (mail.openThread().size() >= 2) {
+            messages_ = mail.openThread();
+            conversation_ = true;
+        } else if (mail.openMessage()) {
+            messages_ = {*mail.openMessage()};
+        }
+        if (!messages_.empty()) {
+            const auto trusted = mail.trustedAddresses();
+            renderer().prepare(messages_, trusted, [&mail](const OpenMessage& message) -> std::optional<std::string> {
+                const auto account = mail.account(message.summary);
+                return account ? std::optional(account->imap.host) : std::nullopt;
+            });
+        }
+    }
+    auto& cache = renderer();
+    links_.linkGuard = cache.mismatchedLinks(messages_);
+    std::optional<ReaderRenderer::Document> document;
+    const bool remote = cache.pageAllowsRemote(messages_);
+    if (conversation_) {
+        document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, {}, {});
+    } else if (!messages_.empty()) {
+        document = cache.document(messages_.front(), DarkMailMode::adapt, remote);
+    }
+    // The same document keeps its URL: a redraw with unchanged inputs never reloads the page.
+    static std::string lastID;
+    static QUrl lastURL;
+    if (!document) {
+        pageUrl_ = QUrl();
+    } else if (document->id + (remote ? "#remote" : "") == lastID && !lastURL.isEmpty()) {
+        pageUrl_ = lastURL;
+    } else {
+        pageUrl_ = ReaderWebEngine::shared().publish(qstr(document->html), remote);
+        lastID = document->id + (remote ? "#remote" : "");
+        lastURL = pageUrl_;
+    }
+    Q_EMIT changed();
+}
+
+QString ReaderModel::subject() const {
+    if (messages_.empty()) return {};
+    return MessageListModel::subjectText(messages_.back().summary.subject);
+}
+
+QString ReaderModel::sender() const {
+    if (messages_.empty()) return {};
+    const auto& message = messages_.back();
+    return addressList(message.parsed ? message.parsed->from : message.summary.from, false);
+}
+
+QString ReaderModel::recipients() const {
+    if (messages_.empty()) return {};
+    if (conversation_) return QStringLiteral("%1 messages").arg(messages_.size());
+    const auto& message = messages_.front();
+    const auto& to = message.parsed ? message.parsed->to : message.summary.to;
+    return to.empty() ? QString() : QStringLiteral("To: ") + addressList(to, true);
+}
+
+QString ReaderModel::date() const {
+    if (messages_.empty()) return {};
+    return qstr(ReaderRenderer::dateText(messages_.back().summary.date, std::chrono::system_clock::now()));
+}
+
+QString ReaderModel::initials() const {
+    if (messages_.empty()) return {};
+    const auto& from = messages_.back().summary.from;
+    return from.empty() ? QString()
+                        : qstr(MessageHTML::Entry::initialsFor(from.front().name.value_or(from.front().email)));
+}
+
+QString ReaderModel::bodyText() const {
+    if (messages_.empty() || conversation_) return {};
+    const auto& message = messages_.front();
+    if (message.isLoading) return QStringLiteral("Loading…");
+    if (message.error) return qstr(*message.error);
+    if (!message.parsed) return qstr(message.summary.snippet);
+    const auto* entry = renderer().entry(message);
+    if (entry && entry->render.isHTML) return {};
+    return qstr(message.parsed->plainText());
+}
+
+QObject* ReaderModel::profile() const {
+    // The engine starts with the first page to show, not before.
+    return showsPage() ? ReaderWebEngine::shared().profile() : nullptr;
+}
+
+bool ReaderModel::showsImagesBar() const { return renderer().hasBlockedRemoteContent(messages_); }
+
+QString ReaderModel::code() const {
+    if (messages_.empty()) return {};
+    const auto* entry = renderer().entry(messages_.back());
+    return entry && entry->render.code ? qstr(*entry->render.code) : QString();
+}
+
+void ReaderModel::loadImages() { renderer().loadImages(messages_); }
+
+void ReaderModel::copyCode() {
+    const auto text = code();
+    if (text.isEmpty()) return;
+    QtClipboard().writeSecret(text.toStdString());
+    codeStatus_ = QStringLiteral("Copied");
+    Q_EMIT changed();
+}
+
+void ReaderModel::decideNavigation(QObject* object) {
+    auto* request = qobject_cast<QWebEngineNavigationRequest*>(object);
+    if (!request) return;
+    const auto url = request->url();
+    if (request->navigationType() != QWebEngineNavigationRequest::LinkClickedNavigation) {
+        // Only the reader's own documents load, and an in-page anchor of one stays put.
+        if (url.scheme() == QLatin1String(ReaderWebEngine::scheme) && request->isMainFrame() &&
+            ReaderWebEngine::allows(url, url, false))
+            return request->accept();
+        return request->reject();
+    }
+    request->reject();
+    if (url.scheme() == QLatin1String(ReaderWebEngine::scheme)) return;
+    handleLink(url);
+}
+
+void ReaderModel::decideNewWindow(QObject* object) {
+    // Not opening the request leaves no window; its link is handled like a click.
+    if (auto* request = qobject_cast<QWebEngineNewWindowRequest*>(object)) handleLink(request->requestedUrl());
+}
+
+void ReaderModel::handleLink(const QUrl& url) {
+    const auto decision = links_.click(url.toString(QUrl::FullyEncoded).toStdString(), std::chrono::system_clock::now());
+    if (decision.warning) {
+        warning_ = decision.warning;
+        Q_EMIT linkWarningChanged();
+        return;
+    }
+    if (decision.open) open(*decision.open);
+}
+
+void ReaderModel::open(const std::string& url) { QDesktopServices::openUrl(QUrl(qstr(url))); }
+
+void ReaderModel::openAnyway() {
+    if (!warning_) return;
+    const auto opened = links_.confirm(*warning_);
+    warning_.reset();
+    Q_EMIT linkWarningChanged();
+    if (opened) open(*opened);
+}
+
+void ReaderModel::cancelLink() {
+    warning_.reset();
+    Q_EMIT linkWarningChanged();
+}
+
+QString ReaderModel::linkWarningTitle() const { return warning_ ? qstr(warning_->title) : QString(); }
+QString ReaderModel::linkWarningText() const { return warning_ ? qstr(warning_->text) : QString(); }
+
+QUrl ReaderModel::printPageUrl() {
+    if (messages_.empty()) return {};
+    const bool remote = renderer().pageAllowsRemote(messages_);
+    return ReaderWebEngine::shared().publish(qstr(renderer().printDocument(messages_, remote)), remote);
+}
+
+}  // namespace corvane

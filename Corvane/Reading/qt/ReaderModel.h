@@ -1,0 +1,105 @@
+#pragma once
+// The reader pane's model: the store's open message or conversation as the pane shows it. Plain
+// text stays plain text (the web engine is not started for it); HTML mail and conversations are
+// published to the reader's web engine as finished, sanitised pages. It decides every navigation
+// of the page (none happens inside it), the remote-images bar, the code card and the link
+// warning.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include "MailStore/core/OpenMessage.h"
+#include "Reading/core/ReaderLinkHandler.h"
+
+namespace corvane {
+
+class StoreObject;
+class ReaderRenderer;
+
+class ReaderModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY changed)
+    Q_PROPERTY(QString subject READ subject NOTIFY changed)
+    Q_PROPERTY(QString sender READ sender NOTIFY changed)
+    Q_PROPERTY(QString recipients READ recipients NOTIFY changed)
+    Q_PROPERTY(QString date READ date NOTIFY changed)
+    Q_PROPERTY(QString initials READ initials NOTIFY changed)
+    Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
+    Q_PROPERTY(bool showsPage READ showsPage NOTIFY changed)
+    Q_PROPERTY(QObject* profile READ profile NOTIFY changed)
+    Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
+    Q_PROPERTY(int messageCount READ messageCount NOTIFY changed)
+    Q_PROPERTY(bool showsImagesBar READ showsImagesBar NOTIFY changed)
+    Q_PROPERTY(QString code READ code NOTIFY changed)
+    Q_PROPERTY(QString codeStatus READ codeStatus NOTIFY changed)
+    Q_PROPERTY(bool showsLinkWarning READ showsLinkWarning NOTIFY linkWarningChanged)
+    Q_PROPERTY(QString linkWarningTitle READ linkWarningTitle NOTIFY linkWarningChanged)
+    Q_PROPERTY(QString linkWarningText READ linkWarningText NOTIFY linkWarningChanged)
+public:
+    explicit ReaderModel(QObject* parent = nullptr);
+    ~ReaderModel() override;
+    // Registers the type for QML ("import Corvane.Reading", ReaderModel).
+    static void registerType();
+
+    QObject* store() const;
+    void setStore(QObject* store);
+    bool hasMessage() const { return !messages_.empty(); }
+    QString subject() const;
+    QString sender() const;
+    QString recipients() const;
+    QString date() const;
+    QString initials() const;
+    QString bodyText() const;
+    bool showsPage() const { return !pageUrl_.isEmpty(); }
+    QObject* profile() const;
+    QUrl pageUrl() const { return pageUrl_; }
+    int messageCount() const { return int(messages_.size()); }
+    bool showsImagesBar() const;
+    QString code() const;
+    QString codeStatus() const { return codeStatus_; }
+    bool showsLinkWarning() const { return warning_.has_value(); }
+    QString linkWarningTitle() const;
+    QString linkWarningText() const;
+
+    // "Load Images": the messages shown now load their remote images.
+    Q_INVOKABLE void loadImages();
+    Q_INVOKABLE void copyCode();
+    // The page's navigation request (a QWebEngineNavigationRequest): only the document's own
+    // load goes ahead; a link click is handled as a link and refused.
+    Q_INVOKABLE void decideNavigation(QObject* request);
+    // A request for a new window (a QWebEngineNewWindowRequest): no window; its link is handled.
+    Q_INVOKABLE void decideNewWindow(QObject* request);
+    Q_INVOKABLE void openAnyway();
+    Q_INVOKABLE void cancelLink();
+    // The print page as a PDF file; false when there is nothing to print.
+    Q_INVOKABLE QUrl printPageUrl();
+
+    // The one render cache of the process.
+    static ReaderRenderer& renderer();
+
+Q_SIGNALS:
+    void storeChanged();
+    void changed();
+    void linkWarningChanged();
+
+private:
+    void reload();
+    void handleLink(const QUrl& url);
+    void open(const std::string& url);
+
+    StoreObject* store_ = nullptr;
+    std::vector<OpenMessage> messages_;
+    bool conversation_ = false;
+    QUrl pageUrl_;
+    QString codeStatus_;
+    ReaderLinkHandler links_;
+    std::optional<ReaderLinkHandler::Warning> warning_;
+    QMetaObject::Connection storeConnection_;
+};
+
+}  // namespace corvane
