@@ -19,76 +19,70 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        // The header: avatar, sender, date, subject and recipients.
+        // The header: avatar, sender and date, subject, recipients.
         Item {
             Layout.fillWidth: true
-            implicitHeight: headerColumn.implicitHeight + 32
-            RowLayout {
-                id: headerColumn
-                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20; topMargin: 18 }
-                spacing: 12
-                Rectangle {
-                    Layout.alignment: Qt.AlignTop
-                    width: 40; height: 40; radius: 20
-                    color: Theme.flat.accentSoftFill
-                    border.color: Theme.flat.hairlineBorder
-                    Label {
-                        anchors.centerIn: parent
-                        text: reader.initials
-                        color: Theme.flat.accent
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                    }
-                }
-                ColumnLayout {
-                    // Long names and subjects elide or wrap within the pane, never widen it.
-                    Layout.preferredWidth: 1
-                    Layout.fillWidth: true
-                    spacing: 3
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Label {
-                            objectName: "readerSender"
-                            text: reader.sender
-                            color: Theme.colors.ink
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
-                            elide: Text.ElideRight
-                            Layout.fillWidth: true
-                        }
-                        Label {
-                            objectName: "readerDate"
-                            text: reader.date
-                            color: Theme.colors.inkSoft
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 12
-                        }
-                    }
-                    Label {
-                        objectName: "readerSubject"
-                        text: readerPane.store.openMessageSubject
-                        color: Theme.colors.ink
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 20
-                        font.weight: Font.Bold
-                        wrapMode: Text.Wrap
-                        Layout.fillWidth: true
-                    }
-                    Label {
-                        objectName: "readerHeader"
-                        text: reader.recipients
-                        visible: text.length > 0
-                        color: Theme.colors.inkSoft
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 12
-                        elide: Text.ElideRight
-                        Layout.fillWidth: true
-                    }
+            implicitHeight: headerText.implicitHeight + 34
+            Rectangle {
+                id: avatar
+                x: 20; y: 18
+                width: 40; height: 40; radius: 20
+                color: Theme.flat.accentSoftFill
+                border.color: Theme.flat.hairlineBorder
+                Label {
+                    anchors.centerIn: parent
+                    text: reader.initials
+                    color: Theme.flat.accent
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
                 }
             }
-            Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.flat.hairline }
+            Label {
+                id: dateLabel
+                objectName: "readerDate"
+                anchors { right: parent.right; rightMargin: 20; top: avatar.top; topMargin: 1 }
+                text: reader.date
+                color: Theme.colors.inkSoft
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+            Column {
+                id: headerText
+                anchors { left: avatar.right; leftMargin: 12; right: parent.right; rightMargin: 20; top: avatar.top }
+                spacing: 3
+                Label {
+                    objectName: "readerSender"
+                    width: parent.width - dateLabel.implicitWidth - 12
+                    text: reader.sender
+                    color: Theme.colors.ink
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "readerSubject"
+                    width: parent.width
+                    text: readerPane.store.openMessageSubject
+                    color: Theme.colors.ink
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    objectName: "readerHeader"
+                    width: parent.width
+                    text: reader.recipients
+                    visible: text.length > 0
+                    color: Theme.colors.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                }
+            }
+            Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.flat.hairlineBorder }
         }
 
         // Remote images are blocked until asked for.
