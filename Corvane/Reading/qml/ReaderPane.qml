@@ -117,19 +117,21 @@ Rectangle {
         }
 
         // A one-time code found in the message.
-        TandrelCard {
+        Rectangle {
             objectName: "codeCard"
             visible: reader.code.length > 0
-            lifts: false
             Layout.fillWidth: true
-            Layout.margins: 16
-            Layout.bottomMargin: 4
+            Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.topMargin: 16
+            implicitHeight: 68
+            radius: 12
+            color: Theme.flat.surface
+            border.color: Theme.flat.hairlineBorder
             RowLayout {
-                width: parent.width
+                anchors { fill: parent; leftMargin: 16; rightMargin: 14 }
                 spacing: 12
-                KitSymbol { symbol: "lock.shield"; color: Theme.flat.accent; size: 18 }
+                KitSymbol { symbol: "lock.shield"; color: Theme.flat.accent; size: 22 }
                 ColumnLayout {
-                    spacing: 2
+                    spacing: 0
                     Layout.fillWidth: true
                     Label { text: "Verification code"; color: Theme.colors.inkSoft; font.family: Theme.fontFamily; font.pixelSize: 11 }
                     Label {
@@ -143,11 +145,7 @@ Rectangle {
                     }
                 }
                 Label { objectName: "codeStatus"; text: reader.codeStatus; color: Theme.colors.success; font.family: Theme.fontFamily; font.pixelSize: 12 }
-                TandrelButton {
-                    objectName: "copyCodeButton"
-                    text: "Copy"
-                    onClicked: reader.copyCode()
-                }
+                TandrelButton { objectName: "copyCodeButton"; text: "Copy"; onClicked: reader.copyCode() }
             }
         }
 
@@ -179,7 +177,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             sourceComponent: WebEngineView {
-                objectName: loading ? "readerPage" : "readerPageLoaded"
+                objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"
                 profile: reader.profile
                 url: reader.pageUrl
                 zoomFactor: Math.max(0.75, Math.min(2.0, mailCommands.readerZoom))
@@ -201,6 +199,9 @@ Rectangle {
                 onNavigationRequested: function(request) { reader.decideNavigation(request) }
                 onNewWindowRequested: function(request) { reader.decideNewWindow(request) }
                 onContextMenuRequested: function(request) { request.accepted = true }
+                // The page has painted its current document (what tests wait for).
+                property url shownUrl
+                onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) shownUrl = info.url }
             }
         }
     }

@@ -74,6 +74,7 @@ void ReaderModel::setStore(QObject* store) {
 }
 
 void ReaderModel::reload() {
+    const auto shownID = messages_.empty() ? std::string() : messages_.back().id();
     messages_.clear();
     conversation_ = false;
     if (store_) {
@@ -92,11 +93,16 @@ void ReaderModel::reload() {
             });
         }
     }
+    if ((messages_.empty() ? std::string() : messages_.back().id()) != shownID) codeStatus_.clear();
     auto& cache = renderer();
     links_.linkGuard = cache.mismatchedLinks(messages_);
     std::optional<ReaderRenderer::Document> document;
     const bool remote = cache.pageAllowsRemote(messages_);
-    if (conversation_) {
+    // A conversation shows once all its bodies are in: a page per arriving body would reload the
+    // view faster than it can paint.
+    const bool loading = std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; });
+    if (conversation_ && loading) {
+    } else if (conversation_) {
         document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, {}, {});
     } else if (!messages_.empty()) {
         document = cache.document(messages_.front(), DarkMailMode::adapt, remote);
@@ -148,7 +154,11 @@ QString ReaderModel::initials() const {
 }
 
 QString ReaderModel::bodyText() const {
-    if (messages_.empty() || conversation_) return {};
+    if (messages_.empty()) return {};
+    if (conversation_)
+        return std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; })
+                   ? QStringLiteral("Loading…")
+                   : QString();
     const auto& message = messages_.front();
     if (message.isLoading) return QStringLiteral("Loading…");
     if (message.error) return qstr(*message.error);

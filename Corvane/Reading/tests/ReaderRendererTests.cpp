@@ -72,6 +72,7 @@ TEST(ReaderRenderer, KeepsTheEightyMostRecentButNeverEvictsAnOpenConversation) {
     const auto page = rig.renderer.threadDocument(thread, std::nullopt, DarkMailMode::adapt, false, {}, {});
     ASSERT_TRUE(page.has_value());
     EXPECT_NE(page->html.find("Reply 99"), std::string::npos);
+    if (getenv("DUMP_THREAD")) { FILE* f = fopen(getenv("DUMP_THREAD"), "w"); fputs(page->html.c_str(), f); fclose(f); }
     EXPECT_EQ(rig.renderer.renderCount(), 81u + 100u);
 
     // Opened again, nothing renders twice.

@@ -123,12 +123,14 @@ public:
 
     const std::string& name() const { return name_; }
     std::string create() const { return shellCommand(curl("") + " -X 'CREATE " + name_ + "'"); }
+    // `headers` replaces the Message-ID line; `minute` orders messages of one conversation.
     std::string append(const std::string& subject, const std::string& contentType, const std::string& body,
-                       const std::string& extraHeaders = "") const {
+                       const std::string& headers = "", const std::string& minute = "0") const {
         const auto file = folder_ / (Uuid::random().string() + ".eml");
         std::ofstream(file) << "From: Mallory <mallory@example.test>\r\nTo: " << user_.address
-                            << "\r\nSubject: " << subject << "\r\nDate: Thu, 17 Dec 2026 09:00:00 +0000\r\n"
-                            << "Message-ID: <" << Uuid::random().string() << "@example.test>\r\n" << extraHeaders
+                            << "\r\nSubject: " << subject << "\r\nDate: Thu, 17 Dec 2026 " << (9 + std::stoi(minute) / 60) << ":"
+                            << (std::stoi(minute) % 60 < 10 ? "0" : "") << std::stoi(minute) % 60 << ":00 +0000\r\n"
+                            << (headers.empty() ? "Message-ID: <" + Uuid::random().string() + "@example.test>\r\n" : headers)
                             << "MIME-Version: 1.0\r\nContent-Type: " << contentType << "\r\n\r\n" << body << "\r\n";
         return shellCommand(curl(name_) + " -T '" + file.string() + "'");
     }
@@ -292,6 +294,68 @@ TEST(ReaderWeb, ADeceptiveLinkOpensOnlyAfterItsWarning) {
     EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>{target});
     // The page itself never went anywhere.
     EXPECT_TRUE(readerItem(app.session, "readerPageLoaded").has_value());
+}
+
+TEST(ReaderWeb, AHundredMessageConversationFinishesLoading) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-thread");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto subject = "Planning " + tag;
+    std::string references;
+    for (int i = 0; i < 100; ++i) {
+        const auto id = "<thread-" + tag + "-" + std::to_string(i) + "@example.test>";
+        std::string headers = "Message-ID: " + id + "\r\n";
+        if (i > 0) headers += "In-Reply-To: " + references.substr(references.rfind('<')) + "\r\nReferences:" + references + "\r\n";
+        ASSERT_EQ(app.mailbox.append(i == 0 ? subject : "Re: " + subject, "text/plain; charset=utf-8",
+                                     "Step " + std::to_string(i) + " of the plan.", headers, std::to_string(i)),
+                  "");
+        references += " " + id;
+    }
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", "Re: " + subject).has_value(); },
+                                      std::chrono::seconds(60)));
+    app.session.click(*readerItem(app.session, "rowSubject", "Re: " + subject));
+    // The page shows only once every one of the hundred messages is rendered.
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "readerHeader", "100 messages").has_value() &&
+               readerItem(app.session, "readerPageLoaded").has_value();
+    }, std::chrono::seconds(90))) << app.session.logFile();
+    EXPECT_FALSE(app.session.grab("thread").empty());
+}
+
+TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-code");
+    ASSERT_EQ(app.mailbox.create(), "");
+    // The mailbox is the test's own: the subject carries no tag that could pass for a code.
+    const std::string subject = "Your sign-in code";
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8",
+                                 "Hello,\r\n\r\nYour verification code is 482913.\r\nIt expires in 10 minutes."),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
+                                      std::chrono::seconds(60)));
+    app.session.click(*readerItem(app.session, "rowSubject", subject));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
+        << app.session.logFile();
+    EXPECT_FALSE(app.session.grab("code").empty());
+    app.session.click(*readerItem(app.session, "copyCodeButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeStatus", "Copied").has_value(); }));
+
+    // Pasted into a new message, the clipboard gives the code.
+    std::optional<ViewItem> compose;
+    for (const auto& item : app.session.items())
+        if (item.text == "New Message") compose = item;
+    ASSERT_TRUE(compose);
+    app.session.click(*compose);
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField").has_value(); }));
+    const auto body = *readerItem(app.session, "bodyField");
+    app.session.click(body);
+    app.session.key("Ctrl+V", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField", "482913").has_value(); }));
 }
 
 }  // namespace
