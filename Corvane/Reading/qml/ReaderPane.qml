@@ -22,7 +22,7 @@ Rectangle {
         // The header: avatar, sender and date, subject, recipients.
         Item {
             Layout.fillWidth: true
-            implicitHeight: headerText.implicitHeight + 34
+            implicitHeight: headerText.implicitHeight + 58
             Rectangle {
                 id: avatar
                 x: 20; y: 18
@@ -46,6 +46,26 @@ Rectangle {
                 color: Theme.colors.inkSoft
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
+            }
+            Row {
+                id: headerActions
+                anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 8 }
+                spacing: 8
+                Label {
+                    objectName: "printStatus"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: reader.printStatus
+                    color: Theme.colors.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                }
+                ToolButton {
+                    objectName: "exportPdfButton"
+                    text: "Export as PDF…"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    onClicked: { pdfPath.text = reader.proposedPdfPath; saveSheet.open() }
+                }
             }
             Column {
                 id: headerText
@@ -203,6 +223,55 @@ Rectangle {
                 property url shownUrl
                 onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) shownUrl = info.url }
             }
+        }
+    }
+
+    // Where the PDF goes.
+    Popup {
+        id: saveSheet
+        objectName: "pdfSheet"
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(460, readerPane.width - 40)
+        padding: 18
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 12
+            Label { text: "Export as PDF"; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
+            TextField { id: pdfPath; objectName: "pdfPathField"; Layout.fillWidth: true; selectByMouse: true; font.family: Theme.fontFamily }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                TandrelButton { kind: "quiet"; text: "Cancel"; onClicked: saveSheet.close() }
+                TandrelButton {
+                    objectName: "pdfSaveButton"
+                    text: "Save"
+                    onClicked: { reader.exportPdf(pdfPath.text); saveSheet.close() }
+                }
+            }
+        }
+    }
+
+    // The print page, written as a PDF by a page nobody sees.
+    Loader {
+        active: reader.printUrl.toString().length > 0
+        width: 640; height: 900
+        visible: false
+        sourceComponent: WebEngineView {
+            profile: reader.profile
+            url: reader.printUrl
+            settings.javascriptEnabled: false
+            settings.javascriptCanOpenWindows: false
+            settings.pluginsEnabled: false
+            settings.localContentCanAccessFileUrls: false
+            settings.localContentCanAccessRemoteUrls: false
+            settings.autoLoadIconsForPage: false
+            onNavigationRequested: function(request) { reader.decideNavigation(request) }
+            onLoadingChanged: function(info) {
+                if (info.status === WebEngineView.LoadSucceededStatus) printToPdf(reader.pdfPath)
+                else if (info.status === WebEngineView.LoadFailedStatus) reader.pdfFinished(reader.pdfPath, false)
+            }
+            onPdfPrintingFinished: function(filePath, success) { reader.pdfFinished(filePath, success) }
         }
     }
 

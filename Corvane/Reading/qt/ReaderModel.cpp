@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QQuickWebEngineProfile>
 #include <QThreadPool>
 #include <QWebEngineNavigationRequest>
@@ -13,6 +16,7 @@
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/StoreObject.h"
+#include "MIME/AttachmentSafety.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
 #include "Reading/core/ReaderRenderer.h"
@@ -170,7 +174,7 @@ QString ReaderModel::bodyText() const {
 
 QObject* ReaderModel::profile() const {
     // The engine starts with the first page to show, not before.
-    return showsPage() ? ReaderWebEngine::shared().profile() : nullptr;
+    return showsPage() || !printUrl_.isEmpty() ? ReaderWebEngine::shared().profile() : nullptr;
 }
 
 bool ReaderModel::showsImagesBar() const { return renderer().hasBlockedRemoteContent(messages_); }
@@ -240,10 +244,31 @@ void ReaderModel::cancelLink() {
 QString ReaderModel::linkWarningTitle() const { return warning_ ? qstr(warning_->title) : QString(); }
 QString ReaderModel::linkWarningText() const { return warning_ ? qstr(warning_->text) : QString(); }
 
-QUrl ReaderModel::printPageUrl() {
+QString ReaderModel::proposedPdfPath() const {
     if (messages_.empty()) return {};
+    const auto& first = messages_.front();
+    const auto title = first.parsed && !first.parsed->subject.empty() ? first.parsed->subject : first.summary.subject;
+    auto folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return QDir(folder).filePath(qstr(AttachmentSafety::sanitizedFilename((title.empty() ? "Message" : title) + ".pdf")));
+}
+
+void ReaderModel::exportPdf(const QString& path) {
+    if (messages_.empty() || path.isEmpty()) return;
     const bool remote = renderer().pageAllowsRemote(messages_);
-    return ReaderWebEngine::shared().publish(qstr(renderer().printDocument(messages_, remote)), remote);
+    printUrl_ = ReaderWebEngine::shared().publish(qstr(renderer().printDocument(messages_, remote)), remote);
+    pdfPath_ = path;
+    printStatus_ = QStringLiteral("Exporting…");
+    Q_EMIT changed();
+    Q_EMIT printChanged();
+}
+
+void ReaderModel::pdfFinished(const QString& path, bool success) {
+    printUrl_ = QUrl();
+    pdfPath_.clear();
+    printStatus_ = success ? QStringLiteral("Saved “%1”").arg(QFileInfo(path).fileName())
+                           : QStringLiteral("Couldn't save “%1”.").arg(QFileInfo(path).fileName());
+    Q_EMIT printChanged();
 }
 
 }  // namespace corvane

@@ -40,6 +40,10 @@ class ReaderModel : public QObject {
     Q_PROPERTY(bool showsLinkWarning READ showsLinkWarning NOTIFY linkWarningChanged)
     Q_PROPERTY(QString linkWarningTitle READ linkWarningTitle NOTIFY linkWarningChanged)
     Q_PROPERTY(QString linkWarningText READ linkWarningText NOTIFY linkWarningChanged)
+    Q_PROPERTY(QString proposedPdfPath READ proposedPdfPath NOTIFY changed)
+    Q_PROPERTY(QUrl printUrl READ printUrl NOTIFY printChanged)
+    Q_PROPERTY(QString pdfPath READ pdfPath NOTIFY printChanged)
+    Q_PROPERTY(QString printStatus READ printStatus NOTIFY printChanged)
 public:
     explicit ReaderModel(QObject* parent = nullptr);
     ~ReaderModel() override;
@@ -76,8 +80,16 @@ public:
     Q_INVOKABLE void decideNewWindow(QObject* request);
     Q_INVOKABLE void openAnyway();
     Q_INVOKABLE void cancelLink();
-    // The print page as a PDF file; false when there is nothing to print.
-    Q_INVOKABLE QUrl printPageUrl();
+    // Where "Export as PDF" proposes to save: the documents folder, the subject as the name.
+    QString proposedPdfPath() const;
+    // The print page being written as a PDF (empty when none is), and the file it goes to.
+    QUrl printUrl() const { return printUrl_; }
+    QString pdfPath() const { return pdfPath_; }
+    QString printStatus() const { return printStatus_; }
+    // Writes the open message or conversation as a PDF: its print page, built from sanitised
+    // renders only, loaded by a hidden page of the same locked-down engine.
+    Q_INVOKABLE void exportPdf(const QString& path);
+    Q_INVOKABLE void pdfFinished(const QString& path, bool success);
 
     // The one render cache of the process.
     static ReaderRenderer& renderer();
@@ -86,6 +98,7 @@ Q_SIGNALS:
     void storeChanged();
     void changed();
     void linkWarningChanged();
+    void printChanged();
 
 private:
     void reload();
@@ -97,6 +110,9 @@ private:
     bool conversation_ = false;
     QUrl pageUrl_;
     QString codeStatus_;
+    QUrl printUrl_;
+    QString pdfPath_;
+    QString printStatus_;
     ReaderLinkHandler links_;
     std::optional<ReaderLinkHandler::Warning> warning_;
     QMetaObject::Connection storeConnection_;

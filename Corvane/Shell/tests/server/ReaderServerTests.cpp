@@ -21,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QString>
+
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
 #include "ServerAccount.h"
@@ -356,6 +360,46 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
     app.session.click(body);
     app.session.key("Ctrl+V", body.window);
     EXPECT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField", "482913").has_value(); }));
+}
+
+TEST(ReaderWeb, ExportAsPDFWritesTheMessagesTextFromItsSanitisedRender) {
+    const auto env = MailServerEnv::load();
+    RecordingServer web;
+    ReaderApp app(env, "reader-pdf");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const std::string subject = "Quarterly report";
+    ASSERT_EQ(app.mailbox.append(subject, "text/html; charset=utf-8",
+                                 "<h1>Harbour figures</h1><p>Tonnage rose by eleven percent.</p><img src=\"" + web.base() +
+                                     "/print-pixel.gif\" width=\"1\" height=\"1\"><script>document.write('INJECTED')"
+                                     "</script>"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+
+    const auto file = app.session.home() / "report.pdf";
+    app.session.click(*readerItem(app.session, "exportPdfButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "pdfPathField").has_value(); }));
+    const auto field = *readerItem(app.session, "pdfPathField");
+    EXPECT_NE(field.text.value_or("").find("Quarterly report.pdf"), std::string::npos);
+    app.session.click(field);
+    app.session.key("Ctrl+A", field.window);
+    app.session.type(file.string(), field.window);
+    app.session.click(*readerItem(app.session, "pdfSaveButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "printStatus", "Saved “report.pdf”").has_value(); }))
+        << app.session.logFile();
+    EXPECT_FALSE(app.session.grab("pdf-exported").empty());
+
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(QString::fromStdString(file.string())), QPdfDocument::Error::None);
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page) text += pdf.getAllText(page).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Harbour figures"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tonnage rose by eleven percent."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(subject)));
+    EXPECT_FALSE(text.contains(QStringLiteral("INJECTED")));
+    // Printing loads no more than the reader does.
+    EXPECT_EQ(web.paths(), std::vector<std::string>());
 }
 
 }  // namespace
