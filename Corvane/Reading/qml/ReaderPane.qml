@@ -13,7 +13,7 @@ Rectangle {
     color: Theme.colors.page
     visible: readerPane.store.hasOpenMessage
 
-    ReaderModel { id: reader; store: readerPane.store }
+    ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark }
 
     ColumnLayout {
         anchors.fill: parent
@@ -201,7 +201,7 @@ Rectangle {
                 profile: reader.profile
                 url: reader.pageUrl
                 zoomFactor: Math.max(0.75, Math.min(2.0, mailCommands.readerZoom))
-                backgroundColor: "transparent"
+                backgroundColor: Theme.colors.page
                 settings.javascriptEnabled: false
                 settings.javascriptCanOpenWindows: false
                 settings.javascriptCanAccessClipboard: false

@@ -33,6 +33,19 @@ std::vector<ReaderModel*>& liveModels() {
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
+// The engine takes its colour scheme from the desktop once, not from the app's appearance: a page
+// that follows the appearance gets its dark rules switched on (and its light-only rules off) here.
+std::string inAppearance(std::string html, bool dark) {
+    if (!dark) return html;
+    auto replaceAll = [&html](std::string_view from, std::string_view to) {
+        for (auto at = html.find(from); at != std::string::npos; at = html.find(from, at + to.size()))
+            html.replace(at, from.size(), to);
+    };
+    replaceAll("(prefers-color-scheme: dark)", "(min-width: 0px)");
+    replaceAll("(prefers-color-scheme: light)", "(prefers-color-scheme: none)");
+    return html;
+}
+
 QString addressList(const std::vector<MailAddress>& addresses, bool namesOnly) {
     QStringList out;
     for (const auto& address : addresses)
@@ -77,6 +90,13 @@ void ReaderModel::setStore(QObject* store) {
     reload();
 }
 
+void ReaderModel::setDark(bool dark) {
+    if (dark == dark_) return;
+    dark_ = dark;
+    Q_EMIT storeChanged();
+    reload();
+}
+
 void ReaderModel::reload() {
     const auto shownID = messages_.empty() ? std::string() : messages_.back().id();
     messages_.clear();
@@ -116,11 +136,11 @@ void ReaderModel::reload() {
     static QUrl lastURL;
     if (!document) {
         pageUrl_ = QUrl();
-    } else if (document->id + (remote ? "#remote" : "") == lastID && !lastURL.isEmpty()) {
+    } else if (document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "") == lastID && !lastURL.isEmpty()) {
         pageUrl_ = lastURL;
     } else {
-        pageUrl_ = ReaderWebEngine::shared().publish(qstr(document->html), remote);
-        lastID = document->id + (remote ? "#remote" : "");
+        pageUrl_ = ReaderWebEngine::shared().publish(qstr(inAppearance(document->html, dark_ && document->followsAppearance)), remote);
+        lastID = document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "");
         lastURL = pageUrl_;
     }
     Q_EMIT changed();

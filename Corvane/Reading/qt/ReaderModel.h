@@ -23,6 +23,8 @@ class ReaderRenderer;
 class ReaderModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    // The app's dark appearance: pages that follow the appearance turn dark with it.
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY storeChanged)
     Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY changed)
     Q_PROPERTY(QString subject READ subject NOTIFY changed)
     Q_PROPERTY(QString sender READ sender NOTIFY changed)
@@ -52,6 +54,8 @@ public:
 
     QObject* store() const;
     void setStore(QObject* store);
+    bool dark() const { return dark_; }
+    void setDark(bool dark);
     bool hasMessage() const { return !messages_.empty(); }
     QString subject() const;
     QString sender() const;
@@ -106,6 +110,7 @@ private:
     void open(const std::string& url);
 
     StoreObject* store_ = nullptr;
+    bool dark_ = false;
     std::vector<OpenMessage> messages_;
     bool conversation_ = false;
     QUrl pageUrl_;

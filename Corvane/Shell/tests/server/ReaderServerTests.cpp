@@ -157,6 +157,14 @@ std::optional<ViewItem> readerItem(ViewTestSession& session, const std::string& 
     return std::nullopt;
 }
 
+// The main window in light and dark, through the rig's screenshot tool.
+void snapshotLightAndDark(ViewTestSession& session, const std::string& name) {
+    const auto folder = std::filesystem::path(session.logFile()).parent_path();
+    const auto reply = session.request({{"cmd", "snapshot"}, {"window", 0}, {"name", name}, {"folder", folder.string()},
+                                        {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
+}
+
 // The app with the user's account, its password in the keyring, started on the test's mailbox.
 struct ReaderApp {
     ReaderApp(const MailServerEnv& env, const std::string& name)
@@ -326,7 +334,7 @@ TEST(ReaderWeb, AHundredMessageConversationFinishesLoading) {
         return readerItem(app.session, "readerHeader", "100 messages").has_value() &&
                readerItem(app.session, "readerPageLoaded").has_value();
     }, std::chrono::seconds(90))) << app.session.logFile();
-    EXPECT_FALSE(app.session.grab("thread").empty());
+    snapshotLightAndDark(app.session, "reader-thread");
 }
 
 TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
@@ -345,7 +353,7 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
     app.session.click(*readerItem(app.session, "rowSubject", subject));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
         << app.session.logFile();
-    EXPECT_FALSE(app.session.grab("code").empty());
+    snapshotLightAndDark(app.session, "reader-code");
     app.session.click(*readerItem(app.session, "copyCodeButton"));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeStatus", "Copied").has_value(); }));
 
@@ -389,6 +397,7 @@ TEST(ReaderWeb, ExportAsPDFWritesTheMessagesTextFromItsSanitisedRender) {
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "printStatus", "Saved “report.pdf”").has_value(); }))
         << app.session.logFile();
     EXPECT_FALSE(app.session.grab("pdf-exported").empty());
+    snapshotLightAndDark(app.session, "reader-html");
 
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(QString::fromStdString(file.string())), QPdfDocument::Error::None);
