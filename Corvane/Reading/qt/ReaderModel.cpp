@@ -90,6 +90,14 @@ void ReaderModel::setStore(QObject* store) {
     reload();
 }
 
+void ReaderModel::setRoute(const QVariantMap& route) {
+    if (route == route_) return;
+    route_ = route;
+    routed_.reset();
+    Q_EMIT storeChanged();
+    reload();
+}
+
 void ReaderModel::setDark(bool dark) {
     if (dark == dark_) return;
     dark_ = dark;
@@ -101,7 +109,22 @@ void ReaderModel::reload() {
     const auto shownID = messages_.empty() ? std::string() : messages_.back().id();
     messages_.clear();
     conversation_ = false;
-    if (store_) {
+    junk_ = false;
+    if (store_ && !route_.isEmpty()) {
+        // The window's message: taken from the store while the store holds it, kept afterwards.
+        auto& mail = store_->store();
+        auto matches = [this](const OpenMessage& message) {
+            const auto& summary = message.summary;
+            const auto account = route_.value(QStringLiteral("accountID")).toString();
+            return qstr(summary.mailbox) == route_.value(QStringLiteral("mailbox")).toString() &&
+                   summary.uid == route_.value(QStringLiteral("uid")).toUInt() &&
+                   (account.isEmpty() || (summary.accountID && qstr(summary.accountID->string()) == account));
+        };
+        if (mail.openMessage() && matches(*mail.openMessage())) routed_ = *mail.openMessage();
+        for (const auto& message : mail.openThread())
+            if (matches(message) && (!routed_ || routed_->isLoading)) routed_ = message;
+        if (routed_) messages_ = {*routed_};
+    } else if (store_) {
         auto& mail = store_->store();
         if (mail.openThread().size() >= 2) {
             messages_ = mail.openThread();
@@ -117,6 +140,16 @@ void ReaderModel::reload() {
             });
         }
     }
+    if (store_ && messages_.size() == 1) {
+        auto& mail = store_->store();
+        // The message's own mailbox: a ref without an account id names the selected mailbox, which
+        // a window's message may have left.
+        const auto& summary = messages_.front().summary;
+        const auto ref = mail.ref(summary);
+        const auto account = summary.accountID ? summary.accountID : ref ? std::optional(ref->accountID) : std::nullopt;
+        const auto junk = account ? mail.specialMailbox(SpecialUse::junk, *account) : std::nullopt;
+        junk_ = junk && junk->path == summary.mailbox;
+    }
     if ((messages_.empty() ? std::string() : messages_.back().id()) != shownID) codeStatus_.clear();
     auto& cache = renderer();
     links_.linkGuard = cache.mismatchedLinks(messages_);
@@ -125,23 +158,21 @@ void ReaderModel::reload() {
     // A conversation shows once all its bodies are in: a page per arriving body would reload the
     // view faster than it can paint.
     const bool loading = std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; });
-    if (conversation_ && loading) {
+    if (junk_ || (conversation_ && loading)) {
     } else if (conversation_) {
         document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, {}, {});
     } else if (!messages_.empty()) {
         document = cache.document(messages_.front(), DarkMailMode::adapt, remote);
     }
     // The same document keeps its URL: a redraw with unchanged inputs never reloads the page.
-    static std::string lastID;
-    static QUrl lastURL;
     if (!document) {
         pageUrl_ = QUrl();
-    } else if (document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "") == lastID && !lastURL.isEmpty()) {
-        pageUrl_ = lastURL;
+    } else if (document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "") == publishedID_ && !publishedURL_.isEmpty()) {
+        pageUrl_ = publishedURL_;
     } else {
         pageUrl_ = ReaderWebEngine::shared().publish(qstr(inAppearance(document->html, dark_ && document->followsAppearance)), remote);
-        lastID = document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "");
-        lastURL = pageUrl_;
+        publishedID_ = document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "");
+        publishedURL_ = pageUrl_;
     }
     Q_EMIT changed();
 }
@@ -188,7 +219,7 @@ QString ReaderModel::bodyText() const {
     if (message.error) return qstr(*message.error);
     if (!message.parsed) return qstr(message.summary.snippet);
     const auto* entry = renderer().entry(message);
-    if (entry && entry->render.isHTML) return {};
+    if (entry && entry->render.isHTML && !junk_) return {};
     return qstr(message.parsed->plainText());
 }
 
@@ -197,10 +228,10 @@ QObject* ReaderModel::profile() const {
     return showsPage() || !printUrl_.isEmpty() ? ReaderWebEngine::shared().profile() : nullptr;
 }
 
-bool ReaderModel::showsImagesBar() const { return renderer().hasBlockedRemoteContent(messages_); }
+bool ReaderModel::showsImagesBar() const { return !junk_ && renderer().hasBlockedRemoteContent(messages_); }
 
 QString ReaderModel::code() const {
-    if (messages_.empty()) return {};
+    if (messages_.empty() || junk_) return {};
     const auto* entry = renderer().entry(messages_.back());
     return entry && entry->render.code ? qstr(*entry->render.code) : QString();
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 #include "MailStore/core/OpenMessage.h"
 #include "Reading/core/ReaderLinkHandler.h"
@@ -25,6 +26,11 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     // The app's dark appearance: pages that follow the appearance turn dark with it.
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY storeChanged)
+    // A message window's message (accountID, mailbox, uid): shown and kept while the store's open
+    // message moves on.
+    Q_PROPERTY(QVariantMap route READ route WRITE setRoute NOTIFY storeChanged)
+    // The message lies in its account's Junk: plain text only, nothing loaded, no links.
+    Q_PROPERTY(bool isJunk READ isJunk NOTIFY changed)
     Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY changed)
     Q_PROPERTY(QString subject READ subject NOTIFY changed)
     Q_PROPERTY(QString sender READ sender NOTIFY changed)
@@ -54,6 +60,9 @@ public:
 
     QObject* store() const;
     void setStore(QObject* store);
+    QVariantMap route() const { return route_; }
+    void setRoute(const QVariantMap& route);
+    bool isJunk() const { return junk_; }
     bool dark() const { return dark_; }
     void setDark(bool dark);
     bool hasMessage() const { return !messages_.empty(); }
@@ -111,9 +120,15 @@ private:
 
     StoreObject* store_ = nullptr;
     bool dark_ = false;
+    QVariantMap route_;
+    std::optional<OpenMessage> routed_;
+    bool junk_ = false;
     std::vector<OpenMessage> messages_;
     bool conversation_ = false;
     QUrl pageUrl_;
+    // The document last published and its URL: a redraw with the same inputs keeps the page.
+    std::string publishedID_;
+    QUrl publishedURL_;
     QString codeStatus_;
     QUrl printUrl_;
     QString pdfPath_;

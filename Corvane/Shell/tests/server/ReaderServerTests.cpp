@@ -122,8 +122,9 @@ std::string shellCommand(const std::string& command) {
 // Dovecot through curl: a mailbox of its own for the test, and raw messages appended to it.
 class TestMailbox {
 public:
-    TestMailbox(const MailServerEnv& env, const fixtures::MailServerUser& user, std::filesystem::path folder)
-        : env_(env), user_(user), folder_(std::move(folder)), name_("Reader" + Uuid::random().string().substr(0, 6)) {}
+    TestMailbox(const MailServerEnv& env, const fixtures::MailServerUser& user, std::filesystem::path folder,
+                std::string name = "Reader" + Uuid::random().string().substr(0, 6))
+        : env_(env), user_(user), folder_(std::move(folder)), name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
     std::string create() const { return shellCommand(curl("") + " -X 'CREATE " + name_ + "'"); }
@@ -155,6 +156,17 @@ std::optional<ViewItem> readerItem(ViewTestSession& session, const std::string& 
     for (const auto& item : session.itemsNamed(objectName))
         if (text.empty() || item.text == text) return item;
     return std::nullopt;
+}
+
+// A click delivered by the probe to the item's own window: the message window may cover it on a
+// desktop without a window manager.
+bool probeClick(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    const auto items = session.itemsNamed(objectName);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].text == text)
+            return session.request({{"cmd", "click"}, {"objectName", objectName}, {"index", i}}).value("ok", false);
+    }
+    return false;
 }
 
 // The main window in light and dark, through the rig's screenshot tool.
@@ -409,6 +421,64 @@ TEST(ReaderWeb, ExportAsPDFWritesTheMessagesTextFromItsSanitisedRender) {
     EXPECT_FALSE(text.contains(QStringLiteral("INJECTED")));
     // Printing loads no more than the reader does.
     EXPECT_EQ(web.paths(), std::vector<std::string>());
+}
+
+TEST(ReaderWeb, TheMessageWindowShowsThePageAndJunkStaysInertPlainText) {
+    const auto env = MailServerEnv::load();
+    RecordingServer web;
+    ReaderApp app(env, "reader-window");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto newsletter = "Newsletter " + tag;
+    const auto spam = "Prize " + tag;
+    const std::string html = "<p>You have won a prize.</p><img src=\"" + web.base() + "/junk-image.png\" width=\"90\" "
+                             "height=\"40\"><a href=\"https://prize.example.test/claim\">Claim it</a>";
+    ASSERT_EQ(app.mailbox.append(newsletter, "text/html; charset=utf-8", "<h2>Spring issue</h2><p>Read on.</p>"), "");
+    const TestMailbox junk(env, app.user, app.session.home(), "Junk");
+    ASSERT_EQ(junk.append(spam, "text/html; charset=utf-8", html), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+
+    // An HTML message opens in a window of its own with its page.
+    ASSERT_TRUE(app.open(newsletter)) << app.session.logFile();
+    ASSERT_TRUE(app.session.key("Ctrl+O"));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "messageSubject", newsletter).has_value() &&
+               app.session.itemsNamed("readerPageLoaded").size() == 2;
+    })) << app.session.logFile();
+    auto windows = app.session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array());
+    for (const auto& w : windows) {
+        if (w.value("title", "") == newsletter) {
+            EXPECT_FALSE(app.session.grab("message-window", w.value("index", 0)).empty());
+        }
+    }
+
+    // A message in Junk: plain text in the pane and in its window, nothing fetched, no page.
+    ASSERT_TRUE(probeClick(app.session, "mailboxTitle", "Junk"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", spam).has_value(); },
+                                      std::chrono::seconds(60)));
+    ASSERT_TRUE(probeClick(app.session, "rowSubject", spam));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "readerBody");
+        return body && body->text.value_or("").find("You have won a prize.") != std::string::npos;
+    })) << app.session.logFile();
+    int main = 0;
+    for (const auto& w : app.session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("title", "").ends_with("Corvane")) main = w.value("index", 0);
+    ASSERT_TRUE(app.session.key("Ctrl+O", main));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto subject = readerItem(app.session, "messageSubject", spam);
+        for (const auto& body : app.session.itemsNamed("messageBody")) {
+            if (subject && body.window == subject->window &&
+                body.text.value_or("").find("You have won a prize.") != std::string::npos)
+                return true;
+        }
+        return false;
+    })) << app.session.logFile();
+    EXPECT_EQ(app.session.itemsNamed("readerPageLoaded").size(), 1u);  // only the newsletter's window
+    EXPECT_FALSE(readerItem(app.session, "loadImagesButton").has_value());
+    EXPECT_EQ(web.paths(), std::vector<std::string>());
+    EXPECT_FALSE(app.session.grab("junk").empty());
 }
 
 }  // namespace
