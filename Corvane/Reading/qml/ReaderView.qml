@@ -48,6 +48,79 @@ Item {
                 id: headerActions
                 anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 8 }
                 spacing: 8
+                // The privacy shield's chip; its card lists what the shield found.
+                Rectangle {
+                    id: privacyChip
+                    objectName: "privacyChip"
+                    visible: reader.privacyTitle.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    readonly property color tint: reader.privacyTone === "alert" ? Theme.colors.alert
+                                                : reader.privacyTone === "soft" ? Theme.colors.inkSoft : Theme.colors.success
+                    width: chipRow.implicitWidth + 16
+                    height: 24
+                    radius: 12
+                    color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 5
+                        KitSymbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: reader.privacyTone === "alert" ? "exclamationmark.triangle" : "lock.shield"
+                            color: privacyChip.tint
+                            size: 12
+                        }
+                        Label {
+                            objectName: "privacyChipText"
+                            text: reader.privacyTitle
+                            color: privacyChip.tint
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                        }
+                    }
+                    HoverHandler { id: chipHover }
+                    TapHandler { onTapped: privacyCard.open() }
+                    ToolTip.visible: chipHover.hovered && !privacyCard.visible
+                    ToolTip.text: reader.privacyLines.join("\n")
+                    Popup {
+                        id: privacyCard
+                        objectName: "privacyCard"
+                        y: privacyChip.height + 6
+                        x: privacyChip.width - width
+                        width: 320
+                        padding: 16
+                        Column {
+                            width: parent.width
+                            spacing: 8
+                            Row {
+                                spacing: 8
+                                KitSymbol { symbol: reader.privacyTone === "alert" ? "exclamationmark.triangle" : "lock.shield"; color: privacyChip.tint; size: 16 }
+                                Label { text: "Privacy shield"; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
+                            }
+                            Repeater {
+                                model: reader.privacyLines
+                                Label {
+                                    required property string modelData
+                                    width: parent.width
+                                    text: "•  " + modelData
+                                    wrapMode: Text.Wrap
+                                    color: Theme.colors.ink
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                }
+                            }
+                            Label {
+                                width: parent.width
+                                text: "Checked on this computer. Remote images stay blocked until you choose “Load Images”."
+                                wrapMode: Text.Wrap
+                                color: Theme.colors.inkFaint
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                            }
+                        }
+                    }
+                }
                 Label {
                     objectName: "printStatus"
                     anchors.verticalCenter: parent.verticalCenter
@@ -129,6 +202,13 @@ Item {
                     kind: "quiet"
                     text: "Load Images"
                     onClicked: reader.loadImages()
+                }
+                TandrelButton {
+                    objectName: "alwaysLoadButton"
+                    visible: reader.alwaysLoadTitle.length > 0
+                    kind: "quiet"
+                    text: reader.alwaysLoadTitle
+                    onClicked: reader.alwaysLoadImages()
                 }
             }
         }

@@ -19,7 +19,10 @@
 #include "MIME/AttachmentSafety.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
+#include "Platform/DefaultsDomain.h"
+#include "Reading/core/ReaderPrivacyChip.h"
 #include "Reading/core/ReaderRenderer.h"
+#include "Trust/PrivacyReport.h"
 #include "Reading/qt/ReaderWebEngine.h"
 
 namespace corvane {
@@ -53,7 +56,14 @@ QString addressList(const std::vector<MailAddress>& addresses, bool namesOnly) {
     return out.join(QStringLiteral(", "));
 }
 
+std::shared_ptr<DefaultsDomain>& readerDefaults() {
+    static std::shared_ptr<DefaultsDomain> defaults;
+    return defaults;
+}
+
 }  // namespace
+
+void ReaderModel::useDefaults(std::shared_ptr<DefaultsDomain> defaults) { readerDefaults() = std::move(defaults); }
 
 ReaderRenderer& ReaderModel::renderer() {
     static ReaderRenderer* shared = [] {
@@ -63,7 +73,14 @@ ReaderRenderer& ReaderModel::renderer() {
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
         };
         ports.now = [] { return std::chrono::system_clock::now(); };
-        auto* made = new ReaderRenderer(std::move(ports), {});
+        std::vector<std::string> senders;
+        if (auto defaults = readerDefaults()) {
+            senders = defaults->texts("readerImageSenders").value_or(std::vector<std::string>());
+            ports.storeImageSenders = [defaults](const std::vector<std::string>& list) {
+                defaults->set("readerImageSenders", list);
+            };
+        }
+        auto* made = new ReaderRenderer(std::move(ports), senders);
         made->onChange = [] {
             for (auto* model : liveModels()) QMetaObject::invokeMethod(model, [model] { model->reload(); }, Qt::QueuedConnection);
         };
@@ -237,6 +254,54 @@ QString ReaderModel::code() const {
 }
 
 void ReaderModel::loadImages() { renderer().loadImages(messages_); }
+
+std::optional<std::string> ReaderModel::senderAddress() const {
+    if (messages_.size() != 1) return std::nullopt;
+    const auto& message = messages_.front();
+    const auto& from = message.parsed && !message.parsed->from.empty() ? message.parsed->from : message.summary.from;
+    if (from.empty()) return std::nullopt;
+    return from.front().email;
+}
+
+QString ReaderModel::alwaysLoadTitle() const {
+    const auto address = senderAddress();
+    if (!address) return {};
+    const auto& from = messages_.front().summary.from;
+    const auto who = !from.empty() && from.front().name ? *from.front().name : *address;
+    return QStringLiteral("Always Load from ") + qstr(who);
+}
+
+void ReaderModel::alwaysLoadImages() {
+    if (const auto address = senderAddress()) renderer().allowImages(true, *address);
+    loadImages();
+}
+
+std::optional<ReaderPrivacyChip> ReaderModel::privacyChip() const {
+    if (messages_.size() != 1 || !messages_.front().privacy || junk_) return std::nullopt;
+    return ReaderPrivacyChip::make(*messages_.front().privacy);
+}
+
+QString ReaderModel::privacyTitle() const {
+    const auto chip = privacyChip();
+    return chip ? qstr(chip->title) : QString();
+}
+
+QString ReaderModel::privacyTone() const {
+    const auto chip = privacyChip();
+    if (!chip) return {};
+    switch (chip->tone) {
+    case ReaderPrivacyChip::Tone::alert: return QStringLiteral("alert");
+    case ReaderPrivacyChip::Tone::soft: return QStringLiteral("soft");
+    default: return QStringLiteral("success");
+    }
+}
+
+QStringList ReaderModel::privacyLines() const {
+    QStringList out;
+    if (const auto chip = privacyChip())
+        for (const auto& line : chip->lines) out << qstr(line);
+    return out;
+}
 
 void ReaderModel::copyCode() {
     const auto text = code();

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -18,7 +19,9 @@
 
 namespace corvane {
 
+class DefaultsDomain;
 class StoreObject;
+struct ReaderPrivacyChip;
 class ReaderRenderer;
 
 class ReaderModel : public QObject {
@@ -43,6 +46,13 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY changed)
     Q_PROPERTY(bool showsImagesBar READ showsImagesBar NOTIFY changed)
+    // "Always Load from …" (empty without a sender to name).
+    Q_PROPERTY(QString alwaysLoadTitle READ alwaysLoadTitle NOTIFY changed)
+    // The privacy shield's chip: its title ("" when the shield found nothing), tone ("alert",
+    // "soft", "success") and report lines.
+    Q_PROPERTY(QString privacyTitle READ privacyTitle NOTIFY changed)
+    Q_PROPERTY(QString privacyTone READ privacyTone NOTIFY changed)
+    Q_PROPERTY(QStringList privacyLines READ privacyLines NOTIFY changed)
     Q_PROPERTY(QString code READ code NOTIFY changed)
     Q_PROPERTY(QString codeStatus READ codeStatus NOTIFY changed)
     Q_PROPERTY(bool showsLinkWarning READ showsLinkWarning NOTIFY linkWarningChanged)
@@ -77,6 +87,10 @@ public:
     QUrl pageUrl() const { return pageUrl_; }
     int messageCount() const { return int(messages_.size()); }
     bool showsImagesBar() const;
+    QString alwaysLoadTitle() const;
+    QString privacyTitle() const;
+    QString privacyTone() const;
+    QStringList privacyLines() const;
     QString code() const;
     QString codeStatus() const { return codeStatus_; }
     bool showsLinkWarning() const { return warning_.has_value(); }
@@ -85,6 +99,8 @@ public:
 
     // "Load Images": the messages shown now load their remote images.
     Q_INVOKABLE void loadImages();
+    // Remembers the sender for automatic loading and loads this message's images.
+    Q_INVOKABLE void alwaysLoadImages();
     Q_INVOKABLE void copyCode();
     // The page's navigation request (a QWebEngineNavigationRequest): only the document's own
     // load goes ahead; a link click is handled as a link and refused.
@@ -106,6 +122,9 @@ public:
 
     // The one render cache of the process.
     static ReaderRenderer& renderer();
+    // The settings the render cache reads and writes (the senders whose images always load); set
+    // before the first reader shows.
+    static void useDefaults(std::shared_ptr<DefaultsDomain> defaults);
 
 Q_SIGNALS:
     void storeChanged();
@@ -123,6 +142,8 @@ private:
     QVariantMap route_;
     std::optional<OpenMessage> routed_;
     bool junk_ = false;
+    std::optional<std::string> senderAddress() const;
+    std::optional<ReaderPrivacyChip> privacyChip() const;
     std::vector<OpenMessage> messages_;
     bool conversation_ = false;
     QUrl pageUrl_;

@@ -172,6 +172,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
     ReaderModel::registerType();
+    ReaderModel::useDefaults(defaults);
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,

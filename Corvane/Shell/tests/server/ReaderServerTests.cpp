@@ -272,6 +272,11 @@ TEST(ReaderWeb, HostileHTMLRunsNothingAndLoadsNothingUntilImagesAreAllowed) {
         ASSERT_TRUE(app.open(std::string("Hostile ") + c.name + " " + tag)) << app.session.logFile();
         EXPECT_EQ(web.paths(), std::vector<std::string>());
     }
+    // The last case: the privacy shield took the pixel out and says so.
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto chip = readerItem(app.session, "privacyChipText");
+        return chip && chip->text.value_or("").find("tracker") != std::string::npos;
+    }));
     EXPECT_FALSE(app.session.grab("hostile").empty());
 
     // Remote content stays off until asked for; then exactly the message's images load.
