@@ -185,7 +185,7 @@ Item {
             RowLayout {
                 anchors { fill: parent; leftMargin: 20; rightMargin: 12 }
                 spacing: 8
-                KitSymbol { symbol: "lock.shield"; color: Theme.colors.inkSoft; size: 14 }
+                KitSymbol { symbol: "lock.shield"; color: Theme.colors.inkSoft; size: 14; Layout.preferredWidth: 14; Layout.preferredHeight: 14 }
                 Label {
                     text: "Remote images are blocked to protect your privacy."
                     color: Theme.colors.inkSoft
@@ -223,26 +223,38 @@ Item {
             radius: 12
             color: Theme.flat.surface
             border.color: Theme.flat.hairlineBorder
-            RowLayout {
-                anchors { fill: parent; leftMargin: 16; rightMargin: 14 }
-                spacing: 12
-                KitSymbol { symbol: "lock.shield"; color: Theme.flat.accent; size: 22 }
-                ColumnLayout {
-                    spacing: 0
-                    Layout.fillWidth: true
-                    Label { text: "Verification code"; color: Theme.colors.inkSoft; font.family: Theme.fontFamily; font.pixelSize: 11 }
-                    Label {
-                        objectName: "codeText"
-                        text: reader.code
-                        color: Theme.colors.ink
-                        font.family: Theme.monoFamily
-                        font.pixelSize: 22
-                        font.weight: Font.DemiBold
-                        font.letterSpacing: 2
-                    }
+            KitSymbol {
+                id: codeSymbol
+                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                symbol: "lock.shield"; color: Theme.flat.accent; size: 22
+            }
+            Column {
+                anchors { left: codeSymbol.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                Label { text: "Verification code"; color: Theme.colors.inkSoft; font.family: Theme.fontFamily; font.pixelSize: 11 }
+                Label {
+                    objectName: "codeText"
+                    text: reader.code
+                    color: Theme.colors.ink
+                    font.family: Theme.monoFamily
+                    font.pixelSize: 22
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: 2
                 }
-                Label { objectName: "codeStatus"; text: reader.codeStatus; color: Theme.colors.success; font.family: Theme.fontFamily; font.pixelSize: 12 }
-                TandrelButton { objectName: "copyCodeButton"; text: "Copy"; onClicked: reader.copyCode() }
+            }
+            TandrelButton {
+                id: copyButton
+                objectName: "copyCodeButton"
+                anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                text: "Copy"
+                onClicked: reader.copyCode()
+            }
+            Label {
+                objectName: "codeStatus"
+                anchors { right: copyButton.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
+                text: reader.codeStatus
+                color: Theme.colors.success
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
             }
         }
 
@@ -365,7 +377,7 @@ Item {
         closePolicy: Popup.CloseOnEscape
         contentItem: RowLayout {
             spacing: 12
-            KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28 }
+            KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
             Label {
                 objectName: "linkWarningText"
                 text: reader.linkWarningText
