@@ -212,6 +212,22 @@ struct ReaderApp {
         });
     }
 
+    // "Export as PDF…" of the open message into `file`; true once the reader says it saved it.
+    // `proposed` receives the path the sheet proposed.
+    bool exportPdf(const std::filesystem::path& file, std::string* proposed = nullptr) {
+        session.click(*readerItem(session, "exportPdfButton"));
+        if (!session.waitUntil([&] { return readerItem(session, "pdfPathField").has_value(); })) return false;
+        const auto field = *readerItem(session, "pdfPathField");
+        if (proposed) *proposed = field.text.value_or("");
+        session.click(field);
+        session.key("Ctrl+A", field.window);
+        session.type(file.string(), field.window);
+        session.click(*readerItem(session, "pdfSaveButton"));
+        return session.waitUntil([&] {
+            return readerItem(session, "printStatus", "Saved “" + file.filename().string() + "”").has_value();
+        });
+    }
+
     const fixtures::MailServerUser& user;
     MailAccount account;
     ViewTestSession session;
@@ -272,6 +288,9 @@ TEST(ReaderWeb, HostileHTMLRunsNothingAndLoadsNothingUntilImagesAreAllowed) {
         ASSERT_TRUE(app.open(std::string("Hostile ") + c.name + " " + tag)) << app.session.logFile();
         EXPECT_EQ(web.paths(), std::vector<std::string>());
     }
+    // Printing a hostile message loads nothing either.
+    ASSERT_TRUE(app.exportPdf(app.session.home() / "hostile.pdf")) << app.session.logFile();
+    EXPECT_EQ(web.paths(), std::vector<std::string>());
     // The last case: the privacy shield took the pixel out and says so.
     EXPECT_TRUE(app.session.waitUntil([&] {
         const auto chip = readerItem(app.session, "privacyChipText");
@@ -403,16 +422,9 @@ TEST(ReaderWeb, ExportAsPDFWritesTheMessagesTextFromItsSanitisedRender) {
     ASSERT_TRUE(app.open(subject)) << app.session.logFile();
 
     const auto file = app.session.home() / "report.pdf";
-    app.session.click(*readerItem(app.session, "exportPdfButton"));
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "pdfPathField").has_value(); }));
-    const auto field = *readerItem(app.session, "pdfPathField");
-    EXPECT_NE(field.text.value_or("").find("Quarterly report.pdf"), std::string::npos);
-    app.session.click(field);
-    app.session.key("Ctrl+A", field.window);
-    app.session.type(file.string(), field.window);
-    app.session.click(*readerItem(app.session, "pdfSaveButton"));
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "printStatus", "Saved “report.pdf”").has_value(); }))
-        << app.session.logFile();
+    std::string proposed;
+    ASSERT_TRUE(app.exportPdf(file, &proposed)) << app.session.logFile();
+    EXPECT_NE(proposed.find("Quarterly report.pdf"), std::string::npos) << proposed;
     EXPECT_FALSE(app.session.grab("pdf-exported").empty());
     snapshotLightAndDark(app.session, "reader-html");
 
