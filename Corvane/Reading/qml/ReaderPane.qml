@@ -1,25 +1,15 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
+import Corvane.Kit
+import Corvane.Reading
 
-// The reader beside the list: the open message.
-ScrollView {
+// The reader beside the list: the open message or conversation. Plain text is shown as text; HTML
+// mail and conversations as the reader's sanitised page (the web engine starts with the first).
+Rectangle {
     id: readerPane
     required property var store
+    color: Theme.colors.page
     visible: readerPane.store.hasOpenMessage
-    ColumnLayout {
-        width: parent.width
-        Label { objectName: "readerSubject"; text: readerPane.store.openMessageSubject; font.pixelSize: 20; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.margins: 12 }
-        Label { objectName: "readerHeader"; text: readerPane.store.openMessageHeader; opacity: 0.8; Layout.margins: 12 }
-        TextEdit {
-            objectName: "readerBody"
-            font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
-            text: readerPane.store.openMessageBody
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            Layout.fillWidth: true
-            Layout.margins: 12
-        }
-    }
+
+    ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark }
+    ReaderView { anchors.fill: parent; reader: reader }
 }

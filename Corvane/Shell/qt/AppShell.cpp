@@ -45,6 +45,8 @@
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
 #include "Platform/DefaultsDomain.h"
+#include "Reading/qt/ReaderModel.h"
+#include "Reading/qt/ReaderWebEngine.h"
 #include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/SettingsPreferences.h"
 #include "Settings/qt/SettingsWindowModel.h"
@@ -147,6 +149,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // The bridge runs without a display: the process becomes it before any window system.
     if (AIIntegrations::wantsBridge(arguments)) corvane.init(arguments, executable);
 
+    // The reader's web engine shares the windows' GL context: set up before the application.
+    ReaderWebEngine::prepareBeforeApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
@@ -203,6 +207,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
+    ReaderModel::registerType();
+    ReaderModel::useDefaults(defaults);
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,

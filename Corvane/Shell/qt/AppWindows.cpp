@@ -112,7 +112,7 @@ void AppWindows::openMessage(const QVariantMap& route) {
     for (const auto& existing : messages_) {
         if (existing && existing->property("route").toMap() == route) return bringForward(existing);
     }
-    auto* window = create(QStringLiteral("MessageWindow.qml"), {{"route", route}});
+    auto* window = create(QStringLiteral("MessageWindow.qml"), {{"route", route}, {"store", QVariant::fromValue(store_())}});
     if (!window) return;
     connect(window, &QQuickWindow::visibleChanged, window, [window] {
         if (!window->isVisible()) window->deleteLater();

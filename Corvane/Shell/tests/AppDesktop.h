@@ -61,7 +61,10 @@ public:
         o.display = display;
         o.recordedSchemes = {"corvane", "https"};
         o.environment = {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"},
-                         {"TRAY_HOST", CORVANE_TRAY_HOST}};
+                         {"TRAY_HOST", CORVANE_TRAY_HOST},
+                         // The tests run as root in their container, where the web engine's
+                         // renderer sandbox refuses to start.
+                         {"QTWEBENGINE_DISABLE_SANDBOX", "1"}};
         if (launch.password) {
             o.environment.insert(o.environment.end(), {{"KEYRING_UNLOCK", Uuid::random().string()},
                                                        {"ACCOUNT_ID", launch.password->first},

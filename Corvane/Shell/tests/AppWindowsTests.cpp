@@ -14,6 +14,7 @@
 #include "Kit/qt/TandrelAboutView.h"
 #include "Kit/tests/QtTestApp.h"
 #include "Platform/DefaultsDomain.h"
+#include "Reading/qt/ReaderModel.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -37,6 +38,7 @@ TEST(AppWindows, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
     KitTheme theme(store, desktop);
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
+    ReaderModel::registerType();
     TandrelAboutView about("Corvane", "Email Client", "corvane");
     engine.rootContext()->setContextProperty("aboutView", &about);
     AppWindows windows(engine, false, [] { return nullptr; });

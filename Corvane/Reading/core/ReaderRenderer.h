@@ -1,0 +1,141 @@
+#pragma once
+// The reader's render cache: the open messages turned into rendered entries off the main thread,
+// the 80 most recently used kept (the open message and every message of the open conversation
+// are never evicted, so a conversation longer than the limit finishes loading), and the pages
+// and display texts built from them. It also holds the reader's per-message state: which
+// messages show their quoted text, which may load remote images, and which senders always may.
+// Runs on the main thread; the render work goes to the background port and comes back through
+// the main port.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "MailStore/core/OpenMessage.h"
+#include "MessageList/VIPList.h"
+#include "Reader/DarkMailMode.h"
+#include "Reader/ReaderDocument.h"
+#include "Reader/RenderedMessage.h"
+#include "Trust/SenderAuthentication.h"
+
+namespace corvane {
+
+class ReaderRenderer {
+public:
+    struct Entry {
+        RenderedMessage render;
+        SenderAuthentication auth;
+        std::optional<std::string> foreignLanguage;
+    };
+
+    struct Document {
+        std::string id;
+        std::string html;
+        bool followsAppearance = false;
+    };
+
+    struct Ports {
+        // Runs work off the main thread.
+        std::function<void(std::function<void()>)> background;
+        // Runs work on the main thread.
+        std::function<void(std::function<void()>)> main;
+        // Today's start, for the conversation page's key (its dates name "today" and weekdays).
+        std::function<Date()> now;
+        // Writes the senders that always load remote images.
+        std::function<void(const std::vector<std::string>&)> storeImageSenders;
+    };
+
+    static constexpr std::size_t limit = 80;
+
+    ReaderRenderer(Ports ports, std::vector<std::string> imageSenders);
+
+    // Id, Message-ID and date in whole seconds, separated by U+001F.
+    static std::string key(const MessageSummary& summary);
+    static std::string key(const OpenMessage& message) { return key(message.summary); }
+
+    const Entry* entry(const OpenMessage& message) const;
+    std::size_t entryCount() const { return entries_.size(); }
+    // Starts rendering every parsed message that has no entry and none running. The messages
+    // given are the open ones: they stay in the cache while open, whatever the limit.
+    // `accountHost` gives the IMAP host of a message's account.
+    void prepare(const std::vector<OpenMessage>& messages, const std::set<std::string>& trusted,
+                 const std::function<std::optional<std::string>(const OpenMessage&)>& accountHost);
+    // How many renders ran (for tests that count work).
+    std::size_t renderCount() const { return renderCount_; }
+
+    // The message loads remote images without asking: its sender is always allowed and the
+    // message's authentication vouches for the sender.
+    bool allowsRemoteImages(const OpenMessage& message) const;
+    // A page of these messages loads remote content: every message in it that has remote content
+    // was allowed by its own id ("Load Images") or by the sender policy, and at least one has some.
+    bool pageAllowsRemote(const std::vector<OpenMessage>& messages) const;
+    // Messages on the page that have remote content and may not load it yet.
+    bool hasBlockedRemoteContent(const std::vector<OpenMessage>& messages) const;
+    // "Load Images": the messages shown now load their remote content.
+    void loadImages(const std::vector<OpenMessage>& messages);
+    // Always (or no longer) load remote images from this sender.
+    void allowImages(bool allowed, const std::string& address);
+    const VIPList& imageSenders() const { return imageSenders_; }
+
+    bool hasQuotedText(const std::vector<OpenMessage>& messages) const;
+    void toggleQuotes(const std::vector<OpenMessage>& messages);
+    // Links whose text names another site, of every rendered message (earlier messages win).
+    std::unordered_map<std::string, LinkMismatch> mismatchedLinks(const std::vector<OpenMessage>& messages) const;
+
+    // The single-message page; nothing before the render or for a message that is not HTML.
+    std::optional<Document> document(const OpenMessage& message, DarkMailMode mode, bool remoteImages,
+                                     ReaderDocument::BodyFont font = ReaderDocument::BodyFont::system);
+    // The conversation page; nothing while a parsed message waits for its render. `expanded`
+    // holds message ids; the newest message is always open. `ring` gives an account colour.
+    std::optional<Document> threadDocument(const std::vector<OpenMessage>& messages,
+                                           const std::optional<std::string>& focusedID, DarkMailMode mode,
+                                           bool remoteImages, const std::set<std::string>& expanded,
+                                           const std::function<std::optional<std::uint32_t>(const OpenMessage&)>& ring,
+                                           ReaderDocument::BodyFont font = ReaderDocument::BodyFont::system);
+    // The print page of these messages: only sanitised renders; a message without one is
+    // rendered first (synchronously), so printing never waits on the cache.
+    std::string printDocument(const std::vector<OpenMessage>& messages, bool remoteImages);
+    // The message's text without its quoted history.
+    std::string plainText(const OpenMessage& message);
+    std::size_t threadBuilds() const { return threadBuilds_; }
+
+    // "14:05", "Tue 14:05", "5 Mar", "5 Mar 2023" against now (local time).
+    static std::string dateText(Date date, Date now);
+
+    // Called after every change of entries or per-message state.
+    std::function<void()> onChange;
+
+private:
+    void store(const std::string& key, Entry entry);
+    void touch(const std::string& key);
+    void evict();
+    void changed();
+    static Entry renderEntry(const ParsedMessage& parsed, const std::optional<std::string>& shielded,
+                             const std::set<std::string>& trusted, const std::string& host);
+    ReaderDocument::ThreadEntry threadEntry(const OpenMessage& message, bool expanded, DarkMailMode mode,
+                                            const std::optional<std::uint32_t>& ring, Date now) const;
+
+    Ports ports_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::vector<std::string> recent_;
+    std::unordered_set<std::string> inFlight_;
+    std::unordered_set<std::string> open_;
+    std::set<std::string> quotesShown_;
+    std::set<std::string> remoteAllowed_;
+    VIPList imageSenders_;
+    std::map<std::string, Document> documentCache_;
+    std::vector<std::string> documentOrder_;
+    std::optional<std::pair<std::string, Document>> threadCache_;
+    std::unordered_map<std::string, std::string> textCache_;
+    std::size_t renderCount_ = 0;
+    std::size_t threadBuilds_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace corvane

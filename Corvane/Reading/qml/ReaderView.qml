@@ -1,0 +1,395 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtWebEngine
+import Corvane.Kit
+
+// One message or conversation as the reader shows it: header, bars, code card, and the body as
+// text or as the reader's sanitised page. Used by the reader pane and the message window.
+Item {
+    id: readerView
+    required property var reader
+    // Names the subject, header and body items ("reader" in the pane, "message" in a window).
+    property string role: "reader"
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The header: avatar, sender and date, subject, recipients.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: headerText.implicitHeight + 58
+            Rectangle {
+                id: avatar
+                x: 20; y: 18
+                width: 40; height: 40; radius: 20
+                color: Theme.flat.accentSoftFill
+                border.color: Theme.flat.hairlineBorder
+                Label {
+                    anchors.centerIn: parent
+                    text: reader.initials
+                    color: Theme.flat.accent
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+            }
+            Label {
+                id: dateLabel
+                objectName: "readerDate"
+                anchors { right: parent.right; rightMargin: 20; top: avatar.top; topMargin: 1 }
+                text: reader.date
+                color: Theme.colors.inkSoft
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+            Row {
+                id: headerActions
+                anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 8 }
+                spacing: 8
+                // The privacy shield's chip; its card lists what the shield found.
+                Rectangle {
+                    id: privacyChip
+                    objectName: "privacyChip"
+                    visible: reader.privacyTitle.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    readonly property color tint: reader.privacyTone === "alert" ? Theme.colors.alert
+                                                : reader.privacyTone === "soft" ? Theme.colors.inkSoft : Theme.colors.success
+                    width: chipRow.implicitWidth + 16
+                    height: 24
+                    radius: 12
+                    color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 5
+                        KitSymbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: reader.privacyTone === "alert" ? "exclamationmark.triangle" : "lock.shield"
+                            color: privacyChip.tint
+                            size: 12
+                        }
+                        Label {
+                            objectName: "privacyChipText"
+                            text: reader.privacyTitle
+                            color: privacyChip.tint
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                        }
+                    }
+                    HoverHandler { id: chipHover }
+                    TapHandler { onTapped: privacyCard.open() }
+                    ToolTip.visible: chipHover.hovered && !privacyCard.visible
+                    ToolTip.text: reader.privacyLines.join("\n")
+                    Popup {
+                        id: privacyCard
+                        objectName: "privacyCard"
+                        y: privacyChip.height + 6
+                        x: privacyChip.width - width
+                        width: 320
+                        padding: 16
+                        Column {
+                            width: parent.width
+                            spacing: 8
+                            Row {
+                                spacing: 8
+                                KitSymbol { symbol: reader.privacyTone === "alert" ? "exclamationmark.triangle" : "lock.shield"; color: privacyChip.tint; size: 16 }
+                                Label { text: "Privacy shield"; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
+                            }
+                            Repeater {
+                                model: reader.privacyLines
+                                Label {
+                                    required property string modelData
+                                    width: parent.width
+                                    text: "•  " + modelData
+                                    wrapMode: Text.Wrap
+                                    color: Theme.colors.ink
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                }
+                            }
+                            Label {
+                                width: parent.width
+                                text: "Checked on this computer. Remote images stay blocked until you choose “Load Images”."
+                                wrapMode: Text.Wrap
+                                color: Theme.colors.inkFaint
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                            }
+                        }
+                    }
+                }
+                Label {
+                    objectName: "printStatus"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: reader.printStatus
+                    color: Theme.colors.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                }
+                ToolButton {
+                    objectName: "exportPdfButton"
+                    text: "Export as PDF…"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    onClicked: { pdfPath.text = reader.proposedPdfPath; saveSheet.open() }
+                }
+            }
+            Column {
+                id: headerText
+                anchors { left: avatar.right; leftMargin: 12; right: parent.right; rightMargin: 20; top: avatar.top }
+                spacing: 3
+                Label {
+                    objectName: "readerSender"
+                    width: parent.width - dateLabel.implicitWidth - 12
+                    text: reader.sender
+                    color: Theme.colors.ink
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: readerView.role + "Subject"
+                    width: parent.width
+                    text: reader.subject
+                    color: Theme.colors.ink
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    objectName: readerView.role + "Header"
+                    width: parent.width
+                    text: reader.recipients
+                    visible: text.length > 0
+                    color: Theme.colors.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                }
+            }
+            Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.flat.hairlineBorder }
+        }
+
+        // Remote images are blocked until asked for.
+        Rectangle {
+            objectName: "remoteImagesBar"
+            visible: reader.showsImagesBar
+            Layout.fillWidth: true
+            implicitHeight: 40
+            color: Theme.flat.controlFill
+            RowLayout {
+                anchors { fill: parent; leftMargin: 20; rightMargin: 12 }
+                spacing: 8
+                KitSymbol { symbol: "lock.shield"; color: Theme.colors.inkSoft; size: 14; Layout.preferredWidth: 14; Layout.preferredHeight: 14 }
+                Label {
+                    text: "Remote images are blocked to protect your privacy."
+                    color: Theme.colors.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                    ToolTip.visible: imagesHover.hovered
+                    ToolTip.text: "Loads this message's images, fonts and styles from the internet, which can tell the sender you opened it. Known trackers stay blocked."
+                    HoverHandler { id: imagesHover }
+                }
+                TandrelButton {
+                    objectName: "loadImagesButton"
+                    kind: "quiet"
+                    text: "Load Images"
+                    onClicked: reader.loadImages()
+                }
+                TandrelButton {
+                    objectName: "alwaysLoadButton"
+                    visible: reader.alwaysLoadTitle.length > 0
+                    kind: "quiet"
+                    text: reader.alwaysLoadTitle
+                    onClicked: reader.alwaysLoadImages()
+                }
+            }
+        }
+
+        // A one-time code found in the message.
+        Rectangle {
+            objectName: "codeCard"
+            visible: reader.code.length > 0
+            Layout.fillWidth: true
+            Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.topMargin: 16
+            implicitHeight: 68
+            radius: 12
+            color: Theme.flat.surface
+            border.color: Theme.flat.hairlineBorder
+            KitSymbol {
+                id: codeSymbol
+                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                symbol: "lock.shield"; color: Theme.flat.accent; size: 22
+            }
+            Column {
+                anchors { left: codeSymbol.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                Label { text: "Verification code"; color: Theme.colors.inkSoft; font.family: Theme.fontFamily; font.pixelSize: 11 }
+                Label {
+                    objectName: "codeText"
+                    text: reader.code
+                    color: Theme.colors.ink
+                    font.family: Theme.monoFamily
+                    font.pixelSize: 22
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: 2
+                }
+            }
+            TandrelButton {
+                id: copyButton
+                objectName: "copyCodeButton"
+                anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                text: "Copy"
+                onClicked: reader.copyCode()
+            }
+            Label {
+                objectName: "codeStatus"
+                anchors { right: copyButton.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
+                text: reader.codeStatus
+                color: Theme.colors.success
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+        }
+
+        // Plain text: no web engine needed.
+        ScrollView {
+            visible: !reader.showsPage
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            TextEdit {
+                objectName: readerView.role + "Body"
+                width: parent.width
+                leftPadding: 20; rightPadding: 20; topPadding: 14; bottomPadding: 20
+                color: Theme.colors.ink
+                selectionColor: Theme.colors.selection
+                font.family: Theme.fontFamily
+                font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
+                text: reader.bodyText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+            }
+        }
+
+        Loader {
+            id: page
+            active: reader.showsPage
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: WebEngineView {
+                objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"
+                profile: reader.profile
+                url: reader.pageUrl
+                zoomFactor: Math.max(0.75, Math.min(2.0, mailCommands.readerZoom))
+                backgroundColor: Theme.colors.page
+                settings.javascriptEnabled: false
+                settings.javascriptCanOpenWindows: false
+                settings.javascriptCanAccessClipboard: false
+                settings.pluginsEnabled: false
+                settings.localContentCanAccessFileUrls: false
+                settings.localContentCanAccessRemoteUrls: false
+                settings.localStorageEnabled: false
+                settings.hyperlinkAuditingEnabled: false
+                settings.dnsPrefetchEnabled: false
+                settings.autoLoadIconsForPage: false
+                settings.errorPageEnabled: false
+                settings.webGLEnabled: false
+                settings.pdfViewerEnabled: false
+                settings.focusOnNavigationEnabled: false
+                onNavigationRequested: function(request) { reader.decideNavigation(request) }
+                onNewWindowRequested: function(request) { reader.decideNewWindow(request) }
+                onContextMenuRequested: function(request) { request.accepted = true }
+                // The page has painted its current document (what tests wait for).
+                property url shownUrl
+                onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) shownUrl = info.url }
+            }
+        }
+    }
+
+    // Where the PDF goes.
+    Popup {
+        id: saveSheet
+        objectName: "pdfSheet"
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(460, readerView.width - 40)
+        padding: 18
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 12
+            Label { text: "Export as PDF"; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
+            TextField { id: pdfPath; objectName: "pdfPathField"; Layout.fillWidth: true; selectByMouse: true; font.family: Theme.fontFamily }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                TandrelButton { kind: "quiet"; text: "Cancel"; onClicked: saveSheet.close() }
+                TandrelButton {
+                    objectName: "pdfSaveButton"
+                    text: "Save"
+                    onClicked: { reader.exportPdf(pdfPath.text); saveSheet.close() }
+                }
+            }
+        }
+    }
+
+    // The print page, written as a PDF by a page nobody sees.
+    Loader {
+        active: reader.printUrl.toString().length > 0
+        width: 640; height: 900
+        visible: false
+        sourceComponent: WebEngineView {
+            profile: reader.profile
+            url: reader.printUrl
+            settings.javascriptEnabled: false
+            settings.javascriptCanOpenWindows: false
+            settings.pluginsEnabled: false
+            settings.localContentCanAccessFileUrls: false
+            settings.localContentCanAccessRemoteUrls: false
+            settings.autoLoadIconsForPage: false
+            onNavigationRequested: function(request) { reader.decideNavigation(request) }
+            onLoadingChanged: function(info) {
+                if (info.status === WebEngineView.LoadSucceededStatus) printToPdf(reader.pdfPath)
+                else if (info.status === WebEngineView.LoadFailedStatus) reader.pdfFinished(reader.pdfPath, false)
+            }
+            onPdfPrintingFinished: function(filePath, success) { reader.pdfFinished(filePath, success) }
+        }
+    }
+
+    // A link that hides where it goes asks first.
+    Dialog {
+        id: linkWarning
+        objectName: "linkWarning"
+        visible: reader.showsLinkWarning
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(420, readerView.width - 40)
+        title: reader.linkWarningTitle
+        onRejected: reader.cancelLink()
+        closePolicy: Popup.CloseOnEscape
+        contentItem: RowLayout {
+            spacing: 12
+            KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
+            Label {
+                objectName: "linkWarningText"
+                text: reader.linkWarningText
+                wrapMode: Text.Wrap
+                color: Theme.colors.ink
+                font.family: Theme.fontFamily
+                Layout.fillWidth: true
+            }
+        }
+        footer: DialogButtonBox {
+            TandrelButton { objectName: "linkCancel"; kind: "quiet"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            TandrelButton { objectName: "linkOpenAnyway"; kind: "quiet"; text: "Open Anyway"; onClicked: reader.openAnyway() }
+        }
+    }
+}

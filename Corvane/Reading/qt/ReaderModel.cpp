@@ -1,0 +1,390 @@
+#include "Reading/qt/ReaderModel.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QQuickWebEngineProfile>
+#include <QThreadPool>
+#include <QWebEngineNavigationRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QtQml>
+
+#include "Kit/qt/MessageListModel.h"
+#include "Kit/qt/QtClipboard.h"
+#include "Kit/qt/StoreObject.h"
+#include "MIME/AttachmentSafety.h"
+#include "MIME/ParsedMessage.h"
+#include "MailStore/core/MailStore.h"
+#include "Platform/DefaultsDomain.h"
+#include "Reading/core/ReaderPrivacyChip.h"
+#include "Reading/core/ReaderRenderer.h"
+#include "Trust/PrivacyReport.h"
+#include "Reading/qt/ReaderWebEngine.h"
+
+namespace corvane {
+
+namespace {
+
+std::vector<ReaderModel*>& liveModels() {
+    static std::vector<ReaderModel*> models;
+    return models;
+}
+
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+// The engine takes its colour scheme from the desktop once, not from the app's appearance: a page
+// that follows the appearance gets its dark rules switched on (and its light-only rules off) here.
+std::string inAppearance(std::string html, bool dark) {
+    if (!dark) return html;
+    auto replaceAll = [&html](std::string_view from, std::string_view to) {
+        for (auto at = html.find(from); at != std::string::npos; at = html.find(from, at + to.size()))
+            html.replace(at, from.size(), to);
+    };
+    replaceAll("(prefers-color-scheme: dark)", "(min-width: 0px)");
+    replaceAll("(prefers-color-scheme: light)", "(prefers-color-scheme: none)");
+    return html;
+}
+
+QString addressList(const std::vector<MailAddress>& addresses, bool namesOnly) {
+    QStringList out;
+    for (const auto& address : addresses)
+        out << qstr(namesOnly ? address.name.value_or(address.email) : address.displayString());
+    return out.join(QStringLiteral(", "));
+}
+
+std::shared_ptr<DefaultsDomain>& readerDefaults() {
+    static std::shared_ptr<DefaultsDomain> defaults;
+    return defaults;
+}
+
+}  // namespace
+
+void ReaderModel::useDefaults(std::shared_ptr<DefaultsDomain> defaults) { readerDefaults() = std::move(defaults); }
+
+ReaderRenderer& ReaderModel::renderer() {
+    static ReaderRenderer* shared = [] {
+        ReaderRenderer::Ports ports;
+        ports.background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+        ports.main = [](std::function<void()> work) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+        };
+        ports.now = [] { return std::chrono::system_clock::now(); };
+        std::vector<std::string> senders;
+        if (auto defaults = readerDefaults()) {
+            senders = defaults->texts("readerImageSenders").value_or(std::vector<std::string>());
+            ports.storeImageSenders = [defaults](const std::vector<std::string>& list) {
+                defaults->set("readerImageSenders", list);
+            };
+        }
+        auto* made = new ReaderRenderer(std::move(ports), senders);
+        made->onChange = [] {
+            for (auto* model : liveModels()) QMetaObject::invokeMethod(model, [model] { model->reload(); }, Qt::QueuedConnection);
+        };
+        return made;
+    }();
+    return *shared;
+}
+
+ReaderModel::ReaderModel(QObject* parent) : QObject(parent) { liveModels().push_back(this); }
+
+ReaderModel::~ReaderModel() { std::erase(liveModels(), this); }
+
+void ReaderModel::registerType() { qmlRegisterType<ReaderModel>("Corvane.Reading", 1, 0, "ReaderModel"); }
+
+QObject* ReaderModel::store() const { return store_; }
+
+void ReaderModel::setStore(QObject* store) {
+    auto* object = qobject_cast<StoreObject*>(store);
+    if (object == store_) return;
+    QObject::disconnect(storeConnection_);
+    store_ = object;
+    if (store_) storeConnection_ = connect(store_, &StoreObject::readerChanged, this, &ReaderModel::reload);
+    Q_EMIT storeChanged();
+    reload();
+}
+
+void ReaderModel::setRoute(const QVariantMap& route) {
+    if (route == route_) return;
+    route_ = route;
+    routed_.reset();
+    Q_EMIT storeChanged();
+    reload();
+}
+
+void ReaderModel::setDark(bool dark) {
+    if (dark == dark_) return;
+    dark_ = dark;
+    Q_EMIT storeChanged();
+    reload();
+}
+
+void ReaderModel::reload() {
+    const auto shownID = messages_.empty() ? std::string() : messages_.back().id();
+    messages_.clear();
+    conversation_ = false;
+    junk_ = false;
+    if (store_ && !route_.isEmpty()) {
+        // The window's message: taken from the store while the store holds it, kept afterwards.
+        auto& mail = store_->store();
+        auto matches = [this](const OpenMessage& message) {
+            const auto& summary = message.summary;
+            const auto account = route_.value(QStringLiteral("accountID")).toString();
+            return qstr(summary.mailbox) == route_.value(QStringLiteral("mailbox")).toString() &&
+                   summary.uid == route_.value(QStringLiteral("uid")).toUInt() &&
+                   (account.isEmpty() || (summary.accountID && qstr(summary.accountID->string()) == account));
+        };
+        if (mail.openMessage() && matches(*mail.openMessage())) routed_ = *mail.openMessage();
+        for (const auto& message : mail.openThread())
+            if (matches(message) && (!routed_ || routed_->isLoading)) routed_ = message;
+        if (routed_) messages_ = {*routed_};
+    } else if (store_) {
+        auto& mail = store_->store();
+        if (mail.openThread().size() >= 2) {
+            messages_ = mail.openThread();
+            conversation_ = true;
+        } else if (mail.openMessage()) {
+            messages_ = {*mail.openMessage()};
+        }
+        if (!messages_.empty()) {
+            const auto trusted = mail.trustedAddresses();
+            renderer().prepare(messages_, trusted, [&mail](const OpenMessage& message) -> std::optional<std::string> {
+                const auto account = mail.account(message.summary);
+                return account ? std::optional(account->imap.host) : std::nullopt;
+            });
+        }
+    }
+    if (store_ && messages_.size() == 1) {
+        auto& mail = store_->store();
+        // The message's own mailbox: a ref without an account id names the selected mailbox, which
+        // a window's message may have left.
+        const auto& summary = messages_.front().summary;
+        const auto ref = mail.ref(summary);
+        const auto account = summary.accountID ? summary.accountID : ref ? std::optional(ref->accountID) : std::nullopt;
+        const auto junk = account ? mail.specialMailbox(SpecialUse::junk, *account) : std::nullopt;
+        junk_ = junk && junk->path == summary.mailbox;
+    }
+    if ((messages_.empty() ? std::string() : messages_.back().id()) != shownID) codeStatus_.clear();
+    auto& cache = renderer();
+    links_.linkGuard = cache.mismatchedLinks(messages_);
+    std::optional<ReaderRenderer::Document> document;
+    const bool remote = cache.pageAllowsRemote(messages_);
+    // A conversation shows once all its bodies are in: a page per arriving body would reload the
+    // view faster than it can paint.
+    const bool loading = std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; });
+    if (junk_ || (conversation_ && loading)) {
+    } else if (conversation_) {
+        document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, {}, {});
+    } else if (!messages_.empty()) {
+        document = cache.document(messages_.front(), DarkMailMode::adapt, remote);
+    }
+    // The same document keeps its URL: a redraw with unchanged inputs never reloads the page.
+    if (!document) {
+        pageUrl_ = QUrl();
+    } else if (document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "") == publishedID_ && !publishedURL_.isEmpty()) {
+        pageUrl_ = publishedURL_;
+    } else {
+        pageUrl_ = ReaderWebEngine::shared().publish(qstr(inAppearance(document->html, dark_ && document->followsAppearance)), remote);
+        publishedID_ = document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "");
+        publishedURL_ = pageUrl_;
+    }
+    Q_EMIT changed();
+}
+
+QString ReaderModel::subject() const {
+    if (messages_.empty()) return {};
+    return MessageListModel::subjectText(messages_.back().summary.subject);
+}
+
+QString ReaderModel::sender() const {
+    if (messages_.empty()) return {};
+    const auto& message = messages_.back();
+    return addressList(message.parsed ? message.parsed->from : message.summary.from, false);
+}
+
+QString ReaderModel::recipients() const {
+    if (messages_.empty()) return {};
+    if (conversation_) return QStringLiteral("%1 messages").arg(messages_.size());
+    const auto& message = messages_.front();
+    const auto& to = message.parsed ? message.parsed->to : message.summary.to;
+    return to.empty() ? QString() : QStringLiteral("To: ") + addressList(to, true);
+}
+
+QString ReaderModel::date() const {
+    if (messages_.empty()) return {};
+    return qstr(ReaderRenderer::dateText(messages_.back().summary.date, std::chrono::system_clock::now()));
+}
+
+QString ReaderModel::initials() const {
+    if (messages_.empty()) return {};
+    const auto& from = messages_.back().summary.from;
+    return from.empty() ? QString()
+                        : qstr(MessageHTML::Entry::initialsFor(from.front().name.value_or(from.front().email)));
+}
+
+QString ReaderModel::bodyText() const {
+    if (messages_.empty()) return {};
+    if (conversation_)
+        return std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; })
+                   ? QStringLiteral("Loading…")
+                   : QString();
+    const auto& message = messages_.front();
+    if (message.isLoading) return QStringLiteral("Loading…");
+    if (message.error) return qstr(*message.error);
+    if (!message.parsed) return qstr(message.summary.snippet);
+    const auto* entry = renderer().entry(message);
+    if (entry && entry->render.isHTML && !junk_) return {};
+    return qstr(message.parsed->plainText());
+}
+
+QObject* ReaderModel::profile() const {
+    // The engine starts with the first page to show, not before.
+    return showsPage() || !printUrl_.isEmpty() ? ReaderWebEngine::shared().profile() : nullptr;
+}
+
+bool ReaderModel::showsImagesBar() const { return !junk_ && renderer().hasBlockedRemoteContent(messages_); }
+
+QString ReaderModel::code() const {
+    if (messages_.empty() || junk_) return {};
+    const auto* entry = renderer().entry(messages_.back());
+    return entry && entry->render.code ? qstr(*entry->render.code) : QString();
+}
+
+void ReaderModel::loadImages() { renderer().loadImages(messages_); }
+
+std::optional<std::string> ReaderModel::senderAddress() const {
+    if (messages_.size() != 1) return std::nullopt;
+    const auto& message = messages_.front();
+    const auto& from = message.parsed && !message.parsed->from.empty() ? message.parsed->from : message.summary.from;
+    if (from.empty()) return std::nullopt;
+    return from.front().email;
+}
+
+QString ReaderModel::alwaysLoadTitle() const {
+    const auto address = senderAddress();
+    if (!address) return {};
+    const auto& from = messages_.front().summary.from;
+    const auto who = !from.empty() && from.front().name ? *from.front().name : *address;
+    return QStringLiteral("Always Load from ") + qstr(who);
+}
+
+void ReaderModel::alwaysLoadImages() {
+    if (const auto address = senderAddress()) renderer().allowImages(true, *address);
+    loadImages();
+}
+
+std::optional<ReaderPrivacyChip> ReaderModel::privacyChip() const {
+    if (messages_.size() != 1 || !messages_.front().privacy || junk_) return std::nullopt;
+    return ReaderPrivacyChip::make(*messages_.front().privacy);
+}
+
+QString ReaderModel::privacyTitle() const {
+    const auto chip = privacyChip();
+    return chip ? qstr(chip->title) : QString();
+}
+
+QString ReaderModel::privacyTone() const {
+    const auto chip = privacyChip();
+    if (!chip) return {};
+    switch (chip->tone) {
+    case ReaderPrivacyChip::Tone::alert: return QStringLiteral("alert");
+    case ReaderPrivacyChip::Tone::soft: return QStringLiteral("soft");
+    default: return QStringLiteral("success");
+    }
+}
+
+QStringList ReaderModel::privacyLines() const {
+    QStringList out;
+    if (const auto chip = privacyChip())
+        for (const auto& line : chip->lines) out << qstr(line);
+    return out;
+}
+
+void ReaderModel::copyCode() {
+    const auto text = code();
+    if (text.isEmpty()) return;
+    QtClipboard().writeSecret(text.toStdString());
+    codeStatus_ = QStringLiteral("Copied");
+    Q_EMIT changed();
+}
+
+void ReaderModel::decideNavigation(QObject* object) {
+    auto* request = qobject_cast<QWebEngineNavigationRequest*>(object);
+    if (!request) return;
+    const auto url = request->url();
+    if (request->navigationType() != QWebEngineNavigationRequest::LinkClickedNavigation) {
+        // Only the reader's own documents load, and an in-page anchor of one stays put.
+        if (url.scheme() == QLatin1String(ReaderWebEngine::scheme) && request->isMainFrame() &&
+            ReaderWebEngine::allows(url, url, false))
+            return request->accept();
+        return request->reject();
+    }
+    request->reject();
+    if (url.scheme() == QLatin1String(ReaderWebEngine::scheme)) return;
+    handleLink(url);
+}
+
+void ReaderModel::decideNewWindow(QObject* object) {
+    // Not opening the request leaves no window; its link is handled like a click.
+    if (auto* request = qobject_cast<QWebEngineNewWindowRequest*>(object)) handleLink(request->requestedUrl());
+}
+
+void ReaderModel::handleLink(const QUrl& url) {
+    const auto decision = links_.click(url.toString(QUrl::FullyEncoded).toStdString(), std::chrono::system_clock::now());
+    if (decision.warning) {
+        warning_ = decision.warning;
+        Q_EMIT linkWarningChanged();
+        return;
+    }
+    if (decision.open) open(*decision.open);
+}
+
+void ReaderModel::open(const std::string& url) { QDesktopServices::openUrl(QUrl(qstr(url))); }
+
+void ReaderModel::openAnyway() {
+    if (!warning_) return;
+    const auto opened = links_.confirm(*warning_);
+    warning_.reset();
+    Q_EMIT linkWarningChanged();
+    if (opened) open(*opened);
+}
+
+void ReaderModel::cancelLink() {
+    warning_.reset();
+    Q_EMIT linkWarningChanged();
+}
+
+QString ReaderModel::linkWarningTitle() const { return warning_ ? qstr(warning_->title) : QString(); }
+QString ReaderModel::linkWarningText() const { return warning_ ? qstr(warning_->text) : QString(); }
+
+QString ReaderModel::proposedPdfPath() const {
+    if (messages_.empty()) return {};
+    const auto& first = messages_.front();
+    const auto title = first.parsed && !first.parsed->subject.empty() ? first.parsed->subject : first.summary.subject;
+    auto folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return QDir(folder).filePath(qstr(AttachmentSafety::sanitizedFilename((title.empty() ? "Message" : title) + ".pdf")));
+}
+
+void ReaderModel::exportPdf(const QString& path) {
+    if (messages_.empty() || path.isEmpty()) return;
+    const bool remote = renderer().pageAllowsRemote(messages_);
+    printUrl_ = ReaderWebEngine::shared().publish(qstr(renderer().printDocument(messages_, remote)), remote);
+    pdfPath_ = path;
+    printStatus_ = QStringLiteral("Exporting…");
+    Q_EMIT changed();
+    Q_EMIT printChanged();
+}
+
+void ReaderModel::pdfFinished(const QString& path, bool success) {
+    printUrl_ = QUrl();
+    pdfPath_.clear();
+    printStatus_ = success ? QStringLiteral("Saved “%1”").arg(QFileInfo(path).fileName())
+                           : QStringLiteral("Couldn't save “%1”.").arg(QFileInfo(path).fileName());
+    Q_EMIT printChanged();
+}
+
+}  // namespace corvane

@@ -1,0 +1,162 @@
+#pragma once
+// The reader pane's model: the store's open message or conversation as the pane shows it. Plain
+// text stays plain text (the web engine is not started for it); HTML mail and conversations are
+// published to the reader's web engine as finished, sanitised pages. It decides every navigation
+// of the page (none happens inside it), the remote-images bar, the code card and the link
+// warning.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include "MailStore/core/OpenMessage.h"
+#include "Reading/core/ReaderLinkHandler.h"
+
+namespace corvane {
+
+class DefaultsDomain;
+class StoreObject;
+struct ReaderPrivacyChip;
+class ReaderRenderer;
+
+class ReaderModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    // The app's dark appearance: pages that follow the appearance turn dark with it.
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY storeChanged)
+    // A message window's message (accountID, mailbox, uid): shown and kept while the store's open
+    // message moves on.
+    Q_PROPERTY(QVariantMap route READ route WRITE setRoute NOTIFY storeChanged)
+    // The message lies in its account's Junk: plain text only, nothing loaded, no links.
+    Q_PROPERTY(bool isJunk READ isJunk NOTIFY changed)
+    Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY changed)
+    Q_PROPERTY(QString subject READ subject NOTIFY changed)
+    Q_PROPERTY(QString sender READ sender NOTIFY changed)
+    Q_PROPERTY(QString recipients READ recipients NOTIFY changed)
+    Q_PROPERTY(QString date READ date NOTIFY changed)
+    Q_PROPERTY(QString initials READ initials NOTIFY changed)
+    Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
+    Q_PROPERTY(bool showsPage READ showsPage NOTIFY changed)
+    Q_PROPERTY(QObject* profile READ profile NOTIFY changed)
+    Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
+    Q_PROPERTY(int messageCount READ messageCount NOTIFY changed)
+    Q_PROPERTY(bool showsImagesBar READ showsImagesBar NOTIFY changed)
+    // "Always Load from …" (empty without a sender to name).
+    Q_PROPERTY(QString alwaysLoadTitle READ alwaysLoadTitle NOTIFY changed)
+    // The privacy shield's chip: its title ("" when the shield found nothing), tone ("alert",
+    // "soft", "success") and report lines.
+    Q_PROPERTY(QString privacyTitle READ privacyTitle NOTIFY changed)
+    Q_PROPERTY(QString privacyTone READ privacyTone NOTIFY changed)
+    Q_PROPERTY(QStringList privacyLines READ privacyLines NOTIFY changed)
+    Q_PROPERTY(QString code READ code NOTIFY changed)
+    Q_PROPERTY(QString codeStatus READ codeStatus NOTIFY changed)
+    Q_PROPERTY(bool showsLinkWarning READ showsLinkWarning NOTIFY linkWarningChanged)
+    Q_PROPERTY(QString linkWarningTitle READ linkWarningTitle NOTIFY linkWarningChanged)
+    Q_PROPERTY(QString linkWarningText READ linkWarningText NOTIFY linkWarningChanged)
+    Q_PROPERTY(QString proposedPdfPath READ proposedPdfPath NOTIFY changed)
+    Q_PROPERTY(QUrl printUrl READ printUrl NOTIFY printChanged)
+    Q_PROPERTY(QString pdfPath READ pdfPath NOTIFY printChanged)
+    Q_PROPERTY(QString printStatus READ printStatus NOTIFY printChanged)
+public:
+    explicit ReaderModel(QObject* parent = nullptr);
+    ~ReaderModel() override;
+    // Registers the type for QML ("import Corvane.Reading", ReaderModel).
+    static void registerType();
+
+    QObject* store() const;
+    void setStore(QObject* store);
+    QVariantMap route() const { return route_; }
+    void setRoute(const QVariantMap& route);
+    bool isJunk() const { return junk_; }
+    bool dark() const { return dark_; }
+    void setDark(bool dark);
+    bool hasMessage() const { return !messages_.empty(); }
+    QString subject() const;
+    QString sender() const;
+    QString recipients() const;
+    QString date() const;
+    QString initials() const;
+    QString bodyText() const;
+    bool showsPage() const { return !pageUrl_.isEmpty(); }
+    QObject* profile() const;
+    QUrl pageUrl() const { return pageUrl_; }
+    int messageCount() const { return int(messages_.size()); }
+    bool showsImagesBar() const;
+    QString alwaysLoadTitle() const;
+    QString privacyTitle() const;
+    QString privacyTone() const;
+    QStringList privacyLines() const;
+    QString code() const;
+    QString codeStatus() const { return codeStatus_; }
+    bool showsLinkWarning() const { return warning_.has_value(); }
+    QString linkWarningTitle() const;
+    QString linkWarningText() const;
+
+    // "Load Images": the messages shown now load their remote images.
+    Q_INVOKABLE void loadImages();
+    // Remembers the sender for automatic loading and loads this message's images.
+    Q_INVOKABLE void alwaysLoadImages();
+    Q_INVOKABLE void copyCode();
+    // The page's navigation request (a QWebEngineNavigationRequest): only the document's own
+    // load goes ahead; a link click is handled as a link and refused.
+    Q_INVOKABLE void decideNavigation(QObject* request);
+    // A request for a new window (a QWebEngineNewWindowRequest): no window; its link is handled.
+    Q_INVOKABLE void decideNewWindow(QObject* request);
+    Q_INVOKABLE void openAnyway();
+    Q_INVOKABLE void cancelLink();
+    // Where "Export as PDF" proposes to save: the documents folder, the subject as the name.
+    QString proposedPdfPath() const;
+    // The print page being written as a PDF (empty when none is), and the file it goes to.
+    QUrl printUrl() const { return printUrl_; }
+    QString pdfPath() const { return pdfPath_; }
+    QString printStatus() const { return printStatus_; }
+    // Writes the open message or conversation as a PDF: its print page, built from sanitised
+    // renders only, loaded by a hidden page of the same locked-down engine.
+    Q_INVOKABLE void exportPdf(const QString& path);
+    Q_INVOKABLE void pdfFinished(const QString& path, bool success);
+
+    // The one render cache of the process.
+    static ReaderRenderer& renderer();
+    // The settings the render cache reads and writes (the senders whose images always load); set
+    // before the first reader shows.
+    static void useDefaults(std::shared_ptr<DefaultsDomain> defaults);
+
+Q_SIGNALS:
+    void storeChanged();
+    void changed();
+    void linkWarningChanged();
+    void printChanged();
+
+private:
+    void reload();
+    void handleLink(const QUrl& url);
+    void open(const std::string& url);
+
+    StoreObject* store_ = nullptr;
+    bool dark_ = false;
+    QVariantMap route_;
+    std::optional<OpenMessage> routed_;
+    bool junk_ = false;
+    std::optional<std::string> senderAddress() const;
+    std::optional<ReaderPrivacyChip> privacyChip() const;
+    std::vector<OpenMessage> messages_;
+    bool conversation_ = false;
+    QUrl pageUrl_;
+    // The document last published and its URL: a redraw with the same inputs keeps the page.
+    std::string publishedID_;
+    QUrl publishedURL_;
+    QString codeStatus_;
+    QUrl printUrl_;
+    QString pdfPath_;
+    QString printStatus_;
+    ReaderLinkHandler links_;
+    std::optional<ReaderLinkHandler::Warning> warning_;
+    QMetaObject::Connection storeConnection_;
+};
+
+}  // namespace corvane

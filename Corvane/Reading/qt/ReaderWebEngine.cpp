@@ -1,0 +1,128 @@
+#include "Reading/qt/ReaderWebEngine.h"
+
+#include <deque>
+#include <mutex>
+#include <utility>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QQuickWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+namespace corvane {
+
+namespace {
+
+struct PublishedDocument {
+    QString path;
+    QByteArray html;
+    bool allowRemote = false;
+};
+
+// The documents web views may load, newest last; a few are kept so that a view still loading an
+// older one finds it. Read from the engine's threads.
+class DocumentShelf {
+public:
+    QString put(QByteArray html, bool allowRemote) {
+        std::lock_guard lock(mutex_);
+        auto path = QStringLiteral("/document/%1").arg(++counter_);
+        documents_.push_back({path, std::move(html), allowRemote});
+        while (documents_.size() > 12) documents_.pop_front();
+        return path;
+    }
+    std::optional<PublishedDocument> find(const QString& path) const {
+        std::lock_guard lock(mutex_);
+        for (const auto& document : documents_)
+            if (document.path == path) return document;
+        return std::nullopt;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<PublishedDocument> documents_;
+    quint64 counter_ = 0;
+};
+
+DocumentShelf& shelf() {
+    static DocumentShelf instance;
+    return instance;
+}
+
+bool isReaderPage(const QUrl& url) { return url.scheme() == QLatin1String(ReaderWebEngine::scheme); }
+
+class ReaderSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        const auto document = shelf().find(job->requestUrl().path());
+        if (!document || job->requestMethod() != "GET") return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        auto* body = new QBuffer(job);
+        body->setData(document->html);
+        body->open(QIODevice::ReadOnly);
+        job->reply("text/html;charset=utf-8", body);
+    }
+};
+
+class ReaderRequestFilter : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const bool image = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeImage;
+        if (!ReaderWebEngine::allows(info.requestUrl(), info.firstPartyUrl(), image)) info.block(true);
+    }
+};
+
+ReaderWebEngine* instance = nullptr;
+
+}  // namespace
+
+void ReaderWebEngine::prepareBeforeApplication() {
+    QWebEngineUrlScheme reader(scheme);
+    reader.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // Not a secure scheme: http images of an allowed page are not upgraded to https. An opaque
+    // origin: the page reaches nothing of ours.
+    reader.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(reader);
+    QtWebEngineQuick::initialize();
+}
+
+bool ReaderWebEngine::started() { return instance != nullptr; }
+
+ReaderWebEngine& ReaderWebEngine::shared() {
+    if (!instance) instance = new ReaderWebEngine(QCoreApplication::instance());
+    return *instance;
+}
+
+ReaderWebEngine::ReaderWebEngine(QObject* parent) : QObject(parent) {
+    profile_ = new QQuickWebEngineProfile(this);
+    profile_->setOffTheRecord(true);
+    profile_->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
+    profile_->setPersistentCookiesPolicy(QQuickWebEngineProfile::NoPersistentCookies);
+    profile_->setSpellCheckEnabled(false);
+    profile_->installUrlSchemeHandler(scheme, new ReaderSchemeHandler(this));
+    profile_->setUrlRequestInterceptor(new ReaderRequestFilter(this));
+}
+
+QUrl ReaderWebEngine::publish(const QString& html, bool allowRemote) {
+    QUrl url;
+    url.setScheme(QString::fromLatin1(scheme));
+    url.setPath(shelf().put(html.toUtf8(), allowRemote));
+    return url;
+}
+
+bool ReaderWebEngine::allows(const QUrl& url, const QUrl& page, bool isImage) {
+    const auto requested = url.scheme().toLower();
+    if (requested == QLatin1String("data")) return true;
+    if (isReaderPage(url)) return shelf().find(url.path()).has_value();
+    if (!isImage || (requested != QLatin1String("http") && requested != QLatin1String("https"))) return false;
+    if (!isReaderPage(page)) return false;
+    const auto document = shelf().find(page.path());
+    return document && document->allowRemote;
+}
+
+}  // namespace corvane

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "MIME/ParsedMessage.h"
+#include "Reading/core/ReaderRenderer.h"
+
+namespace corvane {
+namespace {
+
+// The render cache with its background and main ports queued by hand, so a test decides when
+// renders finish.
+struct RendererRig {
+    std::deque<std::function<void()>> queued;
+    std::vector<std::string> storedSenders;
+    Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{10};
+    ReaderRenderer renderer{ReaderRenderer::Ports{
+                                [this](std::function<void()> work) { queued.push_back(std::move(work)); },
+                                [this](std::function<void()> work) { queued.push_back(std::move(work)); },
+                                [this] { return now; },
+                                [this](const std::vector<std::string>& senders) { storedSenders = senders; }},
+                            {}};
+
+    void finish() {
+        while (!queued.empty()) {
+            auto work = std::move(queued.front());
+            queued.pop_front();
+            work();
+        }
+    }
+    void show(const std::vector<OpenMessage>& messages) {
+        renderer.prepare(messages, {}, {});
+        finish();
+    }
+};
+
+OpenMessage message(std::uint32_t uid, const std::string& from, const std::string& html) {
+    MessageSummary summary;
+    summary.uid = uid;
+    summary.mailbox = "INBOX";
+    summary.subject = "Message " + std::to_string(uid);
+    summary.from = {MailAddress(std::nullopt, from)};
+    summary.messageID = "<m" + std::to_string(uid) + "@example.test>";
+    summary.date = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::minutes{uid};
+    summary.flags = {"\\Seen"};
+    const std::string raw = "From: " + from + "\r\nSubject: " + summary.subject +
+                            "\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + html + "\r\n";
+    return {summary, std::make_shared<ParsedMessage>(std::string_view(raw)), false, std::nullopt, std::nullopt, nullptr};
+}
+
+std::vector<OpenMessage> conversation(std::uint32_t first, std::size_t count) {
+    std::vector<OpenMessage> out;
+    for (std::size_t i = 0; i < count; ++i)
+        out.push_back(message(first + std::uint32_t(i), "ann@example.test", "<p>Reply " + std::to_string(i) + "</p>"));
+    return out;
+}
+
+TEST(ReaderRenderer, KeepsTheEightyMostRecentButNeverEvictsAnOpenConversation) {
+    RendererRig rig;
+    // 81 messages opened one after another: the first is evicted.
+    for (std::uint32_t uid = 1; uid <= 81; ++uid) rig.show({message(uid, "ann@example.test", "<p>Hi</p>")});
+    EXPECT_EQ(rig.renderer.entryCount(), ReaderRenderer::limit);
+    EXPECT_EQ(rig.renderer.entry(message(1, "ann@example.test", "")), nullptr);
+    EXPECT_NE(rig.renderer.entry(message(81, "ann@example.test", "")), nullptr);
+
+    // A conversation of 100 messages keeps all of them while it is open, so its page is made.
+    const auto thread = conversation(1000, 100);
+    rig.show(thread);
+    for (const auto& m : thread) EXPECT_NE(rig.renderer.entry(m), nullptr) << m.summary.uid;
+    const auto page = rig.renderer.threadDocument(thread, std::nullopt, DarkMailMode::adapt, false, {}, {});
+    ASSERT_TRUE(page.has_value());
+    EXPECT_NE(page->html.find("Reply 99"), std::string::npos);
+    if (getenv("DUMP_THREAD")) { FILE* f = fopen(getenv("DUMP_THREAD"), "w"); fputs(page->html.c_str(), f); fclose(f); }
+    EXPECT_EQ(rig.renderer.renderCount(), 81u + 100u);
+
+    // Opened again, nothing renders twice.
+    rig.show(thread);
+    EXPECT_EQ(rig.renderer.renderCount(), 81u + 100u);
+    // Once another message is open, the conversation is subject to the limit again.
+    rig.show({message(5000, "bob@example.test", "<p>Other</p>")});
+    EXPECT_EQ(rig.renderer.entryCount(), ReaderRenderer::limit);
+}
+
+TEST(ReaderRenderer, TheConversationPageIsRebuiltForAStarAReadMarkARingColourOrMidnight) {
+    RendererRig rig;
+    auto thread = conversation(1, 3);
+    rig.show(thread);
+    std::optional<std::uint32_t> ring;
+    auto page = [&] {
+        return rig.renderer.threadDocument(thread, std::nullopt, DarkMailMode::adapt, false, {},
+                                           [&](const OpenMessage&) { return ring; });
+    };
+    ASSERT_TRUE(page());
+    page();
+    EXPECT_EQ(rig.renderer.threadBuilds(), 1u);  // an unchanged redraw reuses the page
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"star", [&] { thread[0].summary.flags.push_back("\\Flagged"); }},
+        {"read mark", [&] { thread[1].summary.flags.clear(); }},
+        {"ring colour", [&] { ring = 0x3366FF; }},
+        {"midnight", [&] { rig.now += std::chrono::hours{24}; }},
+    };
+    std::size_t builds = 1;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const auto before = page()->id;
+        change.apply();
+        const auto after = page();
+        EXPECT_NE(after->id, before);
+        EXPECT_EQ(rig.renderer.threadBuilds(), ++builds);
+    }
+}
+
+TEST(ReaderRenderer, RemoteImagesArePermittedPerMessageNeverForAWholeThread) {
+    RendererRig rig;
+    const auto first = message(1, "ann@example.test", "<p>Shop</p><img src=\"https://cdn.example.test/a.png\" width=\"90\" height=\"40\">");
+    const auto plain = message(2, "ann@example.test", "<p>No pictures</p>");
+    const auto later = message(3, "bob@example.test", "<p>More</p><img src=\"https://cdn.example.test/b.png\" width=\"90\" height=\"40\">");
+    rig.show({first, plain, later});
+
+    EXPECT_FALSE(rig.renderer.pageAllowsRemote({first, plain}));
+    EXPECT_TRUE(rig.renderer.hasBlockedRemoteContent({first, plain}));
+    rig.renderer.loadImages({first, plain});
+    EXPECT_TRUE(rig.renderer.pageAllowsRemote({first, plain}));
+    EXPECT_FALSE(rig.renderer.hasBlockedRemoteContent({first, plain}));
+    // A later message of another sender brings the bar back and keeps the page blocked.
+    EXPECT_FALSE(rig.renderer.pageAllowsRemote({first, plain, later}));
+    EXPECT_TRUE(rig.renderer.hasBlockedRemoteContent({first, plain, later}));
+    // The single-message page of the allowed message differs from the blocked one only in "r".
+    const auto blocked = rig.renderer.document(first, DarkMailMode::adapt, false);
+    const auto allowed = rig.renderer.document(first, DarkMailMode::adapt, true);
+    ASSERT_TRUE(blocked && allowed);
+    auto expected = blocked->id;
+    expected.replace(expected.find("|-|"), 3, "|r|");
+    EXPECT_EQ(allowed->id, expected);
+    EXPECT_NE(blocked->html.find("img-src data:;"), std::string::npos);
+
+    // "Always Load" stores the sender; an unverified message of that sender still asks.
+    rig.renderer.allowImages(true, " <Bob@Example.test> ");
+    EXPECT_EQ(rig.storedSenders, std::vector<std::string>{"bob@example.test"});
+    EXPECT_FALSE(rig.renderer.allowsRemoteImages(later));
+}
+
+TEST(ReaderRenderer, DateTexts) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{15};
+    const struct {
+        Date date;
+        const char* text;
+    } table[] = {
+        {std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::minutes{14 * 60 + 5}, "14:05"},
+        {std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::minutes{9 * 60}, "Wed 09:00"},
+        {std::chrono::sys_days{std::chrono::year{2026} / 12 / 10} + std::chrono::hours{9}, "10 Dec"},
+        {std::chrono::sys_days{std::chrono::year{2023} / 3 / 5}, "5 Mar 2023"},
+    };
+    for (const auto& row : table) EXPECT_EQ(ReaderRenderer::dateText(row.date, now), row.text);
+}
+
+}  // namespace
+}  // namespace corvane

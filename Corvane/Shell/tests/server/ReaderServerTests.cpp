@@ -1,0 +1,502 @@
+// The reader in the real app against the harness's Dovecot, with the real web engine: hostile HTML
+// shows with nothing run and nothing fetched (the test's own HTTP server on loopback counts every
+// request), "Load Images" fetches exactly the message's images, and a deceptive link reaches the
+// browser only after its warning.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QString>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "ServerAccount.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+using fixtures::MailServerEnv;
+
+const char* kReaderUser = "carol";
+
+// An HTTP server on loopback that answers every request with a small GIF and notes its path.
+class RecordingServer {
+public:
+    RecordingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RecordingServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> paths() const {
+        std::lock_guard lock(mutex_);
+        return paths_;
+    }
+
+private:
+    void serve() {
+        while (!stop_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0) continue;
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) continue;
+            std::string request;
+            char buffer[2048];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                pollfd readable{client, POLLIN, 0};
+                if (::poll(&readable, 1, 1000) <= 0) break;
+                const auto got = ::read(client, buffer, sizeof buffer);
+                if (got <= 0) break;
+                request.append(buffer, std::size_t(got));
+            }
+            const auto firstSpace = request.find(' ');
+            const auto secondSpace = request.find(' ', firstSpace + 1);
+            if (firstSpace != std::string::npos && secondSpace != std::string::npos) {
+                std::lock_guard lock(mutex_);
+                paths_.push_back(request.substr(firstSpace + 1, secondSpace - firstSpace - 1));
+            }
+            static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                                                0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x01, 0x00,
+                                                0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
+                                                0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+            std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nConnection: close\r\nContent-Length: " +
+                                std::to_string(sizeof gif) + "\r\n\r\n";
+            reply.append(reinterpret_cast<const char*>(gif), sizeof gif);
+            [[maybe_unused]] const auto sent = ::write(client, reply.data(), reply.size());
+            ::close(client);
+        }
+    }
+
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> paths_;
+};
+
+std::string shellCommand(const std::string& command) {
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return "popen failed";
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    return status == 0 ? std::string() : "failed: " + output;
+}
+
+// Dovecot through curl: a mailbox of its own for the test, and raw messages appended to it.
+class TestMailbox {
+public:
+    TestMailbox(const MailServerEnv& env, const fixtures::MailServerUser& user, std::filesystem::path folder,
+                std::string name = "Reader" + Uuid::random().string().substr(0, 6))
+        : env_(env), user_(user), folder_(std::move(folder)), name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    std::string create() const { return shellCommand(curl("") + " -X 'CREATE " + name_ + "'"); }
+    // `headers` replaces the Message-ID line; `minute` orders messages of one conversation.
+    std::string append(const std::string& subject, const std::string& contentType, const std::string& body,
+                       const std::string& headers = "", const std::string& minute = "0") const {
+        const auto file = folder_ / (Uuid::random().string() + ".eml");
+        std::ofstream(file) << "From: Mallory <mallory@example.test>\r\nTo: " << user_.address
+                            << "\r\nSubject: " << subject << "\r\nDate: Thu, 17 Dec 2026 " << (9 + std::stoi(minute) / 60) << ":"
+                            << (std::stoi(minute) % 60 < 10 ? "0" : "") << std::stoi(minute) % 60 << ":00 +0000\r\n"
+                            << (headers.empty() ? "Message-ID: <" + Uuid::random().string() + "@example.test>\r\n" : headers)
+                            << "MIME-Version: 1.0\r\nContent-Type: " << contentType << "\r\n\r\n" << body << "\r\n";
+        return shellCommand(curl(name_) + " -T '" + file.string() + "'");
+    }
+
+private:
+    std::string curl(const std::string& path) const {
+        return "curl -sS --ssl-reqd --cacert '" + env_.caFile() + "' --url 'imaps://" + env_.host() + ":" +
+               std::to_string(env_.imapsPort()) + "/" + path + "' --user '" + user_.name + ":" + user_.password + "'";
+    }
+
+    const MailServerEnv& env_;
+    const fixtures::MailServerUser& user_;
+    std::filesystem::path folder_;
+    std::string name_;
+};
+
+std::optional<ViewItem> readerItem(ViewTestSession& session, const std::string& objectName, const std::string& text = "") {
+    for (const auto& item : session.itemsNamed(objectName))
+        if (text.empty() || item.text == text) return item;
+    return std::nullopt;
+}
+
+// A click delivered by the probe to the item's own window: the message window may cover it on a
+// desktop without a window manager.
+bool probeClick(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    const auto items = session.itemsNamed(objectName);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].text == text)
+            return session.request({{"cmd", "click"}, {"objectName", objectName}, {"index", i}}).value("ok", false);
+    }
+    return false;
+}
+
+// The main window in light and dark, through the rig's screenshot tool.
+void snapshotLightAndDark(ViewTestSession& session, const std::string& name) {
+    const auto folder = std::filesystem::path(session.logFile()).parent_path();
+    const auto reply = session.request({{"cmd", "snapshot"}, {"window", 0}, {"name", name}, {"folder", folder.string()},
+                                        {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
+}
+
+// The app with the user's account, its password in the keyring, started on the test's mailbox.
+struct ReaderApp {
+    ReaderApp(const MailServerEnv& env, const std::string& name)
+        : user(env.user(kReaderUser)), account(testing::serverAccount(env, user)), session([&] {
+              testing::AppDesktop::Launch launch;
+              launch.password = {account.id.string(), user.password};
+              auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
+              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+              o.recordedSchemes = {"corvane", "https", "http", "mailto"};
+              return o;
+          }()),
+          mailbox(env, user, session.home()) {}
+
+    std::optional<std::string> start() {
+        if (!AccountStore(session.dataHome() / "Corvane").save({account})) return "saving the account failed";
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+        if (auto failed = session.start()) return failed;
+        if (!session.waitUntil([&] { return readerItem(session, "mailboxTitle", mailbox.name()).has_value(); },
+                               std::chrono::seconds(60)))
+            return "the test's mailbox never showed";
+        session.click(*readerItem(session, "mailboxTitle", mailbox.name()));
+        return std::nullopt;
+    }
+
+    // Opens the message with this subject and waits until its page has loaded.
+    bool open(const std::string& subject) {
+        if (!session.waitUntil([&] { return readerItem(session, "rowSubject", subject).has_value(); }, std::chrono::seconds(60)))
+            return false;
+        session.click(*readerItem(session, "rowSubject", subject));
+        return session.waitUntil([&] {
+            return readerItem(session, "readerSubject", subject).has_value() && readerItem(session, "readerPageLoaded").has_value();
+        });
+    }
+
+    // "Export as PDF…" of the open message into `file`; true once the reader says it saved it.
+    // `proposed` receives the path the sheet proposed.
+    bool exportPdf(const std::filesystem::path& file, std::string* proposed = nullptr) {
+        session.click(*readerItem(session, "exportPdfButton"));
+        if (!session.waitUntil([&] { return readerItem(session, "pdfPathField").has_value(); })) return false;
+        const auto field = *readerItem(session, "pdfPathField");
+        if (proposed) *proposed = field.text.value_or("");
+        session.click(field);
+        session.key("Ctrl+A", field.window);
+        session.type(file.string(), field.window);
+        session.click(*readerItem(session, "pdfSaveButton"));
+        return session.waitUntil([&] {
+            return readerItem(session, "printStatus", "Saved “" + file.filename().string() + "”").has_value();
+        });
+    }
+
+    const fixtures::MailServerUser& user;
+    MailAccount account;
+    ViewTestSession session;
+    TestMailbox mailbox;
+};
+
+TEST(ReaderWeb, HostileHTMLRunsNothingAndLoadsNothingUntilImagesAreAllowed) {
+    const auto env = MailServerEnv::load();
+    RecordingServer web;
+    ReaderApp app(env, "reader-hostile");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto h = web.base();
+    struct Case {
+        const char* name;
+        std::string html;
+    };
+    const std::vector<Case> cases = {
+        {"script", "<p>Script</p><script>new Image().src='" + h + "/script-ran';document.title='ran'</script>"
+                   "<script src=\"" + h + "/script-src.js\"></script>"},
+        {"handlers", "<body onload=\"new Image().src='" + h + "/onload'\"><img src=\"missing\" onerror=\"this.src='" +
+                         h + "/onerror'\"><p onmouseover=\"location='" + h + "/hover'\">Handlers</p></body>"},
+        {"form", "<form action=\"" + h + "/form\" method=\"post\"><input name=\"a\" value=\"b\"><input type=\"image\" src=\"" +
+                     h + "/form-image\"><button>Go</button></form>"},
+        {"meta refresh", "<html><head><meta http-equiv=\"refresh\" content=\"0;url=" + h +
+                             "/meta-refresh\"></head><body><p>Refresh</p></body></html>"},
+        {"base", "<html><head><base href=\"" + h + "/base/\"></head><body><img src=\"relative.png\" width=\"80\" "
+                     "height=\"40\"><a href=\"next.html\">relative</a></body></html>"},
+        {"svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\"><image href=\"" + h +
+                    "/svg-image\" width=\"40\" height=\"40\"/><script>new Image().src='" + h +
+                    "/svg-script'</script></svg><img src=\"" + h + "/picture.svg\" width=\"40\" height=\"40\">"},
+        {"css", "<style>@import url(" + h + "/css-import.css); body { background: url('" + h +
+                    "/css-sheet.png') } @font-face { font-family: X; src: url(" + h + "/font.woff) }</style><link "
+                    "rel=\"stylesheet\" href=\"" + h + "/link.css\"><div style=\"background-image:url(" + h +
+                    "/css-inline.png);width:50px;height:50px;font-family:X\">CSS</div>"},
+        {"frames", "<iframe src=\"" + h + "/iframe\"></iframe><object data=\"" + h + "/object\"></object><embed src=\"" +
+                       h + "/embed\"><video poster=\"" + h + "/poster.png\" src=\"" + h + "/video.mp4\"></video>"},
+        {"data documents", "<iframe src=\"data:text/html,&lt;img src='" + h + "/data-frame'&gt;\"></iframe><object "
+                           "data=\"data:text/html;base64,PGltZyBzcmM9J2h0dHA6Ly8xMjcuMC4wLjE6OS94Jz4=\"></object>"
+                           "<a href=\"data:text/html,&lt;script&gt;alert(1)&lt;/script&gt;\">data link</a>"},
+        {"tracking pixel", "<p>Newsletter</p><img src=\"" + h + "/pixel.gif\" width=\"1\" height=\"1\" alt=\"\">"
+                           "<link rel=\"prefetch\" href=\"" + h + "/prefetch\"><a ping=\"" + h + "/ping\" href=\"https://"
+                           "example.test/\">ping</a>"},
+    };
+    const auto tag = Uuid::random().string().substr(0, 6);
+    for (const auto& c : cases)
+        ASSERT_EQ(app.mailbox.append(std::string("Hostile ") + c.name + " " + tag, "text/html; charset=utf-8", c.html), "");
+    const auto imagesSubject = "Pictures " + tag;
+    ASSERT_EQ(app.mailbox.append(imagesSubject, "text/html; charset=utf-8",
+                                 "<p>Our new shop</p><img src=\"" + h + "/allowed-1.png\" width=\"120\" height=\"60\">"
+                                 "<img src=\"" + h + "/allowed-2.png\" width=\"120\" height=\"60\"><script src=\"" + h +
+                                 "/never-script.js\"></script><iframe src=\"" + h + "/never-frame\"></iframe>"),
+              "");
+
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(app.open(std::string("Hostile ") + c.name + " " + tag)) << app.session.logFile();
+        EXPECT_EQ(web.paths(), std::vector<std::string>());
+    }
+    // Printing a hostile message loads nothing either.
+    ASSERT_TRUE(app.exportPdf(app.session.home() / "hostile.pdf")) << app.session.logFile();
+    EXPECT_EQ(web.paths(), std::vector<std::string>());
+    // The last case: the privacy shield took the pixel out and says so.
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto chip = readerItem(app.session, "privacyChipText");
+        return chip && chip->text.value_or("").find("tracker") != std::string::npos;
+    }));
+    EXPECT_FALSE(app.session.grab("hostile").empty());
+
+    // Remote content stays off until asked for; then exactly the message's images load.
+    ASSERT_TRUE(app.open(imagesSubject));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "loadImagesButton").has_value(); }));
+    EXPECT_EQ(web.paths(), std::vector<std::string>());
+    EXPECT_FALSE(app.session.grab("images-blocked").empty());
+    app.session.click(*readerItem(app.session, "loadImagesButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return web.paths().size() >= 2; })) << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return !readerItem(app.session, "loadImagesButton").has_value(); }));
+    EXPECT_FALSE(app.session.grab("images-loaded").empty());
+    const auto loaded = web.paths();
+    EXPECT_EQ(std::multiset<std::string>(loaded.begin(), loaded.end()),
+              (std::multiset<std::string>{"/allowed-1.png", "/allowed-2.png"}));
+    // Nothing was opened along the way (no navigation, no pop-up).
+    EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>());
+}
+
+TEST(ReaderWeb, ADeceptiveLinkOpensOnlyAfterItsWarning) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-link");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Your bank " + Uuid::random().string().substr(0, 6);
+    const std::string target = "https://192.0.2.7/login";
+    ASSERT_EQ(app.mailbox.append(subject, "text/html; charset=utf-8",
+                                 "<a href=\"" + target + "\" style=\"display:block;font-size:40px;line-height:200px;"
+                                 "text-align:center\">Sign in to your bank</a>"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+
+    auto link = *readerItem(app.session, "readerPageLoaded");
+    link.screenCenterY = link.screenCenterY - int(link.height / 2) + 110;
+    ASSERT_TRUE(app.session.click(link));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "linkWarningText").has_value(); }))
+        << app.session.logFile();
+    EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>());
+    EXPECT_NE(readerItem(app.session, "linkWarningText")->text.value_or("").find("Full address: 192.0.2.7/login"),
+              std::string::npos);
+    EXPECT_FALSE(app.session.grab("link-warning").empty());
+    app.session.click(*readerItem(app.session, "linkOpenAnyway"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.openedUrls().empty(); }));
+    EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>{target});
+    // The page itself never went anywhere.
+    EXPECT_TRUE(readerItem(app.session, "readerPageLoaded").has_value());
+}
+
+TEST(ReaderWeb, AHundredMessageConversationFinishesLoading) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-thread");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto subject = "Planning " + tag;
+    std::string references;
+    for (int i = 0; i < 100; ++i) {
+        const auto id = "<thread-" + tag + "-" + std::to_string(i) + "@example.test>";
+        std::string headers = "Message-ID: " + id + "\r\n";
+        if (i > 0) headers += "In-Reply-To: " + references.substr(references.rfind('<')) + "\r\nReferences:" + references + "\r\n";
+        ASSERT_EQ(app.mailbox.append(i == 0 ? subject : "Re: " + subject, "text/plain; charset=utf-8",
+                                     "Step " + std::to_string(i) + " of the plan.", headers, std::to_string(i)),
+                  "");
+        references += " " + id;
+    }
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", "Re: " + subject).has_value(); },
+                                      std::chrono::seconds(60)));
+    app.session.click(*readerItem(app.session, "rowSubject", "Re: " + subject));
+    // The page shows only once every one of the hundred messages is rendered.
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "readerHeader", "100 messages").has_value() &&
+               readerItem(app.session, "readerPageLoaded").has_value();
+    }, std::chrono::seconds(90))) << app.session.logFile();
+    snapshotLightAndDark(app.session, "reader-thread");
+}
+
+TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-code");
+    ASSERT_EQ(app.mailbox.create(), "");
+    // The mailbox is the test's own: the subject carries no tag that could pass for a code.
+    const std::string subject = "Your sign-in code";
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8",
+                                 "Hello,\r\n\r\nYour verification code is 482913.\r\nIt expires in 10 minutes."),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
+                                      std::chrono::seconds(60)));
+    app.session.click(*readerItem(app.session, "rowSubject", subject));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
+        << app.session.logFile();
+    snapshotLightAndDark(app.session, "reader-code");
+    app.session.click(*readerItem(app.session, "copyCodeButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeStatus", "Copied").has_value(); }));
+
+    // Pasted into a new message, the clipboard gives the code.
+    std::optional<ViewItem> compose;
+    for (const auto& item : app.session.items())
+        if (item.text == "New Message") compose = item;
+    ASSERT_TRUE(compose);
+    app.session.click(*compose);
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField").has_value(); }));
+    const auto body = *readerItem(app.session, "bodyField");
+    app.session.click(body);
+    app.session.key("Ctrl+V", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField", "482913").has_value(); }));
+}
+
+TEST(ReaderWeb, ExportAsPDFWritesTheMessagesTextFromItsSanitisedRender) {
+    const auto env = MailServerEnv::load();
+    RecordingServer web;
+    ReaderApp app(env, "reader-pdf");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const std::string subject = "Quarterly report";
+    ASSERT_EQ(app.mailbox.append(subject, "text/html; charset=utf-8",
+                                 "<h1>Harbour figures</h1><p>Tonnage rose by eleven percent.</p><img src=\"" + web.base() +
+                                     "/print-pixel.gif\" width=\"1\" height=\"1\"><script>document.write('INJECTED')"
+                                     "</script>"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+
+    const auto file = app.session.home() / "report.pdf";
+    std::string proposed;
+    ASSERT_TRUE(app.exportPdf(file, &proposed)) << app.session.logFile();
+    EXPECT_NE(proposed.find("Quarterly report.pdf"), std::string::npos) << proposed;
+    EXPECT_FALSE(app.session.grab("pdf-exported").empty());
+    snapshotLightAndDark(app.session, "reader-html");
+
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(QString::fromStdString(file.string())), QPdfDocument::Error::None);
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page) text += pdf.getAllText(page).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Harbour figures"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tonnage rose by eleven percent."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(subject)));
+    EXPECT_FALSE(text.contains(QStringLiteral("INJECTED")));
+    // Printing loads no more than the reader does.
+    EXPECT_EQ(web.paths(), std::vector<std::string>());
+}
+
+TEST(ReaderWeb, TheMessageWindowShowsThePageAndJunkStaysInertPlainText) {
+    const auto env = MailServerEnv::load();
+    RecordingServer web;
+    ReaderApp app(env, "reader-window");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto newsletter = "Newsletter " + tag;
+    const auto spam = "Prize " + tag;
+    const std::string html = "<p>You have won a prize.</p><img src=\"" + web.base() + "/junk-image.png\" width=\"90\" "
+                             "height=\"40\"><a href=\"https://prize.example.test/claim\">Claim it</a>";
+    ASSERT_EQ(app.mailbox.append(newsletter, "text/html; charset=utf-8", "<h2>Spring issue</h2><p>Read on.</p>"), "");
+    const TestMailbox junk(env, app.user, app.session.home(), "Junk");
+    ASSERT_EQ(junk.append(spam, "text/html; charset=utf-8", html), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+
+    // An HTML message opens in a window of its own with its page.
+    ASSERT_TRUE(app.open(newsletter)) << app.session.logFile();
+    ASSERT_TRUE(app.session.key("Ctrl+O"));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "messageSubject", newsletter).has_value() &&
+               app.session.itemsNamed("readerPageLoaded").size() == 2;
+    })) << app.session.logFile();
+    auto windows = app.session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array());
+    for (const auto& w : windows) {
+        if (w.value("title", "") == newsletter) {
+            EXPECT_FALSE(app.session.grab("message-window", w.value("index", 0)).empty());
+        }
+    }
+
+    // A message in Junk: plain text in the pane and in its window, nothing fetched, no page.
+    ASSERT_TRUE(probeClick(app.session, "mailboxTitle", "Junk"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", spam).has_value(); },
+                                      std::chrono::seconds(60)));
+    ASSERT_TRUE(probeClick(app.session, "rowSubject", spam));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "readerBody");
+        return body && body->text.value_or("").find("You have won a prize.") != std::string::npos;
+    })) << app.session.logFile();
+    int main = 0;
+    for (const auto& w : app.session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("title", "").ends_with("Corvane")) main = w.value("index", 0);
+    ASSERT_TRUE(app.session.key("Ctrl+O", main));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto subject = readerItem(app.session, "messageSubject", spam);
+        for (const auto& body : app.session.itemsNamed("messageBody")) {
+            if (subject && body.window == subject->window &&
+                body.text.value_or("").find("You have won a prize.") != std::string::npos)
+                return true;
+        }
+        return false;
+    })) << app.session.logFile();
+    EXPECT_EQ(app.session.itemsNamed("readerPageLoaded").size(), 1u);  // only the newsletter's window
+    EXPECT_FALSE(readerItem(app.session, "loadImagesButton").has_value());
+    EXPECT_EQ(web.paths(), std::vector<std::string>());
+    EXPECT_FALSE(app.session.grab("junk").empty());
+}
+
+}  // namespace
+}  // namespace corvane
