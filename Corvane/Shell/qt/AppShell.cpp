@@ -32,6 +32,7 @@
 #include "Kit/qt/TandrelUpdater.h"
 #include "Kit/core/MakerSite.h"
 #include "Kit/core/TandrelUpdateFeed.h"
+#include "List/qt/MessageListController.h"
 #include "MainWindow/qt/MailCommands.h"
 #include "Platform/DefaultsDomain.h"
 #include "Shell/core/HelperLoginItem.h"
@@ -167,6 +168,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
+    MessageListController::registerType();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,
