@@ -4,35 +4,33 @@ import QtQuick.Controls
 // The list's view options: conversations, grouping, density, preview lines, text size and the
 // row extras; each writes its setting and the list follows at once.
 Menu {
-    id: menu
+    id: optionsMenu
     required property var controller
     objectName: "viewOptionsMenu"
 
-    MenuItem { text: "Show Conversations"; checkable: true; checked: menu.controller.conversationView; onTriggered: menu.controller.setConversationView(!menu.controller.conversationView) }
+    MenuItem { text: "Show Conversations"; checkable: true; checked: optionsMenu.controller.conversationView; onTriggered: optionsMenu.controller.setConversationView(!optionsMenu.controller.conversationView) }
     MenuItem {
         text: "Group by Sender"
-        visible: menu.controller.showsTabs
+        visible: optionsMenu.controller.showsTabs
         height: visible ? implicitHeight : 0
         checkable: true
-        checked: menu.controller.groupBySender
-        onTriggered: menu.controller.setGroupBySender(!menu.controller.groupBySender)
+        checked: optionsMenu.controller.groupBySender
+        onTriggered: optionsMenu.controller.setGroupBySender(!optionsMenu.controller.groupBySender)
     }
-    MenuItem { text: "VIPs First"; checkable: true; checked: menu.controller.vipsFirst; onTriggered: menu.controller.setSetting("listVIPsFirst", !menu.controller.vipsFirst) }
+    MenuItem { text: "VIPs First"; checkable: true; checked: optionsMenu.controller.vipsFirst; onTriggered: optionsMenu.controller.setSetting("listVIPsFirst", !optionsMenu.controller.vipsFirst) }
     MenuSeparator {}
-    Menu {
-        title: "Density"
-        Repeater {
-            model: [["compact", "Compact"], ["standard", "Standard"], ["comfortable", "Comfortable"]]
-            delegate: MenuItem {
-                required property var modelData
-                objectName: "density_" + modelData[0]
-                text: modelData[1]
-                checkable: true
-                checked: menu.controller.rowDensity === modelData[0]
-                onTriggered: menu.controller.setRowDensity(modelData[0])
-            }
+    Repeater {
+        model: [["compact", "Compact"], ["standard", "Standard"], ["comfortable", "Comfortable"]]
+        delegate: MenuItem {
+            required property var modelData
+            objectName: "density_" + modelData[0]
+            text: modelData[1]
+            checkable: true
+            checked: optionsMenu.controller.rowDensity === modelData[0]
+            onTriggered: optionsMenu.controller.setRowDensity(modelData[0])
         }
     }
+    MenuSeparator {}
     Menu {
         title: "Preview"
         Repeater {
@@ -41,8 +39,8 @@ Menu {
                 required property var modelData
                 text: modelData[1]
                 checkable: true
-                checked: menu.controller.previewLines === modelData[0]
-                onTriggered: menu.controller.setPreviewLines(modelData[0])
+                checked: optionsMenu.controller.previewLines === modelData[0]
+                onTriggered: optionsMenu.controller.setPreviewLines(modelData[0])
             }
         }
     }
@@ -54,12 +52,12 @@ Menu {
                 required property var modelData
                 text: modelData[1]
                 checkable: true
-                checked: menu.controller.textSize === modelData[0]
-                onTriggered: menu.controller.setTextSize(modelData[0])
+                checked: optionsMenu.controller.textSize === modelData[0]
+                onTriggered: optionsMenu.controller.setTextSize(modelData[0])
             }
         }
     }
     MenuSeparator {}
-    MenuItem { text: "Attachment Chips"; checkable: true; checked: menu.controller.showsChips; onTriggered: menu.controller.setSetting("listShowAttachmentChips", !menu.controller.showsChips) }
-    MenuItem { text: "Hover Actions"; checkable: true; checked: menu.controller.hoverActions; onTriggered: menu.controller.setSetting("listHoverActions", !menu.controller.hoverActions) }
+    MenuItem { text: "Attachment Chips"; checkable: true; checked: optionsMenu.controller.showsChips; onTriggered: optionsMenu.controller.setSetting("listShowAttachmentChips", !optionsMenu.controller.showsChips) }
+    MenuItem { text: "Hover Actions"; checkable: true; checked: optionsMenu.controller.hoverActions; onTriggered: optionsMenu.controller.setSetting("listHoverActions", !optionsMenu.controller.hoverActions) }
 }

@@ -88,7 +88,11 @@ Rectangle {
                 Accessible.name: "View Options"
                 ToolTip.visible: hovered
                 ToolTip.text: "View Options"
-                contentItem: KitSymbol { symbol: "line.3.horizontal.decrease.circle"; size: 17; color: Theme.colors.inkSoft }
+                implicitWidth: 32
+                implicitHeight: 32
+                contentItem: Item {
+                    KitSymbol { anchors.centerIn: parent; symbol: "line.3.horizontal.decrease.circle"; size: 18; color: Theme.colors.inkSoft }
+                }
                 onClicked: viewMenu.open()
                 ListViewOptionsMenu { id: viewMenu; controller: header.controller; y: viewButton.height }
             }

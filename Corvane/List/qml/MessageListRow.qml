@@ -37,7 +37,7 @@ Item {
     readonly property bool isThread: kind === "thread"
     readonly property bool isGroup: kind === "group"
     readonly property bool isHeader: kind === "vipHeader" || kind === "pinnedHeader" || kind === "sectionHeader"
-    readonly property real scale: controller.textScale
+    readonly property real textScale: controller.textScale
     readonly property bool compact: controller.compact
     readonly property real pad: controller.rowDensity === "comfortable" ? 11 : controller.rowDensity === "standard" ? 7 : 4
     // Drawn on the emphasised selection: the list has focus in the active window.
@@ -49,8 +49,8 @@ Item {
     readonly property bool hovering: mouse.containsMouse
 
     width: ListView.view ? ListView.view.width : 300
-    height: isHeader ? 30 * scale : kind === "loadingOlder" ? 36 : isGroup ? (compact ? 34 : 50) * scale
-            : compact ? Math.round(30 * scale) : content.implicitHeight + 2 * pad
+    height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? (compact ? 34 : 50) * textScale
+            : compact ? Math.round(30 * textScale) : content.implicitHeight + 2 * pad
 
     Component.onCompleted: controller.rowShown(index)
     ListView.onReused: { swipeOffset = 0; controller.rowShown(index) }
@@ -83,13 +83,13 @@ Item {
         Label {
             objectName: "sectionTitle"
             text: row.title
-            font: Theme.font("sectionLabel", false, row.scale)
+            font: Theme.font("sectionLabel", false, row.textScale)
             color: row.kind === "vipHeader" ? Theme.colors.replyLater : Theme.colors.inkSoft
         }
         Label {
             visible: row.kind !== "sectionHeader"
             text: row.count >= 1000 ? "999+" : row.count
-            font: Theme.font("caption", true, row.scale)
+            font: Theme.font("caption", true, row.textScale)
             color: Theme.colors.inkFaint
         }
         Item { Layout.fillWidth: true }
@@ -176,7 +176,7 @@ Item {
             height: 8
             radius: 4
             x: 15 + (row.indented ? 20 : 0)
-            y: row.compact || row.isGroup ? (row.height - height) / 2 : row.pad + 6 * row.scale
+            y: row.compact || row.isGroup ? (row.height - height) / 2 : row.pad + 6 * row.textScale
             color: row.emphasised ? "white" : Theme.colors.accent
         }
 
@@ -198,7 +198,7 @@ Item {
             Label {
                 objectName: "groupName"
                 text: row.sender
-                font: Theme.font(row.unread ? "headline" : "body", false, row.scale)
+                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
                 color: row.ink
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -216,7 +216,7 @@ Item {
                     color: row.inkSoft
                 }
             }
-            Label { text: row.dateText; font: Theme.font("footnote", true, row.scale); color: row.inkFaint }
+            Label { text: row.dateText; font: Theme.font("footnote", true, row.textScale); color: row.inkFaint }
         }
 
         // Conversation, compact: one line.
@@ -229,16 +229,17 @@ Item {
             Label {
                 objectName: row.isThread && row.compact ? "rowSender" : ""
                 text: row.sender
-                font: Theme.font(row.unread ? "headline" : "body", false, row.scale)
+                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
                 color: row.ink
                 elide: Text.ElideRight
-                Layout.preferredWidth: Math.min(implicitWidth, row.width * 0.28)
+                Layout.preferredWidth: Math.round(row.width * 0.26)
+                Layout.maximumWidth: Math.round(row.width * 0.26)
             }
             Label {
                 objectName: row.isThread && row.compact ? "rowSubject" : ""
                 text: row.subject
-                font: Theme.font(row.unread ? "headline" : "body", false, row.scale)
-                color: row.ink
+                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                color: row.unread ? row.ink : row.inkSoft
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
@@ -247,7 +248,7 @@ Item {
                 objectName: row.isThread && row.compact ? "rowDate" : ""
                 visible: !hoverStrip.visible
                 text: row.dateText
-                font: Theme.font("footnote", true, row.scale)
+                font: Theme.font("footnote", true, row.textScale)
                 color: row.inkFaint
             }
         }
@@ -259,14 +260,14 @@ Item {
             x: 30 + (row.indented ? 20 : 0)
             y: row.pad
             width: row.width - x - 16
-            spacing: 2 * row.scale
+            spacing: 2 * row.textScale
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 6
                 Label {
                     objectName: row.isThread && !row.compact ? "rowSender" : ""
                     text: row.sender
-                    font: Theme.font(row.unread ? "headline" : "body", false, row.scale)
+                    font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
                     color: row.ink
                     elide: Text.ElideRight
                     Layout.fillWidth: true
@@ -278,14 +279,14 @@ Item {
                 Rectangle {
                     visible: row.count > 1
                     radius: 4
-                    height: 16 * row.scale
+                    height: 16 * row.textScale
                     width: threadCount.implicitWidth + 8
                     color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.08)
                     Label {
                         id: threadCount
                         anchors.centerIn: parent
                         text: row.count
-                        font: Theme.font("caption", true, row.scale)
+                        font: Theme.font("caption", true, row.textScale)
                         color: row.inkSoft
                     }
                 }
@@ -294,7 +295,7 @@ Item {
                     objectName: row.isThread && !row.compact ? "rowDate" : ""
                     visible: !hoverStrip.visible
                     text: row.dateText
-                    font: Theme.font("footnote", true, row.scale)
+                    font: Theme.font("footnote", true, row.textScale)
                     color: row.inkFaint
                 }
                 Item { visible: hoverStrip.visible; implicitWidth: hoverStrip.width; implicitHeight: 1 }
@@ -302,8 +303,7 @@ Item {
             Label {
                 objectName: row.isThread && !row.compact ? "rowSubject" : ""
                 text: row.subject
-                font: Theme.font(row.unread ? "subheadline" : "subheadline", false, row.scale)
-                font.weight: row.unread ? Font.DemiBold : Font.Normal
+                font: Theme.font(row.unread ? "headline" : "subheadline", false, row.textScale)
                 color: row.ink
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -312,7 +312,7 @@ Item {
                 objectName: "rowSnippet"
                 visible: row.controller.previewLines > 0 && row.snippet.length > 0
                 text: row.snippet
-                font: Theme.font("footnote", false, row.scale)
+                font: Theme.font("footnote", false, row.textScale)
                 color: row.inkSoft
                 wrapMode: Text.Wrap
                 maximumLineCount: Math.max(1, row.controller.previewLines)

@@ -54,6 +54,11 @@ Item {
                 if (event.key === Qt.Key_A && (event.modifiers & Qt.ControlModifier)) {
                     list.selectAll()
                     event.accepted = true
+                } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                    // The row menu from the keyboard, for the current row.
+                    const item = itemAtIndex(list.currentRow)
+                    if (item) rowMenu.openFor(list.currentRow, item, 40, item.height / 2)
+                    event.accepted = true
                 }
             }
             function keep() { if (list.currentRow >= 0) positionViewAtIndex(list.currentRow, ListView.Contain) }

@@ -505,6 +505,8 @@ SharedThread MessageListController::threadAt(int row) const {
 
 int MessageListController::currentRow() const {
     if (!store_ || !model_) return -1;
+    // Extending a range moves the focus row; a single selection is its own.
+    if (const auto& focus = store_->listUI().focusRow; focus && !store_->bulkSelection().empty()) return model_->rowOf(*focus);
     if (const auto& id = store_->selectedMessageID()) return model_->rowOf(*id);
     if (!anchor_.empty()) return model_->rowOf(anchor_);
     return -1;

@@ -29,7 +29,7 @@ struct ListStyleMetrics;
 class MessageListController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
-    Q_PROPERTY(QObject* rows READ rows CONSTANT)
+    Q_PROPERTY(QObject* rows READ rows NOTIFY storeChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(bool titleMenuEnabled READ titleMenuEnabled NOTIFY changed)
