@@ -52,8 +52,12 @@ Item {
     height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? (compact ? 34 : 50) * textScale
             : compact ? Math.round(30 * textScale) : content.implicitHeight + 2 * pad
 
+    // A row waiting in the list's pool for reuse stays out of sight (and out of the window's items).
+    property bool pooled: false
+    visible: !pooled
     Component.onCompleted: controller.rowShown(index)
-    ListView.onReused: { swipeOffset = 0; controller.rowShown(index) }
+    ListView.onPooled: pooled = true
+    ListView.onReused: { pooled = false; swipeOffset = 0; controller.rowShown(index) }
 
     Accessible.role: isHeader ? Accessible.StaticText : Accessible.ListItem
     Accessible.name: accessibleName

@@ -3,16 +3,20 @@
 #include <algorithm>
 
 #include <QQmlEngine>
+#include <unicode/calendar.h>
 
 #include "Kit/qt/StoreObject.h"
 #include "List/core/ListItems.h"
 #include "List/core/ListMenu.h"
 #include "List/core/ListStyleMetrics.h"
+#include "List/qt/ListDateText.h"
 #include "List/qt/ListDesktop.h"
 #include "List/qt/ListRowsModel.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/SnoozeTimeText.h"
 #include "MessageList/ListTitle.h"
+#include "MessageList/SnoozeScheduler.h"
 #include "MessageList/SwipeConfig.h"
 
 namespace corvane {
@@ -466,6 +470,79 @@ void MessageListController::setGroupBySender(bool on) {
     scheduleRefresh();
 }
 
+namespace {
+
+SwipeConfig storedSwipes(const MailStore* store) {
+    const auto& defaults = store ? store->environment().defaults : nullptr;
+    return SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+}
+
+}  // namespace
+
+QVariantList MessageListController::swipeSlots() const {
+    const auto config = storedSwipes(store_);
+    QVariantList list;
+    const std::pair<const char*, SwipeAction> slots[] = {{"leadingShort", config.leadingShort},
+                                                         {"leadingLong", config.leadingLong},
+                                                         {"trailingShort", config.trailingShort},
+                                                         {"trailingLong", config.trailingLong}};
+    const char* titles[] = {"Swipe right", "Long swipe right", "Swipe left", "Long swipe left"};
+    for (std::size_t i = 0; i < 4; ++i)
+        list.append(entry({{"slot", QString::fromLatin1(slots[i].first)}, {"title", QString::fromLatin1(titles[i])},
+                           {"action", qstr(slots[i].second.rawValue())}}));
+    return list;
+}
+
+QVariantList MessageListController::swipeChoices() const {
+    QVariantList list;
+    for (const auto action : SwipeAction::allCases())
+        list.append(entry({{"action", qstr(action.rawValue())}, {"title", qstr(action.settingsTitle())}}));
+    return list;
+}
+
+void MessageListController::setSwipeSlot(const QString& slot, const QString& action) {
+    if (!store_ || !store_->environment().defaults) return;
+    const auto chosen = SwipeAction::fromRawValue(action.toStdString());
+    if (!chosen) return;
+    auto config = storedSwipes(store_);
+    if (slot == QLatin1String("leadingShort")) config.leadingShort = *chosen;
+    else if (slot == QLatin1String("leadingLong")) config.leadingLong = *chosen;
+    else if (slot == QLatin1String("trailingShort")) config.trailingShort = *chosen;
+    else if (slot == QLatin1String("trailingLong")) config.trailingLong = *chosen;
+    else return;
+    (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, config.storageValue());
+}
+
+void MessageListController::setSwipesEnabled(bool on) {
+    if (!store_ || !store_->environment().defaults) return;
+    auto config = storedSwipes(store_);
+    config.isEnabled = on;
+    (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, config.storageValue());
+}
+
+QVariantList MessageListController::mutedConversations() const {
+    QVariantList list;
+    if (!store_) return list;
+    std::vector<const MuteEntry*> entries;
+    for (const auto& [id, mute] : store_->books().muteBook.entries()) entries.push_back(&mute);
+    std::ranges::sort(entries, [](const MuteEntry* a, const MuteEntry* b) { return a->muted > b->muted; });
+    for (const auto* mute : entries)
+        list.append(entry({{"id", qstr(mute->id())},
+                           {"subject", mute->subject().empty() ? QStringLiteral("(no subject)") : qstr(mute->subject())},
+                           {"date", ListDateText::text(mute->muted, QDateTime::currentDateTime())}}));
+    return list;
+}
+
+void MessageListController::unmute(const QString& id) {
+    if (!store_) return;
+    for (const auto& [key, mute] : store_->books().muteBook.entries()) {
+        if (QString::fromStdString(mute.id()) != id) continue;
+        const MuteEntry chosen = mute;  // unmuting changes the book it lives in
+        store_->unmuteConversation(chosen);
+        return;
+    }
+}
+
 // --- Toasts and the bulk selection ---------------------------------------------------------
 
 QString MessageListController::toastText() const { return store_ && store_->toast() ? qstr(store_->toast()->text) : QString(); }
@@ -481,13 +558,54 @@ int MessageListController::bulkCount() const {
 
 QString MessageListController::bulkTitle() const {
     const int count = bulkCount();
-    return count < 2 ? QString() : QStringLiteral("%1 Conversations Selected").arg(count);
+    if (count == 0) return {};
+    return count == 1 ? QStringLiteral("1 conversation selected") : QStringLiteral("%1 conversations selected").arg(count);
+}
+
+QString MessageListController::bulkMessages() const {
+    if (!store_ || store_->bulkSelection().empty()) return {};
+    const auto threads = store_->selectedThreads(rows_);
+    std::size_t messages = 0;
+    for (const auto& thread : threads) messages += thread.messages.size();
+    return messages > threads.size() ? QStringLiteral("%1 messages").arg(messages) : QString();
+}
+
+bool MessageListController::bulkHasUnread() const {
+    if (!store_ || store_->bulkSelection().empty()) return false;
+    const auto threads = store_->selectedThreads(rows_);
+    return std::ranges::any_of(threads, [](const MessageThread& thread) { return thread.unreadCount() > 0; });
+}
+
+bool MessageListController::bulkAllStarred() const {
+    if (!store_ || store_->bulkSelection().empty()) return false;
+    const auto threads = store_->selectedThreads(rows_);
+    return !threads.empty() && std::ranges::all_of(threads, [](const MessageThread& thread) { return thread.isFlagged(); });
 }
 
 void MessageListController::bulk(const QString& action) {
     if (!store_ || store_->bulkSelection().empty()) return;
     const auto ids = store_->bulkSelection();
     ListMenu::perform(*store_, rows_, ids, action.toStdString());
+}
+
+QVariantList MessageListController::snoozeChoices() const {
+    QVariantList list;
+    if (!store_ || !store_->snoozeClock) return list;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return list;
+    const SnoozeScheduler scheduler(*calendar, store_->snoozeClock, 8, 20, 3);
+    const auto now = store_->snoozeClock();
+    for (const auto& choice : scheduler.choices()) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(choice.date.time_since_epoch()).count();
+        list.append(entry({{"title", qstr(std::string(choice.option.title()) + " (" + snoozeTimeText(choice.date, now) + ")")},
+                           {"until", QVariant::fromValue<qint64>(ms)}}));
+    }
+    return list;
+}
+
+void MessageListController::snoozeSelection(qint64 until) {
+    if (store_) store_->snoozeSelection(Date{} + std::chrono::milliseconds(until));
 }
 
 // --- Rows ----------------------------------------------------------------------------------

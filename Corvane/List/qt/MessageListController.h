@@ -62,6 +62,9 @@ class MessageListController : public QObject {
     Q_PROPERTY(bool toastCanUndo READ toastCanUndo NOTIFY changed)
     Q_PROPERTY(int bulkCount READ bulkCount NOTIFY selectionChanged)
     Q_PROPERTY(QString bulkTitle READ bulkTitle NOTIFY selectionChanged)
+    Q_PROPERTY(QString bulkMessages READ bulkMessages NOTIFY selectionChanged)
+    Q_PROPERTY(bool bulkHasUnread READ bulkHasUnread NOTIFY selectionChanged)
+    Q_PROPERTY(bool bulkAllStarred READ bulkAllStarred NOTIFY selectionChanged)
     Q_PROPERTY(int currentRow READ currentRow NOTIFY selectionChanged)
 
 public:
@@ -112,7 +115,11 @@ public:
     QString toastText() const;
     bool toastCanUndo() const;
     int bulkCount() const;
+    // "3 conversations selected"; "12 messages" when they hold more messages than that.
     QString bulkTitle() const;
+    QString bulkMessages() const;
+    bool bulkHasUnread() const;
+    bool bulkAllStarred() const;
     int currentRow() const;
 
     // Rows: a click with the keyboard's modifiers (Qt::KeyboardModifiers), a double-click, keys.
@@ -147,9 +154,22 @@ public:
     Q_INVOKABLE void setTextSize(const QString& size);
     Q_INVOKABLE void setSetting(const QString& key, bool on);
     Q_INVOKABLE void setConversationView(bool on);
+    // The swipe settings: the four slots (slot, title, action) and every action they can hold
+    // (action, title); swipes as a whole on or off.
+    Q_INVOKABLE QVariantList swipeSlots() const;
+    Q_INVOKABLE QVariantList swipeChoices() const;
+    Q_INVOKABLE void setSwipeSlot(const QString& slot, const QString& action);
+    Q_INVOKABLE void setSwipesEnabled(bool on);
+    // The muted conversations, newest mute first (id, subject, date), and unmuting one.
+    Q_INVOKABLE QVariantList mutedConversations() const;
+    Q_INVOKABLE void unmute(const QString& id);
     Q_INVOKABLE void setGroupBySender(bool on);
     // The bulk selection panel's buttons.
     Q_INVOKABLE void bulk(const QString& action);
+    // The snooze presets for the selection: title ("Tomorrow Morning (8:00 AM)") and the moment in
+    // milliseconds since the epoch; snoozeSelection snoozes the selected conversations until then.
+    Q_INVOKABLE QVariantList snoozeChoices() const;
+    Q_INVOKABLE void snoozeSelection(qint64 until);
 
     // Runs the refresh a store change scheduled, now.
     void refresh();

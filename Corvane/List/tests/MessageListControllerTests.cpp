@@ -128,7 +128,8 @@ TEST_F(MessageListControllerTest, ClicksSelectOneRowControlTogglesAndShiftSelect
     flush();
     EXPECT_EQ(store.bulkSelection(), (std::set<std::string>{id(1), id(2), id(3)}));
     EXPECT_EQ(list.bulkCount(), 3);
-    EXPECT_EQ(list.bulkTitle(), "3 Conversations Selected");
+    EXPECT_EQ(list.bulkTitle(), "3 conversations selected");
+    EXPECT_EQ(list.bulkMessages(), "");
     list.click(2, Qt::ControlModifier);
     flush();
     EXPECT_EQ(store.bulkSelection(), (std::set<std::string>{id(1), id(3)}));

@@ -92,6 +92,19 @@ std::vector<std::string> listTexts(ViewTestSession& session, const std::string& 
     return out;
 }
 
+// The rows' texts top to bottom (the list reuses its row items, so their order in the tree is not
+// the order on screen).
+std::vector<ViewItem> rowsOnScreen(ViewTestSession& session, const std::string& objectName = "rowSubject") {
+    auto items = session.itemsNamed(objectName);
+    std::ranges::sort(items, [](const ViewItem& a, const ViewItem& b) { return a.y < b.y; });
+    return items;
+}
+std::vector<std::string> subjectsOnScreen(ViewTestSession& session) {
+    std::vector<std::string> out;
+    for (const auto& item : rowsOnScreen(session)) out.push_back(item.text.value_or(""));
+    return out;
+}
+
 std::optional<ViewItem> listItem(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {
     for (const auto& item : session.itemsNamed(objectName))
         if (text.empty() || item.text == text) return item;
@@ -162,7 +175,7 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     EXPECT_FALSE(session.grab("comfortable-light").empty());
 
     // A click opens the conversation; Shift with the arrow keys selects a range.
-    auto rows = session.itemsNamed("rowSubject");
+    auto rows = rowsOnScreen(session);
     ASSERT_GE(rows.size(), 5u);
     ASSERT_TRUE(session.click(rows[0]));
     ASSERT_TRUE(session.waitUntil([&] {
@@ -175,17 +188,17 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     EXPECT_FALSE(session.grab("range-selected-light").empty());
 
     // The row menu (from the keyboard) archives the current row; Undo brings it back.
-    rows = session.itemsNamed("rowSubject");
+    rows = rowsOnScreen(session);
     ASSERT_TRUE(session.click(rows[1]));
     const auto archived = *rows[1].text;
     ASSERT_TRUE(session.key("Menu"));
     ASSERT_TRUE(app.choose("menu_archive"));
     ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "toastUndo").has_value(); }));
-    EXPECT_TRUE(session.waitUntil([&] { return listTexts(session, "rowSubject")[1] != archived; }));
+    EXPECT_TRUE(session.waitUntil([&] { return subjectsOnScreen(session)[1] != archived; }));
     EXPECT_FALSE(session.grab("archived-light").empty());
     ASSERT_TRUE(app.choose("toastUndo"));
     ASSERT_TRUE(session.waitUntil([&] {
-        const auto subjects = listTexts(session, "rowSubject");
+        const auto subjects = subjectsOnScreen(session);
         return subjects.size() > 1 && subjects[1] == archived;
     }));
 
@@ -207,17 +220,19 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     }
 
     // New mail while the list is scrolled down: the rows in view stay where they are.
-    rows = session.itemsNamed("rowSubject");
+    rows = rowsOnScreen(session);
     const auto top = *rows[0].text;
     ASSERT_TRUE(session.click(rows[0]));
     for (int i = 0; i < 25; ++i) ASSERT_TRUE(session.key("Down"));
-    ASSERT_TRUE(session.waitUntil([&] { return listTexts(session, "rowSubject").front() != top; }));
-    const auto inView = listTexts(session, "rowSubject");
+    ASSERT_TRUE(session.waitUntil([&] { return subjectsOnScreen(session).front() != top; }));
+    const auto inView = subjectsOnScreen(session);
+    const auto unreadBefore = std::stoi(*listItem(session, "listSubtitle")->text);
     deliverTo(app.env, "carol", app.carolFolder, "Fresh news");
     ASSERT_TRUE(session.key("Ctrl+R"));
-    ASSERT_TRUE(session.waitUntil([&] { return subtitleIs(session, "6 unread"); }, std::chrono::seconds(60)))
+    const auto unreadAfter = std::to_string(unreadBefore + 1) + " unread";
+    ASSERT_TRUE(session.waitUntil([&] { return subtitleIs(session, unreadAfter); }, std::chrono::seconds(60)))
         << *listItem(session, "listSubtitle")->text;
-    EXPECT_EQ(listTexts(session, "rowSubject"), inView);
+    EXPECT_EQ(subjectsOnScreen(session), inView);
     EXPECT_FALSE(session.grab("new-mail-scrolled-light").empty());
 }
 
@@ -227,7 +242,7 @@ TEST(AppMessageList, EachDensityInDark) {
     ASSERT_FALSE(failed) << *failed;
     auto& session = *app.session;
     ASSERT_TRUE(app.open(app.bobFolder)) << session.logFile();
-    ASSERT_TRUE(session.click(session.itemsNamed("rowSubject")[1]));
+    ASSERT_TRUE(session.click(rowsOnScreen(session)[1]));
     for (const std::string density : {"comfortable", "compact", "standard"}) {
         ASSERT_TRUE(app.choose("viewOptionsButton"));
         ASSERT_TRUE(app.choose("density_" + density));
