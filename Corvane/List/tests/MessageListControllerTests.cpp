@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include "Kit/tests/QtTestApp.h"
 #include "List/qt/ListRowsModel.h"
 #include "MailStore/tests/StoreHarness.h"
 
@@ -16,20 +17,12 @@ namespace {
 
 using namespace testing;
 
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "corvane_app_list_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 class MessageListControllerTest : public StoreHarness {
 protected:
     MailAccount work = makeAccount("work@example.test");
     MailAccount home = makeAccount("home@example.test");
 
-    void SetUp() override { application(); }
+    void SetUp() override { test::qtApp(); }
 
     // The store with `accounts` signed in, each with an inbox, a Trash and a Junk mailbox, and
     // the first account's inbox selected.
