@@ -57,7 +57,7 @@ Item {
     visible: !pooled
     Component.onCompleted: controller.rowShown(index)
     ListView.onPooled: pooled = true
-    ListView.onReused: { pooled = false; swipeOffset = 0; controller.rowShown(index) }
+    ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; controller.rowShown(index) }
 
     Accessible.role: isHeader ? Accessible.StaticText : Accessible.ListItem
     Accessible.name: accessibleName
@@ -326,8 +326,8 @@ Item {
             Row {
                 visible: (row.account.length > 0 && row.controller.showsPills) || (row.attachments && row.controller.showsChips)
                 spacing: 6
-                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.account; height: 18 }
-                TandrelPill { visible: row.attachments && row.controller.showsChips; text: "Attachment"; systemImage: "paperclip"; height: 18 }
+                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.account; height: 18; tinted: row.emphasised; accent: "white" }
+                TandrelPill { visible: row.attachments && row.controller.showsChips; text: "Attachment"; systemImage: "paperclip"; height: 18; tinted: row.emphasised; accent: "white" }
             }
         }
 

@@ -40,6 +40,14 @@ Item {
             Accessible.role: Accessible.List
             Accessible.name: list.title
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            // Rows arriving fade in, leaving ones fade out, the rest slide to their places; with
+            // Reduce Motion only the fades remain.
+            add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 } }
+            remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 160 } }
+            displaced: Transition {
+                enabled: !list.reduceMotion
+                SpringAnimation { property: "y"; spring: 5; damping: 0.82 * 0.5; epsilon: 0.5 }
+            }
 
             delegate: MessageListRow {
                 controller: list

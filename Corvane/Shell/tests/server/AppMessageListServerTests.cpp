@@ -137,6 +137,21 @@ struct ListApp {
         std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
             << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
     }
+    // Starts the app and opens the folder from the sidebar; false (with the log's tail) on failure.
+    std::optional<std::string> startIn(const std::string& folder) {
+        if (auto failed = session->start()) return failed;
+        if (!open(folder)) return "the folder's rows never showed; see " + session->logFile().string();
+        return std::nullopt;
+    }
+    // Chooses each density from the view options and grabs the list in it.
+    void grabDensities(const std::string& appearance) {
+        for (const std::string density : {"compact", "standard", "comfortable"}) {
+            ASSERT_TRUE(choose("viewOptionsButton"));
+            ASSERT_TRUE(choose("density_" + density));
+            ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("rowSnippet").empty() == (density == "compact"); }));
+            EXPECT_FALSE(session->grab(density + "-" + appearance).empty());
+        }
+    }
     // Opens the folder from the sidebar and waits for its rows.
     bool open(const std::string& folder) {
         if (!session->waitUntil([&] { return listItem(*session, "mailboxTitle", folder).has_value(); }, std::chrono::seconds(60)))
@@ -168,10 +183,9 @@ bool subtitleIs(ViewTestSession& session, const std::string& text) {
 
 TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     ListApp app("light");
-    const auto failed = app.session->start();
+    const auto failed = app.startIn(app.carolFolder);
     ASSERT_FALSE(failed) << *failed;
     auto& session = *app.session;
-    ASSERT_TRUE(app.open(app.carolFolder)) << session.logFile();
     EXPECT_FALSE(session.grab("comfortable-light").empty());
 
     // A click opens the conversation; Shift with the arrow keys selects a range.
@@ -212,12 +226,7 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     ASSERT_TRUE(app.choose("filter_all"));
 
     // Each density, chosen from the view options, applies at once.
-    for (const std::string density : {"compact", "standard", "comfortable"}) {
-        ASSERT_TRUE(app.choose("viewOptionsButton"));
-        ASSERT_TRUE(app.choose("density_" + density));
-        ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("rowSnippet").empty() == (density == "compact"); }));
-        EXPECT_FALSE(session.grab(density + "-light").empty());
-    }
+    app.grabDensities("light");
 
     // New mail while the list is scrolled down: the rows in view stay where they are.
     rows = rowsOnScreen(session);
@@ -238,17 +247,10 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
 
 TEST(AppMessageList, EachDensityInDark) {
     ListApp app("dark");
-    const auto failed = app.session->start();
+    const auto failed = app.startIn(app.bobFolder);
     ASSERT_FALSE(failed) << *failed;
-    auto& session = *app.session;
-    ASSERT_TRUE(app.open(app.bobFolder)) << session.logFile();
-    ASSERT_TRUE(session.click(rowsOnScreen(session)[1]));
-    for (const std::string density : {"comfortable", "compact", "standard"}) {
-        ASSERT_TRUE(app.choose("viewOptionsButton"));
-        ASSERT_TRUE(app.choose("density_" + density));
-        ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("rowSnippet").empty() == (density == "compact"); }));
-        EXPECT_FALSE(session.grab(density + "-dark").empty());
-    }
+    ASSERT_TRUE(app.session->click(rowsOnScreen(*app.session)[1]));
+    app.grabDensities("dark");
 }
 
 }  // namespace
