@@ -122,6 +122,11 @@ Rectangle {
                 selected: modelData.selected
                 help: modelData.help
                 onClicked: header.controller.selectTab(modelData.id)
+                TapHandler {
+                    enabled: modelData.custom
+                    acceptedButtons: Qt.RightButton
+                    onTapped: tabMenu.openFor(modelData.id, parent)
+                }
             }
         }
 
@@ -184,5 +189,46 @@ Rectangle {
         anchors.bottom: parent.bottom
         height: 1
         color: Theme.colors.rule
+    }
+
+    // A custom tab's menu; deleting a tab that rules use asks first.
+    Menu {
+        id: tabMenu
+        objectName: "tabMenu"
+        property string tabID
+        function openFor(id, item) {
+            tabID = id
+            popup(item, 0, item.height)
+        }
+        MenuItem { text: "Move Left"; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
+        MenuItem { text: "Move Right"; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "deleteTab"
+            text: "Delete Tab…"
+            onTriggered: {
+                const question = header.controller.deleteTabQuestion(tabMenu.tabID)
+                if (question.length === 0) return header.controller.deleteTab(tabMenu.tabID)
+                deleteQuestion.tabID = tabMenu.tabID
+                deleteQuestion.text = question
+                deleteQuestion.open()
+            }
+        }
+    }
+    Dialog {
+        id: deleteQuestion
+        objectName: "deleteTabQuestion"
+        property string tabID
+        property alias text: questionText.text
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: "Delete this tab?"
+        Label { id: questionText; wrapMode: Text.Wrap; width: 320; color: Theme.colors.ink }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "confirmDeleteTab"; text: "Delete"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: header.controller.deleteTab(tabID)
     }
 }

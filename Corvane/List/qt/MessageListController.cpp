@@ -258,6 +258,7 @@ QVariantList MessageListController::tabs() const {
                            {"symbol", QString()},
                            {"unread", countText(counts.unread)},
                            {"selected", !custom && store_->inboxTab() == tab},
+                           {"custom", false},
                            {"help", QStringLiteral("%1: %2 conversations, %3 unread")
                                         .arg(qstr(tab.title()))
                                         .arg(counts.rows)
@@ -271,6 +272,7 @@ QVariantList MessageListController::tabs() const {
                            {"symbol", qstr(tab.symbol)},
                            {"unread", countText(counts.unread)},
                            {"selected", custom && custom->id == tab.id},
+                           {"custom", true},
                            {"help", QStringLiteral("%1: %2 conversations, %3 unread").arg(qstr(tab.name)).arg(counts.rows).arg(counts.unread)}}));
     }
     return list;
@@ -285,6 +287,39 @@ void MessageListController::selectTab(const QString& tab) {
     // Views that read the organizer hear of the change before it is made.
     store_->changed(StoreGroup::settings).emit();
     store_->organizer().selectedCustomTab = *id;
+    scheduleRefresh();
+}
+
+void MessageListController::moveTab(const QString& id, int by) {
+    const auto tab = Uuid::parse(id.toStdString());
+    if (!store_ || !tab) return;
+    store_->changed(StoreGroup::settings).emit();
+    store_->organizer().moveCustomTab(*tab, by);
+    scheduleRefresh();
+}
+
+QString MessageListController::deleteTabQuestion(const QString& id) const {
+    const auto tab = Uuid::parse(id.toStdString());
+    if (!store_ || !tab) return {};
+    auto& organizer = store_->organizer();
+    const auto found = std::ranges::find(organizer.layout.customTabs, *tab, &CustomTab::id);
+    if (found == organizer.layout.customTabs.end()) return {};
+    const auto referring = std::ranges::count_if(organizer.rules.rules, [&](const MailRule& rule) {
+        return std::ranges::any_of(rule.actions, [&](const RuleAction& action) {
+            const auto* move = std::get_if<RuleAction::MoveToTab>(&action.value);
+            return move && move->tab.customID() == *tab;
+        });
+    });
+    if (referring == 0) return {};
+    return QStringLiteral("“%1” is used by %2. Deleting the tab also removes those “Move to Tab” actions.")
+        .arg(qstr(found->name), referring == 1 ? QStringLiteral("1 rule") : QStringLiteral("%1 rules").arg(referring));
+}
+
+void MessageListController::deleteTab(const QString& id) {
+    const auto tab = Uuid::parse(id.toStdString());
+    if (!store_ || !tab) return;
+    store_->changed(StoreGroup::settings).emit();
+    store_->organizer().deleteCustomTab(*tab);
     scheduleRefresh();
 }
 

@@ -147,6 +147,12 @@ public:
     Q_INVOKABLE void showAll();
     Q_INVOKABLE void selectTab(const QString& tab);
     Q_INVOKABLE void chooseTitle(const QString& action);
+    // Custom tab pills: moving one along the strip, and deleting it. A tab that rules move mail
+    // to is deleted only after the question (non-empty when rules refer to it) is answered; the
+    // deletion takes those rule actions away too.
+    Q_INVOKABLE void moveTab(const QString& id, int by);
+    Q_INVOKABLE QString deleteTabQuestion(const QString& id) const;
+    Q_INVOKABLE void deleteTab(const QString& id);
     Q_INVOKABLE void undo();
     // The list settings the view options menu and the settings sections write.
     Q_INVOKABLE void setRowDensity(const QString& density);

@@ -7,6 +7,7 @@
 
 #include "Kit/tests/QtTestApp.h"
 #include "List/qt/ListRowsModel.h"
+#include "MailStore/core/MailOrganizer.h"
 #include "MailStore/tests/StoreHarness.h"
 
 // Texts print as text when a check fails.
@@ -247,6 +248,31 @@ TEST_F(MessageListControllerTest, TheHeaderNamesTheMailboxAndFilterAndCountsTheC
     }
     EXPECT_EQ(chips, (std::vector<std::string>{"All", "Unread2", "*Starred", "Attachments", "VIPs"}));
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionAndTakesTheirActions) {
+    auto& store = startWith({work});
+    auto& organizer = store.organizer();
+    const CustomTab receipts(Uuid::random(), "Receipts", "doc", {});
+    const CustomTab travel(Uuid::random(), "Travel", "paperplane", {});
+    organizer.layout.customTabs = {receipts, travel};
+    MailRule rule;
+    rule.name = "Shop mail";
+    rule.actions = {RuleAction::moveToTab(TabTarget::custom(receipts.id)), RuleAction::markRead()};
+    organizer.rules.rules = {rule};
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+
+    EXPECT_EQ(list.deleteTabQuestion(QString::fromStdString(travel.id.string())), "");
+    EXPECT_EQ(list.deleteTabQuestion(QString::fromStdString(receipts.id.string())),
+              "“Receipts” is used by 1 rule. Deleting the tab also removes those “Move to Tab” actions.");
+    list.deleteTab(QString::fromStdString(receipts.id.string()));
+    flush();
+    ASSERT_EQ(organizer.layout.customTabs.size(), 1u);
+    EXPECT_EQ(organizer.layout.customTabs[0].name, "Travel");
+    ASSERT_EQ(organizer.rules.rules.size(), 1u);
+    EXPECT_EQ(organizer.rules.rules[0].actions, std::vector<RuleAction>{RuleAction::markRead()});
 }
 
 }  // namespace

@@ -140,7 +140,10 @@ struct ListApp {
     // Starts the app and opens the folder from the sidebar; false (with the log's tail) on failure.
     std::optional<std::string> startIn(const std::string& folder) {
         if (auto failed = session->start()) return failed;
-        if (!open(folder)) return "the folder's rows never showed; see " + session->logFile().string();
+        if (!open(folder)) {
+            session->grab("folder-not-shown");
+            return "the folder's rows never showed; see " + session->logFile().string();
+        }
         return std::nullopt;
     }
     // Chooses each density from the view options and grabs the list in it.
@@ -156,8 +159,14 @@ struct ListApp {
     bool open(const std::string& folder) {
         if (!session->waitUntil([&] { return listItem(*session, "mailboxTitle", folder).has_value(); }, std::chrono::seconds(60)))
             return false;
-        if (!session->click(*listItem(*session, "mailboxTitle", folder))) return false;
-        return session->waitUntil([&] { return session->itemsNamed("rowSubject").size() > 5; }, std::chrono::seconds(60));
+        // The sidebar may still be filling in when the folder first shows: a click that landed on
+        // a row moving away is made again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto title = listItem(*session, "mailboxTitle", folder);
+            if (!title || !session->click(*title)) return false;
+            if (session->waitUntil([&] { return session->itemsNamed("rowSubject").size() > 5; })) return true;
+        }
+        return false;
     }
     bool choose(const std::string& objectName) {
         if (!session->waitUntil([&] { return listItem(*session, objectName).has_value(); })) return false;
