@@ -59,7 +59,7 @@ Item {
     ListView.onPooled: pooled = true
     ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; controller.rowShown(index) }
 
-    Accessible.role: isHeader ? Accessible.StaticText : Accessible.ListItem
+    Accessible.role: isThread || isGroup ? Accessible.ListItem : Accessible.StaticText
     Accessible.name: accessibleName
     Accessible.selectable: isThread || isGroup
     Accessible.selected: selected

@@ -2,9 +2,12 @@
 // a type or property the QML names wrongly fails here rather than in the running app.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDBusConnection>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/DesktopAppearance.h"
@@ -55,6 +58,65 @@ TEST_F(ListViews, EveryViewBuildsOverTheStore) {
         std::unique_ptr<QObject> built(component.createWithInitialProperties({{view.property, QVariant::fromValue(view.value)}}));
         EXPECT_TRUE(built) << view.file << ": " << component.errorString().toStdString();
     }
+}
+
+// The rows a screen reader finds in the list, through Qt's accessibility interface.
+std::vector<QAccessibleInterface*> accessibleRows(QQuickItem* list) {
+    std::vector<QAccessibleInterface*> rows;
+    auto* content = qobject_cast<QQuickItem*>(list->property("contentItem").value<QObject*>());
+    if (!content) return rows;
+    auto items = content->childItems();
+    std::ranges::sort(items, [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    for (auto* item : items) {
+        if (!item->isVisible()) continue;
+        if (auto* face = QAccessible::queryAccessibleInterface(item); face && face->role() == QAccessible::ListItem) rows.push_back(face);
+    }
+    return rows;
+}
+
+TEST_F(ListViews, EachRowIsOneAccessibleItemNamedForWhatItShows) {
+    test::qtApp();
+    const auto account = makeAccount("work@example.test");
+    writeAccounts({account});
+    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+    auto& store = start();
+    store.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    auto invoiceMail = message(2, "INBOX", account.id, {"\\Seen", "\\Flagged"}, "Invoice");
+    auto read = message(1, "INBOX", account.id, {"\\Seen"}, "");
+    store.setMessages({invoiceMail, read});
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+
+    TandrelThemeStore themes{*defaults};
+    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
+    KitTheme theme{themes, desktop};
+    QQmlEngine engine;
+    KitTheme::install(engine, theme);
+    MessageListController::registerType();
+    QQuickWindow window;
+    window.resize(480, 600);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(&object)}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(480, 600));
+    window.show();
+    auto* list = view->findChild<QQuickItem*>(QStringLiteral("messageList"));
+    ASSERT_TRUE(list);
+    QAccessible::setActive(true);
+    ASSERT_TRUE(test::runUntil([&] { return !accessibleRows(list).empty(); }));
+
+    // Newest first: the message without a subject, read, from a sender named in full.
+    const auto rows = accessibleRows(list);
+    const auto untitled = rows[0]->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(untitled.starts_with("from Sender With A Long Name, subject no subject, ")) << untitled;
+    EXPECT_EQ(untitled.find("unread"), std::string::npos) << untitled;
+    // Pressing the row, as a screen reader's default action does, selects it.
+    auto* actions = rows[0]->actionInterface();
+    ASSERT_TRUE(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(store.selectedMessageID(), read.id());
 }
 
 }  // namespace
