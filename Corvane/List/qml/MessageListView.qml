@@ -46,7 +46,7 @@ Item {
             remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 160 } }
             displaced: Transition {
                 enabled: !list.reduceMotion
-                SpringAnimation { property: "y"; spring: 5; damping: 0.82 * 0.5; epsilon: 0.5 }
+                NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
             }
 
             delegate: MessageListRow {

@@ -231,6 +231,12 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
         const auto title = listItem(session, "listTitleText");
         return title && title->text->find("· Unread") != std::string::npos;
     }));
+    // Once the rows that leave have faded, the chip's count shows, and the open (read)
+    // conversation stays in view beside them.
+    const auto unreadChip = listItem(session, "filterCount");
+    ASSERT_TRUE(unreadChip);
+    const auto unreadRows = static_cast<std::size_t>(std::stoi(*unreadChip->text));
+    EXPECT_TRUE(session.waitUntil([&] { return rowsOnScreen(session).size() == unreadRows + 1; })) << rowsOnScreen(session).size();
     EXPECT_FALSE(session.grab("unread-light").empty());
     ASSERT_TRUE(app.choose("filter_all"));
 
