@@ -250,6 +250,67 @@ TEST_F(MessageListControllerTest, TheHeaderNamesTheMailboxAndFilterAndCountsTheC
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"b"}));
 }
 
+TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
+    auto& store = startWith({work});
+    auto fromAnn = [&](std::uint32_t uid, std::string subject) {
+        auto summary = mail(uid, "INBOX", work, std::move(subject));
+        summary.from = {MailAddress(std::string_view("Ann"), "ann@example.test")};
+        return summary;
+    };
+    store.setMessages({mail(4, "INBOX", work, "Alone"), fromAnn(3, "One"), fromAnn(2, "Two"), mail(1, "INBOX", work, "Last")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto& model = list.model();
+    auto lines = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const auto index = model.index(i);
+            const auto kind = model.data(index, ListRowsModel::kindRole).toString().toStdString();
+            auto text = kind == "thread" ? model.data(index, ListRowsModel::subjectRole).toString().toStdString()
+                                         : kind + " " + model.data(index, ListRowsModel::titleRole).toString().toStdString();
+            if (model.data(index, ListRowsModel::indentedRole).toBool()) text = ">" + text;
+            if (model.data(index, ListRowsModel::mutedRole).toBool()) text += " (muted)";
+            out.push_back(text);
+        }
+        return out;
+    };
+    ASSERT_EQ(lines(), (std::vector<std::string>{"Last", "Two", "One", "Alone"}));
+
+    list.trigger(3, "pin");
+    flush();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"pinnedHeader Pinned", "Alone", "Last", "Two", "One"}));
+    list.togglePinnedFold();
+    flush();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"pinnedHeader Pinned", "Last", "Two", "One"}));
+    list.togglePinnedFold();
+    flush();
+
+    // Muting from an inbox also takes the conversation out of it, with the mute's toast.
+    list.trigger(2, "mute");
+    flush();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"pinnedHeader Pinned", "Alone", "Two", "One"}));
+    EXPECT_TRUE(list.toastText().startsWith("Muted")) << list.toastText().toStdString();
+
+    // (A group holding the selected conversation stays open; with nothing selected it folds.)
+    store.updateSelection({});
+    list.setGroupBySender(true);
+    flush();
+    const auto grouped = lines();
+    const auto group = std::ranges::find_if(grouped, [](const std::string& line) { return line.starts_with("group "); });
+    ASSERT_NE(group, grouped.end());
+    const int groupRow = static_cast<int>(group - grouped.begin());
+    const auto title = [&] { return list.menu(groupRow).front().toMap().value("title").toString().toStdString(); };
+    const bool wasOpen = grouped[static_cast<std::size_t>(groupRow) + 1].starts_with(">");
+    EXPECT_EQ(title(), wasOpen ? "Collapse" : "Expand");
+    list.toggleGroup(groupRow);
+    flush();
+    const auto toggled = lines();
+    // Open, the group's two conversations follow it indented; closed, it is one line.
+    EXPECT_EQ(toggled.size(), wasOpen ? grouped.size() - 2 : grouped.size() + 2);
+    EXPECT_EQ(title(), wasOpen ? "Expand" : "Collapse");
+}
+
 TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionAndTakesTheirActions) {
     auto& store = startWith({work});
     auto& organizer = store.organizer();
