@@ -22,25 +22,39 @@ namespace {
 
 using namespace testing;
 
-class ListViews : public StoreHarness {};
+// A store with its inbox selected and showing `messages`, and an engine with the kit's look and
+// the list's types, as the app sets them up.
+class ListViews : public StoreHarness {
+protected:
+    MailAccount account = makeAccount("work@example.test");
+
+    MailStore& inboxShowing(std::vector<MessageSummary> messages) {
+        test::qtApp();
+        writeAccounts({account});
+        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+        auto& store = start();
+        store.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        settle();
+        store.setMessages(std::move(messages));
+        object = std::make_unique<StoreObject>(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+        themes = std::make_unique<TandrelThemeStore>(*defaults);
+        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
+        theme = std::make_unique<KitTheme>(*themes, *desktop);
+        engine = std::make_unique<QQmlEngine>();
+        KitTheme::install(*engine, *theme);
+        MessageListController::registerType();
+        return store;
+    }
+
+    std::unique_ptr<StoreObject> object;
+    std::unique_ptr<TandrelThemeStore> themes;
+    std::unique_ptr<DesktopAppearance> desktop;
+    std::unique_ptr<KitTheme> theme;
+    std::unique_ptr<QQmlEngine> engine;
+};
 
 TEST_F(ListViews, EveryViewBuildsOverTheStore) {
-    test::qtApp();
-    const auto account = makeAccount("work@example.test");
-    writeAccounts({account});
-    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
-    auto& store = start();
-    store.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
-    settle();
-    store.setMessages({message(2, "INBOX", account.id, {}, "Plans"), message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
-    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
-
-    TandrelThemeStore themes{*defaults};
-    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
-    KitTheme theme{themes, desktop};
-    QQmlEngine engine;
-    KitTheme::install(engine, theme);
-    MessageListController::registerType();
+    auto& store = inboxShowing({message(2, "INBOX", account.id, {}, "Plans"), message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
     MessageListController controller;
     controller.setStore(&store);
 
@@ -49,11 +63,11 @@ TEST_F(ListViews, EveryViewBuildsOverTheStore) {
         const char* property;
         QObject* value;
     };
-    for (const auto& view : {View{"MessageListView.qml", "store", &object}, View{"BulkSelectionPanel.qml", "controller", &controller},
-                             View{"MessageListSettingsSection.qml", "store", &object},
-                             View{"SwipeSettingsSection.qml", "store", &object},
-                             View{"MutedConversationsSection.qml", "store", &object}}) {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(view.file)));
+    for (const auto& view : {View{"MessageListView.qml", "store", object.get()}, View{"BulkSelectionPanel.qml", "controller", &controller},
+                             View{"MessageListSettingsSection.qml", "store", object.get()},
+                             View{"SwipeSettingsSection.qml", "store", object.get()},
+                             View{"MutedConversationsSection.qml", "store", object.get()}}) {
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(view.file)));
         ASSERT_FALSE(component.isError()) << view.file << ": " << component.errorString().toStdString();
         std::unique_ptr<QObject> built(component.createWithInitialProperties({{view.property, QVariant::fromValue(view.value)}}));
         EXPECT_TRUE(built) << view.file << ": " << component.errorString().toStdString();
@@ -75,28 +89,12 @@ std::vector<QAccessibleInterface*> accessibleRows(QQuickItem* list) {
 }
 
 TEST_F(ListViews, EachRowIsOneAccessibleItemNamedForWhatItShows) {
-    test::qtApp();
-    const auto account = makeAccount("work@example.test");
-    writeAccounts({account});
-    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
-    auto& store = start();
-    store.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
-    settle();
-    auto invoiceMail = message(2, "INBOX", account.id, {"\\Seen", "\\Flagged"}, "Invoice");
-    auto read = message(1, "INBOX", account.id, {"\\Seen"}, "");
-    store.setMessages({invoiceMail, read});
-    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
-
-    TandrelThemeStore themes{*defaults};
-    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
-    KitTheme theme{themes, desktop};
-    QQmlEngine engine;
-    KitTheme::install(engine, theme);
-    MessageListController::registerType();
+    const auto read = message(1, "INBOX", account.id, {"\\Seen"}, "");
+    auto& store = inboxShowing({message(2, "INBOX", account.id, {"\\Seen", "\\Flagged"}, "Invoice"), read});
     QQuickWindow window;
     window.resize(480, 600);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
-    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(&object)}}));
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
     auto* view = qobject_cast<QQuickItem*>(built.get());
     ASSERT_TRUE(view) << component.errorString().toStdString();
     view->setParentItem(window.contentItem());
