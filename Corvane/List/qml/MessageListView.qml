@@ -1,41 +1,195 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
+import Corvane.List
 
-// The message list of the selected mailbox.
+// The message list of the selected mailbox: the header (title, tabs, quick filters), the rows,
+// the empty and loading states, the row menu and the undo toast. Every rule lives in the
+// controller; this file lays out and binds.
 Item {
     id: listPane
     required property var store
-    Label {
-        objectName: "listStatus"
-        anchors.centerIn: parent
-        text: listPane.store.listStatus
-        visible: text.length > 0
-    }
-    ListView {
-        id: messageList
-        objectName: "messageList"
+    readonly property alias controller: list
+
+    MessageListController { id: list; store: listPane.store }
+
+    Rectangle { anchors.fill: parent; color: Theme.colors.page }
+
+    ColumnLayout {
         anchors.fill: parent
-        clip: true
-        reuseItems: true
-        model: listPane.store.messages
-        delegate: ItemDelegate {
-            required property int index
-            required property string sender
-            required property string subject
-            required property string dateText
-            required property bool unread
-            required property bool selected
-            width: ListView.view.width
-            highlighted: selected
-            onClicked: listPane.store.selectMessageRow(index)
-            contentItem: ColumnLayout {
-                spacing: 2
-                RowLayout {
-                    Label { objectName: "rowSender"; text: sender; font.bold: unread; elide: Text.ElideRight; Layout.fillWidth: true }
-                    Label { objectName: "rowDate"; text: dateText; opacity: 0.7 }
+        spacing: 0
+
+        MessageListHeader {
+            controller: list
+            Layout.fillWidth: true
+        }
+
+        ListView {
+            id: messageList
+            objectName: "messageList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            reuseItems: true
+            focus: true
+            activeFocusOnTab: true
+            currentIndex: -1
+            boundsBehavior: Flickable.StopAtBounds
+            model: list.rows
+            Accessible.role: Accessible.List
+            Accessible.name: list.title
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            // Rows arriving fade in, leaving ones fade out, the rest slide to their places; with
+            // Reduce Motion only the fades remain.
+            add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 } }
+            remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 160 } }
+            displaced: Transition {
+                enabled: !list.reduceMotion
+                NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
+            }
+
+            delegate: MessageListRow {
+                controller: list
+                listFocused: messageList.activeFocus
+                onContextMenuRequested: (row, x, y) => rowMenu.openFor(row, this, x, y)
+            }
+
+            Keys.onUpPressed: (event) => { list.step(-1, event.modifiers & Qt.ShiftModifier); keep() }
+            Keys.onDownPressed: (event) => { list.step(1, event.modifiers & Qt.ShiftModifier); keep() }
+            Keys.onReturnPressed: openRow(list.currentRow)
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_A && (event.modifiers & Qt.ControlModifier)) {
+                    list.selectAll()
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                    // The row menu from the keyboard, for the current row.
+                    const item = itemAtIndex(list.currentRow)
+                    if (item) rowMenu.openFor(list.currentRow, item, 40, item.height / 2)
+                    event.accepted = true
                 }
-                Label { objectName: "rowSubject"; text: subject; elide: Text.ElideRight; Layout.fillWidth: true }
+            }
+            function keep() { if (list.currentRow >= 0) positionViewAtIndex(list.currentRow, ListView.Contain) }
+        }
+    }
+
+    function openRow(row) {
+        const route = list.activate(row)
+        if (route && route.uid !== undefined) appWindows.openMessage(route)
+    }
+
+    // Nothing to show: loading, or the state that fits the source.
+    Column {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: 40
+        spacing: 10
+        visible: list.rows && messageList.count === 0 && (list.loading || list.emptyTitle.length > 0)
+        width: Math.min(parent.width - 48, 320)
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: list.loading
+            visible: list.loading
+            implicitWidth: 28
+            implicitHeight: 28
+        }
+        KitSymbol {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: !list.loading && list.emptySymbol.length > 0
+            symbol: list.emptySymbol
+            size: 34
+            color: Theme.colors.inkFaint
+        }
+        Label {
+            objectName: "listStatus"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: list.emptyTitle
+            font: Theme.font(list.loading ? "callout" : "title3")
+            color: list.loading ? Theme.colors.inkSoft : Theme.colors.ink
+        }
+        Label {
+            objectName: "listStatusDescription"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            visible: text.length > 0 && !list.loading
+            text: list.emptyDescription
+            font: Theme.font("callout")
+            color: Theme.colors.inkSoft
+        }
+        Button {
+            objectName: "showAllButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: list.emptyShowsAll
+            text: "Show All"
+            onClicked: list.showAll()
+        }
+    }
+
+    // The undo toast of the last list action.
+    Rectangle {
+        objectName: "listToast"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 14
+        visible: list.toastText.length > 0
+        width: Math.min(parent.width - 32, toastRow.implicitWidth + 28)
+        height: 38
+        radius: 19
+        color: Theme.colors.card
+        border.color: Theme.colors.rule
+        RowLayout {
+            id: toastRow
+            anchors.fill: parent
+            anchors.leftMargin: 14
+            anchors.rightMargin: 8
+            spacing: 10
+            Label {
+                objectName: "toastText"
+                text: list.toastText
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+                font: Theme.font("callout")
+                color: Theme.colors.ink
+            }
+            Button {
+                objectName: "toastUndo"
+                visible: list.toastCanUndo
+                flat: true
+                text: "Undo"
+                onClicked: list.undo()
+            }
+        }
+    }
+
+    // The row menu: built when it opens, for the row and the selection it belongs to.
+    Menu {
+        id: rowMenu
+        objectName: "rowMenu"
+        property int row: -1
+        function openFor(row, item, x, y) {
+            while (count > 0) takeItem(0).destroy()
+            rowMenu.row = row
+            const entries = list.menu(row)
+            for (const entry of entries) {
+                if (entry.action === "") addItem(separatorItem.createObject(rowMenu))
+                else addItem(menuItem.createObject(rowMenu, { entry: entry }))
+            }
+            if (entries.length > 0) popup(item, x, y)
+        }
+        Component { id: separatorItem; MenuSeparator {} }
+        Component {
+            id: menuItem
+            MenuItem {
+                property var entry
+                objectName: "menu_" + entry.action
+                text: entry.title
+                enabled: entry.enabled
+                palette.windowText: entry.destructive ? Theme.colors.alert : Theme.colors.ink
+                onTriggered: list.trigger(rowMenu.row, entry.action)
             }
         }
     }

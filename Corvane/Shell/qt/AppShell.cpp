@@ -36,6 +36,7 @@
 #include "Kit/qt/TandrelUpdater.h"
 #include "Kit/core/MakerSite.h"
 #include "Kit/core/TandrelUpdateFeed.h"
+#include "List/qt/MessageListController.h"
 #include "MainWindow/qt/KeyboardController.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MailCommands.h"
@@ -209,6 +210,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     KitTheme::install(engine, theme);
     ReaderModel::registerType();
     ReaderModel::useDefaults(defaults);
+    MessageListController::registerType();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,

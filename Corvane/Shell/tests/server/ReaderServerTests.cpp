@@ -204,8 +204,20 @@ struct ReaderApp {
 
     // Opens the message with this subject and waits until its page has loaded.
     bool open(const std::string& subject) {
-        if (!session.waitUntil([&] { return readerItem(session, "rowSubject", subject).has_value(); }, std::chrono::seconds(60)))
+        if (!session.waitUntil([&] { return readerItem(session, "rowSubject").has_value(); }, std::chrono::seconds(60)))
             return false;
+        // A row below the fold comes into view as a person would bring it: Down from the last row
+        // shown, until it is there.
+        for (int step = 0; step < 60 && !readerItem(session, "rowSubject", subject); ++step) {
+            // Down from the last row shown, then Up from the first.
+            const bool down = step < 30;
+            const auto rows = session.itemsNamed("rowSubject");
+            if (step == 0 || step == 30) session.click(down ? rows.back() : rows.front());
+            session.key(down ? "Down" : "Up", rows.front().window);
+            session.waitUntil([&] { return readerItem(session, "rowSubject", subject).has_value(); },
+                              std::chrono::milliseconds(200));
+        }
+        if (!readerItem(session, "rowSubject", subject)) return false;
         session.click(*readerItem(session, "rowSubject", subject));
         return session.waitUntil([&] {
             return readerItem(session, "readerSubject", subject).has_value() && readerItem(session, "readerPageLoaded").has_value();
@@ -362,9 +374,10 @@ TEST(ReaderWeb, AHundredMessageConversationFinishesLoading) {
     }
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", "Re: " + subject).has_value(); },
+    // The conversation's row carries its subject without the "Re:".
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
                                       std::chrono::seconds(60)));
-    app.session.click(*readerItem(app.session, "rowSubject", "Re: " + subject));
+    app.session.click(*readerItem(app.session, "rowSubject", subject));
     // The page shows only once every one of the hundred messages is rendered.
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "readerHeader", "100 messages").has_value() &&

@@ -1,0 +1,44 @@
+#pragma once
+// What one conversation row shows, taken from the conversation (or its one message), and the
+// label a screen reader speaks for the row.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Support/Date.h"
+
+namespace corvane {
+
+struct MessageThread;
+
+struct LetterContent {
+    std::string sender;
+    std::optional<std::string> senderAddress;
+    std::string subject;  // as sent; may be empty
+    std::string snippet;
+    Date date{};
+    bool unread = false;
+    std::int64_t count = 1;
+    std::int64_t unreadCount = 0;
+    bool flagged = false;
+    bool attachments = false;
+    bool answered = false;
+
+    // A conversation of two or more messages reads as a conversation, one of fewer as its message.
+    static LetterContent of(const MessageThread& thread);
+
+    // The words the row adds about itself ("pinned", "muted", "VIP" ...), in their spoken order.
+    struct Decor {
+        bool pinned = false;
+        bool vip = false;
+        bool muted = false;
+        std::optional<std::string> pile;  // "Reply Later" or "Set Aside"
+        std::optional<std::string> accountName;
+    };
+    // The parts joined with ", ": unread, sender, subject, `dateText`, the count, starred, attachments,
+    // replied (single messages), then the decoration's words.
+    std::string spokenLabel(const std::string& dateText, const Decor& decor) const;
+};
+
+}  // namespace corvane

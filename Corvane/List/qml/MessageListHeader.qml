@@ -1,0 +1,234 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+// The band above the list: the title (a menu of inboxes and tabs), the view options, the inbox
+// tab strip while tabs apply, and the quick filter chips.
+Rectangle {
+    id: header
+    required property var controller
+    implicitHeight: column.implicitHeight
+    color: Theme.colors.page
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 44
+            Layout.leftMargin: 16
+            Layout.rightMargin: 10
+            spacing: 8
+
+            AbstractButton {
+                id: titleButton
+                objectName: "listTitle"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 40
+                enabled: header.controller.titleMenuEnabled
+                hoverEnabled: true
+                Accessible.name: header.controller.title
+                Accessible.description: "Switches the account or the tab"
+                ToolTip.visible: hovered && titleText.truncated
+                ToolTip.text: header.controller.title
+                contentItem: RowLayout {
+                    spacing: 4
+                    Label {
+                        id: titleText
+                        objectName: "listTitleText"
+                        text: header.controller.title
+                        font: Theme.font("title2")
+                        color: Theme.colors.ink
+                        elide: Text.ElideRight
+                        Layout.maximumWidth: titleButton.width - 16
+                    }
+                    Label {
+                        visible: titleButton.enabled
+                        text: "⌄"
+                        font.pixelSize: 13
+                        font.bold: true
+                        color: Theme.colors.inkFaint
+                        Layout.alignment: Qt.AlignVCenter
+                        Accessible.ignored: true
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+                onClicked: titleMenu.open()
+                Menu {
+                    id: titleMenu
+                    y: titleButton.height
+                    Repeater {
+                        model: header.controller.titleMenu
+                        delegate: MenuItem {
+                            required property var modelData
+                            text: modelData.title
+                            checkable: true
+                            checked: modelData.checked
+                            onTriggered: header.controller.chooseTitle(modelData.action)
+                        }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "listSubtitle"
+                text: header.controller.subtitle
+                font: Theme.font("footnote")
+                color: Theme.colors.inkFaint
+                visible: text.length > 0 && header.width > 360
+            }
+
+            ToolButton {
+                id: viewButton
+                objectName: "viewOptionsButton"
+                Accessible.name: "View Options"
+                ToolTip.visible: hovered
+                ToolTip.text: "View Options"
+                implicitWidth: 32
+                implicitHeight: 32
+                contentItem: Item {
+                    KitSymbol { anchors.centerIn: parent; symbol: "line.3.horizontal.decrease.circle"; size: 18; color: Theme.colors.inkSoft }
+                }
+                onClicked: viewMenu.open()
+                ListViewOptionsMenu { id: viewMenu; controller: header.controller; y: viewButton.height }
+            }
+        }
+
+        // The inbox tabs, scrolled so the chosen one stays in view.
+        ListView {
+            id: tabStrip
+            objectName: "tabStrip"
+            visible: header.controller.showsTabs
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 4
+            Layout.preferredHeight: visible ? 30 : 0
+            orientation: ListView.Horizontal
+            spacing: 4
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: header.controller.tabs
+            delegate: TabPill {
+                required property var modelData
+                objectName: "tab_" + modelData.id
+                title: modelData.title
+                symbol: modelData.symbol
+                badge: modelData.unread
+                selected: modelData.selected
+                help: modelData.help
+                onClicked: header.controller.selectTab(modelData.id)
+                TapHandler {
+                    enabled: modelData.custom
+                    acceptedButtons: Qt.RightButton
+                    onTapped: tabMenu.openFor(modelData.id, parent)
+                }
+            }
+        }
+
+        // The quick filters; they give way when the column is too narrow for all of them.
+        Flow {
+            id: chips
+            objectName: "quickFilters"
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 8
+            spacing: 6
+            Repeater {
+                model: header.controller.filters
+                delegate: AbstractButton {
+                    id: chip
+                    required property var modelData
+                    objectName: "filter_" + modelData.name
+                    hoverEnabled: true
+                    checkable: false
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: modelData.title
+                    Accessible.checked: modelData.active
+                    implicitHeight: 26
+                    implicitWidth: chipRow.implicitWidth + 20
+                    background: Rectangle {
+                        radius: height / 2
+                        color: chip.modelData.active ? Theme.colors.accentWash
+                             : chip.hovered ? Theme.alpha(Theme.colors.ink, 0.07) : "transparent"
+                        border.color: chip.modelData.active ? Theme.alpha(Theme.colors.accent, 0.45) : Theme.colors.rule
+                    }
+                    contentItem: Item {
+                        Row {
+                            id: chipRow
+                            anchors.centerIn: parent
+                            spacing: 5
+                            Label {
+                                text: chip.modelData.title
+                                font: Theme.font("footnote")
+                                color: chip.modelData.active ? Theme.colors.accent : Theme.colors.inkSoft
+                            }
+                            Label {
+                                objectName: "filterCount"
+                                visible: text.length > 0
+                                text: chip.modelData.count
+                                font: Theme.font("footnote", true)
+                                color: chip.modelData.active ? Theme.colors.accent : Theme.colors.inkFaint
+                            }
+                        }
+                    }
+                    onClicked: header.controller.setQuickFilter(chip.modelData.active && chip.modelData.name !== "all" ? "all" : chip.modelData.name)
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 1
+        color: Theme.colors.rule
+    }
+
+    // A custom tab's menu; deleting a tab that rules use asks first.
+    Menu {
+        id: tabMenu
+        objectName: "tabMenu"
+        property string tabID
+        function openFor(id, item) {
+            tabID = id
+            popup(item, 0, item.height)
+        }
+        MenuItem { text: "Move Left"; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
+        MenuItem { text: "Move Right"; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "deleteTab"
+            text: "Delete Tab…"
+            onTriggered: {
+                const question = header.controller.deleteTabQuestion(tabMenu.tabID)
+                if (question.length === 0) return header.controller.deleteTab(tabMenu.tabID)
+                deleteQuestion.tabID = tabMenu.tabID
+                deleteQuestion.text = question
+                deleteQuestion.open()
+            }
+        }
+    }
+    Dialog {
+        id: deleteQuestion
+        objectName: "deleteTabQuestion"
+        property string tabID
+        property alias text: questionText.text
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: "Delete this tab?"
+        Label { id: questionText; wrapMode: Text.Wrap; width: 320; color: Theme.colors.ink }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "confirmDeleteTab"; text: "Delete"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: header.controller.deleteTab(tabID)
+    }
+}

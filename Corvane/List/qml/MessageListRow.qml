@@ -1,0 +1,420 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+// One line of the message list: a section header, a sender group, a conversation, or the row
+// that says older mail is loading. Conversation rows show hover buttons and, on a horizontal
+// touchpad swipe, the swipe actions of that edge.
+Item {
+    id: row
+    required property var controller
+    required property int index
+    required property string kind
+    required property string rowID
+    required property string sender
+    required property string senderAddress
+    required property string subject
+    required property string snippet
+    required property string dateText
+    required property bool unread
+    required property var count
+    required property var unreadCount
+    required property bool flagged
+    required property bool attachments
+    required property bool pinned
+    required property bool muted
+    required property bool vip
+    required property bool indented
+    required property bool selected
+    required property string title
+    required property bool open
+    required property string accessibleName
+    required property string account
+    property bool listFocused: false
+    signal contextMenuRequested(int row, real x, real y)
+
+    readonly property bool isThread: kind === "thread"
+    readonly property bool isGroup: kind === "group"
+    readonly property bool isHeader: kind === "vipHeader" || kind === "pinnedHeader" || kind === "sectionHeader"
+    readonly property real textScale: controller.textScale
+    readonly property bool compact: controller.compact
+    readonly property real pad: controller.rowDensity === "comfortable" ? 11 : controller.rowDensity === "standard" ? 7 : 4
+    // Drawn on the emphasised selection: the list has focus in the active window.
+    readonly property bool emphasised: selected && listFocused && Window.active
+    readonly property color ink: emphasised ? "white" : Theme.colors.ink
+    readonly property color inkSoft: emphasised ? Qt.rgba(1, 1, 1, 0.85) : Theme.colors.inkSoft
+    readonly property color inkFaint: emphasised ? Qt.rgba(1, 1, 1, 0.7) : Theme.colors.inkFaint
+    property real swipeOffset: 0
+    readonly property bool hovering: mouse.containsMouse
+
+    width: ListView.view ? ListView.view.width : 300
+    height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? (compact ? 34 : 50) * textScale
+            : compact ? Math.round(30 * textScale) : content.implicitHeight + 2 * pad
+
+    // A row waiting in the list's pool for reuse stays out of sight (and out of the window's items).
+    property bool pooled: false
+    visible: !pooled
+    Component.onCompleted: controller.rowShown(index)
+    ListView.onPooled: pooled = true
+    ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; controller.rowShown(index) }
+
+    Accessible.role: isThread || isGroup ? Accessible.ListItem : Accessible.StaticText
+    Accessible.name: accessibleName
+    Accessible.selectable: isThread || isGroup
+    Accessible.selected: selected
+    Accessible.onPressAction: controller.click(index, 0)
+
+    // --- Headers and the loading row --------------------------------------------------------
+    RowLayout {
+        visible: row.isHeader
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 6
+        KitSymbol {
+            visible: row.kind === "vipHeader"
+            symbol: "star"
+            size: 12
+            color: Theme.colors.replyLater
+        }
+        KitSymbol {
+            visible: row.kind === "pinnedHeader"
+            symbol: "bookmark"
+            size: 12
+            color: Theme.colors.inkSoft
+        }
+        Label {
+            objectName: "sectionTitle"
+            text: row.title
+            font: Theme.font("sectionLabel", false, row.textScale)
+            color: row.kind === "vipHeader" ? Theme.colors.replyLater : Theme.colors.inkSoft
+        }
+        Label {
+            visible: row.kind !== "sectionHeader"
+            text: row.count >= 1000 ? "999+" : row.count
+            font: Theme.font("caption", true, row.textScale)
+            color: Theme.colors.inkFaint
+        }
+        Item { Layout.fillWidth: true }
+        Label {
+            visible: row.kind === "pinnedHeader"
+            text: row.open ? "⌄" : "›"
+            font.pixelSize: 14
+            font.bold: true
+            color: Theme.colors.inkFaint
+        }
+    }
+    RowLayout {
+        visible: row.kind === "loadingOlder"
+        anchors.centerIn: parent
+        spacing: 8
+        BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
+        Label { text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
+    }
+
+    // --- Swipe actions behind a conversation row ------------------------------------------
+    Repeater {
+        model: row.isThread && row.swipeOffset !== 0 ? row.controller.swipeActions(row.index, row.swipeOffset > 0 ? "leading" : "trailing") : []
+        delegate: Rectangle {
+            required property var modelData
+            required property int index
+            readonly property real slot: Math.min(Math.abs(row.swipeOffset), 160) / Math.max(1, row.controller.swipeActions(row.index, row.swipeOffset > 0 ? "leading" : "trailing").length)
+            objectName: "swipe_" + modelData.action
+            x: row.swipeOffset > 0 ? index * slot : row.width - (index + 1) * slot
+            width: slot
+            height: row.height
+            color: modelData.destructive ? Theme.colors.alert : modelData.action === "archive" ? Theme.colors.accent
+                 : modelData.action === "star" ? Theme.colors.flag : Theme.colors.snoozed
+            Column {
+                anchors.centerIn: parent
+                spacing: 2
+                KitSymbol { anchors.horizontalCenter: parent.horizontalCenter; symbol: modelData.symbol; size: 16; color: "white" }
+                Label { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.title; color: "white"; font: Theme.font("caption") }
+            }
+            TapHandler { onTapped: { row.swipeOffset = 0; row.controller.swipe(row.index, modelData.action) } }
+        }
+    }
+
+    // --- The row itself ------------------------------------------------------------------
+    Item {
+        id: face
+        visible: row.isThread || row.isGroup
+        x: row.swipeOffset
+        width: row.width
+        height: row.height
+        Behavior on x { enabled: !row.controller.reduceMotion && !swipeWheel.active; SpringAnimation { spring: 4; damping: 0.5 } }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.colors.page
+            visible: row.swipeOffset !== 0
+        }
+        // The selection, drawn by the row as a rounded band.
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            anchors.topMargin: 1
+            anchors.bottomMargin: 1
+            radius: 6
+            color: row.emphasised ? Theme.colors.selectedRow
+                 : row.selected ? Theme.colors.selection
+                 : row.hovering ? Theme.alpha(Theme.colors.ink, 0.035) : "transparent"
+        }
+        Rectangle {
+            visible: !row.selected
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 34 + (row.indented ? 20 : 0)
+            anchors.rightMargin: 12
+            height: 1
+            color: Theme.colors.rule
+        }
+
+        // Unread mark.
+        Rectangle {
+            visible: row.unread && (row.isThread || row.isGroup)
+            width: 8
+            height: 8
+            radius: 4
+            x: 15 + (row.indented ? 20 : 0)
+            y: row.compact || row.isGroup ? (row.height - height) / 2 : row.pad + 6 * row.textScale
+            color: row.emphasised ? "white" : Theme.colors.accent
+        }
+
+        // Sender group.
+        RowLayout {
+            visible: row.isGroup
+            anchors.fill: parent
+            anchors.leftMargin: 32
+            anchors.rightMargin: 16
+            spacing: 8
+            Label {
+                objectName: "groupChevron"
+                text: row.open ? "⌄" : "›"
+                font.pixelSize: 15
+                font.bold: true
+                color: row.inkFaint
+                MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
+            }
+            Label {
+                objectName: "groupName"
+                text: row.sender
+                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                color: row.ink
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Rectangle {
+                radius: height / 2
+                height: 18
+                width: Math.max(height, groupCount.implicitWidth + 12)
+                color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.09)
+                Label {
+                    id: groupCount
+                    anchors.centerIn: parent
+                    text: row.count >= 1000 ? "999+" : row.count
+                    font: Theme.font("caption", true)
+                    color: row.inkSoft
+                }
+            }
+            Label { text: row.dateText; font: Theme.font("footnote", true, row.textScale); color: row.inkFaint }
+        }
+
+        // Conversation, compact: one line.
+        RowLayout {
+            visible: row.isThread && row.compact
+            anchors.fill: parent
+            anchors.leftMargin: 30 + (row.indented ? 20 : 0)
+            anchors.rightMargin: 16
+            spacing: 8
+            Label {
+                objectName: row.isThread && row.compact ? "rowSender" : ""
+                text: row.sender
+                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                color: row.ink
+                elide: Text.ElideRight
+                Layout.preferredWidth: Math.round(row.width * 0.26)
+                Layout.maximumWidth: Math.round(row.width * 0.26)
+            }
+            Label {
+                objectName: row.isThread && row.compact ? "rowSubject" : ""
+                text: row.subject
+                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                color: row.unread ? row.ink : row.inkSoft
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            RowIcons { row: row }
+            Label {
+                objectName: row.isThread && row.compact ? "rowDate" : ""
+                visible: !hoverStrip.visible
+                text: row.dateText
+                font: Theme.font("footnote", true, row.textScale)
+                color: row.inkFaint
+            }
+        }
+
+        // Conversation, two lines and the preview.
+        ColumnLayout {
+            id: content
+            visible: row.isThread && !row.compact
+            x: 30 + (row.indented ? 20 : 0)
+            y: row.pad
+            width: row.width - x - 16
+            spacing: 2 * row.textScale
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Label {
+                    objectName: row.isThread && !row.compact ? "rowSender" : ""
+                    text: row.sender
+                    font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                    color: row.ink
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                    ToolTip.visible: senderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
+                    ToolTip.delay: 700
+                    ToolTip.text: row.senderAddress
+                    HoverHandler { id: senderHover }
+                }
+                Rectangle {
+                    visible: row.count > 1
+                    radius: 4
+                    height: 16 * row.textScale
+                    width: threadCount.implicitWidth + 8
+                    color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.08)
+                    Label {
+                        id: threadCount
+                        anchors.centerIn: parent
+                        text: row.count
+                        font: Theme.font("caption", true, row.textScale)
+                        color: row.inkSoft
+                    }
+                }
+                RowIcons { row: row; visible: !hoverStrip.visible }
+                Label {
+                    objectName: row.isThread && !row.compact ? "rowDate" : ""
+                    visible: !hoverStrip.visible
+                    text: row.dateText
+                    font: Theme.font("footnote", true, row.textScale)
+                    color: row.inkFaint
+                }
+                Item { visible: hoverStrip.visible; implicitWidth: hoverStrip.width; implicitHeight: 1 }
+            }
+            Label {
+                objectName: row.isThread && !row.compact ? "rowSubject" : ""
+                text: row.subject
+                font: Theme.font(row.unread ? "headline" : "subheadline", false, row.textScale)
+                color: row.ink
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "rowSnippet"
+                visible: row.controller.previewLines > 0 && row.snippet.length > 0
+                text: row.snippet
+                font: Theme.font("footnote", false, row.textScale)
+                color: row.inkSoft
+                wrapMode: Text.Wrap
+                maximumLineCount: Math.max(1, row.controller.previewLines)
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Row {
+                visible: (row.account.length > 0 && row.controller.showsPills) || (row.attachments && row.controller.showsChips)
+                spacing: 6
+                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.account; height: 18; tinted: row.emphasised; accent: "white" }
+                TandrelPill { visible: row.attachments && row.controller.showsChips; text: "Attachment"; systemImage: "paperclip"; height: 18; tinted: row.emphasised; accent: "white" }
+            }
+        }
+
+        // Hover buttons, over the date while the pointer is on the row.
+        Row {
+            id: hoverStrip
+            objectName: "hoverActions"
+            visible: row.isThread && row.hovering && row.controller.hoverActions && row.swipeOffset === 0
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            y: row.compact ? (row.height - height) / 2 : row.pad - 3
+            spacing: 2
+            Repeater {
+                model: [["archive", "archivebox", "Archive"], ["trash", "trash", "Move to Trash"],
+                        ["read", row.unread ? "envelope.open" : "envelope", row.unread ? "Mark as Read" : "Mark as Unread"],
+                        ["star", "star", row.flagged ? "Unstar" : "Star"]]
+                delegate: ToolButton {
+                    required property var modelData
+                    objectName: "hover_" + modelData[0]
+                    implicitWidth: 24
+                    implicitHeight: 22
+                    padding: 3
+                    Accessible.name: modelData[2]
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: modelData[2]
+                    contentItem: KitSymbol {
+                        symbol: modelData[1]
+                        size: 14
+                        color: modelData[0] === "star" && row.flagged ? Theme.colors.flag : row.inkSoft
+                    }
+                    onClicked: row.controller.rowAction(row.index, modelData[0])
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        z: -1
+        enabled: !row.isHeader || row.kind === "pinnedHeader"
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: (event) => {
+            row.ListView.view.forceActiveFocus()
+            if (event.button === Qt.RightButton) {
+                row.contextMenuRequested(row.index, event.x, event.y)
+                return
+            }
+            if (row.swipeOffset !== 0) { row.swipeOffset = 0; return }
+            row.controller.click(row.index, event.modifiers)
+        }
+        onDoubleClicked: (event) => {
+            if (event.button !== Qt.LeftButton || row.isHeader) return
+            const route = row.controller.activate(row.index)
+            if (route && route.uid !== undefined) appWindows.openMessage(route)
+        }
+    }
+
+    // Touchpad (and tilt wheel) swipes: the row follows the fingers; let go far enough and the
+    // edge's first action runs, a little and its buttons stay open.
+    WheelHandler {
+        id: swipeWheel
+        enabled: row.isThread && row.controller.swipesActive
+        orientation: Qt.Horizontal
+        acceptedDevices: PointerDevice.TouchPad | PointerDevice.Mouse
+        onWheel: (event) => {
+            const delta = event.pixelDelta.x !== 0 ? event.pixelDelta.x : event.angleDelta.x / 4
+            row.swipeOffset = Math.max(-row.width, Math.min(row.width, row.swipeOffset - delta))
+            settle.restart()
+        }
+    }
+    Timer {
+        id: settle
+        interval: 180
+        onTriggered: {
+            const edge = row.swipeOffset > 0 ? "leading" : "trailing"
+            const actions = row.controller.swipeActions(row.index, edge)
+            if (actions.length > 0 && Math.abs(row.swipeOffset) > row.width * 0.45) {
+                row.swipeOffset = 0
+                row.controller.swipe(row.index, actions[0].action)
+            } else if (actions.length > 0 && Math.abs(row.swipeOffset) > 60) {
+                row.swipeOffset = (row.swipeOffset > 0 ? 1 : -1) * Math.min(160, 80 * actions.length)
+            } else {
+                row.swipeOffset = 0
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane.Kit
+
+// One inbox tab in the tab strip: its title, an optional symbol and its unread count.
+AbstractButton {
+    id: pill
+    property string title
+    property string symbol
+    property string badge
+    property bool selected: false
+    property string help
+    hoverEnabled: true
+    implicitHeight: 28
+    implicitWidth: row.implicitWidth + 22
+    Accessible.role: Accessible.PageTab
+    Accessible.name: help.length > 0 ? help : title
+    Accessible.selected: selected
+    ToolTip.visible: hovered && help.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: help
+    background: Rectangle {
+        radius: 8
+        color: pill.selected ? Theme.colors.accentWash : pill.hovered ? Theme.alpha(Theme.colors.ink, 0.06) : "transparent"
+    }
+    contentItem: Item {
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+            KitSymbol {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: pill.symbol.length > 0
+                symbol: pill.symbol
+                size: 13
+                color: pill.selected ? Theme.colors.accent : Theme.colors.inkSoft
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: pill.title
+                font: Theme.font(pill.selected ? "headline" : "subheadline")
+                color: pill.selected ? Theme.colors.accent : Theme.colors.inkSoft
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: pill.badge.length > 0
+                radius: height / 2
+                height: 17
+                width: Math.max(height, badgeText.implicitWidth + 10)
+                color: pill.selected ? Theme.colors.accent : Theme.alpha(Theme.colors.ink, 0.12)
+                Label {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: pill.badge
+                    font: Theme.font("caption", true)
+                    color: pill.selected ? Theme.colors.page : Theme.colors.inkSoft
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The short date at the end of a list row: the time for today, "Yesterday", the weekday within
+// the week, day and month within the year, else the numeric date; in the user's locale and zone.
+#include <QDateTime>
+#include <QString>
+
+#include "Support/Date.h"
+
+namespace corvane::ListDateText {
+
+QString text(Date date, const QDateTime& now);
+// The date and time a screen reader speaks ("15 Dec 2026 09:41").
+QString spoken(Date date);
+
+}  // namespace corvane::ListDateText

@@ -1,0 +1,212 @@
+#include "List/qt/ListRowsModel.h"
+
+#include <QDateTime>
+
+#include "List/core/LetterContent.h"
+#include "List/core/ListChange.h"
+#include "List/qt/ListDateText.h"
+#include "MailStore/core/MailStore.h"
+
+namespace corvane {
+
+namespace {
+
+// Past this many moves the list is rebuilt: a resort touches everything anyway.
+constexpr std::size_t kMoveLimit = 64;
+
+QString kindName(ListItem::Kind kind) {
+    switch (kind) {
+        case ListItem::Kind::vipHeader: return QStringLiteral("vipHeader");
+        case ListItem::Kind::pinnedHeader: return QStringLiteral("pinnedHeader");
+        case ListItem::Kind::sectionHeader: return QStringLiteral("sectionHeader");
+        case ListItem::Kind::group: return QStringLiteral("group");
+        case ListItem::Kind::loadingOlder: return QStringLiteral("loadingOlder");
+        case ListItem::Kind::thread: break;
+    }
+    return QStringLiteral("thread");
+}
+
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+ListRowsModel::ListRowsModel(MailStore& store, QObject* parent) : QAbstractListModel(parent), store_(store) {}
+
+int ListRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items_.size()); }
+
+QHash<int, QByteArray> ListRowsModel::roleNames() const {
+    return {{kindRole, "kind"},
+            {keyRole, "key"},
+            {rowIDRole, "rowID"},
+            {senderRole, "sender"},
+            {senderAddressRole, "senderAddress"},
+            {subjectRole, "subject"},
+            {snippetRole, "snippet"},
+            {dateRole, "dateText"},
+            {unreadRole, "unread"},
+            {countRole, "count"},
+            {unreadCountRole, "unreadCount"},
+            {flaggedRole, "flagged"},
+            {attachmentsRole, "attachments"},
+            {answeredRole, "answered"},
+            {pinnedRole, "pinned"},
+            {mutedRole, "muted"},
+            {vipRole, "vip"},
+            {indentedRole, "indented"},
+            {selectedRole, "selected"},
+            {titleRole, "title"},
+            {openRole, "open"},
+            {accessibleNameRole, "accessibleName"},
+            {accountRole, "account"}};
+}
+
+const ListItem* ListRowsModel::item(int row) const {
+    if (row < 0 || row >= static_cast<int>(items_.size())) return nullptr;
+    return &items_[static_cast<std::size_t>(row)];
+}
+
+int ListRowsModel::rowOf(const std::string& rowID) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].rowID == rowID) return static_cast<int>(i);
+    return -1;
+}
+
+QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
+    const auto* line = item(index.row());
+    if (!index.isValid() || !line) return {};
+    switch (role) {
+        case kindRole: return kindName(line->kind);
+        case keyRole: return qstr(line->key);
+        case rowIDRole: return qstr(line->rowID);
+        case indentedRole: return line->indented;
+        case selectedRole: return !line->rowID.empty() && selection_.contains(line->rowID);
+        case titleRole: return qstr(line->title);
+        case openRole: return line->open;
+        case countRole:
+            if (line->kind != ListItem::Kind::thread) return QVariant::fromValue<qint64>(line->count);
+            break;
+        default: break;
+    }
+    if (line->kind == ListItem::Kind::group && line->group) {
+        const auto& group = *line->group;
+        switch (role) {
+            case unreadRole:
+                for (const auto& thread : group.threads)
+                    if (thread->unreadCount() > 0) return true;
+                return false;
+            case senderRole: return qstr(group.name);
+            case dateRole: return ListDateText::text(group.latest().date, QDateTime::currentDateTime());
+            case subjectRole: return qstr(group.latest().subject);
+            case accessibleNameRole:
+                return qstr(group.name) + QStringLiteral(", %1 conversations").arg(group.threads.size()) +
+                       (group.expanded ? QStringLiteral(", expanded") : QStringLiteral(", collapsed"));
+            default: return {};
+        }
+    }
+    if (line->kind != ListItem::Kind::thread || !line->thread) {
+        if (role == accessibleNameRole) return qstr(line->title);
+        return {};
+    }
+    const auto& thread = *line->thread;
+    // Rows are re-read only while on screen, so the content is worked out per read.
+    const auto content = LetterContent::of(thread);
+    switch (role) {
+        case senderRole: return qstr(content.sender);
+        case senderAddressRole: return qstr(content.senderAddress.value_or(""));
+        case subjectRole: return content.subject.empty() ? QStringLiteral("(no subject)") : qstr(content.subject);
+        case snippetRole: return qstr(content.snippet);
+        case dateRole: return ListDateText::text(content.date, QDateTime::currentDateTime());
+        case unreadRole: return content.unread;
+        case countRole: return QVariant::fromValue<qint64>(content.count);
+        case unreadCountRole: return QVariant::fromValue<qint64>(content.unreadCount);
+        case flaggedRole: return content.flagged;
+        case attachmentsRole: return content.attachments;
+        case answeredRole: return content.answered;
+        case pinnedRole: return line->pinned || store_.books().pinBook.isPinned(thread);
+        case mutedRole: return store_.books().muteBook.isMuted(thread);
+        case vipRole: return !thread.latest().from.empty() && store_.vips().contains(thread.latest().from.front());
+        case accountRole: {
+            if (!showsAccounts_) return QString();
+            const auto account = store_.account(thread.latest());
+            return account ? qstr(account->email) : QString();
+        }
+        case accessibleNameRole: {
+            LetterContent::Decor decor;
+            decor.pinned = line->pinned || store_.books().pinBook.isPinned(thread);
+            decor.muted = store_.books().muteBook.isMuted(thread);
+            decor.vip = data(index, vipRole).toBool();
+            if (const auto pile = store_.books().piles.kindForAnyOf(thread.messages))
+                decor.pile = *pile == PileKind::replyLater ? "Reply Later" : "Set Aside";
+            if (showsAccounts_)
+                if (const auto account = store_.account(thread.latest())) decor.accountName = account->email;
+            return qstr(content.spokenLabel(ListDateText::spoken(content.date).toStdString(), decor));
+        }
+        default: return {};
+    }
+}
+
+void ListRowsModel::update(std::vector<ListItem> next) {
+    std::vector<std::string> before, after;
+    before.reserve(items_.size());
+    after.reserve(next.size());
+    for (const auto& line : items_) before.push_back(line.key);
+    for (const auto& line : next) after.push_back(line.key);
+    if (before == after) {
+        items_ = std::move(next);
+        if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
+        return;
+    }
+    const auto steps = ListChange::between(before, after, kMoveLimit);
+    if (!steps) {
+        beginResetModel();
+        items_ = std::move(next);
+        ++resets_;
+        endResetModel();
+        return;
+    }
+    // Replays the steps on the old lines, so each signal describes the list as it is then; an
+    // insertion's lines stand at the same places in the new list.
+    for (const auto& step : *steps) {
+        const int from = static_cast<int>(step.from);
+        const int last = static_cast<int>(step.from + step.count) - 1;
+        const auto begin = items_.begin() + static_cast<std::ptrdiff_t>(step.from);
+        switch (step.kind) {
+            case ListChange::Kind::remove:
+                beginRemoveRows({}, from, last);
+                items_.erase(begin, begin + static_cast<std::ptrdiff_t>(step.count));
+                endRemoveRows();
+                break;
+            case ListChange::Kind::insert: {
+                beginInsertRows({}, from, last);
+                std::vector<ListItem> added;
+                for (std::size_t i = 0; i < step.count; ++i) added.push_back(next[step.from + i]);
+                items_.insert(begin, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+                endInsertRows();
+                break;
+            }
+            case ListChange::Kind::move: {
+                beginMoveRows({}, from, last, {}, static_cast<int>(step.to));
+                const auto end = begin + static_cast<std::ptrdiff_t>(step.count);
+                const auto to = items_.begin() + static_cast<std::ptrdiff_t>(step.to);
+                if (step.to < step.from)
+                    std::rotate(to, begin, end);
+                else
+                    std::rotate(begin, end, to);
+                endMoveRows();
+                break;
+            }
+        }
+    }
+    items_ = std::move(next);
+    if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
+}
+
+void ListRowsModel::setSelection(std::set<std::string> selection) {
+    if (selection == selection_) return;
+    selection_ = std::move(selection);
+    if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1), {selectedRole});
+}
+
+void ListRowsModel::setShowsAccounts(bool on) { showsAccounts_ = on; }
+
+}  // namespace corvane

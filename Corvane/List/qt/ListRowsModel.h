@@ -1,0 +1,75 @@
+#pragma once
+// The message list's lines for the view. A new list replaces the old one by row removals,
+// insertions and moves (a reset only when the order changed wholesale), so the view keeps its
+// scroll position and its delegates; the lines that stay are re-read in one change.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAbstractListModel>
+
+#include "List/core/ListItem.h"
+
+namespace corvane {
+
+class MailStore;
+
+class ListRowsModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        kindRole = Qt::UserRole + 1,
+        keyRole,
+        rowIDRole,
+        senderRole,
+        senderAddressRole,
+        subjectRole,
+        snippetRole,
+        dateRole,
+        unreadRole,
+        countRole,
+        unreadCountRole,
+        flaggedRole,
+        attachmentsRole,
+        answeredRole,
+        pinnedRole,
+        mutedRole,
+        vipRole,
+        indentedRole,
+        selectedRole,
+        titleRole,
+        openRole,
+        accessibleNameRole,
+        accountRole,
+    };
+
+    explicit ListRowsModel(MailStore& store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Makes `items` the lines; `selection` holds the selected row ids.
+    void update(std::vector<ListItem> items);
+    void setSelection(std::set<std::string> selection);
+    // Whether the account is named on each row (a unified list of several accounts).
+    void setShowsAccounts(bool on);
+    const std::vector<ListItem>& items() const { return items_; }
+    // The line on `row`; nullptr outside the list.
+    const ListItem* item(int row) const;
+    int rowOf(const std::string& rowID) const;
+
+    // How often the lines were rebuilt wholesale, for tests.
+    std::uint64_t resets() const { return resets_; }
+
+private:
+    MailStore& store_;
+    std::vector<ListItem> items_;
+    std::set<std::string> selection_;
+    bool showsAccounts_ = false;
+    std::uint64_t resets_ = 0;
+};
+
+}  // namespace corvane

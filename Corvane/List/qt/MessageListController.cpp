@@ -1,0 +1,806 @@
+#include "List/qt/MessageListController.h"
+
+#include <algorithm>
+
+#include <QQmlEngine>
+#include <unicode/calendar.h>
+
+#include "Kit/qt/StoreObject.h"
+#include "List/core/ListItems.h"
+#include "List/core/ListMenu.h"
+#include "List/core/ListStyleMetrics.h"
+#include "List/qt/ListDateText.h"
+#include "List/qt/ListDesktop.h"
+#include "List/qt/ListRowsModel.h"
+#include "MailStore/core/MailOrganizer.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/SnoozeTimeText.h"
+#include "MessageList/ListTitle.h"
+#include "MessageList/SnoozeScheduler.h"
+#include "MessageList/SwipeConfig.h"
+
+namespace corvane {
+
+namespace {
+
+QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The chips and the title call the flagged filter "Starred".
+QString filterTitle(QuickFilter filter) {
+    return filter == QuickFilter::flagged ? QStringLiteral("Starred") : qstr(filter.title());
+}
+
+QVariantMap entry(std::initializer_list<std::pair<QString, QVariant>> values) {
+    QVariantMap map;
+    for (const auto& [key, value] : values) map.insert(key, value);
+    return map;
+}
+
+QVariantList menuList(const std::vector<ListMenuEntry>& entries) {
+    QVariantList list;
+    for (const auto& item : entries)
+        list.append(entry({{"action", qstr(item.action)},
+                           {"title", qstr(item.title)},
+                           {"enabled", item.enabled},
+                           {"destructive", item.destructive}}));
+    return list;
+}
+
+}  // namespace
+
+MessageListController::MessageListController(QObject* parent)
+    : QObject(parent), metrics_(std::make_unique<ListStyleMetrics>()) {
+    reduceMotion_ = ListDesktop::reduceMotion();
+    screenReader_ = ListDesktop::screenReaderRunning();
+}
+
+MessageListController::~MessageListController() {
+    *alive_ = false;
+    disconnectStore();
+}
+
+void MessageListController::registerType() {
+    qmlRegisterType<MessageListController>("Corvane.List", 1, 0, "MessageListController");
+}
+
+QObject* MessageListController::storeObject() const { return storeObject_; }
+
+void MessageListController::setStoreObject(QObject* object) {
+    if (object == storeObject_) return;
+    storeObject_ = object;
+    auto* adapter = qobject_cast<StoreObject*>(object);
+    setStore(adapter ? &adapter->store() : nullptr);
+}
+
+void MessageListController::setStore(MailStore* store) {
+    disconnectStore();
+    store_ = store;
+    model_ = store ? std::make_unique<ListRowsModel>(*store) : nullptr;
+    shownKey_.reset();
+    rows_ = ListRows();
+    if (store_) {
+        connectStore();
+        if (const auto& defaults = store_->environment().defaults) {
+            *metrics_ = ListStyleMetrics::fromDefaults(*defaults);
+            // The settings window and the view menu write these keys: the list follows at once.
+            std::weak_ptr<bool> alive = alive_;
+            defaults->observeChanges([this, alive](std::string_view key) {
+                if (!key.starts_with("list")) return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, alive] {
+                        if (alive.expired() || !*alive.lock() || !store_) return;
+                        *metrics_ = ListStyleMetrics::fromDefaults(*store_->environment().defaults);
+                        Q_EMIT styleChanged();
+                        scheduleRefresh();
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+        refresh();
+    }
+    Q_EMIT storeChanged();
+    Q_EMIT styleChanged();
+}
+
+void MessageListController::connectStore() {
+    auto on = [this](StoreGroup group, auto slot) { connections_.emplace_back(int(group), store_->changed(group).connect(slot)); };
+    for (auto group : {StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::messages, StoreGroup::search,
+                       StoreGroup::activity, StoreGroup::settings, StoreGroup::books, StoreGroup::snoozes})
+        on(group, [this] { scheduleRefresh(); });
+    // The selection changes the rows only through what it keeps visible under a filter.
+    on(StoreGroup::selection, [this] {
+        refreshSelection();
+        scheduleRefresh();
+    });
+    on(StoreGroup::requests, [this] {
+        refreshSelection();
+        scheduleRefresh();
+    });
+}
+
+void MessageListController::disconnectStore() {
+    if (!store_) return;
+    for (const auto& [group, token] : connections_) store_->changed(static_cast<StoreGroup>(group)).disconnect(token);
+    connections_.clear();
+}
+
+void MessageListController::scheduleRefresh() {
+    // Several store groups change in one operation: the list is rebuilt once, after it.
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void MessageListController::refresh() {
+    refreshPending_ = false;
+    if (!store_) return;
+    const auto& rows = store_->listRows();
+    auto options = store_->listRowsOptions();
+    const auto generation = store_->listPipeline().generation();
+    const bool loadingOlder = store_->isLoadingOlder();
+    const bool same = shownKey_ && shownKey_->first == generation && shownKey_->second == options &&
+                      loadingOlder == shownLoadingOlder_;
+    if (!same) {
+        rows_ = rows;
+        shownKey_ = std::pair{generation, std::move(options)};
+        shownLoadingOlder_ = loadingOlder;
+        const auto& selected = store_->selectedMailbox();
+        model_->setShowsAccounts(selected && selected->accountID == MailboxRef::virtualAccountID() &&
+                                 store_->accounts().size() > 1);
+        model_->update(ListItems::build(rows_, loadingOlder));
+    } else {
+        model_->update(model_->items());
+    }
+    refreshSelection();
+    empty_ = emptyState();
+    loadOlderForFilter();
+    Q_EMIT changed();
+}
+
+void MessageListController::refreshSelection() {
+    if (!store_ || !model_) return;
+    model_->setSelection(store_->selectionIDs());
+    Q_EMIT selectionChanged();
+}
+
+QObject* MessageListController::rows() const { return model_.get(); }
+
+// --- Header --------------------------------------------------------------------------------
+
+QString MessageListController::title() const {
+    if (!store_) return {};
+    const auto& ref = store_->selectedMailbox();
+    std::string base;
+    if (auto virtualTitle = store_->virtualMailboxTitle(ref)) base = *virtualTitle;
+    else if (ref && *ref == MailboxRef::allInboxes()) base = store_->unifiedInboxTitle();
+    else if (ref && *ref == MailboxRef::screener()) base = "The Screener";
+    else if (ref && *ref == MailboxRef::blocked()) base = "Blocked";
+    else if (ref && *ref == MailboxRef::outbox()) base = "Outbox";
+    else if (auto info = store_->selectedMailboxInfo()) base = info->displayName();
+    else base = "Corvane";
+    std::optional<std::string> tab;
+    if (store_->showsInboxTabs()) {
+        if (auto custom = store_->selectedCustomTab()) tab = custom->name;
+        else tab = std::string(store_->inboxTab().title());
+    }
+    std::optional<std::string> filter;
+    if (store_->quickFilter() != QuickFilter::all) filter = filterTitle(store_->quickFilter()).toStdString();
+    return qstr(ListTitle::title(base, tab, filter, store_->isSearchActive()));
+}
+
+QString MessageListController::subtitle() const {
+    if (!store_) return {};
+    return qstr(ListTitle::countText(static_cast<std::int64_t>(store_->bulkSelection().size()),
+                                     static_cast<std::int64_t>(rows_.unreadCount()),
+                                     static_cast<std::int64_t>(rows_.visibleCount()), 0, true));
+}
+
+bool MessageListController::titleMenuEnabled() const {
+    if (!store_ || store_->isSearchActive()) return false;
+    return store_->accounts().size() > 1 || store_->showsInboxTabs();
+}
+
+QVariantList MessageListController::titleMenu() const {
+    QVariantList menu;
+    if (!titleMenuEnabled()) return menu;
+    const auto& selected = store_->selectedMailbox();
+    if (store_->accounts().size() > 1) {
+        menu.append(entry({{"section", "Show"}, {"title", qstr(store_->unifiedInboxTitle())}, {"action", "unified"},
+                           {"checked", store_->isUnifiedInboxSelected()}}));
+        for (const auto& account : store_->accounts()) {
+            const auto inbox = store_->specialMailbox(SpecialUse::inbox, account.id);
+            if (!inbox) continue;
+            const bool checked = selected && selected->accountID == account.id && selected->path == inbox->path;
+            menu.append(entry({{"section", "Show"}, {"title", qstr(account.email)},
+                               {"action", qstr("account:" + account.id.string())}, {"checked", checked}}));
+        }
+    }
+    if (store_->showsInboxTabs()) {
+        const auto custom = store_->selectedCustomTab();
+        for (const auto tab : InboxTab::allCases())
+            menu.append(entry({{"section", "Tab"}, {"title", qstr(tab.title())}, {"action", qstr("tab:" + std::string(tab.rawValue()))},
+                               {"checked", !custom && store_->inboxTab() == tab}}));
+        for (const auto& tab : store_->organizer().layout.customTabs)
+            menu.append(entry({{"section", "Tab"}, {"title", qstr(tab.name)}, {"action", qstr("custom:" + tab.id.string())},
+                               {"checked", custom && custom->id == tab.id}}));
+    }
+    return menu;
+}
+
+void MessageListController::chooseTitle(const QString& action) {
+    if (!store_) return;
+    const auto text = action.toStdString();
+    if (text == "unified") return store_->setSelectedMailbox(MailboxRef::allInboxes());
+    if (text.starts_with("account:")) {
+        const auto id = Uuid::parse(text.substr(8));
+        if (!id) return;
+        if (const auto inbox = store_->specialMailbox(SpecialUse::inbox, *id)) store_->setSelectedMailbox(MailboxRef{*id, inbox->path});
+        return;
+    }
+    if (text.starts_with("tab:") || text.starts_with("custom:")) selectTab(action.mid(action.indexOf(u':') + 1));
+}
+
+bool MessageListController::showsTabs() const { return store_ && store_->showsInboxTabs(); }
+
+QVariantList MessageListController::tabs() const {
+    QVariantList list;
+    if (!showsTabs()) return list;
+    const auto custom = store_->selectedCustomTab();
+    auto countText = [](std::int64_t count) {
+        return count >= 1000 ? QStringLiteral("999+") : count > 0 ? QString::number(count) : QString();
+    };
+    for (const auto tab : InboxTab::allCases()) {
+        const auto found = rows_.tabCounts.find(tab);
+        const auto counts = found == rows_.tabCounts.end() ? ListRows::Count{} : found->second;
+        list.append(entry({{"id", qstr(tab.rawValue())},
+                           {"title", qstr(tab.title())},
+                           {"symbol", QString()},
+                           {"unread", countText(counts.unread)},
+                           {"selected", !custom && store_->inboxTab() == tab},
+                           {"custom", false},
+                           {"help", QStringLiteral("%1: %2 conversations, %3 unread")
+                                        .arg(qstr(tab.title()))
+                                        .arg(counts.rows)
+                                        .arg(counts.unread)}}));
+    }
+    for (const auto& tab : store_->organizer().layout.customTabs) {
+        const auto found = rows_.targetCounts.find(TabTarget::custom(tab.id));
+        const auto counts = found == rows_.targetCounts.end() ? ListRows::Count{} : found->second;
+        list.append(entry({{"id", qstr(tab.id.string())},
+                           {"title", qstr(tab.name)},
+                           {"symbol", qstr(tab.symbol)},
+                           {"unread", countText(counts.unread)},
+                           {"selected", custom && custom->id == tab.id},
+                           {"custom", true},
+                           {"help", QStringLiteral("%1: %2 conversations, %3 unread").arg(qstr(tab.name)).arg(counts.rows).arg(counts.unread)}}));
+    }
+    return list;
+}
+
+void MessageListController::selectTab(const QString& tab) {
+    if (!store_) return;
+    const auto text = tab.toStdString();
+    if (const auto builtIn = InboxTab::fromRawValue(text)) return store_->selectInboxTab(*builtIn);
+    const auto id = Uuid::parse(text);
+    if (!id) return;
+    // Views that read the organizer hear of the change before it is made.
+    store_->changed(StoreGroup::settings).emit();
+    store_->organizer().selectedCustomTab = *id;
+    scheduleRefresh();
+}
+
+void MessageListController::moveTab(const QString& id, int by) {
+    const auto tab = Uuid::parse(id.toStdString());
+    if (!store_ || !tab) return;
+    store_->changed(StoreGroup::settings).emit();
+    store_->organizer().moveCustomTab(*tab, by);
+    scheduleRefresh();
+}
+
+QString MessageListController::deleteTabQuestion(const QString& id) const {
+    const auto tab = Uuid::parse(id.toStdString());
+    if (!store_ || !tab) return {};
+    auto& organizer = store_->organizer();
+    const auto found = std::ranges::find(organizer.layout.customTabs, *tab, &CustomTab::id);
+    if (found == organizer.layout.customTabs.end()) return {};
+    const auto referring = std::ranges::count_if(organizer.rules.rules, [&](const MailRule& rule) {
+        return std::ranges::any_of(rule.actions, [&](const RuleAction& action) {
+            const auto* move = std::get_if<RuleAction::MoveToTab>(&action.value);
+            return move && move->tab.customID() == *tab;
+        });
+    });
+    if (referring == 0) return {};
+    return QStringLiteral("“%1” is used by %2. Deleting the tab also removes those “Move to Tab” actions.")
+        .arg(qstr(found->name), referring == 1 ? QStringLiteral("1 rule") : QStringLiteral("%1 rules").arg(referring));
+}
+
+void MessageListController::deleteTab(const QString& id) {
+    const auto tab = Uuid::parse(id.toStdString());
+    if (!store_ || !tab) return;
+    store_->changed(StoreGroup::settings).emit();
+    store_->organizer().deleteCustomTab(*tab);
+    scheduleRefresh();
+}
+
+QVariantList MessageListController::filters() const {
+    QVariantList list;
+    if (!store_) return list;
+    for (const auto filter : QuickFilter::allCases()) {
+        const auto found = rows_.filterCounts.find(filter);
+        const auto count = found == rows_.filterCounts.end() ? 0 : found->second;
+        // Only the Unread chip carries its number.
+        const QString countText = filter != QuickFilter::unread || count == 0 ? QString()
+                                  : count >= 1000                            ? QStringLiteral("999+")
+                                                                             : QString::number(count);
+        list.append(entry({{"name", qstr(filter.rawValue())},
+                           {"title", filterTitle(filter)},
+                           {"symbol", qstr(filter.symbolName())},
+                           {"count", countText},
+                           {"active", store_->quickFilter() == filter}}));
+    }
+    return list;
+}
+
+QString MessageListController::quickFilter() const { return store_ ? qstr(store_->quickFilter().rawValue()) : QStringLiteral("all"); }
+
+void MessageListController::setQuickFilter(const QString& filter) {
+    if (!store_) return;
+    if (const auto chosen = QuickFilter::fromRawValue(filter.toStdString())) store_->setQuickFilter(*chosen);
+}
+
+void MessageListController::showAll() { setQuickFilter(QStringLiteral("all")); }
+
+// --- Empty and loading states ------------------------------------------------------------
+
+bool MessageListController::loading() const { return empty_.loading; }
+
+MessageListController::Empty MessageListController::emptyState() const {
+    Empty empty;
+    if (!store_ || !rows_.rows.empty() || !rows_.pinned.empty()) return empty;
+    if (store_->accounts().empty()) return {QStringLiteral("No Accounts"), QStringLiteral("tray"), {}, false, false};
+    if (store_->isSyncing() && store_->messages().empty())
+        return {QStringLiteral("Loading messages…"), {}, {}, false, true};
+    if (store_->isSearchActive() || store_->isServerSearching())
+        return {QStringLiteral("No Results"), QStringLiteral("magnifyingglass"), QStringLiteral("Try a different search."), false, false};
+    const auto filter = store_->quickFilter();
+    if (filter != QuickFilter::all && !store_->messages().empty()) {
+        // Older pages may still hold mail the filter shows: they load before the list says none.
+        if (store_->canLoadOlder() || store_->isLoadingOlder())
+            return {QStringLiteral("Loading older messages…"), {}, {}, false, true};
+        const QString name = filter == QuickFilter::flagged ? QStringLiteral("Flagged") : qstr(filter.title());
+        const QString description = filter == QuickFilter::vips
+                                        ? QStringLiteral("Right-click a message and choose “Add Sender to VIPs”.")
+                                        : QStringLiteral("Nothing here matches this filter.");
+        return {QStringLiteral("No %1 Messages").arg(name), qstr(filter.symbolName()), description, true, false};
+    }
+    const auto& selected = store_->selectedMailbox();
+    if (store_->showsInboxTabs()) {
+        if (const auto custom = store_->selectedCustomTab())
+            return {QStringLiteral("Nothing in %1").arg(qstr(custom->name)), qstr(custom->symbol.empty() ? "tray" : custom->symbol),
+                    QStringLiteral("Conversations that match this tab's rules show here."), false, false};
+        if (!store_->messages().empty())
+            return {QStringLiteral("Nothing in %1").arg(qstr(store_->inboxTab().title())), qstr(store_->inboxTab().symbol()),
+                    QStringLiteral("You're all caught up."), false, false};
+    }
+    if (selected && selected->accountID != MailboxRef::virtualAccountID()) {
+        const auto junk = store_->specialMailbox(SpecialUse::junk, selected->accountID);
+        if (junk && junk->path == selected->path) return {QStringLiteral("No Junk"), QStringLiteral("xmark.bin"), {}, false, false};
+    }
+    if (!selected) return empty;
+    return {QStringLiteral("No Messages"), QStringLiteral("tray"), {}, false, false};
+}
+
+void MessageListController::loadOlderForFilter() {
+    // A filter that hides every loaded row must not stop paging: older pages load until a row
+    // shows or nothing older remains.
+    if (!store_ || !empty_.loading || store_->quickFilter() == QuickFilter::all) return;
+    if (!store_->isLoadingOlder() && store_->canLoadOlder()) store_->loadOlder();
+}
+
+void MessageListController::rowShown(int row) {
+    if (!store_ || store_->isSearchActive()) return;
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (!line || line->kind != ListItem::Kind::thread || !line->thread) return;
+    const auto last = ListItems::lastConversationKey(rows_);
+    bool isLast = !last.empty() && line->thread->id() == last;
+    // Under a filter the list's last conversation may be hidden: the last line shown stands in.
+    if (!isLast && store_->quickFilter() != QuickFilter::all) {
+        const auto& items = model_->items();
+        const auto lastThread = std::find_if(items.rbegin(), items.rend(),
+                                             [](const ListItem& item) { return item.kind == ListItem::Kind::thread; });
+        isLast = lastThread != items.rend() && lastThread->key == line->key;
+    }
+    if (isLast) store_->loadOlder();
+}
+
+// --- Look ----------------------------------------------------------------------------------
+
+bool MessageListController::compact() const { return metrics_->density == ListDensity::compact; }
+int MessageListController::previewLines() const { return static_cast<int>(metrics_->preview.rawValue()); }
+double MessageListController::textScale() const { return metrics_->textSize.scale(); }
+QString MessageListController::textSize() const { return qstr(metrics_->textSize.rawValue()); }
+QString MessageListController::rowDensity() const { return qstr(corvane::rawValue(metrics_->rowDensity)); }
+bool MessageListController::showsChips() const { return metrics_->showsAttachmentChips; }
+bool MessageListController::showsPills() const { return metrics_->showsPills; }
+bool MessageListController::addressOnHover() const { return metrics_->senderAddressOnHover; }
+
+bool MessageListController::hoverActions() const {
+    const auto& defaults = store_ ? store_->environment().defaults : nullptr;
+    return !screenReader_ && (!defaults || defaults->boolean(ListStyleMetrics::hoverActionsKey).value_or(true));
+}
+
+bool MessageListController::swipesActive() const {
+    const auto& defaults = store_ ? store_->environment().defaults : nullptr;
+    const auto config = SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+    return config.isActive(screenReader_);
+}
+
+bool MessageListController::vipsFirst() const {
+    const auto& defaults = store_ ? store_->environment().defaults : nullptr;
+    return defaults && defaults->boolean(ListStyleMetrics::vipsFirstKey).value_or(false);
+}
+
+bool MessageListController::conversationView() const { return store_ && store_->conversationView(); }
+
+bool MessageListController::groupBySender() const {
+    return store_ && store_->listUI().groupedTabs.contains(store_->inboxTab());
+}
+
+void MessageListController::setDesktop(bool reduceMotion, bool screenReader) {
+    reduceMotion_ = reduceMotion;
+    screenReader_ = screenReader;
+    Q_EMIT desktopChanged();
+    Q_EMIT styleChanged();
+}
+
+void MessageListController::setRowDensity(const QString& density) {
+    if (!store_ || !store_->environment().defaults) return;
+    if (const auto chosen = rowDensityFromRaw(density.toStdString()))
+        ListStyleMetrics::writeRowDensity(*store_->environment().defaults, *chosen);
+}
+
+void MessageListController::setPreviewLines(int lines) {
+    if (store_ && store_->environment().defaults)
+        (void)store_->environment().defaults->set(ListStyleMetrics::previewLinesKey, std::int64_t{std::clamp(lines, 0, 2)});
+}
+
+void MessageListController::setTextSize(const QString& size) {
+    if (!store_ || !store_->environment().defaults) return;
+    if (const auto chosen = ListTextSize::fromRawValue(size.toStdString()))
+        (void)store_->environment().defaults->set(ListStyleMetrics::textSizeKey, std::string(chosen->rawValue()));
+}
+
+void MessageListController::setSetting(const QString& key, bool on) {
+    if (!store_ || !store_->environment().defaults) return;
+    static const std::set<std::string_view> switches{ListStyleMetrics::addressOnHoverKey, ListStyleMetrics::attachmentChipsKey,
+                                                     ListStyleMetrics::pillsKey, ListStyleMetrics::vipsFirstKey,
+                                                     ListStyleMetrics::hoverActionsKey};
+    const auto name = key.toStdString();
+    if (!switches.contains(name)) return;
+    (void)store_->environment().defaults->set(name, on);
+    // The rows read "VIPs first" through the store's options.
+    if (name == ListStyleMetrics::vipsFirstKey) scheduleRefresh();
+}
+
+void MessageListController::setConversationView(bool on) {
+    if (store_) store_->setConversationView(on);
+}
+
+void MessageListController::setGroupBySender(bool on) {
+    if (!store_) return;
+    const auto tab = store_->inboxTab();
+    store_->changeListUI([tab, on](ListUIState& ui) {
+        if (on)
+            ui.groupedTabs.insert(tab);
+        else
+            ui.groupedTabs.erase(tab);
+    });
+    if (const auto& defaults = store_->environment().defaults) {
+        std::vector<std::string> names;
+        for (const auto grouped : store_->listUI().groupedTabs) names.emplace_back(grouped.rawValue());
+        std::ranges::sort(names);
+        (void)defaults->set("groupBySenderTabs", names);
+    }
+    scheduleRefresh();
+}
+
+namespace {
+
+SwipeConfig storedSwipes(const MailStore* store) {
+    const auto& defaults = store ? store->environment().defaults : nullptr;
+    return SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+}
+
+}  // namespace
+
+QVariantList MessageListController::swipeSlots() const {
+    const auto config = storedSwipes(store_);
+    QVariantList list;
+    const std::pair<const char*, SwipeAction> slots[] = {{"leadingShort", config.leadingShort},
+                                                         {"leadingLong", config.leadingLong},
+                                                         {"trailingShort", config.trailingShort},
+                                                         {"trailingLong", config.trailingLong}};
+    const char* titles[] = {"Swipe right", "Long swipe right", "Swipe left", "Long swipe left"};
+    for (std::size_t i = 0; i < 4; ++i)
+        list.append(entry({{"slot", QString::fromLatin1(slots[i].first)}, {"title", QString::fromLatin1(titles[i])},
+                           {"action", qstr(slots[i].second.rawValue())}}));
+    return list;
+}
+
+QVariantList MessageListController::swipeChoices() const {
+    QVariantList list;
+    for (const auto action : SwipeAction::allCases())
+        list.append(entry({{"action", qstr(action.rawValue())}, {"title", qstr(action.settingsTitle())}}));
+    return list;
+}
+
+void MessageListController::setSwipeSlot(const QString& slot, const QString& action) {
+    if (!store_ || !store_->environment().defaults) return;
+    const auto chosen = SwipeAction::fromRawValue(action.toStdString());
+    if (!chosen) return;
+    auto config = storedSwipes(store_);
+    if (slot == QLatin1String("leadingShort")) config.leadingShort = *chosen;
+    else if (slot == QLatin1String("leadingLong")) config.leadingLong = *chosen;
+    else if (slot == QLatin1String("trailingShort")) config.trailingShort = *chosen;
+    else if (slot == QLatin1String("trailingLong")) config.trailingLong = *chosen;
+    else return;
+    (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, config.storageValue());
+}
+
+void MessageListController::setSwipesEnabled(bool on) {
+    if (!store_ || !store_->environment().defaults) return;
+    auto config = storedSwipes(store_);
+    config.isEnabled = on;
+    (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, config.storageValue());
+}
+
+QVariantList MessageListController::mutedConversations() const {
+    QVariantList list;
+    if (!store_) return list;
+    std::vector<const MuteEntry*> entries;
+    for (const auto& [id, mute] : store_->books().muteBook.entries()) entries.push_back(&mute);
+    std::ranges::sort(entries, [](const MuteEntry* a, const MuteEntry* b) { return a->muted > b->muted; });
+    for (const auto* mute : entries)
+        list.append(entry({{"id", qstr(mute->id())},
+                           {"subject", mute->subject().empty() ? QStringLiteral("(no subject)") : qstr(mute->subject())},
+                           {"date", ListDateText::text(mute->muted, QDateTime::currentDateTime())}}));
+    return list;
+}
+
+void MessageListController::unmute(const QString& id) {
+    if (!store_) return;
+    for (const auto& [key, mute] : store_->books().muteBook.entries()) {
+        if (QString::fromStdString(mute.id()) != id) continue;
+        const MuteEntry chosen = mute;  // unmuting changes the book it lives in
+        store_->unmuteConversation(chosen);
+        return;
+    }
+}
+
+// --- Toasts and the bulk selection ---------------------------------------------------------
+
+QString MessageListController::toastText() const { return store_ && store_->toast() ? qstr(store_->toast()->text) : QString(); }
+bool MessageListController::toastCanUndo() const { return store_ && store_->toast() && store_->toast()->canUndo; }
+void MessageListController::undo() {
+    if (store_) store_->performToastUndo();
+}
+
+int MessageListController::bulkCount() const {
+    if (!store_ || store_->bulkSelection().empty()) return 0;
+    return static_cast<int>(store_->selectedThreads(rows_).size());
+}
+
+QString MessageListController::bulkTitle() const {
+    const int count = bulkCount();
+    if (count == 0) return {};
+    return count == 1 ? QStringLiteral("1 conversation selected") : QStringLiteral("%1 conversations selected").arg(count);
+}
+
+QString MessageListController::bulkMessages() const {
+    if (!store_ || store_->bulkSelection().empty()) return {};
+    const auto threads = store_->selectedThreads(rows_);
+    std::size_t messages = 0;
+    for (const auto& thread : threads) messages += thread.messages.size();
+    return messages > threads.size() ? QStringLiteral("%1 messages").arg(messages) : QString();
+}
+
+bool MessageListController::bulkHasUnread() const {
+    if (!store_ || store_->bulkSelection().empty()) return false;
+    const auto threads = store_->selectedThreads(rows_);
+    return std::ranges::any_of(threads, [](const MessageThread& thread) { return thread.unreadCount() > 0; });
+}
+
+bool MessageListController::bulkAllStarred() const {
+    if (!store_ || store_->bulkSelection().empty()) return false;
+    const auto threads = store_->selectedThreads(rows_);
+    return !threads.empty() && std::ranges::all_of(threads, [](const MessageThread& thread) { return thread.isFlagged(); });
+}
+
+void MessageListController::bulk(const QString& action) {
+    if (!store_ || store_->bulkSelection().empty()) return;
+    const auto ids = store_->bulkSelection();
+    ListMenu::perform(*store_, rows_, ids, action.toStdString());
+}
+
+QVariantList MessageListController::snoozeChoices() const {
+    QVariantList list;
+    if (!store_ || !store_->snoozeClock) return list;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return list;
+    const SnoozeScheduler scheduler(*calendar, store_->snoozeClock, 8, 20, 3);
+    const auto now = store_->snoozeClock();
+    for (const auto& choice : scheduler.choices()) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(choice.date.time_since_epoch()).count();
+        list.append(entry({{"title", qstr(std::string(choice.option.title()) + " (" + snoozeTimeText(choice.date, now) + ")")},
+                           {"until", QVariant::fromValue<qint64>(ms)}}));
+    }
+    return list;
+}
+
+void MessageListController::snoozeSelection(qint64 until) {
+    if (store_) store_->snoozeSelection(Date{} + std::chrono::milliseconds(until));
+}
+
+// --- Rows ----------------------------------------------------------------------------------
+
+std::optional<std::string> MessageListController::rowIDAt(int row) const {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (!line || line->rowID.empty()) return std::nullopt;
+    return line->rowID;
+}
+
+SharedThread MessageListController::threadAt(int row) const {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    return line && line->kind == ListItem::Kind::thread ? line->thread : nullptr;
+}
+
+int MessageListController::currentRow() const {
+    if (!store_ || !model_) return -1;
+    // Extending a range moves the focus row; a single selection is its own.
+    if (const auto& focus = store_->listUI().focusRow; focus && !store_->bulkSelection().empty()) return model_->rowOf(*focus);
+    if (const auto& id = store_->selectedMessageID()) return model_->rowOf(*id);
+    if (!anchor_.empty()) return model_->rowOf(anchor_);
+    return -1;
+}
+
+void MessageListController::click(int row, int modifiers) {
+    if (!store_) return;
+    const auto* line = model_->item(row);
+    if (!line) return;
+    if (line->kind == ListItem::Kind::pinnedHeader) return togglePinnedFold();
+    const auto id = rowIDAt(row);
+    if (!id) return;
+    if (modifiers & Qt::ShiftModifier) {
+        int from = anchor_.empty() ? -1 : model_->rowOf(anchor_);
+        if (from < 0) from = row;
+        std::set<std::string> range;
+        for (int i = std::min(from, row); i <= std::max(from, row); ++i)
+            if (auto inRange = rowIDAt(i)) range.insert(*inRange);
+        store_->updateSelection(range);
+        return;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        auto ids = store_->selectionIDs();
+        if (!ids.erase(*id)) ids.insert(*id);
+        anchor_ = *id;
+        store_->updateSelection(ids);
+        return;
+    }
+    anchor_ = *id;
+    store_->updateSelection({*id});
+}
+
+void MessageListController::step(int delta, bool extend) {
+    if (!store_ || !model_ || model_->rowCount() == 0) return;
+    int row = currentRow();
+    const int count = model_->rowCount();
+    int next = row;
+    do {
+        next = next < 0 ? (delta > 0 ? 0 : count - 1) : next + delta;
+    } while (next >= 0 && next < count && !rowIDAt(next));
+    if (next < 0 || next >= count) return;
+    if (!extend) return click(next, 0);
+    // Extending: the anchor stays, the range grows to the new row.
+    if (anchor_.empty()) anchor_ = *rowIDAt(row < 0 ? next : row);
+    std::set<std::string> range;
+    const int from = model_->rowOf(anchor_);
+    for (int i = std::min(from, next); i <= std::max(from, next); ++i)
+        if (auto inRange = rowIDAt(i)) range.insert(*inRange);
+    store_->changeListUI([id = *rowIDAt(next)](ListUIState& ui) { ui.focusRow = id; });
+    store_->updateSelection(range);
+}
+
+void MessageListController::selectAll() {
+    if (!store_ || !model_) return;
+    std::set<std::string> all;
+    for (const auto& line : model_->items())
+        if (line.kind == ListItem::Kind::thread && !line.rowID.empty()) all.insert(line.rowID);
+    store_->updateSelection(all);
+}
+
+QVariantMap MessageListController::activate(int row) {
+    if (!store_) return {};
+    const auto* line = model_->item(row);
+    if (!line) return {};
+    if (line->kind == ListItem::Kind::group) {
+        toggleGroup(row);
+        return {};
+    }
+    const auto thread = threadAt(row);
+    if (!thread) return {};
+    const auto& latest = thread->latest();
+    const auto ref = store_->ref(latest);
+    if (!ref) return {};
+    return entry({{"accountID", qstr(ref->accountID.string())},
+                  {"mailbox", qstr(ref->path)},
+                  {"uid", latest.uid},
+                  {"subject", latest.subject.empty() ? QStringLiteral("(no subject)") : qstr(latest.subject)},
+                  {"text", qstr(latest.snippet)},
+                  {"junk", ListMenu::inOwnJunk(*store_, latest)}});
+}
+
+std::set<std::string> MessageListController::idsFor(int row) const {
+    const auto id = rowIDAt(row);
+    if (!id) return {};
+    auto selection = store_->selectionIDs();
+    if (selection.contains(*id)) return selection;
+    return {*id};
+}
+
+QVariantList MessageListController::menu(int row) {
+    if (!store_) return {};
+    return menuList(ListMenu::entries(*store_, rows_, idsFor(row)));
+}
+
+void MessageListController::trigger(int row, const QString& action) {
+    if (!store_) return;
+    const auto ids = idsFor(row);
+    ListMenu::perform(*store_, rows_, ids, action.toStdString());
+}
+
+void MessageListController::rowAction(int row, const QString& action) {
+    const auto thread = threadAt(row);
+    if (!store_ || !thread) return;
+    const auto actions = store_->rowActions(*thread, thread->latest(), reduceMotion_);
+    if (action == QLatin1String("archive")) actions.archive();
+    else if (action == QLatin1String("trash")) actions.trash();
+    else if (action == QLatin1String("star")) actions.toggleStar();
+    else if (action == QLatin1String("read")) actions.toggleRead();
+    else if (action == QLatin1String("snooze") && actions.snooze) actions.snooze();
+}
+
+QVariantList MessageListController::swipeActions(int row, const QString& edge) const {
+    QVariantList list;
+    const auto thread = threadAt(row);
+    if (!store_ || !thread || !swipesActive()) return list;
+    const auto& defaults = store_->environment().defaults;
+    const auto config = SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+    const bool pinned = store_->books().pinBook.isPinned(*thread);
+    for (const auto action : config.actions(edge == QLatin1String("leading") ? SwipeEdge::leading : SwipeEdge::trailing)) {
+        const bool unread = thread->unreadCount() > 0;
+        list.append(entry({{"action", qstr(action.rawValue())},
+                           {"title", qstr(action.title(unread, thread->isFlagged(), pinned))},
+                           {"symbol", qstr(action.symbolName(unread, thread->isFlagged(), pinned))},
+                           {"destructive", action == SwipeAction::trash}}));
+    }
+    return list;
+}
+
+void MessageListController::swipe(int row, const QString& action) {
+    const auto thread = threadAt(row);
+    if (!store_ || !thread) return;
+    if (const auto chosen = SwipeAction::fromRawValue(action.toStdString())) store_->performSwipe(*chosen, *thread);
+}
+
+void MessageListController::toggleGroup(int row) {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (store_ && line && line->kind == ListItem::Kind::group) store_->toggleGroupExpanded(line->rowID);
+}
+
+void MessageListController::togglePinnedFold() {
+    if (store_) store_->togglePinnedGroupFolded();
+}
+
+}  // namespace corvane

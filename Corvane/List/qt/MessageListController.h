@@ -1,0 +1,223 @@
+#pragma once
+// The message list as its view sees it: the lines (a ListRowsModel), the header's title, tabs and
+// filter chips, the empty state, the list's look from the list settings, and every action a row,
+// a menu, a swipe or a key asks for. The view creates one per list and hands it the window's
+// store object; everything it shows is decided here.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "MessageRows/ListRows.h"
+#include "MessageRows/ListRowsOptions.h"
+
+namespace corvane {
+
+class MailStore;
+class StoreObject;
+class ListRowsModel;
+struct ListStyleMetrics;
+
+class MessageListController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
+    Q_PROPERTY(QObject* rows READ rows NOTIFY storeChanged)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(bool titleMenuEnabled READ titleMenuEnabled NOTIFY changed)
+    Q_PROPERTY(QVariantList titleMenu READ titleMenu NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY changed)
+    Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
+    Q_PROPERTY(bool emptyShowsAll READ emptyShowsAll NOTIFY changed)
+    Q_PROPERTY(bool showsTabs READ showsTabs NOTIFY changed)
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(QVariantList filters READ filters NOTIFY changed)
+    Q_PROPERTY(QString quickFilter READ quickFilter NOTIFY changed)
+    Q_PROPERTY(bool compact READ compact NOTIFY styleChanged)
+    Q_PROPERTY(int previewLines READ previewLines NOTIFY styleChanged)
+    Q_PROPERTY(double textScale READ textScale NOTIFY styleChanged)
+    Q_PROPERTY(QString textSize READ textSize NOTIFY styleChanged)
+    Q_PROPERTY(QString rowDensity READ rowDensity NOTIFY styleChanged)
+    Q_PROPERTY(bool showsChips READ showsChips NOTIFY styleChanged)
+    Q_PROPERTY(bool showsPills READ showsPills NOTIFY styleChanged)
+    Q_PROPERTY(bool addressOnHover READ addressOnHover NOTIFY styleChanged)
+    Q_PROPERTY(bool hoverActions READ hoverActions NOTIFY styleChanged)
+    Q_PROPERTY(bool swipesActive READ swipesActive NOTIFY styleChanged)
+    Q_PROPERTY(bool vipsFirst READ vipsFirst NOTIFY styleChanged)
+    Q_PROPERTY(bool conversationView READ conversationView NOTIFY changed)
+    Q_PROPERTY(bool groupBySender READ groupBySender NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY desktopChanged)
+    Q_PROPERTY(bool screenReader READ screenReader NOTIFY desktopChanged)
+    Q_PROPERTY(QString toastText READ toastText NOTIFY changed)
+    Q_PROPERTY(bool toastCanUndo READ toastCanUndo NOTIFY changed)
+    Q_PROPERTY(int bulkCount READ bulkCount NOTIFY selectionChanged)
+    Q_PROPERTY(QString bulkTitle READ bulkTitle NOTIFY selectionChanged)
+    Q_PROPERTY(QString bulkMessages READ bulkMessages NOTIFY selectionChanged)
+    Q_PROPERTY(bool bulkHasUnread READ bulkHasUnread NOTIFY selectionChanged)
+    Q_PROPERTY(bool bulkAllStarred READ bulkAllStarred NOTIFY selectionChanged)
+    Q_PROPERTY(int currentRow READ currentRow NOTIFY selectionChanged)
+
+public:
+    explicit MessageListController(QObject* parent = nullptr);
+    ~MessageListController() override;
+
+    // Registers the type for QML as "MessageListController" of "Corvane.List".
+    static void registerType();
+
+    QObject* storeObject() const;
+    void setStoreObject(QObject* store);
+    // Tests drive the controller straight on a store.
+    void setStore(MailStore* store);
+
+    QObject* rows() const;
+    ListRowsModel& model() const { return *model_; }
+    const ListRows& shownRows() const { return rows_; }
+
+    QString title() const;
+    QString subtitle() const;
+    bool titleMenuEnabled() const;
+    QVariantList titleMenu() const;
+    bool loading() const;
+    QString emptyTitle() const { return empty_.title; }
+    QString emptySymbol() const { return empty_.symbol; }
+    QString emptyDescription() const { return empty_.description; }
+    bool emptyShowsAll() const { return empty_.showAll; }
+    bool showsTabs() const;
+    QVariantList tabs() const;
+    QVariantList filters() const;
+    QString quickFilter() const;
+    bool compact() const;
+    int previewLines() const;
+    double textScale() const;
+    QString textSize() const;
+    QString rowDensity() const;
+    bool showsChips() const;
+    bool showsPills() const;
+    bool addressOnHover() const;
+    bool hoverActions() const;
+    bool swipesActive() const;
+    bool vipsFirst() const;
+    bool conversationView() const;
+    bool groupBySender() const;
+    bool reduceMotion() const { return reduceMotion_; }
+    bool screenReader() const { return screenReader_; }
+    void setDesktop(bool reduceMotion, bool screenReader);
+    QString toastText() const;
+    bool toastCanUndo() const;
+    int bulkCount() const;
+    // "3 conversations selected"; "12 messages" when they hold more messages than that.
+    QString bulkTitle() const;
+    QString bulkMessages() const;
+    bool bulkHasUnread() const;
+    bool bulkAllStarred() const;
+    int currentRow() const;
+
+    // Rows: a click with the keyboard's modifiers (Qt::KeyboardModifiers), a double-click, keys.
+    Q_INVOKABLE void click(int row, int modifiers);
+    // The message window's route for a conversation row ("junk" set for mail in its account's
+    // Junk, which opens as plain text); an empty map when the row opens nothing.
+    Q_INVOKABLE QVariantMap activate(int row);
+    Q_INVOKABLE void step(int delta, bool extend);
+    Q_INVOKABLE void selectAll();
+    // The context menu for a right click on `row`: the selection when the row is in it, else the
+    // row alone. Entries: action ("" for a divider), title, enabled, destructive.
+    Q_INVOKABLE QVariantList menu(int row);
+    Q_INVOKABLE void trigger(int row, const QString& action);
+    // A hover button of a conversation row: "archive", "trash", "star", "read".
+    Q_INVOKABLE void rowAction(int row, const QString& action);
+    // The swipe buttons of an edge ("leading", "trailing"): action, title, symbol, destructive.
+    Q_INVOKABLE QVariantList swipeActions(int row, const QString& edge) const;
+    Q_INVOKABLE void swipe(int row, const QString& action);
+    Q_INVOKABLE void toggleGroup(int row);
+    Q_INVOKABLE void togglePinnedFold();
+    // A line came into view: the last conversation asks for older mail.
+    Q_INVOKABLE void rowShown(int row);
+    // Header.
+    Q_INVOKABLE void setQuickFilter(const QString& filter);
+    Q_INVOKABLE void showAll();
+    Q_INVOKABLE void selectTab(const QString& tab);
+    Q_INVOKABLE void chooseTitle(const QString& action);
+    // Custom tab pills: moving one along the strip, and deleting it. A tab that rules move mail
+    // to is deleted only after the question (non-empty when rules refer to it) is answered; the
+    // deletion takes those rule actions away too.
+    Q_INVOKABLE void moveTab(const QString& id, int by);
+    Q_INVOKABLE QString deleteTabQuestion(const QString& id) const;
+    Q_INVOKABLE void deleteTab(const QString& id);
+    Q_INVOKABLE void undo();
+    // The list settings the view options menu and the settings sections write.
+    Q_INVOKABLE void setRowDensity(const QString& density);
+    Q_INVOKABLE void setPreviewLines(int lines);
+    Q_INVOKABLE void setTextSize(const QString& size);
+    Q_INVOKABLE void setSetting(const QString& key, bool on);
+    Q_INVOKABLE void setConversationView(bool on);
+    // The swipe settings: the four slots (slot, title, action) and every action they can hold
+    // (action, title); swipes as a whole on or off.
+    Q_INVOKABLE QVariantList swipeSlots() const;
+    Q_INVOKABLE QVariantList swipeChoices() const;
+    Q_INVOKABLE void setSwipeSlot(const QString& slot, const QString& action);
+    Q_INVOKABLE void setSwipesEnabled(bool on);
+    // The muted conversations, newest mute first (id, subject, date), and unmuting one.
+    Q_INVOKABLE QVariantList mutedConversations() const;
+    Q_INVOKABLE void unmute(const QString& id);
+    Q_INVOKABLE void setGroupBySender(bool on);
+    // The bulk selection panel's buttons.
+    Q_INVOKABLE void bulk(const QString& action);
+    // The snooze presets for the selection: title ("Tomorrow Morning (8:00 AM)") and the moment in
+    // milliseconds since the epoch; snoozeSelection snoozes the selected conversations until then.
+    Q_INVOKABLE QVariantList snoozeChoices() const;
+    Q_INVOKABLE void snoozeSelection(qint64 until);
+
+    // Runs the refresh a store change scheduled, now.
+    void refresh();
+
+Q_SIGNALS:
+    void storeChanged();
+    void changed();
+    void styleChanged();
+    void desktopChanged();
+    void selectionChanged();
+
+private:
+    struct Empty {
+        QString title, symbol, description;
+        bool showAll = false;
+        bool loading = false;
+        friend bool operator==(const Empty&, const Empty&) = default;
+    };
+    void connectStore();
+    void disconnectStore();
+    void scheduleRefresh();
+    void refreshSelection();
+    Empty emptyState() const;
+    std::set<std::string> idsFor(int row) const;
+    SharedThread threadAt(int row) const;
+    void loadOlderForFilter();
+    std::optional<std::string> rowIDAt(int row) const;
+
+    QPointer<QObject> storeObject_;
+    MailStore* store_ = nullptr;
+    std::unique_ptr<ListRowsModel> model_;
+    std::unique_ptr<ListStyleMetrics> metrics_;
+    std::vector<std::pair<int, std::size_t>> connections_;
+    ListRows rows_;
+    std::optional<std::pair<std::int64_t, ListRowsOptions>> shownKey_;
+    bool shownLoadingOlder_ = false;
+    Empty empty_;
+    bool refreshPending_ = false;
+    bool reduceMotion_ = false;
+    bool screenReader_ = false;
+    std::string anchor_;  // where Shift-extended selections start
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace corvane

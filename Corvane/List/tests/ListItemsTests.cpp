@@ -1,0 +1,154 @@
+#include "List/core/ListItems.h"
+
+#include <gtest/gtest.h>
+
+#include "List/core/LetterContent.h"
+#include "List/core/ListStyleMetrics.h"
+#include "MessageList/MessageThread.h"
+#include "Platform/DefaultsDomain.h"
+#include "Support/Uuid.h"
+
+namespace corvane {
+namespace {
+
+SharedThread conversation(const std::string& name, int messages = 1) {
+    MessageThread thread;
+    for (int i = 0; i < messages; ++i) {
+        MessageSummary summary;
+        summary.uid = static_cast<std::uint32_t>(i + 1);
+        summary.mailbox = name;
+        summary.subject = name;
+        summary.flags = {"\\Seen"};
+        summary.from = {MailAddress(std::string_view("Ann"), "ann@example.test")};
+        summary.date = Date{} + std::chrono::hours(i);
+        thread.messages.push_back(summary);
+    }
+    return std::make_shared<const MessageThread>(thread);
+}
+
+// Each line as its kind and title ("thread", "group", "h:VIPs" ...), indented lines marked ">".
+std::vector<std::string> shape(const std::vector<ListItem>& items) {
+    std::vector<std::string> out;
+    for (const auto& item : items) {
+        switch (item.kind) {
+            case ListItem::Kind::thread: out.push_back(std::string(item.indented ? ">" : "") + (item.pinned ? "pinned " : "") + item.thread->subject()); break;
+            case ListItem::Kind::group: out.push_back("group " + item.title + (item.open ? " open" : "")); break;
+            case ListItem::Kind::loadingOlder: out.push_back("loading"); break;
+            default: out.push_back("h:" + item.title + (item.kind == ListItem::Kind::sectionHeader ? "" : " " + std::to_string(item.count))); break;
+        }
+    }
+    return out;
+}
+
+TEST(ListItems, SectionsHeadersAndOpenGroups) {
+    const auto a = conversation("a"), b = conversation("b"), c = conversation("c"), d = conversation("d");
+    struct Case {
+        const char* name;
+        ListRows rows;
+        bool loadingOlder;
+        std::vector<std::string> expected;
+    };
+    auto rows = [](std::vector<SharedThread> vips, std::vector<SharedThread> pinned, bool open, std::vector<ListRow> main) {
+        ListRows out;
+        out.vips = std::move(vips);
+        out.pinned = std::move(pinned);
+        out.pinnedOpen = open;
+        out.rows = std::move(main);
+        return out;
+    };
+    const std::vector<Case> cases{
+        {"plain rows, no sections", rows({}, {}, true, {ListRow::thread(a), ListRow::thread(b)}), false, {"a", "b"}},
+        {"pinned, no header over the rest", rows({}, {c}, true, {ListRow::thread(a)}), false, {"h:Pinned 1", "pinned c", "a"}},
+        {"pinned folded keeps its header", rows({}, {c, d}, false, {ListRow::thread(a)}), false, {"h:Pinned 2", "a"}},
+        {"VIPs and the rest", rows({d}, {}, true, {ListRow::thread(a)}), false, {"h:VIPs 1", "d", "h:Everything Else", "a"}},
+        {"VIPs only", rows({d}, {}, true, {}), false, {"h:VIPs 1", "d"}},
+        {"an open group lists its conversations indented",
+         rows({}, {}, true, {ListRow::group(SenderGroup("ann@example.test", "Ann", {a, b}, true)), ListRow::thread(c)}), true,
+         {"group Ann open", ">a", ">b", "c", "loading"}},
+        {"a closed group is one line", rows({}, {}, true, {ListRow::group(SenderGroup("ann@example.test", "Ann", {a, b}, false))}), false,
+         {"group Ann"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shape(ListItems::build(c.rows, c.loadingOlder)), c.expected) << c.name;
+
+    // A conversation keeps its line's key when a reply arrives; its row id follows the reply.
+    const auto one = ListItems::build(rows({}, {}, true, {ListRow::thread(conversation("x", 1))}), false);
+    const auto two = ListItems::build(rows({}, {}, true, {ListRow::thread(conversation("x", 2))}), false);
+    EXPECT_EQ(one[0].key, two[0].key);
+    EXPECT_NE(one[0].rowID, two[0].rowID);
+}
+
+TEST(ListStyleMetrics, SettingsReadAsTheListLooks) {
+    const auto folder = std::filesystem::temp_directory_path() / ("corvane-list-style-" + Uuid::random().string());
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, DefaultsDomain::Value>> stored;
+        ListStyleMetrics expected;
+    };
+    ListStyleMetrics defaults;
+    auto with = [&](auto change) {
+        ListStyleMetrics metrics;
+        change(metrics);
+        return metrics;
+    };
+    const std::vector<Case> cases{
+        {"nothing stored", {}, defaults},
+        {"three preview lines read as two", {{"listPreviewLines", std::int64_t{3}}}, defaults},
+        {"no preview", {{"listPreviewLines", std::int64_t{0}}}, with([](auto& m) { m.preview = PreviewLines::none; })},
+        {"unknown text size", {{"listTextSize", std::string("huge")}}, defaults},
+        {"large text", {{"listTextSize", std::string("large")}}, with([](auto& m) { m.textSize = ListTextSize::large; })},
+        {"compact wins over the level",
+         {{"listDensity", std::string("compact")}, {"listDensityLevel", std::string("standard")}},
+         with([](auto& m) {
+             m.density = ListDensity::compact;
+             m.rowDensity = RowDensity::compact;
+         })},
+        {"standard level", {{"listDensity", std::string("standard")}, {"listDensityLevel", std::string("standard")}},
+         with([](auto& m) { m.rowDensity = RowDensity::standard; })},
+        {"a compact level alone is comfortable", {{"listDensityLevel", std::string("compact")}}, defaults},
+        {"switches", {{"listShowPills", false}, {"listShowAttachmentChips", false}, {"listSenderAddressOnHover", false}},
+         with([](auto& m) {
+             m.showsPills = false;
+             m.showsAttachmentChips = false;
+             m.senderAddressOnHover = false;
+         })},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        DefaultsDomain domain(folder / (std::to_string(++round) + ".json"));
+        for (const auto& [key, value] : c.stored) ASSERT_TRUE(domain.set(key, value).has_value());
+        EXPECT_EQ(ListStyleMetrics::fromDefaults(domain), c.expected) << c.name;
+    }
+    // Writers keep the three levels in the two keys.
+    DefaultsDomain domain(folder / "written.json");
+    for (const auto density : {RowDensity::compact, RowDensity::standard, RowDensity::comfortable}) {
+        ListStyleMetrics::writeRowDensity(domain, density);
+        EXPECT_EQ(ListStyleMetrics::fromDefaults(domain).rowDensity, density);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(LetterContent, TheSpokenLabelPacksTheRowInOrder) {
+    MessageThread thread;
+    for (int i = 0; i < 3; ++i) {
+        MessageSummary summary;
+        summary.uid = static_cast<std::uint32_t>(i + 1);
+        summary.subject = "Invoice";
+        summary.from = {MailAddress(std::string_view("Ann"), "ann@example.test")};
+        summary.flags = i == 2 ? std::vector<std::string>{"\\Flagged"} : std::vector<std::string>{"\\Seen"};
+        summary.date = Date{} + std::chrono::hours(i);
+        thread.messages.push_back(summary);
+    }
+    const auto content = LetterContent::of(thread);
+    LetterContent::Decor decor;
+    decor.pinned = true;
+    decor.pile = "Reply Later";
+    EXPECT_EQ(content.spokenLabel("15 Dec 2026 09:41", decor),
+              "unread, from Ann, subject Invoice, 15 Dec 2026 09:41, 3 messages, 1 new of 3, starred, pinned, in Reply Later");
+    thread.messages.resize(1);
+    thread.messages[0].subject.clear();
+    thread.messages[0].flags = {"\\Seen", "\\Answered"};
+    EXPECT_EQ(LetterContent::of(thread).spokenLabel("today", {}), "from Ann, subject no subject, today, replied");
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,121 @@
+// Every view of the list builds in a real engine over a real store, with the kit's look installed:
+// a type or property the QML names wrongly fails here rather than in the running app.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "Kit/core/TandrelThemeStore.h"
+#include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/KitTheme.h"
+#include "Kit/qt/StoreObject.h"
+#include "Kit/tests/QtTestApp.h"
+#include "List/qt/MessageListController.h"
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane {
+namespace {
+
+using namespace testing;
+
+// A store with its inbox selected and showing `messages`, and an engine with the kit's look and
+// the list's types, as the app sets them up.
+class ListViews : public StoreHarness {
+protected:
+    MailAccount account = makeAccount("work@example.test");
+
+    MailStore& inboxShowing(std::vector<MessageSummary> messages) {
+        test::qtApp();
+        writeAccounts({account});
+        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+        auto& store = start();
+        store.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        settle();
+        store.setMessages(std::move(messages));
+        object = std::make_unique<StoreObject>(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+        themes = std::make_unique<TandrelThemeStore>(*defaults);
+        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
+        theme = std::make_unique<KitTheme>(*themes, *desktop);
+        engine = std::make_unique<QQmlEngine>();
+        KitTheme::install(*engine, *theme);
+        MessageListController::registerType();
+        return store;
+    }
+
+    std::unique_ptr<StoreObject> object;
+    std::unique_ptr<TandrelThemeStore> themes;
+    std::unique_ptr<DesktopAppearance> desktop;
+    std::unique_ptr<KitTheme> theme;
+    std::unique_ptr<QQmlEngine> engine;
+};
+
+TEST_F(ListViews, EveryViewBuildsOverTheStore) {
+    auto& store = inboxShowing({message(2, "INBOX", account.id, {}, "Plans"), message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
+    MessageListController controller;
+    controller.setStore(&store);
+
+    struct View {
+        const char* file;
+        const char* property;
+        QObject* value;
+    };
+    for (const auto& view : {View{"MessageListView.qml", "store", object.get()}, View{"BulkSelectionPanel.qml", "controller", &controller},
+                             View{"MessageListSettingsSection.qml", "store", object.get()},
+                             View{"SwipeSettingsSection.qml", "store", object.get()},
+                             View{"MutedConversationsSection.qml", "store", object.get()}}) {
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(view.file)));
+        ASSERT_FALSE(component.isError()) << view.file << ": " << component.errorString().toStdString();
+        std::unique_ptr<QObject> built(component.createWithInitialProperties({{view.property, QVariant::fromValue(view.value)}}));
+        EXPECT_TRUE(built) << view.file << ": " << component.errorString().toStdString();
+    }
+}
+
+// The rows a screen reader finds in the list, through Qt's accessibility interface.
+std::vector<QAccessibleInterface*> accessibleRows(QQuickItem* list) {
+    std::vector<QAccessibleInterface*> rows;
+    auto* content = qobject_cast<QQuickItem*>(list->property("contentItem").value<QObject*>());
+    if (!content) return rows;
+    auto items = content->childItems();
+    std::ranges::sort(items, [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    for (auto* item : items) {
+        if (!item->isVisible()) continue;
+        if (auto* face = QAccessible::queryAccessibleInterface(item); face && face->role() == QAccessible::ListItem) rows.push_back(face);
+    }
+    return rows;
+}
+
+TEST_F(ListViews, EachRowIsOneAccessibleItemNamedForWhatItShows) {
+    const auto read = message(1, "INBOX", account.id, {"\\Seen"}, "");
+    auto& store = inboxShowing({message(2, "INBOX", account.id, {"\\Seen", "\\Flagged"}, "Invoice"), read});
+    QQuickWindow window;
+    window.resize(480, 600);
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(480, 600));
+    window.show();
+    auto* list = view->findChild<QQuickItem*>(QStringLiteral("messageList"));
+    ASSERT_TRUE(list);
+    QAccessible::setActive(true);
+    ASSERT_TRUE(test::runUntil([&] { return !accessibleRows(list).empty(); }));
+
+    // Newest first: the message without a subject, read, from a sender named in full.
+    const auto rows = accessibleRows(list);
+    const auto untitled = rows[0]->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(untitled.starts_with("from Sender With A Long Name, subject no subject, ")) << untitled;
+    EXPECT_EQ(untitled.find("unread"), std::string::npos) << untitled;
+    // Pressing the row, as a screen reader's default action does, selects it.
+    auto* actions = rows[0]->actionInterface();
+    ASSERT_TRUE(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(store.selectedMessageID(), read.id());
+}
+
+}  // namespace
+}  // namespace corvane

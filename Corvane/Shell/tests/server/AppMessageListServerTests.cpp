@@ -1,0 +1,272 @@
+// The message list in the real app against the harness's Dovecot, as a person uses it: two
+// accounts with a folder each of a few hundred messages (conversations, list mail, attachments),
+// selecting rows with clicks, Shift and Ctrl, archiving from the row menu with undo, the Unread
+// filter, the view options, mail arriving while the list is scrolled down, and the look of each
+// density in light and dark.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "ServerAccount.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using viewtest::ViewTestSession;
+using viewtest::ViewItem;
+using fixtures::MailServerEnv;
+
+std::string listDateHeader(std::time_t when) {
+    char text[64];
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+    return text;
+}
+
+// Writes `count` messages straight into a new Maildir folder of the user, as delivery would:
+// conversations of three, list mail with unsubscribe headers, mail with an attachment, a third
+// of it read. Returns the folder's name.
+std::string fillListFolder(const MailServerEnv& env, const std::string& user, const std::string& label, int count) {
+    const std::string name = "List" + label + Uuid::random().string().substr(0, 6);
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
+    const auto folder = maildir / ("." + name);
+    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", folder, folder / "cur", folder / "new", folder / "tmp"}) {
+        std::filesystem::create_directories(part);
+        (void)::chown(part.c_str(), 5000, 5000);
+    }
+    const std::vector<std::string> people{"Ann Archer", "Ben Brooks", "Chloe Chen", "Dev Desai", "Eva Evans", "Finn Foster"};
+    const std::time_t now = std::time(nullptr);
+    for (int i = 0; i < count; ++i) {
+        const std::time_t when = now - static_cast<std::time_t>(i) * 3 * 3600 - 600;
+        const auto& person = people[static_cast<std::size_t>(i) % people.size()];
+        std::string first = person.substr(0, person.find(' '));
+        for (auto& c : first) c = static_cast<char>(std::tolower(c));
+        const int topic = i / 3;  // three messages per conversation
+        const bool list = i % 7 == 3;
+        const bool attachment = i % 5 == 1;
+        std::string headers = "Message-ID: <" + label + std::to_string(i) + "@list.test>\r\n";
+        std::string subject = list ? "Weekly digest #" + std::to_string(i) : "Plans for week " + std::to_string(topic);
+        if (!list && i % 3 != 2) {
+            subject = "Re: " + subject;
+            headers += "In-Reply-To: <" + label + std::to_string((topic * 3) + 2) + "@list.test>\r\n";
+            headers += "References: <" + label + std::to_string((topic * 3) + 2) + "@list.test>\r\n";
+        }
+        std::string from = list ? "Corvane Weekly <news@lists.test>" : person + " <" + first + "@example.test>";
+        if (list) headers += "List-Id: <weekly.lists.test>\r\nList-Unsubscribe: <https://lists.test/unsubscribe>\r\n";
+        std::string body = "Hi,\r\n\r\nHere is where things stand on item " + std::to_string(i) +
+                           ": the draft is ready for a look, and the numbers are in the shared sheet.\r\n\r\nThanks\r\n";
+        std::string content = "Content-Type: text/plain; charset=utf-8\r\n\r\n" + body;
+        if (attachment) {
+            content = "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+                      "Content-Type: text/plain; charset=utf-8\r\n\r\n" + body +
+                      "\r\n--b1\r\nContent-Type: application/pdf; name=\"report.pdf\"\r\n"
+                      "Content-Disposition: attachment; filename=\"report.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                      "JVBERi0xLjQKJcfsj6IKMSAwIG9iago8PD4+CmVuZG9iagp0cmFpbGVyCjw8Pj4KJSVFT0YK\r\n--b1--\r\n";
+        }
+        const std::string text = "From: " + from + "\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
+                                 "\r\nDate: " + listDateHeader(when) + "\r\n" + headers + content;
+        const bool seen = i % 3 == 0 || i > 12;
+        const auto file = folder / "cur" / (std::to_string(when) + "." + label + std::to_string(i) + ".corvane:2," + (seen ? "S" : ""));
+        std::ofstream(file, std::ios::binary) << text;
+        (void)::chown(file.c_str(), 5000, 5000);
+    }
+    return name;
+}
+
+std::vector<std::string> listTexts(ViewTestSession& session, const std::string& objectName) {
+    std::vector<std::string> out;
+    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
+    return out;
+}
+
+// The rows' texts top to bottom (the list reuses its row items, so their order in the tree is not
+// the order on screen).
+std::vector<ViewItem> rowsOnScreen(ViewTestSession& session, const std::string& objectName = "rowSubject") {
+    auto items = session.itemsNamed(objectName);
+    std::ranges::sort(items, [](const ViewItem& a, const ViewItem& b) { return a.y < b.y; });
+    return items;
+}
+std::vector<std::string> subjectsOnScreen(ViewTestSession& session) {
+    std::vector<std::string> out;
+    for (const auto& item : rowsOnScreen(session)) out.push_back(item.text.value_or(""));
+    return out;
+}
+
+std::optional<ViewItem> listItem(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {
+    for (const auto& item : session.itemsNamed(objectName))
+        if (text.empty() || item.text == text) return item;
+    return std::nullopt;
+}
+
+struct ListApp {
+    MailServerEnv env = MailServerEnv::load();
+    MailAccount carol = testing::serverAccount(env, env.user("carol"));
+    MailAccount bob = testing::serverAccount(env, env.user("bob"));
+    std::string carolFolder = fillListFolder(env, "carol", "C", 240);
+    std::string bobFolder = fillListFolder(env, "bob", "B", 60);
+    std::unique_ptr<ViewTestSession> session;
+
+    explicit ListApp(const std::string& appearance) {
+        testing::AppDesktop::Launch launch;
+        launch.password = {carol.id.string(), env.user("carol").password};
+        auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "message-list-" + appearance, launch);
+        // The second account's password joins the first in the keyring.
+        auto& script = o.arguments[1];
+        script.insert(script.find("unset ACCOUNT_PASSWORD"),
+                      "printf %s \"$SECOND_PASSWORD\" | secret-tool store --label=Corvane service app.tandrel.corvane "
+                      "account \"$SECOND_ID\" || exit 1\nunset SECOND_PASSWORD\n");
+        o.environment.push_back({"SECOND_ID", bob.id.string()});
+        o.environment.push_back({"SECOND_PASSWORD", env.user("bob").password});
+        o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+        session = std::make_unique<ViewTestSession>(o);
+        EXPECT_TRUE(AccountStore(session->dataHome() / "Corvane").save({carol, bob}));
+        std::filesystem::create_directories(session->configHome() / "Corvane");
+        std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
+            << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
+    }
+    // Starts the app and opens the folder from the sidebar; false (with the log's tail) on failure.
+    std::optional<std::string> startIn(const std::string& folder) {
+        if (auto failed = session->start()) return failed;
+        if (!open(folder)) {
+            session->grab("folder-not-shown");
+            return "the folder's rows never showed; see " + session->logFile().string();
+        }
+        return std::nullopt;
+    }
+    // Chooses each density from the view options and grabs the list in it.
+    void grabDensities(const std::string& appearance) {
+        for (const std::string density : {"compact", "standard", "comfortable"}) {
+            ASSERT_TRUE(choose("viewOptionsButton"));
+            ASSERT_TRUE(choose("density_" + density));
+            ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("rowSnippet").empty() == (density == "compact"); }));
+            EXPECT_FALSE(session->grab(density + "-" + appearance).empty());
+        }
+    }
+    // Opens the folder from the sidebar and waits for its rows.
+    bool open(const std::string& folder) {
+        if (!session->waitUntil([&] { return listItem(*session, "mailboxTitle", folder).has_value(); }, std::chrono::seconds(60)))
+            return false;
+        // The sidebar may still be filling in when the folder first shows: a click that landed on
+        // a row moving away is made again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto title = listItem(*session, "mailboxTitle", folder);
+            if (!title || !session->click(*title)) return false;
+            if (session->waitUntil([&] { return session->itemsNamed("rowSubject").size() > 5; })) return true;
+        }
+        return false;
+    }
+    bool choose(const std::string& objectName) {
+        if (!session->waitUntil([&] { return listItem(*session, objectName).has_value(); })) return false;
+        return session->click(*listItem(*session, objectName));
+    }
+};
+
+// Adds one unread message to the folder, newer than the rest, as a delivery would.
+void deliverTo(const MailServerEnv& env, const std::string& user, const std::string& folder, const std::string& subject) {
+    const auto file = std::filesystem::path(env.root()) / "mail" / user / "Maildir" / ("." + folder) / "new" /
+                      (std::to_string(std::time(nullptr)) + "." + Uuid::random().string() + ".corvane");
+    std::ofstream(file, std::ios::binary) << "From: Gil Grant <gil@example.test>\r\nTo: " << user << "@" << env.domain()
+                                          << "\r\nSubject: " << subject << "\r\nDate: " << listDateHeader(std::time(nullptr))
+                                          << "\r\nMessage-ID: <" << Uuid::random().string()
+                                          << "@example.test>\r\nContent-Type: text/plain\r\n\r\nJust now.\r\n";
+    (void)::chown(file.c_str(), 5000, 5000);
+}
+
+bool subtitleIs(ViewTestSession& session, const std::string& text) {
+    const auto subtitle = listItem(session, "listSubtitle");
+    return subtitle && subtitle->text == text;
+}
+
+TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
+    ListApp app("light");
+    const auto failed = app.startIn(app.carolFolder);
+    ASSERT_FALSE(failed) << *failed;
+    auto& session = *app.session;
+    EXPECT_FALSE(session.grab("comfortable-light").empty());
+
+    // A click opens the conversation; Shift with the arrow keys selects a range.
+    auto rows = rowsOnScreen(session);
+    ASSERT_GE(rows.size(), 5u);
+    ASSERT_TRUE(session.click(rows[0]));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto reader = listTexts(session, "readerSubject");
+        return !reader.empty() && reader[0].find(*rows[0].text) != std::string::npos;
+    }));
+    ASSERT_TRUE(session.key("Shift+Down"));
+    ASSERT_TRUE(session.key("Shift+Down"));
+    EXPECT_TRUE(session.waitUntil([&] { return subtitleIs(session, "3 selected"); })) << *listItem(session, "listSubtitle")->text;
+    EXPECT_FALSE(session.grab("range-selected-light").empty());
+
+    // The row menu (from the keyboard) archives the current row; Undo brings it back.
+    rows = rowsOnScreen(session);
+    ASSERT_TRUE(session.click(rows[1]));
+    const auto archived = *rows[1].text;
+    ASSERT_TRUE(session.key("Menu"));
+    ASSERT_TRUE(app.choose("menu_archive"));
+    ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "toastUndo").has_value(); }));
+    EXPECT_TRUE(session.waitUntil([&] { return subjectsOnScreen(session)[1] != archived; }));
+    EXPECT_FALSE(session.grab("archived-light").empty());
+    ASSERT_TRUE(app.choose("toastUndo"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto subjects = subjectsOnScreen(session);
+        return subjects.size() > 1 && subjects[1] == archived;
+    }));
+
+    // The Unread filter names itself in the title and leaves unread conversations only.
+    ASSERT_TRUE(app.choose("filter_unread"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto title = listItem(session, "listTitleText");
+        return title && title->text->find("· Unread") != std::string::npos;
+    }));
+    // Once the rows that leave have faded, the chip's count shows, and the open (read)
+    // conversation stays in view beside them.
+    const auto unreadChip = listItem(session, "filterCount");
+    ASSERT_TRUE(unreadChip);
+    const auto unreadRows = static_cast<std::size_t>(std::stoi(*unreadChip->text));
+    EXPECT_TRUE(session.waitUntil([&] { return rowsOnScreen(session).size() == unreadRows + 1; })) << rowsOnScreen(session).size();
+    EXPECT_FALSE(session.grab("unread-light").empty());
+    ASSERT_TRUE(app.choose("filter_all"));
+
+    // Each density, chosen from the view options, applies at once.
+    app.grabDensities("light");
+
+    // New mail while the list is scrolled down: the rows in view stay where they are.
+    rows = rowsOnScreen(session);
+    const auto top = *rows[0].text;
+    ASSERT_TRUE(session.click(rows[0]));
+    for (int i = 0; i < 25; ++i) ASSERT_TRUE(session.key("Down"));
+    ASSERT_TRUE(session.waitUntil([&] { return subjectsOnScreen(session).front() != top; }));
+    const auto inView = subjectsOnScreen(session);
+    const auto unreadBefore = std::stoi(*listItem(session, "listSubtitle")->text);
+    deliverTo(app.env, "carol", app.carolFolder, "Fresh news");
+    ASSERT_TRUE(session.key("Ctrl+R"));
+    const auto unreadAfter = std::to_string(unreadBefore + 1) + " unread";
+    ASSERT_TRUE(session.waitUntil([&] { return subtitleIs(session, unreadAfter); }, std::chrono::seconds(60)))
+        << *listItem(session, "listSubtitle")->text;
+    EXPECT_EQ(subjectsOnScreen(session), inView);
+    EXPECT_FALSE(session.grab("new-mail-scrolled-light").empty());
+}
+
+TEST(AppMessageList, EachDensityInDark) {
+    ListApp app("dark");
+    const auto failed = app.startIn(app.bobFolder);
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(app.session->click(rowsOnScreen(*app.session)[1]));
+    app.grabDensities("dark");
+}
+
+}  // namespace
+}  // namespace corvane
