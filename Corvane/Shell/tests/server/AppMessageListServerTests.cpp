@@ -251,8 +251,8 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     ASSERT_TRUE(session.waitUntil([&] { return subjectsOnScreen(session).front() != top; }));
     const auto inView = subjectsOnScreen(session);
     const auto unreadBefore = std::stoi(*listItem(session, "listSubtitle")->text);
+    // The server tells the watching app; nothing is clicked (Ctrl+R is Reply).
     deliverTo(app.env, "carol", app.carolFolder, "Fresh news");
-    ASSERT_TRUE(session.key("Ctrl+R"));
     const auto unreadAfter = std::to_string(unreadBefore + 1) + " unread";
     ASSERT_TRUE(session.waitUntil([&] { return subtitleIs(session, unreadAfter); }, std::chrono::seconds(60)))
         << *listItem(session, "listSubtitle")->text;
