@@ -13,6 +13,7 @@
 #include <QDBusConnectionInterface>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -32,7 +33,10 @@
 #include "Kit/qt/TandrelUpdater.h"
 #include "Kit/core/MakerSite.h"
 #include "Kit/core/TandrelUpdateFeed.h"
+#include "MailStore/core/MailStore.h"
 #include "MainWindow/qt/MailCommands.h"
+#include "Protocols/EventLoopMailTransport.h"
+#include "Settings/qt/SetupWizardModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Shell/core/HelperLoginItem.h"
 #include "Shell/core/SystemRouter.h"
@@ -191,6 +195,28 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                       : std::nullopt);
     engine.rootContext()->setContextProperty(QStringLiteral("updater"), &updater);
     engine.rootContext()->setContextProperty(QStringLiteral("accountSetup"), &setup);
+    // The add-account wizard: opened whenever the store's set-up request asks for the sheet; closing
+    // it clears the request.
+    SetupWizardModel setupWizard({
+        .main = [&store] { return store.object().store().environment().main; },
+        .accountCount = [&store] { return store.object().store().accounts().size(); },
+        .addAccount = [&store](const MailAccount& account, std::optional<std::string> secret) -> std::optional<std::string> {
+            auto added = store.object().store().addAccount(account, std::move(secret));
+            if (added) return std::nullopt;
+            return added.error().description;
+        },
+        .screenerEnabled = [&store] { return store.object().store().books().screenerBook.isEnabled(); },
+        .transport = defaultTransportFactory,
+        .lookup = {},
+        .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+    });
+    engine.rootContext()->setContextProperty(QStringLiteral("setupWizard"), &setupWizard);
+    QObject::connect(&setup, &AccountSetupRequest::changed, &setupWizard, [&] {
+        if (setup.showAccountSetup() && !setupWizard.shown()) setupWizard.open(setup.setupPresetID(), setup.pendingSetupAddress());
+    });
+    QObject::connect(&setupWizard, &SetupWizardModel::shownChanged, &setup, [&] {
+        if (!setupWizard.shown()) setup.dismiss();
+    });
     OnboardingWindowHost onboarding(engine, [&] {
         OnboardingFlow::Services services;
         services.defaults = defaults;
@@ -234,6 +260,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
     windows.openMain();
+    setup.attach(store.object().store());
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
     } else if (onboarding.firstRun()) {
