@@ -45,7 +45,16 @@ Popup {
         visible: label.text.length > 0
         spacing: 6
         Layout.fillWidth: true
-        KitSymbol { id: icon; color: parent.tint; size: 14; visible: symbol.length > 0; Layout.alignment: Qt.AlignTop }
+        KitSymbol {
+            id: icon
+            color: parent.tint
+            size: 14
+            visible: symbol.length > 0
+            Layout.preferredWidth: 14
+            Layout.preferredHeight: 14
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+        }
         Label {
             id: label
             color: parent.tint
@@ -447,14 +456,17 @@ Popup {
                     pixelSize: 12
                 }
                 ScrollView {
+                    id: adviceScroll
                     visible: sheet.wizard.failureAdvice.length > 0
                     Layout.fillWidth: true
-                    Layout.maximumHeight: 120
                     Layout.preferredHeight: Math.min(120, advice.implicitHeight)
+                    contentWidth: availableWidth
+                    clip: true
+                    ScrollBar.vertical.policy: advice.implicitHeight > 120 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
                     NoteLine {
                         id: advice
                         objectName: "testFailure"
-                        width: parent.width
+                        width: adviceScroll.availableWidth
                         text: sheet.wizard.failureAdvice
                         symbol: sheet.wizard.failureSymbol
                         tint: Theme.colors.alert
@@ -478,7 +490,10 @@ Popup {
                 RowLayout {
                     spacing: 16
                     Rectangle {
-                        width: 54; height: 54; radius: 27
+                        objectName: "previewRing"
+                        Layout.preferredWidth: 54
+                        Layout.preferredHeight: 54
+                        radius: 27
                         color: Theme.colors.card
                         border.width: 3
                         border.color: sheet.wizard.accountColor(sheet.wizard.colorIndex, Theme.dark)
