@@ -142,11 +142,8 @@ void SetupWizard::advance() {
     }
     if (step == serversStep) serversNeedConfirmation = false;
     step += 1;
-    if (step == serversStep && !testResult && !serversNeedConfirmation) {
-        runTest();
-        return;
-    }
     changed();
+    if (step == serversStep && !testResult && !serversNeedConfirmation) runTest();
 }
 
 void SetupWizard::back() {

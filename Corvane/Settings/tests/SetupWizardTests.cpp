@@ -107,6 +107,16 @@ TEST(SetupWizard, DomainCheckUsesMXThenAutoconfigAndAPickedTileWins) {
     EXPECT_EQ(picked.imapHost, "imap.fastmail.com");
     EXPECT_EQ(picked.step, SetupWizard::credentialsStep);
 
+    // Entering the servers step with nothing to test yet (no hosts) still tells the view.
+    int told = 0;
+    SetupWizard empty(io.ports(), std::nullopt, 1, "dee@example.com", "", 0);
+    empty.setOnChange([&] { ++told; });
+    empty.setPassword("pw");
+    empty.advance();
+    EXPECT_EQ(empty.step, SetupWizard::serversStep);
+    EXPECT_EQ(told, 2);
+    EXPECT_FALSE(empty.testing);
+
     // "Other" picked by hand skips the check.
     SetupWizard other(io.ports(), std::nullopt, 0, "cy@example.com", "", 0);
     other.pickProvider("custom");

@@ -166,6 +166,21 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // Objects the windows bind to are made before the engine and the windows, so they outlive them.
     AccountSetupRequest setup;
     std::unique_ptr<MailCommands> commands;
+    // The add-account wizard: opened whenever the store's set-up request asks for the sheet; closing
+    // it clears the request.
+    SetupWizardModel setupWizard({
+        .main = [&store] { return store.object().store().environment().main; },
+        .accountCount = [&store] { return store.object().store().accounts().size(); },
+        .addAccount = [&store](const MailAccount& account, std::optional<std::string> secret) -> std::optional<std::string> {
+            auto added = store.object().store().addAccount(account, std::move(secret));
+            if (added) return std::nullopt;
+            return added.error().description;
+        },
+        .screenerEnabled = [&store] { return store.object().store().books().screenerBook.isEnabled(); },
+        .transport = defaultTransportFactory,
+        .lookup = {},
+        .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+    });
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
@@ -195,21 +210,6 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                       : std::nullopt);
     engine.rootContext()->setContextProperty(QStringLiteral("updater"), &updater);
     engine.rootContext()->setContextProperty(QStringLiteral("accountSetup"), &setup);
-    // The add-account wizard: opened whenever the store's set-up request asks for the sheet; closing
-    // it clears the request.
-    SetupWizardModel setupWizard({
-        .main = [&store] { return store.object().store().environment().main; },
-        .accountCount = [&store] { return store.object().store().accounts().size(); },
-        .addAccount = [&store](const MailAccount& account, std::optional<std::string> secret) -> std::optional<std::string> {
-            auto added = store.object().store().addAccount(account, std::move(secret));
-            if (added) return std::nullopt;
-            return added.error().description;
-        },
-        .screenerEnabled = [&store] { return store.object().store().books().screenerBook.isEnabled(); },
-        .transport = defaultTransportFactory,
-        .lookup = {},
-        .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
-    });
     engine.rootContext()->setContextProperty(QStringLiteral("setupWizard"), &setupWizard);
     QObject::connect(&setup, &AccountSetupRequest::changed, &setupWizard, [&] {
         if (setup.showAccountSetup() && !setupWizard.shown()) setupWizard.open(setup.setupPresetID(), setup.pendingSetupAddress());
