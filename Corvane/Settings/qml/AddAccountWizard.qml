@@ -591,9 +591,11 @@ Popup {
         }
     }
 
+    CertificateTrustSheet { model: sheet.wizard }
+
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: sheet.visible
+        enabled: sheet.visible && !sheet.wizard.certificateShown
         onActivated: sheet.wizard.continueShown ? sheet.wizard.advance() : sheet.wizard.save(false)
     }
 }

@@ -3,12 +3,15 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
+#include <QPointer>
 #include <QVariantMap>
 
 #include "Accounts/AccountPreset.h"
 #include "Kit/core/StationeryPalette.h"
 #include "Kit/qt/KitTheme.h"
 #include "Protocols/TLSCertificateError.h"
+#include "MailStore/core/TLSPinStore.h"
+#include "Settings/core/CertificateTrustSheet.h"
 #include "Settings/core/SetupWizard.h"
 #include "Support/LinuxWording.h"
 #include "SignIn/Autoconfig.h"
@@ -38,14 +41,6 @@ ConnectionSecurity securityFrom(int value) {
     return value == ConnectionSecurity::startTLS ? ConnectionSecurity::startTLS
            : value == ConnectionSecurity::none   ? ConnectionSecurity::none
                                                  : ConnectionSecurity::tls;
-}
-
-// The certificate report of a test that failed on a certificate the transport refused.
-std::optional<TLSCertificateReport> certificateReportOf(const AccountSession::Error& error) {
-    const auto* transport = std::get_if<TransportError>(&error);
-    if (transport == nullptr) return std::nullopt;
-    if (const auto* certificate = transport->as<TLSCertificateError>()) return certificate->report();
-    return std::nullopt;
 }
 
 }  // namespace
@@ -97,7 +92,8 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
                     reply({}, std::nullopt);
                     co_return;
                 }
-                auto report = certificateReportOf(tested.error());
+                auto probing = CertificateTrustSheet::reportFor(tested.error(), account);
+                auto report = co_await std::move(probing);
                 reply(SetupWizard::TestOutcome{std::move(tested.error())}, std::move(report));
             },
             asio::detached);
@@ -106,7 +102,10 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
     wizard_ = std::make_unique<SetupWizard>(std::move(ports),
                                             presetID.isEmpty() ? std::nullopt : std::optional<std::string>(std8(presetID)),
                                             SetupWizard::youStep, std8(address), std::string(), 0);
-    wizard_->setOnChange([this] { Q_EMIT changed(); });
+    wizard_->setOnChange([this] {
+        syncCertificate();
+        Q_EMIT changed();
+    });
     wizard_->appear();
     if (!wasShown) Q_EMIT shownChanged();
     Q_EMIT changed();
@@ -115,6 +114,7 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
 void SetupWizardModel::close() {
     if (!wizard_) return;
     wizard_.reset();
+    syncCertificate();
     Q_EMIT shownChanged();
     Q_EMIT changed();
 }
@@ -315,6 +315,76 @@ void SetupWizardModel::tryGuessedHosts() {
 void SetupWizardModel::openAppPasswordPage() {
     if (!wizard_) return;
     if (const auto url = wizard_->appPasswordURL()) services_.openURL(qs(*url));
+}
+
+void SetupWizardModel::syncCertificate() {
+    const auto* report = wizard_ && wizard_->certificateReport ? &*wizard_->certificateReport : nullptr;
+    if (report == nullptr) {
+        if (!certificate_) return;
+        certificate_.reset();
+        Q_EMIT certificateChanged();
+        return;
+    }
+    if (certificate_ && certificate_->report() == *report) return;
+    const auto pinned = services_.pins ? services_.pins->pinnedFingerprints(*report) : std::set<std::string>{};
+    certificate_ = std::make_unique<CertificateTrustSheet>(*report, pinned);
+    Q_EMIT certificateChanged();
+}
+
+QString SetupWizardModel::certificateTitle() const { return certificate_ ? qs(certificate_->title()) : QString(); }
+QString SetupWizardModel::certificateExplanation() const {
+    return certificate_ ? qs(certificate_->explanation(std::chrono::system_clock::now())) : QString();
+}
+QVariantList SetupWizardModel::certificateDetails() const {
+    QVariantList rows;
+    if (!certificate_) return rows;
+    for (const auto& [label, value] : certificate_->details()) {
+        QVariantMap row;
+        row.insert(QStringLiteral("label"), qs(label));
+        row.insert(QStringLiteral("value"), qs(value));
+        rows.push_back(row);
+    }
+    return rows;
+}
+bool SetupWizardModel::certificateTrustable() const {
+    return certificate_ && services_.pins && certificate_->trustable();
+}
+QString SetupWizardModel::certificateGuidance() const { return certificate_ ? qs(certificate_->guidance()) : QString(); }
+bool SetupWizardModel::certificateChecked() const { return certificate_ && certificate_->checked; }
+void SetupWizardModel::setCertificateChecked(bool on) {
+    if (!certificate_ || certificate_->checked == on) return;
+    certificate_->checked = on;
+    Q_EMIT certificateChanged();
+}
+bool SetupWizardModel::certificateTrustEnabled() const {
+    return certificateTrustable() && certificate_->trustEnabled();
+}
+QString SetupWizardModel::certificateError() const { return certificate_ ? qs(certificate_->error) : QString(); }
+
+void SetupWizardModel::trustCertificate() {
+    if (!certificateTrustEnabled()) return;
+    certificate_->saving = true;
+    Q_EMIT certificateChanged();
+    QPointer<SetupWizardModel> self(this);
+    const TLSCertificateReport report = certificate_->report();
+    services_.pins->trust(report, [self, report](std::optional<std::string> error) {
+        if (!self || !self->certificate_ || !(self->certificate_->report() == report)) return;
+        self->certificate_->saving = false;
+        if (error) {
+            self->certificate_->error = std::move(error);
+            Q_EMIT self->certificateChanged();
+            return;
+        }
+        if (self->wizard_) self->wizard_->trustedCertificate();
+    });
+}
+
+void SetupWizardModel::closeCertificate() {
+    if (wizard_) wizard_->dismissCertificate();
+}
+
+void SetupWizardModel::copyFingerprint() {
+    if (certificate_) services_.copyText(qs(certificate_->groupedFingerprint()));
 }
 
 QColor SetupWizardModel::accountColor(int index, bool dark) const {

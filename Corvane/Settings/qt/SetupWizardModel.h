@@ -21,7 +21,9 @@
 
 namespace corvane {
 
+class CertificateTrustSheet;
 class SetupWizard;
+class TLSPinStore;
 struct MailAccount;
 
 class SetupWizardModel : public QObject {
@@ -89,6 +91,17 @@ class SetupWizardModel : public QObject {
     Q_PROPERTY(QString screenerLine READ screenerLine NOTIFY changed)
     Q_PROPERTY(QString notVerifiedLine READ notVerifiedLine NOTIFY changed)
     Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
+    // The certificate trust sheet, shown while the last test left a certificate to decide on.
+    Q_PROPERTY(bool certificateShown READ certificateShown NOTIFY certificateChanged)
+    Q_PROPERTY(QString certificateTitle READ certificateTitle NOTIFY certificateChanged)
+    Q_PROPERTY(QString certificateExplanation READ certificateExplanation NOTIFY certificateChanged)
+    // Each row: label, value.
+    Q_PROPERTY(QVariantList certificateDetails READ certificateDetails NOTIFY certificateChanged)
+    Q_PROPERTY(bool certificateTrustable READ certificateTrustable NOTIFY certificateChanged)
+    Q_PROPERTY(QString certificateGuidance READ certificateGuidance NOTIFY certificateChanged)
+    Q_PROPERTY(bool certificateChecked READ certificateChecked WRITE setCertificateChecked NOTIFY certificateChanged)
+    Q_PROPERTY(bool certificateTrustEnabled READ certificateTrustEnabled NOTIFY certificateChanged)
+    Q_PROPERTY(QString certificateError READ certificateError NOTIFY certificateChanged)
 public:
     struct Services {
         // The executor the lookups and the test run on (the store's main one, made on first use).
@@ -100,10 +113,16 @@ public:
         TransportFactory transport;
         MXLookup lookup;
         std::function<void(const QString&)> openURL = [](const QString&) {};
+        // The pins the trust sheet adds to; none: no certificate can be trusted.
+        std::shared_ptr<TLSPinStore> pins;
+        std::function<void(const QString&)> copyText = [](const QString&) {};
     };
 
     explicit SetupWizardModel(Services services, QObject* parent = nullptr);
     ~SetupWizardModel() override;
+
+    // The pin store, once the app has made it (after the store).
+    void setPins(std::shared_ptr<TLSPinStore> pins) { services_.pins = std::move(pins); }
 
     // Opens a fresh wizard for the preset (empty: none) and the address.
     Q_INVOKABLE void open(const QString& presetID, const QString& address);
@@ -191,19 +210,38 @@ public:
     Q_INVOKABLE void runTest();
     Q_INVOKABLE void tryGuessedHosts();
     Q_INVOKABLE void openAppPasswordPage();
+    bool certificateShown() const { return static_cast<bool>(certificate_); }
+    QString certificateTitle() const;
+    QString certificateExplanation() const;
+    QVariantList certificateDetails() const;
+    bool certificateTrustable() const;
+    QString certificateGuidance() const;
+    bool certificateChecked() const;
+    void setCertificateChecked(bool on);
+    bool certificateTrustEnabled() const;
+    QString certificateError() const;
+    Q_INVOKABLE void trustCertificate();
+    Q_INVOKABLE void closeCertificate();
+    Q_INVOKABLE void copyFingerprint();
+
     // The ring colour of a colour slot in the current appearance.
     Q_INVOKABLE QColor accountColor(int index, bool dark) const;
 
 Q_SIGNALS:
     void changed();
     void shownChanged();
+    void certificateChanged();
 
 private:
     void close();
     const SetupWizard& current() const;
 
     Services services_;
+    // Follows the wizard's report: a sheet for a new report, none once it is cleared.
+    void syncCertificate();
+
     std::unique_ptr<SetupWizard> wizard_;
+    std::unique_ptr<CertificateTrustSheet> certificate_;
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QQmlApplicationEngine>
@@ -34,8 +35,10 @@
 #include "Kit/core/MakerSite.h"
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/TLSPinStore.h"
 #include "MainWindow/qt/MailCommands.h"
 #include "Protocols/EventLoopMailTransport.h"
+#include "Protocols/TLSPinRegistry.h"
 #include "Settings/qt/SetupWizardModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Shell/core/HelperLoginItem.h"
@@ -180,6 +183,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         .transport = defaultTransportFactory,
         .lookup = {},
         .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+        .pins = nullptr,
+        .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
     });
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
@@ -261,6 +266,11 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
     windows.openMain();
     setup.attach(store.object().store());
+    // The certificates the person trusted for local servers, in force from now on.
+    const auto& storeEnvironment = store.object().store().environment();
+    const auto pins = TLSPinStore::create(storeEnvironment.main, storeEnvironment.keychain, defaults, TLSPinRegistry::shared());
+    pins->load();
+    setupWizard.setPins(pins);
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
     } else if (onboarding.firstRun()) {
