@@ -100,11 +100,13 @@ Popup {
             checked: sheet.model.certificateChecked
             onToggled: sheet.model.certificateChecked = checked
             Layout.fillWidth: true
+            text: sheet.model.certificateGuidance
             contentItem: Label {
-                leftPadding: parent.indicator.width + 6
-                text: sheet.model.certificateGuidance
+                leftPadding: parent.indicator.width + parent.spacing
+                text: parent.text
                 wrapMode: Text.Wrap
                 color: Theme.colors.ink
+                verticalAlignment: Text.AlignVCenter
             }
         }
         Label {
