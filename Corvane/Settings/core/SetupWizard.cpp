@@ -56,17 +56,21 @@ SetupWizard::SetupWizard(Ports ports, std::optional<std::string> presetIDArgumen
     if (!found && !email.empty()) found = ProviderDetector::guess(email).preset;
     if (found) {
         presetID = found->id;
-        imapHost = found->imap.host;
-        imapPort = found->imap.port;
-        imapSecurity = found->imap.security;
-        smtpHost = found->smtp.host;
-        smtpPort = found->smtp.port;
-        smtpSecurity = found->smtp.security;
+        useServers(found->imap, found->smtp);
         smtpSavesSent = found->smtpSavesSentCopy;
     }
 }
 
 SetupWizard::~SetupWizard() { *self_ = nullptr; }
+
+void SetupWizard::useServers(const ServerSettings& imap, const ServerSettings& smtp) {
+    imapHost = imap.host;
+    imapPort = imap.port;
+    imapSecurity = imap.security;
+    smtpHost = smtp.host;
+    smtpPort = smtp.port;
+    smtpSecurity = smtp.security;
+}
 
 void SetupWizard::changed() {
     if (onChange_) onChange_();
@@ -206,33 +210,18 @@ void SetupWizard::applyPreset(const std::string& id) {
     foundByMX = false;
     serversNeedConfirmation = false;
     if (const auto found = preset()) {
-        imapHost = found->imap.host;
-        imapPort = found->imap.port;
-        imapSecurity = found->imap.security;
-        smtpHost = found->smtp.host;
-        smtpPort = found->smtp.port;
-        smtpSecurity = found->smtp.security;
+        useServers(found->imap, found->smtp);
         smtpSavesSent = found->smtpSavesSentCopy;
     } else {
         const auto guess = ProviderDetector::guess(email);
-        imapHost = guess.imap.host;
-        imapPort = guess.imap.port;
-        imapSecurity = guess.imap.security;
-        smtpHost = guess.smtp.host;
-        smtpPort = guess.smtp.port;
-        smtpSecurity = guess.smtp.security;
+        useServers(guess.imap, guess.smtp);
         smtpSavesSent = false;
     }
     changed();
 }
 
 void SetupWizard::applyAutoconfig(const AutoconfigResult& result) {
-    imapHost = result.imap.host;
-    imapPort = result.imap.port;
-    imapSecurity = result.imap.security;
-    smtpHost = result.smtp.host;
-    smtpPort = result.smtp.port;
-    smtpSecurity = result.smtp.security;
+    useServers(result.imap, result.smtp);
     if (result.username && !result.username->empty() && !usernameEdited) username = *result.username;
     autoconfigSource = result.source;
     testResult.reset();
@@ -256,12 +245,7 @@ void SetupWizard::setEmail(std::string text) {
     if (guess.preset) {
         if (guess.preset->id != presetID) applyPreset(guess.preset->id);
     } else if (presetID == customID) {
-        imapHost = guess.imap.host;
-        imapPort = guess.imap.port;
-        imapSecurity = guess.imap.security;
-        smtpHost = guess.smtp.host;
-        smtpPort = guess.smtp.port;
-        smtpSecurity = guess.smtp.security;
+        useServers(guess.imap, guess.smtp);
     }
     testResult.reset();
     changed();

@@ -194,6 +194,7 @@ private:
     void finishDomainCheck();
     void resetForNextAccount();
     void changed();
+    void useServers(const ServerSettings& imap, const ServerSettings& smtp);
     // Hosts of the current servers that lie outside the address's domain and every preset.
     bool hostsOutsideDomain() const;
 

@@ -224,11 +224,14 @@ QVariantList SetupWizardModel::tiles() const {
 
 // --- Writes ------------------------------------------------------------------------------------
 
-void SetupWizardModel::setName(const QString& text) {
-    if (!wizard_ || qs(wizard_->name) == text) return;
-    wizard_->name = std8(text);
+template <class Field>
+void SetupWizardModel::setField(Field SetupWizard::*field, Field value) {
+    if (!wizard_ || (*wizard_).*field == value) return;
+    (*wizard_).*field = std::move(value);
     Q_EMIT changed();
 }
+
+void SetupWizardModel::setName(const QString& text) { setField(&SetupWizard::name, std8(text)); }
 void SetupWizardModel::setEmail(const QString& text) {
     if (wizard_ && qs(wizard_->email) != text) wizard_->setEmail(std8(text));
 }
@@ -238,46 +241,22 @@ void SetupWizardModel::setPassword(const QString& text) {
 void SetupWizardModel::setUsername(const QString& text) {
     if (wizard_ && qs(wizard_->username) != text) wizard_->setUsername(std8(text));
 }
-void SetupWizardModel::setImapHost(const QString& text) {
-    if (!wizard_ || qs(wizard_->imapHost) == text) return;
-    wizard_->imapHost = std8(text);
-    Q_EMIT changed();
-}
-void SetupWizardModel::setImapPort(int port) {
-    if (!wizard_ || wizard_->imapPort == port) return;
-    wizard_->imapPort = port;
-    Q_EMIT changed();
-}
+void SetupWizardModel::setImapHost(const QString& text) { setField(&SetupWizard::imapHost, std8(text)); }
+void SetupWizardModel::setImapPort(int port) { setField(&SetupWizard::imapPort, std::int64_t{port}); }
 void SetupWizardModel::setImapSecurity(int security) {
     if (!wizard_) return;
     wizard_->imapSecurity = securityFrom(security);
     Q_EMIT changed();
 }
-void SetupWizardModel::setSmtpHost(const QString& text) {
-    if (!wizard_ || qs(wizard_->smtpHost) == text) return;
-    wizard_->smtpHost = std8(text);
-    Q_EMIT changed();
-}
-void SetupWizardModel::setSmtpPort(int port) {
-    if (!wizard_ || wizard_->smtpPort == port) return;
-    wizard_->smtpPort = port;
-    Q_EMIT changed();
-}
+void SetupWizardModel::setSmtpHost(const QString& text) { setField(&SetupWizard::smtpHost, std8(text)); }
+void SetupWizardModel::setSmtpPort(int port) { setField(&SetupWizard::smtpPort, std::int64_t{port}); }
 void SetupWizardModel::setSmtpSecurity(int security) {
     if (!wizard_) return;
     wizard_->smtpSecurity = securityFrom(security);
     Q_EMIT changed();
 }
-void SetupWizardModel::setSmtpSavesSent(bool on) {
-    if (!wizard_ || wizard_->smtpSavesSent == on) return;
-    wizard_->smtpSavesSent = on;
-    Q_EMIT changed();
-}
-void SetupWizardModel::setColorIndex(int index) {
-    if (!wizard_ || wizard_->colorIndex == index) return;
-    wizard_->colorIndex = index;
-    Q_EMIT changed();
-}
+void SetupWizardModel::setSmtpSavesSent(bool on) { setField(&SetupWizard::smtpSavesSent, on); }
+void SetupWizardModel::setColorIndex(int index) { setField(&SetupWizard::colorIndex, index); }
 
 void SetupWizardModel::advance() {
     if (wizard_ && wizard_->continueEnabled()) wizard_->advance();

@@ -235,6 +235,9 @@ Q_SIGNALS:
 private:
     void close();
     const SetupWizard& current() const;
+    // A plain field of the open wizard, told to the view when it changes.
+    template <class Field>
+    void setField(Field SetupWizard::*field, Field value);
 
     Services services_;
     // Follows the wizard's report: a sheet for a new report, none once it is cleared.
