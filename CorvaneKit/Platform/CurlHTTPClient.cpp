@@ -164,7 +164,8 @@ public:
         }
         set(CURLOPT_PROTOCOLS_STR, options.allowPlainHTTP ? "http,https" : "https");
         set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        set(CURLOPT_FOLLOWLOCATION, 0L);
+        set(CURLOPT_FOLLOWLOCATION, options.followHTTPSRedirects ? 1L : 0L);
+        if (options.followHTTPSRedirects) set(CURLOPT_MAXREDIRS, 5L);
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);

@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP client over libcurl, for the sign-in's token requests and the AI providers: HTTPS
-// only unless asked otherwise, no redirects followed, no cookies, no cache, one overall time-out,
-// and an answer body of bounded size (or handed over as it arrives). Transfers run on the
+// only unless asked otherwise, no redirects followed unless asked (and then to https only), no
+// cookies, no cache, one overall time-out, and an answer body of bounded size (or handed over as
+// it arrives). Transfers run on the
 // awaiting coroutine's executor through curl's multi-socket interface: no thread is blocked while
 // a request is out.
 #include <chrono>
@@ -28,6 +29,8 @@ public:
         bool allowPlainHTTP = false;
         // The longest wait for more data (whole seconds; zero: only `timeout` applies).
         std::chrono::seconds idleTimeout{0};
+        // Follow redirects (at most five hops), each only to an https address.
+        bool followHTTPSRedirects = false;
     };
 
     // The answer handed over as it arrives, on the transfer's own strand.

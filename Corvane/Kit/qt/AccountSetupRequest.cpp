@@ -1,8 +1,48 @@
 #include "Kit/qt/AccountSetupRequest.h"
 
+#include "MailStore/core/MailStore.h"
 #include "Support/Text.h"
 
 namespace corvane {
+
+namespace {
+
+QString fromStd(const std::optional<std::string>& text) { return text ? QString::fromStdString(*text) : QString(); }
+
+}  // namespace
+
+AccountSetupRequest::~AccountSetupRequest() {
+    if (store_ != nullptr) store_->changed(StoreGroup::requests).disconnect(token_);
+}
+
+void AccountSetupRequest::attach(MailStore& store) {
+    if (store_ != nullptr) return;
+    store_ = &store;
+    token_ = store.changed(StoreGroup::requests).connect([this] { Q_EMIT changed(); });
+    if (beforeStore_.show) write(beforeStore_);
+    beforeStore_ = {};
+    Q_EMIT changed();
+}
+
+AccountSetupRequest::Held AccountSetupRequest::current() const {
+    if (store_ == nullptr) return beforeStore_;
+    const StoreRequests& requests = store_->requests();
+    return {requests.showAccountSetup, requests.pendingSetupAddress, requests.setupPresetID};
+}
+
+void AccountSetupRequest::write(const Held& request) {
+    if (store_ == nullptr) {
+        beforeStore_ = request;
+        Q_EMIT changed();
+        return;
+    }
+    // The store tells every observer, this adapter among them.
+    store_->changeRequests([&](StoreRequests& requests) {
+        requests.showAccountSetup = request.show;
+        requests.pendingSetupAddress = request.address;
+        requests.setupPresetID = request.presetID;
+    });
+}
 
 QString AccountSetupRequest::trimmedBlanksAndTabs(const QString& text) {
     const auto utf8 = text.toStdString();
@@ -10,28 +50,27 @@ QString AccountSetupRequest::trimmedBlanksAndTabs(const QString& text) {
     return QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
 }
 
+bool AccountSetupRequest::showAccountSetup() const { return current().show; }
+QString AccountSetupRequest::pendingSetupAddress() const { return fromStd(current().address); }
+QString AccountSetupRequest::setupPresetID() const { return fromStd(current().presetID); }
+
 QString AccountSetupRequest::providerText() const {
-    return presetID_.isEmpty() ? QString() : QStringLiteral("Provider: ") + presetID_;
+    const auto preset = current().presetID;
+    return preset && !preset->empty() ? QStringLiteral("Provider: ") + QString::fromStdString(*preset) : QString();
 }
 
 void AccountSetupRequest::setShowAccountSetup(bool show) {
-    if (show == show_) return;
-    show_ = show;
-    Q_EMIT changed();
+    Held request = current();
+    if (show == request.show) return;
+    request.show = show;
+    write(request);
 }
 
 void AccountSetupRequest::start(const QString& presetID, const QString& address) {
-    address_ = trimmedBlanksAndTabs(address);
-    presetID_ = presetID;
-    show_ = true;
-    Q_EMIT changed();
+    write({true, trimmedBlanksAndTabs(address).toStdString(),
+           presetID.isEmpty() ? std::nullopt : std::optional<std::string>(presetID.toStdString())});
 }
 
-void AccountSetupRequest::dismiss() {
-    show_ = false;
-    address_.clear();
-    presetID_.clear();
-    Q_EMIT changed();
-}
+void AccountSetupRequest::dismiss() { write({}); }
 
 }  // namespace corvane

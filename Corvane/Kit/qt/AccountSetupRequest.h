@@ -1,11 +1,18 @@
 #pragma once
 // The hand-over to the main window's account set-up: the address to prefill, the provider preset,
-// and whether the set-up sheet shows (for a new account, not an edit). The sheet clears the
-// address and preset when it is dismissed.
+// and whether the set-up sheet shows (for a new account, not an edit). The request itself lives in
+// the store (so removing the last account, which raises the store's flag, shows the sheet too);
+// this adapter reads and writes it there once the store is attached. The sheet clears the address
+// and preset when it is dismissed.
+#include <optional>
+#include <string>
+
 #include <QObject>
 #include <QString>
 
 namespace corvane {
+
+class MailStore;
 
 class AccountSetupRequest : public QObject {
     Q_OBJECT
@@ -17,11 +24,15 @@ class AccountSetupRequest : public QObject {
     Q_PROPERTY(QString providerText READ providerText NOTIFY changed)
 public:
     using QObject::QObject;
+    ~AccountSetupRequest() override;
 
-    bool showAccountSetup() const { return show_; }
+    // From now on the request is the store's: a request made before is handed to it.
+    void attach(MailStore& store);
+
+    bool showAccountSetup() const;
     void setShowAccountSetup(bool show);
-    const QString& pendingSetupAddress() const { return address_; }
-    const QString& setupPresetID() const { return presetID_; }
+    QString pendingSetupAddress() const;
+    QString setupPresetID() const;
     bool editingAccount() const { return false; }
     QString providerText() const;
 
@@ -37,9 +48,19 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool show_ = false;
-    QString address_;
-    QString presetID_;
+    struct Held {
+        bool show = false;
+        std::optional<std::string> address;
+        std::optional<std::string> presetID;
+    };
+    // The request as it stands: the store's once attached.
+    Held current() const;
+    void write(const Held& request);
+
+    MailStore* store_ = nullptr;
+    std::size_t token_ = 0;
+    // Only until the store is attached (the app builds its store after the first objects).
+    Held beforeStore_;
 };
 
 }  // namespace corvane

@@ -18,6 +18,9 @@ struct StoreRequests {
     bool showAccountSetup = false;
     std::optional<MailAccount> editingAccount;  // none: a new account
     std::optional<std::string> setupPresetID;
+    // The address the set-up sheet opens with (blanks and tabs trimmed); cleared with the preset
+    // when the sheet closes.
+    std::optional<std::string> pendingSetupAddress;
     std::optional<MessageThread> snoozeRequest;
     std::optional<MessageThread> deleteConfirmRequest;
     bool showCommandBar = false;

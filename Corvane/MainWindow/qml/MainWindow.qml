@@ -69,7 +69,7 @@ ApplicationWindow {
         target: keyboard
         property: "sheetOpen"
         value: errorAlert.visible || trashAlert.visible || permanentAlert.visible || bulkAlert.visible
-               || setupSheet.visible
+               || setupWizard.shown
     }
 
     SplitView {
@@ -191,20 +191,6 @@ ApplicationWindow {
         onCancelled: windowAlerts.cancelBulk()
     }
 
-    // The account set-up sheet: for now the address and provider handed over, ready for the
-    // set-up form.
-    Dialog {
-        id: setupSheet
-        objectName: "accountSetupSheet"
-        title: "Add Account"
-        modal: true
-        anchors.centerIn: parent
-        visible: accountSetup.showAccountSetup
-        standardButtons: Dialog.Cancel
-        onRejected: accountSetup.dismiss()
-        ColumnLayout {
-            TextField { objectName: "setupAddress"; text: accountSetup.pendingSetupAddress; placeholderText: "Email address"; Layout.preferredWidth: 320 }
-            Label { text: accountSetup.providerText; visible: text.length > 0 }
-        }
-    }
+    // The add-account wizard, shown while the store asks for account set-up.
+    AddAccountWizard { wizard: setupWizard }
 }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -37,6 +39,8 @@
 #include "Kit/core/MakerSite.h"
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "List/qt/MessageListController.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/TLSPinStore.h"
 #include "MainWindow/qt/KeyboardController.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MailCommands.h"
@@ -45,6 +49,9 @@
 #include "MainWindow/qt/ShortcutSheet.h"
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
+#include "Protocols/EventLoopMailTransport.h"
+#include "Protocols/TLSPinRegistry.h"
+#include "Settings/qt/SetupWizardModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Reading/qt/ReaderWebEngine.h"
@@ -203,6 +210,23 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     SettingsWindowModel settingsModel;
     AccountsPaneModel accountsPane;
     SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
+    // The add-account wizard: opened whenever the store's set-up request asks for the sheet; closing
+    // it clears the request.
+    SetupWizardModel setupWizard({
+        .main = [&store] { return store.object().store().environment().main; },
+        .accountCount = [&store] { return store.object().store().accounts().size(); },
+        .addAccount = [&store](const MailAccount& account, std::optional<std::string> secret) -> std::optional<std::string> {
+            auto added = store.object().store().addAccount(account, std::move(secret));
+            if (added) return std::nullopt;
+            return added.error().description;
+        },
+        .screenerEnabled = [&store] { return store.object().store().books().screenerBook.isEnabled(); },
+        .transport = defaultTransportFactory,
+        .lookup = {},
+        .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+        .pins = nullptr,
+        .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
+    });
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
@@ -243,6 +267,13 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // A request for a place in Settings opens the window, which takes it.
     QObject::connect(&SettingsRouter::shared(), &SettingsRouter::requestChanged, &windows, [&windows] {
         if (SettingsRouter::shared().request()) windows.openSettings();
+    });
+    engine.rootContext()->setContextProperty(QStringLiteral("setupWizard"), &setupWizard);
+    QObject::connect(&setup, &AccountSetupRequest::changed, &setupWizard, [&] {
+        if (setup.showAccountSetup() && !setupWizard.shown()) setupWizard.open(setup.setupPresetID(), setup.pendingSetupAddress());
+    });
+    QObject::connect(&setupWizard, &SetupWizardModel::shownChanged, &setup, [&] {
+        if (!setupWizard.shown()) setup.dismiss();
     });
     OnboardingWindowHost onboarding(engine, [&] {
         OnboardingFlow::Services services;
@@ -310,6 +341,12 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("windowAlerts"), alerts.get());
     engine.rootContext()->setContextProperty(QStringLiteral("trayPanel"), trayPanel.get());
     windows.openMain();
+    setup.attach(store.object().store());
+    // The certificates the person trusted for local servers, in force from now on.
+    const auto& storeEnvironment = store.object().store().environment();
+    const auto pins = TLSPinStore::create(storeEnvironment.main, storeEnvironment.keychain, defaults, TLSPinRegistry::shared());
+    pins->load();
+    setupWizard.setPins(pins);
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
     } else if (onboarding.firstRun()) {

@@ -19,6 +19,7 @@
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
 #include "ServerAccount.h"
+#include "ViewTexts.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
@@ -29,6 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using fixtures::MailServerEnv;
 using testing::AppDesktop;
+using testing::texts;
 using viewtest::ViewTestSession;
 
 enum class Server { accepting, refusing };
@@ -39,12 +41,6 @@ struct Case {
     Way way;
     std::string name;
 };
-
-std::vector<std::string> texts(ViewTestSession& session, const std::string& objectName) {
-    std::vector<std::string> out;
-    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
-    return out;
-}
 
 // The shown main window's index and title ("Inbox — Corvane"), or -1.
 std::pair<int, std::string> mainWindow(ViewTestSession& session) {

@@ -1,0 +1,64 @@
+#pragma once
+// The certificates the person accepted for servers on this computer or the local network: one
+// pinned fingerprint per endpoint, kept as a keyring secret each with the list of endpoints in the
+// defaults, and mirrored into the library's pin registry that every TLS handshake consults. Used
+// on the main executor only; the keyring answers on any thread and the store hops back itself.
+#include <asio/any_io_executor.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "MailStore/core/ChangeSignal.h"
+
+namespace corvane {
+
+class DefaultsDomain;
+class KeychainPort;
+class TLSPinRegistry;
+struct TLSCertificateReport;
+
+class TLSPinStore : public std::enable_shared_from_this<TLSPinStore> {
+public:
+    static constexpr std::string_view endpointsKey = "security.tlsPins.endpoints";
+    static constexpr std::string_view accountPrefix = "tls-pin:";
+
+    static std::shared_ptr<TLSPinStore> create(asio::any_io_executor main, std::shared_ptr<KeychainPort> keychain,
+                                               std::shared_ptr<DefaultsDomain> defaults, TLSPinRegistry& registry);
+
+    // Endpoint key -> fingerprint: the registry's pins as they stand.
+    const std::map<std::string, std::string>& pins() const { return pins_; }
+    bool loaded() const { return loaded_; }
+    ChangeSignal& changed() { return changed_; }
+
+    // Once per process: the stored pins into the registry. A pin trusted while this reads stays.
+    void load(std::function<void()> done = {});
+    // Pins the report's fingerprint for its endpoint; `done` gets the error text, or none. A keyring
+    // that refuses the secret leaves the endpoint as it was (an earlier pin stays pinned).
+    void trust(const TLSCertificateReport& report, std::function<void(std::optional<std::string>)> done);
+    // Forgets the pin of an endpoint key as found in pins().
+    void remove(const std::string& endpoint, std::function<void()> done = {});
+    // The fingerprint pinned for the report's endpoint, as a set of none or one.
+    std::set<std::string> pinnedFingerprints(const TLSCertificateReport& report) const;
+
+private:
+    TLSPinStore(asio::any_io_executor main, std::shared_ptr<KeychainPort> keychain,
+                std::shared_ptr<DefaultsDomain> defaults, TLSPinRegistry& registry);
+    void readNext(std::vector<std::string> endpoints, std::size_t index, std::map<std::string, std::string> found,
+                  std::function<void()> done);
+    void publish();
+
+    asio::any_io_executor main_;
+    std::shared_ptr<KeychainPort> keychain_;
+    std::shared_ptr<DefaultsDomain> defaults_;
+    TLSPinRegistry& registry_;
+    std::map<std::string, std::string> pins_;
+    bool loaded_ = false;
+    ChangeSignal changed_;
+};
+
+}  // namespace corvane

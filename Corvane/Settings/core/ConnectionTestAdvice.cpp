@@ -1,0 +1,66 @@
+#include "Settings/core/ConnectionTestAdvice.h"
+
+#include "Accounts/AccountPreset.h"
+#include "Protocols/MailErrorText.h"
+#include "SignIn/GmailAppPassword.h"
+#include "Support/Text.h"
+
+namespace corvane::ConnectionTestAdvice {
+
+namespace {
+
+bool isMicrosoftPreset(std::optional<std::string_view> id) { return id == "outlook" || id == "microsoft365"; }
+
+}  // namespace
+
+std::optional<LoginRefusal> refusal(const IMAPClientError& error) {
+    const MailError* mail = mailErrorOf(error);
+    return mail != nullptr ? LoginRefusal::fromError(*mail) : std::nullopt;
+}
+
+std::string symbol(const IMAPClientError& error) {
+    const auto kind = refusal(error);
+    if (kind && *kind != LoginRefusal::badCredentials) return "clock.arrow.circlepath";
+    return "exclamationmark.triangle";
+}
+
+std::string text(const IMAPClientError& error, std::optional<std::string_view> presetID, std::string_view email,
+                 bool usesOAuth) {
+    const std::string base = MailErrorText::message(error);
+    const MailError* mail = mailErrorOf(error);
+    if (presetID == "gmail" && mail != nullptr) {
+        if (auto advice = GmailAppPassword::loginAdvice(*mail, text::trimSpacesAndTabs(email))) return *advice;
+    }
+    const auto kind = refusal(error);
+    if (!kind) return base;
+    const auto preset = AccountPreset::withID(presetID);
+    switch (*kind) {
+    case LoginRefusal::temporary:
+        return "The server is limiting or refusing sign-ins for a moment. This isn't your password \u2014 it's kept, "
+               "and Corvane tries again by itself. (" + base + ")";
+    case LoginRefusal::webLoginRequired:
+        return (preset ? preset->name : std::string("Your provider")) +
+               " wants you to confirm this sign-in in a browser. Sign in to webmail once, approve any security "
+               "alert, then choose Test Again. (" + base + ")";
+    case LoginRefusal::providerBlocked:
+        if (usesOAuth || isMicrosoftPreset(presetID))
+            return "Microsoft accepted the sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have "
+                   "turned them off for your account. (" + base + ")";
+        return "The server doesn't allow this kind of sign-in for your account \u2014 IMAP or SMTP may be turned off "
+               "in its settings. (" + base + ")";
+    case LoginRefusal::badCredentials:
+        if (usesOAuth)
+            return "Microsoft accepted your sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have "
+                   "turned them off for your account.";
+        if (presetID == "outlook")
+            return "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps; they need "
+                   "Microsoft sign-in. (" + base + ")";
+        if (preset && preset->appPasswordURL)
+            return preset->name + " didn't accept the username or password. Check the address and use an app "
+                                  "password from " + preset->name + ", not your account password. (" + base + ")";
+        return base;
+    }
+    return base;
+}
+
+}  // namespace corvane::ConnectionTestAdvice

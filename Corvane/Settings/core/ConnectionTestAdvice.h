@@ -1,0 +1,22 @@
+#pragma once
+// The advice shown for a failed connection test: what the refusal means for this provider, with
+// the error's own words in brackets where the advice adds any.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Protocols/IMAPClientError.h"
+#include "Protocols/LoginRefusal.h"
+
+namespace corvane::ConnectionTestAdvice {
+
+std::string text(const IMAPClientError& error, std::optional<std::string_view> presetID, std::string_view email,
+                 bool usesOAuth);
+
+// The kind of login refusal the error is, if it is one.
+std::optional<LoginRefusal> refusal(const IMAPClientError& error);
+
+// "clock.arrow.circlepath" for refusals that pass by themselves, else "exclamationmark.triangle".
+std::string symbol(const IMAPClientError& error);
+
+}  // namespace corvane::ConnectionTestAdvice

@@ -1,0 +1,601 @@
+// The add-account wizard as a sheet over its window: header with the four steps, the page of the
+// current step, and the footer. Every text, rule and enabled state comes from the wizard model.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+Popup {
+    id: sheet
+    objectName: "addAccountWizard"
+    required property var wizard
+    modal: true
+    focus: true
+    anchors.centerIn: Overlay.overlay
+    width: 560
+    height: 560
+    padding: 0
+    visible: wizard.shown
+    closePolicy: Popup.CloseOnEscape
+    onClosed: if (wizard.shown) wizard.cancel()
+
+    palette.window: Theme.colors.page
+    palette.windowText: Theme.colors.ink
+    palette.text: Theme.colors.ink
+    palette.base: Theme.colors.card
+    palette.button: Theme.flat.controlFill
+    palette.buttonText: Theme.colors.ink
+    palette.mid: Theme.colors.rule
+    palette.highlight: Theme.colors.accent
+    palette.placeholderText: Theme.colors.inkFaint
+
+    background: Rectangle {
+        color: Theme.colors.page
+        radius: 12
+        border.width: 1
+        border.color: Theme.colors.rule
+    }
+
+    // One line with a leading symbol, for the pages' notes and warnings.
+    component NoteLine: RowLayout {
+        property alias text: label.text
+        property alias symbol: icon.symbol
+        property color tint: Theme.colors.inkSoft
+        property int pixelSize: 11
+        visible: label.text.length > 0
+        spacing: 6
+        Layout.fillWidth: true
+        KitSymbol {
+            id: icon
+            color: parent.tint
+            size: 14
+            visible: symbol.length > 0
+            Layout.preferredWidth: 14
+            Layout.preferredHeight: 14
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+        }
+        Label {
+            id: label
+            color: parent.tint
+            font.pixelSize: parent.pixelSize
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+    }
+
+    component SectionLabel: Label {
+        font: Theme.font("sectionLabel")
+        color: Theme.colors.inkFaint
+    }
+
+    component PageTitle: Label {
+        font: Theme.stationery(18, 600)
+        color: Theme.colors.ink
+    }
+
+    // A borderless field with a hairline under it, as on the You page.
+    component LabelledField: ColumnLayout {
+        property alias label: caption.text
+        property alias field: input
+        property alias placeholder: input.placeholderText
+        spacing: 4
+        Layout.fillWidth: true
+        SectionLabel { id: caption }
+        TextField {
+            id: input
+            Layout.fillWidth: true
+            font: Theme.stationery(16, 400)
+            color: Theme.colors.ink
+            topPadding: 5
+            bottomPadding: 5
+            leftPadding: 0
+            background: Rectangle {
+                color: "transparent"
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.colors.rule }
+            }
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        // Header.
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.margins: 24
+            Layout.bottomMargin: 16
+            spacing: 10
+            Label {
+                text: "Add a Mail Account"
+                font: Theme.font("title")
+                color: Theme.colors.ink
+            }
+            Row {
+                objectName: "wizardSteps"
+                spacing: 6
+                Accessible.role: Accessible.StaticText
+                Accessible.name: sheet.wizard.stepAccessibilityLabel
+                Repeater {
+                    model: sheet.wizard.stepTitles
+                    Row {
+                        required property int index
+                        required property string modelData
+                        readonly property bool current: index === sheet.wizard.step
+                        readonly property bool done: index < sheet.wizard.step
+                        spacing: 4
+                        Rectangle {
+                            width: 18; height: 18; radius: 9
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: parent.done || parent.current ? Theme.colors.ink : Theme.colors.deep
+                            KitSymbol { anchors.centerIn: parent; symbol: "checkmark"; size: 10; color: Theme.colors.page; visible: parent.parent.done }
+                            Label {
+                                anchors.centerIn: parent
+                                visible: !parent.parent.done
+                                text: parent.parent.index + 1
+                                font.pixelSize: 10
+                                font.weight: Font.DemiBold
+                                color: parent.parent.current ? Theme.colors.page : Theme.colors.inkFaint
+                            }
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: parent.modelData
+                            font.pixelSize: 11
+                            font.weight: parent.current ? Font.DemiBold : Font.Normal
+                            color: parent.current ? Theme.colors.ink : Theme.colors.inkFaint
+                        }
+                        Rectangle {
+                            visible: parent.index < 3
+                            width: 18; height: 1
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: Theme.colors.rule
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.colors.rule }
+
+        // The page of the current step.
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 24
+            currentIndex: sheet.wizard.step
+
+            // You.
+            ColumnLayout {
+                spacing: 16
+                NoteLine {
+                    text: sheet.wizard.addedLine
+                    symbol: "checkmark.circle"
+                    tint: Theme.colors.success
+                }
+                LabelledField {
+                    label: "Your name"
+                    placeholder: "Jane Appleseed"
+                    field.objectName: "wizardName"
+                    field.text: sheet.wizard.name
+                    field.onTextEdited: sheet.wizard.name = field.text
+                }
+                LabelledField {
+                    label: "Email address"
+                    placeholder: "jane@example.com"
+                    field.objectName: "wizardEmail"
+                    field.text: sheet.wizard.email
+                    field.onTextEdited: sheet.wizard.email = field.text
+                    field.onAccepted: sheet.wizard.advance()
+                }
+                SectionLabel { text: "Provider" }
+                GridLayout {
+                    columns: 3
+                    rowSpacing: 8
+                    columnSpacing: 8
+                    Layout.fillWidth: true
+                    Repeater {
+                        model: sheet.wizard.tiles
+                        AbstractButton {
+                            id: tile
+                            required property var modelData
+                            objectName: "providerTile_" + modelData.id
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 10
+                            implicitHeight: tileText.implicitHeight + 20
+                            checkable: false
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.title
+                            Accessible.checked: modelData.selected
+                            onClicked: sheet.wizard.pickProvider(modelData.id)
+                            background: Rectangle {
+                                radius: 8
+                                color: tile.modelData.selected ? Theme.colors.card : Theme.colors.deep
+                                border.width: tile.modelData.selected ? 1.25 : 0.75
+                                border.color: tile.modelData.selected ? Theme.colors.ink : Theme.colors.rule
+                            }
+                            contentItem: Label {
+                                id: tileText
+                                text: tile.modelData.title
+                                horizontalAlignment: Text.AlignHCenter
+                                font: Theme.stationery(14, tile.modelData.selected ? 600 : 400)
+                                color: tile.modelData.selected ? Theme.colors.ink : Theme.colors.inkSoft
+                            }
+                        }
+                    }
+                }
+                Label {
+                    objectName: "domainStatus"
+                    text: sheet.wizard.domainStatusLine
+                    font.pixelSize: 11
+                    color: Theme.colors.inkSoft
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                Item { Layout.fillHeight: true }
+            }
+
+            // Sign In or App Password.
+            ColumnLayout {
+                spacing: 16
+                // Microsoft sign-in.
+                ColumnLayout {
+                    visible: sheet.wizard.usesMicrosoftSignIn
+                    spacing: 16
+                    Layout.fillWidth: true
+                    PageTitle { text: "Sign in with Microsoft" }
+                    NoteLine {
+                        visible: !sheet.wizard.microsoftSignInAvailable
+                        text: "Microsoft sign-in isn't set up in this build of Corvane."
+                        symbol: "info.circle"
+                        tint: Theme.colors.ink
+                        pixelSize: 12
+                    }
+                    Label {
+                        visible: !sheet.wizard.microsoftSignInAvailable
+                        text: sheet.wizard.signInUnavailableExplanation
+                        font.pixelSize: 11
+                        color: Theme.colors.inkSoft
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                    TandrelButton {
+                        visible: !sheet.wizard.microsoftSignInAvailable && sheet.wizard.offersAppPassword
+                        kind: "quiet"
+                        text: "Use an App Password"
+                        onClicked: sheet.wizard.useAppPassword()
+                    }
+                }
+                // App password.
+                ColumnLayout {
+                    visible: !sheet.wizard.usesMicrosoftSignIn
+                    spacing: 16
+                    Layout.fillWidth: true
+                    PageTitle { objectName: "appPasswordHeading"; text: sheet.wizard.appPasswordHeading }
+                    Label {
+                        visible: text.length > 0
+                        text: sheet.wizard.appPasswordGuidance
+                        font.pixelSize: 12
+                        color: Theme.colors.ink
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                    ColumnLayout {
+                        spacing: 6
+                        Layout.fillWidth: true
+                        visible: sheet.wizard.appPasswordSteps.length > 0
+                        Repeater {
+                            model: sheet.wizard.appPasswordSteps
+                            RowLayout {
+                                required property int index
+                                required property string modelData
+                                spacing: 8
+                                Layout.fillWidth: true
+                                Label {
+                                    text: (parent.index + 1) + "."
+                                    font.pixelSize: 12
+                                    font.weight: Font.DemiBold
+                                    color: Theme.colors.inkFaint
+                                    Layout.alignment: Qt.AlignTop
+                                }
+                                Label {
+                                    text: parent.modelData
+                                    font.pixelSize: 12
+                                    color: Theme.colors.ink
+                                    wrapMode: Text.Wrap
+                                    Layout.fillWidth: true
+                                }
+                            }
+                        }
+                        TandrelButton {
+                            objectName: "appPasswordLink"
+                            visible: sheet.wizard.appPasswordURL.length > 0
+                            kind: "quiet"
+                            text: sheet.wizard.appPasswordLinkLabel
+                            ToolTip.visible: hovered
+                            ToolTip.text: sheet.wizard.appPasswordURL
+                            onClicked: sheet.wizard.openAppPasswordPage()
+                        }
+                        NoteLine { text: sheet.wizard.appPasswordNote }
+                        NoteLine { text: sheet.wizard.microsoftPasswordNote; tint: Theme.colors.alert }
+                    }
+                    TextField {
+                        objectName: "wizardPassword"
+                        Layout.fillWidth: true
+                        echoMode: TextInput.Password
+                        placeholderText: sheet.wizard.passwordPrompt
+                        text: sheet.wizard.password
+                        onTextEdited: sheet.wizard.password = text
+                        onAccepted: sheet.wizard.advance()
+                    }
+                    NoteLine {
+                        objectName: "passwordHelp"
+                        text: sheet.wizard.passwordHelp
+                        symbol: sheet.wizard.passwordHelpIsWarning ? "exclamationmark.triangle" : "lock"
+                        tint: sheet.wizard.passwordHelpIsWarning ? Theme.colors.alert : Theme.colors.inkSoft
+                    }
+                }
+                Item { Layout.fillHeight: true }
+            }
+
+            // Servers.
+            ColumnLayout {
+                spacing: 12
+                RowLayout {
+                    Layout.fillWidth: true
+                    PageTitle { text: "Servers" }
+                    Item { Layout.fillWidth: true }
+                    TandrelButton {
+                        objectName: "serversToggle"
+                        kind: "quiet"
+                        text: sheet.wizard.serversButtonTitle
+                        onClicked: sheet.wizard.toggleServers()
+                    }
+                }
+                GridLayout {
+                    visible: sheet.wizard.showsSummary
+                    columns: 2
+                    columnSpacing: 8
+                    rowSpacing: 6
+                    SectionLabel { text: "Incoming"; Layout.preferredWidth: 90 }
+                    Label { objectName: "incomingSummary"; text: sheet.wizard.incomingSummary; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
+                    SectionLabel { text: "Outgoing"; Layout.preferredWidth: 90 }
+                    Label { text: sheet.wizard.outgoingSummary; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
+                    SectionLabel { text: "Username"; Layout.preferredWidth: 90 }
+                    Label { text: sheet.wizard.username; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
+                }
+                GridLayout {
+                    visible: !sheet.wizard.showsSummary
+                    columns: 3
+                    columnSpacing: 8
+                    rowSpacing: 4
+                    Layout.fillWidth: true
+                    Label { text: "Username"; color: Theme.colors.inkSoft }
+                    TextField {
+                        objectName: "wizardUsername"
+                        Layout.columnSpan: 2
+                        Layout.fillWidth: true
+                        text: sheet.wizard.username
+                        onTextEdited: sheet.wizard.username = text
+                    }
+                    Label { text: "IMAP server"; color: Theme.colors.inkSoft }
+                    TextField {
+                        objectName: "wizardImapHost"
+                        Layout.columnSpan: 2
+                        Layout.fillWidth: true
+                        text: sheet.wizard.imapHost
+                        onTextEdited: sheet.wizard.imapHost = text
+                    }
+                    Label { text: "Port"; color: Theme.colors.inkSoft }
+                    TextField {
+                        objectName: "wizardImapPort"
+                        Layout.preferredWidth: 140
+                        validator: IntValidator { bottom: 0; top: 65535 }
+                        text: sheet.wizard.imapPort
+                        onTextEdited: sheet.wizard.imapPort = parseInt(text || "0")
+                    }
+                    ComboBox {
+                        objectName: "wizardImapSecurity"
+                        Layout.fillWidth: true
+                        model: sheet.wizard.imapSecurityChoices
+                        textRole: "text"
+                        valueRole: "value"
+                        currentIndex: indexOfValue(sheet.wizard.imapSecurity)
+                        onActivated: sheet.wizard.imapSecurity = currentValue
+                    }
+                    Label { text: "SMTP server"; color: Theme.colors.inkSoft }
+                    TextField {
+                        objectName: "wizardSmtpHost"
+                        Layout.columnSpan: 2
+                        Layout.fillWidth: true
+                        text: sheet.wizard.smtpHost
+                        onTextEdited: sheet.wizard.smtpHost = text
+                    }
+                    Label { text: "Port"; color: Theme.colors.inkSoft }
+                    TextField {
+                        objectName: "wizardSmtpPort"
+                        Layout.preferredWidth: 140
+                        validator: IntValidator { bottom: 0; top: 65535 }
+                        text: sheet.wizard.smtpPort
+                        onTextEdited: sheet.wizard.smtpPort = parseInt(text || "0")
+                    }
+                    ComboBox {
+                        objectName: "wizardSmtpSecurity"
+                        Layout.fillWidth: true
+                        model: sheet.wizard.smtpSecurityChoices
+                        textRole: "text"
+                        valueRole: "value"
+                        currentIndex: indexOfValue(sheet.wizard.smtpSecurity)
+                        onActivated: sheet.wizard.smtpSecurity = currentValue
+                    }
+                    CheckBox {
+                        Layout.columnSpan: 3
+                        text: "Server saves sent messages automatically"
+                        checked: sheet.wizard.smtpSavesSent
+                        onToggled: sheet.wizard.smtpSavesSent = checked
+                    }
+                }
+                NoteLine { text: sheet.wizard.insecureWarning; symbol: "exclamationmark.triangle"; tint: Theme.colors.alert }
+                NoteLine { objectName: "foundUsing"; text: sheet.wizard.foundUsingLine }
+                NoteLine { objectName: "confirmServers"; text: sheet.wizard.confirmationLine; symbol: "exclamationmark.circle"; tint: Theme.colors.ink }
+                RowLayout {
+                    spacing: 10
+                    TandrelButton {
+                        objectName: "testConnection"
+                        kind: "quiet"
+                        text: "Test Connection"
+                        enabled: sheet.wizard.testEnabled
+                        onClicked: sheet.wizard.runTest()
+                    }
+                    BusyIndicator { running: sheet.wizard.testing; visible: running; implicitWidth: 20; implicitHeight: 20 }
+                }
+                NoteLine {
+                    objectName: "testSuccess"
+                    text: sheet.wizard.testSuccessLine
+                    symbol: "checkmark.circle"
+                    tint: Theme.colors.success
+                    pixelSize: 12
+                }
+                ScrollView {
+                    id: adviceScroll
+                    visible: sheet.wizard.failureAdvice.length > 0
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Math.min(120, advice.implicitHeight)
+                    contentWidth: availableWidth
+                    clip: true
+                    ScrollBar.vertical.policy: advice.implicitHeight > 120 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                    NoteLine {
+                        id: advice
+                        objectName: "testFailure"
+                        width: adviceScroll.availableWidth
+                        text: sheet.wizard.failureAdvice
+                        symbol: sheet.wizard.failureSymbol
+                        tint: Theme.colors.alert
+                        pixelSize: 12
+                    }
+                }
+                TandrelButton {
+                    objectName: "tryHosts"
+                    visible: sheet.wizard.tryHostsTitle.length > 0
+                    kind: "quiet"
+                    text: sheet.wizard.tryHostsTitle
+                    onClicked: sheet.wizard.tryGuessedHosts()
+                }
+                Item { Layout.fillHeight: true }
+            }
+
+            // Finish.
+            ColumnLayout {
+                spacing: 16
+                PageTitle { text: "Make it yours" }
+                RowLayout {
+                    spacing: 16
+                    Rectangle {
+                        objectName: "previewRing"
+                        Layout.preferredWidth: 54
+                        Layout.preferredHeight: 54
+                        radius: 27
+                        color: Theme.colors.card
+                        border.width: 3
+                        border.color: sheet.wizard.accountColor(sheet.wizard.colorIndex, Theme.dark)
+                        Label {
+                            anchors.centerIn: parent
+                            text: sheet.wizard.displayName.length > 0 ? sheet.wizard.displayName.charAt(0).toUpperCase() : ""
+                            font: Theme.stationery(22, 600)
+                            color: Theme.colors.ink
+                        }
+                    }
+                    ColumnLayout {
+                        spacing: 2
+                        Label { objectName: "previewName"; text: sheet.wizard.displayName; font: Theme.stationery(16, 400); color: Theme.colors.ink }
+                        Label { text: sheet.wizard.email; font.pixelSize: 11; color: Theme.colors.inkSoft }
+                    }
+                }
+                SectionLabel { text: "Account colour" }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Repeater {
+                        model: 24
+                        Rectangle {
+                            required property int index
+                            width: 22; height: 22; radius: 11
+                            color: sheet.wizard.accountColor(index, Theme.dark)
+                            border.width: index === sheet.wizard.colorIndex ? 2 : 0
+                            border.color: Theme.colors.ink
+                            TapHandler { onTapped: sheet.wizard.colorIndex = parent.index }
+                        }
+                    }
+                }
+                Label {
+                    text: "The ring marks this account's mail in All Inboxes and the sidebar."
+                    font.pixelSize: 11
+                    color: Theme.colors.inkSoft
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                NoteLine { text: sheet.wizard.screenerLine; symbol: "person.crop.circle.badge.questionmark" }
+                NoteLine { objectName: "notVerified"; text: sheet.wizard.notVerifiedLine; symbol: "exclamationmark.circle"; tint: Theme.colors.alert }
+                NoteLine { objectName: "saveError"; text: sheet.wizard.saveError; symbol: "xmark.octagon"; tint: Theme.colors.alert; pixelSize: 12 }
+                Item { Layout.fillHeight: true }
+            }
+        }
+
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.colors.rule }
+
+        // Footer.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 8
+            TandrelButton { objectName: "wizardCancel"; kind: "quiet"; text: "Cancel"; onClicked: sheet.wizard.cancel() }
+            Item { Layout.fillWidth: true }
+            TandrelButton {
+                objectName: "wizardBack"
+                kind: "quiet"
+                text: "Back"
+                visible: sheet.wizard.backShown
+                enabled: sheet.wizard.backEnabled
+                onClicked: sheet.wizard.back()
+            }
+            BusyIndicator {
+                visible: sheet.wizard.checkingDomain
+                running: visible
+                implicitWidth: 20
+                implicitHeight: 20
+                Accessible.name: "Checking your domain"
+            }
+            TandrelButton {
+                objectName: "wizardContinue"
+                text: "Continue"
+                visible: sheet.wizard.continueShown
+                enabled: sheet.wizard.continueEnabled
+                onClicked: sheet.wizard.advance()
+            }
+            TandrelButton {
+                objectName: "wizardAddAnother"
+                kind: "quiet"
+                text: "Add & Add Another"
+                visible: !sheet.wizard.continueShown
+                enabled: sheet.wizard.addEnabled
+                ToolTip.visible: hovered
+                ToolTip.text: "Adds this account and starts the next one with the same provider"
+                onClicked: sheet.wizard.save(true)
+            }
+            TandrelButton {
+                objectName: "wizardAdd"
+                text: "Add Account"
+                visible: !sheet.wizard.continueShown
+                enabled: sheet.wizard.addEnabled
+                onClicked: sheet.wizard.save(false)
+            }
+        }
+    }
+
+    CertificateTrustSheet { model: sheet.wizard }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: sheet.visible && !sheet.wizard.certificateShown
+        onActivated: sheet.wizard.continueShown ? sheet.wizard.advance() : sheet.wizard.save(false)
+    }
+}

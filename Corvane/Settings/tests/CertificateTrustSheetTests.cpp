@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <openssl/x509_vfy.h>
+
+#include "Protocols/TLSCertificateError.h"
+#include "Settings/core/CertificateTrustSheet.h"
+
+namespace corvane {
+namespace {
+
+TLSCertificateReport certificateOf(std::string host) {
+    X509Summary summary;
+    summary.subjectCommonName = "mail.home.test";
+    summary.issuerOrganization = "Home";
+    summary.issuerCommonName = "Home CA";
+    return TLSCertificateReport(std::move(host), 993, std::string(64, 'a'), summary, 1);
+}
+
+TEST(CertificateTrustSheet, OnlyLocalServersCanBeTrustedAndOnlyAfterTheComparison) {
+    CertificateTrustSheet local(certificateOf("192.168.1.20"), {});
+    EXPECT_EQ(local.title(), "Corvane can't verify 192.168.1.20");
+    EXPECT_TRUE(local.trustable());
+    EXPECT_FALSE(local.trustEnabled());
+    local.checked = true;
+    EXPECT_TRUE(local.trustEnabled());
+    local.saving = true;
+    EXPECT_FALSE(local.trustEnabled());
+    const auto rows = local.details();
+    ASSERT_EQ(rows.size(), 4U);  // no validity dates known
+    EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"Server", "192.168.1.20:993"}));
+    EXPECT_EQ(rows[2].second, "Home \u2014 Home CA");
+    EXPECT_EQ(rows[3].second.substr(0, 6), "AA:AA:");
+
+    CertificateTrustSheet remote(certificateOf("imap.example.com"), {});
+    remote.checked = true;
+    EXPECT_FALSE(remote.trustable());
+    EXPECT_FALSE(remote.trustEnabled());
+    EXPECT_EQ(remote.guidance().rfind("This is a public server", 0), 0U);
+}
+
+TEST(CertificateTrustSheet, CertificateFailuresAreToldByVerificationCodesNotWords) {
+    TransportError::TLSFailure verified;
+    verified.verifyResult = X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT;
+    TransportError::TLSFailure wordsOnly;
+    wordsOnly.detail = "certificate verify failed: self-signed certificate";
+    struct Case {
+        IMAPClientError error;
+        bool certificate;
+    };
+    const Case cases[] = {
+        {TransportError(verified), true},
+        {TransportError(wordsOnly), false},
+        {TransportError(TLSCertificateError::pinMismatch(certificateOf("127.0.0.1"))), true},
+        {TransportError(MailError::authenticationFailed("certificate expired")), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CertificateTrustSheet::isCertificateFailure(c.error), c.certificate);
+}
+
+}  // namespace
+}  // namespace corvane

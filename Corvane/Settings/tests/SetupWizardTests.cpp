@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "Settings/core/ConnectionTestAdvice.h"
+#include "Settings/core/SetupWizard.h"
+
+namespace corvane {
+namespace {
+
+// The wizard's ports, held open: each lookup, discovery and test waits until the test answers it.
+struct WizardPorts {
+    std::vector<std::string> mxAsked;
+    std::function<void(std::vector<MXRecords::MXRecord>)> mxReply;
+    std::vector<std::string> discoverAsked;
+    std::function<void(std::optional<AutoconfigResult>)> discoverReply;
+    std::vector<MailAccount> tested;
+    std::vector<MailCredential> testCredentials;
+    std::function<void(SetupWizard::TestOutcome, std::optional<TLSCertificateReport>)> testReply;
+    std::vector<std::pair<MailAccount, std::optional<std::string>>> added;
+    std::optional<std::string> addError;
+    std::size_t accounts = 0;
+    int dismissed = 0;
+
+    SetupWizard::Ports ports() {
+        SetupWizard::Ports p;
+        p.accountCount = [this] { return accounts; };
+        p.lookupMX = [this](std::string domain, auto reply) {
+            mxAsked.push_back(std::move(domain));
+            mxReply = std::move(reply);
+        };
+        p.discover = [this](std::string email, auto reply) {
+            discoverAsked.push_back(std::move(email));
+            discoverReply = std::move(reply);
+        };
+        p.testConnection = [this](MailAccount account, MailCredential credential, auto reply) {
+            tested.push_back(std::move(account));
+            testCredentials.push_back(std::move(credential));
+            testReply = std::move(reply);
+        };
+        p.addAccount = [this](const MailAccount& account, std::optional<std::string> secret) {
+            if (addError) return addError;
+            added.emplace_back(account, std::move(secret));
+            ++accounts;
+            return std::optional<std::string>();
+        };
+        p.dismiss = [this] { ++dismissed; };
+        return p;
+    }
+};
+
+AutoconfigResult settingsAt(std::string imap, std::string smtp, AutoconfigResult::Source source) {
+    AutoconfigResult result;
+    result.imap = {std::move(imap), 993, ConnectionSecurity::tls};
+    result.smtp = {std::move(smtp), 465, ConnectionSecurity::tls};
+    result.source = source;
+    return result;
+}
+
+IMAPClientError refused(MailError error) { return TransportError(std::move(error)); }
+
+TEST(SetupWizard, StartsFromThePresetTheAddressOrNothing) {
+    WizardPorts io;
+    SetupWizard blank(io.ports(), std::nullopt, 0, "", "", 0);
+    EXPECT_EQ(blank.presetID, "custom");
+    EXPECT_EQ(blank.imapHost, "");
+    EXPECT_EQ(blank.smtpHost, "");
+    EXPECT_EQ(blank.imapPort, 993);
+    EXPECT_EQ(blank.smtpPort, 465);
+    EXPECT_EQ(blank.imapSecurity, ConnectionSecurity::tls);
+    EXPECT_FALSE(blank.canContinue());
+
+    SetupWizard known(io.ports(), std::nullopt, 0, "ann@gmail.com", "", 0);
+    EXPECT_EQ(known.presetID, "gmail");
+    EXPECT_EQ(known.imapHost, "imap.gmail.com");
+    EXPECT_EQ(known.username, "ann@gmail.com");
+    known.advance();  // a known provider needs no domain check
+    EXPECT_EQ(known.step, SetupWizard::credentialsStep);
+    EXPECT_TRUE(io.mxAsked.empty());
+}
+
+TEST(SetupWizard, DomainCheckUsesMXThenAutoconfigAndAPickedTileWins) {
+    WizardPorts io;
+    SetupWizard wizard(io.ports(), std::nullopt, 0, "", "", 0);
+    wizard.setEmail(" ann@example.org ");
+    EXPECT_EQ(wizard.imapHost, "imap.example.org");  // the guess for a domain without a preset
+    wizard.advance();
+    EXPECT_TRUE(wizard.checkingDomain);
+    EXPECT_EQ(wizard.step, SetupWizard::youStep);
+    EXPECT_FALSE(wizard.continueEnabled());
+    ASSERT_EQ(io.mxAsked, std::vector<std::string>{"example.org"});
+
+    // MX records at a known provider give its preset.
+    io.mxReply({{10, "aspmx.l.google.com"}});
+    EXPECT_FALSE(wizard.checkingDomain);
+    EXPECT_EQ(wizard.step, SetupWizard::credentialsStep);
+    EXPECT_EQ(wizard.presetID, "gmail");
+    EXPECT_TRUE(wizard.foundByMX);
+    EXPECT_EQ(wizard.domainStatusLine(), "Your domain's mail is hosted by Gmail. You'll need an app password next.");
+
+    // No MX provider: autoconfiguration runs, unless the person picked a tile meanwhile.
+    SetupWizard picked(io.ports(), std::nullopt, 0, "bob@example.net", "", 0);
+    picked.advance();
+    io.mxReply({});
+    ASSERT_EQ(io.discoverAsked.back(), "bob@example.net");
+    picked.pickProvider("fastmail");
+    io.discoverReply(settingsAt("imap.example.net", "smtp.example.net", AutoconfigResult::Source::provider));
+    EXPECT_EQ(picked.presetID, "fastmail");
+    EXPECT_EQ(picked.imapHost, "imap.fastmail.com");
+    EXPECT_EQ(picked.step, SetupWizard::credentialsStep);
+
+    // Entering the servers step with nothing to test yet (no hosts) still tells the view.
+    int told = 0;
+    SetupWizard empty(io.ports(), std::nullopt, 1, "dee@example.com", "", 0);
+    empty.setOnChange([&] { ++told; });
+    empty.setPassword("pw");
+    empty.advance();
+    EXPECT_EQ(empty.step, SetupWizard::serversStep);
+    EXPECT_EQ(told, 2);
+    EXPECT_FALSE(empty.testing);
+
+    // "Other" picked by hand skips the check.
+    SetupWizard other(io.ports(), std::nullopt, 0, "cy@example.com", "", 0);
+    other.pickProvider("custom");
+    other.advance();
+    EXPECT_EQ(other.step, SetupWizard::credentialsStep);
+    EXPECT_EQ(io.mxAsked.size(), 2U);
+}
+
+TEST(SetupWizard, HostsFoundOutsideTheDomainWaitForThePersonBeforeAnySignIn) {
+    struct Case {
+        const char* imap;
+        AutoconfigResult::Source source;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"imap.example.org", AutoconfigResult::Source::provider, false},
+        {"mail.hoster.test", AutoconfigResult::Source::provider, true},
+        {"mail.hoster.test", AutoconfigResult::Source::srv, true},
+        {"mail.hoster.test", AutoconfigResult::Source::mxISPDB, true},
+        {"mail.hoster.test", AutoconfigResult::Source::ispdb, false},
+        {"imap.gmail.com", AutoconfigResult::Source::srv, false},
+    };
+    for (const auto& c : cases) {
+        WizardPorts io;
+        SetupWizard wizard(io.ports(), std::nullopt, 0, "ann@example.org", "", 0);
+        wizard.advance();
+        io.mxReply({});
+        io.discoverReply(settingsAt(c.imap, c.imap, c.source));
+        wizard.setPassword("secret");
+        wizard.advance();
+        ASSERT_EQ(wizard.step, SetupWizard::serversStep);
+        EXPECT_EQ(io.tested.size(), c.waits ? 0U : 1U) << c.imap;
+        EXPECT_EQ(wizard.confirmationLine().has_value(), c.waits) << c.imap;
+        if (c.waits) {
+            wizard.runTest();  // Test Connection is the person's go-ahead
+            ASSERT_EQ(io.tested.size(), 1U);
+            EXPECT_EQ(io.tested[0].imap.host, c.imap);
+            EXPECT_FALSE(wizard.confirmationLine());
+        }
+    }
+}
+
+TEST(SetupWizard, CredentialsDecideTheStepTitleAndContinue) {
+    struct Case {
+        const char* preset;
+        const char* password;
+        bool appPassword;
+        const char* title;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"gmail", "abcd", false, "App Password", false},
+        {"gmail", "abcd efgh ijkl mnop", false, "App Password", true},
+        {"gmail", "abcd efgh ijkl mno1", false, "App Password", false},
+        {"fastmail", "  pw  ", false, "App Password", true},
+        {"outlook", "pw", false, "Sign In", false},
+        {"microsoft365", "pw", true, "App Password", true},
+        {"custom", "", false, "App Password", false},
+    };
+    for (const auto& c : cases) {
+        WizardPorts io;
+        SetupWizard wizard(io.ports(), std::string(c.preset), 1, "ann@example.org", "", 0);
+        if (std::string_view(c.preset) == "custom") wizard.pickProvider("custom");
+        if (c.appPassword) wizard.setUseAppPassword();
+        wizard.setPassword(c.password);
+        EXPECT_EQ(wizard.stepTitles()[1], c.title) << c.preset;
+        EXPECT_EQ(wizard.canContinue(), c.ready) << c.preset << " " << c.password;
+    }
+}
+
+TEST(SetupWizard, TestOutcomeAndEditsDriveTheFinishWarning) {
+    WizardPorts io;
+    SetupWizard wizard(io.ports(), std::string("fastmail"), 1, "ann@fastmail.com", "Ann", 0);
+    wizard.setPassword(" pw ");
+    wizard.advance();
+    ASSERT_EQ(io.tested.size(), 1U);
+    EXPECT_TRUE(wizard.testing);
+    EXPECT_FALSE(wizard.canContinue());
+    EXPECT_EQ(std::get<MailCredential::Password>(io.testCredentials[0].value()).password, "pw");
+    io.testReply({}, std::nullopt);
+    EXPECT_EQ(wizard.testSuccessLine(), "Signed in to IMAP and SMTP.");
+    EXPECT_FALSE(wizard.notVerifiedLine());
+
+    wizard.setUsername("ann");
+    EXPECT_EQ(wizard.notVerifiedLine(),
+              "Not verified \u2014 the connection test didn't run. You can add the account anyway and fix it later in "
+              "Settings \u25b8 Accounts.");
+    wizard.back();
+    wizard.advance();  // entering Servers again without a result tests again
+    ASSERT_EQ(io.tested.size(), 2U);
+    io.testReply({refused(MailError::authenticationFailed("Invalid credentials"))}, std::nullopt);
+    EXPECT_EQ(wizard.failureSymbol(), "exclamationmark.triangle");
+    EXPECT_EQ(wizard.failureAdvice()->rfind("Fastmail didn't accept the username or password.", 0), 0U)
+        << *wizard.failureAdvice();
+    EXPECT_NE(wizard.notVerifiedLine()->find("test failed."), std::string::npos);
+    wizard.back();
+    wizard.advance();  // a result on record is kept
+    EXPECT_EQ(io.tested.size(), 2U);
+}
+
+TEST(SetupWizard, TestForAnUnknownProviderOffersTheGuessedHost) {
+    WizardPorts io;
+    SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
+    wizard.setEmail("ann@example.org");
+    wizard.setPassword("pw");
+    wizard.runTest();
+    io.testReply({refused(MailError::timeout())}, std::nullopt);
+    const auto hosts = wizard.guessedHosts();
+    ASSERT_TRUE(hosts);
+    EXPECT_EQ(hosts->first, "mail.example.org");
+    wizard.tryHosts(hosts->first, hosts->second);
+    EXPECT_EQ(io.tested.back().smtp.host, "mail.example.org");
+    EXPECT_FALSE(wizard.guessedHosts());  // cleared while the new test runs
+}
+
+TEST(SetupWizard, SaveHandsTheAccountOverAndAddAnotherStartsAgain) {
+    WizardPorts io;
+    io.accounts = 24;
+    SetupWizard wizard(io.ports(), std::string("fastmail"), 3, " ann@fastmail.com\t", " Ann ", 0);
+    wizard.appear();
+    EXPECT_EQ(wizard.colorIndex, 0);
+    wizard.setPassword("pw");
+    wizard.colorIndex = 5;
+    io.addError = "The disk is full.";
+    wizard.save(true);
+    EXPECT_EQ(wizard.saveError, "The disk is full.");
+    EXPECT_EQ(wizard.step, SetupWizard::finishStep);
+
+    io.addError.reset();
+    wizard.save(true);
+    ASSERT_EQ(io.added.size(), 1U);
+    const MailAccount& account = io.added[0].first;
+    EXPECT_EQ(account.email, "ann@fastmail.com");
+    EXPECT_EQ(account.name, "Ann");
+    EXPECT_EQ(account.presetID, "fastmail");
+    EXPECT_EQ(account.colorIndex, 5);
+    EXPECT_EQ(io.added[0].second, "pw");
+    EXPECT_EQ(wizard.step, SetupWizard::youStep);
+    EXPECT_EQ(wizard.addedLine(), "Added ann@fastmail.com. Next account:");
+    EXPECT_EQ(wizard.name, " Ann ");
+    EXPECT_EQ(wizard.presetID, "fastmail");
+    EXPECT_TRUE(wizard.email.empty() && wizard.password.empty() && wizard.username.empty());
+    EXPECT_EQ(wizard.colorIndex, 1);  // 25 accounts
+    EXPECT_FALSE(wizard.saveError);
+
+    wizard.setEmail("bo@fastmail.com");
+    wizard.setPassword("pw2");
+    wizard.step = SetupWizard::finishStep;
+    wizard.save(false);
+    EXPECT_EQ(io.dismissed, 1);
+    // A custom account is stored without a preset id.
+    SetupWizard custom(io.ports(), std::nullopt, 3, "cy@example.org", "", 0);
+    EXPECT_FALSE(custom.makeAccount().presetID);
+}
+
+TEST(SetupWizard, FooterAndHeaderFollowTheStep) {
+    WizardPorts io;
+    SetupWizard wizard(io.ports(), std::string("outlook"), 0, "ann@outlook.com", "", 0);
+    EXPECT_FALSE(wizard.backShown());
+    EXPECT_TRUE(wizard.continueShown());
+    wizard.advance();
+    EXPECT_TRUE(wizard.backShown());
+    EXPECT_EQ(wizard.stepAccessibilityLabel(), "Step 2 of 4: Sign In");
+    EXPECT_EQ(wizard.selectedTile(), "outlook");
+    wizard.applyPreset("microsoft365");
+    EXPECT_EQ(wizard.selectedTile(), "outlook");
+    wizard.step = SetupWizard::finishStep;
+    EXPECT_FALSE(wizard.continueShown());
+}
+
+TEST(ConnectionTestAdvice, NamesTheProviderAndSeparatesWaitingFromFixing) {
+    struct Case {
+        IMAPClientError error;
+        const char* preset;
+        const char* opening;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {refused(MailError::authenticationFailed("Invalid credentials")), "icloud", "iCloud didn't accept",
+         "exclamationmark.triangle"},
+        {refused(MailError::authenticationFailed("Invalid credentials")), "outlook",
+         "Outlook.com, Hotmail and Live accounts no longer accept passwords", "exclamationmark.triangle"},
+        {refused(MailError::temporarilyRefused("[UNAVAILABLE] try later")), "fastmail",
+         "The server is limiting or refusing sign-ins for a moment.", "clock.arrow.circlepath"},
+    };
+    for (const auto& c : cases) {
+        const auto text = ConnectionTestAdvice::text(c.error, c.preset, "ann@example.org", false);
+        EXPECT_EQ(text.rfind(c.opening, 0), 0U) << text;
+        EXPECT_EQ(ConnectionTestAdvice::symbol(c.error), c.symbol);
+    }
+}
+
+}  // namespace
+}  // namespace corvane

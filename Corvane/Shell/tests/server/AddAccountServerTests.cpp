@@ -1,0 +1,168 @@
+// Adding an account as a person does against the harness's Dovecot and Postfix: the address typed
+// in the welcome window, a wrong password refused with its advice, the right one signing in to
+// both servers, and the account saved with its password in the private keyring and its inbox read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "../window/WindowQueries.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using fixtures::MailServerEnv;
+using viewtest::ViewTestSession;
+
+bool showsText(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    for (const auto& t : testing::texts(session, objectName)) {
+        if (t == text) return true;
+    }
+    return false;
+}
+
+// Replaces the text of the named field as a person would: click, select all, type.
+void retype(ViewTestSession& session, int window, const std::string& objectName, const std::string& text) {
+    const auto fields = session.itemsNamed(objectName);
+    ASSERT_EQ(fields.size(), 1U) << objectName;
+    ASSERT_TRUE(session.click(fields[0]));
+    ASSERT_TRUE(session.key("Ctrl+A", window));
+    ASSERT_TRUE(session.type(text, window));
+    ASSERT_TRUE(session.waitUntil([&] { return testing::texts(session, objectName) == std::vector<std::string>{text}; }))
+        << objectName;
+}
+
+void clickNamed(ViewTestSession& session, const std::string& objectName) {
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed(objectName).size() == 1; })) << objectName;
+    ASSERT_TRUE(session.click(session.itemsNamed(objectName)[0])) << objectName;
+}
+
+// The app started on a fresh desktop with an unlocked keyring (holding an entry of no account),
+// the address typed in the welcome window and handed to the wizard, which is walked to its servers
+// step with `password`.
+class AddAccount : public ::testing::Test {
+protected:
+    MailServerEnv env = MailServerEnv::load();
+    const fixtures::MailServerUser& user = env.bob();
+    std::unique_ptr<ViewTestSession> started;
+    int main = -1;
+
+    void openAtServers(const std::string& name, const std::string& password) {
+        testing::AppDesktop::Launch launch;
+        launch.password = {Uuid::random().string(), "unused"};
+        auto o = testing::AppDesktop::options(ViewTestSession::Display::offscreen, name, launch);
+        o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+        started = std::make_unique<ViewTestSession>(o);
+        ViewTestSession& session = *started;
+        const auto failed = session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "Welcome to Corvane") >= 0; }))
+            << session.logFile();
+        const int welcome = testing::windowIndex(session, "Welcome to Corvane");
+        ASSERT_TRUE(session.key("Right", welcome));
+        ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("emailField").empty(); }));
+        ASSERT_TRUE(session.click(session.itemsNamed("emailField")[0]));
+        ASSERT_TRUE(session.type(user.address, welcome));
+        clickNamed(session, "setUpButton");
+        ASSERT_TRUE(session.waitUntil([&] {
+            return testing::texts(session, "wizardEmail") == std::vector<std::string>{user.address};
+        })) << session.logFile();
+        main = testing::windowIndex(session, "Corvane");
+        ASSERT_GE(main, 0);
+        retype(session, main, "wizardName", "Bob Example");
+        // No preset knows the domain: the domain check runs and the step asks for the mail password.
+        clickNamed(session, "wizardContinue");
+        ASSERT_TRUE(session.waitUntil([&] {
+            return testing::texts(session, "appPasswordHeading") == std::vector<std::string>{"Your mail password"};
+        }, std::chrono::seconds(60))) << session.logFile();
+        retype(session, main, "wizardPassword", password);
+        clickNamed(session, "wizardContinue");
+        ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardImapHost").size() == 1; }));
+    }
+
+    // Types the harness's servers into the form, IMAP at `imapPort`.
+    void typeServers(std::uint16_t imapPort) {
+        ViewTestSession& session = *started;
+        retype(session, main, "wizardUsername", user.name);
+        retype(session, main, "wizardImapHost", env.host());
+        retype(session, main, "wizardImapPort", std::to_string(imapPort));
+        retype(session, main, "wizardSmtpHost", env.host());
+        retype(session, main, "wizardSmtpPort", std::to_string(env.smtpsPort()));
+    }
+
+    void runTest() {
+        ViewTestSession& session = *started;
+        // Typing the user name cleared any earlier result, so what shows next is this test's.
+        clickNamed(session, "testConnection");
+        ASSERT_TRUE(session.waitUntil([&] {
+            return !session.itemsNamed("testFailure").empty() || !session.itemsNamed("testSuccess").empty();
+        }, std::chrono::seconds(60))) << session.logFile();
+    }
+};
+
+TEST_F(AddAccount, TypedAddressWrongThenRightPasswordSignsInAndTheInboxFills) {
+    ASSERT_NO_FATAL_FAILURE(openAtServers("add-account-server", "not-" + user.password));
+    ViewTestSession& session = *started;
+    // The servers form: the harness's servers typed in, then tested with the wrong password.
+    ASSERT_NO_FATAL_FAILURE(typeServers(env.imapsPort()));
+    ASSERT_NO_FATAL_FAILURE(runTest());
+    const auto advice = testing::texts(session, "testFailure");
+    ASSERT_EQ(advice.size(), 1U);
+    EXPECT_EQ(advice[0].rfind("Sign-in failed", 0), 0U) << advice[0];
+    EXPECT_FALSE(session.grab("wrong-password", main).empty());
+
+    // The right password: entering the servers again tests at once and signs in to both.
+    clickNamed(session, "wizardBack");
+    retype(session, main, "wizardPassword", user.password);
+    clickNamed(session, "wizardContinue");
+    ASSERT_TRUE(session.waitUntil([&] { return showsText(session, "testSuccess", "Signed in to IMAP and SMTP."); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    EXPECT_FALSE(session.grab("signed-in", main).empty());
+    clickNamed(session, "wizardContinue");
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardAdd").size() == 1; }));
+    EXPECT_TRUE(session.itemsNamed("notVerified").empty()) << "the test passed";
+    clickNamed(session, "wizardAdd");
+
+    // The account is saved and syncs: its heading in the sidebar, and its inbox read from the server.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return showsText(session, "accountHeading", user.address) &&
+               testing::texts(session, "listStatus") == std::vector<std::string>{"No Messages"};
+    }, std::chrono::seconds(60))) << session.logFile();
+    EXPECT_FALSE(session.grab("added").empty());
+    std::ifstream accounts(session.dataHome() / "Corvane" / "accounts.json");
+    const std::string saved((std::istreambuf_iterator<char>(accounts)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find(user.address), std::string::npos);
+    EXPECT_EQ(saved.find(user.password), std::string::npos) << "the password lives in the keyring only";
+}
+
+TEST_F(AddAccount, ALocalServersUntrustedCertificateIsTrustedThroughTheSheetAndTheTestPasses) {
+    ASSERT_NO_FATAL_FAILURE(openAtServers("add-account-certificate", user.password));
+    ViewTestSession& session = *started;
+    // This IMAP port presents a certificate past its end date.
+    ASSERT_NO_FATAL_FAILURE(typeServers(env.expiredImapsPort()));
+    ASSERT_NO_FATAL_FAILURE(runTest());
+    ASSERT_TRUE(session.waitUntil([&] {
+        return testing::texts(session, "certificateTitle") == std::vector<std::string>{"Corvane can't verify " + env.host()};
+    }, std::chrono::seconds(30))) << session.logFile();
+    EXPECT_FALSE(session.itemsNamed("certificateTrust").empty());
+    EXPECT_FALSE(session.grab("trust-sheet", main).empty());
+    clickNamed(session, "certificateCompared");
+    clickNamed(session, "certificateTrust");
+    ASSERT_TRUE(session.waitUntil([&] { return showsText(session, "testSuccess", "Signed in to IMAP and SMTP."); },
+                                  std::chrono::seconds(60)))
+        << session.logFile() << ::testing::PrintToString(testing::texts(session, "testFailure"));
+    EXPECT_TRUE(session.itemsNamed("certificateTrustSheet").empty());
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,84 @@
+// The add-account wizard as a person reaches it from the welcome window: the address handed over,
+// the provider known, the app-password page, the servers with their test, and the finish page,
+// grabbed for review in light and dark.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "WindowQueries.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using testing::AppDesktop;
+using testing::texts;
+using testing::windowIndex;
+using viewtest::ViewTestSession;
+using Texts = std::vector<std::string>;
+
+class AddAccountWizardView : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish) {
+    const std::string appearance = GetParam();
+    ViewTestSession session(AppDesktop::options(ViewTestSession::Display::offscreen, "add-account-" + appearance));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"tandrel.appearance", appearance}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Welcome to Corvane") >= 0; })) << session.logFile();
+    const int welcome = windowIndex(session, "Welcome to Corvane");
+    ASSERT_TRUE(session.key("Right", welcome));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("emailField").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("emailField")[0]));
+    ASSERT_TRUE(session.type("ann@fastmail.com", welcome));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("setUpButton").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("setUpButton")[0]));
+
+    // The wizard opens over the main window with the address and the provider it knows.
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "wizardEmail") == Texts{"ann@fastmail.com"}; }))
+        << session.logFile();
+    const int main = windowIndex(session, "Corvane");
+    ASSERT_GE(main, 0);
+    EXPECT_EQ(texts(session, "domainStatus"), Texts{"Corvane knows Fastmail's servers. You'll need an app password next."});
+    EXPECT_TRUE(session.itemsNamed("wizardBack").empty());
+    EXPECT_FALSE(session.grab("wizard-you-" + appearance, main).empty());
+
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return texts(session, "appPasswordHeading") == Texts{"Create an app password for Fastmail"};
+    }));
+    EXPECT_EQ(texts(session, "wizardBack"), Texts{"Back"});
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardPassword")[0]));
+    ASSERT_TRUE(session.type("not-the-password", main));
+    EXPECT_FALSE(session.grab("wizard-password-" + appearance, main).empty());
+
+    // Entering the servers step tests the connection at once; whatever it says, the test ends.
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("incomingSummary").empty(); }));
+    EXPECT_EQ(texts(session, "incomingSummary"), Texts{"imap.fastmail.com:993 \u00b7 SSL/TLS"});
+    ASSERT_TRUE(session.waitUntil([&] {
+        return !session.itemsNamed("testFailure").empty() || !session.itemsNamed("testSuccess").empty();
+    }, std::chrono::seconds(60)));
+    EXPECT_FALSE(session.grab("wizard-servers-" + appearance, main).empty());
+
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("wizardAdd").empty(); }));
+    EXPECT_EQ(texts(session, "previewName"), Texts{"ann@fastmail.com"});
+    EXPECT_EQ(texts(session, "notVerified").size(), 1U);
+    EXPECT_FALSE(session.grab("wizard-finish-" + appearance, main).empty());
+
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardCancel")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardEmail").empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, AddAccountWizardView, ::testing::Values("light", "dark"));
+
+}  // namespace
+}  // namespace corvane
