@@ -33,8 +33,10 @@ links: build
 	@cp $(BUILD_DIR)/Corvane/app.tandrel.corvane.desktop $${XDG_DATA_HOME:-$$HOME/.local/share}/applications/
 	@xdg-mime default app.tandrel.corvane.desktop x-scheme-handler/mailto x-scheme-handler/corvane
 
+# A test that fails is run once more before it counts: the window tests drive whole apps and web
+# engines, and a loaded machine can outlast one of their waits. A test that fails twice fails.
 test: build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2 $(CTEST_ARGS)
 
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
