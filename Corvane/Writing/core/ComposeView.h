@@ -174,6 +174,9 @@ public:
     std::string statusText(const std::function<std::string(Date)>& timeOfDay) const;
 
 private:
+    // Plain copies for the store's calls, which take attachments by value.
+    static std::vector<OutgoingAttachment> copies(const std::vector<Attachment>& attachments);
+
     Services services_;
     // Raised by every (re)scheduling and by the end of the window: a pending autosave whose number
     // is no longer current does nothing.

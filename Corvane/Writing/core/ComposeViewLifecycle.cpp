@@ -18,16 +18,12 @@
 
 namespace corvane {
 
-namespace {
-
-std::vector<OutgoingAttachment> copies(const std::vector<ComposeView::Attachment>& attachments) {
+std::vector<OutgoingAttachment> ComposeView::copies(const std::vector<Attachment>& attachments) {
     std::vector<OutgoingAttachment> out;
     out.reserve(attachments.size());
     for (const auto& attachment : attachments) out.push_back(*attachment);
     return out;
 }
-
-}  // namespace
 
 void ComposeView::prepareOnFirstAppearance() {
     if (appeared) return;

@@ -9,17 +9,6 @@
 
 namespace corvane {
 
-namespace {
-
-std::vector<OutgoingAttachment> sendCopies(const std::vector<ComposeView::Attachment>& attachments) {
-    std::vector<OutgoingAttachment> out;
-    out.reserve(attachments.size());
-    for (const auto& attachment : attachments) out.push_back(*attachment);
-    return out;
-}
-
-}  // namespace
-
 void ComposeView::send(bool archive, bool skipAttachmentCheck) {
     error.reset();
     if (sending) return services_.changed();
@@ -45,7 +34,7 @@ void ComposeView::send(bool archive, bool skipAttachmentCheck) {
     sending = true;
     ++autosaveRound_;  // a save must not race the send
     auto queued = services_.store->enqueueSend(
-        draft, sendCopies(allAttachments()), sendAt,
+        draft, copies(allAttachments()), sendAt,
         followUpDays ? std::optional<std::int64_t>(*followUpDays) : std::nullopt, archive);
     if (!queued) {
         sending = false;
