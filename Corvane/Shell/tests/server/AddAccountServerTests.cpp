@@ -52,7 +52,7 @@ void clickNamed(ViewTestSession& session, const std::string& objectName) {
 class AddAccount : public ::testing::Test {
 protected:
     MailServerEnv env = MailServerEnv::load();
-    const fixtures::MailServerUser& user = env.bob();
+    const fixtures::MailServerUser& user = env.user("iris");
     std::unique_ptr<ViewTestSession> started;
     int main = -1;
 

@@ -28,7 +28,7 @@ using testing::sendThroughPostfix;
 using testing::shows;
 using testing::texts;
 
-const char* kUser = "carol";
+const char* kUser = "emil";
 
 TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
     const auto env = MailServerEnv::load();

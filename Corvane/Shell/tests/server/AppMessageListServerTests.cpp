@@ -113,26 +113,26 @@ std::optional<ViewItem> listItem(ViewTestSession& session, const std::string& ob
 
 struct ListApp {
     MailServerEnv env = MailServerEnv::load();
-    MailAccount carol = testing::serverAccount(env, env.user("carol"));
-    MailAccount bob = testing::serverAccount(env, env.user("bob"));
-    std::string carolFolder = fillListFolder(env, "carol", "C", 240);
-    std::string bobFolder = fillListFolder(env, "bob", "B", 60);
+    MailAccount first = testing::serverAccount(env, env.user("fritz"));
+    MailAccount second = testing::serverAccount(env, env.user("gwen"));
+    std::string firstFolder = fillListFolder(env, "fritz", "C", 240);
+    std::string secondFolder = fillListFolder(env, "gwen", "B", 60);
     std::unique_ptr<ViewTestSession> session;
 
     explicit ListApp(const std::string& appearance) {
         testing::AppDesktop::Launch launch;
-        launch.password = {carol.id.string(), env.user("carol").password};
+        launch.password = {first.id.string(), env.user("fritz").password};
         auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "message-list-" + appearance, launch);
         // The second account's password joins the first in the keyring.
         auto& script = o.arguments[1];
         script.insert(script.find("unset ACCOUNT_PASSWORD"),
                       "printf %s \"$SECOND_PASSWORD\" | secret-tool store --label=Corvane service app.tandrel.corvane "
                       "account \"$SECOND_ID\" || exit 1\nunset SECOND_PASSWORD\n");
-        o.environment.push_back({"SECOND_ID", bob.id.string()});
-        o.environment.push_back({"SECOND_PASSWORD", env.user("bob").password});
+        o.environment.push_back({"SECOND_ID", second.id.string()});
+        o.environment.push_back({"SECOND_PASSWORD", env.user("gwen").password});
         o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
         session = std::make_unique<ViewTestSession>(o);
-        EXPECT_TRUE(AccountStore(session->dataHome() / "Corvane").save({carol, bob}));
+        EXPECT_TRUE(AccountStore(session->dataHome() / "Corvane").save({first, second}));
         std::filesystem::create_directories(session->configHome() / "Corvane");
         std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
             << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
@@ -164,7 +164,13 @@ struct ListApp {
         for (int attempt = 0; attempt < 3; ++attempt) {
             const auto title = listItem(*session, "mailboxTitle", folder);
             if (!title || !session->click(*title)) return false;
-            if (session->waitUntil([&] { return session->itemsNamed("rowSubject").size() > 5; })) return true;
+            // The rows shown before the click are the unified inbox's: wait for the folder's title.
+            if (session->waitUntil([&] {
+                    const auto title = listItem(*session, "listTitleText");
+                    return title && title->text && title->text->find(folder) != std::string::npos &&
+                           session->itemsNamed("rowSubject").size() > 5;
+                }))
+                return true;
         }
         return false;
     }
@@ -192,7 +198,7 @@ bool subtitleIs(ViewTestSession& session, const std::string& text) {
 
 TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     ListApp app("light");
-    const auto failed = app.startIn(app.carolFolder);
+    const auto failed = app.startIn(app.firstFolder);
     ASSERT_FALSE(failed) << *failed;
     auto& session = *app.session;
     EXPECT_FALSE(session.grab("comfortable-light").empty());
@@ -252,7 +258,7 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     const auto inView = subjectsOnScreen(session);
     const auto unreadBefore = std::stoi(*listItem(session, "listSubtitle")->text);
     // The server tells the watching app; nothing is clicked (Ctrl+R is Reply).
-    deliverTo(app.env, "carol", app.carolFolder, "Fresh news");
+    deliverTo(app.env, "fritz", app.firstFolder, "Fresh news");
     const auto unreadAfter = std::to_string(unreadBefore + 1) + " unread";
     ASSERT_TRUE(session.waitUntil([&] { return subtitleIs(session, unreadAfter); }, std::chrono::seconds(60)))
         << *listItem(session, "listSubtitle")->text;
@@ -262,7 +268,7 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
 
 TEST(AppMessageList, EachDensityInDark) {
     ListApp app("dark");
-    const auto failed = app.startIn(app.bobFolder);
+    const auto failed = app.startIn(app.secondFolder);
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(app.session->click(rowsOnScreen(*app.session)[1]));
     app.grabDensities("dark");

@@ -56,7 +56,7 @@ class AppQuit : public ::testing::TestWithParam<Case> {};
 TEST_P(AppQuit, TheProcessEndsCleanlySoonAfterItIsAsked) {
     const auto& param = GetParam();
     const auto env = MailServerEnv::load();
-    const auto& user = env.user("bob");
+    const auto& user = env.user("jonas");
     const auto account = testing::serverAccount(env, user);
     AppDesktop::Launch launch;
     launch.tray = param.way != Way::closeWithoutTray;

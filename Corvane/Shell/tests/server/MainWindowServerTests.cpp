@@ -25,7 +25,7 @@ using fixtures::MailServerEnv;
 using viewtest::ViewTestSession;
 
 
-const char* kTriageUser = "bob";
+const char* kTriageUser = "hugo";
 
 int windowTitled(ViewTestSession& session, const std::string& suffix) {
     for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
@@ -62,7 +62,9 @@ TEST(MainWindowKeys, SingleKeysMoveArchiveAndReplyAndTheSheetListsTheActivePrese
     std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
 
     const auto tag = Uuid::random().string().substr(0, 6);
-    const std::vector<std::string> subjects{"Quarterly plan " + tag, "Lunch on Friday " + tag, "Trip photos " + tag};
+    // Three of the four get read below; the one left unread shows in the tray panel's count.
+    const std::vector<std::string> subjects{"Budget review " + tag, "Quarterly plan " + tag, "Lunch on Friday " + tag,
+                                            "Trip photos " + tag};
     for (const auto& subject : subjects) sendThroughPostfix(env, kTriageUser, session.home(), subject, "About " + subject + ".");
 
     const auto failed = session.start();

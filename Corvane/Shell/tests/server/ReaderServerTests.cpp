@@ -39,7 +39,7 @@ using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 using fixtures::MailServerEnv;
 
-const char* kReaderUser = "carol";
+const char* kReaderUser = "dora";
 
 // An HTTP server on loopback that answers every request with a small GIF and notes its path.
 class RecordingServer {
@@ -505,7 +505,12 @@ TEST(ReaderWeb, TheMessageWindowShowsThePageAndJunkStaysInertPlainText) {
         }
         return false;
     })) << app.session.logFile();
-    EXPECT_EQ(app.session.itemsNamed("readerPageLoaded").size(), 1u);  // only the newsletter's window
+    // No page in the pane or in the junk message's window.
+    const int junkWindow = readerItem(app.session, "messageSubject", spam)->window;
+    for (const auto& page : app.session.itemsNamed("readerPageLoaded")) {
+        EXPECT_NE(page.window, main);
+        EXPECT_NE(page.window, junkWindow);
+    }
     EXPECT_FALSE(readerItem(app.session, "loadImagesButton").has_value());
     EXPECT_EQ(web.paths(), std::vector<std::string>());
     EXPECT_FALSE(app.session.grab("junk").empty());
