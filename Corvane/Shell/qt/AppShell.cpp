@@ -33,6 +33,7 @@
 #include "Kit/core/MakerSite.h"
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "MainWindow/qt/MailCommands.h"
+#include "MainWindow/qt/SidebarModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Shell/core/HelperLoginItem.h"
 #include "Shell/core/SystemRouter.h"
@@ -167,6 +168,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
+    SidebarModel::registerType();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,
