@@ -63,6 +63,24 @@ void ProfileCenter::finishLoading(ProfileBook loaded) {
     if (store && selectionChanged) store->applySelectedProfile();
 }
 
+void ProfileCenter::edit(const Uuid& profileID) {
+    const MailProfile* profile = book_.profile(profileID);
+    if (profile == nullptr) return;
+    editing_ = *profile;
+    changed_.emit();
+}
+
+void ProfileCenter::startNewProfile(std::vector<Uuid> accountIDs) {
+    editing_ = book_.makeProfile("", std::move(accountIDs));
+    changed_.emit();
+}
+
+void ProfileCenter::finishEditing() {
+    if (!editing_) return;
+    editing_.reset();
+    changed_.emit();
+}
+
 void ProfileCenter::syncAccounts() {
     auto store = store_.lock();
     if (!store) return;

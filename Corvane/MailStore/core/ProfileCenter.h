@@ -47,6 +47,14 @@ public:
     // Drops accounts the store no longer has from the profiles, as update() does.
     void syncAccounts();
 
+    // --- The profile editor: the profile it shows (a stored one, or a new one not yet in the book).
+    const std::optional<MailProfile>& editing() const { return editing_; }
+    // Opens the editor on the stored profile; nothing when no profile has the id.
+    void edit(const Uuid& profileID);
+    // Opens the editor on a new, unnamed profile holding these accounts.
+    void startNewProfile(std::vector<Uuid> accountIDs);
+    void finishEditing();
+
     // --- The open unified folder
     std::vector<UnifiedFolderSource> folderSourceList;
     std::map<Uuid, std::vector<MessageSummary>> folderSources;
@@ -58,6 +66,7 @@ private:
     void finishLoading(ProfileBook loaded);
 
     ProfileBook book_;
+    std::optional<MailProfile> editing_;
     bool loaded_ = false;
     std::shared_ptr<LocalJSONStore<ProfileBook>> file_;
     std::vector<std::function<void(ProfileBook&)>> early_;  // changes waiting for the file

@@ -2,8 +2,11 @@
 // read, every later change saved, and a file that can't be read reported instead of lost.
 #include <fstream>
 
+#include <unicode/calendar.h>
+
 #include "Accounts/LocalJSONStore.h"
 #include "MailStore/core/ProfileCenter.h"
+#include "MailStore/core/ProfileHooks.h"
 #include "MailStore/tests/StoreHarness.h"
 
 namespace corvane::testing {
@@ -86,6 +89,47 @@ TEST_F(ProfileCenterFile, AnUnreadableFileIsReportedAndKept) {
     const auto onDisk = bookOnDisk();
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(onDisk->profiles.size(), 1u);
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+class ProfileHooksTest : public ProfileCenterFile {
+protected:
+    void SetUp() override {
+        ProfileCenterFile::SetUp();
+        saved = MailStore::navigationHooks();
+        ProfileHooks::install();
+    }
+    void TearDown() override { MailStore::navigationHooks() = saved; }
+    MailStore::NavigationHooks saved;
+};
+
+TEST_F(ProfileHooksTest, QuietHoursOfAProfileHoldBackItsAccountsNotices) {
+    start();
+    auto& hooks = MailStore::navigationHooks();
+    const Date now = clock->now();
+    auto quiet = profileOf("Work", {first.id});
+    // Quiet all day but the minute before now, in whatever time zone the test runs.
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    calendar->setTime(std::chrono::duration<double, std::milli>(now.time_since_epoch()).count(), status);
+    const int minute = calendar->get(UCAL_HOUR_OF_DAY, status) * 60 + calendar->get(UCAL_MINUTE, status);
+    quiet.quietHours = QuietHours(minute, minute - 1, false);
+    store->profileCenter().update([&](ProfileBook& book) { book.save(quiet); });
+    EXPECT_FALSE(hooks.allowsNotifications(*store, first.id, now));
+    EXPECT_TRUE(hooks.allowsNotifications(*store, second.id, now));
+
+    // The menus list and switch the profiles through the same hooks.
+    ASSERT_EQ(hooks.profiles(*store).size(), 1u);
+    hooks.selectProfile(*store, hooks.profiles(*store)[0]);
+    EXPECT_EQ(store->profileCenter().book().selectedProfileID, quiet.id);
+    EXPECT_EQ(hooks.selectedProfile(*store)->name, "Work");
+    hooks.selectProfile(*store, std::nullopt);
+    EXPECT_FALSE(hooks.selectedProfile(*store));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ import Corvane.Kit
 Item {
     id: row
     required property var model
+    required property var editor
     objectName: "profileTiles"
     implicitHeight: grid.implicitHeight + 8
     Accessible.name: "Profiles"
@@ -44,7 +45,22 @@ Item {
                 ToolTip.text: modelData.help
                 HoverHandler { id: tileHover }
                 TapHandler {
-                    onTapped: row.model.selectProfile(modelData.profileID)
+                    onTapped: tile.modelData.isNewProfile ? row.editor.edit("") : row.model.selectProfile(tile.modelData.profileID)
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    enabled: !tile.modelData.isNewProfile
+                    onTapped: tileMenu.popup()
+                }
+                Menu {
+                    id: tileMenu
+                    MenuItem {
+                        text: "Edit Profile…"
+                        visible: tile.modelData.profileID.length > 0
+                        height: visible ? implicitHeight : 0
+                        onTriggered: row.editor.edit(tile.modelData.profileID)
+                    }
+                    MenuItem { text: "New Profile…"; onTriggered: row.editor.edit("") }
                 }
 
                 Item {

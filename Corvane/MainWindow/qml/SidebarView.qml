@@ -14,6 +14,12 @@ Rectangle {
     color: Theme.colors.deep
 
     SidebarModel { id: sidebarModel; store: sidebar.store }
+    ProfileEditorModel { id: profileEditor; store: sidebar.store }
+    ProfileEditorSheet {
+        parent: Overlay.overlay
+        editor: profileEditor
+        sidebarModel: sidebarModel
+    }
 
     ListView {
         id: list
@@ -35,6 +41,7 @@ Rectangle {
             topPadding: 6
             ProfileTilesRow {
                 model: sidebarModel
+                editor: profileEditor
                 visible: sidebarModel.showsTiles
                 height: visible ? implicitHeight : 0
                 x: 10

@@ -32,7 +32,9 @@
 #include "Kit/qt/TandrelUpdater.h"
 #include "Kit/core/MakerSite.h"
 #include "Kit/core/TandrelUpdateFeed.h"
+#include "MailStore/core/ProfileHooks.h"
 #include "MainWindow/qt/MailCommands.h"
+#include "MainWindow/qt/ProfileEditorModel.h"
 #include "MainWindow/qt/SidebarModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Shell/core/HelperLoginItem.h"
@@ -169,6 +171,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
     SidebarModel::registerType();
+    ProfileEditorModel::registerType();
+    ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,

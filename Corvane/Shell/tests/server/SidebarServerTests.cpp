@@ -119,8 +119,11 @@ TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
     grabBothAppearances(session, "Sidebar", o.outputDirectory);
 
     // Choosing the Work tile shows only its account and names the unified inbox after it.
-    for (const auto& tile : session.itemsNamed("profileTileTitle"))
-        if (tile.text == "Work") ASSERT_TRUE(session.click(tile));
+    for (const auto& tile : session.itemsNamed("profileTileTitle")) {
+        if (tile.text == "Work") {
+            ASSERT_TRUE(session.click(tile));
+        }
+    }
     ASSERT_TRUE(session.waitUntil([&] {
         return sidebarShows(session, "mailboxTitle", "Work Inboxes") && !sidebarShows(session, "accountHeading", "Bob Home");
     })) << session.logFile();
@@ -130,8 +133,11 @@ TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
     grabBothAppearances(session, "SidebarWork", o.outputDirectory);
 
     // Back to All: both accounts again.
-    for (const auto& tile : session.itemsNamed("profileTileTitle"))
-        if (tile.text == "All") ASSERT_TRUE(session.click(tile));
+    for (const auto& tile : session.itemsNamed("profileTileTitle")) {
+        if (tile.text == "All") {
+            ASSERT_TRUE(session.click(tile));
+        }
+    }
     ASSERT_TRUE(session.waitUntil([&] {
         return sidebarShows(session, "mailboxTitle", "All Inboxes") && sidebarShows(session, "accountHeading", "Bob Home");
     })) << session.logFile();
