@@ -22,7 +22,7 @@ Item {
     RowLayout {
         anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
         spacing: 8
-        KitSymbol { symbol: "exclamationmark.triangle.fill"; size: 12; color: Theme.colors.alert }
+        SidebarSymbol { symbol: "exclamationmark.triangle.fill"; size: 12; color: Theme.colors.alert }
         Text {
             objectName: "attentionText"
             text: row.model.attentionText
@@ -33,7 +33,7 @@ Item {
             Layout.fillWidth: true
             elide: Text.ElideRight
         }
-        KitSymbol { symbol: "chevron.down"; size: 10; color: Theme.colors.alert }
+        SidebarSymbol { symbol: "chevron.down"; size: 10; color: Theme.colors.alert }
     }
     ToolTip.visible: attentionHover.hovered && !menu.visible
     ToolTip.delay: 600

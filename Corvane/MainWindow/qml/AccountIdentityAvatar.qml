@@ -34,7 +34,7 @@ Item {
         color: Theme.colors.deep
         x: avatar.size - width + Math.round(avatar.size * 0.12)
         y: avatar.size - height + Math.round(avatar.size * 0.12)
-        KitSymbol {
+        SidebarSymbol {
             anchors.centerIn: parent
             size: parent.width - 2
             symbol: avatar.mark === "attention" ? "exclamationmark.triangle.fill" : "moon.fill"

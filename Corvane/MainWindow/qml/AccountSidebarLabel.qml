@@ -44,7 +44,7 @@ RowLayout {
             spacing: 3
             readonly property color statusInk: label.prominent ? Qt.rgba(1, 1, 1, 0.9)
                                                 : label.attention ? Theme.colors.alert : Theme.colors.inkFaint
-            KitSymbol {
+            SidebarSymbol {
                 visible: label.statusSymbol.length > 0
                 symbol: label.statusSymbol
                 size: 10
@@ -63,7 +63,7 @@ RowLayout {
             TapHandler { enabled: label.statusActs; onTapped: label.statusClicked() }
         }
     }
-    KitSymbol {
+    SidebarSymbol {
         visible: label.trailingSymbol.length > 0
         symbol: label.trailingSymbol
         size: 12

@@ -46,7 +46,7 @@ Dialog {
                         color: Theme.alpha(sheet.profileColor, 0.14)
                         border.color: sheet.profileColor
                         Accessible.ignored: true
-                        KitSymbol {
+                        SidebarSymbol {
                             anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
                             visible: sheet.editor.symbol.length > 0
                             symbol: sheet.editor.symbol
@@ -94,7 +94,7 @@ Dialog {
                             color: current ? Theme.alpha(sheet.profileColor, 0.12) : "transparent"
                             border.width: current ? 0.75 : 0
                             border.color: sheet.profileColor
-                            KitSymbol {
+                            SidebarSymbol {
                                 anchors.centerIn: parent
                                 visible: modelData.length > 0
                                 symbol: modelData

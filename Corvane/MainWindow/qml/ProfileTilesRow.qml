@@ -67,7 +67,7 @@ Item {
                     id: glyph
                     width: 18; height: 18
                     anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 7 }
-                    KitSymbol {
+                    SidebarSymbol {
                         anchors.centerIn: parent
                         visible: tile.modelData.symbol.length > 0
                         symbol: tile.modelData.symbol
@@ -110,7 +110,7 @@ Item {
                     anchors { left: glyph.right; top: glyph.verticalCenter; leftMargin: -4 }
                     width: 12; height: 12; radius: 6
                     color: Theme.colors.deep
-                    KitSymbol {
+                    SidebarSymbol {
                         anchors.centerIn: parent
                         size: 9
                         symbol: tile.modelData.mark === "attention" ? "exclamationmark.triangle.fill" : "moon.fill"

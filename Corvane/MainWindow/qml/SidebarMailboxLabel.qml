@@ -18,7 +18,7 @@ RowLayout {
     Item {
         Layout.preferredWidth: 18
         Layout.preferredHeight: 16
-        KitSymbol {
+        SidebarSymbol {
             anchors.centerIn: parent
             size: 15
             symbol: label.symbol

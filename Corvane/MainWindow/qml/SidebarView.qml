@@ -117,7 +117,7 @@ Rectangle {
                     color: Theme.colors.inkFaint
                     Layout.fillWidth: true
                 }
-                KitSymbol {
+                SidebarSymbol {
                     visible: rowHover.hovered || !entry.expanded
                     symbol: entry.expanded ? "chevron.down" : "chevron.right"
                     size: 10
@@ -168,7 +168,7 @@ Rectangle {
                 visible: entry.kind === "account"
                 anchors { fill: parent; leftMargin: 14; rightMargin: 16 }
                 spacing: 4
-                KitSymbol {
+                SidebarSymbol {
                     symbol: entry.expanded ? "chevron.down" : "chevron.right"
                     size: 10
                     color: entry.selected ? "white" : Theme.colors.inkFaint
@@ -224,7 +224,7 @@ Rectangle {
                 ToolTip.text: "Add a mail account"
                 contentItem: RowLayout {
                     spacing: 6
-                    KitSymbol { symbol: "plus"; size: 14; color: addButton.hovered ? Theme.colors.ink : Theme.colors.inkSoft }
+                    SidebarSymbol { symbol: "plus"; size: 14; color: addButton.hovered ? Theme.colors.ink : Theme.colors.inkSoft }
                     Text {
                         visible: !footer.compact
                         text: "Add Account"
@@ -243,7 +243,7 @@ Rectangle {
                 objectName: "offlineMark"
                 visible: sidebarModel.offline
                 spacing: 4
-                KitSymbol { symbol: "wifi.slash"; size: 12; color: Theme.colors.inkFaint }
+                SidebarSymbol { symbol: "wifi.slash"; size: 12; color: Theme.colors.inkFaint }
                 Text {
                     visible: !footer.compact
                     text: "Offline"

@@ -33,6 +33,18 @@ std::vector<std::string> sidebarTexts(ViewTestSession& session, const std::strin
     return out;
 }
 
+// What the sidebar shows, for failure messages.
+std::string sidebarDump(ViewTestSession& session) {
+    std::string out;
+    for (const char* name : {"profileTileTitle", "attentionText", "mailboxTitle", "accountHeading", "accountStatus",
+                             "sidebarPlaceholder"}) {
+        out += std::string(name) + ":";
+        for (const auto& text : sidebarTexts(session, name)) out += " [" + text + "]";
+        out += "\n";
+    }
+    return out;
+}
+
 bool sidebarShows(ViewTestSession& session, const std::string& objectName, const std::string& text) {
     const auto all = sidebarTexts(session, objectName);
     return std::find(all.begin(), all.end(), text) != all.end();
@@ -94,6 +106,8 @@ TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
     book.save(workProfile);
     book.save(savedProfile("Home", {home.id}, 5));
     book.save(savedProfile("Everything", {work.id, home.id}, 3));
+    // Folded favourites leave room for both accounts' groups in the window.
+    book.expansion.setSection("favorites", false);
     asio::io_context io;
     ASSERT_TRUE(LocalJSONStore<ProfileBook>(support / "Profiles.json", io.get_executor()).save(book));
     std::filesystem::create_directories(session.configHome() / "Corvane");
@@ -111,7 +125,7 @@ TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
         return sidebarShows(session, "accountStatus", "Needs password") &&
                sidebarShows(session, "attentionText", "1 account needs attention") &&
                sidebarShows(session, "mailboxTitle", "Sent");
-    }, std::chrono::seconds(60))) << session.logFile();
+    }, std::chrono::seconds(60))) << sidebarDump(session) << session.logFile();
     EXPECT_TRUE(sidebarShows(session, "sidebarPlaceholder", "Sign in to see folders"));
     EXPECT_TRUE(sidebarShows(session, "mailboxTitle", "All Inboxes"));
     EXPECT_TRUE(sidebarShows(session, "accountHeading", "Carol Work"));
@@ -126,7 +140,7 @@ TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
     }
     ASSERT_TRUE(session.waitUntil([&] {
         return sidebarShows(session, "mailboxTitle", "Work Inboxes") && !sidebarShows(session, "accountHeading", "Bob Home");
-    })) << session.logFile();
+    })) << sidebarDump(session) << session.logFile();
     EXPECT_TRUE(sidebarShows(session, "accountHeading", "Carol Work"));
     // The attention row still names every account that needs the person.
     EXPECT_TRUE(sidebarShows(session, "attentionText", "1 account needs attention"));
