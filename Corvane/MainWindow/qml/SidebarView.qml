@@ -15,6 +15,28 @@ Rectangle {
 
     SidebarModel { id: sidebarModel; store: sidebar.store }
     ProfileEditorModel { id: profileEditor; store: sidebar.store }
+    AccountMenuItems {
+        id: accountMenu
+        sidebarModel: sidebarModel
+        onRemoveRequested: (question) => { removeConfirm.title = question; removeConfirm.row = accountMenu.row; removeConfirm.open() }
+    }
+    Dialog {
+        id: removeConfirm
+        property int row: -1
+        objectName: "removeAccountConfirm"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        Label { text: "Mail stays on the server. Corvane forgets the password and its local copy of this account." }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                text: "Remove Account"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: { removeConfirm.close(); sidebarModel.accountAction(removeConfirm.row, "remove") }
+            }
+        }
+    }
     ProfileEditorSheet {
         parent: Overlay.overlay
         editor: profileEditor
@@ -95,6 +117,11 @@ Rectangle {
             ToolTip.visible: rowHover.hovered && entry.help.length > 0
             ToolTip.delay: 800
             ToolTip.text: entry.help
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                enabled: entry.kind === "account"
+                onTapped: accountMenu.openFor(entry.index)
+            }
             TapHandler {
                 onTapped: {
                     list.forceActiveFocus()

@@ -282,4 +282,91 @@ void SidebarModel::addAccount() {
     openAccountForm(store_->store(), std::nullopt);
 }
 
+namespace {
+
+std::vector<Uuid> shownAccountIDs(const MailStore& store) {
+    std::vector<Uuid> ids;
+    for (const auto& account : store.visibleAccounts()) ids.push_back(account.id);
+    return ids;
+}
+
+}  // namespace
+
+QVariantMap SidebarModel::accountMenu(int row) const {
+    if (!store_ || row < 0 || row >= rowCount()) return {};
+    const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
+    if (target.kind != SidebarRow::Kind::account || !target.accountID) return {};
+    const MailStore& store = store_->store();
+    const auto found = std::find_if(store.accounts().begin(), store.accounts().end(),
+                                    [&](const MailAccount& account) { return account.id == *target.accountID; });
+    if (found == store.accounts().end()) return {};
+    const MailAccount& account = *found;
+    QString signIn;
+    const auto state = store.passwordStates().find(account.id);
+    if (state == store.passwordStates().end() || !state->second.isAvailable())
+        signIn = account.auth && !account.auth->isPassword() ? QStringLiteral("Sign In Again\u2026")
+                                                             : QStringLiteral("Enter Password\u2026");
+    QVariantList profiles;
+    for (const auto& profile : store.profileCenter().book().profiles) {
+        const bool member =
+            std::find(profile.accountIDs.begin(), profile.accountIDs.end(), account.id) != profile.accountIDs.end();
+        profiles.push_back(QVariantMap{{QStringLiteral("id"), qstr(profile.id.string())},
+                                       {QStringLiteral("title"), qstr(profile.displayName())},
+                                       {QStringLiteral("checked"), member}});
+    }
+    QVariantList colours;
+    const int current = store.colorIndex(account.id);
+    for (int index = 0; index < 24; ++index)
+        colours.push_back(QVariantMap{{QStringLiteral("name"), qstr(std::string(StationeryPalette::accountName(index)))},
+                                      {QStringLiteral("checked"), index == current}});
+    const auto shown = shownAccountIDs(store);
+    return {{QStringLiteral("signIn"), signIn},
+            {QStringLiteral("profiles"), profiles},
+            {QStringLiteral("colours"), colours},
+            {QStringLiteral("expandTitle"), target.expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand")},
+            {QStringLiteral("canMoveUp"), !shown.empty() && shown.front() != account.id},
+            {QStringLiteral("canMoveDown"), !shown.empty() && shown.back() != account.id},
+            {QStringLiteral("removeQuestion"),
+             QStringLiteral("Remove \u201C%1\u201D from Corvane?").arg(qstr(account.email))}};
+}
+
+void SidebarModel::accountAction(int row, const QString& action, const QString& argument) {
+    if (!store_ || row < 0 || row >= rowCount()) return;
+    const auto accountID = content_->rows[static_cast<std::size_t>(row)].accountID;
+    if (!accountID || content_->rows[static_cast<std::size_t>(row)].kind != SidebarRow::Kind::account) return;
+    const Uuid id = *accountID;
+    MailStore& store = store_->store();
+    ProfileCenter& center = store.profileCenter();
+    if (action == QLatin1String("edit")) {
+        openAccountForm(store, id);
+    } else if (action == QLatin1String("keychain")) {
+        store.loadPasswordStates({id});
+    } else if (action == QLatin1String("profile")) {
+        const auto profileID = Uuid::parse(argument.toStdString());
+        const MailProfile* profile = profileID ? center.book().profile(*profileID) : nullptr;
+        if (profile == nullptr) return;
+        const bool member = std::find(profile->accountIDs.begin(), profile->accountIDs.end(), id) != profile->accountIDs.end();
+        center.update([&](ProfileBook& book) { book.setAccount(id, *profileID, !member); });
+    } else if (action == QLatin1String("newProfile")) {
+        center.startNewProfile({id});
+    } else if (action == QLatin1String("colour")) {
+        store.setColorIndex(argument.toInt(), id);
+    } else if (action == QLatin1String("toggle")) {
+        toggle(row);
+    } else if (action == QLatin1String("expandAll") || action == QLatin1String("collapseAll")) {
+        const bool expanded = action == QLatin1String("expandAll");
+        const auto shown = shownAccountIDs(store);
+        center.update([&](ProfileBook& book) { book.expansion.setAccounts(shown, expanded); });
+    } else if (action == QLatin1String("up") || action == QLatin1String("down")) {
+        store.moveAccount(id, action == QLatin1String("up") ? -1 : 1, shownAccountIDs(store));
+    } else if (action == QLatin1String("remove")) {
+        for (const auto& account : store.accounts())
+            if (account.id == id) {
+                const MailAccount removed = account;
+                store.removeAccount(removed);
+                return;
+            }
+    }
+}
+
 }  // namespace corvane

@@ -73,6 +73,15 @@ public:
     Q_INVOKABLE void editAccount(int row);
     Q_INVOKABLE void addAccount();
 
+    // The context menu of an account row: "signIn" ("Enter Password…", "Sign In Again…", or empty
+    // once the password is there), "profiles" (id, title, checked), "colours" (name, checked),
+    // "expandTitle", "canMoveUp", "canMoveDown", "removeQuestion". Empty for other rows.
+    Q_INVOKABLE QVariantMap accountMenu(int row) const;
+    // One of the menu's actions on the account of the row: "edit", "keychain", "profile" (the
+    // profile id as argument), "newProfile", "colour" (the index), "toggle", "expandAll",
+    // "collapseAll", "up", "down", "remove".
+    Q_INVOKABLE void accountAction(int row, const QString& action, const QString& argument = {});
+
     // The account palette's colour at `index` in the light or dark appearance.
     Q_INVOKABLE QColor accountColor(int index, bool dark) const;
 
