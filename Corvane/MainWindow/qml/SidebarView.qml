@@ -20,6 +20,12 @@ Rectangle {
         sidebarModel: sidebarModel
         onRemoveRequested: (question) => { removeConfirm.title = question; removeConfirm.row = accountMenu.row; removeConfirm.open() }
     }
+    Menu {
+        id: folderMenu
+        property int row: -1
+        property string pinTitle
+        MenuItem { text: folderMenu.pinTitle; onTriggered: sidebarModel.togglePin(folderMenu.row) }
+    }
     Dialog {
         id: removeConfirm
         property int row: -1
@@ -121,6 +127,15 @@ Rectangle {
                 acceptedButtons: Qt.RightButton
                 enabled: entry.kind === "account"
                 onTapped: accountMenu.openFor(entry.index)
+            }
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                enabled: entry.kind === "mailbox"
+                onTapped: {
+                    folderMenu.row = entry.index
+                    folderMenu.pinTitle = sidebarModel.pinTitle(entry.index)
+                    if (folderMenu.pinTitle.length > 0) folderMenu.popup()
+                }
             }
             TapHandler {
                 onTapped: {

@@ -8,6 +8,7 @@
 
 #include "Kit/core/StationeryPalette.h"
 #include "Kit/qt/StoreObject.h"
+#include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MainWindow/core/SidebarContent.h"
@@ -291,6 +292,36 @@ std::vector<Uuid> shownAccountIDs(const MailStore& store) {
 }
 
 }  // namespace
+
+// The folder of a folder row of the Accounts section (or a pinned one), when it can be opened.
+std::optional<Mailbox> SidebarModel::rowMailbox(int row) const {
+    if (!store_ || row < 0 || row >= rowCount()) return std::nullopt;
+    const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
+    if (target.kind != SidebarRow::Kind::mailbox || !target.ref || !target.accountID ||
+        target.ref->accountID != *target.accountID)
+        return std::nullopt;
+    const auto list = store_->store().mailboxes().find(*target.accountID);
+    if (list == store_->store().mailboxes().end()) return std::nullopt;
+    for (const auto& mailbox : list->second)
+        if (mailbox.path == target.ref->path && mailbox.isSelectable()) return mailbox;
+    return std::nullopt;
+}
+
+QString SidebarModel::pinTitle(int row) const {
+    const auto mailbox = rowMailbox(row);
+    if (!mailbox) return {};
+    const Uuid account = *content_->rows[static_cast<std::size_t>(row)].accountID;
+    return store_->store().isPinned(mailbox->path, account) ? QStringLiteral("Unpin from Sidebar")
+                                                              : QStringLiteral("Pin to Sidebar");
+}
+
+void SidebarModel::togglePin(int row) {
+    const auto mailbox = rowMailbox(row);
+    if (!mailbox) return;
+    const Uuid account = *content_->rows[static_cast<std::size_t>(row)].accountID;
+    store_->store().organizer().togglePin(*mailbox, account);
+    rebuild();
+}
 
 QVariantMap SidebarModel::accountMenu(int row) const {
     if (!store_ || row < 0 || row >= rowCount()) return {};

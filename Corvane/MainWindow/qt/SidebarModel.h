@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include "Accounts/Mailbox.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -73,6 +74,11 @@ public:
     Q_INVOKABLE void editAccount(int row);
     Q_INVOKABLE void addAccount();
 
+    // "Pin to Sidebar" or "Unpin from Sidebar" for a folder of an account that can be opened;
+    // empty for every other row.
+    Q_INVOKABLE QString pinTitle(int row) const;
+    Q_INVOKABLE void togglePin(int row);
+
     // The context menu of an account row: "signIn" ("Enter Password…", "Sign In Again…", or empty
     // once the password is there), "profiles" (id, title, checked), "colours" (name, checked),
     // "expandTitle", "canMoveUp", "canMoveDown", "removeQuestion". Empty for other rows.
@@ -96,6 +102,7 @@ private:
     void connectStore();
     void disconnectStore();
     void rebuild();
+    std::optional<Mailbox> rowMailbox(int row) const;
 
     QPointer<StoreObject> store_;
     std::unique_ptr<SidebarContent> content_;

@@ -68,3 +68,35 @@ TEST_F(SidebarModelTest, AccountMenuFollowsPasswordProfilesAndPlace) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(SidebarModelTest, FoldersArePinnedToTheFavouritesAndUnpinned) {
+    auto account = makeAccount("one@example.test");
+    writeAccounts({account});
+    givePassword(account);
+    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Receipts", std::nullopt),
+                                      folder("Archive2", std::nullopt, 0, 0, {"\\Noselect"})});
+    start();
+    StoreObject object(store);
+    SidebarModel model;
+    model.setStore(&object);
+    auto rowTitled = [&](const QString& title) {
+        for (int row = model.rowCount() - 1; row >= 0; --row)
+            if (model.data(model.index(row), SidebarModel::titleRole) == title) return row;
+        return -1;
+    };
+    EXPECT_EQ(model.pinTitle(rowTitled("Archive2")), "");  // can't be opened: no item
+    ASSERT_EQ(model.pinTitle(rowTitled("Receipts")), "Pin to Sidebar");
+    const int before = model.rowCount();
+    model.togglePin(rowTitled("Receipts"));
+    EXPECT_EQ(model.rowCount(), before + 1);  // listed among the favourites too
+    EXPECT_EQ(model.pinTitle(rowTitled("Receipts")), "Unpin from Sidebar");
+    model.togglePin(rowTitled("Receipts"));
+    EXPECT_EQ(model.rowCount(), before);
+    model.setStore(nullptr);
+}
+
+}  // namespace
+}  // namespace corvane
