@@ -7,6 +7,7 @@
 #include "Surfaces/CorvaneLink.h"
 #include "Triage/FollowUpReminder.h"
 #include "Triage/NotificationSound.h"
+#include "Triage/NotificationSoundTheme.h"
 #include "Triage/NotificationSummary.h"
 
 namespace corvane {
@@ -70,7 +71,7 @@ void MailNotifier::notifyFollowUp(const FollowUp& followUp, const MailAccount& a
     request.title = std::string(FollowUpReminder::title);
     request.subtitle = FollowUpReminder::subtitle(followUp);
     request.body = FollowUpReminder::body(followUp);
-    request.sound = std::string(NotificationSound::defaultSound);
+    request.sound = NotificationSoundTheme::eventID(std::string(NotificationSound::defaultSound));
     request.threadIdentifier = account.id.string();
     center_->add(request);
 }
@@ -82,7 +83,7 @@ void MailNotifier::notifySendFailure(const OutboxItem& item, const MailAccount& 
     request.title = "Couldn't send \u201C" + (item.subject.empty() ? std::string("(no subject)") : item.subject) + "\u201D";
     request.subtitle = account.email;
     request.body = reason + " It's waiting in the Outbox.";
-    request.sound = std::string(NotificationSound::defaultSound);
+    request.sound = NotificationSoundTheme::eventID(std::string(NotificationSound::defaultSound));
     request.threadIdentifier = account.id.string();
     center_->add(request);
 }
@@ -99,7 +100,7 @@ void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, co
                             : message.from.front().email;
         request.subtitle = message.subject.empty() ? "(no subject)" : message.subject;
         request.body = message.snippet;
-        request.sound = std::string(NotificationSound::defaultSound);
+        request.sound = NotificationSoundTheme::eventID(std::string(NotificationSound::defaultSound));
         request.threadIdentifier = account.id.string();
         request.link = CorvaneLink::message(account.id, mailbox, message.uid).url().string();
         request.actions = {{"ARCHIVE", "Archive"}, {"MARK_READ", "Mark as Read"}, {"TRASH", "Trash"}, {"REPLY", "Reply"}};
@@ -123,7 +124,7 @@ void MailNotifier::postSummary(int total, const std::map<Uuid, int>& perAccount,
     request.title = summary.headline();
     request.subtitle = accountLabel.value_or("");
     request.body = summary.sampleLines();
-    request.sound = summary.sound();
+    request.sound = NotificationSoundTheme::eventID(summary.sound());
     request.threadIdentifier = perAccount.size() == 1 ? perAccount.begin()->first.string() : "mail-summary";
     request.link = CorvaneLink::inbox().url().string();
     center_->add(request);

@@ -34,6 +34,7 @@
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
 #include "MailStore/core/ConversationCache.h"
+#include "MailStore/core/AccountAttention.h"
 #include "MailStore/core/FavoriteItem.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/ListPipeline.h"
@@ -611,6 +612,14 @@ public:
     void applySelectedProfile();
     void revealAddedAccounts(const std::vector<Uuid>& before, const std::vector<Uuid>& after);
     std::string unifiedInboxTitle() const;
+    // The sidebar's word on an account, derived from the published state each time it is drawn.
+    SidebarAccountStatus sidebarStatus(const MailAccount& account) const;
+    // The trimmed name, or the address when the name is blank or another account shares it.
+    std::string accountTitle(const MailAccount& account) const;
+    // The accounts whose status needs the user, in the saved account order.
+    std::vector<AccountAttention> accountsNeedingAttention() const;
+    // Whether an account the choice shows (a profile, or none for all accounts) needs the user.
+    bool profileNeedsAttention(const std::optional<Uuid>& profileID) const;
 
     // The stored first page again after a sync: at least 300 and at least `limit` messages, or
     // `fallback` when the store doesn't know the mailbox.

@@ -1,8 +1,8 @@
 #pragma once
-// The app's one profile book and the working state of the open unified folder. The sidebar's
-// profile views complete it (saving Profiles.json, quiet timers); here it holds the book in memory,
-// tells the store when the selected profile or the accounts it shows changed, and keeps the
-// folder state that the store's unified-folder operations alone write.
+// The app's one profile book and the working state of the open unified folder. It keeps the book
+// in Profiles.json, tells the store when the selected profile or the accounts it shows changed,
+// and keeps the folder state that the store's unified-folder operations alone write.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,9 +18,12 @@
 #include "Organize/UnifiedFolderSource.h"
 #include "Support/Uuid.h"
 
+#include <asio/any_io_executor.hpp>
+
 namespace corvane {
 
 class MailStore;
+template <class T> class LocalJSONStore;
 
 class ProfileCenter {
 public:
@@ -30,11 +33,27 @@ public:
     // The store that follows the book; set once the store has started.
     void attach(std::weak_ptr<MailStore> store) { store_ = std::move(store); }
 
-    // Changes a copy of the book; when it differs it is published, and the store re-applies the
-    // selection when the selected profile or the accounts it shows changed.
+    // Reads the book from `file` once, in the background. Changes made before it is read are
+    // kept and applied over the book read (never the other way round, which would lose every
+    // saved profile at the next save); from then on every change is saved. A file that could
+    // not be read, or was written by a newer version, is reported through the store's notice.
+    static void startLoading(const std::shared_ptr<ProfileCenter>& center, std::filesystem::path file,
+                             const asio::any_io_executor& main, const asio::any_io_executor& background);
+    bool isLoaded() const { return loaded_; }
+
+    // Changes a copy of the book; when it differs it is published (and saved once loaded), and
+    // the store re-applies the selection when the selected profile or the accounts it shows changed.
     void update(const std::function<void(ProfileBook&)>& change);
     // Drops accounts the store no longer has from the profiles, as update() does.
     void syncAccounts();
+
+    // --- The profile editor: the profile it shows (a stored one, or a new one not yet in the book).
+    const std::optional<MailProfile>& editing() const { return editing_; }
+    // Opens the editor on the stored profile; nothing when no profile has the id.
+    void edit(const Uuid& profileID);
+    // Opens the editor on a new, unnamed profile holding these accounts.
+    void startNewProfile(std::vector<Uuid> accountIDs);
+    void finishEditing();
 
     // --- The open unified folder
     std::vector<UnifiedFolderSource> folderSourceList;
@@ -44,7 +63,13 @@ public:
     std::optional<TaskHandle> folderOlderTask;
 
 private:
+    void finishLoading(ProfileBook loaded);
+
     ProfileBook book_;
+    std::optional<MailProfile> editing_;
+    bool loaded_ = false;
+    std::shared_ptr<LocalJSONStore<ProfileBook>> file_;
+    std::vector<std::function<void(ProfileBook&)>> early_;  // changes waiting for the file
     ChangeSignal changed_;
     std::weak_ptr<MailStore> store_;
 };

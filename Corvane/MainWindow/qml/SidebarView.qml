@@ -1,36 +1,318 @@
+// The main window's left column: the profile tiles, the accounts that need attention, then the
+// Inboxes, Favorites and Accounts sections, with "Add Account" and the sync status below. The rows
+// and every text come from SidebarModel; this file only lays them out.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
+import Corvane.MainWindow
 
-// The sidebar: inboxes, accounts and their mailboxes.
-ListView {
+Rectangle {
     id: sidebar
     required property var store
     objectName: "sidebar"
-    clip: true
-    model: sidebar.store.mailboxes
-    delegate: ItemDelegate {
-        required property int index
-        required property string title
-        required property int depth
-        required property string kind
-        required property bool selected
-        required property string unreadText
-        required property bool dimmed
-        width: ListView.view.width
-        highlighted: selected
-        enabled: !dimmed
-        leftPadding: 12 + depth * 14
-        onClicked: sidebar.store.selectMailboxRow(index)
-        contentItem: RowLayout {
-            Label {
-                objectName: kind === "account" ? "accountHeading" : "mailboxTitle"
-                text: title
-                font.bold: kind !== "mailbox"
-                elide: Text.ElideRight
-                Layout.fillWidth: true
+    color: Theme.colors.deep
+
+    SidebarModel { id: sidebarModel; store: sidebar.store }
+    ProfileEditorModel { id: profileEditor; store: sidebar.store }
+    AccountMenuItems {
+        id: accountMenu
+        sidebarModel: sidebarModel
+        onRemoveRequested: (question) => { removeConfirm.title = question; removeConfirm.row = accountMenu.row; removeConfirm.open() }
+    }
+    Menu {
+        id: folderMenu
+        property int row: -1
+        property string pinTitle
+        MenuItem { text: folderMenu.pinTitle; onTriggered: sidebarModel.togglePin(folderMenu.row) }
+    }
+    Dialog {
+        id: removeConfirm
+        property int row: -1
+        objectName: "removeAccountConfirm"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        Label { text: "Mail stays on the server. Corvane forgets the password and its local copy of this account." }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                text: "Remove Account"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: { removeConfirm.close(); sidebarModel.accountAction(removeConfirm.row, "remove") }
             }
-            Label { objectName: "mailboxUnread"; text: unreadText; visible: text.length > 0 }
+        }
+    }
+    ProfileEditorSheet {
+        parent: Overlay.overlay
+        editor: profileEditor
+        sidebarModel: sidebarModel
+    }
+
+    ListView {
+        id: list
+        objectName: "sidebarList"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: footer.top }
+        clip: true
+        model: sidebarModel
+        boundsBehavior: Flickable.StopAtBounds
+        currentIndex: sidebarModel.selectedRow
+        highlightFollowsCurrentItem: false
+        keyNavigationEnabled: false
+        activeFocusOnTab: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        Keys.onUpPressed: sidebar.step(-1)
+        Keys.onDownPressed: sidebar.step(1)
+
+        header: Column {
+            width: list.width
+            topPadding: 6
+            ProfileTilesRow {
+                model: sidebarModel
+                editor: profileEditor
+                visible: sidebarModel.showsTiles
+                height: visible ? implicitHeight : 0
+                x: 10
+                width: parent.width - 20
+            }
+            AccountAttentionRow {
+                model: sidebarModel
+                x: 8
+                width: parent.width - 16
+            }
+        }
+
+        delegate: Item {
+            id: entry
+            required property int index
+            required property string kind
+            required property string title
+            required property string symbol
+            required property string tint
+            required property string countText
+            required property bool dimmed
+            required property int indent
+            required property string help
+            required property bool selectable
+            required property bool selected
+            required property bool expanded
+            required property int colorIndex
+            required property string initials
+            required property bool attention
+            required property string statusLabel
+            required property string statusSymbol
+            required property string statusHelp
+            required property bool statusActs
+            required property string trailingSymbol
+            required property string accessibleName
+            readonly property color tintColor: tint === "accent" ? Theme.colors.accent
+                                               : Theme.colors[tint] !== undefined ? Theme.colors[tint] : Theme.colors.inkSoft
+            width: ListView.view.width
+            height: kind === "header" ? 30 : kind === "account" ? (statusLabel.length > 0 ? 42 : 32)
+                    : kind === "placeholder" ? 24 : 28
+            Accessible.name: accessibleName
+
+            Rectangle {
+                visible: entry.kind !== "header" && entry.kind !== "placeholder"
+                anchors { fill: parent; leftMargin: 8; rightMargin: 8; topMargin: 1; bottomMargin: 1 }
+                radius: 6
+                color: entry.selected ? Theme.colors.selectedRow
+                                      : rowHover.hovered && entry.selectable ? Theme.alpha(Theme.colors.ink, 0.06) : "transparent"
+            }
+            HoverHandler { id: rowHover }
+            ToolTip.visible: rowHover.hovered && entry.help.length > 0
+            ToolTip.delay: 800
+            ToolTip.text: entry.help
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                enabled: entry.kind === "account"
+                onTapped: accountMenu.openFor(entry.index)
+            }
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                enabled: entry.kind === "mailbox"
+                onTapped: {
+                    folderMenu.row = entry.index
+                    folderMenu.pinTitle = sidebarModel.pinTitle(entry.index)
+                    if (folderMenu.pinTitle.length > 0) folderMenu.popup()
+                }
+            }
+            TapHandler {
+                onTapped: {
+                    list.forceActiveFocus()
+                    if (entry.kind === "header") sidebarModel.toggle(entry.index)
+                    else sidebarModel.choose(entry.index)
+                }
+            }
+
+            // Section header: caption with a fold chevron.
+            RowLayout {
+                visible: entry.kind === "header"
+                anchors { fill: parent; leftMargin: 16; rightMargin: 14; topMargin: 8 }
+                Text {
+                    objectName: "sidebarSection"
+                    text: entry.title
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Bold
+                    font.letterSpacing: 0.4
+                    color: Theme.colors.inkFaint
+                    Layout.fillWidth: true
+                }
+                SidebarSymbol {
+                    visible: rowHover.hovered || !entry.expanded
+                    symbol: entry.expanded ? "chevron.down" : "chevron.right"
+                    size: 10
+                    color: Theme.colors.inkFaint
+                }
+            }
+
+            SidebarMailboxLabel {
+                visible: entry.kind === "mailbox"
+                anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
+                title: entry.title
+                symbol: entry.symbol
+                ink: entry.tintColor
+                countText: entry.countText
+                dimmed: entry.dimmed
+                indent: entry.indent
+                prominent: entry.selected
+            }
+
+            RowLayout {
+                visible: entry.kind === "accountInbox"
+                anchors { fill: parent; leftMargin: 16 + entry.indent; rightMargin: 16 }
+                spacing: 8
+                Item {
+                    Layout.preferredWidth: 18
+                    Layout.preferredHeight: 16
+                    AccountIdentityAvatar {
+                        anchors.centerIn: parent
+                        size: 14
+                        initials: entry.initials.slice(0, 1)
+                        tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                        mark: entry.attention ? "attention" : ""
+                    }
+                }
+                Text {
+                    objectName: "accountInboxTitle"
+                    text: entry.title
+                    elide: Text.ElideMiddle
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    color: entry.selected ? "white" : Theme.colors.ink
+                    Layout.fillWidth: true
+                }
+                SidebarCountBadge { text: entry.countText; onSelection: entry.selected }
+            }
+
+            RowLayout {
+                visible: entry.kind === "account"
+                anchors { fill: parent; leftMargin: 14; rightMargin: 16 }
+                spacing: 4
+                SidebarSymbol {
+                    symbol: entry.expanded ? "chevron.down" : "chevron.right"
+                    size: 10
+                    color: entry.selected ? "white" : Theme.colors.inkFaint
+                    TapHandler { onTapped: sidebarModel.toggle(entry.index) }
+                }
+                AccountSidebarLabel {
+                    Layout.fillWidth: true
+                    title: entry.title
+                    initials: entry.initials
+                    tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                    attention: entry.attention
+                    statusLabel: entry.statusLabel
+                    statusSymbol: entry.statusSymbol
+                    statusHelp: entry.statusHelp
+                    statusActs: entry.statusActs
+                    trailingSymbol: entry.trailingSymbol
+                    countText: entry.countText
+                    prominent: entry.selected
+                    onStatusClicked: sidebarModel.editAccount(entry.index)
+                }
+            }
+
+            Text {
+                visible: entry.kind === "placeholder"
+                objectName: "sidebarPlaceholder"
+                anchors { fill: parent; leftMargin: 46; rightMargin: 16 }
+                verticalAlignment: Text.AlignVCenter
+                text: entry.title
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                color: Theme.colors.inkFaint
+            }
+        }
+    }
+
+    // Footer: "Add Account" (the symbol alone when narrow), the offline mark and the sync spinner.
+    Item {
+        id: footer
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 40
+        readonly property bool compact: width < 200
+        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: Theme.colors.rule }
+        RowLayout {
+            anchors { fill: parent; leftMargin: 16; rightMargin: 16; topMargin: 8; bottomMargin: 8 }
+            spacing: 8
+            AbstractButton {
+                id: addButton
+                objectName: "addAccountButton"
+                Accessible.name: "Add Account"
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Add a mail account"
+                contentItem: RowLayout {
+                    spacing: 6
+                    SidebarSymbol { symbol: "plus"; size: 14; color: addButton.hovered ? Theme.colors.ink : Theme.colors.inkSoft }
+                    Text {
+                        visible: !footer.compact
+                        text: "Add Account"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: addButton.hovered ? Theme.colors.ink : Theme.colors.inkSoft
+                    }
+                }
+                onClicked: {
+                    sidebarModel.addAccount()
+                    accountSetup.showAccountSetup = true
+                }
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            RowLayout {
+                objectName: "offlineMark"
+                visible: sidebarModel.offline
+                spacing: 4
+                SidebarSymbol { symbol: "wifi.slash"; size: 12; color: Theme.colors.inkFaint }
+                Text {
+                    visible: !footer.compact
+                    text: "Offline"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    color: Theme.colors.inkFaint
+                }
+            }
+            BusyIndicator {
+                running: sidebarModel.syncing
+                visible: running
+                implicitWidth: 16
+                implicitHeight: 16
+                Accessible.name: "Syncing mail"
+            }
+        }
+    }
+
+    // Arrow keys move the selection over the rows that can be chosen.
+    function step(direction) {
+        let row = sidebarModel.selectedRow
+        for (let next = row + direction; next >= 0 && next < list.count; next += direction) {
+            if (sidebarModel.isSelectable(next)) {
+                sidebarModel.choose(next)
+                list.positionViewAtIndex(next, ListView.Contain)
+                return
+            }
         }
     }
 }

@@ -40,13 +40,16 @@
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileHooks.h"
 #include "MailStore/core/TLSPinStore.h"
 #include "MainWindow/qt/KeyboardController.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MailCommands.h"
 #include "MainWindow/qt/MainToolbar.h"
+#include "MainWindow/qt/ProfileEditorModel.h"
 #include "MainWindow/qt/ShortcutRecorder.h"
 #include "MainWindow/qt/ShortcutSheet.h"
+#include "MainWindow/qt/SidebarModel.h"
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
 #include "Protocols/EventLoopMailTransport.h"
@@ -235,6 +238,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderModel::registerType();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
+    SidebarModel::registerType();
+    ProfileEditorModel::registerType();
+    ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,

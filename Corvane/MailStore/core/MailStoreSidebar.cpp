@@ -1,0 +1,85 @@
+// What the sidebar says about each account: its status, its printed title, and which accounts
+// (of all, or of one profile's choice) need the user to act.
+#include <algorithm>
+#include <set>
+
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
+#include "SignIn/GmailAppPassword.h"
+
+namespace corvane {
+
+namespace {
+
+std::string_view trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+SidebarAccountStatus MailStore::sidebarStatus(const MailAccount& account) const {
+    if (sync_.pausedAccounts.contains(account.id)) return SidebarAccountStatus::Paused{};
+    if (const auto state = passwordStates_.find(account.id); state != passwordStates_.end()) {
+        if (const auto* needed = std::get_if<PasswordState::Needed>(&state->second.value)) {
+            std::string text = needed->reason;
+            if (account.presetID == "gmail")
+                if (auto advice = GmailAppPassword::loginAdvice(needed->reason, account.email)) text = std::move(*advice);
+            if (account.auth && !account.auth->isPassword()) return SidebarAccountStatus::NeedsSignIn{std::move(text)};
+            return SidebarAccountStatus::NeedsPassword{std::move(text)};
+        }
+    }
+    // The network is down for every account alike: say so rather than "Up to date", and leave
+    // older issues and retry times aside until it is back.
+    if (!sync_.isOnline) return SidebarAccountStatus::Offline{};
+    const auto issue = sync_.accountIssues.find(account.id);
+    const auto recorded = sync_.accountStatuses.find(account.id);
+    if (recorded != sync_.accountStatuses.end()) {
+        const AccountStatus& status = recorded->second;
+        if (const auto* retrying = status.as<AccountStatus::Retrying>())
+            return SidebarAccountStatus::Retrying{retrying->at, retrying->reason};
+        if (status.is<AccountStatus::Paused>()) return SidebarAccountStatus::Paused{};
+        if (status.is<AccountStatus::Syncing>()) {
+            if (issue != sync_.accountIssues.end())
+                return SidebarAccountStatus::Failing{issue->second.status, issue->second.detail};
+            return SidebarAccountStatus::Syncing{};
+        }
+    }
+    if (issue != sync_.accountIssues.end()) return SidebarAccountStatus::Failing{issue->second.status, issue->second.detail};
+    if (isSyncing_ && selectedMailbox_ && selectedMailbox_->accountID != MailboxRef::virtualAccountID() &&
+        selectedMailbox_->accountID == account.id)
+        return SidebarAccountStatus::Syncing{};
+    return SidebarAccountStatus::Ok{};
+}
+
+std::string MailStore::accountTitle(const MailAccount& account) const {
+    const std::string_view name = trimBlanks(account.name);
+    if (name.empty()) return account.email;
+    const bool shared = std::any_of(accounts_.begin(), accounts_.end(), [&](const MailAccount& other) {
+        return other.id != account.id && trimBlanks(other.name) == name;
+    });
+    return shared ? account.email : std::string(name);
+}
+
+std::vector<AccountAttention> MailStore::accountsNeedingAttention() const {
+    std::vector<AccountAttention> list;
+    for (const auto& account : orderedAccounts()) {
+        auto status = sidebarStatus(account);
+        if (status.needsAttention()) list.push_back({account, std::move(status)});
+    }
+    return list;
+}
+
+bool MailStore::profileNeedsAttention(const std::optional<Uuid>& profileID) const {
+    std::vector<Uuid> ids;
+    for (const auto& account : accounts_) ids.push_back(account.id);
+    const auto visible = profileCenter().book().visibleAccounts(ids, profileID);
+    const std::set<Uuid> shown(visible.begin(), visible.end());
+    return std::any_of(accounts_.begin(), accounts_.end(), [&](const MailAccount& account) {
+        return shown.contains(account.id) && sidebarStatus(account).needsAttention();
+    });
+}
+
+}  // namespace corvane

@@ -1,0 +1,136 @@
+// The profile book on disk: read once at start, changes made before that applied over what was
+// read, every later change saved, and a file that can't be read reported instead of lost.
+#include <fstream>
+
+#include <unicode/calendar.h>
+
+#include "Accounts/LocalJSONStore.h"
+#include "MailStore/core/ProfileCenter.h"
+#include "MailStore/core/ProfileHooks.h"
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+class ProfileCenterFile : public StoreHarness {
+protected:
+    void SetUp() override {
+        first = makeAccount("one@example.test");
+        second = makeAccount("two@example.test");
+        writeAccounts({first, second});
+        givePassword(first);
+        givePassword(second);
+    }
+    std::filesystem::path file() { return support() / "Profiles.json"; }
+    void writeBook(const ProfileBook& book) {
+        ASSERT_TRUE(LocalJSONStore<ProfileBook>(file(), context.get_executor()).save(book));
+    }
+    std::optional<ProfileBook> bookOnDisk() {
+        settle();
+        return LocalJSONStore<ProfileBook>(file(), context.get_executor()).load();
+    }
+    MailProfile profileOf(std::string name, std::vector<Uuid> accounts) {
+        MailProfile profile;
+        profile.id = Uuid::random();
+        profile.name = std::move(name);
+        profile.accountIDs = std::move(accounts);
+        return profile;
+    }
+    MailAccount first, second;
+};
+
+TEST_F(ProfileCenterFile, ChangesBeforeTheFileIsReadApplyOverTheSavedBook) {
+    ProfileBook saved;
+    const auto work = profileOf("Work", {second.id});
+    saved.save(work);
+    saved.selectedProfileID = work.id;
+    writeBook(saved);
+
+    // The store is made, but its start-up tasks have not run: the file is not read yet.
+    store = MailStore::create(environment());
+    ASSERT_FALSE(store->profileCenter().isLoaded());
+    store->profileCenter().update([](ProfileBook& book) { book.expansion.setSection("favorites", false); });
+    settle();
+
+    const ProfileBook& book = store->profileCenter().book();
+    ASSERT_TRUE(store->profileCenter().isLoaded());
+    ASSERT_EQ(book.profiles.size(), 1u);
+    EXPECT_EQ(book.profiles[0].name, "Work");
+    EXPECT_EQ(book.selectedProfileID, work.id);
+    EXPECT_FALSE(book.expansion.isSectionExpanded("favorites"));
+    // The saved profile opens with the window: only its account is shown.
+    EXPECT_EQ(store->visibleAccountIDs(), std::vector<Uuid>{second.id});
+
+    const auto onDisk = bookOnDisk();
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->profiles.size(), 1u);
+    EXPECT_FALSE(onDisk->expansion.isSectionExpanded("favorites"));
+}
+
+TEST_F(ProfileCenterFile, EveryLaterChangeIsSaved) {
+    start();
+    const auto home = profileOf("Home", {first.id});
+    store->profileCenter().update([&](ProfileBook& book) { book.save(home); });
+    const auto onDisk = bookOnDisk();
+    ASSERT_TRUE(onDisk);
+    ASSERT_EQ(onDisk->profiles.size(), 1u);
+    EXPECT_EQ(onDisk->profiles[0].name, "Home");
+}
+
+TEST_F(ProfileCenterFile, AnUnreadableFileIsReportedAndKept) {
+    std::filesystem::create_directories(support());
+    std::ofstream(file()) << "{\"schemaVersion\": 1, \"profiles\": [";  // cut short
+    start();
+    const std::string notice = store->errorMessage().value_or("");
+    EXPECT_NE(notice.find("Corvane couldn't fully read your profiles."), std::string::npos) << notice;
+    EXPECT_TRUE(store->profileCenter().isLoaded());
+    // Profiles made from here on are kept and saved.
+    store->profileCenter().update([&](ProfileBook& book) { book.save(profileOf("Home", {first.id})); });
+    const auto onDisk = bookOnDisk();
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->profiles.size(), 1u);
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+class ProfileHooksTest : public ProfileCenterFile {
+protected:
+    void SetUp() override {
+        ProfileCenterFile::SetUp();
+        saved = MailStore::navigationHooks();
+        ProfileHooks::install();
+    }
+    void TearDown() override { MailStore::navigationHooks() = saved; }
+    MailStore::NavigationHooks saved;
+};
+
+TEST_F(ProfileHooksTest, QuietHoursOfAProfileHoldBackItsAccountsNotices) {
+    start();
+    auto& hooks = MailStore::navigationHooks();
+    const Date now = clock->now();
+    auto quiet = profileOf("Work", {first.id});
+    // Quiet all day but the minute before now, in whatever time zone the test runs.
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    calendar->setTime(std::chrono::duration<double, std::milli>(now.time_since_epoch()).count(), status);
+    const int minute = calendar->get(UCAL_HOUR_OF_DAY, status) * 60 + calendar->get(UCAL_MINUTE, status);
+    quiet.quietHours = QuietHours(minute, minute - 1, false);
+    store->profileCenter().update([&](ProfileBook& book) { book.save(quiet); });
+    EXPECT_FALSE(hooks.allowsNotifications(*store, first.id, now));
+    EXPECT_TRUE(hooks.allowsNotifications(*store, second.id, now));
+
+    // The menus list and switch the profiles through the same hooks.
+    ASSERT_EQ(hooks.profiles(*store).size(), 1u);
+    hooks.selectProfile(*store, hooks.profiles(*store)[0]);
+    EXPECT_EQ(store->profileCenter().book().selectedProfileID, quiet.id);
+    EXPECT_EQ(hooks.selectedProfile(*store)->name, "Work");
+    hooks.selectProfile(*store, std::nullopt);
+    EXPECT_FALSE(hooks.selectedProfile(*store));
+}
+
+}  // namespace
+}  // namespace corvane::testing

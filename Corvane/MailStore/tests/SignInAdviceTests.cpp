@@ -1,0 +1,68 @@
+// The set-up's password verdict per preset and its advice after a failed connection test.
+#include <gtest/gtest.h>
+
+#include "MailStore/core/SignInAdvice.h"
+#include "Protocols/MailErrorText.h"
+#include "Protocols/TransportError.h"
+
+namespace corvane {
+namespace {
+
+TEST(SignInAdviceTest, PasswordVerdictByPreset) {
+    struct Case {
+        std::string password;
+        std::optional<std::string> preset;
+        bool acceptable;
+    };
+    const std::vector<Case> cases{
+        {"abcd efgh ijkl mnop", "gmail", true},
+        {"abcdefghijkl", "gmail", false},
+        {"   ", "custom", false},
+        {" x ", "custom", true},
+        {"secret", std::nullopt, true},
+        {"", "yahoo", false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(SignInAdvice::appPasswordWarning(test.password, test.preset), test.acceptable) << test.password;
+}
+
+TEST(SignInAdviceTest, AdviceByRefusalAndPreset) {
+    const TransportError refused{MailError::authenticationFailed("[AUTHENTICATIONFAILED] Invalid credentials")};
+    const TransportError slowDown{MailError::temporarilyRefused("[UNAVAILABLE] Try later")};
+    const TransportError browser{MailError::authenticationFailed("[ALERT] Please log in via your web browser")};
+    const TransportError network{std::make_error_code(std::errc::connection_refused)};
+    const auto m = [](const TransportError& error) { return MailErrorText::message(error); };
+    struct Case {
+        const TransportError* error;
+        std::optional<std::string> preset;
+        bool microsoft;
+        std::string advice;
+    };
+    const std::vector<Case> cases{
+        {&refused, std::nullopt, false, m(refused)},
+        {&refused, "custom", false, m(refused)},
+        {&refused, std::nullopt, true,
+         "Microsoft accepted your sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have turned "
+         "them off for your account."},
+        {&refused, "outlook", false,
+         "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps; they need Microsoft "
+         "sign-in. (" + m(refused) + ")"},
+        {&refused, "yahoo", false,
+         "Yahoo didn't accept the username or password. Check the address and use an app password from Yahoo, not "
+         "your account password. (" + m(refused) + ")"},
+        {&slowDown, std::nullopt, false,
+         "The server is limiting or refusing sign-ins for a moment. This isn't your password \u2014 it's kept, and "
+         "Corvane tries again by itself. (" + m(slowDown) + ")"},
+        {&browser, std::nullopt, false,
+         "Your provider wants you to confirm this sign-in in a browser. Sign in to webmail once, approve any "
+         "security alert, then choose Test Again. (" + m(browser) + ")"},
+        {&network, "yahoo", false, m(network)},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(SignInAdvice::connectionTestAdvice(*test.error, test.preset, "me@example.test", test.microsoft),
+                  test.advice)
+            << test.preset.value_or("-");
+}
+
+}  // namespace
+}  // namespace corvane

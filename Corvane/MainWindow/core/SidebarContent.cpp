@@ -1,0 +1,324 @@
+#include "MainWindow/core/SidebarContent.h"
+
+#include <algorithm>
+
+#include "Accounts/ModifiedUTF7.h"
+#include "Kit/core/MailboxGlyph.h"
+#include "Kit/core/StationeryPalette.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
+#include "Organize/UnifiedFolderResolver.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+namespace {
+
+std::string glyphTint(MailboxGlyph glyph) {
+    const auto tint = glyph.tint();
+    return tint.isAccent ? std::string("accent") : std::string(StationeryPalette::name(tint.fixed));
+}
+
+SidebarRow sectionHeader(std::string key, std::string title, const ProfileBook& book) {
+    SidebarRow row;
+    row.kind = SidebarRow::Kind::header;
+    row.expanded = book.expansion.isSectionExpanded(key);
+    row.key = std::move(key);
+    row.title = std::move(title);
+    row.accessibleName = row.title;
+    return row;
+}
+
+SidebarRow labelRow(std::string key, std::string title, std::string symbol, std::string tint, std::int64_t count,
+                    std::string noun, MailboxRef ref, std::string help) {
+    SidebarRow row;
+    row.key = std::move(key);
+    row.title = std::move(title);
+    row.symbol = std::move(symbol);
+    row.tint = std::move(tint);
+    row.count = count;
+    row.noun = std::move(noun);
+    row.ref = std::move(ref);
+    row.help = std::move(help);
+    row.accessibleName = row.count < 1 ? row.title : row.title + ", " + std::to_string(row.count) + " " + row.noun;
+    return row;
+}
+
+std::int64_t countOf(const std::map<Uuid, std::int64_t>& counts, const Uuid& id) {
+    const auto found = counts.find(id);
+    return found == counts.end() ? 0 : found->second;
+}
+
+MailboxRef inboxRefOf(const MailStore& store, const Uuid& account) {
+    const auto inbox = store.specialMailbox(SpecialUse::inbox, account);
+    return MailboxRef{account, inbox ? inbox->path : std::string("INBOX")};
+}
+
+void addInboxes(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBook& book) {
+    rows.push_back(sectionHeader("inboxes", "Inboxes", book));
+    if (!rows.back().expanded) return;
+    const auto counts = store.inboxUnreadCounts();
+    if (store.accounts().size() == 1) {
+        const MailAccount& account = store.accounts().front();
+        rows.push_back(labelRow("inbox", "Inbox", "tray", "accent", countOf(counts, account.id), "unread",
+                                inboxRefOf(store, account.id), account.email));
+    } else {
+        std::string help = "Every account's Inbox in one list";
+        if (const MailProfile* profile = book.selectedProfile())
+            help = "The Inboxes of every account in " + profile->displayName();
+        rows.push_back(labelRow("allInboxes", store.unifiedInboxTitle(), "tray.2", "accent",
+                                store.unifiedInboxUnreadCount(), "unread", MailboxRef::allInboxes(), help));
+        const auto visible = store.visibleAccounts();
+        if (book.showsAccountInboxesFor(static_cast<std::int64_t>(visible.size()))) {
+            for (const auto& account : visible) {
+                SidebarRow row = labelRow("inbox:" + account.id.string(), store.accountTitle(account), "", "accent",
+                                          countOf(counts, account.id), "unread", inboxRefOf(store, account.id),
+                                          account.email + " \u2014 Inbox");
+                row.kind = SidebarRow::Kind::accountInbox;
+                row.accountID = account.id;
+                row.colorIndex = store.colorIndex(account.id);
+                row.initials = SidebarContent::initialsOf(row.title);
+                row.attention = store.sidebarStatus(account).needsAttention();
+                row.indent = 12;
+                row.accessibleName = row.count < 1 ? row.title + " Inbox"
+                                                   : row.title + " Inbox, " + std::to_string(row.count) + " unread";
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+    const ScreenerBook& screener = store.books().screenerBook;
+    if (screener.isEnabled())
+        rows.push_back(labelRow("screener", "The Screener", "person.crop.circle.badge.questionmark",
+                                glyphTint(MailboxGlyph::screener),
+                                static_cast<std::int64_t>(store.screenerWaiting().size()), "waiting",
+                                MailboxRef::screener(), "First-time senders waiting for your decision"));
+    if (!screener.blockedSenders().empty())
+        rows.push_back(labelRow("blocked", "Blocked", "hand.raised", "inkFaint", 0, "unread", MailboxRef::blocked(),
+                                "Mail from blocked senders, hidden on this computer (nothing is deleted on the server)"));
+    const auto outboxItems = static_cast<std::int64_t>(store.books().outbox.items.size());
+    if (outboxItems > 0 || store.selectedMailbox() == MailboxRef::outbox())
+        rows.push_back(labelRow("outbox", "Outbox", "tray.and.arrow.up", "accent", outboxItems, "waiting",
+                                MailboxRef::outbox(), "Scheduled and just-sent messages Corvane is holding"));
+}
+
+std::string unifiedHelp(UnifiedFolder folder) {
+    switch (folder) {
+    case UnifiedFolder::flagged: return "Flagged mail from every account in this profile";
+    case UnifiedFolder::snoozed: return "Conversations you snoozed; they come back to the Inbox on time";
+    case UnifiedFolder::drafts: return "Drafts from every account in this profile";
+    case UnifiedFolder::sent: return "Sent mail from every account in this profile";
+    case UnifiedFolder::archive: return "Archived mail from every account in this profile";
+    case UnifiedFolder::allMail: return "All Mail from every account that has it";
+    case UnifiedFolder::junk: return "Junk from every account in this profile";
+    case UnifiedFolder::trash: return "Trash from every account in this profile";
+    }
+    return {};
+}
+
+std::string unifiedNoun(UnifiedFolder folder, std::int64_t count) {
+    switch (folder) {
+    case UnifiedFolder::flagged: return "flagged";
+    case UnifiedFolder::snoozed: return "snoozed";
+    case UnifiedFolder::drafts: return count == 1 ? "draft" : "drafts";
+    default: return "unread";
+    }
+}
+
+MailboxGlyph glyphOf(UnifiedFolder folder) {
+    switch (folder) {
+    case UnifiedFolder::flagged: return MailboxGlyph::flagged;
+    case UnifiedFolder::snoozed: return MailboxGlyph::snoozed;
+    case UnifiedFolder::drafts: return MailboxGlyph::drafts;
+    case UnifiedFolder::sent: return MailboxGlyph::sent;
+    case UnifiedFolder::archive: return MailboxGlyph::archive;
+    case UnifiedFolder::allMail: return MailboxGlyph::allMail;
+    case UnifiedFolder::junk: return MailboxGlyph::junk;
+    case UnifiedFolder::trash: return MailboxGlyph::trash;
+    }
+    return MailboxGlyph::folder;
+}
+
+void addFavorites(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBook& book) {
+    rows.push_back(sectionHeader("favorites", "Favorites", book));
+    if (!rows.back().expanded) return;
+    const auto visible = store.visibleAccountIDs();
+    const auto available = UnifiedFolderResolver::availableFolders(store.mailboxes(), visible);
+    for (const UnifiedFolder folder : book.unifiedFolders(available)) {
+        const MailboxGlyph glyph = glyphOf(folder);
+        const std::int64_t count = store.unifiedFolderCount(folder);
+        rows.push_back(labelRow("unified:" + std::string(folder.title()), std::string(glyph.title()),
+                                std::string(glyph.symbolName()), glyphTint(glyph), count, unifiedNoun(folder, count),
+                                MailStore::unifiedFolderRef(folder), unifiedHelp(folder)));
+    }
+    for (const auto& item : store.favoriteItems()) {
+        if (std::holds_alternative<FavoriteItem::ToReply>(item.value)) {
+            const MailboxGlyph glyph = MailboxGlyph::toReply;
+            rows.push_back(labelRow(item.id(), std::string(glyph.title()), std::string(glyph.symbolName()),
+                                    glyphTint(glyph), 0, "waiting", MailStore::toReply(), "Mail that waits for your reply"));
+        } else if (const auto* smart = std::get_if<SmartMailbox>(&item.value)) {
+            rows.push_back(labelRow(item.id(), smart->name, smart->symbol.empty() ? "line.3.horizontal.decrease.circle"
+                                                                                : smart->symbol,
+                                    glyphTint(MailboxGlyph::smartFolder), 0, "unread",
+                                    MailStore::smartMailboxRef(smart->id), smart->name));
+        } else if (const auto* pin = std::get_if<FolderPin>(&item.value)) {
+            const auto mailbox = store.mailbox(*pin);
+            if (!mailbox) continue;
+            SidebarRow row = SidebarContent::mailboxRow(pin->accountID, *mailbox, true);
+            row.key = item.id();
+            rows.push_back(std::move(row));
+        }
+    }
+}
+
+void addAccounts(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBook& book, Date now) {
+    rows.push_back(sectionHeader("accounts", "Accounts", book));
+    if (!rows.back().expanded) return;
+    const auto counts = store.inboxUnreadCounts();
+    const auto shown = store.visibleAccounts();
+    std::optional<Uuid> selectedAccount;
+    if (store.selectedMailbox() && store.selectedMailbox()->accountID != MailboxRef::virtualAccountID())
+        selectedAccount = store.selectedMailbox()->accountID;
+    for (const auto& account : shown) {
+        const SidebarAccountStatus status = store.sidebarStatus(account);
+        SidebarRow row;
+        row.kind = SidebarRow::Kind::account;
+        row.key = "account:" + account.id.string();
+        row.accountID = account.id;
+        row.title = store.accountTitle(account);
+        row.colorIndex = store.colorIndex(account.id);
+        row.initials = SidebarContent::initialsOf(row.title);
+        row.count = countOf(counts, account.id);
+        row.ref = inboxRefOf(store, account.id);
+        row.attention = status.needsAttention();
+        row.statusLabel = status.shortLabel(now).value_or("");
+        row.statusSymbol = status.symbolName().value_or("");
+        row.statusHelp = status.detailText(now);
+        row.statusActs = status.needsCredentials();
+        if (row.statusLabel.empty()) row.trailingSymbol = row.statusSymbol;
+        row.help = account.email + " \u2014 " + row.statusHelp;
+        row.expanded = book.expansion.isAccountExpanded(account.id, static_cast<std::int64_t>(shown.size()),
+                                                        selectedAccount);
+        std::string name = row.title;
+        if (account.email != row.title) name += ", " + account.email;
+        if (row.count > 0) name += ", " + std::to_string(row.count) + " unread";
+        if (!row.statusLabel.empty()) name += ", " + row.statusLabel;
+        row.accessibleName = name;
+        const bool expanded = row.expanded;
+        rows.push_back(std::move(row));
+        if (!expanded) continue;
+        const auto found = store.mailboxes().find(account.id);
+        if (found == store.mailboxes().end() || found->second.empty()) {
+            SidebarRow placeholder;
+            placeholder.kind = SidebarRow::Kind::placeholder;
+            placeholder.key = "placeholder:" + account.id.string();
+            placeholder.title = status.needsCredentials() ? "Sign in to see folders" : "Loading folders\u2026";
+            placeholder.accessibleName = placeholder.title;
+            rows.push_back(std::move(placeholder));
+            continue;
+        }
+        for (const auto& mailbox : found->second)
+            if (mailbox.specialUse != SpecialUse::inbox) rows.push_back(SidebarContent::mailboxRow(account.id, mailbox, false));
+    }
+}
+
+std::vector<SidebarTile> profileTiles(const MailStore& store, Date now, const icu::Calendar& calendar) {
+    const ProfileBook& book = store.profileCenter().book();
+    std::vector<SidebarTile> tiles;
+    SidebarTile all;
+    all.title = "All";
+    all.symbol = "tray.2";
+    all.count = store.inboxUnreadCount(std::nullopt);
+    all.isSelected = !book.selectedProfileID;
+    all.mark = store.profileNeedsAttention(std::nullopt) ? SidebarTile::Mark::needsAttention : SidebarTile::Mark::none;
+    all.help = "Every account (Ctrl+0)";
+    tiles.push_back(std::move(all));
+    std::size_t position = 0;
+    for (const auto& profile : book.profiles) {
+        SidebarTile tile;
+        tile.profileID = profile.id;
+        tile.title = profile.displayName();
+        if (profile.symbol) tile.symbol = *profile.symbol;
+        else tile.monogram = profile.initials();
+        tile.count = store.inboxUnreadCount(profile.id);
+        tile.isSelected = book.selectedProfileID == profile.id;
+        const bool quiet = profile.isQuiet(now, calendar);
+        if (store.profileNeedsAttention(profile.id)) tile.mark = SidebarTile::Mark::needsAttention;
+        else if (quiet) tile.mark = SidebarTile::Mark::quiet;
+        tile.colorIndex = static_cast<int>(profile.colorIndex);
+        const auto existing = std::count_if(profile.accountIDs.begin(), profile.accountIDs.end(), [&](const Uuid& id) {
+            return std::any_of(store.accounts().begin(), store.accounts().end(),
+                               [&](const MailAccount& account) { return account.id == id; });
+        });
+        tile.help = tile.title + ": " + (existing == 1 ? std::string("1 account") : std::to_string(existing) + " accounts");
+        if (!profile.notificationsEnabled) tile.help += ", notifications off";
+        else if (quiet) tile.help += ", quiet";
+        if (position < 9) tile.help += " (Ctrl+" + std::to_string(position + 1) + ")";
+        ++position;
+        tiles.push_back(std::move(tile));
+    }
+    if (book.profiles.empty()) {
+        SidebarTile fresh;
+        fresh.isNewProfile = true;
+        fresh.title = "New Profile";
+        fresh.symbol = "plus";
+        fresh.help = "Group accounts into a profile, like Work or Home";
+        tiles.push_back(std::move(fresh));
+    }
+    return tiles;
+}
+
+}  // namespace
+
+std::string SidebarContent::attentionText() const {
+    if (attention.empty()) return {};
+    if (attention.size() == 1) return "1 account needs attention";
+    return std::to_string(attention.size()) + " accounts need attention";
+}
+
+std::string SidebarContent::initialsOf(const std::string& name) {
+    MailProfile probe;
+    probe.name = name;
+    const std::string initials = probe.initials();
+    return initials.empty() ? std::string("?") : initials;
+}
+
+SidebarRow SidebarContent::mailboxRow(const Uuid& account, const Mailbox& mailbox, bool flat) {
+    const MailboxGlyph kind = MailboxGlyph::fromSpecialUse(mailbox.specialUse);
+    const bool selectable = mailbox.isSelectable();
+    SidebarRow row;
+    row.key = "mailbox:" + account.string() + ":" + mailbox.path;
+    row.title = mailbox.displayName();
+    row.symbol = !selectable && !mailbox.specialUse ? std::string("folder.badge.questionmark")
+                                                    : std::string(kind.symbolName());
+    row.tint = glyphTint(kind);
+    const bool counted = kind == MailboxGlyph::inbox || kind == MailboxGlyph::archive ||
+                         kind == MailboxGlyph::flagged || kind == MailboxGlyph::folder;
+    row.count = selectable && counted ? mailbox.unreadCount : 0;
+    row.dimmed = !selectable;
+    row.indent = flat ? 0 : 12 * static_cast<int>(mailbox.components().size() - 1);
+    row.help = mailbox.decodedPath();
+    row.ref = MailboxRef{account, mailbox.path};
+    row.accountID = account;
+    row.accessibleName = row.count < 1 ? row.title : row.title + ", " + std::to_string(row.count) + " unread";
+    if (!selectable) row.ref.reset();
+    return row;
+}
+
+SidebarContent SidebarContent::build(MailStore& store, bool showsProfiles, Date now, const icu::Calendar& calendar) {
+    SidebarContent content;
+    content.showsTiles = showsProfiles && store.accounts().size() >= 2;
+    if (content.showsTiles) content.tiles = profileTiles(store, now, calendar);
+    for (const auto& entry : store.accountsNeedingAttention()) {
+        const std::string name = entry.account.name.empty() ? entry.account.email : entry.account.name;
+        content.attention.push_back({entry.account.id, name + " \u2014 " + entry.status.shortLabel(now).value_or(""),
+                                     entry.status.detailText(now), entry.status.needsCredentials()});
+    }
+    if (store.accounts().empty()) return content;
+    const ProfileBook& book = store.profileCenter().book();
+    addInboxes(content.rows, store, book);
+    addFavorites(content.rows, store, book);
+    addAccounts(content.rows, store, book, now);
+    return content;
+}
+
+}  // namespace corvane

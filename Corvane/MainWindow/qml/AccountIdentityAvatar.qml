@@ -1,0 +1,44 @@
+// The round account picture: initials on the account colour, with a mark at the bottom-trailing
+// corner when the account needs attention or its profile is quiet.
+import QtQuick
+import Corvane.Kit
+
+Item {
+    id: avatar
+    property string initials
+    property color tint: Theme.colors.accent
+    property int size: 18
+    property string mark: ""  // "attention", "quiet" or ""
+    width: size
+    height: size
+    Accessible.ignored: true
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: avatar.tint
+        Text {
+            anchors.centerIn: parent
+            text: avatar.initials
+            color: "white"
+            font.family: Theme.fontFamily
+            font.pixelSize: Math.max(7, Math.round(avatar.size * 0.42))
+            font.weight: Font.DemiBold
+        }
+    }
+    Rectangle {
+        visible: avatar.mark.length > 0
+        width: Math.max(8, Math.round(avatar.size * 0.36)) + 2
+        height: width
+        radius: width / 2
+        color: Theme.colors.deep
+        x: avatar.size - width + Math.round(avatar.size * 0.12)
+        y: avatar.size - height + Math.round(avatar.size * 0.12)
+        SidebarSymbol {
+            anchors.centerIn: parent
+            size: parent.width - 2
+            symbol: avatar.mark === "attention" ? "exclamationmark.triangle.fill" : "moon.fill"
+            color: avatar.mark === "attention" ? Theme.colors.alert : Theme.colors.inkFaint
+        }
+    }
+}

@@ -1,0 +1,73 @@
+// An account's heading in the Accounts section: avatar, title, and a status line when the account
+// has something to say ("Needs password" in red, "Paused" in faint ink, ...).
+import QtQuick
+import QtQuick.Layouts
+import Corvane.Kit
+
+RowLayout {
+    id: label
+    property string title
+    property string initials
+    property color tint
+    property bool attention: false
+    property string statusLabel
+    property string statusSymbol
+    property string statusHelp
+    property bool statusActs: false
+    property string trailingSymbol
+    property string countText
+    property bool prominent: false
+    signal statusClicked()
+    spacing: 8
+
+    AccountIdentityAvatar {
+        size: 20
+        initials: label.initials
+        tint: label.tint
+        mark: label.attention ? "attention" : ""
+    }
+    ColumnLayout {
+        spacing: 0
+        Layout.fillWidth: true
+        Text {
+            objectName: "accountHeading"
+            text: label.title
+            elide: Text.ElideMiddle
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: label.prominent ? "white" : Theme.colors.ink
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            visible: label.statusLabel.length > 0
+            spacing: 3
+            readonly property color statusInk: label.prominent ? Qt.rgba(1, 1, 1, 0.9)
+                                                : label.attention ? Theme.colors.alert : Theme.colors.inkFaint
+            SidebarSymbol {
+                visible: label.statusSymbol.length > 0
+                symbol: label.statusSymbol
+                size: 10
+                color: parent.statusInk
+            }
+            Text {
+                objectName: "accountStatus"
+                text: label.statusLabel
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                color: parent.statusInk
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            HoverHandler { id: statusHover; enabled: label.statusActs; cursorShape: Qt.PointingHandCursor }
+            TapHandler { enabled: label.statusActs; onTapped: label.statusClicked() }
+        }
+    }
+    SidebarSymbol {
+        visible: label.trailingSymbol.length > 0
+        symbol: label.trailingSymbol
+        size: 12
+        color: label.prominent ? Qt.rgba(1, 1, 1, 0.85) : Theme.colors.inkFaint
+    }
+    SidebarCountBadge { text: label.countText; onSelection: label.prominent }
+}

@@ -1,0 +1,222 @@
+// The sheet that creates or edits a profile: name, symbol, colour, accounts, notifications, quiet
+// hours and "Show in All". Everything is a draft in ProfileEditorModel until "Create Profile" or
+// "Save".
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+Dialog {
+    id: sheet
+    required property var editor
+    required property var sidebarModel
+    objectName: "profileEditor"
+    modal: true
+    visible: editor.open
+    width: 460
+    height: Math.min(640, parent ? parent.height - 40 : 640)
+    anchors.centerIn: parent
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+    onRejected: editor.cancel()
+    readonly property color profileColor: sidebarModel.accountColor(editor.colorIndex, Theme.dark)
+
+    background: Rectangle {
+        color: Theme.colors.card
+        radius: 12
+        border.color: Theme.colors.rule
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            ColumnLayout {
+                width: parent.width
+                spacing: 14
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.margins: 16
+                    spacing: 12
+                    Rectangle {
+                        width: 88; height: 56; radius: 10
+                        color: Theme.alpha(sheet.profileColor, 0.14)
+                        border.color: sheet.profileColor
+                        Accessible.ignored: true
+                        SidebarSymbol {
+                            anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
+                            visible: sheet.editor.symbol.length > 0
+                            symbol: sheet.editor.symbol
+                            size: 18
+                            color: sheet.profileColor
+                        }
+                        Text {
+                            anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
+                            visible: sheet.editor.symbol.length === 0
+                            text: sheet.editor.monogram
+                            font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.Bold
+                            color: sheet.profileColor
+                        }
+                        Text {
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 6 }
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
+                            text: sheet.editor.displayName
+                            font.family: Theme.fontFamily; font.pixelSize: 11
+                            color: Theme.colors.ink
+                        }
+                    }
+                    TextField {
+                        objectName: "profileName"
+                        Layout.fillWidth: true
+                        placeholderText: "Work, Home, Clients\u2026"
+                        text: sheet.editor.name
+                        onTextEdited: sheet.editor.name = text
+                        focus: sheet.editor.isNew
+                        Accessible.name: "Name"
+                    }
+                }
+
+                GridLayout {
+                    Layout.leftMargin: 16
+                    columns: 10
+                    columnSpacing: 4
+                    rowSpacing: 4
+                    Repeater {
+                        model: [""].concat(sheet.editor.symbolChoices)
+                        delegate: Rectangle {
+                            required property string modelData
+                            readonly property bool current: sheet.editor.symbol === modelData
+                            width: 22; height: 22; radius: 6
+                            color: current ? Theme.alpha(sheet.profileColor, 0.12) : "transparent"
+                            border.width: current ? 0.75 : 0
+                            border.color: sheet.profileColor
+                            SidebarSymbol {
+                                anchors.centerIn: parent
+                                visible: modelData.length > 0
+                                symbol: modelData
+                                size: 14
+                                color: parent.current ? sheet.profileColor : Theme.colors.inkSoft
+                            }
+                            Text {
+                                anchors.centerIn: parent
+                                visible: modelData.length === 0
+                                text: sheet.editor.monogram
+                                font.family: Theme.fontFamily; font.pixelSize: 11; font.weight: Font.DemiBold
+                                color: parent.current ? sheet.profileColor : Theme.colors.inkSoft
+                            }
+                            TapHandler { onTapped: sheet.editor.symbol = modelData }
+                        }
+                    }
+                }
+
+                Flow {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 4
+                    Accessible.name: "Profile colour"
+                    Repeater {
+                        model: 24
+                        delegate: Rectangle {
+                            required property int index
+                            width: 18; height: 18; radius: 9
+                            color: sheet.sidebarModel.accountColor(index, Theme.dark)
+                            border.width: sheet.editor.colorIndex === index ? 2 : 0
+                            border.color: Theme.colors.ink
+                            TapHandler { onTapped: sheet.editor.colorIndex = index }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Text { text: "Accounts"; font.family: Theme.fontFamily; font.pixelSize: 13; font.weight: Font.DemiBold; color: Theme.colors.ink }
+                    Item { Layout.fillWidth: true }
+                    Text { text: sheet.editor.selectionCount; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.colors.inkSoft }
+                    Text {
+                        text: sheet.editor.selectAllTitle
+                        font.family: Theme.fontFamily; font.pixelSize: 12
+                        color: Theme.colors.accent
+                        TapHandler { onTapped: sheet.editor.toggleAllAccounts() }
+                    }
+                }
+                Repeater {
+                    model: sheet.editor.accounts
+                    delegate: CheckBox {
+                        required property var modelData
+                        objectName: "profileAccount"
+                        Layout.leftMargin: 12
+                        checked: modelData.checked
+                        text: modelData.email.length > 0 ? modelData.title + " \u2014 " + modelData.email : modelData.title
+                        onToggled: sheet.editor.setAccount(modelData.id, checked)
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 16
+                    spacing: 2
+                    Switch {
+                        objectName: "profileNotifications"
+                        text: "Notifications"
+                        checked: sheet.editor.notificationsEnabled
+                        onToggled: sheet.editor.notificationsEnabled = checked
+                    }
+                    QuietHoursEditor {
+                        enabled: sheet.editor.notificationsEnabled
+                        editor: sheet.editor
+                    }
+                    Switch {
+                        text: "Show in All"
+                        checked: sheet.editor.includeInAll
+                        onToggled: sheet.editor.includeInAll = checked
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        text: "An account can be in several profiles. Accounts in no profile are always in All."
+                        font.family: Theme.fontFamily; font.pixelSize: 11
+                        color: Theme.colors.inkSoft
+                    }
+                }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            Button {
+                visible: !sheet.editor.isNew
+                text: "Delete Profile\u2026"
+                onClicked: deleteConfirm.open()
+            }
+            Item { Layout.fillWidth: true }
+            Button { text: "Cancel"; onClicked: sheet.reject() }
+            Button {
+                objectName: "profileCommit"
+                text: sheet.editor.commitTitle
+                enabled: sheet.editor.canCommit
+                highlighted: true
+                onClicked: sheet.editor.commit()
+            }
+        }
+    }
+
+    Dialog {
+        id: deleteConfirm
+        anchors.centerIn: parent
+        modal: true
+        title: sheet.editor.deleteQuestion
+        Label { text: "Its accounts and mail stay; only the group is removed." }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { text: "Delete Profile"; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; onClicked: { deleteConfirm.close(); sheet.editor.deleteProfile() } }
+        }
+    }
+}

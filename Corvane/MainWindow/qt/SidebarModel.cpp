@@ -1,0 +1,403 @@
+#include "MainWindow/qt/SidebarModel.h"
+
+#include <chrono>
+
+#include <unicode/calendar.h>
+
+#include <QQmlEngine>
+
+#include "Kit/core/StationeryPalette.h"
+#include "Kit/qt/StoreObject.h"
+#include "MailStore/core/MailOrganizer.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
+#include "MainWindow/core/SidebarContent.h"
+#include "Platform/DefaultsDomain.h"
+
+namespace corvane {
+
+namespace {
+
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+// Asks the main window for the account form: for this account, or for a new one.
+void openAccountForm(MailStore& store, const std::optional<Uuid>& account) {
+    std::optional<MailAccount> editing;
+    for (const auto& candidate : store.accounts())
+        if (account && candidate.id == *account) editing = candidate;
+    if (account && !editing) return;
+    store.changeRequests([&](StoreRequests& requests) {
+        requests.editingAccount = editing;
+        requests.showAccountSetup = true;
+    });
+}
+
+QString kindName(SidebarRow::Kind kind) {
+    switch (kind) {
+    case SidebarRow::Kind::header: return QStringLiteral("header");
+    case SidebarRow::Kind::mailbox: return QStringLiteral("mailbox");
+    case SidebarRow::Kind::accountInbox: return QStringLiteral("accountInbox");
+    case SidebarRow::Kind::account: return QStringLiteral("account");
+    case SidebarRow::Kind::placeholder: return QStringLiteral("placeholder");
+    }
+    return {};
+}
+
+constexpr StoreGroup sidebarGroups[] = {StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection,
+                                        StoreGroup::activity, StoreGroup::passwords, StoreGroup::books,
+                                        StoreGroup::snoozes,  StoreGroup::settings};
+
+}  // namespace
+
+SidebarModel::SidebarModel(QObject* parent) : QAbstractListModel(parent), content_(std::make_unique<SidebarContent>()) {}
+
+SidebarModel::~SidebarModel() { disconnectStore(); }
+
+QObject* SidebarModel::store() const { return store_.data(); }
+
+void SidebarModel::setStore(QObject* store) {
+    auto* object = qobject_cast<StoreObject*>(store);
+    if (object == store_.data()) return;
+    disconnectStore();
+    store_ = object;
+    connectStore();
+    rebuild();
+    Q_EMIT storeChanged();
+}
+
+void SidebarModel::connectStore() {
+    if (!store_) return;
+    MailStore& store = store_->store();
+    for (const StoreGroup group : sidebarGroups)
+        connections_.emplace_back(int(group), store.changed(group).connect([this] { rebuild(); }));
+    profileToken_ = store.profileCenter().changed().connect([this] { rebuild(); });
+}
+
+void SidebarModel::disconnectStore() {
+    if (!store_) return;
+    MailStore& store = store_->store();
+    for (const auto& [group, token] : connections_) store.changed(static_cast<StoreGroup>(group)).disconnect(token);
+    connections_.clear();
+    store.profileCenter().changed().disconnect(profileToken_);
+}
+
+void SidebarModel::rebuild() {
+    if (store_) {
+        // Accounts added or removed: the profile book forgets removed ones, and added ones that
+        // the selected profile hides switch the sidebar to all accounts.
+        std::vector<Uuid> ids;
+        for (const auto& account : store_->store().accounts()) ids.push_back(account.id);
+        const auto before = std::exchange(accountIDs_, ids);
+        if (before && *before != ids) store_->store().revealAddedAccounts(*before, ids);
+    }
+    beginResetModel();
+    if (store_) {
+        MailStore& store = store_->store();
+        // A missing setting shows the tiles.
+        const bool showsProfiles = store.environment().defaults->boolean("sidebarShowsProfiles").value_or(true);
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+        if (U_SUCCESS(status))
+            *content_ = SidebarContent::build(store, showsProfiles, std::chrono::system_clock::now(), *calendar);
+    } else {
+        *content_ = SidebarContent{};
+    }
+    endResetModel();
+    Q_EMIT contentChanged();
+}
+
+int SidebarModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(content_->rows.size());
+}
+
+QHash<int, QByteArray> SidebarModel::roleNames() const {
+    return {{kindRole, "kind"},
+            {keyRole, "key"},
+            {titleRole, "title"},
+            {symbolRole, "symbol"},
+            {tintRole, "tint"},
+            {countRole, "count"},
+            {countTextRole, "countText"},
+            {dimmedRole, "dimmed"},
+            {indentRole, "indent"},
+            {helpRole, "help"},
+            {selectableRole, "selectable"},
+            {selectedRole, "selected"},
+            {expandedRole, "expanded"},
+            {colorIndexRole, "colorIndex"},
+            {initialsRole, "initials"},
+            {attentionRole, "attention"},
+            {statusLabelRole, "statusLabel"},
+            {statusSymbolRole, "statusSymbol"},
+            {statusHelpRole, "statusHelp"},
+            {statusActsRole, "statusActs"},
+            {trailingSymbolRole, "trailingSymbol"},
+            {accessibleNameRole, "accessibleName"}};
+}
+
+QVariant SidebarModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const SidebarRow& row = content_->rows[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case kindRole: return kindName(row.kind);
+    case keyRole: return qstr(row.key);
+    case titleRole: return qstr(row.title);
+    case symbolRole: return qstr(row.symbol);
+    case tintRole: return qstr(row.tint);
+    case countRole: return static_cast<qint64>(row.count);
+    case countTextRole: return countText(row.count);
+    case dimmedRole: return row.dimmed;
+    case indentRole: return row.indent;
+    case helpRole: return qstr(row.help);
+    case selectableRole: return row.ref.has_value();
+    case selectedRole: return index.row() == selectedRow();
+    case expandedRole: return row.expanded;
+    case colorIndexRole: return row.colorIndex;
+    case initialsRole: return qstr(row.initials);
+    case attentionRole: return row.attention;
+    case statusLabelRole: return qstr(row.statusLabel);
+    case statusSymbolRole: return qstr(row.statusSymbol);
+    case statusHelpRole: return qstr(row.statusHelp);
+    case statusActsRole: return row.statusActs;
+    case trailingSymbolRole: return qstr(row.trailingSymbol);
+    case accessibleNameRole: return qstr(row.accessibleName);
+    default: return {};
+    }
+}
+
+QColor SidebarModel::accountColor(int index, bool dark) const {
+    const KitColor color = StationeryPalette::account(index, dark ? InkAppearance::dark : InkAppearance::light);
+    return QColor(color.red(), color.green(), color.blue());
+}
+
+QString SidebarModel::countText(qint64 count) {
+    if (count < 1) return {};
+    if (count >= 1000) return QStringLiteral("999+");
+    return QString::number(count);
+}
+
+int SidebarModel::selectedRow() const {
+    if (!store_ || !store_->store().selectedMailbox()) return -1;
+    const MailboxRef& selected = *store_->store().selectedMailbox();
+    for (std::size_t i = 0; i < content_->rows.size(); ++i) {
+        const SidebarRow& row = content_->rows[i];
+        // An account's header stands for its Inbox only where no inbox row of its own is listed.
+        if (row.ref == selected) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool SidebarModel::showsTiles() const { return content_->showsTiles; }
+
+QVariantList SidebarModel::tiles() const {
+    QVariantList list;
+    for (const auto& tile : content_->tiles) {
+        const char* mark = tile.mark == SidebarTile::Mark::needsAttention ? "attention"
+                           : tile.mark == SidebarTile::Mark::quiet        ? "quiet"
+                                                                          : "";
+        list.push_back(QVariantMap{{QStringLiteral("profileID"), tile.profileID ? qstr(tile.profileID->string()) : QString()},
+                                   {QStringLiteral("isNewProfile"), tile.isNewProfile},
+                                   {QStringLiteral("title"), qstr(tile.title)},
+                                   {QStringLiteral("symbol"), qstr(tile.symbol)},
+                                   {QStringLiteral("monogram"), qstr(tile.monogram)},
+                                   {QStringLiteral("countText"), countText(tile.count)},
+                                   {QStringLiteral("selected"), tile.isSelected},
+                                   {QStringLiteral("mark"), QString::fromLatin1(mark)},
+                                   {QStringLiteral("colorIndex"), tile.colorIndex.value_or(-1)},
+                                   {QStringLiteral("help"), qstr(tile.help)}});
+    }
+    return list;
+}
+
+QString SidebarModel::attentionText() const { return qstr(content_->attentionText()); }
+
+QVariantList SidebarModel::attentionEntries() const {
+    QVariantList list;
+    for (const auto& entry : content_->attention)
+        list.push_back(QVariantMap{{QStringLiteral("title"), qstr(entry.title)}, {QStringLiteral("help"), qstr(entry.help)}});
+    return list;
+}
+
+bool SidebarModel::offline() const { return store_ && !store_->store().syncState().isOnline; }
+
+bool SidebarModel::syncing() const { return store_ && store_->store().isSyncing(); }
+
+void SidebarModel::registerType() { qmlRegisterType<SidebarModel>("Corvane.MainWindow", 1, 0, "SidebarModel"); }
+
+bool SidebarModel::isSelectable(int row) const {
+    return row >= 0 && row < rowCount() && content_->rows[static_cast<std::size_t>(row)].ref.has_value();
+}
+
+void SidebarModel::choose(int row) {
+    if (!store_ || row < 0 || row >= rowCount()) return;
+    const auto ref = content_->rows[static_cast<std::size_t>(row)].ref;
+    if (ref) store_->store().setSelectedMailbox(*ref);
+}
+
+void SidebarModel::toggle(int row) {
+    if (!store_ || row < 0 || row >= rowCount()) return;
+    const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
+    const bool expanded = !target.expanded;
+    if (target.kind == SidebarRow::Kind::header) {
+        const std::string key = target.key;
+        store_->store().profileCenter().update([&](ProfileBook& book) { book.expansion.setSection(key, expanded); });
+    } else if (target.kind == SidebarRow::Kind::account && target.accountID) {
+        const Uuid account = *target.accountID;
+        store_->store().profileCenter().update([&](ProfileBook& book) { book.expansion.setAccount(account, expanded); });
+    }
+}
+
+void SidebarModel::toggleAllSections(bool expanded) {
+    if (!store_) return;
+    store_->store().profileCenter().update([&](ProfileBook& book) {
+        for (const char* section : {"inboxes", "favorites", "accounts"}) book.expansion.setSection(section, expanded);
+    });
+}
+
+void SidebarModel::selectProfile(const QString& profileID) {
+    if (!store_) return;
+    const std::optional<Uuid> id = profileID.isEmpty() ? std::nullopt : Uuid::parse(profileID.toStdString());
+    store_->store().profileCenter().update([&](ProfileBook& book) { book.selectProfile(id); });
+}
+
+void SidebarModel::chooseAttention(int index) {
+    if (!store_ || index < 0 || index >= static_cast<int>(content_->attention.size())) return;
+    const SidebarAttentionEntry entry = content_->attention[static_cast<std::size_t>(index)];
+    MailStore& store = store_->store();
+    if (!entry.opensForm) {
+        store.retrySync(entry.accountID);
+        return;
+    }
+    openAccountForm(store, entry.accountID);
+}
+
+void SidebarModel::editAccount(int row) {
+    if (!store_ || row < 0 || row >= rowCount()) return;
+    const auto account = content_->rows[static_cast<std::size_t>(row)].accountID;
+    if (!account) return;
+    openAccountForm(store_->store(), account);
+}
+
+void SidebarModel::addAccount() {
+    if (!store_) return;
+    openAccountForm(store_->store(), std::nullopt);
+}
+
+namespace {
+
+std::vector<Uuid> shownAccountIDs(const MailStore& store) {
+    std::vector<Uuid> ids;
+    for (const auto& account : store.visibleAccounts()) ids.push_back(account.id);
+    return ids;
+}
+
+}  // namespace
+
+// The folder of a folder row of the Accounts section (or a pinned one), when it can be opened.
+std::optional<Mailbox> SidebarModel::rowMailbox(int row) const {
+    if (!store_ || row < 0 || row >= rowCount()) return std::nullopt;
+    const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
+    if (target.kind != SidebarRow::Kind::mailbox || !target.ref || !target.accountID ||
+        target.ref->accountID != *target.accountID)
+        return std::nullopt;
+    const auto list = store_->store().mailboxes().find(*target.accountID);
+    if (list == store_->store().mailboxes().end()) return std::nullopt;
+    for (const auto& mailbox : list->second)
+        if (mailbox.path == target.ref->path && mailbox.isSelectable()) return mailbox;
+    return std::nullopt;
+}
+
+QString SidebarModel::pinTitle(int row) const {
+    const auto mailbox = rowMailbox(row);
+    if (!mailbox) return {};
+    const Uuid account = *content_->rows[static_cast<std::size_t>(row)].accountID;
+    return store_->store().isPinned(mailbox->path, account) ? QStringLiteral("Unpin from Sidebar")
+                                                              : QStringLiteral("Pin to Sidebar");
+}
+
+void SidebarModel::togglePin(int row) {
+    const auto mailbox = rowMailbox(row);
+    if (!mailbox) return;
+    const Uuid account = *content_->rows[static_cast<std::size_t>(row)].accountID;
+    store_->store().organizer().togglePin(*mailbox, account);
+    rebuild();
+}
+
+QVariantMap SidebarModel::accountMenu(int row) const {
+    if (!store_ || row < 0 || row >= rowCount()) return {};
+    const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
+    if (target.kind != SidebarRow::Kind::account || !target.accountID) return {};
+    const MailStore& store = store_->store();
+    const auto found = std::find_if(store.accounts().begin(), store.accounts().end(),
+                                    [&](const MailAccount& account) { return account.id == *target.accountID; });
+    if (found == store.accounts().end()) return {};
+    const MailAccount& account = *found;
+    QString signIn;
+    const auto state = store.passwordStates().find(account.id);
+    if (state == store.passwordStates().end() || !state->second.isAvailable())
+        signIn = account.auth && !account.auth->isPassword() ? QStringLiteral("Sign In Again\u2026")
+                                                             : QStringLiteral("Enter Password\u2026");
+    QVariantList profiles;
+    for (const auto& profile : store.profileCenter().book().profiles) {
+        const bool member =
+            std::find(profile.accountIDs.begin(), profile.accountIDs.end(), account.id) != profile.accountIDs.end();
+        profiles.push_back(QVariantMap{{QStringLiteral("id"), qstr(profile.id.string())},
+                                       {QStringLiteral("title"), qstr(profile.displayName())},
+                                       {QStringLiteral("checked"), member}});
+    }
+    QVariantList colours;
+    const int current = store.colorIndex(account.id);
+    for (int index = 0; index < 24; ++index)
+        colours.push_back(QVariantMap{{QStringLiteral("name"), qstr(std::string(StationeryPalette::accountName(index)))},
+                                      {QStringLiteral("checked"), index == current}});
+    const auto shown = shownAccountIDs(store);
+    return {{QStringLiteral("signIn"), signIn},
+            {QStringLiteral("profiles"), profiles},
+            {QStringLiteral("colours"), colours},
+            {QStringLiteral("expandTitle"), target.expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand")},
+            {QStringLiteral("canMoveUp"), !shown.empty() && shown.front() != account.id},
+            {QStringLiteral("canMoveDown"), !shown.empty() && shown.back() != account.id},
+            {QStringLiteral("removeQuestion"),
+             QStringLiteral("Remove \u201C%1\u201D from Corvane?").arg(qstr(account.email))}};
+}
+
+void SidebarModel::accountAction(int row, const QString& action, const QString& argument) {
+    if (!store_ || row < 0 || row >= rowCount()) return;
+    const auto accountID = content_->rows[static_cast<std::size_t>(row)].accountID;
+    if (!accountID || content_->rows[static_cast<std::size_t>(row)].kind != SidebarRow::Kind::account) return;
+    const Uuid id = *accountID;
+    MailStore& store = store_->store();
+    ProfileCenter& center = store.profileCenter();
+    if (action == QLatin1String("edit")) {
+        openAccountForm(store, id);
+    } else if (action == QLatin1String("keychain")) {
+        store.loadPasswordStates({id});
+    } else if (action == QLatin1String("profile")) {
+        const auto profileID = Uuid::parse(argument.toStdString());
+        const MailProfile* profile = profileID ? center.book().profile(*profileID) : nullptr;
+        if (profile == nullptr) return;
+        const bool member = std::find(profile->accountIDs.begin(), profile->accountIDs.end(), id) != profile->accountIDs.end();
+        center.update([&](ProfileBook& book) { book.setAccount(id, *profileID, !member); });
+    } else if (action == QLatin1String("newProfile")) {
+        center.startNewProfile({id});
+    } else if (action == QLatin1String("colour")) {
+        store.setColorIndex(argument.toInt(), id);
+    } else if (action == QLatin1String("toggle")) {
+        toggle(row);
+    } else if (action == QLatin1String("expandAll") || action == QLatin1String("collapseAll")) {
+        const bool expanded = action == QLatin1String("expandAll");
+        const auto shown = shownAccountIDs(store);
+        center.update([&](ProfileBook& book) { book.expansion.setAccounts(shown, expanded); });
+    } else if (action == QLatin1String("up") || action == QLatin1String("down")) {
+        store.moveAccount(id, action == QLatin1String("up") ? -1 : 1, shownAccountIDs(store));
+    } else if (action == QLatin1String("remove")) {
+        for (const auto& account : store.accounts())
+            if (account.id == id) {
+                const MailAccount removed = account;
+                store.removeAccount(removed);
+                return;
+            }
+    }
+}
+
+}  // namespace corvane

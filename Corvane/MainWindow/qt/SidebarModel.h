@@ -1,0 +1,114 @@
+#pragma once
+// The sidebar as QML sees it: the rows of its sections as a list model, the profile tiles, the
+// attention row and the footer's state, rebuilt whenever the store or the profile book changes.
+// Choosing a row, a tile or an attention entry, folding a section or an account, and "Add Account"
+// go through here to the store and the profile center.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QPointer>
+#include <QVariantList>
+
+#include "Accounts/Mailbox.h"
+#include "Support/Uuid.h"
+
+namespace corvane {
+
+class StoreObject;
+struct SidebarContent;
+
+class SidebarModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(bool showsTiles READ showsTiles NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY contentChanged)
+    Q_PROPERTY(QString attentionText READ attentionText NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList attentionEntries READ attentionEntries NOTIFY contentChanged)
+    Q_PROPERTY(bool offline READ offline NOTIFY contentChanged)
+    Q_PROPERTY(bool syncing READ syncing NOTIFY contentChanged)
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY contentChanged)
+public:
+    enum Role {
+        kindRole = Qt::UserRole + 1, keyRole, titleRole, symbolRole, tintRole, countRole, countTextRole,
+        dimmedRole, indentRole, helpRole, selectableRole, selectedRole, expandedRole, colorIndexRole,
+        initialsRole, attentionRole, statusLabelRole, statusSymbolRole, statusHelpRole, statusActsRole,
+        trailingSymbolRole, accessibleNameRole
+    };
+
+    explicit SidebarModel(QObject* parent = nullptr);
+    ~SidebarModel() override;
+
+    QObject* store() const;
+    void setStore(QObject* store);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    bool showsTiles() const;
+    QVariantList tiles() const;
+    QString attentionText() const;
+    QVariantList attentionEntries() const;
+    bool offline() const;
+    bool syncing() const;
+    int selectedRow() const;
+
+    // Makes the type available to QML as Corvane.MainWindow/SidebarModel.
+    static void registerType();
+
+    Q_INVOKABLE bool isSelectable(int row) const;
+    // A row's mailbox becomes the store's selection; rows without one change nothing.
+    Q_INVOKABLE void choose(int row);
+    // Headers fold their section; account rows their folder group.
+    Q_INVOKABLE void toggle(int row);
+    // Folds or unfolds the three sections together.
+    Q_INVOKABLE void toggleAllSections(bool expanded);
+    // "" for all accounts, else a profile's id.
+    Q_INVOKABLE void selectProfile(const QString& profileID);
+    // Password and sign-in entries open the account form; the others try again at once.
+    Q_INVOKABLE void chooseAttention(int index);
+    // Opens the account form for the account of an account row.
+    Q_INVOKABLE void editAccount(int row);
+    Q_INVOKABLE void addAccount();
+
+    // "Pin to Sidebar" or "Unpin from Sidebar" for a folder of an account that can be opened;
+    // empty for every other row.
+    Q_INVOKABLE QString pinTitle(int row) const;
+    Q_INVOKABLE void togglePin(int row);
+
+    // The context menu of an account row: "signIn" ("Enter Password…", "Sign In Again…", or empty
+    // once the password is there), "profiles" (id, title, checked), "colours" (name, checked),
+    // "expandTitle", "canMoveUp", "canMoveDown", "removeQuestion". Empty for other rows.
+    Q_INVOKABLE QVariantMap accountMenu(int row) const;
+    // One of the menu's actions on the account of the row: "edit", "keychain", "profile" (the
+    // profile id as argument), "newProfile", "colour" (the index), "toggle", "expandAll",
+    // "collapseAll", "up", "down", "remove".
+    Q_INVOKABLE void accountAction(int row, const QString& action, const QString& argument = {});
+
+    // The account palette's colour at `index` in the light or dark appearance.
+    Q_INVOKABLE QColor accountColor(int index, bool dark) const;
+
+    // "999+" from 1000 on, nothing below 1.
+    static QString countText(qint64 count);
+
+Q_SIGNALS:
+    void storeChanged();
+    void contentChanged();
+
+private:
+    void connectStore();
+    void disconnectStore();
+    void rebuild();
+    std::optional<Mailbox> rowMailbox(int row) const;
+
+    QPointer<StoreObject> store_;
+    std::unique_ptr<SidebarContent> content_;
+    std::vector<std::pair<int, std::size_t>> connections_;
+    std::size_t profileToken_ = 0;
+    std::optional<std::vector<Uuid>> accountIDs_;  // as last seen, to tell the store of changes
+};
+
+}  // namespace corvane

@@ -1,0 +1,112 @@
+// The profile editor's draft: creating and editing a profile, its accounts and quiet hours, and
+// the quiet hours reaching the notices through the store's hooks once saved.
+#include "MainWindow/qt/ProfileEditorModel.h"
+
+#include <gtest/gtest.h>
+
+#include <unicode/calendar.h>
+
+#include "Kit/qt/StoreObject.h"
+#include "Kit/tests/QtTestApp.h"
+#include "MailStore/core/ProfileCenter.h"
+#include "MailStore/core/ProfileHooks.h"
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane {
+namespace {
+
+using namespace testing;
+
+class ProfileEditorModelTest : public StoreHarness {
+protected:
+    ProfileEditorModelTest() { corvane::test::qtApp(); }
+    void SetUp() override {
+        first = makeAccount("one@example.test");
+        second = makeAccount("two@example.test");
+        startSignedIn({first, second});
+        object = std::make_unique<StoreObject>(store);
+        editor.setStore(object.get());
+        saved = MailStore::navigationHooks();
+        ProfileHooks::install();
+    }
+    void TearDown() override {
+        MailStore::navigationHooks() = saved;
+        editor.setStore(nullptr);
+    }
+    // 23:00 on a Wednesday in the calendar's own time zone.
+    static Date lateEvening() {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+        calendar->clear();
+        calendar->set(2026, UCAL_DECEMBER, 16, 23, 0, 0);
+        const UDate millis = calendar->getTime(status);
+        return Date(std::chrono::milliseconds(static_cast<std::int64_t>(millis)));
+    }
+    const ProfileBook& book() { return store->profileCenter().book(); }
+    MailAccount first, second;
+    std::unique_ptr<StoreObject> object;
+    ProfileEditorModel editor;
+    MailStore::NavigationHooks saved;
+};
+
+TEST_F(ProfileEditorModelTest, CreatingAProfileSelectsItAndNothingIsKeptOnCancel) {
+    editor.edit(QString());
+    ASSERT_TRUE(editor.open());
+    EXPECT_TRUE(editor.isNew());
+    EXPECT_EQ(editor.commitTitle(), "Create Profile");
+    EXPECT_FALSE(editor.canCommit());
+    editor.setName("   ");
+    EXPECT_FALSE(editor.canCommit());
+    editor.cancel();
+    EXPECT_FALSE(editor.open());
+    EXPECT_TRUE(book().profiles.empty());
+
+    editor.edit(QString());
+    editor.setName("  Night Shift ");
+    EXPECT_EQ(editor.monogram(), "NS");
+    EXPECT_EQ(editor.selectAllTitle(), "Select All");
+    editor.setAccount(QString::fromStdString(first.id.string()), true);
+    EXPECT_EQ(editor.selectionCount(), "1 selected");
+    editor.toggleAllAccounts();
+    EXPECT_EQ(editor.selectionCount(), "2 selected");
+    EXPECT_EQ(editor.selectAllTitle(), "Select None");
+    editor.setAccount(QString::fromStdString(second.id.string()), false);
+    editor.commit();
+    EXPECT_FALSE(editor.open());
+    ASSERT_EQ(book().profiles.size(), 1u);
+    EXPECT_EQ(book().profiles[0].name, "Night Shift");
+    EXPECT_EQ(book().profiles[0].accountIDs, std::vector<Uuid>{first.id});
+    EXPECT_EQ(book().selectedProfileID, book().profiles[0].id);
+    EXPECT_EQ(store->visibleAccountIDs(), std::vector<Uuid>{first.id});
+}
+
+TEST_F(ProfileEditorModelTest, QuietHoursEditedInTheEditorHoldBackNotices) {
+    MailProfile work = book().makeProfile("Work", {first.id});
+    store->profileCenter().update([&](ProfileBook& b) { b.save(work); });
+    const Date late = lateEvening();
+    auto& hooks = MailStore::navigationHooks();
+    EXPECT_TRUE(hooks.allowsNotifications(*store, first.id, late));
+
+    editor.edit(QString::fromStdString(work.id.string()));
+    EXPECT_FALSE(editor.isNew());
+    EXPECT_EQ(editor.commitTitle(), "Save");
+    editor.setQuietHoursOn(true);  // proposes 18:00 to 09:00
+    EXPECT_EQ(editor.quietStart(), 1080);
+    EXPECT_EQ(editor.quietEnd(), 540);
+    editor.setQuietStart(22 * 60 + 30);
+    editor.setQuietEnd(7 * 60);
+    // Nothing reaches the book before "Save".
+    EXPECT_FALSE(book().profiles[0].quietHours);
+    EXPECT_TRUE(hooks.allowsNotifications(*store, first.id, late));
+    editor.commit();
+
+    ASSERT_TRUE(book().profiles[0].quietHours);
+    EXPECT_EQ(*book().profiles[0].quietHours, QuietHours(1350, 420, false));
+    EXPECT_FALSE(book().selectedProfileID);  // saving keeps the selection
+    // 23:00 lies in 22:30-07:00: the profile's account is quiet, the other still notifies.
+    EXPECT_FALSE(hooks.allowsNotifications(*store, first.id, late));
+    EXPECT_TRUE(hooks.allowsNotifications(*store, second.id, late));
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,173 @@
+// What the sidebar lists for the store's accounts, profiles and folders: which sections and rows
+// appear, their titles, symbols, counts and help, the profile tiles and the attention entries.
+#include <unicode/calendar.h>
+
+#include "MailStore/core/ProfileCenter.h"
+#include "MailStore/tests/StoreHarness.h"
+#include "MainWindow/core/SidebarContent.h"
+
+namespace corvane::testing {
+namespace {
+
+class SidebarContentTest : public StoreHarness {
+protected:
+    SidebarContent build(bool showsProfiles = true) {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), status));
+        return SidebarContent::build(*store, showsProfiles, VirtualClock::defaultStart(), *calendar);
+    }
+    static std::vector<std::string> titles(const SidebarContent& content) {
+        std::vector<std::string> list;
+        for (const auto& row : content.rows) list.push_back(row.title);
+        return list;
+    }
+    MailProfile profileOf(std::string name, std::vector<Uuid> accounts) {
+        MailProfile profile;
+        profile.id = Uuid::random();
+        profile.name = std::move(name);
+        profile.accountIDs = std::move(accounts);
+        return profile;
+    }
+};
+
+TEST_F(SidebarContentTest, SectionsAndTilesFollowTheNumberOfAccounts) {
+    start();
+    auto content = build();
+    EXPECT_TRUE(content.rows.empty());
+    EXPECT_FALSE(content.showsTiles);
+
+    auto one = makeAccount("one@example.test");
+    one.name = "One";
+    writeAccounts({one});
+    writeCachedMailboxes(one.id, {folder("INBOX", SpecialUse::inbox, 4), folder("Sent", SpecialUse::sent, 2)});
+    givePassword(one);
+    start();
+    content = build();
+    EXPECT_FALSE(content.showsTiles);  // one account: no tiles whatever the setting says
+    auto shown = titles(content);
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(shown[0], "Inboxes");
+    EXPECT_EQ(shown[1], "Inbox");
+    // The account's group lists its folders without its Inbox, which the heading stands for.
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 3, shown.end()), (std::vector<std::string>{"Accounts", "One", "Sent"}));
+    const SidebarRow& inbox = content.rows[1];
+    EXPECT_EQ(inbox.symbol, "tray");
+    EXPECT_EQ(inbox.help, "one@example.test");
+    EXPECT_EQ(inbox.ref, (MailboxRef{one.id, "INBOX"}));
+
+    auto two = makeAccount("two@example.test");
+    writeAccounts({one, two});
+    givePassword(two);
+    start();
+    content = build();
+    EXPECT_TRUE(content.showsTiles);
+    EXPECT_FALSE(build(false).showsTiles);
+    EXPECT_EQ(content.rows[1].title, "All Inboxes");
+    EXPECT_EQ(content.rows[1].symbol, "tray.2");
+    EXPECT_EQ(content.rows[1].help, "Every account's Inbox in one list");
+    EXPECT_EQ(content.rows[2].kind, SidebarRow::Kind::accountInbox);
+    EXPECT_EQ(content.rows[2].title, "One");
+    EXPECT_EQ(content.rows[2].help, "one@example.test \u2014 Inbox");
+    EXPECT_EQ(content.rows[3].title, "two@example.test");
+    // An account whose folders have not arrived says so in its group.
+    const auto placeholder = std::find_if(content.rows.begin(), content.rows.end(),
+                                          [](const SidebarRow& row) { return row.kind == SidebarRow::Kind::placeholder; });
+    ASSERT_NE(placeholder, content.rows.end());
+    EXPECT_EQ(placeholder->title, "Loading folders\u2026");
+}
+
+TEST_F(SidebarContentTest, AProfileSwitchesTheInboxesAccountsAndTiles) {
+    auto one = makeAccount("one@example.test");
+    auto two = makeAccount("two@example.test");
+    writeCachedMailboxes(one.id, {folder("INBOX", SpecialUse::inbox, 3)});
+    writeCachedMailboxes(two.id, {folder("INBOX", SpecialUse::inbox, 5)});
+    startSignedIn({one, two});
+    const auto home = profileOf("  Home ", {one.id});
+    auto work = profileOf("Work", {two.id, Uuid::random()});
+    work.notificationsEnabled = false;
+    store->profileCenter().update([&](ProfileBook& book) {
+        book.save(home);
+        book.save(work);
+        book.selectProfile(home.id);
+    });
+    const auto content = build();
+    EXPECT_EQ(content.rows[1].title, "Home Inboxes");
+    EXPECT_EQ(content.rows[1].help, "The Inboxes of every account in Home");
+    const auto accounts = std::count_if(content.rows.begin(), content.rows.end(),
+                                        [](const SidebarRow& row) { return row.kind == SidebarRow::Kind::account; });
+    EXPECT_EQ(accounts, 1);
+
+    ASSERT_EQ(content.tiles.size(), 3u);
+    EXPECT_EQ(content.tiles[0].title, "All");
+    EXPECT_FALSE(content.tiles[0].isSelected);
+    EXPECT_EQ(content.tiles[0].help, "Every account (Ctrl+0)");
+    EXPECT_TRUE(content.tiles[1].isSelected);
+    EXPECT_EQ(content.tiles[1].monogram, "H");
+    EXPECT_EQ(content.tiles[1].help, "Home: 1 account (Ctrl+1)");
+    // The removed account's id is not counted; notifications off shows the quiet mark.
+    EXPECT_EQ(content.tiles[2].help, "Work: 1 account, notifications off (Ctrl+2)");
+    EXPECT_EQ(content.tiles[2].mark, SidebarTile::Mark::quiet);
+}
+
+TEST_F(SidebarContentTest, NewProfileTileOnlyWithoutProfilesAndAttentionEntries) {
+    auto one = makeAccount("one@example.test");
+    auto two = makeAccount("two@example.test");
+    two.name = "Two";
+    startSignedIn({one, two});
+    store->handleSessionError(loginFailure("Invalid credentials"), two.id, true);
+    const auto content = build();
+    ASSERT_EQ(content.tiles.size(), 2u);
+    EXPECT_TRUE(content.tiles[1].isNewProfile);
+    EXPECT_EQ(content.tiles[1].help, "Group accounts into a profile, like Work or Home");
+    EXPECT_EQ(content.tiles[0].mark, SidebarTile::Mark::needsAttention);
+
+    EXPECT_EQ(content.attentionText(), "1 account needs attention");
+    ASSERT_EQ(content.attention.size(), 1u);
+    EXPECT_EQ(content.attention[0].title, "Two \u2014 Needs password");
+    EXPECT_EQ(content.attention[0].help, "Invalid credentials Click to enter the password.");
+    EXPECT_TRUE(content.attention[0].opensForm);
+    const auto account = std::find_if(content.rows.begin(), content.rows.end(), [&](const SidebarRow& row) {
+        return row.kind == SidebarRow::Kind::account && row.accountID == two.id;
+    });
+    ASSERT_NE(account, content.rows.end());
+    EXPECT_EQ(account->statusLabel, "Needs password");
+    EXPECT_TRUE(account->attention);
+    EXPECT_TRUE(account->statusActs);
+    EXPECT_EQ((account + 1)->title, "Sign in to see folders");
+}
+
+TEST(SidebarMailboxRow, SymbolCountDimmingAndIndent) {
+    const Uuid account = Uuid::random();
+    struct Case {
+        Mailbox mailbox;
+        bool flat;
+        std::string title, symbol;
+        std::int64_t count;
+        bool dimmed;
+        int indent;
+    };
+    const std::vector<Case> cases{
+        {folder("INBOX", SpecialUse::inbox, 7), false, "Inbox", "tray", 7, false, 0},
+        {folder("Drafts", SpecialUse::drafts, 3), false, "Drafts", "doc", 0, false, 0},
+        {folder("Archive", SpecialUse::archive, 2), false, "Archive", "archivebox", 2, false, 0},
+        {folder("Work/Clients/Acme", std::nullopt, 1), false, "Acme", "folder", 1, false, 24},
+        {folder("Work/Clients/Acme", std::nullopt, 1), true, "Acme", "folder", 1, false, 0},
+        {folder("Work", std::nullopt, 4, 0, {"\\NoSelect"}), false, "Work", "folder.badge.questionmark", 0, true, 0},
+        {folder("Trash", SpecialUse::trash, 9, 0, {"\\Noselect"}), false, "Trash", "trash", 0, true, 0},
+        {folder("R&AOk-sum&AOk-", std::nullopt), false, "R\u00E9sum\u00E9", "folder", 0, false, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.mailbox.path);
+        const SidebarRow row = SidebarContent::mailboxRow(account, test.mailbox, test.flat);
+        EXPECT_EQ(row.title, test.title);
+        EXPECT_EQ(row.symbol, test.symbol);
+        EXPECT_EQ(row.count, test.count);
+        EXPECT_EQ(row.dimmed, test.dimmed);
+        EXPECT_EQ(row.indent, test.indent);
+        EXPECT_EQ(row.ref.has_value(), !test.dimmed);  // a folder that can't be opened can't be chosen
+        EXPECT_EQ(row.help, test.mailbox.decodedPath());
+    }
+}
+
+}  // namespace
+}  // namespace corvane::testing

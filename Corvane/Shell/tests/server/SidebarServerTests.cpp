@@ -1,0 +1,161 @@
+// The sidebar of the real app against the harness's Dovecot, as a person sees it: two accounts,
+// one signed in and one with a wrong password, and three saved profiles. The refused account
+// shows its sign-in guidance; the profile tiles switch the accounts and the unified inbox.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <asio/io_context.hpp>
+#include <nlohmann/json.hpp>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "Accounts/LocalJSONStore.h"
+#include "Organize/ProfileBook.h"
+#include "ServerAccount.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using viewtest::ViewTestSession;
+using fixtures::MailServerEnv;
+
+std::vector<std::string> sidebarTexts(ViewTestSession& session, const std::string& objectName) {
+    std::vector<std::string> out;
+    for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
+    return out;
+}
+
+// What the sidebar shows, for failure messages.
+std::string sidebarDump(ViewTestSession& session) {
+    std::string out;
+    for (const char* name : {"profileTileTitle", "attentionText", "mailboxTitle", "accountHeading", "accountStatus",
+                             "sidebarPlaceholder"}) {
+        out += std::string(name) + ":";
+        for (const auto& text : sidebarTexts(session, name)) out += " [" + text + "]";
+        out += "\n";
+    }
+    return out;
+}
+
+bool sidebarShows(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    const auto all = sidebarTexts(session, objectName);
+    return std::find(all.begin(), all.end(), text) != all.end();
+}
+
+MailProfile savedProfile(std::string name, std::vector<Uuid> accounts, std::int64_t colorIndex,
+                         std::optional<std::string> symbol = std::nullopt) {
+    MailProfile profile;
+    profile.id = Uuid::random();
+    profile.name = std::move(name);
+    profile.accountIDs = std::move(accounts);
+    profile.colorIndex = colorIndex;
+    profile.symbol = std::move(symbol);
+    return profile;
+}
+
+// The main window's index among the app's windows, -1 when none shows.
+int mainWindowIndex(ViewTestSession& session) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("visible", false) && w.value("title", "").ends_with("Corvane")) return w.value("index", -1);
+    return -1;
+}
+
+// Light and dark grabs of the main window, into the test's output folder.
+void grabBothAppearances(ViewTestSession& session, const std::string& name, const std::filesystem::path& folder) {
+    const auto reply = session.request({{"cmd", "snapshot"},
+                                        {"window", mainWindowIndex(session)},
+                                        {"name", name},
+                                        {"folder", folder.string()},
+                                        {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
+}
+
+TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
+    const auto env = MailServerEnv::load();
+    const auto& carol = env.user("carol");
+    const auto& bob = env.user("bob");
+    auto work = testing::serverAccount(env, carol);
+    work.name = "Carol Work";
+    auto home = testing::serverAccount(env, bob);
+    home.name = "Bob Home";
+
+    testing::AppDesktop::Launch launch;
+    launch.password = {work.id.string(), carol.password};
+    auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "sidebar", launch);
+    // The second account's password in the keyring is not the server's.
+    const std::string stored = "unset ACCOUNT_PASSWORD\n";
+    auto& script = o.arguments[1];
+    script.replace(script.find(stored), stored.size(),
+                   stored + "printf %s wrong-password | secret-tool store --label=Corvane service app.tandrel.corvane "
+                            "account \"$SECOND_ACCOUNT_ID\" || exit 1\n");
+    o.environment.push_back({"SECOND_ACCOUNT_ID", home.id.string()});
+    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+    ViewTestSession session(o);
+    const auto support = session.dataHome() / "Corvane";
+    ASSERT_TRUE(AccountStore(support).save({work, home}));
+    ProfileBook book;
+    const auto workProfile = savedProfile("Work", {work.id}, 0, "bell");
+    book.save(workProfile);
+    book.save(savedProfile("Home", {home.id}, 5));
+    book.save(savedProfile("Everything", {work.id, home.id}, 3));
+    // Folded favourites leave room for both accounts' groups in the window.
+    book.expansion.setSection("favorites", false);
+    asio::io_context io;
+    ASSERT_TRUE(LocalJSONStore<ProfileBook>(support / "Profiles.json", io.get_executor()).save(book));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+
+    // The tiles: All and the three saved profiles.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return sidebarTexts(session, "profileTileTitle") == std::vector<std::string>{"All", "Work", "Home", "Everything"};
+    })) << session.logFile();
+    // The refused account needs its password: its heading says so and the attention row lists it.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return sidebarShows(session, "accountStatus", "Needs password") &&
+               sidebarShows(session, "attentionText", "1 account needs attention") &&
+               sidebarShows(session, "mailboxTitle", "Sent");
+    }, std::chrono::seconds(60))) << sidebarDump(session) << session.logFile();
+    EXPECT_TRUE(sidebarShows(session, "sidebarPlaceholder", "Sign in to see folders"));
+    EXPECT_TRUE(sidebarShows(session, "mailboxTitle", "All Inboxes"));
+    EXPECT_TRUE(sidebarShows(session, "accountHeading", "Carol Work"));
+    EXPECT_TRUE(sidebarShows(session, "accountHeading", "Bob Home"));
+    grabBothAppearances(session, "Sidebar", o.outputDirectory);
+
+    // Choosing the Work tile shows only its account and names the unified inbox after it.
+    for (const auto& tile : session.itemsNamed("profileTileTitle")) {
+        if (tile.text == "Work") {
+            ASSERT_TRUE(session.click(tile));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] {
+        return sidebarShows(session, "mailboxTitle", "Work Inboxes") && !sidebarShows(session, "accountHeading", "Bob Home");
+    })) << sidebarDump(session) << session.logFile();
+    EXPECT_TRUE(sidebarShows(session, "accountHeading", "Carol Work"));
+    // The attention row still names every account that needs the person.
+    EXPECT_TRUE(sidebarShows(session, "attentionText", "1 account needs attention"));
+    grabBothAppearances(session, "SidebarWork", o.outputDirectory);
+
+    // Back to All: both accounts again.
+    for (const auto& tile : session.itemsNamed("profileTileTitle")) {
+        if (tile.text == "All") {
+            ASSERT_TRUE(session.click(tile));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] {
+        return sidebarShows(session, "mailboxTitle", "All Inboxes") && sidebarShows(session, "accountHeading", "Bob Home");
+    })) << session.logFile();
+}
+
+}  // namespace
+}  // namespace corvane
