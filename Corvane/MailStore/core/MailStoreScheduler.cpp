@@ -151,8 +151,9 @@ asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
     if (!self) co_return JobResult{};
     if (!listed) co_return std::unexpected(listed.error());
     self->clearAccountIssue(account);
-    // An unchanged list is neither saved nor published again: most passes find nothing new.
-    if (const auto known = self->mailboxes_.find(account); known != self->mailboxes_.end() && known->second != *listed) {
+    // An unchanged list is neither saved nor published again: most passes find nothing new. An
+    // account added while running has no list yet, so its first one is always published.
+    if (const auto known = self->mailboxes_.find(account); known == self->mailboxes_.end() || known->second != *listed) {
         self->library_->saveMailboxes(*listed, account);
         self->cache_->saveMailboxesAsync(*listed, account);
         self->setMailboxes(account, std::move(*listed));

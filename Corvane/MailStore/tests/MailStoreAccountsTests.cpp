@@ -43,6 +43,17 @@ TEST_F(MailStoreAccounts, AddingTheFirstAccountSelectsItsInboxAndASecondKeepsThe
     EXPECT_EQ(store->passwordStates().at(second.id), PasswordState::needed("No password is saved for this account."));
 }
 
+TEST_F(MailStoreAccounts, AnAccountAddedWhileRunningShowsTheFoldersItsServerLists) {
+    start();
+    const std::vector<Mailbox> listed{folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent)};
+    prepareSession = [&](FakeSession& session) { session.serverFolders = listed; };
+    const auto added = makeAccount("new@example.test");
+    ASSERT_TRUE(store->addAccount(added, "pw"));
+    settle();
+    ASSERT_TRUE(store->mailboxes().contains(added.id));
+    EXPECT_EQ(store->mailboxes().at(added.id), listed);
+}
+
 TEST_F(MailStoreAccounts, ChangingAnAccountDropsItsSessionAndWatchersButKeepsItsPlace) {
     auto first = makeAccount("one@example.test");
     const auto second = makeAccount("two@example.test");

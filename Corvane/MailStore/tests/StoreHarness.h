@@ -105,10 +105,12 @@ public:
         co_return;
     }
     std::optional<Error> listFailure;
+    // What the server lists; unset, the list known before.
+    std::optional<std::vector<Mailbox>> serverFolders;
     Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override {
         calls.push_back("mailboxes");
         if (listFailure) co_return std::unexpected(*listFailure);
-        co_return previous;
+        co_return serverFolders ? *serverFolders : previous;
     }
     // Runs as a sync answers, just before the store sees the answer.
     std::function<void()> answering;

@@ -135,9 +135,10 @@ TEST_F(AddAccount, TypedAddressWrongThenRightPasswordSignsInAndTheInboxFills) {
 
     // The account is saved and syncs: its heading in the sidebar, and its inbox read from the server.
     ASSERT_TRUE(session.waitUntil([&] {
-        return showsText(session, "accountHeading", user.address) &&
+        // The sidebar titles an account by the name typed for it.
+        return showsText(session, "accountHeading", "Bob Example") &&
                testing::texts(session, "listStatus") == std::vector<std::string>{"No Messages"};
-    }, std::chrono::seconds(60))) << session.logFile();
+    }, std::chrono::seconds(60))) << session.logFile() << " " << session.grab("not-added", main);
     EXPECT_FALSE(session.grab("added").empty());
     std::ifstream accounts(session.dataHome() / "Corvane" / "accounts.json");
     const std::string saved((std::istreambuf_iterator<char>(accounts)), std::istreambuf_iterator<char>());

@@ -111,6 +111,24 @@ std::optional<ViewItem> listItem(ViewTestSession& session, const std::string& ob
     return std::nullopt;
 }
 
+// One turn of the wheel over the sidebar towards the named row; true once the row lies inside its
+// window. The sidebar makes rows only near what it shows, so a row far below the fold appears only
+// as the person scrolls towards it.
+bool revealed(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    const auto anyRow = listItem(session, objectName);
+    if (!anyRow) return false;
+    double height = 0;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("index", -1) == anyRow->window) height = w.value("height", 0.0);
+    const auto row = listItem(session, objectName, text);
+    if (row && row->y >= 0 && row->y + row->height <= height) return true;
+    std::optional<ViewItem> inView;
+    for (const auto& item : session.itemsNamed(objectName))
+        if (item.window == anyRow->window && item.y >= 0 && item.y + item.height <= height) inView = item;
+    if (inView) session.wheel(*inView, row && row->y < 0 ? -3 : 3);
+    return false;
+}
+
 struct ListApp {
     MailServerEnv env = MailServerEnv::load();
     MailAccount first = testing::serverAccount(env, env.user("fritz"));
@@ -157,11 +175,12 @@ struct ListApp {
     }
     // Opens the folder from the sidebar and waits for its rows.
     bool open(const std::string& folder) {
-        if (!session->waitUntil([&] { return listItem(*session, "mailboxTitle", folder).has_value(); }, std::chrono::seconds(60)))
+        if (!session->waitUntil([&] { return revealed(*session, "mailboxTitle", folder); }, std::chrono::seconds(60)))
             return false;
         // The sidebar may still be filling in when the folder first shows: a click that landed on
         // a row moving away is made again.
         for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!session->waitUntil([&] { return revealed(*session, "mailboxTitle", folder); })) return false;
             const auto title = listItem(*session, "mailboxTitle", folder);
             if (!title || !session->click(*title)) return false;
             // The rows shown before the click are the unified inbox's: wait for the folder's title.
