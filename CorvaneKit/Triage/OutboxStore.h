@@ -17,6 +17,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Accounts/FileError.h"
 #include "Accounts/LocalJSONStore.h"
@@ -69,8 +71,15 @@ private:
         std::uint64_t device = 0, inode = 0, size = 0;
         std::int64_t modified = 0, changed = 0;  // nanoseconds
         Outbox outbox;
+        // Beside outbox.items after a write, each item's JSON text as written; empty after a read.
+        std::vector<std::string> texts;
     };
     std::optional<Known> identify(const std::filesystem::path& file) const;
+    // The file's bytes for `outbox`, exactly as a save encodes them, reusing the text of every
+    // item `known` wrote unchanged; `texts` receives each item's text. Nothing when an item can't
+    // be encoded (the plain save then reports why).
+    std::optional<std::string> encodeReusing(const Outbox& outbox, Known* known,
+                                             std::vector<std::string>& texts) const;
 
     LocalJSONStore<Outbox> store_;
     const OwnerLock& lock_;
