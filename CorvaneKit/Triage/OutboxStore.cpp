@@ -42,8 +42,8 @@ std::optional<OutboxStore::Known> OutboxStore::identify(const std::filesystem::p
     return known;
 }
 
-std::optional<std::string> OutboxStore::encodeReusing(const Outbox& outbox, Known* known,
-                                                      std::vector<std::string>& texts) const {
+bool OutboxStore::encodeReusing(const Outbox& outbox, Known* known, std::vector<std::string>& texts,
+                                std::string& bytes) const {
     // The file around its items, as a save writes an empty outbox; the items go between the
     // brackets of "items", joined by commas, just as the whole document is written.
     static const std::optional<std::string> shell = []() -> std::optional<std::string> {
@@ -53,7 +53,7 @@ std::optional<std::string> OutboxStore::encodeReusing(const Outbox& outbox, Know
     }();
     constexpr std::string_view emptyList = "\"items\":[]";
     const std::size_t list = shell ? shell->find(emptyList) : std::string::npos;
-    if (list == std::string::npos) return std::nullopt;
+    if (list == std::string::npos) return false;
     const std::size_t splice = list + emptyList.size() - 1;
 
     const bool reusable = known && known->texts.size() == known->outbox.items.size();
@@ -82,13 +82,13 @@ std::optional<std::string> OutboxStore::encodeReusing(const Outbox& outbox, Know
         if (text.empty()) {
             auto encoded = encodeJson(outbox.items[i], LocalJSONStore<Outbox>::makeEncoder());
             OutboxWork::itemEncoded();
-            if (!encoded) return std::nullopt;
+            if (!encoded) return false;
             text = std::move(*encoded);
         }
         total += text.size() + 1;
         texts.push_back(std::move(text));
     }
-    std::string bytes;
+    bytes.clear();
     bytes.reserve(total);
     bytes.append(*shell, 0, splice);
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -96,7 +96,7 @@ std::optional<std::string> OutboxStore::encodeReusing(const Outbox& outbox, Know
         bytes += texts[i];
     }
     bytes.append(*shell, splice);
-    return bytes;
+    return true;
 }
 
 std::expected<Outbox, FileError> OutboxStore::change(const std::function<void(Outbox&)>& change,
@@ -138,14 +138,14 @@ std::expected<Outbox, FileError> OutboxStore::change(const std::function<void(Ou
     if (after == *before && !missing) return after;
     // Only the items that changed are encoded again; the rest keep the text last written.
     std::vector<std::string> texts;
-    const auto bytes = encodeReusing(after, known_ ? &*known_ : nullptr, texts);
+    const bool encoded = encodeReusing(after, known_ ? &*known_ : nullptr, texts, bytes_);
     known_.reset();
-    if (auto saved = bytes ? store_.saveEncoded(*bytes) : store_.save(after); !saved)
+    if (auto saved = encoded ? store_.saveEncoded(bytes_) : store_.save(after); !saved)
         return std::unexpected(saved.error());
     if (auto written = identify(file)) {
         known_ = *written;
         known_->outbox = after;
-        if (bytes) known_->texts = std::move(texts);
+        if (encoded) known_->texts = std::move(texts);
     }
     return after;
 }

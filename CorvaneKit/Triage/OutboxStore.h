@@ -75,16 +75,19 @@ private:
         std::vector<std::string> texts;
     };
     std::optional<Known> identify(const std::filesystem::path& file) const;
-    // The file's bytes for `outbox`, exactly as a save encodes them, reusing the text of every
-    // item `known` wrote unchanged; `texts` receives each item's text. Nothing when an item can't
-    // be encoded (the plain save then reports why).
-    std::optional<std::string> encodeReusing(const Outbox& outbox, Known* known,
-                                             std::vector<std::string>& texts) const;
+    // Puts the file's bytes for `outbox` into `bytes`, exactly as a save encodes them, reusing the
+    // text of every item `known` wrote unchanged; `texts` receives each item's text. False when an
+    // item can't be encoded (the plain save then reports why).
+    bool encodeReusing(const Outbox& outbox, Known* known, std::vector<std::string>& texts,
+                       std::string& bytes) const;
 
     LocalJSONStore<Outbox> store_;
     const OwnerLock& lock_;
     mutable std::mutex knownMutex_;
     mutable std::optional<Known> known_;
+    // The bytes of the last write, kept for the next: a buffer of the file's size that stays
+    // mapped costs far less than fresh pages on every change.
+    mutable std::string bytes_;
 };
 
 }  // namespace corvane
