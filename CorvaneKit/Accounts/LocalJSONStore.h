@@ -115,6 +115,12 @@ public:
     // ("{file} couldn't be read, so it isn't overwritten."), and with the encoding, folder or
     // write error otherwise. A file the store never read is first copied aside as "unread".
     std::expected<void, FileError> save(const T& value) const { return save(*file_, value); }
+    // save() of bytes the caller encoded as save() would (makeEncoder, stamped with version 1),
+    // for a book that keeps the encoded form of parts that did not change: the same checks first.
+    std::expected<void, FileError> saveEncoded(std::string_view bytes) const {
+        if (auto ready = file_->prepareWrite(std::chrono::system_clock::now()); !ready) return ready;
+        return file_->write(bytes);
+    }
 
     // Queues save(value) and returns at once; a failure is logged, nothing else.
     void saveAsync(T value) const {

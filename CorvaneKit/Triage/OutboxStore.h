@@ -17,6 +17,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Accounts/FileError.h"
 #include "Accounts/LocalJSONStore.h"
@@ -69,13 +71,23 @@ private:
         std::uint64_t device = 0, inode = 0, size = 0;
         std::int64_t modified = 0, changed = 0;  // nanoseconds
         Outbox outbox;
+        // Beside outbox.items after a write, each item's JSON text as written; empty after a read.
+        std::vector<std::string> texts;
     };
     std::optional<Known> identify(const std::filesystem::path& file) const;
+    // Puts the file's bytes for `outbox` into `bytes`, exactly as a save encodes them, reusing the
+    // text of every item `known` wrote unchanged; `texts` receives each item's text. False when an
+    // item can't be encoded (the plain save then reports why).
+    bool encodeReusing(const Outbox& outbox, Known* known, std::vector<std::string>& texts,
+                       std::string& bytes) const;
 
     LocalJSONStore<Outbox> store_;
     const OwnerLock& lock_;
     mutable std::mutex knownMutex_;
     mutable std::optional<Known> known_;
+    // The bytes of the last write, kept for the next: a buffer of the file's size that stays
+    // mapped costs far less than fresh pages on every change.
+    mutable std::string bytes_;
 };
 
 }  // namespace corvane

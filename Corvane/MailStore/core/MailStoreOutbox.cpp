@@ -84,26 +84,35 @@ std::expected<OutboxItem, MailError> MailStore::enqueueSend(const ComposeDraft& 
     // 4. Nothing is stored for an item that can't be sent.
     if (auto problem = item.validationError()) return std::unexpected(MailError::notFound(std::move(*problem)));
 
-    // 5. Into the published outbox at once, and into the file as it is then.
-    changeOutbox([item](Outbox& outbox) { outbox.upsert(item); });
-    // 6. The Outbox keeps the message now.
-    env_.draftJournal->remove(draft);
+    // 5. The toast, whose Undo takes the message back into a compose window.
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    std::function<void()> undo = [weak, id = item.id] {
+        if (auto self = weak.lock()) self->cancelSend(id, true);
+    };
+    std::optional<std::pair<std::string, std::string>> toast;
+    const std::string quoted = quotedSnippet(item.subject);
+    if (!sendAt) {
+        if (undoSeconds_ >= 1) toast.emplace("Sending " + quoted + "\u2026", "paperplane");
+    } else {
+        toast.emplace("Scheduled " + quoted + " for " + sendLaterLabel(*sendAt), "clock");
+    }
+
+    // 6. Into the published outbox at once, and into the file as it is then, off the main thread.
+    // Only once the file holds the item does the draft journal drop its copy and the toast say
+    // it is on its way: a crash before then leaves the draft to restore, never a lost message.
+    changeOutbox([item](Outbox& outbox) { outbox.upsert(item); },
+                 [weak, draft, toast = std::move(toast), undo = std::move(undo)](bool written) mutable {
+                     auto self = weak.lock();
+                     if (!self) return;
+                     // A file that couldn't be written keeps the draft's crash copy: the message
+                     // lives only in this run's outbox.
+                     if (written) self->env_.draftJournal->remove(draft);
+                     if (toast) self->showUndoToast(std::move(toast->first), toast->second, std::move(undo));
+                 });
     // 7. The conversation answered leaves the list until the reply has gone out.
     if (item.archiveOriginal) hideRepliedOriginals(item);
 
-    // 8. The toast, whose Undo takes the message back into a compose window.
-    std::weak_ptr<MailStore> weak = weak_from_this();
-    auto undo = [weak, id = item.id] {
-        if (auto self = weak.lock()) self->cancelSend(id, true);
-    };
-    const std::string quoted = quotedSnippet(item.subject);
-    if (!sendAt) {
-        if (undoSeconds_ >= 1) showUndoToast("Sending " + quoted + "\u2026", "paperplane", std::move(undo));
-    } else {
-        showUndoToast("Scheduled " + quoted + " for " + sendLaterLabel(*sendAt), "clock", std::move(undo));
-    }
-
-    // 9. The runner's sleep is fitted to the new send date.
+    // 8. The runner's sleep is fitted to the new send date.
     restartOutboxTask();
     return item;
 }

@@ -8,7 +8,9 @@
 #include "MailStore/core/QuotedSnippet.h"
 #include "Protocols/MailErrorText.h"
 #include "StoreHarness.h"
+#include "MailStore/core/DraftJournalPort.h"
 #include "Triage/OutboxStore.h"
+#include "Triage/OutboxWork.h"
 
 namespace corvane::testing {
 namespace {
@@ -84,6 +86,7 @@ TEST_F(MailStoreSending, UndoWithinTheWindowSendsNothingAndReopensTheDraft) {
     ASSERT_TRUE(queued);
     EXPECT_EQ(queued->sendAt, clock->now() + 10s);
     EXPECT_FALSE(queued->isScheduled);
+    settle();  // the toast follows the item into the file
     EXPECT_EQ(store->toast()->text, "Sending \u201CQuarterly numbers\u201D\u2026");
     EXPECT_EQ(store->toast()->symbol, "paperplane");
     EXPECT_EQ(onDisk().items.size(), 1u);  // saved before anything is sent
@@ -152,6 +155,7 @@ TEST_F(MailStoreSending, QueueingChecksTheAccountTheServerAndTheRecipients) {
     ASSERT_TRUE(queued);
     EXPECT_EQ(queued->accountID, first.id);
     EXPECT_TRUE(queued->messageID.ends_with("@example.test>"));
+    settle();
     EXPECT_FALSE(store->toast().has_value());  // no window, no toast
     advance(1s);
     EXPECT_EQ(sentCount(first.id), 1u);
@@ -163,6 +167,7 @@ TEST_F(MailStoreSending, SendLaterWaitsForItsDateWithBoundedSleeps) {
     const auto queued = store->enqueueSend(draft(""), {}, at);
     ASSERT_TRUE(queued);
     EXPECT_TRUE(queued->isScheduled);
+    settle();
     EXPECT_TRUE(store->toast()->text.starts_with("Scheduled  for "));
     EXPECT_EQ(store->toast()->symbol, "clock");
     advance(2h - 1s);
@@ -443,6 +448,61 @@ TEST(ThreadSummaryKey, IsTheFirstMessageAndTheCount) {
     const auto a = message(1, "INBOX", std::nullopt), b = message(2, "INBOX", std::nullopt);
     const std::vector<OpenMessage> thread{OpenMessage::loading(a), OpenMessage::loading(b)};
     EXPECT_EQ(threadSummaryKey(thread), a.id() + "#2");
+}
+
+// The drafts the store lets go of once their message is in the Outbox.
+class RemovalJournal : public DraftJournalPort {
+public:
+    std::vector<Uuid> removed;
+    void remove(const ComposeDraft& draft) override { removed.push_back(draft.id); }
+};
+
+// Queueing into a full outbox costs one item's encoding (no read of the file, no encoding of the
+// items already queued), and nothing confirms the message before the file holds it: until then
+// there is no toast and the draft journal keeps its crash copy; when the file can't be written
+// the copy stays.
+TEST_F(MailStoreSending, QueueingEncodesOnlyTheNewItemAndConfirmsItOnceTheFileHoldsIt) {
+    auto journal = std::make_shared<RemovalJournal>();
+    lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+    ASSERT_TRUE(lock->tryLock());
+    auto env = environment();
+    env.ownerLock = lock;
+    env.draftJournal = journal;
+    store = MailStore::create(std::move(env));
+    settle();
+    store->setUndoSeconds(10);
+    constexpr std::size_t queued = 120;
+    for (std::size_t i = 0; i < queued; ++i)
+        ASSERT_TRUE(store->enqueueSend(draft("Later " + std::to_string(i)), {}, clock->now() + 24h));
+    settle();
+    store->dismissToast();
+
+    const ComposeDraft composed = draft("Last");
+    OutboxWork::Counting counting;
+    ASSERT_TRUE(store->enqueueSend(composed, {}));
+    EXPECT_FALSE(store->toast().has_value());
+    EXPECT_EQ(std::ranges::count(journal->removed, composed.id), 0);
+    settle();
+    EXPECT_EQ(counting.counts().fileReads, 0u);
+    EXPECT_EQ(counting.counts().itemsEncoded, 1u);
+    ASSERT_TRUE(store->toast().has_value());
+    EXPECT_EQ(store->toast()->text, "Sending \u201CLast\u201D\u2026");
+    EXPECT_EQ(std::ranges::count(journal->removed, composed.id), 1);
+    EXPECT_EQ(onDisk().items.size(), queued + 1);
+
+    // A file that can't be read is never written: the message stays in this run's outbox only,
+    // so its draft keeps its crash copy.
+    const auto file = support() / "Outbox" / "outbox.json";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    store->dismissToast();
+    const ComposeDraft unsaved = draft("Unsaved");
+    const auto kept = store->enqueueSend(unsaved, {});
+    ASSERT_TRUE(kept);
+    settle();
+    EXPECT_NE(published(kept->id), nullptr);
+    EXPECT_EQ(std::ranges::count(journal->removed, unsaved.id), 0);
+    EXPECT_TRUE(store->toast().has_value());
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "Accounts/OwnerLock.h"
 #include "Support/tests/ScratchFolder.h"
 #include "Triage/OutboxStore.h"
+#include "Triage/OutboxWork.h"
 
 namespace corvane {
 namespace {
@@ -204,6 +206,83 @@ TEST_F(OutboxStoreTest, AChangeNeedsNoOwnerLockAndWritesOnlyWhatChanged) {
         std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_EQ(readText(file_), "{not json");
     }
+}
+
+// An item of its own number, with text that needs escaping and, on some, an attachment.
+OutboxItem numberedItem(std::uint8_t number) {
+    std::array<std::uint8_t, 16> bytes{};
+    bytes[0] = 0x42;
+    bytes[1] = number;
+    OutboxItem item = makeItem(Uuid(bytes));
+    item.subject = "Re: 1/2 \"quoted\" \\ Gr\u00FC\u00DFe #" + std::to_string(number);
+    item.body = "Line one\nhttps://example.com/a/b\tend\n";
+    if (number % 3 == 0) item.htmlBody = "<p>caf\u00E9 </p>";
+    if (number % 5 == 0)
+        item.attachments.emplace_back(Uuid(bytes), "a/b.txt", "text/plain", std::string("\x00\x01\xff z", 5));
+    if (number % 7 == 0) item.subject += "\xff";  // ill-formed UTF-8 is written as U+FFFD
+    item.sendAt = kT0 + std::chrono::minutes(number);
+    return item;
+}
+
+// What a plain save of the outbox writes.
+std::string savedForm(const Outbox& outbox) {
+    return *PersistedFile::encode(outbox, LocalJSONStore<Outbox>::makeEncoder(), 1);
+}
+
+// A change encodes again only the items it changed and keeps the text of the others, yet writes
+// exactly the bytes a plain save of the whole outbox writes; a file another process wrote is
+// read again in full.
+TEST_F(OutboxStoreTest, AChangeEncodesOnlyTheItemsItChangedAndWritesWhatASaveWrites) {
+    constexpr int count = 60;
+    ASSERT_TRUE(store_.change([](Outbox& outbox) {
+        for (std::uint8_t i = 0; i < count; ++i) outbox.upsert(numberedItem(i));
+    }));
+    const auto nth = [this](std::size_t at) { return store_.loadChecked().value()->items.at(at).id; };
+    struct Step {
+        const char* what;
+        std::function<void(Outbox&)> change;
+        std::size_t encoded;
+        std::size_t items;
+    };
+    const std::vector<Step> steps = {
+        {"an item queued in the middle",
+         [](Outbox& outbox) {
+             OutboxItem item = numberedItem(200);
+             item.sendAt = kT0 + std::chrono::seconds(30 * 60 + 1);
+             outbox.upsert(item);
+         },
+         1, count + 1},
+        {"an item queued last", [](Outbox& outbox) { outbox.upsert(numberedItem(201)); }, 1, count + 2},
+        {"a note on one item", [&](Outbox& outbox) { outbox.setRetryNote(nth(10), "Waiting"); }, 1, count + 2},
+        {"the first item taken back", [&](Outbox& outbox) { (void)outbox.takeBack(nth(0)); }, 0, count + 1},
+        {"one item moved from the front to the end",
+         [&](Outbox& outbox) { outbox.reschedule(nth(0), kT0 + std::chrono::hours(5), std::nullopt); }, 1,
+         count + 1},
+        {"two due items claimed", [](Outbox& outbox) { (void)outbox.claimDue(kT0 + std::chrono::minutes(3)); }, 2,
+         count + 1},
+        {"nothing changed", [](Outbox&) {}, 0, count + 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        OutboxWork::Counting counting;
+        const auto changed = store_.change(step.change);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(counting.counts().fileReads, 0U);
+        EXPECT_EQ(counting.counts().itemsEncoded, step.encoded);
+        EXPECT_EQ(changed->items.size(), step.items);
+        EXPECT_EQ(readText(file_), savedForm(*changed));
+    }
+
+    // Another process's write: read again inside the lock, every item encoded afresh.
+    const OutboxStore helper(file_, lock_, context_.get_executor());
+    ASSERT_TRUE(helper.change([](Outbox& outbox) { outbox.remove(outbox.items.back().id); }));
+    OutboxWork::Counting counting;
+    const auto changed = store_.change([](Outbox& outbox) { outbox.upsert(numberedItem(202)); });
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(counting.counts().fileReads, 1U);
+    EXPECT_EQ(counting.counts().itemsEncoded, static_cast<std::size_t>(count + 1));
+    EXPECT_EQ(changed->items.size(), static_cast<std::size_t>(count + 1));
+    EXPECT_EQ(readText(file_), savedForm(*changed));
 }
 
 }  // namespace
