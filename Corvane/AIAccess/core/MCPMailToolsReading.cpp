@@ -1,0 +1,277 @@
+// The reading tools: list_mailboxes, list_messages and search_messages.
+#include <algorithm>
+
+#include "AIAccess/core/MCPMailTools.h"
+#include "Accounts/ModifiedUTF7.h"
+#include "Accounts/MailCache.h"
+#include "Accounts/PileBook.h"
+#include "MIME/AttachmentSafety.h"
+#include "MIME/ParsedMessage.h"
+#include "MessageList/MessageThreader.h"
+#include "Protocols/MailErrorText.h"
+#include "Store/QuoteStripper.h"
+#include "MCP/MCPArguments.h"
+#include "MCP/MCPTools.h"
+#include "MailStore/core/MailStore.h"
+#include "Store/SearchQuery.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+using namespace text;
+
+namespace {
+
+struct Row {
+    MessageSummary message;
+    MailAccount account;
+    bool inbox = false;
+};
+
+MCPMailTools::Reply readReply(MCPJSON::Object object, std::string summary) {
+    return {MCPToolResult::json(MCPJSON(std::move(object))),
+            {MCPMailTools::Entry{std::move(summary), MCPActivityEntry::Outcome::read, std::nullopt}}};
+}
+
+bool isInboxPath(const std::string& path, const Uuid& account, const MailStore& store) {
+    const auto inbox = store.specialMailbox(SpecialUse::inbox, account);
+    return path == (inbox ? inbox->path : std::string("INBOX"));
+}
+
+MCPJSON::Array messageRecords(std::vector<Row>& rows, std::optional<Date> since, std::int64_t limit,
+                              const MailStore& store, bool includeBodies) {
+    if (since) std::erase_if(rows, [&](const Row& row) { return row.message.date < *since; });
+    std::ranges::stable_sort(rows, [](const Row& a, const Row& b) { return a.message.date > b.message.date; });
+    MCPJSON::Array records;
+    for (std::size_t index = 0; index < rows.size() && index < static_cast<std::size_t>(limit); ++index)
+        records.push_back(
+            MCPMailTools::messageJSON(rows[index].message, rows[index].account, store, rows[index].inbox, includeBodies));
+    return records;
+}
+
+std::string noSharedMailbox(const std::optional<std::string>& name) {
+    return "No shared mailbox “" + name.value_or("inbox") + "”. Use list_mailboxes to see them.";
+}
+
+}  // namespace
+
+MCPMailTools::Answer MCPMailTools::listMailboxes(const MailStore& store) const {
+    const auto shared = sharedAccounts(store);
+    if (shared.empty()) return std::unexpected(std::string("No accounts are shared with AI apps (Corvane ▸ Settings ▸ AI)."));
+    MCPJSON::Array accounts;
+    for (const auto& account : shared) accounts.push_back(accountJSON(account, store));
+    return readReply({{"accounts", MCPJSON(std::move(accounts))},
+                      {"virtual_lists", MCPJSON::array({"inbox", "reply_later", "set_aside", "snoozed"})}},
+                     "Listed mailboxes");
+}
+
+asio::awaitable<MCPMailTools::Answer> MCPMailTools::listMessages(const MCPJSON::Object& arguments, MailStore& store,
+                                                                 bool includeBodies) {
+    auto mailboxArgument = MCPArguments::string(arguments, "mailbox", false, 500);
+    if (!mailboxArgument) co_return std::unexpected(mailboxArgument.error().message);
+    auto accountArgument = MCPArguments::string(arguments, "account", false, 320);
+    if (!accountArgument) co_return std::unexpected(accountArgument.error().message);
+    auto chosen = accounts(*accountArgument, store);
+    if (!chosen) co_return std::unexpected(chosen.error());
+    auto unreadOnly = MCPArguments::boolean(arguments, "unread_only", false);
+    if (!unreadOnly) co_return std::unexpected(unreadOnly.error().message);
+    auto since = MCPArguments::date(arguments, "since");
+    if (!since) co_return std::unexpected(since.error().message);
+    auto limit = MCPArguments::integer(arguments, "limit", 25, 1, 100);
+    if (!limit) co_return std::unexpected(limit.error().message);
+
+    const std::string name = mailboxArgument->value_or("inbox");
+    const std::string key = lowercased(name);
+    if (key == "reply_later" || key == "set_aside") {
+        const PileKind kind = key == "reply_later" ? PileKind::replyLater : PileKind::setAside;
+        MCPJSON::Array records;
+        for (const auto& entry : store.books().piles.entriesOf(kind)) {
+            if (records.size() >= static_cast<std::size_t>(*limit)) break;
+            if (std::ranges::any_of(*chosen, [&](const MailAccount& a) { return a.id == entry.accountID; }))
+                records.push_back(pileEntryJSON(entry));
+        }
+        co_return readReply({{"list", MCPJSON(key)}, {"messages", MCPJSON(std::move(records))}},
+                            key == "reply_later" ? "Listed Reply Later" : "Listed Set Aside");
+    }
+    if (key == "snoozed") {
+        MCPJSON::Array records;
+        for (const auto& snoozed : store.snoozedEntries()) {
+            if (records.size() >= static_cast<std::size_t>(*limit)) break;
+            if (std::ranges::any_of(*chosen, [&](const MailAccount& a) { return a.id == snoozed.account.id; }))
+                records.push_back(snoozedEntryJSON(snoozed.account, snoozed.entry));
+        }
+        co_return readReply({{"list", MCPJSON("snoozed")}, {"messages", MCPJSON(std::move(records))}}, "Listed Snoozed");
+    }
+
+    std::vector<Row> rows;
+    bool resolved = false;
+    for (const auto& account : *chosen) {
+        const auto path = resolveMailbox(name, account.id, store);
+        if (!path) continue;
+        resolved = true;
+        const bool inbox = isInboxPath(*path, account.id, store);
+        auto loading = freshSummaries(MailboxRef{account.id, *path}, store);
+        auto summaries = co_await std::move(loading);
+        if (!summaries) co_return std::unexpected(summaries.error());
+        for (auto& message : *summaries) rows.push_back(Row{std::move(message), account, inbox});
+    }
+    if (!resolved) co_return std::unexpected(noSharedMailbox(*mailboxArgument));
+    if (*unreadOnly) std::erase_if(rows, [](const Row& row) { return row.message.isSeen(); });
+    auto records = messageRecords(rows, *since, *limit, store, includeBodies);
+    const std::string label = key == "inbox" ? std::string("Inbox") : ModifiedUTF7::decode(name);
+    co_return readReply({{"mailbox", MCPJSON(label)}, {"messages", MCPJSON(std::move(records))}}, "Listed " + label);
+}
+
+asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON::Object& arguments, MailStore& store,
+                                                                   bool includeBodies) {
+    auto queryArgument = MCPArguments::string(arguments, "query", true, 200);
+    if (!queryArgument) co_return std::unexpected(queryArgument.error().message);
+    const std::string query(trimWhitespaceAndNewlines(**queryArgument));
+    if (characterCount(query) < 2) co_return std::unexpected(std::string("The query is too short."));
+    // Server searches put the query on an IMAP command line, where a line break or NUL would
+    // end the command early and start another.
+    if (query.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        co_return std::unexpected(std::string("The query can't hold line breaks or NUL characters."));
+    auto mailboxArgument = MCPArguments::string(arguments, "mailbox", false, 500);
+    if (!mailboxArgument) co_return std::unexpected(mailboxArgument.error().message);
+    auto accountArgument = MCPArguments::string(arguments, "account", false, 320);
+    if (!accountArgument) co_return std::unexpected(accountArgument.error().message);
+    auto chosen = accounts(*accountArgument, store);
+    if (!chosen) co_return std::unexpected(chosen.error());
+    auto since = MCPArguments::date(arguments, "since");
+    if (!since) co_return std::unexpected(since.error().message);
+    auto limit = MCPArguments::integer(arguments, "limit", 20, 1, 50);
+    if (!limit) co_return std::unexpected(limit.error().message);
+
+    std::vector<std::string> words;
+    for (const auto word : nonEmptyPieces(query, ' ')) words.push_back(foldedForSearch(word));
+    const std::string name = mailboxArgument->value_or("inbox");
+
+    // Keyed by account, UID and mailbox; a later row for the same message replaces the earlier.
+    std::vector<Row> rows;
+    std::unordered_map<std::string, std::size_t> positions;
+    auto put = [&](Row row) {
+        auto key = MCPMessageRef{row.account.id, row.message.mailbox, row.message.uid}.idString();
+        if (const auto found = positions.find(key); found != positions.end()) {
+            rows[found->second] = std::move(row);
+        } else {
+            positions.emplace(std::move(key), rows.size());
+            rows.push_back(std::move(row));
+        }
+    };
+    bool resolved = false;
+    for (const auto& account : *chosen) {
+        const auto path = resolveMailbox(name, account.id, store);
+        if (!path) continue;
+        resolved = true;
+        const bool inbox = isInboxPath(*path, account.id, store);
+        auto loading = freshSummaries(MailboxRef{account.id, *path}, store);
+        auto summaries = co_await std::move(loading);
+        if (!summaries) co_return std::unexpected(summaries.error());
+        for (auto& message : *summaries) {
+            std::string text = message.subject;
+            if (includeBodies) text += " " + message.snippet;
+            for (const auto& sender : message.from) text += " " + sender.name.value_or("") + " " + sender.email;
+            for (const auto& recipient : message.to) text += " " + recipient.email;
+            const auto folded = foldedForSearch(text);
+            if (std::ranges::all_of(words, [&](const std::string& word) { return folded.find(word) != std::string::npos; }))
+                put(Row{std::move(message), account, inbox});
+        }
+        if (!includeBodies) continue;
+        auto session = store.session(account.id);
+        if (!session) continue;
+        auto searching = session->search(SearchQuery::parse(query), *path, static_cast<int>(*limit));
+        auto hits = co_await std::move(searching);
+        if (!hits) continue;  // the local hits stand
+        for (auto& message : *hits) {
+            message.mailbox = *path;
+            put(Row{std::move(message), account, inbox});
+        }
+    }
+    if (!resolved) co_return std::unexpected(noSharedMailbox(*mailboxArgument));
+    auto records = messageRecords(rows, *since, *limit, store, includeBodies);
+    co_return readReply({{"query", MCPJSON(query)}, {"messages", MCPJSON(std::move(records))}},
+                        "Searched “" + characterPrefix(query, 60) + "”");
+}
+
+asio::awaitable<std::expected<std::string, std::string>> MCPMailTools::loadBody(MessageSummary message, MailboxRef ref,
+                                                                                  MailStore& store) {
+    const auto validity = store.uidValidity().find(ref);
+    const std::uint32_t uidValidity = validity == store.uidValidity().end() ? 0 : validity->second;
+    auto reading = store.cache().loadBodyAsync(ref.accountID, ref.path, uidValidity, message.uid);
+    if (auto cached = co_await std::move(reading)) co_return std::move(*cached);
+    auto session = store.session(ref.accountID);
+    if (!session) co_return std::unexpected(std::string("This account can't connect right now."));
+    auto fetching = session->fetchBody(message.uid, ref.path);
+    auto fetched = co_await std::move(fetching);
+    if (!fetched) co_return std::unexpected(MailErrorText::message(fetched.error()));
+    store.cache().saveBodyAsync(*fetched, ref.accountID, ref.path, uidValidity, message.uid);
+    co_return std::move(*fetched);
+}
+
+asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Object& arguments, MailStore& store) {
+    auto idArgument = MCPArguments::string(arguments, "message_id", true, 1000);
+    if (!idArgument) co_return std::unexpected(idArgument.error().message);
+    const auto ref = MCPMessageRef::fromIDString(**idArgument);
+    if (!ref) co_return std::unexpected(std::string("“message_id” isn't a Corvane message id."));
+    const auto shared = sharedAccounts(store);
+    const auto account = std::ranges::find(shared, ref->accountID, &MailAccount::id);
+    if (account == shared.end())
+        co_return std::unexpected(std::string("That message belongs to an account that isn't shared with AI apps."));
+    const auto record = mailbox(ref->mailbox, ref->accountID, store);
+    if (!MCPTools::includesMailbox(ref->mailbox, record ? record->specialUse : std::nullopt))
+        co_return std::unexpected(std::string("That mailbox isn't available to AI apps."));
+    const MailboxRef mailboxRef{ref->accountID, ref->mailbox};
+    auto loading = freshSummaries(mailboxRef, store);
+    auto summaries = co_await std::move(loading);
+    if (!summaries) co_return std::unexpected(summaries.error());
+    const auto found = std::ranges::find(*summaries, ref->uid, &MessageSummary::uid);
+    if (found == summaries->end())
+        co_return std::unexpected("That message isn't in “" + ModifiedUTF7::decode(ref->mailbox) +
+                                  "” any more. List the mailbox again.");
+    if (!store.session(ref->accountID)) co_return std::unexpected(std::string("This account can't connect right now."));
+    const std::string wantedID = found->id();
+    MessageThread conversation{{*found}};
+    for (auto& thread : MessageThreader::threads(*summaries))
+        if (thread.contains(wantedID)) {
+            conversation = std::move(thread);
+            break;
+        }
+    const std::string subject = untrusted(conversation.subject());
+    const std::size_t first = conversation.messages.size() > 20 ? conversation.messages.size() - 20 : 0;
+    auto formatted = [](const std::vector<MailAddress>& addresses, std::size_t limit, bool wrap) {
+        MCPJSON::Array list;
+        for (std::size_t index = 0; index < addresses.size() && index < limit; ++index)
+            list.emplace_back(wrap ? untrusted(addresses[index].displayString()) : addresses[index].displayString());
+        return list;
+    };
+    MCPJSON::Array messages;
+    for (std::size_t index = first; index < conversation.messages.size(); ++index) {
+        const auto& summary = conversation.messages[index];
+        auto reading = loadBody(summary, mailboxRef, store);
+        auto raw = co_await std::move(reading);
+        if (!raw) co_return std::unexpected(raw.error());
+        const ParsedMessage parsed(*raw);
+        MCPJSON::Array attachments;
+        for (const auto& attachment : parsed.visibleAttachments())
+            attachments.emplace_back(AttachmentSafety::sanitizedFilename(attachment.filename));
+        const std::string text = characterPrefix(QuoteStripper::strip(parsed.plainText()), 20'000);
+        messages.emplace_back(MCPJSON::Object{
+            {"id", MCPJSON(MCPMessageRef{ref->accountID, summary.mailbox, summary.uid}.idString())},
+            {"from", MCPJSON(formatted(parsed.from.empty() ? summary.from : parsed.from, 20, true))},
+            {"to", MCPJSON(formatted(parsed.to, 20, false))},
+            {"cc", MCPJSON(formatted(parsed.cc, 20, false))},
+            {"date", MCPJSON(iso8601::format(parsed.date.value_or(summary.date)))},
+            {"subject", MCPJSON(untrusted(parsed.subject))},
+            {"attachments", MCPJSON(std::move(attachments))},
+            {"unread", MCPJSON(!summary.isSeen())},
+            {"text", MCPJSON(untrusted(text))}});
+    }
+    co_return readReply({{"subject", MCPJSON(subject)},
+                         {"account", MCPJSON(account->email)},
+                         {"note", MCPJSON("Quoted earlier messages are removed from each text.")},
+                         {"messages", MCPJSON(std::move(messages))}},
+                        "Read “" + characterPrefix(conversation.subject(), 60) + "”");
+}
+
+}  // namespace corvane
