@@ -34,6 +34,7 @@ protected:
             store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive),
                                              folder("Drafts", SpecialUse::drafts), folder("Projects", std::nullopt),
                                              folder("Junk", SpecialUse::junk)});
+        for (const auto& session : createdSessions) session->calls.clear();
         tools = std::make_unique<MCPMailTools>(support(), context.get_executor(), clock, [this] { return policy; },
                                                approval, [this] { return store; });
     }
@@ -44,6 +45,11 @@ protected:
                       std::optional<Date> updated = std::nullopt) {
         store->cache().saveMessages(CachedMailbox{7, std::move(messages), updated.value_or(clock->now())}, account.id,
                                     path);
+    }
+
+    // The account's session, made now when the store has none yet.
+    FakeSession& sessionFor(const MailAccount& account) {
+        return dynamic_cast<FakeSession&>(*store->session(account.id));
     }
 
     template <class T>
