@@ -52,6 +52,17 @@ protected:
         return dynamic_cast<FakeSession&>(*store->session(account.id));
     }
 
+    // The cached list once the cache's queued writes have run.
+    std::optional<CachedMailbox> cached(const MailAccount& account, const std::string& path) {
+        auto flushing = [this]() -> asio::awaitable<bool> {
+            auto flush = store->cache().flush();
+            co_await std::move(flush);
+            co_return true;
+        };
+        run(flushing());
+        return store->cache().loadMessages(account.id, path);
+    }
+
     template <class T>
     T run(asio::awaitable<T> work) {
         std::optional<T> outcome;
