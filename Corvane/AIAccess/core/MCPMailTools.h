@@ -134,6 +134,22 @@ public:
     asio::awaitable<Checked<void>> confirmBulkChange(std::size_t count, std::string verb, const MCPClientInfo& client);
 
 private:
+    // One account's list of the mailbox a reading tool names.
+    struct Source {
+        MailAccount account;
+        std::string path;
+        bool inbox = false;
+        std::vector<MessageSummary> messages;
+    };
+    // The "mailbox" and "account" arguments: the mailbox text and the chosen accounts.
+    Checked<std::pair<std::optional<std::string>, std::vector<MailAccount>>> mailboxAndAccounts(
+        const MCPJSON::Object& arguments, const MailStore& store) const;
+    // The fresh lists of the mailbox in each account that has it; refused when none has it.
+    asio::awaitable<Checked<std::vector<Source>>> sources(std::optional<std::string> mailbox,
+                                                          std::vector<MailAccount> accounts, MailStore& store);
+    // The fresh list of every group's mailbox.
+    asio::awaitable<Checked<std::unordered_map<MailboxRef, std::vector<MessageSummary>>>> groupLists(
+        std::vector<Group> groups, MailStore& store);
     Date now() const;
     asio::awaitable<std::expected<std::string, std::string>> loadBody(MessageSummary message, MailboxRef ref,
                                                                       MailStore& store);

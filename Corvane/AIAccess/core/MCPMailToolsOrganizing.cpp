@@ -66,6 +66,19 @@ std::size_t MCPMailTools::conversationCount(const std::vector<Group>& groups,
     return count;
 }
 
+asio::awaitable<MCPMailTools::Checked<std::unordered_map<MailboxRef, std::vector<MessageSummary>>>>
+MCPMailTools::groupLists(std::vector<Group> groups, MailStore& store) {
+    std::unordered_map<MailboxRef, std::vector<MessageSummary>> lists;
+    for (const auto& group : groups) {
+        if (lists.contains(group.ref)) continue;
+        auto loading = freshSummaries(group.ref, store);
+        auto loaded = co_await std::move(loading);
+        if (!loaded) co_return std::unexpected(loaded.error());
+        lists.emplace(group.ref, std::move(*loaded));
+    }
+    co_return lists;
+}
+
 asio::awaitable<MCPMailTools::Checked<void>> MCPMailTools::confirmBulkChange(std::size_t count, std::string verb,
                                                                              const MCPClientInfo& client) {
     if (count < bulkConfirmation) co_return Checked<void>{};
@@ -116,16 +129,12 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::moveMessages(const MCPJSON::
     }
     if (kept.empty()) co_return std::unexpected(std::string("Those messages are already there."));
 
-    std::unordered_map<MailboxRef, std::vector<MessageSummary>> summaries;
     std::vector<Group> groups;
-    for (const auto& [group, destination] : kept) {
-        groups.push_back(group);
-        if (summaries.contains(group.ref)) continue;
-        auto loading = freshSummaries(group.ref, store);
-        auto loaded = co_await std::move(loading);
-        if (!loaded) co_return std::unexpected(loaded.error());
-        summaries.emplace(group.ref, std::move(*loaded));
-    }
+    for (const auto& [group, destination] : kept) groups.push_back(group);
+    auto loading = groupLists(groups, store);
+    auto lists = co_await std::move(loading);
+    if (!lists) co_return std::unexpected(lists.error());
+    auto& summaries = *lists;
     auto confirming = confirmBulkChange(conversationCount(groups, summaries), archive ? "Archive" : "Move", client);
     if (auto confirmed = co_await std::move(confirming); !confirmed) co_return std::unexpected(confirmed.error());
 
@@ -204,15 +213,10 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::changeFlag(const MCPJSON::Ob
     const std::string word = *value ? onWord : offWord;
     auto grouped = groupByMailbox(*refs, store);
     if (!grouped) co_return std::unexpected(grouped.error());
-    std::unordered_map<MailboxRef, std::vector<MessageSummary>> summaries;
-    for (const auto& group : *grouped) {
-        if (summaries.contains(group.ref)) continue;
-        auto loading = freshSummaries(group.ref, store);
-        auto loaded = co_await std::move(loading);
-        if (!loaded) co_return std::unexpected(loaded.error());
-        summaries.emplace(group.ref, std::move(*loaded));
-    }
-    auto confirming = confirmBulkChange(conversationCount(*grouped, summaries), word, client);
+    auto loading = groupLists(*grouped, store);
+    auto lists = co_await std::move(loading);
+    if (!lists) co_return std::unexpected(lists.error());
+    auto confirming = confirmBulkChange(conversationCount(*grouped, *lists), word, client);
     if (auto confirmed = co_await std::move(confirming); !confirmed) co_return std::unexpected(confirmed.error());
 
     std::size_t total = 0;

@@ -55,6 +55,34 @@ std::string noSharedMailbox(const std::optional<std::string>& name) {
 
 }  // namespace
 
+MCPMailTools::Checked<std::pair<std::optional<std::string>, std::vector<MailAccount>>> MCPMailTools::mailboxAndAccounts(
+    const MCPJSON::Object& arguments, const MailStore& store) const {
+    auto mailboxArgument = MCPArguments::string(arguments, "mailbox", false, 500);
+    if (!mailboxArgument) return std::unexpected(mailboxArgument.error().message);
+    auto accountArgument = MCPArguments::string(arguments, "account", false, 320);
+    if (!accountArgument) return std::unexpected(accountArgument.error().message);
+    auto chosen = accounts(*accountArgument, store);
+    if (!chosen) return std::unexpected(chosen.error());
+    return std::pair{std::move(*mailboxArgument), std::move(*chosen)};
+}
+
+asio::awaitable<MCPMailTools::Checked<std::vector<MCPMailTools::Source>>> MCPMailTools::sources(
+    std::optional<std::string> mailbox, std::vector<MailAccount> accounts, MailStore& store) {
+    const std::string name = mailbox.value_or("inbox");
+    std::vector<Source> found;
+    for (auto& account : accounts) {
+        const auto path = resolveMailbox(name, account.id, store);
+        if (!path) continue;
+        const bool inbox = isInboxPath(*path, account.id, store);
+        auto loading = freshSummaries(MailboxRef{account.id, *path}, store);
+        auto summaries = co_await std::move(loading);
+        if (!summaries) co_return std::unexpected(summaries.error());
+        found.push_back(Source{std::move(account), *path, inbox, std::move(*summaries)});
+    }
+    if (found.empty()) co_return std::unexpected(noSharedMailbox(mailbox));
+    co_return found;
+}
+
 MCPMailTools::Answer MCPMailTools::listMailboxes(const MailStore& store) const {
     const auto shared = sharedAccounts(store);
     if (shared.empty()) return std::unexpected(std::string("No accounts are shared with AI apps (Corvane ▸ Settings ▸ AI)."));
@@ -67,12 +95,9 @@ MCPMailTools::Answer MCPMailTools::listMailboxes(const MailStore& store) const {
 
 asio::awaitable<MCPMailTools::Answer> MCPMailTools::listMessages(const MCPJSON::Object& arguments, MailStore& store,
                                                                  bool includeBodies) {
-    auto mailboxArgument = MCPArguments::string(arguments, "mailbox", false, 500);
-    if (!mailboxArgument) co_return std::unexpected(mailboxArgument.error().message);
-    auto accountArgument = MCPArguments::string(arguments, "account", false, 320);
-    if (!accountArgument) co_return std::unexpected(accountArgument.error().message);
-    auto chosen = accounts(*accountArgument, store);
-    if (!chosen) co_return std::unexpected(chosen.error());
+    auto scope = mailboxAndAccounts(arguments, store);
+    if (!scope) co_return std::unexpected(scope.error());
+    const auto& [mailboxArgument, chosen] = *scope;
     auto unreadOnly = MCPArguments::boolean(arguments, "unread_only", false);
     if (!unreadOnly) co_return std::unexpected(unreadOnly.error().message);
     auto since = MCPArguments::date(arguments, "since");
@@ -80,14 +105,14 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::listMessages(const MCPJSON::
     auto limit = MCPArguments::integer(arguments, "limit", 25, 1, 100);
     if (!limit) co_return std::unexpected(limit.error().message);
 
-    const std::string name = mailboxArgument->value_or("inbox");
+    const std::string name = mailboxArgument.value_or("inbox");
     const std::string key = lowercased(name);
     if (key == "reply_later" || key == "set_aside") {
         const PileKind kind = key == "reply_later" ? PileKind::replyLater : PileKind::setAside;
         MCPJSON::Array records;
         for (const auto& entry : store.books().piles.entriesOf(kind)) {
             if (records.size() >= static_cast<std::size_t>(*limit)) break;
-            if (std::ranges::any_of(*chosen, [&](const MailAccount& a) { return a.id == entry.accountID; }))
+            if (std::ranges::any_of(chosen, [&](const MailAccount& a) { return a.id == entry.accountID; }))
                 records.push_back(pileEntryJSON(entry));
         }
         co_return readReply({{"list", MCPJSON(key)}, {"messages", MCPJSON(std::move(records))}},
@@ -97,25 +122,18 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::listMessages(const MCPJSON::
         MCPJSON::Array records;
         for (const auto& snoozed : store.snoozedEntries()) {
             if (records.size() >= static_cast<std::size_t>(*limit)) break;
-            if (std::ranges::any_of(*chosen, [&](const MailAccount& a) { return a.id == snoozed.account.id; }))
+            if (std::ranges::any_of(chosen, [&](const MailAccount& a) { return a.id == snoozed.account.id; }))
                 records.push_back(snoozedEntryJSON(snoozed.account, snoozed.entry));
         }
         co_return readReply({{"list", MCPJSON("snoozed")}, {"messages", MCPJSON(std::move(records))}}, "Listed Snoozed");
     }
 
+    auto loading = sources(mailboxArgument, chosen, store);
+    auto lists = co_await std::move(loading);
+    if (!lists) co_return std::unexpected(lists.error());
     std::vector<Row> rows;
-    bool resolved = false;
-    for (const auto& account : *chosen) {
-        const auto path = resolveMailbox(name, account.id, store);
-        if (!path) continue;
-        resolved = true;
-        const bool inbox = isInboxPath(*path, account.id, store);
-        auto loading = freshSummaries(MailboxRef{account.id, *path}, store);
-        auto summaries = co_await std::move(loading);
-        if (!summaries) co_return std::unexpected(summaries.error());
-        for (auto& message : *summaries) rows.push_back(Row{std::move(message), account, inbox});
-    }
-    if (!resolved) co_return std::unexpected(noSharedMailbox(*mailboxArgument));
+    for (auto& source : *lists)
+        for (auto& message : source.messages) rows.push_back(Row{std::move(message), source.account, source.inbox});
     if (*unreadOnly) std::erase_if(rows, [](const Row& row) { return row.message.isSeen(); });
     auto records = messageRecords(rows, *since, *limit, store, includeBodies);
     const std::string label = key == "inbox" ? std::string("Inbox") : ModifiedUTF7::decode(name);
@@ -132,12 +150,9 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
     // end the command early and start another.
     if (query.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
         co_return std::unexpected(std::string("The query can't hold line breaks or NUL characters."));
-    auto mailboxArgument = MCPArguments::string(arguments, "mailbox", false, 500);
-    if (!mailboxArgument) co_return std::unexpected(mailboxArgument.error().message);
-    auto accountArgument = MCPArguments::string(arguments, "account", false, 320);
-    if (!accountArgument) co_return std::unexpected(accountArgument.error().message);
-    auto chosen = accounts(*accountArgument, store);
-    if (!chosen) co_return std::unexpected(chosen.error());
+    auto scope = mailboxAndAccounts(arguments, store);
+    if (!scope) co_return std::unexpected(scope.error());
+    const auto& [mailboxArgument, chosen] = *scope;
     auto since = MCPArguments::date(arguments, "since");
     if (!since) co_return std::unexpected(since.error().message);
     auto limit = MCPArguments::integer(arguments, "limit", 20, 1, 50);
@@ -145,7 +160,6 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
 
     std::vector<std::string> words;
     for (const auto word : nonEmptyPieces(query, ' ')) words.push_back(foldedForSearch(word));
-    const std::string name = mailboxArgument->value_or("inbox");
 
     // Keyed by account, UID and mailbox; a later row for the same message replaces the earlier.
     std::vector<Row> rows;
@@ -159,16 +173,11 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
             rows.push_back(std::move(row));
         }
     };
-    bool resolved = false;
-    for (const auto& account : *chosen) {
-        const auto path = resolveMailbox(name, account.id, store);
-        if (!path) continue;
-        resolved = true;
-        const bool inbox = isInboxPath(*path, account.id, store);
-        auto loading = freshSummaries(MailboxRef{account.id, *path}, store);
-        auto summaries = co_await std::move(loading);
-        if (!summaries) co_return std::unexpected(summaries.error());
-        for (auto& message : *summaries) {
+    auto loading = sources(mailboxArgument, chosen, store);
+    auto lists = co_await std::move(loading);
+    if (!lists) co_return std::unexpected(lists.error());
+    for (auto& [account, path, inbox, messages] : *lists) {
+        for (auto& message : messages) {
             std::string text = message.subject;
             if (includeBodies) text += " " + message.snippet;
             for (const auto& sender : message.from) text += " " + sender.name.value_or("") + " " + sender.email;
@@ -180,15 +189,14 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
         if (!includeBodies) continue;
         auto session = store.session(account.id);
         if (!session) continue;
-        auto searching = session->search(SearchQuery::parse(query), *path, static_cast<int>(*limit));
+        auto searching = session->search(SearchQuery::parse(query), path, static_cast<int>(*limit));
         auto hits = co_await std::move(searching);
         if (!hits) continue;  // the local hits stand
         for (auto& message : *hits) {
-            message.mailbox = *path;
+            message.mailbox = path;
             put(Row{std::move(message), account, inbox});
         }
     }
-    if (!resolved) co_return std::unexpected(noSharedMailbox(*mailboxArgument));
     auto records = messageRecords(rows, *since, *limit, store, includeBodies);
     co_return readReply({{"query", MCPJSON(query)}, {"messages", MCPJSON(std::move(records))}},
                         "Searched “" + characterPrefix(query, 60) + "”");
