@@ -147,22 +147,43 @@ std::optional<Mailbox> MCPMailTools::mailbox(std::string_view path, const Uuid& 
     return std::nullopt;
 }
 
-asio::awaitable<MCPMailTools::Checked<std::vector<MessageSummary>>> MCPMailTools::freshSummaries(MailboxRef ref,
-                                                                                                 MailStore& store) {
+asio::awaitable<std::shared_ptr<const CachedMailbox>> MCPMailTools::cachedCopy(MailboxRef ref, MailStore& store) {
+    if (const auto kept = copies_.find(ref); kept != copies_.end()) {
+        if (now() - kept->second->updated < freshness) co_return kept->second;
+        copies_.erase(kept);
+    }
     auto loading = store.cache().loadMessagesAsync(ref.accountID, ref.path);
-    std::optional<CachedMailbox> copy = co_await std::move(loading);
+    auto loaded = co_await std::move(loading);
+    if (!loaded) co_return nullptr;
+    auto copy = std::make_shared<const CachedMailbox>(std::move(*loaded));
+    if (now() - copy->updated < freshness) copies_.insert_or_assign(ref, copy);
+    co_return copy;
+}
+
+void MCPMailTools::keepCopy(const MailboxRef& ref, CachedMailbox copy, MailStore& store) {
+    store.cache().saveMessagesAsync(copy, ref.accountID, ref.path);
+    if (now() - copy.updated < freshness) copies_.insert_or_assign(ref, std::make_shared<const CachedMailbox>(std::move(copy)));
+    else copies_.erase(ref);
+}
+
+asio::awaitable<MCPMailTools::Checked<std::shared_ptr<const CachedMailbox>>> MCPMailTools::freshList(MailboxRef ref,
+                                                                                                     MailStore& store) {
+    auto loading = cachedCopy(ref, store);
+    auto copy = co_await std::move(loading);
     if (!copy || now() - copy->updated >= freshness) {
         if (auto session = store.session(ref.accountID)) {
-            auto syncing = session->syncMailbox(ref.path, copy);
+            std::optional<CachedMailbox> previous;
+            if (copy) previous = *copy;
+            auto syncing = session->syncMailbox(ref.path, std::move(previous));
             auto synced = co_await std::move(syncing);
             if (synced) {
                 CachedMailbox fresh;
                 fresh.uidValidity = synced->uidValidity;
                 fresh.messages = std::move(synced->messages);
                 fresh.updated = now();
-                store.cache().saveMessagesAsync(fresh, ref.accountID, ref.path);
                 store.setUIDValidity(ref, fresh.uidValidity);
-                copy = std::move(fresh);
+                copy = std::make_shared<const CachedMailbox>(fresh);
+                keepCopy(ref, std::move(fresh), store);
             } else if (!copy) {
                 co_return std::unexpected(MailErrorText::message(synced.error()));
             }
@@ -170,15 +191,24 @@ asio::awaitable<MCPMailTools::Checked<std::vector<MessageSummary>>> MCPMailTools
     }
     if (!copy) co_return std::unexpected(std::string("Corvane couldn't load that mailbox yet."));
     if (!store.uidValidity().contains(ref)) store.setUIDValidity(ref, copy->uidValidity);
-    co_return std::move(copy->messages);
+    co_return copy;
+}
+
+asio::awaitable<MCPMailTools::Checked<std::vector<MessageSummary>>> MCPMailTools::freshSummaries(MailboxRef ref,
+                                                                                                 MailStore& store) {
+    auto loading = freshList(ref, store);
+    auto list = co_await std::move(loading);
+    if (!list) co_return std::unexpected(list.error());
+    co_return (*list)->messages;
 }
 
 asio::awaitable<void> MCPMailTools::dropCachedMessages(std::set<std::uint32_t> uids, MailboxRef ref, MailStore& store) {
-    auto loading = store.cache().loadMessagesAsync(ref.accountID, ref.path);
-    std::optional<CachedMailbox> copy = co_await std::move(loading);
-    if (!copy) co_return;
-    std::erase_if(copy->messages, [&](const MessageSummary& message) { return uids.contains(message.uid); });
-    store.cache().saveMessagesAsync(std::move(*copy), ref.accountID, ref.path);
+    auto loading = cachedCopy(ref, store);
+    auto kept = co_await std::move(loading);
+    if (!kept) co_return;
+    CachedMailbox copy = *kept;
+    std::erase_if(copy.messages, [&](const MessageSummary& message) { return uids.contains(message.uid); });
+    keepCopy(ref, std::move(copy), store);
 }
 
 void MCPMailTools::refreshAfterChange(const std::vector<MailboxRef>& refs, MailStore& store) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AIAccess/core/MCPMailApproval.h"
+#include "Accounts/CachedMailbox.h"
 #include "Accounts/MailAccount.h"
 #include "Accounts/Mailbox.h"
 #include "Accounts/MailboxRef.h"
@@ -98,7 +99,7 @@ public:
     static std::optional<Mailbox> mailbox(std::string_view path, const Uuid& account, const MailStore& store);
     // The mailbox's list, from the cache while it is younger than `freshness`, else synced.
     asio::awaitable<Checked<std::vector<MessageSummary>>> freshSummaries(MailboxRef ref, MailStore& store);
-    static asio::awaitable<void> dropCachedMessages(std::set<std::uint32_t> uids, MailboxRef ref, MailStore& store);
+    asio::awaitable<void> dropCachedMessages(std::set<std::uint32_t> uids, MailboxRef ref, MailStore& store);
     static void refreshAfterChange(const std::vector<MailboxRef>& refs, MailStore& store);
     static std::string countPhrase(std::size_t count, std::string_view noun);
 
@@ -139,7 +140,7 @@ private:
         MailAccount account;
         std::string path;
         bool inbox = false;
-        std::vector<MessageSummary> messages;
+        std::shared_ptr<const CachedMailbox> list;
     };
     // The "mailbox" and "account" arguments: the mailbox text and the chosen accounts.
     Checked<std::pair<std::optional<std::string>, std::vector<MailAccount>>> mailboxAndAccounts(
@@ -150,6 +151,16 @@ private:
     // The fresh list of every group's mailbox.
     asio::awaitable<Checked<std::unordered_map<MailboxRef, std::vector<MessageSummary>>>> groupLists(
         std::vector<Group> groups, MailStore& store);
+    // The mailbox's cached list: the copy the tools last read or wrote while it is fresh (reading
+    // a large list file again on every call would cost more than the call itself), else the file.
+    asio::awaitable<std::shared_ptr<const CachedMailbox>> cachedCopy(MailboxRef ref, MailStore& store);
+    // freshSummaries without copying the list.
+    asio::awaitable<Checked<std::shared_ptr<const CachedMailbox>>> freshList(MailboxRef ref, MailStore& store);
+    // Writes the list to the cache and keeps it as the fresh copy.
+    void keepCopy(const MailboxRef& ref, CachedMailbox copy, MailStore& store);
+    // Sets or clears the flag in the cached list and in the loaded messages of that mailbox.
+    asio::awaitable<void> applyFlag(MailStore& store, MailboxRef ref, std::set<std::uint32_t> uids, std::string flag,
+                                    bool on);
     Date now() const;
     asio::awaitable<std::expected<std::string, std::string>> loadBody(MessageSummary message, MailboxRef ref,
                                                                       MailStore& store);
@@ -159,6 +170,7 @@ private:
     MCPMailApproval& approval_;
     std::function<std::shared_ptr<MailStore>()> store_;
     std::unique_ptr<MCPDraftsBook> drafts_;
+    std::unordered_map<MailboxRef, std::shared_ptr<const CachedMailbox>> copies_;
 };
 
 }  // namespace corvane

@@ -177,16 +177,14 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::moveMessages(const MCPJSON::
     co_return changeReply("moved", total, std::move(entries), stopped);
 }
 
-namespace {
-
-// Sets the flag in the mailbox's cached list and in the loaded messages of that mailbox.
-asio::awaitable<void> applyFlag(MailStore& store, MailboxRef ref, std::set<std::uint32_t> uids, std::string flag,
-                                bool on) {
-    auto loading = store.cache().loadMessagesAsync(ref.accountID, ref.path);
-    if (auto copy = co_await std::move(loading)) {
-        for (auto& message : copy->messages)
+asio::awaitable<void> MCPMailTools::applyFlag(MailStore& store, MailboxRef ref, std::set<std::uint32_t> uids,
+                                               std::string flag, bool on) {
+    auto loading = cachedCopy(ref, store);
+    if (auto kept = co_await std::move(loading)) {
+        CachedMailbox copy = *kept;
+        for (auto& message : copy.messages)
             if (uids.contains(message.uid)) message.setFlag(flag, on);
-        store.cache().saveMessagesAsync(std::move(*copy), ref.accountID, ref.path);
+        keepCopy(ref, std::move(copy), store);
     }
     const auto& selected = store.selectedMailbox();
     std::set<std::string> ids;
@@ -199,8 +197,6 @@ asio::awaitable<void> applyFlag(MailStore& store, MailboxRef ref, std::set<std::
     }
     if (!ids.empty()) store.applyFlagLocally(flag, on, ids);
 }
-
-}  // namespace
 
 asio::awaitable<MCPMailTools::Answer> MCPMailTools::changeFlag(const MCPJSON::Object& arguments, MailStore& store,
                                                                const MCPClientInfo& client, std::string flag,
@@ -271,10 +267,12 @@ asio::awaitable<std::expected<void, std::string>> MCPMailTools::undo(MCPUndoActi
         auto dropping = dropCachedMessages(std::set<std::uint32_t>(uids.begin(), uids.end()),
                                            MailboxRef{move->accountID, move->to}, *store);
         co_await std::move(dropping);
-        auto loading = store->cache().loadMessagesAsync(move->accountID, move->from);
-        if (auto copy = co_await std::move(loading)) {
-            copy->updated = Date{};  // the next fresh list of the source syncs it
-            store->cache().saveMessagesAsync(std::move(*copy), move->accountID, move->from);
+        const MailboxRef source{move->accountID, move->from};
+        auto loading = cachedCopy(source, *store);
+        if (auto kept = co_await std::move(loading)) {
+            CachedMailbox copy = *kept;
+            copy.updated = Date{};  // the next fresh list of the source syncs it
+            keepCopy(source, std::move(copy), *store);
         }
         refreshAfterChange({MailboxRef{move->accountID, move->from}, MailboxRef{move->accountID, move->to}}, *store);
         co_return std::expected<void, std::string>{};

@@ -1,5 +1,6 @@
 // The reading tools: list_mailboxes, list_messages and search_messages.
 #include <algorithm>
+#include <deque>
 
 #include "AIAccess/core/MCPMailTools.h"
 #include "Accounts/ModifiedUTF7.h"
@@ -23,10 +24,16 @@ using namespace text;
 namespace {
 
 struct Row {
-    MessageSummary message;
-    MailAccount account;
+    const MessageSummary* message = nullptr;  // in one of the call's lists
+    const MailAccount* account = nullptr;  // one of the call's sources
     bool inbox = false;
 };
+
+// Search text without regard to letter case and accents; most mail is ASCII, where that is
+// lower case alone and far cheaper than Unicode folding.
+std::string searchFolded(std::string_view text) {
+    return isASCII(text) ? asciiLowercased(text) : foldedForSearch(text);
+}
 
 MCPMailTools::Reply readReply(MCPJSON::Object object, std::string summary) {
     return {MCPToolResult::json(MCPJSON(std::move(object))),
@@ -40,12 +47,12 @@ bool isInboxPath(const std::string& path, const Uuid& account, const MailStore& 
 
 MCPJSON::Array messageRecords(std::vector<Row>& rows, std::optional<Date> since, std::int64_t limit,
                               const MailStore& store, bool includeBodies) {
-    if (since) std::erase_if(rows, [&](const Row& row) { return row.message.date < *since; });
-    std::ranges::stable_sort(rows, [](const Row& a, const Row& b) { return a.message.date > b.message.date; });
+    if (since) std::erase_if(rows, [&](const Row& row) { return row.message->date < *since; });
+    std::ranges::stable_sort(rows, [](const Row& a, const Row& b) { return a.message->date > b.message->date; });
     MCPJSON::Array records;
     for (std::size_t index = 0; index < rows.size() && index < static_cast<std::size_t>(limit); ++index)
         records.push_back(
-            MCPMailTools::messageJSON(rows[index].message, rows[index].account, store, rows[index].inbox, includeBodies));
+            MCPMailTools::messageJSON(*rows[index].message, *rows[index].account, store, rows[index].inbox, includeBodies));
     return records;
 }
 
@@ -74,10 +81,10 @@ asio::awaitable<MCPMailTools::Checked<std::vector<MCPMailTools::Source>>> MCPMai
         const auto path = resolveMailbox(name, account.id, store);
         if (!path) continue;
         const bool inbox = isInboxPath(*path, account.id, store);
-        auto loading = freshSummaries(MailboxRef{account.id, *path}, store);
-        auto summaries = co_await std::move(loading);
-        if (!summaries) co_return std::unexpected(summaries.error());
-        found.push_back(Source{std::move(account), *path, inbox, std::move(*summaries)});
+        auto loading = freshList(MailboxRef{account.id, *path}, store);
+        auto list = co_await std::move(loading);
+        if (!list) co_return std::unexpected(list.error());
+        found.push_back(Source{std::move(account), *path, inbox, std::move(*list)});
     }
     if (found.empty()) co_return std::unexpected(noSharedMailbox(mailbox));
     co_return found;
@@ -133,8 +140,8 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::listMessages(const MCPJSON::
     if (!lists) co_return std::unexpected(lists.error());
     std::vector<Row> rows;
     for (auto& source : *lists)
-        for (auto& message : source.messages) rows.push_back(Row{std::move(message), source.account, source.inbox});
-    if (*unreadOnly) std::erase_if(rows, [](const Row& row) { return row.message.isSeen(); });
+        for (const auto& message : source.list->messages) rows.push_back(Row{&message, &source.account, source.inbox});
+    if (*unreadOnly) std::erase_if(rows, [](const Row& row) { return row.message->isSeen(); });
     auto records = messageRecords(rows, *since, *limit, store, includeBodies);
     const std::string label = key == "inbox" ? std::string("Inbox") : ModifiedUTF7::decode(name);
     co_return readReply({{"mailbox", MCPJSON(label)}, {"messages", MCPJSON(std::move(records))}}, "Listed " + label);
@@ -159,13 +166,13 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
     if (!limit) co_return std::unexpected(limit.error().message);
 
     std::vector<std::string> words;
-    for (const auto word : nonEmptyPieces(query, ' ')) words.push_back(foldedForSearch(word));
+    for (const auto word : nonEmptyPieces(query, ' ')) words.push_back(searchFolded(word));
 
     // Keyed by account, UID and mailbox; a later row for the same message replaces the earlier.
     std::vector<Row> rows;
     std::unordered_map<std::string, std::size_t> positions;
     auto put = [&](Row row) {
-        auto key = MCPMessageRef{row.account.id, row.message.mailbox, row.message.uid}.idString();
+        auto key = MCPMessageRef{row.account->id, row.message->mailbox, row.message->uid}.idString();
         if (const auto found = positions.find(key); found != positions.end()) {
             rows[found->second] = std::move(row);
         } else {
@@ -176,15 +183,16 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
     auto loading = sources(mailboxArgument, chosen, store);
     auto lists = co_await std::move(loading);
     if (!lists) co_return std::unexpected(lists.error());
-    for (auto& [account, path, inbox, messages] : *lists) {
-        for (auto& message : messages) {
+    std::deque<MessageSummary> serverHits;
+    for (auto& [account, path, inbox, list] : *lists) {
+        for (const auto& message : list->messages) {
             std::string text = message.subject;
             if (includeBodies) text += " " + message.snippet;
             for (const auto& sender : message.from) text += " " + sender.name.value_or("") + " " + sender.email;
             for (const auto& recipient : message.to) text += " " + recipient.email;
-            const auto folded = foldedForSearch(text);
+            const auto folded = searchFolded(text);
             if (std::ranges::all_of(words, [&](const std::string& word) { return folded.find(word) != std::string::npos; }))
-                put(Row{std::move(message), account, inbox});
+                put(Row{&message, &account, inbox});
         }
         if (!includeBodies) continue;
         auto session = store.session(account.id);
@@ -194,7 +202,8 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
         if (!hits) continue;  // the local hits stand
         for (auto& message : *hits) {
             message.mailbox = path;
-            put(Row{std::move(message), account, inbox});
+            serverHits.push_back(std::move(message));
+            put(Row{&serverHits.back(), &account, inbox});
         }
     }
     auto records = messageRecords(rows, *since, *limit, store, includeBodies);

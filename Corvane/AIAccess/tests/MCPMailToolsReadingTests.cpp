@@ -148,6 +148,19 @@ TEST_F(Reading, ListMessagesSyncsOnlyACopyAgedTheFreshnessLimit) {
     EXPECT_EQ(reply.entries.at(0).summary, "Listed Inbox");
 }
 
+TEST_F(Reading, AFreshListFileIsReadOnceWhileItStaysFresh) {
+    cacheMailbox(first, "INBOX", {message(1, "INBOX", std::nullopt)});
+    cacheMailbox(second, "INBOX", {});
+    EXPECT_EQ(member(call("list_messages", {}).result, "messages").arrayValue()->size(), 1u);
+    // A second read of the file would see three messages.
+    cacheMailbox(first, "INBOX", {message(1, "INBOX", std::nullopt), message(2, "INBOX", std::nullopt),
+                                  message(3, "INBOX", std::nullopt)});
+    advance(std::chrono::seconds(119));
+    EXPECT_EQ(member(call("list_messages", {}).result, "messages").arrayValue()->size(), 1u);
+    advance(std::chrono::seconds(1));  // too old now: synced (the fake server has nothing)
+    EXPECT_EQ(member(call("list_messages", {}).result, "messages").arrayValue()->size(), 0u);
+}
+
 TEST_F(Reading, SearchMatchesEveryWordIgnoringCaseAndAccents) {
     auto invoice = message(1, "INBOX", std::nullopt, {}, "Invoice for the Résumé");
     invoice.from = {MailAddress(std::string_view("March Hare"), "hare@example.test")};
