@@ -8,7 +8,10 @@
 #include "AIAccess/core/MCPDraftsBook.h"
 #include "AIAccess/core/MCPMailTools.h"
 #include "MCP/MCPArguments.h"
+#include "MCP/MCPTools.h"
 #include "MIME/OutgoingMessage.h"
+#include "MIME/ParsedMessage.h"
+#include "MIME/ReplyBuilder.h"
 #include "MIME/Signature.h"
 #include "MailStore/core/MailStore.h"
 #include "Support/Text.h"
@@ -70,23 +73,63 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::createDraft(const MCPJSON::O
     const std::string text(trimWhitespaceAndNewlines(RecipientGuard::removingControlCharacters(**bodyArgument)));
     auto replyTo = MCPArguments::string(arguments, "reply_to", false, 1000);
     if (!replyTo) co_return std::unexpected(replyTo.error().message);
-    if (*replyTo) co_return std::unexpected(std::string("Replies can't be drafted by AI apps yet."));
-
-    auto accountArgument = MCPArguments::string(arguments, "account", false, 320);
-    if (!accountArgument) co_return std::unexpected(accountArgument.error().message);
-    auto chosen = accounts(*accountArgument, store);
-    if (!chosen) co_return std::unexpected(chosen.error());
-    if (chosen->empty()) co_return std::unexpected(std::string("No shared account."));
-    const MailAccount account = chosen->front();
-    if (to.accepted.empty()) co_return std::unexpected(std::string("Add at least one address in “to”."));
-
     ComposeDraft draft;
     draft.id = Uuid::random();
-    draft.accountID = account.id;
-    draft.to = RecipientGuard::headerValue(to.accepted);
-    draft.cc = RecipientGuard::headerValue(cc.accepted);
-    draft.subject = subject.value_or("");
-    draft.body = Signature::apply(account.signature, text);
+    MailAccount account;
+    if (*replyTo) {
+        const auto ref = MCPMessageRef::fromIDString(**replyTo);
+        if (!ref) co_return std::unexpected(std::string("“reply_to” isn't a Corvane message id."));
+        const auto shared = sharedAccounts(store);
+        const auto owner = std::ranges::find(shared, ref->accountID, &MailAccount::id);
+        if (owner == shared.end())
+            co_return std::unexpected(std::string("That message belongs to an account that isn't shared with AI apps."));
+        account = *owner;
+        const auto record = mailbox(ref->mailbox, ref->accountID, store);
+        if (!MCPTools::includesMailbox(ref->mailbox, record ? record->specialUse : std::nullopt))
+            co_return std::unexpected(std::string("That mailbox isn't available to AI apps."));
+        const MailboxRef mailboxRef{ref->accountID, ref->mailbox};
+        auto loading = freshList(mailboxRef, store);
+        auto list = co_await std::move(loading);
+        if (!list) co_return std::unexpected(list.error());
+        const auto found = std::ranges::find((*list)->messages, ref->uid, &MessageSummary::uid);
+        if (found == (*list)->messages.end() || !store.session(ref->accountID))
+            co_return std::unexpected(std::string("The message to reply to wasn't found."));
+        auto reading = loadBody(*found, mailboxRef, store);
+        auto raw = co_await std::move(reading);
+        if (!raw) co_return std::unexpected(raw.error());
+        const auto reply = ReplyBuilder::reply(ParsedMessage(*raw), *replyAll, {account.email});
+        auto joined = [](const std::vector<MailAddress>& addresses) {
+            std::string value;
+            for (const auto& address : addresses) value += (value.empty() ? "" : ", ") + address.rfc5322();
+            return value;
+        };
+        draft.accountID = account.id;
+        draft.to = joined(reply.to);
+        draft.cc = joined(reply.cc);
+        draft.subject = reply.subject;
+        draft.inReplyTo = reply.inReplyTo;
+        draft.references = reply.references;
+        draft.replyMailbox = ref->mailbox;
+        draft.replyUID = ref->uid;
+        // The signature goes above the quote.
+        draft.body = text + Signature::apply(account.signature, reply.body);
+        if (!to.accepted.empty()) draft.to = RecipientGuard::headerValue(to.accepted);
+        if (!cc.accepted.empty()) draft.cc = RecipientGuard::headerValue(cc.accepted);
+        if (subject) draft.subject = *subject;
+    } else {
+        auto accountArgument = MCPArguments::string(arguments, "account", false, 320);
+        if (!accountArgument) co_return std::unexpected(accountArgument.error().message);
+        auto chosen = accounts(*accountArgument, store);
+        if (!chosen) co_return std::unexpected(chosen.error());
+        if (chosen->empty()) co_return std::unexpected(std::string("No shared account."));
+        account = chosen->front();
+        if (to.accepted.empty()) co_return std::unexpected(std::string("Add at least one address in “to”."));
+        draft.accountID = account.id;
+        draft.to = RecipientGuard::headerValue(to.accepted);
+        draft.cc = RecipientGuard::headerValue(cc.accepted);
+        draft.subject = subject.value_or("");
+        draft.body = Signature::apply(account.signature, text);
+    }
     draft.messageID = OutgoingMessage::makeMessageID(MailAddress(std::nullopt, account.email).domain());
 
     auto saving = saveDraft(store, draft);

@@ -211,6 +211,33 @@ TEST_F(Changes, UndoingADraftDeletesTheServerCopyAndForgetsTheRecord) {
               "Unknown draft_id. Only drafts made with create_draft can be sent this way.");
 }
 
+TEST_F(Changes, AReplyDraftAnswersTheSenderWithTheSignatureAboveTheQuote) {
+    store->updateAccounts({[&] {
+                               auto signed_ = first;
+                               signed_.signature = "Ann";
+                               return signed_;
+                           }(),
+                           second});
+    auto original = message(4, "INBOX", std::nullopt, {}, "Plans");
+    cacheMailbox(first, "INBOX", {original});
+    sessionFor(first).bodies[4] =
+        "From: Carol <carol@example.test>\r\nTo: ann@example.test\r\nSubject: Plans\r\nMessage-ID: "
+        "<plans@example.test>\r\nContent-Type: text/plain\r\n\r\nShall we meet?\r\n";
+    const auto created = call("create_draft", {{"body", "Yes, at noon."}, {"reply_to", idOf(first, 4, "INBOX")},
+                                               {"account", "nobody@example.test"}});
+    ASSERT_FALSE(created.result.isError) << created.result.text;
+    const auto draft = tools->drafts().records().begin()->second.draft;
+    EXPECT_EQ(draft.to, "Carol <carol@example.test>");
+    EXPECT_EQ(draft.subject, "Re: Plans");
+    EXPECT_EQ(draft.inReplyTo, "<plans@example.test>");
+    EXPECT_EQ(draft.replyUID, 4u);
+    EXPECT_TRUE(draft.body.starts_with("Yes, at noon.\n\n-- \nAnn\n")) << draft.body;
+    EXPECT_NE(draft.body.find("> Shall we meet?"), std::string::npos) << draft.body;
+
+    EXPECT_EQ(call("create_draft", {{"body", "Hi"}, {"reply_to", idOf(first, 9, "INBOX")}}).result.text,
+              "The message to reply to wasn't found.");
+}
+
 TEST_F(Changes, ADraftWithoutADraftsMailboxStaysInTheAppWithoutUndo) {
     store->setMailboxes(second.id, {folder("INBOX", SpecialUse::inbox)});
     const auto created = call("create_draft", {{"body", "Hi"}, {"to", MCPJSON::array({"carol@example.test"})},
