@@ -88,6 +88,24 @@ TEST_F(Reading, ArgumentNamesAreCheckedBeforeTheStoreWhileTheAppStarts) {
     EXPECT_EQ(reply.result.text, "Corvane is still starting. Try again in a moment.");
 }
 
+TEST_F(Reading, TypedMailboxNamesResolveToVisibleSelectableFolders) {
+    store->setMailboxes(first.id, {folder("Posteingang", SpecialUse::inbox), folder("Entw&APw-rfe", std::nullopt),
+                                   folder("Stuff", SpecialUse::junk), folder("Old/Papierkorb", std::nullopt),
+                                   folder("Parent", std::nullopt, 0, 0, {"\\NoSelect"}), folder("Notes", std::nullopt),
+                                   folder("notes", std::nullopt)});
+    store->setMailboxes(second.id, {folder("Archive", SpecialUse::archive)});
+    const std::vector<std::tuple<std::string, Uuid, std::optional<std::string>>> cases = {
+        {"INBOX", first.id, "Posteingang"},       {"inbox", first.id, "Posteingang"},
+        {"Inbox", second.id, "INBOX"},            {"ENTWÜRFE", first.id, "Entw&APw-rfe"},
+        {"Entw&APw-rfe", first.id, "Entw&APw-rfe"}, {"Stuff", first.id, std::nullopt},
+        {"old/papierkorb", first.id, std::nullopt}, {"Parent", first.id, std::nullopt},
+        {"NOTES", first.id, "Notes"},             {"notes", first.id, "notes"},
+        {"Anything", Uuid::random(), std::nullopt},
+    };
+    for (const auto& [name, account, expected] : cases)
+        EXPECT_EQ(MCPMailTools::resolveMailbox(name, account, *store), expected) << name;
+}
+
 TEST_F(Reading, ListMailboxesShowsSharedAccountsWithVisibleFoldersInRoleOrder) {
     store->setMailboxes(first.id, {folder("Zeta", std::nullopt), folder("Alpha", std::nullopt),
                                    folder("Old/papierkorb", std::nullopt), folder("Archive", SpecialUse::archive),
