@@ -181,7 +181,6 @@ asio::awaitable<MCPMailTools::Checked<std::shared_ptr<const CachedMailbox>>> MCP
                 fresh.uidValidity = synced->uidValidity;
                 fresh.messages = std::move(synced->messages);
                 fresh.updated = now();
-                store.setUIDValidity(ref, fresh.uidValidity);
                 copy = std::make_shared<const CachedMailbox>(fresh);
                 keepCopy(ref, std::move(fresh), store);
             } else if (!copy) {
@@ -190,7 +189,6 @@ asio::awaitable<MCPMailTools::Checked<std::shared_ptr<const CachedMailbox>>> MCP
         }
     }
     if (!copy) co_return std::unexpected(std::string("Corvane couldn't load that mailbox yet."));
-    if (!store.uidValidity().contains(ref)) store.setUIDValidity(ref, copy->uidValidity);
     co_return copy;
 }
 

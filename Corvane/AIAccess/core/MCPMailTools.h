@@ -162,8 +162,9 @@ private:
     asio::awaitable<void> applyFlag(MailStore& store, MailboxRef ref, std::set<std::uint32_t> uids, std::string flag,
                                     bool on);
     Date now() const;
-    asio::awaitable<std::expected<std::string, std::string>> loadBody(MessageSummary message, MailboxRef ref,
-                                                                      MailStore& store);
+    // The raw message from the body cache, else fetched and cached.
+    static asio::awaitable<std::expected<std::string, std::string>> loadBody(MessageSummary message, MailboxRef ref,
+                                                                             std::uint32_t uidValidity, MailStore& store);
 
     std::shared_ptr<Clock> clock_;
     std::function<MCPAccessPolicy()> policy_;

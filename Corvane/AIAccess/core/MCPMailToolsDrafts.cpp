@@ -94,7 +94,7 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::createDraft(const MCPJSON::O
         const auto found = std::ranges::find((*list)->messages, ref->uid, &MessageSummary::uid);
         if (found == (*list)->messages.end() || !store.session(ref->accountID))
             co_return std::unexpected(std::string("The message to reply to wasn't found."));
-        auto reading = loadBody(*found, mailboxRef, store);
+        auto reading = loadBody(*found, mailboxRef, (*list)->uidValidity, store);
         auto raw = co_await std::move(reading);
         if (!raw) co_return std::unexpected(raw.error());
         const auto reply = ReplyBuilder::reply(ParsedMessage(*raw), *replyAll, {account.email});

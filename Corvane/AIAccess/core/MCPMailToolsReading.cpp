@@ -212,9 +212,8 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
 }
 
 asio::awaitable<std::expected<std::string, std::string>> MCPMailTools::loadBody(MessageSummary message, MailboxRef ref,
+                                                                                  std::uint32_t uidValidity,
                                                                                   MailStore& store) {
-    const auto validity = store.uidValidity().find(ref);
-    const std::uint32_t uidValidity = validity == store.uidValidity().end() ? 0 : validity->second;
     auto reading = store.cache().loadBodyAsync(ref.accountID, ref.path, uidValidity, message.uid);
     if (auto cached = co_await std::move(reading)) co_return std::move(*cached);
     auto session = store.session(ref.accountID);
@@ -239,17 +238,18 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
     if (!MCPTools::includesMailbox(ref->mailbox, record ? record->specialUse : std::nullopt))
         co_return std::unexpected(std::string("That mailbox isn't available to AI apps."));
     const MailboxRef mailboxRef{ref->accountID, ref->mailbox};
-    auto loading = freshSummaries(mailboxRef, store);
-    auto summaries = co_await std::move(loading);
-    if (!summaries) co_return std::unexpected(summaries.error());
-    const auto found = std::ranges::find(*summaries, ref->uid, &MessageSummary::uid);
-    if (found == summaries->end())
+    auto loading = freshList(mailboxRef, store);
+    auto list = co_await std::move(loading);
+    if (!list) co_return std::unexpected(list.error());
+    const auto& summaries = (*list)->messages;
+    const auto found = std::ranges::find(summaries, ref->uid, &MessageSummary::uid);
+    if (found == summaries.end())
         co_return std::unexpected("That message isn't in “" + ModifiedUTF7::decode(ref->mailbox) +
                                   "” any more. List the mailbox again.");
     if (!store.session(ref->accountID)) co_return std::unexpected(std::string("This account can't connect right now."));
     const std::string wantedID = found->id();
     MessageThread conversation{{*found}};
-    for (auto& thread : MessageThreader::threads(*summaries))
+    for (auto& thread : MessageThreader::threads(summaries))
         if (thread.contains(wantedID)) {
             conversation = std::move(thread);
             break;
@@ -265,7 +265,7 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
     MCPJSON::Array messages;
     for (std::size_t index = first; index < conversation.messages.size(); ++index) {
         const auto& summary = conversation.messages[index];
-        auto reading = loadBody(summary, mailboxRef, store);
+        auto reading = loadBody(summary, mailboxRef, (*list)->uidValidity, store);
         auto raw = co_await std::move(reading);
         if (!raw) co_return std::unexpected(raw.error());
         const ParsedMessage parsed(*raw);

@@ -161,7 +161,7 @@ TEST_F(Reading, ListMessagesSyncsOnlyACopyAgedTheFreshnessLimit) {
     EXPECT_EQ(callsStarting(*sessionOf(second.id), "sync"), std::vector<std::string>{"sync INBOX"});
     EXPECT_EQ(stringsOf(member(reply.result, "messages"), "id"),
               (std::vector<std::string>{idOf(first, 1, "INBOX"), idOf(second, 3, "INBOX")}));
-    EXPECT_EQ(store->uidValidity().at(MailboxRef{second.id, "INBOX"}), 9u);
+    EXPECT_EQ(cached(second, "INBOX")->uidValidity, 9u);  // the synced list was cached
     EXPECT_TRUE(member(reply.result, "messages").arrayValue()->at(0)["category"]);
     EXPECT_EQ(reply.entries.at(0).summary, "Listed Inbox");
 }

@@ -215,7 +215,6 @@ public:
     void setUnifiedSource(const Uuid& account, std::vector<MessageSummary> list);
     const std::map<Uuid, std::vector<MessageSummary>>& unifiedSources() const { return unifiedSources_; }
     const std::unordered_map<MailboxRef, std::uint32_t>& uidValidity() const { return uidValidity_; }
-    void setUIDValidity(const MailboxRef& ref, std::uint32_t value) { uidValidity_[ref] = value; }
     SyncState& syncState() { return sync_; }
     const SyncState& syncState() const { return sync_; }
 
