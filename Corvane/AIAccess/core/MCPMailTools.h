@@ -161,6 +161,15 @@ private:
     // Sets or clears the flag in the cached list and in the loaded messages of that mailbox.
     asio::awaitable<void> applyFlag(MailStore& store, MailboxRef ref, std::set<std::uint32_t> uids, std::string flag,
                                     bool on);
+    // The message a message id names, with its account and its mailbox's fresh list; `message`
+    // is null when the list no longer holds it.
+    struct Located {
+        MCPMessageRef ref;
+        MailAccount account;
+        std::shared_ptr<const CachedMailbox> list;
+        const MessageSummary* message = nullptr;
+    };
+    asio::awaitable<Checked<Located>> locate(std::string idText, std::string key, MailStore& store);
     Date now() const;
     // The raw message from the body cache, else fetched and cached.
     static asio::awaitable<std::expected<std::string, std::string>> loadBody(MessageSummary message, MailboxRef ref,

@@ -77,24 +77,15 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::createDraft(const MCPJSON::O
     draft.id = Uuid::random();
     MailAccount account;
     if (*replyTo) {
-        const auto ref = MCPMessageRef::fromIDString(**replyTo);
-        if (!ref) co_return std::unexpected(std::string("“reply_to” isn't a Corvane message id."));
-        const auto shared = sharedAccounts(store);
-        const auto owner = std::ranges::find(shared, ref->accountID, &MailAccount::id);
-        if (owner == shared.end())
-            co_return std::unexpected(std::string("That message belongs to an account that isn't shared with AI apps."));
-        account = *owner;
-        const auto record = mailbox(ref->mailbox, ref->accountID, store);
-        if (!MCPTools::includesMailbox(ref->mailbox, record ? record->specialUse : std::nullopt))
-            co_return std::unexpected(std::string("That mailbox isn't available to AI apps."));
-        const MailboxRef mailboxRef{ref->accountID, ref->mailbox};
-        auto loading = freshList(mailboxRef, store);
-        auto list = co_await std::move(loading);
-        if (!list) co_return std::unexpected(list.error());
-        const auto found = std::ranges::find((*list)->messages, ref->uid, &MessageSummary::uid);
-        if (found == (*list)->messages.end() || !store.session(ref->accountID))
+        auto locating = locate(**replyTo, "reply_to", store);
+        auto located = co_await std::move(locating);
+        if (!located) co_return std::unexpected(located.error());
+        const auto& ref = located->ref;
+        account = located->account;
+        if (!located->message || !store.session(ref.accountID))
             co_return std::unexpected(std::string("The message to reply to wasn't found."));
-        auto reading = loadBody(*found, mailboxRef, (*list)->uidValidity, store);
+        auto reading = loadBody(*located->message, MailboxRef{ref.accountID, ref.mailbox}, located->list->uidValidity,
+                                store);
         auto raw = co_await std::move(reading);
         if (!raw) co_return std::unexpected(raw.error());
         const auto reply = ReplyBuilder::reply(ParsedMessage(*raw), *replyAll, {account.email});
@@ -109,8 +100,8 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::createDraft(const MCPJSON::O
         draft.subject = reply.subject;
         draft.inReplyTo = reply.inReplyTo;
         draft.references = reply.references;
-        draft.replyMailbox = ref->mailbox;
-        draft.replyUID = ref->uid;
+        draft.replyMailbox = ref.mailbox;
+        draft.replyUID = ref.uid;
         // The signature goes above the quote.
         draft.body = text + Signature::apply(account.signature, reply.body);
         if (!to.accepted.empty()) draft.to = RecipientGuard::headerValue(to.accepted);

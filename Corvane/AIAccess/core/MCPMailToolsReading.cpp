@@ -225,11 +225,10 @@ asio::awaitable<std::expected<std::string, std::string>> MCPMailTools::loadBody(
     co_return std::move(*fetched);
 }
 
-asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Object& arguments, MailStore& store) {
-    auto idArgument = MCPArguments::string(arguments, "message_id", true, 1000);
-    if (!idArgument) co_return std::unexpected(idArgument.error().message);
-    const auto ref = MCPMessageRef::fromIDString(**idArgument);
-    if (!ref) co_return std::unexpected(std::string("“message_id” isn't a Corvane message id."));
+asio::awaitable<MCPMailTools::Checked<MCPMailTools::Located>> MCPMailTools::locate(std::string idText, std::string key,
+                                                                                 MailStore& store) {
+    const auto ref = MCPMessageRef::fromIDString(idText);
+    if (!ref) co_return std::unexpected("“" + key + "” isn't a Corvane message id.");
     const auto shared = sharedAccounts(store);
     const auto account = std::ranges::find(shared, ref->accountID, &MailAccount::id);
     if (account == shared.end())
@@ -237,16 +236,28 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
     const auto record = mailbox(ref->mailbox, ref->accountID, store);
     if (!MCPTools::includesMailbox(ref->mailbox, record ? record->specialUse : std::nullopt))
         co_return std::unexpected(std::string("That mailbox isn't available to AI apps."));
-    const MailboxRef mailboxRef{ref->accountID, ref->mailbox};
-    auto loading = freshList(mailboxRef, store);
+    auto loading = freshList(MailboxRef{ref->accountID, ref->mailbox}, store);
     auto list = co_await std::move(loading);
     if (!list) co_return std::unexpected(list.error());
-    const auto& summaries = (*list)->messages;
-    const auto found = std::ranges::find(summaries, ref->uid, &MessageSummary::uid);
-    if (found == summaries.end())
-        co_return std::unexpected("That message isn't in “" + ModifiedUTF7::decode(ref->mailbox) +
+    const auto found = std::ranges::find((*list)->messages, ref->uid, &MessageSummary::uid);
+    co_return Located{*ref, *account, *list, found == (*list)->messages.end() ? nullptr : &*found};
+}
+
+asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Object& arguments, MailStore& store) {
+    auto idArgument = MCPArguments::string(arguments, "message_id", true, 1000);
+    if (!idArgument) co_return std::unexpected(idArgument.error().message);
+    auto locating = locate(**idArgument, "message_id", store);
+    auto located = co_await std::move(locating);
+    if (!located) co_return std::unexpected(located.error());
+    const auto& ref = located->ref;
+    const auto& summaries = located->list->messages;
+    const auto* account = &located->account;
+    if (!located->message)
+        co_return std::unexpected("That message isn't in “" + ModifiedUTF7::decode(ref.mailbox) +
                                   "” any more. List the mailbox again.");
-    if (!store.session(ref->accountID)) co_return std::unexpected(std::string("This account can't connect right now."));
+    if (!store.session(ref.accountID)) co_return std::unexpected(std::string("This account can't connect right now."));
+    const MailboxRef mailboxRef{ref.accountID, ref.mailbox};
+    const auto& found = located->message;
     const std::string wantedID = found->id();
     MessageThread conversation{{*found}};
     for (auto& thread : MessageThreader::threads(summaries))
@@ -265,7 +276,7 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
     MCPJSON::Array messages;
     for (std::size_t index = first; index < conversation.messages.size(); ++index) {
         const auto& summary = conversation.messages[index];
-        auto reading = loadBody(summary, mailboxRef, (*list)->uidValidity, store);
+        auto reading = loadBody(summary, mailboxRef, located->list->uidValidity, store);
         auto raw = co_await std::move(reading);
         if (!raw) co_return std::unexpected(raw.error());
         const ParsedMessage parsed(*raw);
@@ -274,7 +285,7 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
             attachments.emplace_back(AttachmentSafety::sanitizedFilename(attachment.filename));
         const std::string text = characterPrefix(QuoteStripper::strip(parsed.plainText()), 20'000);
         messages.emplace_back(MCPJSON::Object{
-            {"id", MCPJSON(MCPMessageRef{ref->accountID, summary.mailbox, summary.uid}.idString())},
+            {"id", MCPJSON(MCPMessageRef{ref.accountID, summary.mailbox, summary.uid}.idString())},
             {"from", MCPJSON(formatted(parsed.from.empty() ? summary.from : parsed.from, 20, true))},
             {"to", MCPJSON(formatted(parsed.to, 20, false))},
             {"cc", MCPJSON(formatted(parsed.cc, 20, false))},
