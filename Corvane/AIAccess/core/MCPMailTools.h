@@ -40,6 +40,7 @@ namespace corvane {
 class Clock;
 class MailStore;
 class MCPDraftsBook;
+struct ParsedMessage;
 struct PileEntry;
 struct SnoozeEntry;
 
@@ -171,9 +172,10 @@ private:
     };
     asio::awaitable<Checked<Located>> locate(std::string idText, std::string key, MailStore& store);
     Date now() const;
-    // The raw message from the body cache, else fetched and cached.
-    static asio::awaitable<std::expected<std::string, std::string>> loadBody(MessageSummary message, MailboxRef ref,
-                                                                             std::uint32_t uidValidity, MailStore& store);
+    // The message from the body cache, else fetched and cached; parsed in the background and
+    // indexed for search.
+    static asio::awaitable<std::expected<std::shared_ptr<const ParsedMessage>, std::string>> loadBody(
+        MessageSummary message, MailboxRef ref, std::uint32_t uidValidity, MailStore& store);
 
     std::shared_ptr<Clock> clock_;
     std::function<MCPAccessPolicy()> policy_;

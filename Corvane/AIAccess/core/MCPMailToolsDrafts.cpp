@@ -86,9 +86,9 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::createDraft(const MCPJSON::O
             co_return std::unexpected(std::string("The message to reply to wasn't found."));
         auto reading = loadBody(*located->message, MailboxRef{ref.accountID, ref.mailbox}, located->list->uidValidity,
                                 store);
-        auto raw = co_await std::move(reading);
-        if (!raw) co_return std::unexpected(raw.error());
-        const auto reply = ReplyBuilder::reply(ParsedMessage(*raw), *replyAll, {account.email});
+        auto loaded = co_await std::move(reading);
+        if (!loaded) co_return std::unexpected(loaded.error());
+        const auto reply = ReplyBuilder::reply(**loaded, *replyAll, {account.email});
         auto joined = [](const std::vector<MailAddress>& addresses) {
             std::string value;
             for (const auto& address : addresses) value += (value.empty() ? "" : ", ") + address.rfc5322();

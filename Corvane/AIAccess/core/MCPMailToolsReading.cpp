@@ -1,4 +1,7 @@
 // The reading tools: list_mailboxes, list_messages and search_messages.
+#include <asio/co_spawn.hpp>
+#include <asio/use_awaitable.hpp>
+
 #include <algorithm>
 #include <deque>
 
@@ -10,6 +13,7 @@
 #include "MIME/ParsedMessage.h"
 #include "MessageList/MessageThreader.h"
 #include "Protocols/MailErrorText.h"
+#include "Store/MessageLibrary.h"
 #include "Store/QuoteStripper.h"
 #include "MCP/MCPArguments.h"
 #include "MCP/MCPTools.h"
@@ -211,18 +215,26 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
                         "Searched “" + characterPrefix(query, 60) + "”");
 }
 
-asio::awaitable<std::expected<std::string, std::string>> MCPMailTools::loadBody(MessageSummary message, MailboxRef ref,
-                                                                                  std::uint32_t uidValidity,
-                                                                                  MailStore& store) {
+asio::awaitable<std::expected<std::shared_ptr<const ParsedMessage>, std::string>> MCPMailTools::loadBody(
+    MessageSummary message, MailboxRef ref, std::uint32_t uidValidity, MailStore& store) {
     auto reading = store.cache().loadBodyAsync(ref.accountID, ref.path, uidValidity, message.uid);
-    if (auto cached = co_await std::move(reading)) co_return std::move(*cached);
-    auto session = store.session(ref.accountID);
-    if (!session) co_return std::unexpected(std::string("This account can't connect right now."));
-    auto fetching = session->fetchBody(message.uid, ref.path);
-    auto fetched = co_await std::move(fetching);
-    if (!fetched) co_return std::unexpected(MailErrorText::message(fetched.error()));
-    store.cache().saveBodyAsync(*fetched, ref.accountID, ref.path, uidValidity, message.uid);
-    co_return std::move(*fetched);
+    std::optional<std::string> raw = co_await std::move(reading);
+    if (!raw) {
+        auto session = store.session(ref.accountID);
+        if (!session) co_return std::unexpected(std::string("This account can't connect right now."));
+        auto fetching = session->fetchBody(message.uid, ref.path);
+        auto fetched = co_await std::move(fetching);
+        if (!fetched) co_return std::unexpected(MailErrorText::message(fetched.error()));
+        store.cache().saveBodyAsync(*fetched, ref.accountID, ref.path, uidValidity, message.uid);
+        raw = std::move(*fetched);
+    }
+    auto parse = [raw = std::move(*raw)]() -> asio::awaitable<std::shared_ptr<const ParsedMessage>> {
+        co_return std::make_shared<const ParsedMessage>(std::string_view(raw));
+    };
+    auto parsing = asio::co_spawn(store.environment().background, std::move(parse), asio::use_awaitable);
+    std::shared_ptr<const ParsedMessage> parsed = co_await std::move(parsing);
+    store.library().indexBodyIfNeeded(*parsed, ref.accountID, ref.path, message.uid);
+    co_return parsed;
 }
 
 asio::awaitable<MCPMailTools::Checked<MCPMailTools::Located>> MCPMailTools::locate(std::string idText, std::string key,
@@ -277,9 +289,9 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
     for (std::size_t index = first; index < conversation.messages.size(); ++index) {
         const auto& summary = conversation.messages[index];
         auto reading = loadBody(summary, mailboxRef, located->list->uidValidity, store);
-        auto raw = co_await std::move(reading);
-        if (!raw) co_return std::unexpected(raw.error());
-        const ParsedMessage parsed(*raw);
+        auto loaded = co_await std::move(reading);
+        if (!loaded) co_return std::unexpected(loaded.error());
+        const ParsedMessage& parsed = **loaded;
         MCPJSON::Array attachments;
         for (const auto& attachment : parsed.visibleAttachments())
             attachments.emplace_back(AttachmentSafety::sanitizedFilename(attachment.filename));
