@@ -39,6 +39,27 @@ std::string searchFolded(std::string_view text) {
     return isASCII(text) ? asciiLowercased(text) : foldedForSearch(text);
 }
 
+// Whether the folded word occurs in the text, folded the same way; ASCII texts are compared in
+// place, without a folded copy.
+bool containsFolded(std::string_view text, std::string_view word) {
+    if (!isASCII(text)) return searchFolded(text).find(word) != std::string::npos;
+    return !std::ranges::search(text, word, [](char a, char b) { return asciiLower(a) == b; }).empty();
+}
+
+// Every word occurs in one of the message's searched fields (a word holds no space, so it never
+// spans two of them).
+bool matchesWords(const MessageSummary& message, const std::vector<std::string>& words, bool includeBodies) {
+    return std::ranges::all_of(words, [&](const std::string& word) {
+        if (containsFolded(message.subject, word)) return true;
+        if (includeBodies && containsFolded(message.snippet, word)) return true;
+        for (const auto& sender : message.from)
+            if ((sender.name && containsFolded(*sender.name, word)) || containsFolded(sender.email, word)) return true;
+        for (const auto& recipient : message.to)
+            if (containsFolded(recipient.email, word)) return true;
+        return false;
+    });
+}
+
 MCPMailTools::Reply readReply(MCPJSON::Object object, std::string summary) {
     return {MCPToolResult::json(MCPJSON(std::move(object))),
             {MCPMailTools::Entry{std::move(summary), MCPActivityEntry::Outcome::read, std::nullopt}}};
@@ -190,13 +211,7 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
     std::deque<MessageSummary> serverHits;
     for (auto& [account, path, inbox, list] : *lists) {
         for (const auto& message : list->messages) {
-            std::string text = message.subject;
-            if (includeBodies) text += " " + message.snippet;
-            for (const auto& sender : message.from) text += " " + sender.name.value_or("") + " " + sender.email;
-            for (const auto& recipient : message.to) text += " " + recipient.email;
-            const auto folded = searchFolded(text);
-            if (std::ranges::all_of(words, [&](const std::string& word) { return folded.find(word) != std::string::npos; }))
-                put(Row{&message, &account, inbox});
+            if (matchesWords(message, words, includeBodies)) put(Row{&message, &account, inbox});
         }
         if (!includeBodies) continue;
         auto session = store.session(account.id);
