@@ -3,6 +3,7 @@
 
 #include "AIAccess/tests/MCPMailToolsHarness.h"
 #include "AI/SensitiveTextRedactor.h"
+#include "Accounts/PileBook.h"
 
 namespace corvane::testing {
 namespace {
@@ -177,6 +178,27 @@ TEST_F(Reading, AFreshListFileIsReadOnceWhileItStaysFresh) {
     EXPECT_EQ(member(call("list_messages", {}).result, "messages").arrayValue()->size(), 1u);
     advance(std::chrono::seconds(1));  // too old now: synced (the fake server has nothing)
     EXPECT_EQ(member(call("list_messages", {}).result, "messages").arrayValue()->size(), 0u);
+}
+
+TEST_F(Reading, VirtualListsShowOnlySharedAccountsEntriesUnfiltered) {
+    store->changeBooks([&](StoreBooks& books) {
+        books.piles.entries["<a@x>"] = PileEntry{"<a@x>", PileKind::replyLater, first.id, "INBOX", 7u, "Quote",
+                                                 "Carol", clock->now() - std::chrono::hours(2)};
+        books.piles.entries["<b@x>"] = PileEntry{"<b@x>", PileKind::replyLater, second.id, "INBOX", std::nullopt,
+                                                 "Hidden", "Dan", clock->now() - std::chrono::hours(1)};
+        books.piles.entries["<c@x>"] = PileEntry{"<c@x>", PileKind::setAside, first.id, "INBOX", std::nullopt, "Later",
+                                                 "Eve", clock->now()};
+    });
+    policy.excludedAccounts.insert(second.id);
+    const auto reply = call("list_messages", {{"mailbox", "Reply_Later"}, {"unread_only", true}, {"since", "2099-01-01"}});
+    ASSERT_FALSE(reply.result.isError) << reply.result.text;
+    EXPECT_EQ(member(reply.result, "list"), MCPJSON("reply_later"));
+    EXPECT_EQ(stringsOf(member(reply.result, "messages"), "id"), std::vector<std::string>{idOf(first, 7, "INBOX")});
+    EXPECT_EQ(reply.entries.at(0).summary, "Listed Reply Later");
+    const auto aside = call("list_messages", {{"mailbox", "set_aside"}});
+    const auto records = member(aside.result, "messages").arrayValue().value();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["id"], nullptr);  // no UID known
 }
 
 TEST_F(Reading, SearchMatchesEveryWordIgnoringCaseAndAccents) {
