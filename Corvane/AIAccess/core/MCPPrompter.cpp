@@ -7,8 +7,6 @@
 
 #include <asio/associated_executor.hpp>
 #include <asio/async_result.hpp>
-#include <asio/bind_cancellation_slot.hpp>
-#include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
@@ -23,7 +21,7 @@ struct MCPPrompter::Pending {
     MCPPromptRequest request;
     std::int64_t generation = 0;
     std::function<void(MCPPromptAnswer)> done;
-    asio::cancellation_signal timer;
+    std::uint64_t turn = 0;  // tells a shown request from any later one
 };
 
 std::shared_ptr<MCPPrompter> MCPPrompter::make(asio::any_io_executor main, std::shared_ptr<Clock> clock,
@@ -38,18 +36,20 @@ MCPPrompter::MCPPrompter(asio::any_io_executor main, std::shared_ptr<Clock> cloc
 asio::awaitable<MCPPromptAnswer> MCPPrompter::requestApproval(MCPPromptRequest request) {
     auto self = shared_from_this();
     // The caller's cancellation is not passed on: a panel on screen stays until it is answered.
-    auto answer = co_await asio::async_initiate<decltype(asio::use_awaitable), void(MCPPromptAnswer)>(
-        [self, request = std::move(request)](auto handler) mutable {
-            auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-            std::function<void(MCPPromptAnswer)> done = [shared](MCPPromptAnswer answer) {
-                auto executor = asio::get_associated_executor(*shared);
-                asio::post(executor, [shared, answer = std::move(answer)]() mutable { std::move (*shared)(std::move(answer)); });
-            };
-            asio::post(self->main_, [self, request = std::move(request), done = std::move(done)]() mutable {
-                self->enqueue(std::move(request), std::move(done));
-            });
-        },
-        asio::use_awaitable);
+    // (The initiation is named first: GCC 12 may destroy a temporary inside co_await twice.)
+    auto initiation = [self, request = std::move(request)](auto handler) mutable {
+        auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+        std::function<void(MCPPromptAnswer)> done = [shared](MCPPromptAnswer answer) {
+            auto executor = asio::get_associated_executor(*shared);
+            asio::post(executor, [shared, answer = std::move(answer)]() mutable { std::move (*shared)(std::move(answer)); });
+        };
+        asio::post(self->main_, [self, request = std::move(request), done = std::move(done)]() mutable {
+            self->enqueue(std::move(request), std::move(done));
+        });
+    };
+    auto asking = asio::async_initiate<decltype(asio::use_awaitable), void(MCPPromptAnswer)>(std::move(initiation),
+                                                                                            asio::use_awaitable);
+    MCPPromptAnswer answer = co_await std::move(asking);
     co_return answer;
 }
 
@@ -75,20 +75,21 @@ void MCPPrompter::pump() {
                                    ? std::clamp(current_->request.timeout, MCPPromptRequest::minimumTimeout, 86400.0 * 365)
                                    : 86400.0 * 365;
         const auto wait = std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
-        Pending* shown = current_.get();
+        const std::uint64_t shown = current_->turn = ++turns_;
+        // The timer outlives an answered panel and then does nothing.
         asio::co_spawn(
             main_,
             [weak = weak_from_this(), clock = clock_, wait, shown]() -> asio::awaitable<void> {
                 const std::error_code error = co_await clock->sleep(wait);
                 auto self = weak.lock();
-                if (error || !self || self->current_.get() != shown) co_return;
+                if (error || !self || !self->current_ || self->current_->turn != shown) co_return;
                 self->presenter_.dismiss();
                 self->finishCurrent(MCPPromptAnswer::refusal());
             },
-            asio::bind_cancellation_slot(current_->timer.slot(), asio::detached));
+            asio::detached);
         presenter_.present(current_->request, [weak = weak_from_this(), shown](MCPPromptAnswer answer) {
             auto self = weak.lock();
-            if (!self || self->current_.get() != shown) return;
+            if (!self || !self->current_ || self->current_->turn != shown) return;
             self->finishCurrent(std::move(answer));
         });
     }
@@ -97,7 +98,6 @@ void MCPPrompter::pump() {
 void MCPPrompter::finishCurrent(MCPPromptAnswer answer) {
     if (!current_) return;
     auto finished = std::move(current_);
-    finished->timer.emit(asio::cancellation_type::terminal);
     if (!answer.approved) answer.chosen.clear();
     finished->done(std::move(answer));
     // The next panel comes in a later turn, never inside the answer's own call.

@@ -45,6 +45,7 @@ private:
     MCPPromptPresenter& presenter_;
     std::function<bool()> isLocked_;
     std::int64_t generation_ = 0;
+    std::uint64_t turns_ = 0;
     std::deque<std::unique_ptr<Pending>> queue_;
     std::unique_ptr<Pending> current_;
 };
