@@ -53,8 +53,8 @@ std::shared_ptr<MCPHost> MCPHost::make(Ports ports) { return std::shared_ptr<MCP
 MCPHost::MCPHost(Ports ports)
     : ports_(std::move(ports)),
       files_(std::make_unique<Files>(Files{
-          LocalJSONStore<MCPAccessPolicy>(ports_.supportFolder / "mcp-access.json", ports_.listener),
-          LocalJSONStore<MCPActivityLog>(ports_.supportFolder / "mcp-activity.json", ports_.listener)})),
+          LocalJSONStore<MCPAccessPolicy>(ports_.supportFolder / "mcp-access.json", ports_.files),
+          LocalJSONStore<MCPActivityLog>(ports_.supportFolder / "mcp-activity.json", ports_.files)})),
       rateLimiter_(MCPRateLimiter::defaultLimits(), MCPRateLimiter::defaultPromptLimit) {
     if (auto loaded = files_->policy.load()) policy_ = std::move(*loaded);
     if (auto loaded = files_->activity.load()) activity_ = MCPActivityLog(loaded->entries());

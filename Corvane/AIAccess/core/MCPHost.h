@@ -38,8 +38,11 @@ class MCPHost : public std::enable_shared_from_this<MCPHost> {
 public:
     struct Ports {
         asio::any_io_executor main;
-        // The listener's single thread; the files are written there too.
+        // The listener's single thread.
         asio::any_io_executor listener;
+        // Where mcp-access.json and mcp-activity.json are written (a write may wait for the
+        // disk, so never the listener's thread).
+        asio::any_io_executor files;
         std::shared_ptr<Clock> clock;
         std::filesystem::path supportFolder;  // mcp-access.json, mcp-activity.json
         std::filesystem::path socketPath;

@@ -22,6 +22,9 @@ struct MCPHostRuntime::State {
     asio::io_context listenerContext;
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(listenerContext);
     std::thread listenerThread;
+    asio::io_context filesContext;
+    asio::executor_work_guard<asio::io_context::executor_type> filesWork = asio::make_work_guard(filesContext);
+    std::thread filesThread;
     QtMCPPromptPresenter presenter;
     std::shared_ptr<MCPPrompter> prompter;
     std::shared_ptr<MCPPeerInspector> inspector;
@@ -31,6 +34,7 @@ struct MCPHostRuntime::State {
 MCPHostRuntime::MCPHostRuntime(QQmlEngine& engine, Setup setup) : state_(std::make_unique<State>(engine)) {
     auto& state = *state_;
     state.listenerThread = std::thread([&state] { state.listenerContext.run(); });
+    state.filesThread = std::thread([&state] { state.filesContext.run(); });
     auto clock = std::make_shared<SystemClock>();
     state.prompter = MCPPrompter::make(setup.main, clock, state.presenter, setup.isLocked);
     state.inspector = std::make_shared<MCPPeerInspector>(
@@ -41,6 +45,7 @@ MCPHostRuntime::MCPHostRuntime(QQmlEngine& engine, Setup setup) : state_(std::ma
     state.host = MCPHost::make({
         .main = setup.main,
         .listener = state.listenerContext.get_executor(),
+        .files = state.filesContext.get_executor(),
         .clock = clock,
         .supportFolder = AccountStore::defaultDirectory(),
         .socketPath = socketPath ? *socketPath : std::filesystem::path(),
@@ -59,6 +64,9 @@ MCPHostRuntime::~MCPHostRuntime() {
     state_->work.reset();
     state_->listenerContext.stop();
     if (state_->listenerThread.joinable()) state_->listenerThread.join();
+    // The last saves are written before the app ends.
+    state_->filesWork.reset();
+    if (state_->filesThread.joinable()) state_->filesThread.join();
 }
 
 MCPHost& MCPHostRuntime::host() const { return *state_->host; }

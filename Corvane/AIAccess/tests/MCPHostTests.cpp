@@ -45,6 +45,7 @@ protected:
         listenerThread_ = std::thread([this] { listenerContext_.run(); });
         host_ = MCPHost::make({.main = context_.get_executor(),
                                .listener = listenerContext_.get_executor(),
+                               .files = listenerContext_.get_executor(),
                                .clock = clock_,
                                .supportFolder = scratch_.path(),
                                .socketPath = scratch_.path() / "run" / "mcp.sock",

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     if (!socket) return 2;
     auto host = MCPHost::make({.main = main.get_executor(),
                                .listener = listener.get_executor(),
+                               .files = listener.get_executor(),
                                .clock = clock,
                                .supportFolder = argv[2],
                                .socketPath = *socket,
