@@ -9,6 +9,7 @@
 #include "AIAccess/core/MCPGrantRules.h"
 #include "AIAccess/core/MCPHost.h"
 #include "AIAccess/core/MCPPrompter.h"
+#include "AIAccess/core/MCPSettingsSection.h"
 #include "AIAccessTestDoubles.h"
 #include "MCP/MCPTools.h"
 #include "Support/Clock.h"
@@ -321,6 +322,22 @@ TEST_F(MCPHostTest, UndoReversesOnlyDoneChangesAndShowsAFailure) {
     run(host_->undo(done));
     EXPECT_EQ(host_->activity().entry(done)->outcome, Outcome::undone);
     EXPECT_EQ(tools_->undone.size(), 2u);
+}
+
+TEST_F(MCPHostTest, TheSettingsSectionTurnsAccessOnAndOffAndKeepsTheKillSwitchWhileAnAppIsAllowed) {
+    MCPSettingsSection section(*host_);
+    ASSERT_EQ(admit(appIdentity("kept"), Uuid::random(), MCPPromptAnswer{true, words({MCPScope::readMetadata})}), true);
+    section.setAccessEnabled(false);
+    EXPECT_FALSE(host_->isListening());
+    EXPECT_FALSE(section.accessEnabled());
+    // Access is off but an approval survives: the kill switch can still revoke it.
+    EXPECT_TRUE(section.killSwitchEnabled());
+    section.engageKillSwitch();
+    EXPECT_FALSE(section.killSwitchEnabled());
+    EXPECT_TRUE(section.hasActivity());
+    section.setAccessEnabled(true);
+    EXPECT_TRUE(host_->isListening());
+    EXPECT_EQ(section.problem(), std::nullopt);
 }
 
 }  // namespace
