@@ -149,25 +149,32 @@ Window {
             Layout.leftMargin: 44; Layout.fillWidth: true
             Repeater {
                 model: window.panel.choices
-                delegate: CheckBox {
+                delegate: RowLayout {
                     required property var modelData
-                    objectName: "promptChoice_" + modelData.id
-                    checked: modelData.checked
-                    onToggled: window.panel.setChosen(modelData.id, checked)
+                    spacing: 6
                     Layout.fillWidth: true
-                    contentItem: ColumnLayout {
+                    CheckBox {
+                        id: box
+                        objectName: "promptChoice_" + parent.modelData.id
+                        padding: 0
+                        checked: parent.modelData.checked
+                        onToggled: window.panel.setChosen(parent.modelData.id, checked)
+                        Accessible.name: parent.modelData.title
+                        Layout.alignment: Qt.AlignTop
+                    }
+                    ColumnLayout {
                         spacing: 1
+                        Layout.fillWidth: true
                         Label {
-                            leftPadding: 26
                             text: modelData.title
                             font: Theme.font("body"); color: Theme.tokens.text
                         }
                         Label {
-                            leftPadding: 26
                             text: modelData.detail
                             font: Theme.font("footnote"); color: Theme.tokens.textSecondary
                             wrapMode: Text.Wrap; Layout.fillWidth: true
                         }
+                        TapHandler { onTapped: { box.toggle(); box.toggled() } }
                     }
                 }
             }
