@@ -41,6 +41,18 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
+// The digest of the identified program, from the identity's key ("exe:<sha256>:<path>", the
+// launcher's for a launcher chain).
+std::optional<std::string> programDigest(const MCPClientIdentity& identity) {
+    constexpr std::string_view marker = "exe:";
+    constexpr std::size_t length = 64;
+    const auto at = identity.key.find(marker);
+    if (at == std::string::npos || identity.key.size() < at + marker.size() + length) return std::nullopt;
+    std::string digest = identity.key.substr(at + marker.size(), length);
+    if (digest.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+    return digest;
+}
+
 }  // namespace
 
 struct MCPHost::Files {
@@ -228,6 +240,7 @@ MCPPromptRequest MCPHost::approvalRequest(const MCPClientIdentity& identity, con
     request.details.push_back({"Identity", identity.trustDescription()});
     if (identity.hostApp && *identity.hostApp != identity.displayName) request.details.push_back({"Runs in", *identity.hostApp});
     request.details.push_back({"Program", identity.executablePath});
+    if (auto digest = programDigest(identity)) request.details.push_back({"SHA-256", *digest});
     if (identity.scriptPath) request.details.push_back({"Script", *identity.scriptPath});
     const std::string reported = client.displayName();
     if (lowercased(reported) != lowercased(identity.displayName))

@@ -8,6 +8,7 @@
 
 #include "AIAccess/core/MCPGrantRules.h"
 #include "AIAccess/core/MCPHost.h"
+#include "AIAccess/core/MCPPromptRequest.h"
 #include "AIAccess/core/MCPPrompter.h"
 #include "AIAccess/core/MCPSettingsSection.h"
 #include "AIAccessTestDoubles.h"
@@ -338,6 +339,29 @@ TEST_F(MCPHostTest, TheSettingsSectionTurnsAccessOnAndOffAndKeepsTheKillSwitchWh
     section.setAccessEnabled(true);
     EXPECT_TRUE(host_->isListening());
     EXPECT_EQ(section.problem(), std::nullopt);
+}
+
+TEST_F(MCPHostTest, ThePanelNamesTheAppByItsProgramAndDigestNotByWhatItReports) {
+    MCPClientIdentity identity;
+    const std::string digest(64, 'a');
+    identity.key = "launcher:exe:" + digest + ":/usr/bin/node|script:/srv/agent.js|host:none";
+    identity.displayName = "agent.js (node)";
+    identity.trust = MCPClientIdentity::Trust::pathOnly;
+    identity.executablePath = "/usr/bin/node";
+    identity.scriptPath = "/srv/agent.js";
+    const auto request = MCPHost::approvalRequest(identity, MCPClientInfo{"Claude", std::nullopt, "9"});
+    EXPECT_EQ(request.title, "Allow \u201Cagent.js (node)\u201D to use your mail?");
+    using D = MCPPromptRequest::Detail;
+    EXPECT_EQ(request.details, (std::vector<D>{{"App", "agent.js (node)"},
+                                               {"Identity", identity.trustDescription()},
+                                               {"Program", "/usr/bin/node"},
+                                               {"SHA-256", digest},
+                                               {"Script", "/srv/agent.js"},
+                                               {"Calls itself", "Claude 9"}}));
+    EXPECT_EQ(request.symbol, "exclamationmark.shield");
+    ASSERT_EQ(request.choices.size(), 5u);
+    EXPECT_TRUE(request.choices[0].initiallyOn);
+    EXPECT_FALSE(request.choices[4].initiallyOn);
 }
 
 }  // namespace
