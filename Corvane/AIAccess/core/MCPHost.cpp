@@ -77,7 +77,7 @@ MCPHost::~MCPHost() {
 }
 
 void MCPHost::changed() const {
-    if (observer_) observer_();
+    for (const auto& observer : observers_) observer();
 }
 
 void MCPHost::savePolicy() const { files_->policy.saveAsync(policy_); }

@@ -65,8 +65,8 @@ public:
     const std::map<Uuid, MCPClientInfo>& liveClients() const { return liveClients_; }
     const std::map<Uuid, MCPClientIdentity>& liveIdentities() const { return liveIdentities_; }
     const std::optional<std::string>& listenerProblem() const { return listenerProblem_; }
-    // Called after any of the above changed.
-    void onChange(std::function<void()> observer) { observer_ = std::move(observer); }
+    // Called after any of the above changed; every observer added is called.
+    void onChange(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
 
     void setTools(std::shared_ptr<MCPToolRunner> tools) { ports_.tools = std::move(tools); }
     MCPPrompter& prompter() const { return *ports_.prompter; }
@@ -121,7 +121,7 @@ private:
     std::shared_ptr<MCPSocketListener> listener_;
     bool started_ = false;
     MCPRateLimiter rateLimiter_;
-    std::function<void()> observer_;
+    std::vector<std::function<void()>> observers_;
 };
 
 }  // namespace corvane

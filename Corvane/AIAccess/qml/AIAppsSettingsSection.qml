@@ -32,6 +32,12 @@ PrefSection {
         Layout.fillWidth: true
         Item { Layout.fillWidth: true }
         Button {
+            objectName: "aiAppsActivity"
+            text: "Activity…"
+            enabled: aiActivity.hasEntries
+            onClicked: { aiActivity.reset(); activityWindow.show(); activityWindow.raise() }
+        }
+        Button {
             objectName: "aiAppsKillSwitch"
             text: aiApps.killSwitchTitle
             enabled: aiApps.killSwitchEnabled
@@ -40,6 +46,7 @@ PrefSection {
             onClicked: confirmKill.open()
         }
     }
+    AIActivityLogWindow { id: activityWindow; visible: false }
     Dialog {
         id: confirmKill
         objectName: "aiAppsKillConfirmation"

@@ -22,6 +22,7 @@
 
 #include "AIAccess/core/AIIntegrations.h"
 #include "AIAccess/core/MCPHost.h"
+#include "AIAccess/qt/AIActivityLog.h"
 #include "AIAccess/qt/AIAppsSettings.h"
 #include "AIAccess/qt/MCPHostRuntime.h"
 #include "Accounts/OwnerLock.h"
@@ -363,6 +364,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     aiAccess.host().startIfNeeded();
     AIAppsSettings aiAppsSettings(aiAccess.host());
     engine.rootContext()->setContextProperty(QStringLiteral("aiApps"), &aiAppsSettings);
+    AIActivityLog aiActivity(aiAccess.host(), storeEnvironment.main);
+    engine.rootContext()->setContextProperty(QStringLiteral("aiActivity"), &aiActivity);
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
     } else if (onboarding.firstRun()) {
