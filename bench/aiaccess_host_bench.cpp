@@ -3,7 +3,6 @@
 // tools); and the admission of a client by itself: the relay check, the /proc walk and the
 // executables' digests, warm (cached). Prints the p95 of each; the targets are 20 ms and 30 ms.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "MCP/MCPSocketLocation.h"
 #include "MCP/ProcProcessTable.h"
 #include "Support/Clock.h"
+#include "BenchBridge.h"
 #include "Support/WriteAll.h"
 
 namespace {
@@ -44,9 +44,7 @@ public:
     void dismiss() override {}
 };
 
-fs::path bridgePath() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "corvane-mcp" / "corvane-mcp";
-}
+fs::path bridgePath() { return bench::bridgeExecutable(); }
 
 struct Host {
     Host() {
@@ -163,35 +161,24 @@ void BM_InitializeAndToolsListThroughBridge(benchmark::State& state) {
     std::vector<double> millis, listing;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) std::abort();
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        char* argv[] = {const_cast<char*>("corvane-mcp"), nullptr};
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, bridge.c_str(), &actions, nullptr, argv, environ) != 0) std::abort();
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
+        const auto process = bench::startBridge(bridge);
         std::string buffer, initialized, listed;
-        if (writeAll(in[1], requests) != 0 || !readLine(out[0], buffer, initialized)) {
+        if (writeAll(process.in, requests) != 0 || !readLine(process.out, buffer, initialized)) {
             state.SkipWithError("initialize wasn't answered");
             break;
         }
         const auto admitted = std::chrono::steady_clock::now();
-        if (!readLine(out[0], buffer, listed) || listed.find("list_mailboxes") == std::string::npos) {
+        if (!readLine(process.out, buffer, listed) || listed.find("list_mailboxes") == std::string::npos) {
             state.SkipWithError("no tool list came back");
             break;
         }
         const auto end = std::chrono::steady_clock::now();
         millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         listing.push_back(std::chrono::duration<double, std::milli>(end - admitted).count());
-        ::close(in[1]);
-        ::close(out[0]);
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
+        ::close(process.in);
+        ::close(process.out);
+        ::kill(process.pid, SIGTERM);
+        ::waitpid(process.pid, nullptr, 0);
     }
     report(state, millis, "start of corvane-mcp, initialize + tools/list (target p95 <= 20 ms)");
     std::sort(listing.begin(), listing.end());
