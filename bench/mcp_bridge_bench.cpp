@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../tests/fixtures/mcp/MCPTestHost.h"
+#include "BenchBridge.h"
 #include "Support/WriteAll.h"
 
 namespace {
@@ -91,23 +92,8 @@ void handshake(const Channel& channel) {
 }
 
 Channel throughBridge() {
-    const fs::path bridge =
-        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "corvane-mcp" / "corvane-mcp";
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) std::abort();
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    char* argv[] = {const_cast<char*>("corvane-mcp"), nullptr};
-    Channel channel;
-    if (::posix_spawn(&channel.bridge, bridge.c_str(), &actions, nullptr, argv, environ) != 0) std::abort();
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    channel.in = in[1];
-    channel.out = out[0];
-    return channel;
+    const auto bridge = corvane::bench::startBridge();
+    return Channel{bridge.in, bridge.out, bridge.pid};
 }
 
 Channel direct() {

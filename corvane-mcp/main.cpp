@@ -14,9 +14,11 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -213,6 +215,147 @@ bool isRunning(const std::string& app) {
     return found;
 }
 
+// What a graphical program needs to reach the person's session, and nothing that decides where
+// the app keeps its files or its socket (those follow the same rules in the app as here).
+constexpr std::string_view kSessionVariables[] = {
+    "DISPLAY",        "WAYLAND_DISPLAY",     "XAUTHORITY",           "DBUS_SESSION_BUS_ADDRESS",
+    "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "QT_QPA_PLATFORM",
+};
+constexpr int kAncestorsSearched = 8;
+
+using Environment = std::vector<std::string>;
+
+bool hasVariable(const Environment& environment, std::string_view name) {
+    for (const auto& entry : environment)
+        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=')
+            return true;
+    return false;
+}
+
+bool reachesDisplay(const Environment& environment) {
+    return hasVariable(environment, "DISPLAY") || hasVariable(environment, "WAYLAND_DISPLAY");
+}
+
+// Adds the session variables `from` has and `to` lacks.
+void addSessionVariables(Environment& to, const Environment& from) {
+    for (const std::string_view name : kSessionVariables) {
+        if (hasVariable(to, name)) continue;
+        for (const auto& entry : from)
+            if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=') {
+                to.push_back(entry);
+                break;
+            }
+    }
+}
+
+std::optional<std::string> readSmallFile(const std::string& path) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return std::nullopt;
+        if (count == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(count));
+        if (text.size() > (1u << 20)) return std::nullopt;
+    }
+}
+
+Environment splitEntries(std::string_view text, char separator) {
+    Environment entries;
+    while (!text.empty()) {
+        const auto end = text.find(separator);
+        const std::string_view entry = text.substr(0, end);
+        if (entry.find('=') != std::string_view::npos) entries.emplace_back(entry);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return entries;
+}
+
+// The environment of the nearest ancestor of this user that reaches a display: the AI app
+// runs in the person's session even when it starts its servers with a pared-down environment.
+std::optional<Environment> ancestorSessionEnvironment() {
+    pid_t pid = ::getppid();
+    for (int step = 0; step < kAncestorsSearched && pid > 1; ++step) {
+        const std::string base = "/proc/" + std::to_string(pid);
+        struct stat st {};
+        if (::stat(base.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return std::nullopt;
+        if (auto environment = readSmallFile(base + "/environ")) {
+            Environment entries = splitEntries(*environment, '\0');
+            if (reachesDisplay(entries)) return entries;
+        }
+        const auto status = readSmallFile(base + "/status");
+        if (!status) return std::nullopt;
+        const auto at = status->find("\nPPid:");
+        if (at == std::string::npos) return std::nullopt;
+        pid = static_cast<pid_t>(std::strtol(status->c_str() + at + 6, nullptr, 10));
+    }
+    return std::nullopt;
+}
+
+// The user service manager's environment, which the desktop fills with its session's variables.
+// Reached through the runtime folder and session bus at their usual places when we weren't told.
+std::optional<Environment> serviceManagerEnvironment() {
+    Environment environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    const std::string runtime = "/run/user/" + std::to_string(::geteuid());
+    if (!hasVariable(environment, "XDG_RUNTIME_DIR")) environment.push_back("XDG_RUNTIME_DIR=" + runtime);
+    struct stat st {};
+    const std::string bus = runtime + "/bus";
+    if (!hasVariable(environment, "DBUS_SESSION_BUS_ADDRESS") && ::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "systemctl", user = "--user", show = "show-environment";
+    char* argv[] = {program.data(), user.data(), show.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    const Descriptor reading(output[0]);
+    if (spawned != 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        pollfd entry{reading.get(), POLLIN, 0};
+        if (::poll(&entry, 1, 2000) <= 0) break;  // a manager that doesn't answer is no help
+        const ssize_t count = ::read(reading.get(), buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    Environment found = splitEntries(text, '\n');
+    if (!reachesDisplay(found)) return std::nullopt;
+    return found;
+}
+
+// Our environment, completed with the person's graphical session when the AI app pared it down.
+Environment appEnvironment() {
+    Environment environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    if (reachesDisplay(environment)) return environment;
+    if (auto session = ancestorSessionEnvironment())
+        addSessionVariables(environment, *session);
+    else if (auto manager = serviceManagerEnvironment())
+        addSessionVariables(environment, *manager);
+    return environment;
+}
+
 // Starts the app when it is not running; true when it was asked to start (retries follow).
 // A running app that refused us has AI access off, and retrying would not change that. The
 // app starts in its own session with its standard streams on /dev/null: our standard output
@@ -244,11 +387,16 @@ bool launchAppIfNeeded() {
     std::string program = *app;
     std::string name(kAppExecutableName);
     char* argv[] = {name.data(), nullptr};
+    // Worked out before SIGCHLD is ignored: it waits for a helper of its own.
+    Environment environment = appEnvironment();
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t child = 0;
     // The app is not waited for: it lives on after us, and ignoring SIGCHLD lets the system
     // reap it should it end first. The app itself starts with the default disposition.
     ::signal(SIGCHLD, SIG_IGN);
-    ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv, environ);
+    ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv, envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
     return true;

@@ -170,6 +170,22 @@ protected:
         EXPECT_EQ(readToEnd(bridge.out), "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
     }
 
+    // The end of a stand-in app's Python script: it listens where the bridge looks, and answers
+    // the first line it receives with "app got " and that line.
+    static std::string listensAndAnswersOnce() {
+        return "folder = os.environ['XDG_RUNTIME_DIR'] + '/corvane'\n"
+               "os.makedirs(folder, mode=0o700, exist_ok=True)\n"
+               "s = socket.socket(socket.AF_UNIX)\n"
+               "s.bind(folder + '/mcp.sock')\n"
+               "s.listen(1)\n"
+               "c, _ = s.accept()\n"
+               "data = b''\n"
+               "while not data.endswith(b'\\n'):\n"
+               "    data += c.recv(4096)\n"
+               "c.sendall(b'app got ' + data)\n"
+               "c.close()\n";
+    }
+
     // A copy of the bridge in its own folder, so that a `corvane` can be put beside it.
     std::string installedBridge() const {
         fs::create_directories(install);
@@ -334,18 +350,8 @@ TEST_F(BridgeTest, StartsTheAppInstalledBesideItAndConnectsOnceItListens) {
                 "         os.readlink('/proc/self/fd/1')]\n"
                 "open('" +
                     facts.string() +
-                    "', 'w').write(' '.join(facts))\n"
-                    "folder = os.environ['XDG_RUNTIME_DIR'] + '/corvane'\n"
-                    "os.makedirs(folder, mode=0o700, exist_ok=True)\n"
-                    "s = socket.socket(socket.AF_UNIX)\n"
-                    "s.bind(folder + '/mcp.sock')\n"
-                    "s.listen(1)\n"
-                    "c, _ = s.accept()\n"
-                    "data = b''\n"
-                    "while not data.endswith(b'\\n'):\n"
-                    "    data += c.recv(4096)\n"
-                    "c.sendall(b'app got ' + data)\n"
-                    "c.close()\n");
+                    "', 'w').write(' '.join(facts))\n" +
+                    listensAndAnswersOnce());
     // The link the AI app may have been given leads to the same installed copy.
     fs::create_symlink(bridgePath, scratch / "linked-corvane-mcp");
 
@@ -355,6 +361,36 @@ TEST_F(BridgeTest, StartsTheAppInstalledBesideItAndConnectsOnceItListens) {
     EXPECT_EQ(exitStatus(bridge.pid), 0);
     EXPECT_EQ(corvane::testing::readText(facts).value_or(""), "True /dev/null /dev/null");
     bridge.closeInput();
+}
+
+// The AI app runs in the person's graphical session but starts its MCP server with a pared-down
+// environment (the MCP SDK passes on only HOME, LOGNAME, PATH, SHELL, TERM and USER): the app is
+// started in that session all the same, with what the bridge was given kept as it was.
+TEST_F(BridgeTest, StartsTheAppInTheAIAppsGraphicalSessionWhenItsEnvironmentWasScrubbed) {
+    const std::string bridgePath = installedBridge();
+    const fs::path facts = scratch / "app-session";
+    writeScript(install / "corvane",
+                "#!/usr/bin/env python3\n"
+                "import os, socket\n"
+                "e = os.environ\n"
+                "open('" + facts.string() + "', 'w').write(' '.join([e.get('DISPLAY', '-'), e.get('WAYLAND_DISPLAY', '-'),\n"
+                "    e.get('XAUTHORITY', '-'), e.get('HOME', '-'), e.get('LOGNAME', '-')]))\n" +
+                listensAndAnswersOnce());
+    // The AI app: its own environment reaches the display; its server's doesn't.
+    const fs::path aiApp = scratch / "ai-app";
+    writeScript(aiApp, "#!/bin/sh\n"
+                       "[ -n \"$AI_APP_SESSION\" ] || exec env AI_APP_SESSION=1 DISPLAY=:77 WAYLAND_DISPLAY=wayland-7 "
+                       "XAUTHORITY=/session/xauth HOME=/session/home \"$0\"\n"
+                       "env -i HOME='" + home.string() + "' LOGNAME=person PATH=/usr/bin:/bin XDG_RUNTIME_DIR='" +
+                           runtime.string() + "' '" + bridgePath + "'\n"
+                       "exit $?\n");
+    Process bridge = start(aiApp.string());
+    writeAll(bridge.in, "hello\n");
+    EXPECT_EQ(readToEnd(bridge.out), "app got hello\n");
+    EXPECT_EQ(corvane::testing::readText(facts).value_or(""),
+              ":77 wayland-7 /session/xauth " + home.string() + " person");
+    bridge.closeInput();
+    EXPECT_EQ(exitStatus(bridge.pid), 0);
 }
 
 // The app runs but does not listen (AI access off): no second copy is started and no retries

@@ -25,4 +25,9 @@ ColumnLayout {
             onToggled: (on) => settingsPreferences.setFlag("aiWritingHelp", on)
         }
     }
+    Loader {
+        active: typeof aiApps !== "undefined"
+        source: "AIAppsSettingsSection.qml"
+        Layout.fillWidth: true
+    }
 }

@@ -21,6 +21,10 @@
 #include <QTimer>
 
 #include "AIAccess/core/AIIntegrations.h"
+#include "AIAccess/core/MCPHost.h"
+#include "AIAccess/qt/AIActivityLog.h"
+#include "AIAccess/qt/AIAppsSettings.h"
+#include "AIAccess/qt/MCPHostRuntime.h"
 #include "Accounts/OwnerLock.h"
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/AccountSetupRequest.h"
@@ -353,6 +357,21 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     const auto pins = TLSPinStore::create(storeEnvironment.main, storeEnvironment.keychain, defaults, TLSPinRegistry::shared());
     pins->load();
     setupWizard.setPins(pins);
+    // AI apps reach the mail through the MCP host, which listens while the person allows it. The
+    // app lock engaging withdraws every approval panel.
+    MCPHostRuntime aiAccess(engine, {.main = storeEnvironment.main,
+                                     .appExecutable = executable,
+                                     .version = CORVANE_VERSION,
+                                     .isLocked = [&appLock] { return appLock.isLocked(); },
+                                     .showError = [&store](const std::string& text) { store.object().store().showError(text); }});
+    QObject::connect(&appLock, &AppLockObject::lockChanged, &application, [&aiAccess](bool locked) {
+        if (locked) aiAccess.host().withdrawPrompts();
+    });
+    aiAccess.host().startIfNeeded();
+    AIAppsSettings aiAppsSettings(aiAccess.host());
+    engine.rootContext()->setContextProperty(QStringLiteral("aiApps"), &aiAppsSettings);
+    AIActivityLog aiActivity(aiAccess.host(), storeEnvironment.main);
+    engine.rootContext()->setContextProperty(QStringLiteral("aiActivity"), &aiActivity);
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
     } else if (onboarding.firstRun()) {

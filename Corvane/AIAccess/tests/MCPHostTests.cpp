@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <asio/co_spawn.hpp>
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+
+#include "AIAccess/core/MCPGrantRules.h"
+#include "AIAccess/core/MCPHost.h"
+#include "AIAccess/core/MCPPromptRequest.h"
+#include "AIAccess/core/MCPPrompter.h"
+#include "AIAccess/core/MCPSettingsSection.h"
+#include "AIAccessTestDoubles.h"
+#include "MCP/MCPTools.h"
+#include "Support/Clock.h"
+#include "Support/tests/ScratchFolder.h"
+
+namespace corvane {
+namespace {
+
+using testing::ScratchFolder;
+using testing::ScriptedPresenter;
+using testing::ScriptedTools;
+using Outcome = MCPActivityEntry::Outcome;
+
+MCPClientIdentity appIdentity(const std::string& name) {
+    MCPClientIdentity identity;
+    identity.key = "path:/usr/bin/" + name;
+    identity.displayName = name;
+    identity.trust = MCPClientIdentity::Trust::pathOnly;
+    identity.executablePath = "/usr/bin/" + name;
+    return identity;
+}
+
+const MCPClientIdentity kUnidentified = MCPClientIdentity::unidentified("test");
+
+std::set<std::string> words(std::initializer_list<MCPScope> scopes) {
+    std::set<std::string> out;
+    for (const MCPScope scope : scopes) out.insert(std::string(scope.rawValue()));
+    return out;
+}
+
+class MCPHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        listenerThread_ = std::thread([this] { listenerContext_.run(); });
+        host_ = MCPHost::make({.main = context_.get_executor(),
+                               .listener = listenerContext_.get_executor(),
+                               .files = listenerContext_.get_executor(),
+                               .clock = clock_,
+                               .supportFolder = scratch_.path(),
+                               .socketPath = scratch_.path() / "run" / "mcp.sock",
+                               .serverVersion = "1.0",
+                               .isLocked = [this] { return locked_; },
+                               .prompter = prompter_,
+                               .isTrustedRelay = {},
+                               .identify = {},
+                               .tools = tools_,
+                               .showError = [this](const std::string& text) { errors_.push_back(text); }});
+        host_->startIfNeeded();
+        enable();
+    }
+    void TearDown() override {
+        host_.reset();
+        work_.reset();
+        listenerThread_.join();
+    }
+
+    void enable() {
+        auto policy = host_->policy();
+        policy.isEnabled = true;
+        host_->updatePolicy(policy);
+    }
+
+    template <class T>
+    std::shared_ptr<std::optional<T>> start(asio::awaitable<T> work) {
+        auto slot = std::make_shared<std::optional<T>>();
+        asio::co_spawn(context_, std::move(work), [slot](std::exception_ptr, T value) { *slot = std::move(value); });
+        clock_->runReady();
+        return slot;
+    }
+    void run(asio::awaitable<void> work) {
+        asio::co_spawn(context_, std::move(work), [](std::exception_ptr) {});
+        clock_->runReady();
+    }
+    // An admission the person answers with `answer` if a panel comes up.
+    std::optional<bool> admit(const MCPClientIdentity& identity, const Uuid& connection,
+                              std::optional<MCPPromptAnswer> answer = std::nullopt) {
+        host_->noteConnection(connection, identity);
+        auto admitted = start(host_->admit(MCPClientInfo{"reported", std::nullopt, "2.0"}, connection, identity));
+        if (answer && presenter_.isOpen()) {
+            presenter_.answer(*answer);
+            clock_->runReady();
+        }
+        return *admitted;
+    }
+    MCPToolResult call(const std::string& tool, const MCPClientIdentity& identity, const Uuid& connection) {
+        auto result = start(host_->callTool(tool, {}, MCPClientInfo{"reported", std::nullopt, std::nullopt}, connection, identity));
+        return **result;
+    }
+    std::vector<std::string> summaries() const {
+        std::vector<std::string> out;
+        for (const auto& entry : host_->activity().entries()) out.insert(out.begin(), entry.summary);
+        return out;
+    }
+
+    ScratchFolder scratch_;
+    asio::io_context context_;
+    std::shared_ptr<VirtualClock> clock_ = std::make_shared<VirtualClock>(context_);
+    asio::io_context listenerContext_;
+    asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(listenerContext_);
+    std::thread listenerThread_;
+    ScriptedPresenter presenter_;
+    bool locked_ = false;
+    std::shared_ptr<MCPPrompter> prompter_ =
+        MCPPrompter::make(context_.get_executor(), clock_, presenter_, [this] { return locked_; });
+    std::shared_ptr<ScriptedTools> tools_ = std::make_shared<ScriptedTools>();
+    std::vector<std::string> errors_;
+    std::shared_ptr<MCPHost> host_;
+};
+
+TEST_F(MCPHostTest, AdmissionFollowsTheLockTheRecordAndThePersonsAnswer) {
+    const auto app = appIdentity("writer");
+    const Uuid c1 = Uuid::random(), c2 = Uuid::random(), c3 = Uuid::random();
+    locked_ = true;
+    EXPECT_EQ(admit(app, c1), false);
+    locked_ = false;
+    EXPECT_EQ(admit(app, c1, MCPPromptAnswer{true, words({MCPScope::readBodies, MCPScope::readMetadata})}), true);
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+    EXPECT_EQ(presenter_.shown[0].title, "Allow \u201Cwriter\u201D to use your mail?");
+    EXPECT_EQ(presenter_.shown[0].warning,
+              "This app isn't code-signed by a known developer. Only allow it if you set it up yourself.");
+    EXPECT_EQ(host_->policy().grantedScopes(app), (std::set<MCPScope>{MCPScope::readMetadata, MCPScope::readBodies}));
+    EXPECT_EQ(host_->liveClients().at(c1), (MCPClientInfo{app.key, app.displayName, "2.0"}));
+    // Known and allowed: no panel, no entry.
+    EXPECT_EQ(admit(app, c2), true);
+    EXPECT_EQ(presenter_.shown.size(), 1u);
+
+    const auto other = appIdentity("other");
+    EXPECT_EQ(admit(other, c3, MCPPromptAnswer{true, {}}), false);  // nothing ticked
+    EXPECT_EQ(admit(other, Uuid::random()), false);
+    EXPECT_EQ(presenter_.shown.size(), 2u);
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"Connection refused: Corvane is locked",
+                                                     "Allowed by you: See senders and subjects, Read message text",
+                                                     "Not allowed by you", "Connection refused (not allowed)"}));
+    EXPECT_EQ(host_->activity().entries().front().clientKey, other.key);
+    EXPECT_EQ(host_->activity().entries().front().clientTrust, "pathOnly");
+}
+
+TEST_F(MCPHostTest, ApprovalRequestsAreLimitedPerAppAndUnidentifiedConnectionsCountOnTheirOwn) {
+    const auto app = appIdentity("asker");
+    const Uuid one = Uuid::random(), two = Uuid::random();
+    for (int i = 0; i < 3; ++i) {
+        // A panel that runs out refuses; the app is then stored as not allowed, so forget it.
+        EXPECT_EQ(admit(app, Uuid::random(), MCPPromptAnswer::refusal()), false);
+        auto policy = host_->policy();
+        policy.removeClient(app.key);
+        host_->updatePolicy(policy);
+        EXPECT_EQ(admit(kUnidentified, one, MCPPromptAnswer::refusal()), false);
+    }
+    const auto shownBefore = presenter_.shown.size();
+    EXPECT_EQ(admit(app, Uuid::random()), false);
+    EXPECT_EQ(admit(kUnidentified, one), false);
+    EXPECT_EQ(presenter_.shown.size(), shownBefore);
+    EXPECT_EQ(summaries().back(), "Connection refused: too many approval requests");
+    // Another unidentified connection is another app as far as anyone can tell.
+    EXPECT_EQ(admit(kUnidentified, two, MCPPromptAnswer{true, words({MCPScope::readMetadata})}), true);
+    EXPECT_EQ(presenter_.shown.size(), shownBefore + 1);
+    // After ten minutes the window is open again.
+    clock_->advance(std::chrono::seconds(600));
+    EXPECT_EQ(admit(app, Uuid::random(), MCPPromptAnswer::refusal()), false);
+    EXPECT_EQ(presenter_.shown.size(), shownBefore + 2);
+}
+
+TEST_F(MCPHostTest, AnUnidentifiedAppsGrantAndRateWindowsBelongToItsConnection) {
+    const Uuid one = Uuid::random(), two = Uuid::random();
+    const auto send = words({MCPScope::readMetadata, MCPScope::send});
+    EXPECT_EQ(admit(kUnidentified, one, MCPPromptAnswer{true, send}), true);
+    EXPECT_TRUE(host_->policy().clients.empty());
+    EXPECT_TRUE(host_->visibleTools(two, kUnidentified).empty());
+    EXPECT_EQ(host_->visibleTools(one, kUnidentified).size(), 4u);
+
+    tools_->next = {MCPToolResult{"sent", std::nullopt, false}, {{"Sent \u201Chello\u201D", Outcome::done, std::nullopt}}};
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(call("send_draft", kUnidentified, one).isError);
+    clock_->advance(std::chrono::seconds(1000));
+    const auto limited = call("send_draft", kUnidentified, one);
+    EXPECT_TRUE(limited.isError);
+    EXPECT_EQ(limited.text, "Too many requests. Try again in 2600 seconds.");
+    EXPECT_EQ(tools_->lastScopes, (std::set<MCPScope>{MCPScope::readMetadata, MCPScope::send}));
+
+    EXPECT_EQ(admit(kUnidentified, two, MCPPromptAnswer{true, send}), true);
+    EXPECT_FALSE(call("send_draft", kUnidentified, two).isError);
+    clock_->advance(std::chrono::seconds(2600));
+    EXPECT_FALSE(call("send_draft", kUnidentified, one).isError);
+    EXPECT_EQ(tools_->calls.size(), 7u);
+    // The connection's grant ends with it.
+    host_->forgetConnection(one);
+    EXPECT_TRUE(call("send_draft", kUnidentified, one).isError);
+}
+
+TEST_F(MCPHostTest, ToolCallsAreGatedAndEveryOutcomeIsLogged) {
+    const auto app = appIdentity("organizer");
+    const Uuid c = Uuid::random();
+    ASSERT_EQ(admit(app, c, MCPPromptAnswer{true, words({MCPScope::readMetadata, MCPScope::organize})}), true);
+    const MCPUndoAction undo{MCPUndoAction::Move{Uuid::random(), "INBOX", "Archive", {"<m@x>"}}};
+    // Switched on for everyone, but this app wasn't granted drafts.
+    auto policy = host_->policy();
+    policy.setTool("create_draft", true);
+    host_->updatePolicy(policy);
+
+    struct Case {
+        std::string tool;
+        bool locked;
+        MCPToolRunner::Run run;
+        std::string text;
+        std::vector<std::pair<std::string, Outcome>> logged;
+        std::optional<MCPScope> scope;
+    };
+    const std::vector<Case> cases = {
+        {"archive", true, {}, "Corvane is locked. Ask the person to unlock Corvane on their computer.",
+         {{"Refused while Corvane is locked: Archive", Outcome::denied}}, MCPScope::organize},
+        {"bogus", false, {}, "Unknown tool.", {{"Refused: bogus", Outcome::denied}}, std::nullopt},
+        {"create_draft", false, {},
+         "This app doesn't have permission to \u201Cwrite drafts\u201D. The person can grant it in Corvane \u25B8 Settings \u25B8 AI.",
+         {{"Refused: Create Draft", Outcome::denied}}, MCPScope::draft},
+        {"archive", false, {MCPToolResult{"archived", std::nullopt, false}, {{"Archived 1", Outcome::done, undo}}},
+         "archived", {{"Archived 1", Outcome::done}}, MCPScope::organize},
+        {"archive", false, {MCPToolResult::error("no"), {{"Archive one", Outcome::done, undo}, {"Archive two", Outcome::done, undo}}},
+         "no", {{"Archive one", Outcome::failed}, {"Archive two", Outcome::failed}}, MCPScope::organize},
+        {"flag", false, {MCPToolResult::error("broken"), {}}, "broken", {{"Flag failed", Outcome::failed}}, MCPScope::organize},
+    };
+    for (const auto& test : cases) {
+        locked_ = test.locked;
+        tools_->next = test.run;
+        const auto before = host_->activity().entries().size();
+        EXPECT_EQ(call(test.tool, app, c).text, test.text) << test.tool;
+        const auto& entries = host_->activity().entries();
+        ASSERT_EQ(entries.size(), before + test.logged.size()) << test.tool;
+        for (std::size_t i = 0; i < test.logged.size(); ++i) {
+            const auto& entry = entries[test.logged.size() - 1 - i];
+            EXPECT_EQ(entry.summary, test.logged[i].first);
+            EXPECT_EQ(entry.outcome, test.logged[i].second);
+            EXPECT_EQ(entry.undo.has_value(), test.logged[i].second == Outcome::done);
+            EXPECT_EQ(entry.scope, test.scope);
+            EXPECT_EQ(entry.tool, test.tool);
+        }
+    }
+    ASSERT_TRUE(tools_->lastClient);
+    EXPECT_EQ(tools_->lastClient->title, "organizer");
+}
+
+TEST_F(MCPHostTest, GrantingOneAppNeverSwitchesOnAToolThePersonTurnedOffForOthers) {
+    const auto first = appIdentity("first");
+    const auto second = appIdentity("second");
+    ASSERT_EQ(admit(first, Uuid::random(), MCPPromptAnswer{true, words({MCPScope::organize})}), true);
+    EXPECT_TRUE(host_->policy().isToolEnabled("archive"));
+    auto policy = host_->policy();
+    policy.setTool("archive", false);
+    host_->updatePolicy(policy);
+
+    ASSERT_EQ(admit(second, Uuid::random(), MCPPromptAnswer{true, words({MCPScope::organize, MCPScope::draft})}), true);
+    EXPECT_FALSE(host_->policy().isToolEnabled("archive"));
+    EXPECT_TRUE(host_->policy().isToolEnabled("move"));
+    // A scope nobody else holds brings its tools with it.
+    EXPECT_TRUE(host_->policy().isToolEnabled("create_draft"));
+
+    policy = host_->policy();
+    policy.setTool("create_draft", false);
+    MCPGrantRules::setScope(policy, MCPScope::draft, true, first.key, {});
+    EXPECT_FALSE(policy.isToolEnabled("create_draft"));
+    EXPECT_TRUE(policy.grantedScopes(first).contains(MCPScope::draft));
+}
+
+TEST_F(MCPHostTest, TheKillSwitchClosesEverythingRevokesEveryAppAndSaysHowManyConnectionsClosed) {
+    const auto app = appIdentity("killed");
+    ASSERT_EQ(admit(app, Uuid::random(), MCPPromptAnswer{true, words({MCPScope::readMetadata})}), true);
+    EXPECT_TRUE(host_->isListening());
+    EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "run" / "mcp.sock"));
+    // A second app's panel is open meanwhile.
+    host_->noteConnection(Uuid::random(), appIdentity("waiting"));
+    auto pending = start(host_->admit(MCPClientInfo{"w", std::nullopt, std::nullopt}, Uuid::random(), appIdentity("waiting")));
+    ASSERT_TRUE(presenter_.isOpen());
+
+    host_->engageKillSwitch();
+    clock_->runReady();
+    EXPECT_EQ(*pending, false);
+    EXPECT_FALSE(host_->policy().isEnabled);
+    EXPECT_EQ(host_->policy().killSwitchEngagedAt, clock_->now());
+    EXPECT_FALSE(host_->policy().clients.front().allowed);
+    EXPECT_FALSE(host_->isListening());
+    EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "run" / "mcp.sock"));
+    EXPECT_TRUE(host_->liveIdentities().empty());
+    EXPECT_EQ(host_->activity().entries().front().summary,
+              "Kill switch: AI access turned off, 3 connections closed, all apps must be approved again");
+    host_->engageKillSwitch();
+    EXPECT_EQ(host_->activity().entries().front().summary,
+              "Kill switch: AI access turned off, 0 connections closed, all apps must be approved again");
+    enable();
+    EXPECT_FALSE(host_->policy().killSwitchEngagedAt);
+    EXPECT_TRUE(host_->isListening());
+}
+
+TEST_F(MCPHostTest, UndoReversesOnlyDoneChangesAndShowsAFailure) {
+    const MCPUndoAction undo{MCPUndoAction::Draft{Uuid::random(), "<d@x>"}};
+    const auto add = [&](Outcome outcome, std::optional<MCPUndoAction> action) {
+        auto entry = MCPActivityEntry::make(Uuid::random(), clock_->now(), "app", "create_draft", "Draft", outcome,
+                                            action, std::nullopt, std::nullopt, std::nullopt);
+        host_->log(entry);
+        return entry.id;
+    };
+    const auto read = add(Outcome::read, undo);
+    const auto noAction = add(Outcome::done, std::nullopt);
+    const auto done = add(Outcome::done, undo);
+    run(host_->undo(read));
+    run(host_->undo(noAction));
+    EXPECT_TRUE(tools_->undone.empty());
+    tools_->undoFailure = "The draft is gone.";
+    run(host_->undo(done));
+    EXPECT_EQ(errors_, std::vector<std::string>{"The draft is gone."});
+    EXPECT_EQ(host_->activity().entry(done)->outcome, Outcome::done);
+    tools_->undoFailure.reset();
+    run(host_->undo(done));
+    EXPECT_EQ(host_->activity().entry(done)->outcome, Outcome::undone);
+    EXPECT_EQ(tools_->undone.size(), 2u);
+}
+
+TEST_F(MCPHostTest, TheSettingsSectionTurnsAccessOnAndOffAndKeepsTheKillSwitchWhileAnAppIsAllowed) {
+    MCPSettingsSection section(*host_);
+    ASSERT_EQ(admit(appIdentity("kept"), Uuid::random(), MCPPromptAnswer{true, words({MCPScope::readMetadata})}), true);
+    section.setAccessEnabled(false);
+    EXPECT_FALSE(host_->isListening());
+    EXPECT_FALSE(section.accessEnabled());
+    // Access is off but an approval survives: the kill switch can still revoke it.
+    EXPECT_TRUE(section.killSwitchEnabled());
+    section.engageKillSwitch();
+    EXPECT_FALSE(section.killSwitchEnabled());
+    EXPECT_TRUE(section.hasActivity());
+    section.setAccessEnabled(true);
+    EXPECT_TRUE(host_->isListening());
+    EXPECT_EQ(section.problem(), std::nullopt);
+}
+
+TEST_F(MCPHostTest, ThePanelNamesTheAppByItsProgramAndDigestNotByWhatItReports) {
+    MCPClientIdentity identity;
+    const std::string digest(64, 'a');
+    identity.key = "launcher:exe:" + digest + ":/usr/bin/node|script:/srv/agent.js|host:none";
+    identity.displayName = "agent.js (node)";
+    identity.trust = MCPClientIdentity::Trust::pathOnly;
+    identity.executablePath = "/usr/bin/node";
+    identity.scriptPath = "/srv/agent.js";
+    const auto request = MCPHost::approvalRequest(identity, MCPClientInfo{"Claude", std::nullopt, "9"});
+    EXPECT_EQ(request.title, "Allow \u201Cagent.js (node)\u201D to use your mail?");
+    using D = MCPPromptRequest::Detail;
+    EXPECT_EQ(request.details, (std::vector<D>{{"App", "agent.js (node)"},
+                                               {"Identity", identity.trustDescription()},
+                                               {"Program", "/usr/bin/node"},
+                                               {"SHA-256", digest},
+                                               {"Script", "/srv/agent.js"},
+                                               {"Calls itself", "Claude 9"}}));
+    EXPECT_EQ(request.symbol, "exclamationmark.shield");
+    ASSERT_EQ(request.choices.size(), 5u);
+    EXPECT_TRUE(request.choices[0].initiallyOn);
+    EXPECT_FALSE(request.choices[4].initiallyOn);
+}
+
+}  // namespace
+}  // namespace corvane
