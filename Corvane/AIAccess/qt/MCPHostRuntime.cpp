@@ -7,11 +7,13 @@
 
 #include "AIAccess/core/AIIntegrations.h"
 #include "AIAccess/core/MCPHost.h"
+#include "AIAccess/core/MCPMailToolRunner.h"
 #include "AIAccess/core/MCPPeerInspector.h"
 #include "AIAccess/core/MCPPrompter.h"
 #include "AIAccess/qt/QtMCPPromptPresenter.h"
 #include "Accounts/AccountStore.h"
 #include "MCP/MCPSocketLocation.h"
+#include "MailStore/core/MailStore.h"
 #include "MCP/ProcProcessTable.h"
 #include "Support/Clock.h"
 
@@ -57,6 +59,15 @@ MCPHostRuntime::MCPHostRuntime(QQmlEngine& engine, Setup setup) : state_(std::ma
         .tools = nullptr,
         .showError = setup.showError,
     });
+    // The mail tools read the policy the host holds at each call, and ask through its panels.
+    std::weak_ptr<MCPHost> host = state.host;
+    state.host->setTools(std::make_shared<MCPMailToolRunner>(
+        AccountStore::defaultDirectory(), setup.main, clock,
+        [host] {
+            const auto current = host.lock();
+            return current ? current->policy() : MCPAccessPolicy{};
+        },
+        state.prompter, [] { return MailStore::shared(); }));
 }
 
 MCPHostRuntime::~MCPHostRuntime() {

@@ -2,7 +2,9 @@
 // confirmation and their undo.
 #include <gtest/gtest.h>
 
+#include "AIAccess/core/MCPApprovalPrompts.h"
 #include "AIAccess/core/MCPDraftsBook.h"
+#include "AIAccess/core/MCPMailToolRunner.h"
 #include "AIAccess/tests/MCPMailToolsHarness.h"
 #include "Support/Text.h"
 
@@ -127,6 +129,48 @@ TEST_F(Changes, TwentySixConversationsAskFirstAndADeclineChangesNothing) {
     const auto unread = call("mark_read", {{"message_ids", ids(30)}, {"read", "false"}});
     EXPECT_EQ(approval.requests.back().title, "Marked unread 30 conversations?");
     EXPECT_EQ(unread.entries.at(0).summary, "Marked unread 30 messages");
+}
+
+// The host's panels as a double: answers as told, records each question.
+class PanelAnswers : public MCPApprovalPrompts {
+public:
+    bool approve = false;
+    std::vector<MCPPromptRequest> asked;
+    asio::awaitable<MCPPromptAnswer> requestApproval(MCPPromptRequest request) override {
+        asked.push_back(std::move(request));
+        co_return MCPPromptAnswer{approve, {}};
+    }
+};
+
+TEST_F(Changes, TheHostsRunnerAsksThroughItsPanelsAndUndoesWhatItChanged) {
+    cacheMailbox(first, "INBOX", conversations(30, "INBOX"));
+    auto panels = std::make_shared<PanelAnswers>();
+    MCPMailToolRunner runner(support(), context.get_executor(), clock, [this] { return policy; }, panels,
+                             [this] { return store; });
+    MCPJSON::Array ids;
+    for (std::uint32_t uid = 1; uid <= 26; ++uid) ids.emplace_back(idOf(first, uid, "INBOX"));
+    const MCPClientInfo client{"Helper", std::nullopt, std::nullopt};
+    const auto archive = [&] { return run(runner.call("archive", {{"message_ids", MCPJSON(ids)}}, client, allScopes())); };
+
+    EXPECT_EQ(archive().result.text, "The person declined in Corvane. Nothing was changed.");
+    ASSERT_EQ(panels->asked.size(), 1u);
+    EXPECT_EQ(panels->asked[0].title, "Archive 26 conversations?");
+    EXPECT_EQ(panels->asked[0].confirmTitle, "Archive");
+    EXPECT_GE(panels->asked[0].timeout, MCPPromptRequest::minimumTimeout);
+    EXPECT_TRUE(callsStarting(sessionFor(first), "move").empty());
+
+    panels->approve = true;
+    const auto archived = archive();
+    ASSERT_EQ(archived.entries.size(), 1u);
+    ASSERT_TRUE(archived.entries[0].undo);
+    EXPECT_FALSE(callsStarting(sessionFor(first), "move").empty());
+    // Undo reaches the tools; its failure comes back as the text for the person.
+    auto& session = sessionFor(first);
+    for (std::uint32_t uid = 1; uid <= 26; ++uid)
+        session.messageIDsByUID["Archive"][uid + 100] = "<m" + std::to_string(uid) + "@example.test>";
+    EXPECT_EQ(run(runner.undo(*archived.entries[0].undo)), std::nullopt);
+    session.messageIDsByUID["Archive"].clear();
+    EXPECT_EQ(run(runner.undo(*archived.entries[0].undo)), "Those messages aren't in “Archive” any more.");
 }
 
 TEST_F(Changes, MarkReadAndItsUndoReachServerCacheAndTheListOnScreen) {
