@@ -130,6 +130,16 @@ public:
     // The recipient banner's Edit: shows and focuses the field of the first problem.
     void editRecipientProblem();
     std::optional<Banner> banner() const;
+    // Send and Send & Archive: not while sending, without an account, or while files are read.
+    bool canSend() const;
+
+    // --- The sender (main thread) ----------------------------------------------------------------
+    // Sends from `accountID` as `identityEmail` (none: the account's own address): the body's
+    // signature follows the new identity, and a saved draft's copy in the old account's Drafts is
+    // removed (the next save writes it to the new account).
+    void chooseSender(const std::optional<Uuid>& accountID, const std::optional<std::string>& identityEmail);
+    // The reminder chip: "1 day", else the number and " days".
+    static std::string reminderText(int days);
 
     ComposeDraft draft;
     std::vector<Attachment> attachments;

@@ -192,5 +192,45 @@ TEST_F(ComposeViewLifecycle, AFailedHandOffLeavesTheWindowOpenWithTheStoresText)
     EXPECT_EQ(view->banner()->text, "Add at least one recipient.");
 }
 
+TEST_F(ComposeViewLifecycle, ASendTimeThatPassedIsPickedAgainNeverSentAtOnce) {
+    auto view = open(store->composeDraft("mailto:bob@example.test?subject=Later"));
+    view->draft.body = "At nine";
+    view->sendAt = clock->now() + 1h;
+    advance(2h);
+    view->send(false, false);
+    EXPECT_TRUE(view->showSendLater);
+    EXPECT_FALSE(view->finished);
+    EXPECT_TRUE(store->books().outbox.items.empty());
+
+    view->sendAt = clock->now() + 1h;
+    view->send(false, false);
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_EQ(store->books().outbox.items[0].sendAt, *view->sendAt);
+}
+
+TEST_F(ComposeViewLifecycle, ChangingTheAccountOfASavedDraftRemovesTheOldServerCopy) {
+    auto other = makeAccount("ann@elsewhere.test");
+    auto view = open(store->composeDraft("mailto:bob@example.test?subject=Moved"));
+    view->draft.body = "Written from the first account";
+    view->saveDraft(true);
+    settle();
+    ASSERT_TRUE(view->draft.savedAsDraft);
+    const std::string removal = "deleteID Drafts " + *view->draft.messageID;
+
+    view->chooseSender(account.id, std::nullopt);
+    EXPECT_EQ(std::count(session->calls.begin(), session->calls.end(), removal), 0) << "same account: the copy stays";
+    view->chooseSender(other.id, std::nullopt);
+    settle();
+    EXPECT_EQ(std::count(session->calls.begin(), session->calls.end(), removal), 1);
+    EXPECT_FALSE(view->draft.savedAsDraft);
+    EXPECT_TRUE(view->needsSave()) << "the next save writes the copy to the new account";
+}
+
+TEST(ComposeViewReminder, TheChipCountsDaysNeverWeeks) {
+    EXPECT_EQ(ComposeView::reminderText(1), "1 day");
+    EXPECT_EQ(ComposeView::reminderText(3), "3 days");
+    EXPECT_EQ(ComposeView::reminderText(7), "7 days");
+}
+
 }  // namespace
 }  // namespace corvane::testing
