@@ -345,7 +345,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     windows.setComposeModels([&store, composeServices](const QVariantMap& fields) -> QObject* {
         QList<QUrl> files;
         for (const auto& file : fields.value(QStringLiteral("files")).toStringList())
-            files << QUrl::fromUserInput(file, QDir::currentPath(), QUrl::AssumeLocalFile);
+            files << (QDir::isAbsolutePath(file) ? QUrl::fromLocalFile(file)
+                                                 : QUrl::fromUserInput(file, QDir::currentPath(), QUrl::AssumeLocalFile));
         return new ComposeWindowModel(composeServices(), ComposeWindowModel::draftFromFields(store.object().store(), fields),
                                       files);
     });
