@@ -195,7 +195,7 @@ public:
     std::string statusText(const std::function<std::string(Date)>& timeOfDay) const;
 
 private:
-    // Plain copies for the store's calls, which take attachments by value.
+    // The store's calls take attachments by value: copies of the records, which share the bytes.
     static std::vector<OutgoingAttachment> copies(const std::vector<Attachment>& attachments);
 
     Services services_;

@@ -11,6 +11,16 @@ Rectangle {
     color: Theme.colors.page
     implicitHeight: row.implicitHeight + 16
     HairlineEdge { edge: "top" }
+    // A send time asked for again (one that passed while the window was open) opens the choices.
+    Connections {
+        target: bar.compose
+        function onChanged() {
+            if (bar.compose.showSendLater && !optionsMenu.visible) {
+                bar.compose.showSendLater = false
+                optionsMenu.popup(optionsButton, 0, optionsButton.height)
+            }
+        }
+    }
 
     RowLayout {
         id: row

@@ -170,7 +170,7 @@ bool ComposeWindowModel::showCc() const { return view_->showCc; }
 bool ComposeWindowModel::showBcc() const { return view_->showBcc; }
 
 QString ComposeWindowModel::focusField() const {
-    if (!view_->focus) return view_->appeared && !view_->draft.to.empty() ? QStringLiteral("body") : QString();
+    if (!view_->focus) return bodyFocusPending_ ? QStringLiteral("body") : QString();
     switch (*view_->focus) {
         case ComposeView::Field::to: return QStringLiteral("to");
         case ComposeView::Field::cc: return QStringLiteral("cc");
@@ -192,7 +192,10 @@ void ComposeWindowModel::showBccLine() {
     Q_EMIT changed();
 }
 
-void ComposeWindowModel::focusTaken() { view_->focus.reset(); }
+void ComposeWindowModel::focusTaken() {
+    view_->focus.reset();
+    bodyFocusPending_ = false;
+}
 
 // --- From -----------------------------------------------------------------------------------------
 
@@ -407,6 +410,8 @@ void ComposeWindowModel::appeared() {
     if (view_->appeared) return;
     if (safety_) safety_->appeared();
     view_->prepareOnFirstAppearance();
+    // A reply starts in the body, a new message in the To field.
+    bodyFocusPending_ = !view_->focus;
     if (services_.journal) {
         // The journal's copy comes back on its executor; it is applied on the main one.
         services_.journal->entry(view_->draft.id, [main = services_.store->environment().main,

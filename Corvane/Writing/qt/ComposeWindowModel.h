@@ -177,6 +177,7 @@ private:
     bool askingToSave_ = false;
     bool closeConfirmed_ = false;
     bool left_ = false;
+    bool bodyFocusPending_ = false;
     // What the fields last showed, to tell a change from outside them.
     QString shownBody_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

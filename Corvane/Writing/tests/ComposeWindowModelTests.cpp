@@ -3,9 +3,8 @@
 // drafts of the last run reopening in a bounded number of windows.
 #include <memory>
 
-#include "MailStore/tests/StoreHarness.h"
 #include "Writing/core/ComposeView.h"
-#include "Writing/core/DraftJournalStore.h"
+#include "Writing/tests/ComposeStoreHarness.h"
 #include "Writing/qt/ComposeWindowModel.h"
 #include "Writing/qt/DraftReopener.h"
 
@@ -14,18 +13,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ComposeWindowModelTest : public StoreHarness {
+class ComposeWindowModelTest : public ComposeStoreHarness {
 protected:
     void SetUp() override {
-        account = makeAccount("ann@example.test");
-        account.signature = "Ann";
-        writeAccounts({account});
-        givePassword(account);
-        start();
-        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Drafts", SpecialUse::drafts)});
-        settle();
-        session = std::dynamic_pointer_cast<FakeSession>(store->session(account.id));
-        journal = std::make_shared<DraftJournalStore>(support() / "Drafts", context.get_executor(), clock);
+        auto signedIn = makeAccount("ann@example.test");
+        signedIn.signature = "Ann";
+        startWith(signedIn);
     }
     std::unique_ptr<ComposeWindowModel> open(const QVariantMap& fields) {
         auto model = std::make_unique<ComposeWindowModel>(
@@ -36,11 +29,6 @@ protected:
         settle();
         return model;
     }
-    std::size_t drafts() const { return session->appendedDrafts.size(); }
-
-    MailAccount account;
-    std::shared_ptr<FakeSession> session;
-    std::shared_ptr<DraftJournalStore> journal;
     int closes = 0;
 };
 
@@ -82,6 +70,12 @@ TEST_F(ComposeWindowModelTest, TheCloseGuardAsksOnlyForUnsavedChangesAndEachAnsw
 TEST_F(ComposeWindowModelTest, TheBodyGoesBackToTheFieldOnlyWhenTheWindowChangedIt) {
     auto model = open({{"to", "bob@example.test"}, {"body", "Hello"}});
     EXPECT_EQ(model->body(), "Hello\n\n-- \nAnn") << "the signature is placed";
+    EXPECT_EQ(model->focusField(), "body") << "with a recipient the body takes the keys";
+    auto reply = open({{"to", "bob@example.test"}, {"body", "\n\nOn Monday, Bob wrote:\n> the plan"}});
+    EXPECT_EQ(reply->body(), "\n\n-- \nAnn\n\nOn Monday, Bob wrote:\n> the plan") << "the signature goes above the quote";
+    model->focusTaken();
+    model->setSubject("Typing elsewhere");
+    EXPECT_EQ(model->focusField(), "") << "and only once";
     int outside = 0;
     QObject::connect(model.get(), &ComposeWindowModel::fieldsChanged, [&outside] { ++outside; });
     model->setBody("Hello there\n\n-- \nAnn");
