@@ -45,7 +45,7 @@ JsonResult<OutgoingAttachment> JsonCodec<OutgoingAttachment>::read(const JsonRea
         .required("mimeType", a.mimeType)
         .required("data", data)
         .optional("contentID", a.contentID);
-    a.data.assign(reinterpret_cast<const char*>(data.data()), data.size());
+    a.data = std::string(reinterpret_cast<const char*>(data.data()), data.size());
     return object.result(std::move(a));
 }
 
@@ -57,7 +57,7 @@ std::size_t std::hash<corvane::OutgoingAttachment>::operator()(
     auto mix = [&h](std::size_t v) { corvane::hashCombine(h, v); };
     mix(std::hash<std::string>{}(a.filename));
     mix(std::hash<std::string>{}(a.mimeType));
-    mix(std::hash<std::string>{}(a.data));
+    mix(std::hash<std::string>{}(a.data.str()));
     mix(a.contentID ? std::hash<std::string>{}(*a.contentID) + 1 : 0);
     return h;
 }

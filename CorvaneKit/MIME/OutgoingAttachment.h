@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Support/Json.h"
+#include "Support/SharedBytes.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -18,8 +19,9 @@ struct OutgoingAttachment {
     std::string filename;
     // "type/subtype".
     std::string mimeType;
-    // The content, raw bytes.
-    std::string data;
+    // The content, raw bytes, shared by every copy of the attachment: a draft saved on each
+    // keystroke, its outbox item and the message composed from it all read one buffer.
+    SharedBytes data;
     // Set for inline images that the HTML body refers to with "cid:".
     std::optional<std::string> contentID;
 

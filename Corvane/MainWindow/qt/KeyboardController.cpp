@@ -135,7 +135,7 @@ void KeyboardController::performSingle(ShortcutAction action) {
         case ShortcutAction::replyAll: return reply(true);
         case ShortcutAction::forward:
             if (const auto& open = store_.openMessage(); open && services_.openCompose)
-                services_.openCompose(ReplyDraft::forward(*open));
+                services_.openCompose(ReplyDraft::forward(*open, store_.account(open->summary)));
             return;
         case ShortcutAction::compose:
             if (!store_.accounts().empty() && services_.openCompose) services_.openCompose({});

@@ -189,7 +189,7 @@ void MainToolbar::trigger(const QString& id) {
     if (id == "read") return store_.toggleReadBulkSelection();
     if ((id == "reply" || id == "replyAll") && open && openCompose_)
         return openCompose_(ReplyDraft::reply(*open, id == "replyAll", store_.account(open->summary)));
-    if (id == "forward" && open && openCompose_) return openCompose_(ReplyDraft::forward(*open));
+    if (id == "forward" && open && openCompose_) return openCompose_(ReplyDraft::forward(*open, store_.account(open->summary)));
     if (id == "junk") return viewingJunk() ? store_.markSelectionNotJunk() : store_.moveSelectionToJunk(false);
     if (id == "star") return store_.toggleStarBulkSelection();
     if (id == "pin") return store_.togglePin();

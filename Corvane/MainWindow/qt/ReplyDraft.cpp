@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "Accounts/MailAccount.h"
+#include "Compose/AccountIdentities.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/OpenMessage.h"
 
@@ -23,6 +24,15 @@ QString quoted(const QString& text) {
     return lines.join(u'\n');
 }
 
+// The account and the identity that answers, as the compose window reads them.
+void addSender(QVariantMap& fields, const OpenMessage& message, const std::optional<MailAccount>& account) {
+    if (!account) return;
+    fields.insert(QStringLiteral("accountID"), QString::fromStdString(account->id.string()));
+    if (!message.parsed) return;
+    const auto identity = AccountIdentities::replyIdentity(*account, *message.parsed, std::nullopt);
+    if (identity.email != account->email) fields.insert(QStringLiteral("identityEmail"), QString::fromStdString(identity.email));
+}
+
 }  // namespace
 
 QVariantMap reply(const OpenMessage& message, bool all, const std::optional<MailAccount>& account) {
@@ -38,20 +48,31 @@ QVariantMap reply(const OpenMessage& message, bool all, const std::optional<Mail
                 if (email.compare(own, Qt::CaseInsensitive) != 0) cc << QString::fromStdString(address.displayString());
             }
     }
-    return {
+    QStringList references;
+    for (const auto& reference : summary.references.value_or(std::vector<std::string>{}))
+        references << QString::fromStdString(reference);
+    if (summary.messageID) references << QString::fromStdString(*summary.messageID);
+    QVariantMap fields{
         {"to", to.join(QStringLiteral(", "))},
         {"cc", cc.join(QStringLiteral(", "))},
         {"subject", prefixed(summary.subject, QStringLiteral("Re: "))},
         {"body", QStringLiteral("\n\n") + quoted(body(message))},
         {"inReplyTo", QString::fromStdString(summary.messageID.value_or(""))},
+        {"references", references},
+        {"replyMailbox", QString::fromStdString(summary.mailbox)},
+        {"replyUID", summary.uid},
     };
+    addSender(fields, message, account);
+    return fields;
 }
 
-QVariantMap forward(const OpenMessage& message) {
-    return {
+QVariantMap forward(const OpenMessage& message, const std::optional<MailAccount>& account) {
+    QVariantMap fields{
         {"subject", prefixed(message.summary.subject, QStringLiteral("Fwd: "))},
         {"body", QStringLiteral("\n\n---------- Forwarded message ----------\n") + body(message)},
     };
+    addSender(fields, message, account);
+    return fields;
 }
 
 }  // namespace corvane::ReplyDraft

@@ -15,6 +15,8 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QIcon>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -78,6 +80,11 @@
 #include "Surfaces/CorvaneLink.h"
 #include "System/core/DesktopSearch.h"
 #include "System/core/DesktopSearchIndex.h"
+#include "Writing/qt/ComposeWindowModel.h"
+#include "Writing/qt/DraftReopener.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 
 namespace corvane {
 
@@ -213,6 +220,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     std::unique_ptr<MainToolbar> toolbar;
     std::unique_ptr<WindowAlerts> alerts;
     std::unique_ptr<TrayPanel> trayPanel;
+    std::unique_ptr<DraftReopener> draftReopener;
     AppLockObject appLock(defaults, std::make_unique<PamAuthenticator>(lockPamConfig()));
     SettingsWindowModel settingsModel;
     AccountsPaneModel accountsPane;
@@ -331,6 +339,36 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     commands = std::make_unique<MailCommands>(
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
+    // Compose windows: each over a model of the store and the drafts' journal.
+    const auto composeServices = [&store, &windows] {
+        return ComposeWindowModel::Services{
+            .store = store.object().store().shared_from_this(),
+            .journal = store.journal(),
+            .openSettings = [&windows] { windows.openSettings(); },
+            .chooseFiles = [] {
+                QFileDialog dialog;
+                dialog.setFileMode(QFileDialog::ExistingFiles);
+                dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
+                return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
+            }};
+    };
+    windows.setComposeModels([&store, composeServices](const QVariantMap& fields) -> QObject* {
+        QList<QUrl> files;
+        for (const auto& file : fields.value(QStringLiteral("files")).toStringList())
+            files << (QDir::isAbsolutePath(file) ? QUrl::fromLocalFile(file)
+                                                 : QUrl::fromUserInput(file, QDir::currentPath(), QUrl::AssumeLocalFile));
+        return new ComposeWindowModel(composeServices(), ComposeWindowModel::draftFromFields(store.object().store(), fields),
+                                      files);
+    });
+    // The drafts journaled in the last run come back, a few in windows and the rest listed.
+    draftReopener = std::make_unique<DraftReopener>(
+        store.object().store().shared_from_this(),
+        [&windows, composeServices](const ComposeDraft& draft) {
+            windows.openComposeWindow(new ComposeWindowModel(composeServices(), draft, {}));
+        },
+        [&windows, &draftReopener] { windows.openRestoredDrafts(draftReopener.get()); });
+    asio::co_spawn(store.object().store().environment().main, store.object().store().reopenJournaledDrafts(),
+                   asio::detached);
     const auto openDraft = [&windows](const QVariantMap& draft) { windows.openCompose(draft); };
     keyboard = std::make_unique<KeyboardController>(
         store.object(), keymaps,

@@ -85,6 +85,8 @@ StoreObject& AppStore::object() {
     return *object_;
 }
 
+std::shared_ptr<DraftJournalStore> AppStore::journal() const { return parts_->journal; }
+
 void AppStore::flushDraftJournal() {
     if (!parts_->journal) return;
     parts_->journal->setQuitting();

@@ -12,6 +12,7 @@ class QObject;
 namespace corvane {
 
 class DefaultsDomain;
+class DraftJournalStore;
 class DesktopSearchIndex;
 class MailStore;
 class OwnerLock;
@@ -41,6 +42,8 @@ public:
     // everything it holds is saved before the app ends; `done` runs on the main loop. The store's
     // background work still pending at destruction is abandoned.
     void finishBeforeQuit(std::function<void()> done);
+    // The drafts' journal, made with the store.
+    std::shared_ptr<DraftJournalStore> journal() const;
     // Quitting: every journaled draft is written now and kept for the next start.
     void flushDraftJournal();
 

@@ -51,6 +51,7 @@ void AppWindows::closeAll() {
     compose_.clear();
     messages_.clear();
     delete about_;
+    delete restoredDrafts_;
     delete trayPanel_;
     delete settings_;
     delete main_;
@@ -95,16 +96,31 @@ void AppWindows::openMain() {
 }
 
 void AppWindows::openCompose(const QVariantMap& draft) {
-    // The files to attach, one line each; empty when there are none.
-    auto fields = draft;
-    fields.insert(QStringLiteral("attachments"), draft.value(QStringLiteral("files")).toStringList().join(u'\n'));
-    auto* window = create(QStringLiteral("ComposeWindow.qml"), {{"draft", fields}});
-    if (!window) return;
-    connect(window, &QQuickWindow::visibleChanged, window, [window] {
-        if (!window->isVisible()) window->deleteLater();
+    if (!composeModels_) return;
+    openComposeWindow(composeModels_(draft));
+}
+
+void AppWindows::openComposeWindow(QObject* model) {
+    if (!model) return;
+    auto* window = create(QStringLiteral("ComposeWindow.qml"), {{"compose", QVariant::fromValue(model)}});
+    if (!window) {
+        delete model;
+        return;
+    }
+    model->setParent(window);
+    connect(window, &QQuickWindow::visibleChanged, window, [window, model] {
+        if (window->isVisible()) return;
+        // The window went away: the last save, then the window and its model go.
+        QMetaObject::invokeMethod(model, "closed");
+        window->deleteLater();
     });
     compose_.append(window);
     bringForward(window);
+}
+
+void AppWindows::openRestoredDrafts(QObject* reopener) {
+    if (!restoredDrafts_) restoredDrafts_ = create(QStringLiteral("RestoredDraftsWindow.qml"), {{"reopener", QVariant::fromValue(reopener)}});
+    bringForward(restoredDrafts_);
 }
 
 void AppWindows::openMessage(const QVariantMap& route) {

@@ -35,6 +35,13 @@ public:
     // A compose window for `draft` (to, cc, bcc, subject, body, files); empty: a new message. The
     // window also gets the files as one text, "attachments".
     Q_INVOKABLE void openCompose(const QVariantMap& draft = {});
+    // A compose window over `model` (a ComposeWindowModel), which the window then owns.
+    void openComposeWindow(QObject* model);
+    // Makes the model of a compose window for the fields above (set by the shell once the store is
+    // there; without it the fields are shown in a window that can't send).
+    // The drafts restored after a crash that got no window of their own (`reopener` lists them).
+    void openRestoredDrafts(QObject* reopener);
+    void setComposeModels(std::function<QObject*(const QVariantMap&)> make) { composeModels_ = std::move(make); }
     // A message window for (accountID, mailbox, uid).
     Q_INVOKABLE void openMessage(const QVariantMap& route);
     Q_INVOKABLE void openSettings();
@@ -68,7 +75,9 @@ private:
     QPointer<QQuickWindow> settings_;
     QPointer<QQuickWindow> about_;
     QPointer<QQuickWindow> trayPanel_;
+    QPointer<QQuickWindow> restoredDrafts_;
     QList<QPointer<QQuickWindow>> compose_;
+    std::function<QObject*(const QVariantMap&)> composeModels_;
     QList<QPointer<QQuickWindow>> messages_;
 };
 

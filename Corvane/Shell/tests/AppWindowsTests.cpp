@@ -8,16 +8,20 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 
+#include <fstream>
+
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/TandrelAboutView.h"
 #include "Kit/tests/QtTestApp.h"
+#include "MailStore/tests/StoreHarness.h"
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Support/Uuid.h"
+#include "Writing/qt/ComposeWindowModel.h"
 
-namespace corvane {
+namespace corvane::testing {
 namespace {
 
 // The windows that are shown, by title.
@@ -29,8 +33,11 @@ QStringList shownTitles() {
     return titles;
 }
 
-TEST(AppWindows, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
+class AppWindowsCompose : public StoreHarness {};
+
+TEST_F(AppWindowsCompose, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
     test::qtApp();
+    start();
     DefaultsDomain defaults(std::filesystem::temp_directory_path() / ("app-windows-" + Uuid::random().string()) /
                             "Defaults.json");
     TandrelThemeStore store(defaults);
@@ -42,6 +49,12 @@ TEST(AppWindows, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
     TandrelAboutView about("Corvane", "Email Client", "corvane");
     engine.rootContext()->setContextProperty("aboutView", &about);
     AppWindows windows(engine, false, [] { return nullptr; });
+    windows.setComposeModels([this](const QVariantMap& fields) -> QObject* {
+        QList<QUrl> files;
+        for (const auto& file : fields.value("files").toStringList()) files << QUrl::fromLocalFile(file);
+        return new ComposeWindowModel({.store = this->store, .journal = nullptr, .openSettings = {}, .chooseFiles = {}},
+                                      ComposeWindowModel::draftFromFields(*this->store, fields), files);
+    });
     windows.openAbout();
     windows.openAbout();
     windows.openAbout();
@@ -59,13 +72,23 @@ TEST(AppWindows, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
     // Each draft is a window of its own.
     windows.openCompose({{"to", "ann@example.com"}});
     EXPECT_EQ(windows.composeWindows().size(), 2);
-    EXPECT_FALSE(compose->findChild<QObject*>("attachmentsLabel")->property("visible").toBool());
-    windows.openCompose({{"files", QStringList{"/home/ann/a.pdf", "/home/ann/b.txt"}}});
+    // Handed files are read as attachments; a path that isn't a file is named in the banner.
+    EXPECT_FALSE(compose->findChild<QObject*>("attachmentStrip")->property("visible").toBool());
+    const auto file = root / "a.pdf";
+    std::ofstream(file) << "%PDF-1.4";
+    windows.openCompose({{"files", QStringList{QString::fromStdString(file.string()), "/nonexistent/b.txt"}}});
     ASSERT_EQ(windows.composeWindows().size(), 3);
-    auto* attachments = windows.composeWindows().back()->findChild<QObject*>("attachmentsLabel");
-    ASSERT_NE(attachments, nullptr);
-    EXPECT_TRUE(attachments->property("visible").toBool());
-    EXPECT_EQ(attachments->property("text").toString(), "/home/ann/a.pdf\n/home/ann/b.txt");
+    auto* withFiles = windows.composeWindows().back();
+    EXPECT_TRUE(withFiles->findChild<QObject*>("attachmentStrip")->property("visible").toBool()) << "while reading";
+    settle();
+    QCoreApplication::processEvents();
+    auto* model = qvariant_cast<QObject*>(withFiles->property("compose"));
+    ASSERT_NE(model, nullptr);
+    const auto attached = model->property("attachments").toList();
+    ASSERT_EQ(attached.size(), 1);
+    EXPECT_EQ(attached[0].toMap().value("name").toString(), "a.pdf");
+    EXPECT_EQ(model->property("bannerText").toString(),
+              "Couldn't attach b.txt (folders and unreadable files can't be attached).");
 
     // One window per message.
     const QVariantMap route{{"accountID", "A"}, {"mailbox", "INBOX"}, {"uid", 4}, {"subject", "Hi"}, {"text", "x"}};
@@ -75,4 +98,4 @@ TEST(AppWindows, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMessage) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::testing

@@ -130,6 +130,27 @@ public:
     // The recipient banner's Edit: shows and focuses the field of the first problem.
     void editRecipientProblem();
     std::optional<Banner> banner() const;
+    // Send and Send & Archive: not while sending, without an account, or while files are read.
+    bool canSend() const;
+
+    // --- The sender (main thread) ----------------------------------------------------------------
+    // Sends from `accountID` as `identityEmail` (none: the account's own address): the body's
+    // signature follows the new identity, and a saved draft's copy in the old account's Drafts is
+    // removed (the next save writes it to the new account).
+    void chooseSender(const std::optional<Uuid>& accountID, const std::optional<std::string>& identityEmail);
+    // --- Attachments (main thread) ---------------------------------------------------------------
+    // `count` files were read: `loadingAttachments` goes down by it; unless the window finished,
+    // the loaded ones are appended and the refused ones named in `error` (an add that refused
+    // nothing leaves an older error). `byteCount` writes the size limit as the locale does.
+    void finishAdding(ComposeAttachmentReadResult result, int count,
+                      const std::function<std::string(std::uint64_t)>& byteCount);
+    void removeAttachment(const Uuid& id);
+    // Over 18 MiB of regular attachments: the strip warns that servers may refuse them.
+    bool showsSizeWarning() const;
+    // "Attaching…", "Attaching 2 files…"; empty while nothing loads.
+    std::string loadingText() const;
+    // The reminder chip: "1 day", else the number and " days".
+    static std::string reminderText(int days);
 
     ComposeDraft draft;
     std::vector<Attachment> attachments;
@@ -174,7 +195,7 @@ public:
     std::string statusText(const std::function<std::string(Date)>& timeOfDay) const;
 
 private:
-    // Plain copies for the store's calls, which take attachments by value.
+    // The store's calls take attachments by value: copies of the records, which share the bytes.
     static std::vector<OutgoingAttachment> copies(const std::vector<Attachment>& attachments);
 
     Services services_;

@@ -3,6 +3,7 @@
 // so no edit, autosave or second send comes in between the checks and the hand-off.
 #include "Compose/ComposePreflight.h"
 #include "MailStore/core/MailStore.h"
+#include "Support/Clock.h"
 #include "Support/LinuxWording.h"
 #include "Support/Text.h"
 #include "Writing/core/ComposeView.h"
@@ -13,6 +14,12 @@ void ComposeView::send(bool archive, bool skipAttachmentCheck) {
     error.reset();
     if (sending) return services_.changed();
     services_.flushEditor();
+    // A send time that passed while the window was open is picked again: sending it at once would
+    // skip the undo window the person expects.
+    if (sendAt && *sendAt <= services_.store->environment().clock->now()) {
+        showSendLater = true;
+        return services_.changed();
+    }
     const auto report = ComposePreflight::check(draft.to, draft.cc, draft.bcc);
     if (!report.problems.empty()) {
         showRecipientProblems = true;

@@ -1,46 +1,286 @@
+// A compose window: the header fields, the attachments, the body, the banner and the send bar,
+// over its model (`compose`). The window asks before a close would lose unsaved changes.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane.Kit
 
 ApplicationWindow {
     id: window
     objectName: "composeWindow"
-    property var draft: ({})
-    title: "New Message"
+    required property var compose
+    title: compose.title
     width: 640; height: 560
-    minimumWidth: 560; minimumHeight: 420
+    minimumWidth: 520; minimumHeight: 400
+    color: Theme.colors.page
 
-    GridLayout {
-        anchors.fill: parent
-        anchors.margins: 12
-        columns: 2
-        Label { text: "To:" }
-        TextField { objectName: "toField"; Layout.fillWidth: true; text: window.draft.to || "" }
-        Label { text: "Cc:" }
-        TextField { objectName: "ccField"; Layout.fillWidth: true; text: window.draft.cc || "" }
-        Label { text: "Bcc:" }
-        TextField { objectName: "bccField"; Layout.fillWidth: true; text: window.draft.bcc || "" }
-        Label { text: "Subject:" }
-        TextField { objectName: "subjectField"; Layout.fillWidth: true; text: window.draft.subject || "" }
-        Label { text: "Attachments:"; visible: attachments.visible }
-        Label {
-            id: attachments
-            objectName: "attachmentsLabel"
-            visible: text.length > 0
-            text: window.draft.attachments
-            Layout.fillWidth: true
-            elide: Text.ElideMiddle
+    Component.onCompleted: compose.appeared()
+    onClosing: (close) => { close.accepted = window.compose.shouldClose() }
+    Connections {
+        target: window.compose
+        function onCloseNow() { window.close() }
+    }
+
+    // Moves the keyboard focus where the model asks, once.
+    function takeFocus() {
+        const field = compose.focusField
+        const item = field === "to" ? toField : field === "cc" ? ccField : field === "bcc" ? bccField
+                   : field === "subject" ? subjectField : field === "body" ? bodyField.editor : null
+        if (item) {
+            item.forceActiveFocus()
+            compose.focusTaken()
         }
-        ScrollView {
-            Layout.columnSpan: 2
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            background: Rectangle { color: palette.base; border.color: palette.mid }
-            TextArea {
-                objectName: "bodyField"
-                text: window.draft.body || ""
-                wrapMode: TextEdit.Wrap
+    }
+    Connections {
+        target: window.compose
+        function onChanged() { if (window.compose.focusField.length > 0) Qt.callLater(window.takeFocus) }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ComposeHeaderRow {
+            objectName: "fromRow"
+            visible: window.compose.showsFromRow
+            label: "From"
+            ComboBox {
+                objectName: "fromPicker"
+                flat: true
+                model: window.compose.fromChoices
+                textRole: "title"
+                displayText: window.compose.fromText
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                Layout.fillWidth: true
+                onActivated: (index) => window.compose.chooseFrom(index)
             }
         }
+        ComposeHeaderRow {
+            label: "To"
+            ComposeField {
+                id: toField
+                objectName: "toField"
+                value: window.compose.to
+                placeholderText: "name@example.com, \u2026"
+                Layout.fillWidth: true
+                onEdited: (text) => window.compose.to = text
+            }
+            InkButton {
+                objectName: "ccButton"
+                visible: !window.compose.showCc
+                text: "Cc"
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Add a Cc line"
+                onClicked: window.compose.showCcLine()
+            }
+            InkButton {
+                objectName: "bccButton"
+                visible: !window.compose.showBcc
+                text: "Bcc"
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Add a Bcc line"
+                onClicked: window.compose.showBccLine()
+            }
+        }
+        ComposeHeaderRow {
+            visible: window.compose.showCc
+            label: "Cc"
+            ComposeField {
+                id: ccField
+                objectName: "ccField"
+                value: window.compose.cc
+                placeholderText: "Cc"
+                Layout.fillWidth: true
+                onEdited: (text) => window.compose.cc = text
+            }
+        }
+        ComposeHeaderRow {
+            visible: window.compose.showBcc
+            label: "Bcc"
+            ComposeField {
+                id: bccField
+                objectName: "bccField"
+                value: window.compose.bcc
+                placeholderText: "Bcc"
+                Layout.fillWidth: true
+                onEdited: (text) => window.compose.bcc = text
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: subjectField.implicitHeight + 26
+            ComposeField {
+                id: subjectField
+                objectName: "subjectField"
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                anchors.topMargin: 14
+                anchors.bottomMargin: 12
+                value: window.compose.subject
+                placeholderText: "Subject"
+                font.pixelSize: 15
+                font.weight: Font.Medium
+                Accessible.name: "Subject"
+                onEdited: (text) => window.compose.subject = text
+            }
+            HairlineEdge { edge: "bottom" }
+        }
+
+        // The attachments, while there are any or files are being read.
+        Item {
+            objectName: "attachmentStrip"
+            visible: window.compose.attachments.length > 0 || window.compose.loadingAttachments
+            Layout.fillWidth: true
+            implicitHeight: strip.implicitHeight + 16
+            Accessible.name: window.compose.attachments.length === 1 ? "1 attachment"
+                                                                     : window.compose.attachments.length + " attachments"
+            Flickable {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                contentWidth: strip.implicitWidth
+                clip: true
+                flickableDirection: Flickable.HorizontalFlick
+                Row {
+                    id: strip
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    Repeater {
+                        model: window.compose.attachments
+                        delegate: Row {
+                            required property var modelData
+                            required property int index
+                            spacing: 2
+                            PaperAttachmentChip {
+                                objectName: "attachmentChip"
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: modelData.name
+                                byteCount: modelData.bytes
+                            }
+                            QuietIconButton {
+                                objectName: "removeAttachment"
+                                anchors.verticalCenter: parent.verticalCenter
+                                symbol: "xmark"
+                                size: 18
+                                tint: Theme.colors.inkFaint
+                                tooltip: "Remove " + modelData.name
+                                Accessible.name: "Remove " + modelData.name
+                                onClicked: window.compose.removeAttachment(index)
+                            }
+                        }
+                    }
+                    Row {
+                        visible: window.compose.loadingAttachments
+                        spacing: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        BusyIndicator { width: 14; height: 14; running: parent.visible }
+                        Text {
+                            objectName: "attachingText"
+                            text: window.compose.loadingText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            color: Theme.colors.inkSoft
+                        }
+                    }
+                    Row {
+                        visible: window.compose.showsSizeWarning
+                        spacing: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        KitSymbol { symbol: "exclamationmark.triangle"; size: 11; color: Theme.colors.alert }
+                        Text {
+                            text: "Large attachments may be rejected by the server"
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            color: Theme.colors.alert
+                        }
+                    }
+                }
+            }
+            HairlineEdge { edge: "bottom" }
+        }
+
+        ComposeBodyField {
+            id: bodyField
+            compose: window.compose
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 160
+        }
+
+        ErrorBanner {
+            objectName: "composeBanner"
+            visible: window.compose.bannerKind.length > 0
+            Layout.fillWidth: true
+            message: window.compose.bannerText
+            actionTitle: window.compose.bannerKind === "forgottenAttachment" ? "Send Anyway"
+                       : window.compose.bannerKind === "recipientProblems" ? "Edit" : ""
+            action: window.compose.bannerKind === "forgottenAttachment" ? () => window.compose.sendAnyway()
+                  : window.compose.bannerKind === "recipientProblems" ? () => window.compose.editRecipients() : null
+            dismiss: () => window.compose.dismissBanner()
+        }
+
+        ComposeSendBar {
+            compose: window.compose
+            Layout.fillWidth: true
+        }
+    }
+
+    // Files dragged over the window attach when dropped.
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: (drag) => { window.compose.dropTargeted = drag.hasUrls }
+        onExited: window.compose.dropTargeted = false
+        onDropped: (drop) => {
+            window.compose.dropTargeted = false
+            if (drop.hasUrls) {
+                window.compose.addFiles(drop.urls)
+                drop.acceptProposedAction()
+            }
+        }
+    }
+    Rectangle {
+        objectName: "dropHighlight"
+        visible: window.compose.dropTargeted
+        anchors.fill: parent
+        anchors.margins: 8
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.colors.accent
+    }
+
+    Shortcut { sequences: ["Ctrl+Return", "Ctrl+Enter"]; enabled: window.compose.canSend && !closeGuard.visible
+               onActivated: window.compose.bannerKind === "forgottenAttachment" ? window.compose.sendAnyway() : window.compose.send(false) }
+    Shortcut { sequences: ["Ctrl+Shift+Return", "Ctrl+Shift+Enter"]; enabled: window.compose.canSend && window.compose.isReply
+               onActivated: window.compose.send(true) }
+    Shortcut { sequence: "Ctrl+S"; enabled: !window.compose.sending; onActivated: window.compose.saveDraft() }
+    Shortcut { sequence: "Ctrl+Shift+A"; enabled: !window.compose.sending; onActivated: window.compose.attach() }
+    Shortcut { sequence: "Ctrl+Shift+D"; enabled: !window.compose.sending; onActivated: window.compose.requestDiscard() }
+    Shortcut { sequence: "Ctrl+D"; enabled: closeGuard.visible; onActivated: window.compose.answerClose(1) }
+
+    AlertDialog {
+        id: closeGuard
+        objectName: "closeGuard"
+        shown: window.compose.askingToSave
+        title: "Do you want to save this message as a draft?"
+        message: "If you don't save, your changes since the last save are lost."
+        buttons: ["Save", "Don't Save"]
+        destructive: false
+        onChosen: (index) => window.compose.answerClose(index)
+        onCancelled: window.compose.answerClose(2)
+    }
+    AlertDialog {
+        objectName: "discardConfirm"
+        shown: window.compose.confirmDiscard
+        title: "Discard this message?"
+        message: window.compose.discardMessage
+        buttons: ["Discard"]
+        onChosen: window.compose.discard()
+        onCancelled: window.compose.keepEditing()
     }
 }

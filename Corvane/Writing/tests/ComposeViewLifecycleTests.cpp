@@ -3,27 +3,17 @@
 // window finished, discarding, the last save when the window goes, and sending with its checks.
 #include <memory>
 
-#include "MailStore/tests/StoreHarness.h"
 #include "Writing/core/ComposeView.h"
-#include "Writing/core/DraftJournalStore.h"
+#include "Writing/tests/ComposeStoreHarness.h"
 
 namespace corvane::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ComposeViewLifecycle : public StoreHarness {
+class ComposeViewLifecycle : public ComposeStoreHarness {
 protected:
-    void SetUp() override {
-        account = makeAccount("ann@example.test");
-        writeAccounts({account});
-        givePassword(account);
-        start();
-        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Drafts", SpecialUse::drafts)});
-        settle();
-        session = std::dynamic_pointer_cast<FakeSession>(store->session(account.id));
-        journal = std::make_shared<DraftJournalStore>(support() / "Drafts", context.get_executor(), clock);
-    }
+    void SetUp() override { startWith(makeAccount("ann@example.test")); }
     std::unique_ptr<ComposeView> open(ComposeDraft draft) {
         ComposeView::Services services;
         services.store = store;
@@ -34,11 +24,6 @@ protected:
         view->prepareOnFirstAppearance();
         return view;
     }
-    std::size_t drafts() const { return session->appendedDrafts.size(); }
-
-    MailAccount account;
-    std::shared_ptr<FakeSession> session;
-    std::shared_ptr<DraftJournalStore> journal;
     int dismissed = 0;
     std::vector<std::string> announced;
 };
@@ -190,6 +175,65 @@ TEST_F(ComposeViewLifecycle, AFailedHandOffLeavesTheWindowOpenWithTheStoresText)
     ASSERT_TRUE(view->banner());
     EXPECT_EQ(view->banner()->kind, ComposeView::Banner::Kind::error);
     EXPECT_EQ(view->banner()->text, "Add at least one recipient.");
+}
+
+TEST_F(ComposeViewLifecycle, ASendTimeThatPassedIsPickedAgainNeverSentAtOnce) {
+    auto view = open(store->composeDraft("mailto:bob@example.test?subject=Later"));
+    view->draft.body = "At nine";
+    view->sendAt = clock->now() + 1h;
+    advance(2h);
+    view->send(false, false);
+    EXPECT_TRUE(view->showSendLater);
+    EXPECT_FALSE(view->finished);
+    EXPECT_TRUE(store->books().outbox.items.empty());
+
+    view->sendAt = clock->now() + 1h;
+    view->send(false, false);
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_EQ(store->books().outbox.items[0].sendAt, *view->sendAt);
+}
+
+TEST_F(ComposeViewLifecycle, ChangingTheAccountOfASavedDraftRemovesTheOldServerCopy) {
+    auto other = makeAccount("ann@elsewhere.test");
+    auto view = open(store->composeDraft("mailto:bob@example.test?subject=Moved"));
+    view->draft.body = "Written from the first account";
+    view->saveDraft(true);
+    settle();
+    ASSERT_TRUE(view->draft.savedAsDraft);
+    const std::string removal = "deleteID Drafts " + *view->draft.messageID;
+
+    view->chooseSender(account.id, std::nullopt);
+    EXPECT_EQ(std::count(session->calls.begin(), session->calls.end(), removal), 0) << "same account: the copy stays";
+    view->chooseSender(other.id, std::nullopt);
+    settle();
+    EXPECT_EQ(std::count(session->calls.begin(), session->calls.end(), removal), 1);
+    EXPECT_FALSE(view->draft.savedAsDraft);
+    EXPECT_TRUE(view->needsSave()) << "the next save writes the copy to the new account";
+}
+
+TEST(ComposeViewReminder, TheChipCountsDaysNeverWeeks) {
+    EXPECT_EQ(ComposeView::reminderText(1), "1 day");
+    EXPECT_EQ(ComposeView::reminderText(3), "3 days");
+    EXPECT_EQ(ComposeView::reminderText(7), "7 days");
+}
+
+TEST_F(ComposeViewLifecycle, SavesAndTheSendShareTheAttachmentsBytesNeverCopyThem) {
+    auto view = open(store->composeDraft("mailto:bob@example.test?subject=Big"));
+    const auto file = std::make_shared<const OutgoingAttachment>(Uuid::random(), "big.bin", "application/octet-stream",
+                                                                 std::string(1 << 20, 'x'));
+    view->attachments.push_back(file);
+    for (const char* body : {"A", "AB", "ABC"}) {
+        view->draft.body = body;
+        view->scheduleAutosave();
+        advance(5s);
+        settle();
+    }
+    EXPECT_EQ(drafts(), 3u);
+    view->send(false, false);
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    const auto& queued = store->books().outbox.items[0].attachments;
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_TRUE(queued[0].data.sharesWith(file->data)) << "the outbox reads the window's buffer";
 }
 
 }  // namespace

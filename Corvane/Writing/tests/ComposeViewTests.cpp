@@ -85,5 +85,60 @@ TEST(ComposeViewState, ContentEditsAndTheSaveStatus) {
     EXPECT_EQ(ComposeView(emptyDraft()).title(), "New Message");
 }
 
+TEST(ComposeViewAttachments, FinishingAReadAppendsTheFilesAndNamesTheRefusedOnes) {
+    struct Case {
+        std::vector<std::string> failed;
+        std::vector<std::string> tooLarge;
+        std::string error;  // "" keeps the older error
+    };
+    const Case cases[] = {
+        {{}, {}, "older"},
+        {{"Folder"}, {}, "Couldn't attach Folder (folders and unreadable files can't be attached)."},
+        {{}, {"a.iso", "b.iso"}, "a.iso, b.iso is larger than 105 MB; mail servers reject files that big."},
+        {{"f", "g"}, {"big"},
+         "big is larger than 105 MB; mail servers reject files that big. Couldn't attach f, g (folders and "
+         "unreadable files can't be attached)."},
+    };
+    for (const auto& c : cases) {
+        ComposeView view(emptyDraft());
+        view.error = "older";
+        view.loadingAttachments = 3;
+        ComposeAttachmentReadResult result;
+        result.loaded.push_back(std::make_shared<const OutgoingAttachment>(Uuid::random(), "a.txt", "text/plain", "A"));
+        result.failed = c.failed;
+        result.tooLarge = c.tooLarge;
+        EXPECT_EQ(view.loadingText(), "Attaching 3 files\u2026");
+        view.finishAdding(result, 2, [](std::uint64_t) { return std::string("105 MB"); });
+        EXPECT_EQ(view.loadingText(), "Attaching\u2026");
+        ASSERT_EQ(view.attachments.size(), 1u);
+        EXPECT_EQ(view.error.value_or(""), c.error);
+    }
+
+    ComposeView finished(emptyDraft());
+    finished.finished = true;
+    finished.loadingAttachments = 1;
+    ComposeAttachmentReadResult late;
+    late.failed = {"x"};
+    late.loaded.push_back(std::make_shared<const OutgoingAttachment>(Uuid::random(), "a.txt", "text/plain", "A"));
+    finished.finishAdding(late, 1, [](std::uint64_t) { return std::string(); });
+    EXPECT_EQ(finished.loadingAttachments, 0);
+    EXPECT_TRUE(finished.attachments.empty());
+    EXPECT_FALSE(finished.error);
+}
+
+TEST(ComposeViewAttachments, RemovingTakesOnlyThatFileAndTheWarningStartsAbove18MiB) {
+    ComposeView view(emptyDraft());
+    const auto big = std::make_shared<const OutgoingAttachment>(Uuid::random(), "big", "", std::string(18'874'368, 'x'));
+    const auto small = std::make_shared<const OutgoingAttachment>(Uuid::random(), "small", "", "y");
+    view.attachments = {big};
+    view.inlineImages = {small};
+    EXPECT_FALSE(view.showsSizeWarning()) << "exactly 18 MiB";
+    view.attachments.push_back(small);
+    EXPECT_TRUE(view.showsSizeWarning());
+    view.removeAttachment(small->id);
+    EXPECT_EQ(view.attachments, std::vector<ComposeView::Attachment>{big});
+    EXPECT_EQ(view.inlineImages.size(), 1u) << "inline images stay";
+}
+
 }  // namespace
 }  // namespace corvane

@@ -89,8 +89,9 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
         << session.logFile();
     EXPECT_EQ(texts(session, "subjectField"), Texts{"Quarterly numbers"});
     EXPECT_EQ(texts(session, "bodyField"), Texts{"Hi Ann"});
-    EXPECT_TRUE(hasTitle(session, "New Message"));
-    EXPECT_FALSE(session.grab("compose-from-link", windowIndex(session, "New Message")).empty());
+    // The window is titled by its subject.
+    EXPECT_TRUE(hasTitle(session, "Quarterly numbers"));
+    EXPECT_FALSE(session.grab("compose-from-link", windowIndex(session, "Quarterly numbers")).empty());
 
     // A launch without links brings the app forward and also ends at once; still one main window.
     EXPECT_EQ(desktop.secondLaunch({}), 0);

@@ -1,0 +1,264 @@
+// The compose window against the harness's servers: a message written with two attached files
+// (one with a non-ASCII name) is saved to Drafts, sent, and read back from the recipient's
+// mailbox; the Drafts copy is replaced on each save and gone after the send; a draft written when
+// the app is killed comes back at the next start.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "MIME/ParsedMessage.h"
+#include "ServerAccount.h"
+#include "Support/Uuid.h"
+#include "ViewTexts.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+namespace {
+
+using fixtures::MailServerEnv;
+using viewtest::ViewTestSession;
+
+const char* kSender = "alice";
+const char* kRecipient = "bob";
+
+std::string curlOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// A file: URL for a path, as a file manager hands it over.
+std::string fileURL(const std::filesystem::path& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+// One user's IMAP mailbox as any mail program reads it: the UIDs whose subject holds `text`, and
+// a message's raw bytes.
+struct ImapFolder {
+    const MailServerEnv& env;
+    std::string user;
+    std::string folder;
+
+    std::string curl(const std::string& path, const std::string& command = "") const {
+        const auto& account = env.user(user);
+        return curlOutput("curl -sS --cacert '" + env.caFile() + "' --user '" + account.name + ":" +
+                             account.password + "' --url 'imaps://" + env.host() + ":" +
+                             std::to_string(env.imapsPort()) + "/" + path + "'" +
+                             (command.empty() ? "" : " -X '" + command + "'") + " 2>&1");
+    }
+    std::vector<std::string> uidsWithSubject(const std::string& text) const {
+        std::istringstream words(curl(folder, "UID SEARCH SUBJECT \"" + text + "\""));
+        std::vector<std::string> uids;
+        std::string word;
+        while (words >> word)
+            if (!word.empty() && std::all_of(word.begin(), word.end(), ::isdigit)) uids.push_back(word);
+        return uids;
+    }
+    std::string raw(const std::string& uid) const { return curl(folder + ";UID=" + uid); }
+};
+
+struct ComposeApp {
+    explicit ComposeApp(const std::string& name)
+        : env(MailServerEnv::load()),
+          user(env.user(kSender)),
+          account(serverAccount(env, user)),
+          options([&] {
+              AppDesktop::Launch launch;
+              launch.password = {account.id.string(), user.password};
+              auto o = AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
+              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+              return o;
+          }()),
+          session(options) {
+        EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+            << R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})";
+    }
+
+    int windowTitled(const std::string& title) {
+        for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
+        return -1;
+    }
+    // Clicks into the field and types `text` at its end.
+    void typeInto(const std::string& field, const std::string& text, int window) {
+        const auto items = session.itemsNamed(field);
+        ASSERT_EQ(items.size(), 1u) << field;
+        ASSERT_TRUE(session.click(items[0]));
+        ASSERT_TRUE(session.key("Ctrl+End", window));
+        ASSERT_TRUE(session.type(text, window));
+    }
+
+    const MailServerEnv env;
+    const fixtures::MailServerUser& user;
+    const MailAccount account;
+    const ViewTestSession::Options options;
+    ViewTestSession session;
+};
+
+TEST(ComposeServer, AMessageWithTwoFilesIsSavedToDraftsOnceSentAndReadBackWhole) {
+    ComposeApp app("compose-send");
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string subject = "Figures " + tag;
+    const std::string body = "Here are the figures, " + tag + ".";
+    const auto files = app.session.home() / "files";
+    std::filesystem::create_directories(files);
+    const std::string plainName = "figures.csv";
+    const std::string accentedName = "\xC3\x9C" "bersicht M\xC3\xA4rz.txt";  // Übersicht März.txt
+    const std::string plainData = "month,total\nMarch,12\n";
+    const std::string accentedData = "Gr\xC3\xBC\xC3\x9F" "e aus dem M\xC3\xA4rz\n";
+    std::ofstream(files / plainName) << plainData;
+    std::ofstream(files / accentedName) << accentedData;
+
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+
+    // Files handed to the app open a compose window with them attached.
+    const AppDesktop desktop(app.session);
+    EXPECT_EQ(desktop.secondLaunch({fileURL(files / plainName), fileURL(files / accentedName)}), 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("attachmentChip").size() == 2; }))
+        << app.session.logFile();
+    const int window = app.windowTitled("New Message");
+    ASSERT_GE(window, 0);
+    app.typeInto("toField", app.env.user(kRecipient).address, window);
+    app.typeInto("subjectField", subject, window);
+    app.typeInto("bodyField", body, window);
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; }));
+    EXPECT_FALSE(app.session.grab("compose-two-files", window).empty());
+    const auto shots = app.session.request({{"cmd", "snapshot"}, {"window", window}, {"name", "Compose"},
+                                            {"folder", app.options.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
+
+    // Ctrl+S saves to Drafts; a second save replaces the copy.
+    const ImapFolder drafts{app.env, kSender, "Drafts"};
+    ASSERT_TRUE(app.session.key("Ctrl+S", window));
+    ASSERT_TRUE(app.session.waitUntil([&] { return drafts.uidsWithSubject(tag).size() == 1; })) << app.session.logFile();
+    app.typeInto("bodyField", " Thanks.", window);
+    const auto firstCopy = drafts.uidsWithSubject(tag);
+    ASSERT_TRUE(app.session.key("Ctrl+S", window));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto now = drafts.uidsWithSubject(tag);
+        return now.size() == 1 && now != firstCopy;
+    })) << app.session.logFile();
+    EXPECT_NE(drafts.raw(drafts.uidsWithSubject(tag)[0]).find("Thanks."), std::string::npos);
+
+    // Send: the window goes, the recipient gets the message, and the Drafts copy goes too.
+    ASSERT_TRUE(app.session.click(app.session.itemsNamed("sendButton").at(0)));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("sendButton").empty(); }));
+    const ImapFolder inbox{app.env, kRecipient, "INBOX"};
+    ASSERT_TRUE(app.session.waitUntil([&] { return inbox.uidsWithSubject(tag).size() == 1; }, std::chrono::seconds(90)))
+        << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return drafts.uidsWithSubject(tag).empty(); })) << app.session.logFile();
+
+    const ParsedMessage received(inbox.raw(inbox.uidsWithSubject(tag)[0]));
+    EXPECT_EQ(received.subject, subject);
+    ASSERT_EQ(received.from.size(), 1u);
+    EXPECT_EQ(received.from[0].email, app.user.address);
+    ASSERT_EQ(received.to.size(), 1u);
+    EXPECT_EQ(received.to[0].email, app.env.user(kRecipient).address);
+    EXPECT_TRUE(received.cc.empty());
+    EXPECT_TRUE(received.bcc().empty());
+    ASSERT_TRUE(received.messageID);
+    EXPECT_TRUE(received.messageID->ends_with("@example.test>")) << *received.messageID;
+    EXPECT_TRUE(received.date);
+    EXPECT_FALSE(received.inReplyTo);
+    ASSERT_TRUE(received.textBody);
+    EXPECT_NE(received.textBody->find(body + " Thanks."), std::string::npos) << *received.textBody;
+    EXPECT_FALSE(received.htmlBody);
+    ASSERT_EQ(received.attachments.size(), 2u);
+    EXPECT_EQ(received.attachments[0].filename, plainName);
+    EXPECT_EQ(received.attachments[0].data, plainData);
+    EXPECT_EQ(received.attachments[0].mimeType, "text/csv");
+    EXPECT_EQ(received.attachments[1].filename, accentedName);
+    EXPECT_EQ(received.attachments[1].data, accentedData);
+    EXPECT_EQ(received.attachments[1].mimeType, "text/plain");
+}
+
+// The app's own process in this session (the one whose environment names the session's home).
+pid_t appProcess(const ViewTestSession& session) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path() / "exe", error) != std::filesystem::path(CORVANE_APP_PROGRAM))
+            continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        std::string variable;
+        while (std::getline(environ, variable, '\0'))
+            if (variable == "HOME=" + session.home().string()) return static_cast<pid_t>(std::stoi(name));
+    }
+    return -1;
+}
+
+TEST(ComposeServer, ADraftBeingWrittenWhenTheAppIsKilledComesBackAtTheNextStart) {
+    ComposeApp app("compose-crash");
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string subject = "Crash " + tag;
+
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(app.session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user(kRecipient).address + "?subject=Crash%20" + tag}), 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; })) << app.session.logFile();
+    const int window = app.windowTitled(subject);
+    app.typeInto("bodyField", "Written before the crash " + tag, window);
+
+    // The journal writes its copy a second after the last change.
+    const auto journal = app.session.dataHome() / "Corvane" / "Drafts";
+    const auto journaled = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(journal, error)) {
+            std::ifstream file(entry.path() / "draft.json");
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (text.find("Written before the crash " + tag) != std::string::npos) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(app.session.waitUntil(journaled)) << app.session.logFile();
+    const pid_t pid = appProcess(app.session);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    app.session.stop();
+
+    failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; })) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto body = texts(app.session, "bodyField");
+        return body.size() == 1 && body[0].find("Written before the crash " + tag) != std::string::npos;
+    })) << app.session.logFile();
+    EXPECT_EQ(texts(app.session, "toField"), std::vector<std::string>{app.env.user(kRecipient).address});
+    EXPECT_FALSE(app.session.grab("compose-restored", app.windowTitled(subject)).empty());
+}
+
+}  // namespace
+}  // namespace corvane::testing

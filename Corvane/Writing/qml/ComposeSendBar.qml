@@ -1,0 +1,168 @@
+// The row at the bottom of a compose window: Send with its options menu, Send & Archive for a
+// reply, the chips of the send time and the reminder, then the save status and Attach.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+Rectangle {
+    id: bar
+    required property var compose
+    color: Theme.colors.page
+    implicitHeight: row.implicitHeight + 16
+    HairlineEdge { edge: "top" }
+    // A send time asked for again (one that passed while the window was open) opens the choices.
+    Connections {
+        target: bar.compose
+        function onChanged() {
+            if (bar.compose.showSendLater && !optionsMenu.visible) {
+                bar.compose.showSendLater = false
+                optionsMenu.popup(optionsButton, 0, optionsButton.height)
+            }
+        }
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 8
+
+        InkButton {
+            objectName: "sendButton"
+            prominent: true
+            text: bar.compose.sendTitle
+            enabled: bar.compose.canSend
+            opacity: enabled ? (pressed ? 0.6 : 1) : 0.5
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: bar.compose.sendHelp
+            onClicked: bar.compose.send(false)
+        }
+        QuietIconButton {
+            id: optionsButton
+            objectName: "sendOptionsButton"
+            symbol: "chevron.down"
+            size: 22
+            tooltip: "Send Later, Remind Me If No Reply, Undo Send"
+            Accessible.name: "Send options"
+            onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
+            Menu {
+                id: optionsMenu
+                objectName: "sendOptionsMenu"
+                MenuSeparator { contentItem: Text { text: "Send Later"; font.pixelSize: 11; color: Theme.colors.inkFaint } }
+                Repeater {
+                    model: optionsMenu.visible ? bar.compose.sendLaterChoices : []
+                    delegate: MenuItem {
+                        required property var modelData
+                        required property int index
+                        objectName: "sendLaterChoice"
+                        text: modelData.title
+                        onTriggered: bar.compose.chooseSendLater(index)
+                    }
+                }
+                MenuItem {
+                    text: "Send Now Instead"
+                    visible: bar.compose.sendAtText.length > 0
+                    height: visible ? implicitHeight : 0
+                    onTriggered: bar.compose.sendNowInstead()
+                }
+                MenuSeparator { contentItem: Text { text: "Remind Me If No Reply"; font.pixelSize: 11; color: Theme.colors.inkFaint } }
+                Repeater {
+                    model: [{ title: "In 1 day", days: 1 }, { title: "In 3 days", days: 3 }, { title: "In 1 week", days: 7 }]
+                    delegate: MenuItem {
+                        required property var modelData
+                        objectName: "reminderChoice"
+                        text: modelData.title
+                        checkable: true
+                        checked: bar.compose.followUpDays === modelData.days
+                        onTriggered: bar.compose.setFollowUpDays(checked ? modelData.days : 0)
+                    }
+                }
+                MenuItem {
+                    text: "No Reminder"
+                    visible: bar.compose.followUpDays > 0
+                    height: visible ? implicitHeight : 0
+                    onTriggered: bar.compose.setFollowUpDays(0)
+                }
+                MenuSeparator {}
+                MenuItem {
+                    objectName: "undoSendItem"
+                    text: bar.compose.undoSendTitle
+                    onTriggered: bar.compose.openUndoSendSettings()
+                }
+            }
+        }
+        InkButton {
+            objectName: "sendArchiveButton"
+            visible: bar.compose.isReply
+            text: "Send & Archive"
+            enabled: bar.compose.canSend
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Send, then archive the conversation (Ctrl+Shift+Return)"
+            onClicked: bar.compose.send(true)
+        }
+        AbstractButton {
+            objectName: "sendLaterChip"
+            visible: bar.compose.sendAtText.length > 0
+            contentItem: PaperChip { symbol: "clock"; text: bar.compose.sendAtText }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Sends " + bar.compose.sendAtText + ". Corvane keeps it in the Outbox and sends it while your computer is awake."
+            Accessible.name: "Scheduled for " + bar.compose.sendAtText
+            onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
+        }
+        AbstractButton {
+            objectName: "reminderChip"
+            visible: bar.compose.reminderText.length > 0
+            contentItem: PaperChip { symbol: "bell"; text: bar.compose.reminderText }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Reminds you if nobody replies within " + bar.compose.reminderText
+            Accessible.name: "Reminder if no reply in " + bar.compose.reminderText
+            onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
+        }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+        AbstractButton {
+            objectName: "saveDraftButton"
+            enabled: !bar.compose.sending
+            Layout.maximumWidth: 200
+            contentItem: Text {
+                objectName: "saveStatus"
+                text: bar.compose.statusText
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                color: bar.compose.statusFailed ? Theme.colors.alert : Theme.colors.inkFaint
+                elide: Text.ElideRight
+            }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Save to Drafts (Ctrl+S)"
+            Accessible.name: "Save Draft"
+            Accessible.description: bar.compose.statusText
+            onClicked: bar.compose.saveDraft()
+        }
+        QuietIconButton {
+            objectName: "attachButton"
+            symbol: "paperclip"
+            size: 24
+            enabled: !bar.compose.sending
+            tooltip: "Attach Files (Ctrl+Shift+A) \u2014 or drop files onto the window"
+            Accessible.name: "Attach files"
+            onClicked: bar.compose.attach()
+        }
+        QuietIconButton {
+            objectName: "discardButton"
+            symbol: "trash"
+            size: 24
+            enabled: !bar.compose.sending
+            tooltip: "Discard (Ctrl+Shift+D)"
+            Accessible.name: "Discard"
+            onClicked: bar.compose.requestDiscard()
+        }
+    }
+}

@@ -1,0 +1,480 @@
+#include "Writing/qt/ComposeWindowModel.h"
+
+#include <asio/post.hpp>
+
+#include <unicode/calendar.h>
+
+#include <QDateTime>
+#include <QLocale>
+#include <QMimeDatabase>
+
+#include "Compose/AccountIdentities.h"
+#include "Kit/qt/SettingsRouter.h"
+#include "MIME/Signature.h"
+#include "MailStore/core/MailStore.h"
+#include "Support/Clock.h"
+#include "Triage/SendLaterScheduler.h"
+#include "Writing/core/ComposeAttachmentReader.h"
+#include "Writing/core/ComposeDraftSafety.h"
+#include "Writing/core/ComposeView.h"
+#include "Writing/core/DraftJournalStore.h"
+
+namespace corvane {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// Every account's addresses, in account order: what the From menu offers.
+struct SenderChoice {
+    Uuid accountID;
+    std::optional<std::string> identityEmail;  // none: the account's own address
+    QString title;
+};
+
+std::vector<SenderChoice> senderChoices(const MailStore& store) {
+    std::vector<SenderChoice> choices;
+    for (const auto& account : store.accounts()) {
+        const auto identities = AccountIdentities::allIdentities(account);
+        for (std::size_t i = 0; i < identities.size(); ++i) {
+            const auto& identity = identities[i];
+            choices.push_back({account.id, i == 0 ? std::nullopt : std::optional(identity.email),
+                               qs(identity.address().displayString())});
+        }
+    }
+    return choices;
+}
+
+std::optional<SendLaterScheduler> sendLaterScheduler(const MailStore& store) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return std::nullopt;
+    return SendLaterScheduler(*calendar, [clock = store.environment().clock] { return clock->now(); });
+}
+
+QString sendLaterSymbol(const SendLaterOption& option) {
+    if (std::holds_alternative<SendLaterOption::InOneHour>(option.value)) return QStringLiteral("clock");
+    if (std::holds_alternative<SendLaterOption::TomorrowMorning>(option.value)) return QStringLiteral("sunrise");
+    if (std::holds_alternative<SendLaterOption::TomorrowAfternoon>(option.value)) return QStringLiteral("sun.max");
+    return QStringLiteral("calendar");
+}
+
+std::string byteCount(std::uint64_t bytes) {
+    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat).toStdString();
+}
+
+}  // namespace
+
+ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent)
+    : QObject(parent), services_(std::move(services)), files_(std::move(files)) {
+    ComposeView::Services view;
+    view.store = services_.store;
+    view.journal = services_.journal;
+    view.dismiss = [this] {
+        closeConfirmed_ = true;
+        Q_EMIT closeNow();
+    };
+    view.changed = [this] { viewChanged(); };
+    view_ = std::make_unique<ComposeView>(std::move(view), std::move(draft));
+    if (services_.journal) safety_ = std::make_unique<ComposeDraftSafety>(services_.journal, *view_);
+    shownBody_ = body();
+}
+
+ComposeWindowModel::~ComposeWindowModel() {
+    *alive_ = false;
+    closed();
+}
+
+ComposeDraft ComposeWindowModel::draftFromFields(MailStore& store, const QVariantMap& fields) {
+    ComposeDraft draft = store.composeDraft("mailto:");
+    const auto text = [&fields](const char* key) { return fields.value(QLatin1String(key)).toString().toStdString(); };
+    const auto optionalText = [&text](const char* key) {
+        auto value = text(key);
+        return value.empty() ? std::nullopt : std::optional(std::move(value));
+    };
+    if (const auto account = Uuid::parse(text("accountID"))) {
+        draft.accountID = *account;
+        draft.body = Signature::apply(store.signature(draft.accountID), "");
+    }
+    draft.identityEmail = optionalText("identityEmail");
+    draft.to = text("to");
+    draft.cc = text("cc");
+    draft.bcc = text("bcc");
+    draft.subject = text("subject");
+    if (fields.contains(QStringLiteral("body"))) {
+        // The signature goes above a quoted original, as the person would place it.
+        const auto identity = store.identity(draft);
+        const auto body = text("body");
+        const auto split = ComposeView::quotedTextStart(body);
+        draft.body = Signature::apply(identity ? identity->signature : std::nullopt, split.written);
+        if (!split.tail.empty()) draft.body += "\n\n" + split.tail;
+    }
+    draft.inReplyTo = optionalText("inReplyTo");
+    for (const auto& reference : fields.value(QStringLiteral("references")).toStringList())
+        draft.references.push_back(reference.toStdString());
+    if (draft.references.empty() && draft.inReplyTo) draft.references.push_back(*draft.inReplyTo);
+    draft.replyMailbox = optionalText("replyMailbox");
+    if (fields.contains(QStringLiteral("replyUID"))) draft.replyUID = fields.value(QStringLiteral("replyUID")).toUInt();
+    return draft;
+}
+
+// --- Fields ---------------------------------------------------------------------------------------
+
+QString ComposeWindowModel::to() const { return qs(view_->draft.to); }
+QString ComposeWindowModel::cc() const { return qs(view_->draft.cc); }
+QString ComposeWindowModel::bcc() const { return qs(view_->draft.bcc); }
+QString ComposeWindowModel::subject() const { return qs(view_->draft.subject); }
+QString ComposeWindowModel::body() const { return qs(view_->draft.body); }
+
+void ComposeWindowModel::setTo(const QString& text) {
+    view_->draft.to = text.toStdString();
+    edited();
+}
+void ComposeWindowModel::setCc(const QString& text) {
+    view_->draft.cc = text.toStdString();
+    edited();
+}
+void ComposeWindowModel::setBcc(const QString& text) {
+    view_->draft.bcc = text.toStdString();
+    edited();
+}
+void ComposeWindowModel::setSubject(const QString& text) {
+    view_->draft.subject = text.toStdString();
+    edited();
+}
+void ComposeWindowModel::setBody(const QString& text) {
+    if (text == shownBody_) return;
+    shownBody_ = text;
+    view_->draft.body = text.toStdString();
+    edited();
+}
+
+void ComposeWindowModel::edited() {
+    if (safety_) safety_->changed();
+    view_->scheduleAutosave();
+    Q_EMIT changed();
+}
+
+void ComposeWindowModel::viewChanged() {
+    if (safety_) safety_->changed();
+    // A body changed by the window itself (a restore, another signature) goes back to the field.
+    if (const auto current = body(); current != shownBody_) {
+        shownBody_ = current;
+        Q_EMIT fieldsChanged();
+    }
+    Q_EMIT changed();
+}
+
+QString ComposeWindowModel::title() const { return qs(view_->title()); }
+bool ComposeWindowModel::showCc() const { return view_->showCc; }
+bool ComposeWindowModel::showBcc() const { return view_->showBcc; }
+
+QString ComposeWindowModel::focusField() const {
+    if (!view_->focus) return bodyFocusPending_ ? QStringLiteral("body") : QString();
+    switch (*view_->focus) {
+        case ComposeView::Field::to: return QStringLiteral("to");
+        case ComposeView::Field::cc: return QStringLiteral("cc");
+        case ComposeView::Field::bcc: return QStringLiteral("bcc");
+        case ComposeView::Field::subject: return QStringLiteral("subject");
+    }
+    return {};
+}
+
+void ComposeWindowModel::showCcLine() {
+    view_->showCc = true;
+    view_->focus = ComposeView::Field::cc;
+    Q_EMIT changed();
+}
+
+void ComposeWindowModel::showBccLine() {
+    view_->showBcc = true;
+    view_->focus = ComposeView::Field::bcc;
+    Q_EMIT changed();
+}
+
+void ComposeWindowModel::focusTaken() {
+    view_->focus.reset();
+    bodyFocusPending_ = false;
+}
+
+// --- From -----------------------------------------------------------------------------------------
+
+bool ComposeWindowModel::showsFromRow() const {
+    const auto& accounts = services_.store->accounts();
+    if (accounts.size() >= 2) return true;
+    for (const auto& account : accounts)
+        if (AccountIdentities::allIdentities(account).size() >= 2) return true;
+    return view_->draft.identityEmail.has_value();
+}
+
+QString ComposeWindowModel::fromText() const {
+    const auto identity = services_.store->identity(view_->draft);
+    return identity ? qs(identity->address().displayString()) : QString();
+}
+
+QVariantList ComposeWindowModel::fromChoices() const {
+    QVariantList list;
+    const auto current = services_.store->identity(view_->draft);
+    const auto account = view_->draft.accountID;
+    for (const auto& choice : senderChoices(*services_.store)) {
+        const bool chosen = current && account == choice.accountID &&
+                            (choice.identityEmail ? *choice.identityEmail == current->email : !view_->draft.identityEmail);
+        list.append(QVariantMap{{QStringLiteral("title"), choice.title}, {QStringLiteral("current"), chosen}});
+    }
+    return list;
+}
+
+void ComposeWindowModel::chooseFrom(int index) {
+    const auto choices = senderChoices(*services_.store);
+    if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) return;
+    view_->chooseSender(choices[index].accountID, choices[index].identityEmail);
+    view_->scheduleAutosave();
+}
+
+// --- Attachments ----------------------------------------------------------------------------------
+
+QVariantList ComposeWindowModel::attachments() const {
+    QVariantList list;
+    const QLocale locale;
+    for (const auto& attachment : view_->attachments) {
+        list.append(QVariantMap{{QStringLiteral("name"), qs(attachment->filename)},
+                                {QStringLiteral("bytes"), static_cast<double>(attachment->size())},
+                                {QStringLiteral("size"), locale.formattedDataSize(static_cast<qint64>(attachment->size()))}});
+    }
+    return list;
+}
+
+bool ComposeWindowModel::loadingAttachments() const { return view_->loadingAttachments > 0; }
+QString ComposeWindowModel::loadingText() const { return qs(view_->loadingText()); }
+bool ComposeWindowModel::showsSizeWarning() const { return view_->showsSizeWarning(); }
+QString ComposeWindowModel::discardMessage() const {
+    return view_->draft.savedAsDraft ? QStringLiteral("The saved draft will be deleted.") : QString();
+}
+bool ComposeWindowModel::dropTargeted() const { return view_->dropTargeted; }
+void ComposeWindowModel::setDropTargeted(bool targeted) {
+    if (view_->dropTargeted == targeted) return;
+    view_->dropTargeted = targeted;
+    Q_EMIT changed();
+}
+
+void ComposeWindowModel::addFiles(const QList<QUrl>& urls) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& url : urls)
+        if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toStdString());
+    if (paths.empty()) return;
+    const int count = static_cast<int>(paths.size());
+    view_->loadingAttachments += count;
+    Q_EMIT changed();
+    const auto& environment = services_.store->environment();
+    // The files are read on the background executor; the result comes back on the main one.
+    asio::post(environment.background, [paths = std::move(paths), main = environment.main, count,
+                                        alive = std::weak_ptr<bool>(alive_), self = this] {
+        auto result = ComposeAttachmentReader::readAttachments(paths, [](const std::filesystem::path& path) {
+            return QMimeDatabase().mimeTypeForFile(QString::fromStdString(path.string())).name().toStdString();
+        });
+        asio::post(main, [result = std::move(result), count, alive, self]() mutable {
+            if (alive.expired()) return;
+            self->view_->finishAdding(std::move(result), count, byteCount);
+            self->view_->scheduleAutosave();
+        });
+    });
+}
+
+void ComposeWindowModel::attach() {
+    if (view_->sending || !services_.chooseFiles) return;
+    addFiles(services_.chooseFiles());
+}
+
+void ComposeWindowModel::removeAttachment(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= view_->attachments.size()) return;
+    view_->removeAttachment(view_->attachments[index]->id);
+    view_->scheduleAutosave();
+}
+
+// --- The send bar ---------------------------------------------------------------------------------
+
+bool ComposeWindowModel::canSend() const { return view_->canSend(); }
+bool ComposeWindowModel::sending() const { return view_->sending; }
+bool ComposeWindowModel::isReply() const { return view_->draft.replyUID.has_value(); }
+QString ComposeWindowModel::sendTitle() const { return view_->sendAt ? QStringLiteral("Schedule") : QStringLiteral("Send"); }
+
+QString ComposeWindowModel::sendHelp() const {
+    if (view_->loadingAttachments > 0) return QStringLiteral("Waiting for attachments\u2026");
+    return view_->sendAt ? QStringLiteral("Schedule (Ctrl+Return)") : QStringLiteral("Send (Ctrl+Return)");
+}
+
+QString ComposeWindowModel::sendAtText() const {
+    if (!view_->sendAt) return {};
+    const auto scheduler = sendLaterScheduler(*services_.store);
+    return scheduler ? qs(scheduler->label(*view_->sendAt)) : QString();
+}
+
+QString ComposeWindowModel::reminderText() const {
+    return view_->followUpDays ? qs(ComposeView::reminderText(*view_->followUpDays)) : QString();
+}
+
+int ComposeWindowModel::followUpDays() const { return view_->followUpDays.value_or(0); }
+
+QVariantList ComposeWindowModel::sendLaterChoices() const {
+    QVariantList list;
+    const auto scheduler = sendLaterScheduler(*services_.store);
+    if (!scheduler) return list;
+    for (const auto& [option, date] : scheduler->choices())
+        list.append(QVariantMap{{QStringLiteral("title"), qs(std::string(option.title()) + "  " + scheduler->label(date))},
+                                {QStringLiteral("symbol"), sendLaterSymbol(option)}});
+    return list;
+}
+
+void ComposeWindowModel::chooseSendLater(int index) {
+    const auto scheduler = sendLaterScheduler(*services_.store);
+    if (!scheduler) return;
+    const auto choices = scheduler->choices();
+    if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) return;
+    view_->sendAt = choices[index].second;
+    view_->showSendLater = false;
+    viewChanged();
+}
+
+bool ComposeWindowModel::showSendLater() const { return view_->showSendLater; }
+void ComposeWindowModel::setShowSendLater(bool shown) {
+    if (view_->showSendLater == shown) return;
+    view_->showSendLater = shown;
+    Q_EMIT changed();
+}
+
+void ComposeWindowModel::sendNowInstead() {
+    view_->sendAt.reset();
+    viewChanged();
+}
+
+void ComposeWindowModel::setFollowUpDays(int days) {
+    view_->followUpDays = days > 0 ? std::optional(days) : std::nullopt;
+    viewChanged();
+}
+
+QString ComposeWindowModel::undoSendTitle() const {
+    const auto seconds = services_.store->undoSeconds();
+    return seconds < 1 ? QStringLiteral("Undo Send: Off\u2026") : QStringLiteral("Undo Send: %1 Seconds\u2026").arg(seconds);
+}
+
+void ComposeWindowModel::openUndoSendSettings() {
+    SettingsRouter::shared().requestPlace(SettingsPane::writing, SettingID::undoSend);
+    if (services_.openSettings) services_.openSettings();
+}
+
+void ComposeWindowModel::send(bool archive) { view_->send(archive, false); }
+void ComposeWindowModel::sendAnyway() { view_->send(view_->pendingArchive, true); }
+void ComposeWindowModel::editRecipients() { view_->editRecipientProblem(); }
+
+void ComposeWindowModel::dismissBanner() {
+    view_->attachmentWarning.reset();
+    view_->showRecipientProblems = false;
+    view_->error.reset();
+    Q_EMIT changed();
+}
+
+void ComposeWindowModel::saveDraft() { view_->saveDraft(true); }
+
+QString ComposeWindowModel::statusText() const {
+    return qs(view_->statusText([](Date at) {
+        return QLocale().toString(QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(
+                                                                    at.time_since_epoch())
+                                                                    .count())
+                                      .time(),
+                                  QLocale::ShortFormat)
+            .toStdString();
+    }));
+}
+
+bool ComposeWindowModel::statusFailed() const { return view_->saveState.kind == ComposeView::SaveState::Kind::failed; }
+
+QString ComposeWindowModel::bannerKind() const {
+    const auto banner = view_->banner();
+    if (!banner) return {};
+    switch (banner->kind) {
+        case ComposeView::Banner::Kind::forgottenAttachment: return QStringLiteral("forgottenAttachment");
+        case ComposeView::Banner::Kind::recipientProblems: return QStringLiteral("recipientProblems");
+        case ComposeView::Banner::Kind::error: return QStringLiteral("error");
+    }
+    return {};
+}
+
+QString ComposeWindowModel::bannerText() const {
+    const auto banner = view_->banner();
+    return banner ? qs(banner->text) : QString();
+}
+
+// --- Life and the close guard ---------------------------------------------------------------------
+
+void ComposeWindowModel::appeared() {
+    if (view_->appeared) return;
+    if (safety_) safety_->appeared();
+    view_->prepareOnFirstAppearance();
+    // A reply starts in the body, a new message in the To field.
+    bodyFocusPending_ = !view_->focus;
+    if (services_.journal) {
+        // The journal's copy comes back on its executor; it is applied on the main one.
+        services_.journal->entry(view_->draft.id, [main = services_.store->environment().main,
+                                                    alive = std::weak_ptr<bool>(alive_),
+                                                    self = this](std::optional<DraftJournalPort::Restored> entry) {
+            asio::post(main, [entry = std::move(entry), alive, self] {
+                if (alive.expired() || !self->safety_) return;
+                self->safety_->restore(entry);
+                self->viewChanged();
+            });
+        });
+    }
+    addFiles(files_);
+    files_.clear();
+    Q_EMIT changed();
+}
+
+bool ComposeWindowModel::confirmDiscard() const { return view_->confirmDiscard; }
+
+bool ComposeWindowModel::shouldClose() {
+    if (closeConfirmed_ || !view_->needsSave()) return true;
+    if (!askingToSave_) {
+        askingToSave_ = true;
+        Q_EMIT changed();
+    }
+    return false;
+}
+
+void ComposeWindowModel::answerClose(int answer) {
+    if (!askingToSave_) return;
+    askingToSave_ = false;
+    if (answer == 2) return Q_EMIT changed();
+    if (answer == 1) {
+        // Nothing is saved: the window ends without its last save, and its journal copy goes.
+        view_->finished = true;
+        if (safety_) safety_->dontSave();
+    }
+    closeConfirmed_ = true;
+    Q_EMIT changed();
+    Q_EMIT closeNow();
+}
+
+void ComposeWindowModel::requestDiscard() {
+    if (!view_->sending) view_->requestDiscard();
+}
+
+void ComposeWindowModel::discard() {
+    view_->discard();
+    if (safety_) safety_->dontSave();
+}
+
+void ComposeWindowModel::keepEditing() {
+    view_->confirmDiscard = false;
+    Q_EMIT changed();
+}
+
+void ComposeWindowModel::closed() {
+    if (left_ || !view_->appeared) return;
+    left_ = true;
+    // While the app quits the journal keeps the copy for the next start; the server save would
+    // not finish anyway.
+    if (!services_.journal || !services_.journal->isTerminating()) view_->saveOnDisappear();
+    if (safety_) safety_->left();
+}
+
+}  // namespace corvane

@@ -1,0 +1,186 @@
+#pragma once
+// One compose window as QML sees it: the draft's fields, the From choices, the attachments, the
+// send bar's texts and rules, the banner and the close guard, over a ComposeView and its draft
+// safety. QML only binds to these and calls the actions; every rule lives in the view or here.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace corvane {
+
+class ComposeDraftSafety;
+class ComposeView;
+class DraftJournalStore;
+class MailStore;
+struct ComposeDraft;
+
+class ComposeWindowModel : public QObject {
+    Q_OBJECT
+    // The draft's fields; a change from outside the field (a restore, a new signature) is told by
+    // fieldsChanged, so an edit in the field never comes back to it.
+    Q_PROPERTY(QString to READ to WRITE setTo NOTIFY fieldsChanged)
+    Q_PROPERTY(QString cc READ cc WRITE setCc NOTIFY fieldsChanged)
+    Q_PROPERTY(QString bcc READ bcc WRITE setBcc NOTIFY fieldsChanged)
+    Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY fieldsChanged)
+    Q_PROPERTY(QString body READ body WRITE setBody NOTIFY fieldsChanged)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool showCc READ showCc NOTIFY changed)
+    Q_PROPERTY(bool showBcc READ showBcc NOTIFY changed)
+    // The field that takes the keyboard focus: "to", "cc", "bcc", "subject", "body" or "".
+    Q_PROPERTY(QString focusField READ focusField NOTIFY changed)
+    Q_PROPERTY(bool showsFromRow READ showsFromRow NOTIFY changed)
+    Q_PROPERTY(QString fromText READ fromText NOTIFY changed)
+    // {title, current} per account address and identity.
+    Q_PROPERTY(QVariantList fromChoices READ fromChoices NOTIFY changed)
+    // {name, size} per attachment, the size as the locale writes byte counts.
+    Q_PROPERTY(QVariantList attachments READ attachments NOTIFY changed)
+    Q_PROPERTY(bool loadingAttachments READ loadingAttachments NOTIFY changed)
+    Q_PROPERTY(QString loadingText READ loadingText NOTIFY changed)
+    Q_PROPERTY(bool showsSizeWarning READ showsSizeWarning NOTIFY changed)
+    Q_PROPERTY(bool dropTargeted READ dropTargeted WRITE setDropTargeted NOTIFY changed)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
+    Q_PROPERTY(bool sending READ sending NOTIFY changed)
+    Q_PROPERTY(bool isReply READ isReply NOTIFY changed)
+    Q_PROPERTY(QString sendTitle READ sendTitle NOTIFY changed)
+    Q_PROPERTY(QString sendHelp READ sendHelp NOTIFY changed)
+    // The send-later chip's text ("" without a send time) and the reminder chip's ("" without one).
+    Q_PROPERTY(QString sendAtText READ sendAtText NOTIFY changed)
+    Q_PROPERTY(QString reminderText READ reminderText NOTIFY changed)
+    Q_PROPERTY(int followUpDays READ followUpDays NOTIFY changed)
+    // {title, symbol} per send-later choice, built when asked (the menu asks as it opens).
+    Q_PROPERTY(QVariantList sendLaterChoices READ sendLaterChoices NOTIFY changed)
+    Q_PROPERTY(bool showSendLater READ showSendLater WRITE setShowSendLater NOTIFY changed)
+    Q_PROPERTY(QString undoSendTitle READ undoSendTitle NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(bool statusFailed READ statusFailed NOTIFY changed)
+    // "" (none), "forgottenAttachment", "recipientProblems" or "error", and its text.
+    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
+    // The close guard's question is on screen.
+    Q_PROPERTY(bool askingToSave READ askingToSave NOTIFY changed)
+    Q_PROPERTY(bool confirmDiscard READ confirmDiscard NOTIFY changed)
+    // The Discard confirmation's message: the saved draft goes too, or nothing.
+    Q_PROPERTY(QString discardMessage READ discardMessage NOTIFY changed)
+public:
+    // What the window runs through; the store and the journal outlive it.
+    struct Services {
+        std::shared_ptr<MailStore> store;
+        std::shared_ptr<DraftJournalStore> journal;
+        std::function<void()> openSettings;
+        // The open panel: the files chosen, none when cancelled.
+        std::function<QList<QUrl>()> chooseFiles;
+    };
+    ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent = nullptr);
+    ~ComposeWindowModel() override;
+
+    // The window's fields ("to", "cc", "bcc", "subject", "body", "inReplyTo", "accountID",
+    // "identityEmail", "references", "replyMailbox", "replyUID") as a draft of the store's.
+    static ComposeDraft draftFromFields(MailStore& store, const QVariantMap& fields);
+
+    ComposeView& view() { return *view_; }
+
+    QString to() const;
+    QString cc() const;
+    QString bcc() const;
+    QString subject() const;
+    QString body() const;
+    void setTo(const QString& text);
+    void setCc(const QString& text);
+    void setBcc(const QString& text);
+    void setSubject(const QString& text);
+    void setBody(const QString& text);
+    QString title() const;
+    bool showCc() const;
+    bool showBcc() const;
+    QString focusField() const;
+    bool showsFromRow() const;
+    QString fromText() const;
+    QVariantList fromChoices() const;
+    QVariantList attachments() const;
+    bool loadingAttachments() const;
+    QString loadingText() const;
+    bool showsSizeWarning() const;
+    QString discardMessage() const;
+    bool dropTargeted() const;
+    void setDropTargeted(bool targeted);
+    bool canSend() const;
+    bool sending() const;
+    bool isReply() const;
+    QString sendTitle() const;
+    QString sendHelp() const;
+    QString sendAtText() const;
+    QString reminderText() const;
+    int followUpDays() const;
+    QVariantList sendLaterChoices() const;
+    bool showSendLater() const;
+    void setShowSendLater(bool shown);
+    QString undoSendTitle() const;
+    QString statusText() const;
+    bool statusFailed() const;
+    QString bannerKind() const;
+    QString bannerText() const;
+    bool askingToSave() const { return askingToSave_; }
+    bool confirmDiscard() const;
+
+    // The window showed: the draft opens, the journal's newer copy comes back, handed files load.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void showCcLine();
+    Q_INVOKABLE void showBccLine();
+    Q_INVOKABLE void focusTaken();
+    Q_INVOKABLE void chooseFrom(int index);
+    Q_INVOKABLE void send(bool archive);
+    // The forgotten-attachment banner's Send Anyway (and Ctrl+Return while it shows).
+    Q_INVOKABLE void sendAnyway();
+    Q_INVOKABLE void editRecipients();
+    Q_INVOKABLE void dismissBanner();
+    Q_INVOKABLE void saveDraft();
+    Q_INVOKABLE void addFiles(const QList<QUrl>& urls);
+    // The open panel, then the chosen files.
+    Q_INVOKABLE void attach();
+    Q_INVOKABLE void removeAttachment(int index);
+    Q_INVOKABLE void chooseSendLater(int index);
+    Q_INVOKABLE void sendNowInstead();
+    // 0: no reminder.
+    Q_INVOKABLE void setFollowUpDays(int days);
+    Q_INVOKABLE void openUndoSendSettings();
+    // Whether a close may go on; with unsaved changes it asks first and says no.
+    Q_INVOKABLE bool shouldClose();
+    // The close question's answer: 0 Save, 1 Don't Save, 2 Cancel. Save and Don't Save close.
+    Q_INVOKABLE void answerClose(int answer);
+    Q_INVOKABLE void requestDiscard();
+    Q_INVOKABLE void discard();
+    Q_INVOKABLE void keepEditing();
+    // The window went away: the last save and the journal's leave step.
+    Q_INVOKABLE void closed();
+
+Q_SIGNALS:
+    void changed();
+    void fieldsChanged();
+    // The close was confirmed: the window closes now.
+    void closeNow();
+
+private:
+    void edited();
+    void viewChanged();
+
+    Services services_;
+    std::unique_ptr<ComposeView> view_;
+    std::unique_ptr<ComposeDraftSafety> safety_;
+    QList<QUrl> files_;
+    bool askingToSave_ = false;
+    bool closeConfirmed_ = false;
+    bool left_ = false;
+    bool bodyFocusPending_ = false;
+    // What the fields last showed, to tell a change from outside them.
+    QString shownBody_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace corvane
