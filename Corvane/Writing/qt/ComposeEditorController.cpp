@@ -128,6 +128,7 @@ void ComposeEditorController::loadBody(const Staged& content) {
         document_->setPlainText(fromStd(content.text));
     }
     document_->clearUndoRedoStacks();
+    observeViewport();
     loading_ = false;
     setCaret(0);
     refreshTypingState();
@@ -190,6 +191,14 @@ std::vector<OutgoingAttachment> ComposeEditorController::switchFormat(ComposeFor
     flushPendingChange();
     for (OutgoingAttachment& image : returned) image.contentID.reset();
     return returned;
+}
+
+void ComposeEditorController::observeViewport() {
+    // The text area draws only what is in view for a large text, but decides so only when its
+    // own text property is set; bodies here are filled through the document.
+    constexpr int kLargeText = 10'000;
+    if (textArea_ && document_)
+        textArea_->setFlag(QQuickItem::ItemObservesViewport, document_->characterCount() > kLargeText);
 }
 
 // ---- caret and selection ----
@@ -277,6 +286,7 @@ void ComposeEditorController::contentsChanged(int position, int removed, int add
     // An input method's composition shows as a change of equal lengths that adds nothing.
     const int count = document_->characterCount();
     const bool inserted = added > 0 && (count != lastCharacterCount_ || removed != added);
+    if (std::abs(count - lastCharacterCount_) > 1) observeViewport();
     lastCharacterCount_ = count;
     if (loading_) return;
     scheduleChange();

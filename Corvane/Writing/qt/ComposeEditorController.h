@@ -190,6 +190,7 @@ private:
     };
 
     void loadBody(const Staged& content);
+    void observeViewport();
     void contentsChanged(int position, int removed, int added);
     void afterInsertion(int position);
     int caret() const;

@@ -343,12 +343,16 @@ private:
 
 void RichTextConversion::write(QTextDocument& document, const std::vector<RichBlock>& blocks,
                                const InlineImageMap& images, const QColor& secondary) {
+    // A written body starts a new undo history, so recording one for the writing is wasted work.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     document.setIndentWidth(RichTextAttributes::listIndent);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     DocumentWriter(document, images, secondary).write(blocks);
     cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 RichTextConversion::ReadBack RichTextConversion::read(const QTextDocument& document,

@@ -22,7 +22,7 @@ struct RichTextConversion {
         std::vector<OutgoingAttachment> images;  // text order, one per occurrence
     };
 
-    // Replaces the document's content (as one edit block) with the blocks. Image runs are looked
+    // Replaces the document's content with the blocks and clears its undo history. Image runs are looked
     // up in `images` by normalised Content-ID; one without a match writes nothing. Quoted text
     // takes `secondary` as its colour.
     static void write(QTextDocument& document, const std::vector<RichBlock>& blocks, const InlineImageMap& images,

@@ -286,6 +286,13 @@ TEST_F(EditorFixture, ResizedImageKeepsItsContentIDAndUndoes) {
     EXPECT_EQ(controller_.imageSize(0), QSizeF(1, 1));
 }
 
+TEST_F(EditorFixture, LargeBodiesAreDrawnOnlyWhereTheyAreInView) {
+    load(std::string(20'000, 'x'));
+    EXPECT_TRUE(area_->flags() & QQuickItem::ItemObservesViewport);
+    load("short");
+    EXPECT_FALSE(area_->flags() & QQuickItem::ItemObservesViewport);
+}
+
 TEST_F(EditorFixture, EditsReachTheOwnerDebouncedAndLoadingDoesNot) {
     load("x");
     EXPECT_FALSE(controller_.changePending());
