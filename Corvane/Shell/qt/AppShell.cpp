@@ -54,6 +54,7 @@
 #include "Settings/qt/SetupWizardModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
+#include "Writing/qt/ComposeEditorController.h"
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/SettingsPreferences.h"
@@ -233,6 +234,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
     ReaderModel::registerType();
+    ComposeEditorController::registerType();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
