@@ -55,6 +55,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/DockedReplyModel.h"
 #include "Writing/qt/RecipientFieldModel.h"
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Settings/qt/AccountsPaneModel.h"
@@ -237,6 +238,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderModel::registerType();
     ComposeEditorController::registerType();
     RecipientFieldModel::registerType();
+    DockedReplyModel::registerType();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
