@@ -123,7 +123,11 @@ void DockedReplyModel::followConversation() {
     const auto& thread = mail->openThread();
     const auto& open = mail->openMessage();
     std::string key = !thread.empty() ? thread.front().id() : open ? open->id() : std::string();
-    if (key == key_) return;
+    if (key == key_) {
+        // The message's body arrives after it opened: the reply starts then.
+        if (!reply_->draft() && open && open->parsed) startReply();
+        return;
+    }
     // Leaving a conversation: what was written there is saved now rather than in 4 s.
     if (autosave_.isActive()) {
         editor_->flushPendingChange();

@@ -130,9 +130,10 @@ public:
     std::string create() const { return shellCommand(curl("") + " -X 'CREATE " + name_ + "'"); }
     // `headers` replaces the Message-ID line; `minute` orders messages of one conversation.
     std::string append(const std::string& subject, const std::string& contentType, const std::string& body,
-                       const std::string& headers = "", const std::string& minute = "0") const {
+                       const std::string& headers = "", const std::string& minute = "0",
+                       const std::string& from = "Mallory <mallory@example.test>") const {
         const auto file = folder_ / (Uuid::random().string() + ".eml");
-        std::ofstream(file) << "From: Mallory <mallory@example.test>\r\nTo: " << user_.address
+        std::ofstream(file) << "From: " << from << "\r\nTo: " << user_.address
                             << "\r\nSubject: " << subject << "\r\nDate: Thu, 17 Dec 2026 " << (9 + std::stoi(minute) / 60) << ":"
                             << (std::stoi(minute) % 60 < 10 ? "0" : "") << std::stoi(minute) % 60 << ":00 +0000\r\n"
                             << (headers.empty() ? "Message-ID: <" + Uuid::random().string() + "@example.test>\r\n" : headers)
@@ -417,6 +418,50 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
     app.session.click(body);
     app.session.key("Ctrl+V", body.window);
     EXPECT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField", "482913").has_value(); }));
+}
+
+// The reply box under the message: typed there and sent, the reply reaches the sender in the
+// thread of the message it answers.
+TEST(ReaderWeb, TheDockedReplySendsAReplyInTheThread) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-docked-reply");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto& bob = env.user("bob");
+    const std::string subject = "Lunch on Friday " + Uuid::random().string().substr(0, 6);
+    const std::string messageID = "<docked-" + Uuid::random().string() + "@example.test>";
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8", "Shall we meet at noon?",
+                                 "Message-ID: " + messageID + "\r\n", "0", "Bob <" + bob.address + ">"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
+                                      std::chrono::seconds(60)));
+    app.session.click(*readerItem(app.session, "rowSubject", subject));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "composeBody").has_value(); }))
+        << app.session.logFile();
+    const auto body = *readerItem(app.session, "composeBody");
+    app.session.click(body);
+    app.session.type("Noon works for me.", body.window);
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "dockedReplySend").has_value(); }));
+    snapshotLightAndDark(app.session, "reader-docked-reply");
+    app.session.click(*readerItem(app.session, "dockedReplySend"));
+
+    // Past the undo-send window the reply is in Bob's inbox, answering the message.
+    const std::string search = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'imaps://" + env.host() +
+                               ":" + std::to_string(env.imapsPort()) + "/INBOX' --user '" + bob.name + ":" +
+                               bob.password + "' -X 'SEARCH HEADER In-Reply-To \"" + messageID + "\"'";
+    const bool arrived = app.session.waitUntil(
+        [&] {
+            FILE* pipe = ::popen(search.c_str(), "r");
+            if (!pipe) return false;
+            std::string output;
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+            ::pclose(pipe);
+            return output.find("* SEARCH ") != std::string::npos && output.find_first_of("0123456789") != std::string::npos;
+        },
+        std::chrono::seconds(90));
+    EXPECT_TRUE(arrived) << app.session.logFile();
 }
 
 TEST(ReaderWeb, ExportAsPDFWritesTheMessagesTextFromItsSanitisedRender) {
