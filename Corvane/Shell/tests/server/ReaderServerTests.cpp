@@ -203,6 +203,15 @@ struct ReaderApp {
         return std::nullopt;
     }
 
+    // Clicks the row of this subject once the list shows it.
+    bool clickRow(const std::string& subject) {
+        if (!session.waitUntil([&] { return readerItem(session, "rowSubject", subject).has_value(); },
+                               std::chrono::seconds(60)))
+            return false;
+        session.click(*readerItem(session, "rowSubject", subject));
+        return true;
+    }
+
     // Opens the message with this subject and waits until its page has loaded.
     bool open(const std::string& subject) {
         if (!session.waitUntil([&] { return readerItem(session, "rowSubject").has_value(); }, std::chrono::seconds(60)))
@@ -376,9 +385,7 @@ TEST(ReaderWeb, AHundredMessageConversationFinishesLoading) {
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
     // The conversation's row carries its subject without the "Re:".
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
-                                      std::chrono::seconds(60)));
-    app.session.click(*readerItem(app.session, "rowSubject", subject));
+    ASSERT_TRUE(app.clickRow(subject));
     // The page shows only once every one of the hundred messages is rendered.
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "readerHeader", "100 messages").has_value() &&
@@ -398,9 +405,7 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
               "");
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
-                                      std::chrono::seconds(60)));
-    app.session.click(*readerItem(app.session, "rowSubject", subject));
+    ASSERT_TRUE(app.clickRow(subject));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
         << app.session.logFile();
     snapshotLightAndDark(app.session, "reader-code");
@@ -434,9 +439,7 @@ TEST(ReaderWeb, TheDockedReplySendsAReplyInTheThread) {
               "");
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
-                                      std::chrono::seconds(60)));
-    app.session.click(*readerItem(app.session, "rowSubject", subject));
+    ASSERT_TRUE(app.clickRow(subject));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "composeBody").has_value(); }))
         << app.session.logFile();
     const auto body = *readerItem(app.session, "composeBody");
