@@ -294,10 +294,17 @@ void ComposeEditorController::contentsChanged(int position, int removed, int add
     // Text typed or committed by an input method: the caret format and the shortcuts apply once
     // the text area has finished its own edit and moved the caret behind the new text.
     if (pendingTyping_) typedFrom_ = position;
-    QMetaObject::invokeMethod(this, [this, position] { afterInsertion(position); }, Qt::QueuedConnection);
+    // Handled on the next turn of the loop, or before the next key when keys come faster.
+    insertedAt_ = position;
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (insertedAt_) afterInsertion(*insertedAt_);
+        },
+        Qt::QueuedConnection);
 }
 
 void ComposeEditorController::afterInsertion(int position) {
+    insertedAt_.reset();
     const int end = caret();
     typedFrom_ = -1;
     if (!document_ || end <= position || end > document_->characterCount() - 1) return;
@@ -653,6 +660,7 @@ void ComposeEditorController::clearFormatting() {
 // ---- keys, paste, drops ----
 
 bool ComposeEditorController::handleKey(int key, int modifiers, const QString& text) {
+    if (insertedAt_) afterInsertion(*insertedAt_);
     const bool control = (modifiers & Qt::ControlModifier) != 0;
     if (popupVisible()) {
         switch (key) {

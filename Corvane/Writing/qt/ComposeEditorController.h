@@ -217,6 +217,7 @@ private:
     ComposeTypingState typing_;
     std::optional<QTextCharFormat> pendingTyping_;  // what the next typed characters get
     int expectedCaret_ = -1;
+    std::optional<int> insertedAt_;  // text went in here and awaits the typed-text handling
     int typedFrom_ = -1;  // where text went in while a caret format waits for it
     bool hasFocus_ = false;
     bool editing_ = false;  // our own edit: no typed-text handling

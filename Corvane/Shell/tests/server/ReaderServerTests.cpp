@@ -443,28 +443,51 @@ TEST(ReaderWeb, TheDockedReplySendsAReplyInTheThread) {
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "composeBody").has_value(); }))
         << app.session.logFile();
     const auto body = *readerItem(app.session, "composeBody");
+    auto bodyText = [&] { return readerItem(app.session, "composeBody").value_or(body).text.value_or(""); };
     app.session.click(body);
-    app.session.type("Noon works for me.", body.window);
+    // Markdown typed at the keyboard: the list marker goes, the word between asterisks turns bold.
+    app.session.type("- noon works", body.window);
+    app.session.key("Return", body.window);
+    app.session.type("**see** you then", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return bodyText() == "noon works\nsee you then"; })) << bodyText();
+    // Undo and redo through real keys.
+    app.session.key("Ctrl+Z", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return bodyText() != "noon works\nsee you then"; })) << bodyText();
+    app.session.key("Ctrl+Shift+Z", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return bodyText() == "noon works\nsee you then"; })) << bodyText();
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "dockedReplySend").has_value(); }));
     snapshotLightAndDark(app.session, "reader-docked-reply");
     app.session.click(*readerItem(app.session, "dockedReplySend"));
 
-    // Past the undo-send window the reply is in Bob's inbox, answering the message.
-    const std::string search = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'imaps://" + env.host() +
-                               ":" + std::to_string(env.imapsPort()) + "/INBOX' --user '" + bob.name + ":" +
-                               bob.password + "' -X 'SEARCH HEADER In-Reply-To \"" + messageID + "\"'";
+    // Past the undo-send window the reply is in Bob's inbox, answering the message, with its
+    // plain-text and HTML parts.
+    auto imap = [&](const std::string& command) {
+        const std::string line = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'imaps://" + env.host() +
+                                 ":" + std::to_string(env.imapsPort()) + "/INBOX' --user '" + bob.name + ":" +
+                                 bob.password + "' -X '" + command + "'";
+        FILE* pipe = ::popen(line.c_str(), "r");
+        std::string output;
+        if (!pipe) return output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        ::pclose(pipe);
+        return output;
+    };
+    std::string found;
     const bool arrived = app.session.waitUntil(
         [&] {
-            FILE* pipe = ::popen(search.c_str(), "r");
-            if (!pipe) return false;
-            std::string output;
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-            ::pclose(pipe);
-            return output.find("* SEARCH ") != std::string::npos && output.find_first_of("0123456789") != std::string::npos;
+            const std::string output = imap("SEARCH HEADER In-Reply-To \"" + messageID + "\"");
+            const auto at = output.find("* SEARCH ");
+            if (at == std::string::npos) return false;
+            found = output.substr(at + 9, output.find_first_not_of("0123456789", at + 9) - at - 9);
+            return !found.empty();
         },
         std::chrono::seconds(90));
-    EXPECT_TRUE(arrived) << app.session.logFile();
+    ASSERT_TRUE(arrived) << app.session.logFile();
+    std::string structure = imap("FETCH " + found + " BODYSTRUCTURE");
+    for (char& c : structure) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(structure.find("\"text\" \"plain\""), std::string::npos) << structure;
+    EXPECT_NE(structure.find("\"text\" \"html\""), std::string::npos) << structure;
 }
 
 TEST(ReaderWeb, ExportAsPDFWritesTheMessagesTextFromItsSanitisedRender) {

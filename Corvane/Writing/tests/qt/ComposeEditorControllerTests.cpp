@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -167,6 +168,21 @@ TEST_F(EditorFixture, MarkdownTypedAtTheKeyboardBecomesFormatting) {
         type(QString::fromUtf8(c.typed));
         c.check(controller_.snapshot().rich->paragraphs().at(0));
     }
+}
+
+TEST_F(EditorFixture, ShortcutsApplyWhenKeysComeFasterThanTheLoopTurns) {
+    load("");
+    for (const char c : std::string("- a **b**")) {  // delivered at once: no loop turn between keys
+        const QString text(QLatin1Char{c});
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window_.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window_.get(), &release);
+    }
+    QCoreApplication::processEvents();
+    const auto p = controller_.snapshot().rich->paragraphs().at(0);
+    EXPECT_EQ(p.list, RichListKind::bullet);
+    EXPECT_EQ(RichParagraph::merged(p.runs), (std::vector{RichRun::textRun("a "), RichRun::textRun("b", true)}));
 }
 
 TEST_F(EditorFixture, PastedRichTextGoesInAsPlainText) {
