@@ -13,6 +13,8 @@
 #include "Writing/core/ComposeAttachmentReader.h"
 #include "Writing/core/DockedReply.h"
 #include "Writing/core/DraftJournalStore.h"
+#include "Writing/core/TemplateValues.h"
+#include "Support/Clock.h"
 #include "Writing/qt/ComposeEditorController.h"
 
 namespace corvane {
@@ -108,6 +110,16 @@ void DockedReplyModel::setStore(QObject* store) {
             return {};
         };
         reply_ = std::make_unique<DockedReply>(std::move(ports));
+        editor_->templateSource = [mail] { return mail->books().templates; };
+        editor_->onTemplatePick = [this, mail](const MailTemplate& picked, int location, int length) {
+            if (!reply_ || !reply_->draft()) return;
+            std::optional<MailAccount> account;
+            for (const MailAccount& a : mail->accounts())
+                if (reply_->draft()->accountID && a.id == *reply_->draft()->accountID) account = a;
+            const auto values = TemplateValues::automatic(*reply_->draft(), account, mail->environment().clock->now());
+            // Blanks without a value stay visible in the text for the person to fill in.
+            editor_->insertTemplate(TemplateEngine::render(picked.body, values), location, length);
+        };
         connect(store, SIGNAL(readerChanged()), this, SLOT(followConversation()));
     } else {
         reply_.reset();
