@@ -1,6 +1,7 @@
 import QtQuick
 import Corvane.Kit
 import Corvane.Reading
+import Corvane.Writing
 
 // The reader beside the list: the open message or conversation. Plain text is shown as text; HTML
 // mail and conversations as the reader's sanitised page (the web engine starts with the first).
@@ -11,5 +12,10 @@ Rectangle {
     visible: readerPane.store.hasOpenMessage
 
     ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark }
-    ReaderView { anchors.fill: parent; reader: reader }
+    ReaderView { anchors { left: parent.left; right: parent.right; top: parent.top; bottom: dockedReply.top } reader: reader }
+    DockedReplyBox {
+        id: dockedReply
+        store: readerPane.store
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+    }
 }

@@ -63,6 +63,9 @@
 #include "Settings/qt/SetupWizardModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
+#include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/DockedReplyModel.h"
+#include "Writing/qt/RecipientFieldModel.h"
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/SettingsPreferences.h"
@@ -248,6 +251,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
     ReaderModel::registerType();
+    ComposeEditorController::registerType();
+    RecipientFieldModel::registerType();
+    DockedReplyModel::registerType();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     SidebarModel::registerType();

@@ -130,9 +130,10 @@ public:
     std::string create() const { return shellCommand(curl("") + " -X 'CREATE " + name_ + "'"); }
     // `headers` replaces the Message-ID line; `minute` orders messages of one conversation.
     std::string append(const std::string& subject, const std::string& contentType, const std::string& body,
-                       const std::string& headers = "", const std::string& minute = "0") const {
+                       const std::string& headers = "", const std::string& minute = "0",
+                       const std::string& from = "Mallory <mallory@example.test>") const {
         const auto file = folder_ / (Uuid::random().string() + ".eml");
-        std::ofstream(file) << "From: Mallory <mallory@example.test>\r\nTo: " << user_.address
+        std::ofstream(file) << "From: " << from << "\r\nTo: " << user_.address
                             << "\r\nSubject: " << subject << "\r\nDate: Thu, 17 Dec 2026 " << (9 + std::stoi(minute) / 60) << ":"
                             << (std::stoi(minute) % 60 < 10 ? "0" : "") << std::stoi(minute) % 60 << ":00 +0000\r\n"
                             << (headers.empty() ? "Message-ID: <" + Uuid::random().string() + "@example.test>\r\n" : headers)
@@ -200,6 +201,15 @@ struct ReaderApp {
             return "the test's mailbox never showed";
         session.click(*readerItem(session, "mailboxTitle", mailbox.name()));
         return std::nullopt;
+    }
+
+    // Clicks the row of this subject once the list shows it.
+    bool clickRow(const std::string& subject) {
+        if (!session.waitUntil([&] { return readerItem(session, "rowSubject", subject).has_value(); },
+                               std::chrono::seconds(60)))
+            return false;
+        session.click(*readerItem(session, "rowSubject", subject));
+        return true;
     }
 
     // Opens the message with this subject and waits until its page has loaded.
@@ -375,9 +385,7 @@ TEST(ReaderWeb, AHundredMessageConversationFinishesLoading) {
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
     // The conversation's row carries its subject without the "Re:".
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
-                                      std::chrono::seconds(60)));
-    app.session.click(*readerItem(app.session, "rowSubject", subject));
+    ASSERT_TRUE(app.clickRow(subject));
     // The page shows only once every one of the hundred messages is rendered.
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "readerHeader", "100 messages").has_value() &&
@@ -397,9 +405,7 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
               "");
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "rowSubject", subject).has_value(); },
-                                      std::chrono::seconds(60)));
-    app.session.click(*readerItem(app.session, "rowSubject", subject));
+    ASSERT_TRUE(app.clickRow(subject));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
         << app.session.logFile();
     snapshotLightAndDark(app.session, "reader-code");
@@ -417,6 +423,71 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
     app.session.click(body);
     app.session.key("Ctrl+V", body.window);
     EXPECT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField", "482913").has_value(); }));
+}
+
+// The reply box under the message: typed there and sent, the reply reaches the sender in the
+// thread of the message it answers.
+TEST(ReaderWeb, TheDockedReplySendsAReplyInTheThread) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-docked-reply");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto& bob = env.user("bob");
+    const std::string subject = "Lunch on Friday " + Uuid::random().string().substr(0, 6);
+    const std::string messageID = "<docked-" + Uuid::random().string() + "@example.test>";
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8", "Shall we meet at noon?",
+                                 "Message-ID: " + messageID + "\r\n", "0", "Bob <" + bob.address + ">"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "composeBody").has_value(); }))
+        << app.session.logFile();
+    const auto body = *readerItem(app.session, "composeBody");
+    auto bodyText = [&] { return readerItem(app.session, "composeBody").value_or(body).text.value_or(""); };
+    app.session.click(body);
+    // Markdown typed at the keyboard: the list marker goes, the word between asterisks turns bold.
+    app.session.type("- noon works", body.window);
+    app.session.key("Return", body.window);
+    app.session.type("**see** you then", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return bodyText() == "noon works\nsee you then"; })) << bodyText();
+    // Undo and redo through real keys.
+    app.session.key("Ctrl+Z", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return bodyText() != "noon works\nsee you then"; })) << bodyText();
+    app.session.key("Ctrl+Shift+Z", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return bodyText() == "noon works\nsee you then"; })) << bodyText();
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "dockedReplySend").has_value(); }));
+    snapshotLightAndDark(app.session, "reader-docked-reply");
+    app.session.click(*readerItem(app.session, "dockedReplySend"));
+
+    // Past the undo-send window the reply is in Bob's inbox, answering the message, with its
+    // plain-text and HTML parts.
+    auto imap = [&](const std::string& command) {
+        const std::string line = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'imaps://" + env.host() +
+                                 ":" + std::to_string(env.imapsPort()) + "/INBOX' --user '" + bob.name + ":" +
+                                 bob.password + "' -X '" + command + "'";
+        FILE* pipe = ::popen(line.c_str(), "r");
+        std::string output;
+        if (!pipe) return output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        ::pclose(pipe);
+        return output;
+    };
+    std::string found;
+    const bool arrived = app.session.waitUntil(
+        [&] {
+            const std::string output = imap("SEARCH HEADER In-Reply-To \"" + messageID + "\"");
+            const auto at = output.find("* SEARCH ");
+            if (at == std::string::npos) return false;
+            found = output.substr(at + 9, output.find_first_not_of("0123456789", at + 9) - at - 9);
+            return !found.empty();
+        },
+        std::chrono::seconds(90));
+    ASSERT_TRUE(arrived) << app.session.logFile();
+    std::string structure = imap("FETCH " + found + " BODYSTRUCTURE");
+    for (char& c : structure) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(structure.find("\"text\" \"plain\""), std::string::npos) << structure;
+    EXPECT_NE(structure.find("\"text\" \"html\""), std::string::npos) << structure;
 }
 
 TEST(ReaderWeb, ExportAsPDFWritesTheMessagesTextFromItsSanitisedRender) {

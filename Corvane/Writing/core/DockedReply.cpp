@@ -1,0 +1,181 @@
+#include "Writing/core/DockedReply.h"
+
+#include <algorithm>
+
+#include "Compose/RichCompose.h"
+#include "Compose/RichPlainText.h"
+#include "MIME/OutgoingMessage.h"
+#include "Support/Text.h"
+#include "Writing/core/DraftJournalStore.h"
+
+namespace corvane {
+
+namespace {
+
+std::string_view trimmedLineBreaks(std::string_view text) {
+    while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+DockedReply::DockedReply(Ports ports) : ports_(std::move(ports)) {}
+
+void DockedReply::start(ComposeDraft draft, QuotedOriginal quote, std::optional<std::string> signature,
+                        std::string_view domain) {
+    draft.body.clear();
+    draft.rich.reset();
+    domain_ = std::string(domain);
+    if (!draft.messageID) draft.messageID = OutgoingMessage::makeMessageID(domain);
+    draft_ = std::move(draft);
+    quote_ = std::move(quote);
+    signature_ = std::move(signature);
+    body_ = {};
+    attachments_.clear();
+    lastSaved_.reset();
+    status_.clear();
+}
+
+bool DockedReply::hasText() const {
+    return !text::trimWhitespaceAndNewlines(body_.plain).empty() || !body_.images.empty();
+}
+
+void DockedReply::bodyChanged(Body body) {
+    body_ = std::move(body);
+    journal();
+}
+
+void DockedReply::addAttachments(std::vector<OutgoingAttachment> files) {
+    for (OutgoingAttachment& file : files) attachments_.push_back(std::move(file));
+    journal();
+}
+
+void DockedReply::removeAttachment(const Uuid& id) {
+    std::erase_if(attachments_, [&](const OutgoingAttachment& a) { return a.id == id; });
+    journal();
+}
+
+std::optional<ComposeDraft> DockedReply::composeDraft() const {
+    if (!draft_) return std::nullopt;
+    ComposeDraft draft = *draft_;
+    if (draft.format == ComposeFormat::rich) {
+        std::vector<RichBlock> blocks = body_.rich ? body_.rich->blocks : std::vector<RichBlock>{};
+        while (!blocks.empty() && blocks.back().paragraph() && blocks.back().paragraph()->isEmpty()) blocks.pop_back();
+        const auto signature = RichCompose::signatureParagraphs(signature_);
+        if (!signature.empty()) {
+            blocks.emplace_back(RichParagraph{});
+            for (const RichParagraph& p : signature) blocks.emplace_back(p);
+        }
+        blocks.emplace_back(quote_);
+        RichDocument document{std::move(blocks)};
+        draft.body = RichPlainText::text(document);
+        draft.rich = std::move(document);
+        return draft;
+    }
+    std::string body(trimmedLineBreaks(body_.plain));
+    const std::string_view signature = signature_ ? text::trimWhitespaceAndNewlines(*signature_) : std::string_view();
+    if (!signature.empty()) {
+        if (!body.empty()) body += "\n\n";
+        body += "-- \n";
+        body += signature;
+    }
+    body += "\n\n";
+    body += quote_.plainText();
+    draft.body = std::move(body);
+    return draft;
+}
+
+std::vector<OutgoingAttachment> DockedReply::allAttachments() const {
+    std::vector<OutgoingAttachment> all = attachments_;
+    all.insert(all.end(), body_.images.begin(), body_.images.end());
+    return all;
+}
+
+std::optional<DockedReply::ChangeKey> DockedReply::changeKey() const {
+    const auto draft = composeDraft();
+    if (!draft) return std::nullopt;
+    ChangeKey key{draft->content(), {}};
+    for (const OutgoingAttachment& a : allAttachments()) key.attachments.push_back(a.id);
+    return key;
+}
+
+void DockedReply::journal() {
+    if (!ports_.journal || !draft_) return;
+    // Only a reply with something in it is kept; an emptied one drops its copy.
+    if (!hasText() && attachments_.empty()) {
+        ports_.journal->remove(draft_->id);
+        return;
+    }
+    const auto draft = composeDraft();
+    DraftJournalStore::Attachments files;
+    for (OutgoingAttachment& a : allAttachments()) files.push_back(std::make_shared<const OutgoingAttachment>(std::move(a)));
+    ports_.journal->save(draft_->id, *draft, std::move(files));
+}
+
+void DockedReply::autosave() {
+    if (!canSend() || !ports_.saveOnServer) return;
+    const auto key = changeKey();
+    if (!key || key == lastSaved_) return;
+    ComposeDraft draft = *composeDraft();
+    draft.savedAsDraft = true;
+    draft_->savedAsDraft = true;
+    status_ = "Saving…";
+    std::weak_ptr<bool> alive = alive_;
+    ports_.saveOnServer(draft, allAttachments(), [this, alive, key, draft](bool saved) {
+        if (alive.expired()) return;
+        status_ = saved ? "Saved" : "Couldn't save";
+        if (!saved) return;
+        lastSaved_ = key;
+        if (ports_.journal) ports_.journal->noteSavedOnServer(draft);
+    });
+}
+
+std::expected<void, std::string> DockedReply::send(bool archive) {
+    const auto draft = composeDraft();
+    if (!draft || !canSend()) return std::unexpected(std::string("Nothing to send."));
+    if (ports_.enqueueSend) {
+        auto queued = ports_.enqueueSend(*draft, allAttachments(), archive);
+        if (!queued) return queued;
+    }
+    if (ports_.journal) ports_.journal->remove(draft_->id);
+    reset();
+    return {};
+}
+
+void DockedReply::openInComposeWindow() {
+    const auto draft = composeDraft();
+    if (!draft) return;
+    // The journal copy is settled before the window opens, so the window never restores an
+    // older copy over the draft it is handed.
+    if (ports_.journal) {
+        if (hasText() || !attachments_.empty()) {
+            journal();
+            ports_.journal->writeNow(draft_->id);
+        } else {
+            ports_.journal->remove(draft_->id);
+        }
+    }
+    if (ports_.openComposeWindow) ports_.openComposeWindow(*draft, allAttachments());
+    reset();
+}
+
+void DockedReply::discard() {
+    if (!draft_) return;
+    if (draft_->savedAsDraft && ports_.removeFromServer) ports_.removeFromServer(*draft_);
+    if (ports_.journal) ports_.journal->remove(draft_->id);
+    reset();
+}
+
+void DockedReply::reset() {
+    if (draft_) {
+        // The next reply in this box is a new draft with a Message-ID of its own.
+        ComposeDraft fresh = *draft_;
+        fresh.id = Uuid::random();
+        fresh.messageID.reset();
+        fresh.savedAsDraft = false;
+        start(std::move(fresh), quote_, signature_, domain_);
+    }
+}
+
+}  // namespace corvane

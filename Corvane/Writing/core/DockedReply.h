@@ -1,0 +1,99 @@
+#pragma once
+// The reply written in the box under an open message: its draft (recipients, threading, sending
+// account, one Message-ID for every copy), the body as the editor last reported it, and the
+// attached files. The composed draft adds the signature and the quote of the answered message,
+// which the box never shows. Every change is journaled like a compose window's draft, but only
+// while the reply holds text or files; an autosave to the Drafts mailbox is skipped while nothing
+// (attachments included) changed since the last one. A hand-off to a compose window writes or
+// removes the journal copy before the window opens; a discard removes the server copy after any
+// save of the same Message-ID still running (the store keeps those in order).
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Compose/QuotedOriginal.h"
+#include "Compose/RichDocument.h"
+#include "MIME/OutgoingAttachment.h"
+#include "MailStore/core/ComposeDraft.h"
+
+namespace corvane {
+
+class DraftJournalStore;
+
+class DockedReply {
+public:
+    // The body as the editor reports it.
+    struct Body {
+        std::string plain;
+        std::optional<RichDocument> rich;
+        std::vector<OutgoingAttachment> images;  // inline images, with their Content-IDs
+    };
+    // What the box does through the store and the app.
+    struct Ports {
+        // Saves to the Drafts mailbox; `done(true)` once the server holds it.
+        std::function<void(const ComposeDraft&, std::vector<OutgoingAttachment>, std::function<void(bool)>)> saveOnServer;
+        std::function<void(const ComposeDraft&)> removeFromServer;
+        std::function<std::expected<void, std::string>(const ComposeDraft&, std::vector<OutgoingAttachment>, bool archive)>
+            enqueueSend;
+        std::function<void(const ComposeDraft&, std::vector<OutgoingAttachment>)> openComposeWindow;
+        std::shared_ptr<DraftJournalStore> journal;
+    };
+
+    explicit DockedReply(Ports ports);
+
+    // A fresh reply: the draft's body emptied (the quote is added when composed), a Message-ID
+    // made when it has none.
+    // `domain` is the sending account's mail domain (the local one when empty).
+    void start(ComposeDraft draft, QuotedOriginal quote, std::optional<std::string> signature, std::string_view domain);
+    const std::optional<ComposeDraft>& draft() const { return draft_; }
+
+    void bodyChanged(Body body);
+    void addAttachments(std::vector<OutgoingAttachment> files);
+    void removeAttachment(const Uuid& id);
+    const std::vector<OutgoingAttachment>& attachments() const { return attachments_; }
+    // Text other than white space, or an inline image.
+    bool hasText() const;
+    bool canSend() const { return draft_ && (hasText() || !attachments_.empty()); }
+
+    // The draft to save, send or hand over: the body, then the signature and the quote.
+    std::optional<ComposeDraft> composeDraft() const;
+    // The attached files followed by the body's inline images.
+    std::vector<OutgoingAttachment> allAttachments() const;
+
+    // Saves to the Drafts mailbox unless nothing changed since the last save.
+    void autosave();
+    // "Saving…", "Saved", "Couldn't save", or empty.
+    const std::string& status() const { return status_; }
+    // Queues the reply; the error's text when the outbox refused it. The box starts afresh.
+    std::expected<void, std::string> send(bool archive);
+    void openInComposeWindow();
+    void discard();
+
+private:
+    // The composed content and the attachments' ids: what a save would write.
+    struct ChangeKey {
+        ComposeDraft::Content content;
+        std::vector<Uuid> attachments;
+        friend bool operator==(const ChangeKey&, const ChangeKey&) = default;
+    };
+    std::optional<ChangeKey> changeKey() const;
+    void journal();
+    void reset();
+
+    Ports ports_;
+    std::optional<ComposeDraft> draft_;
+    QuotedOriginal quote_;
+    std::optional<std::string> signature_;
+    std::string domain_;
+    Body body_;
+    std::vector<OutgoingAttachment> attachments_;
+    std::optional<ChangeKey> lastSaved_;
+    std::string status_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for save completions
+};
+
+}  // namespace corvane

@@ -1,0 +1,138 @@
+// The message body: a text area whose document the controller edits. Keys go to the controller
+// first (the template popup's keys, Ctrl+Return, paste as plain text), files dropped on the body
+// are handed to it, the template popup lists the templates a typed ";name" fits, and an inline
+// image next to the caret shows a frame with a handle that resizes it.
+import QtQuick
+import QtQuick.Controls
+import Corvane.Kit
+import Corvane.Writing
+
+Item {
+    id: root
+    property ComposeEditorController controller: ComposeEditorController {}
+    property alias textArea: area
+    property string placeholderText: ""
+    // The docked reply grows with its text between these; the compose window fills its place.
+    property bool growing: false
+    property real minimumHeight: 30
+    property real maximumHeight: 200
+    implicitHeight: growing ? Math.max(minimumHeight, Math.min(maximumHeight, area.implicitHeight)) : 200
+
+    Binding { target: root.controller; property: "secondaryColor"; value: Theme.colors.inkSoft }
+    Binding { target: root.controller; property: "linkColor"; value: Theme.colors.accent }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        TextArea.flickable: TextArea {
+            id: area
+            objectName: "composeBody"
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            persistentSelection: true
+            leftPadding: 0
+            rightPadding: 0
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            color: Theme.colors.ink
+            placeholderText: root.placeholderText
+            placeholderTextColor: Theme.colors.inkFaint
+            selectionColor: Theme.alpha(Theme.colors.accent, 0.3)
+            selectedTextColor: color
+            background: null
+            Accessible.name: qsTr("Message")
+            Keys.onPressed: (event) => { event.accepted = root.controller.handleKey(event.key, event.modifiers, event.text) }
+            onActiveFocusChanged: root.controller.hasFocus = activeFocus
+            Component.onCompleted: root.controller.textArea = area
+        }
+    }
+
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: (drop) => {
+            const at = area.positionAt(drop.x + flick.contentX, drop.y + flick.contentY)
+            root.controller.dropFiles(drop.urls, at)
+            drop.accept(Qt.CopyAction)
+        }
+    }
+
+    // The inline image at the caret, with a corner handle that resizes it in proportion.
+    Item {
+        id: imageFrame
+        readonly property int position: area.length >= 0 ? root.controller.imageAt(area.cursorPosition) : -1
+        readonly property size imageSize: position >= 0 ? root.controller.imageSize(position) : Qt.size(0, 0)
+        readonly property rect after: position >= 0 ? area.positionToRectangle(position + 1) : Qt.rect(0, 0, 0, 0)
+        property real dragWidth: 0
+        visible: position >= 0 && imageSize.width > 0
+        width: dragWidth > 0 ? dragWidth : imageSize.width
+        height: imageSize.width > 0 ? width * imageSize.height / imageSize.width : 0
+        x: after.x - imageSize.width - flick.contentX
+        y: after.y + after.height - imageSize.height - flick.contentY
+
+        Rectangle {
+            anchors.fill: parent
+            color: "transparent"
+            border.color: Theme.colors.accent
+            border.width: 2
+        }
+        Rectangle {
+            width: 10; height: 10; radius: 5
+            anchors.right: parent.right; anchors.bottom: parent.bottom
+            anchors.margins: -5
+            color: Theme.colors.accent
+            DragHandler {
+                target: null
+                cursorShape: Qt.SizeFDiagCursor
+                onTranslationChanged: imageFrame.dragWidth = Math.max(16, imageFrame.imageSize.width + translation.x)
+                onActiveChanged: if (!active && imageFrame.dragWidth > 0) {
+                    root.controller.resizeImage(imageFrame.position, imageFrame.dragWidth, imageFrame.height)
+                    imageFrame.dragWidth = 0
+                }
+            }
+        }
+    }
+
+    // The templates a typed ";name" fits, under the trigger, above it when the window is short.
+    Popup {
+        id: templatePopup
+        readonly property rect anchorRect: root.controller.popupAnchor >= 0
+            ? area.positionToRectangle(root.controller.popupAnchor) : Qt.rect(0, 0, 0, 0)
+        readonly property point below: root.mapToItem(null, anchorRect.x - flick.contentX,
+                                                      anchorRect.y + anchorRect.height - flick.contentY)
+        visible: root.controller.popupVisible && area.activeFocus
+        closePolicy: Popup.NoAutoClose
+        focus: false
+        padding: 4
+        width: 240
+        x: Math.max(0, Math.min(anchorRect.x - flick.contentX, (Window.width || root.width) - width - root.mapToItem(null, 0, 0).x))
+        y: (below.y + implicitHeight + 4 <= (Window.height || 1e6)) ? anchorRect.y + anchorRect.height - flick.contentY + 4
+                                                                  : anchorRect.y - flick.contentY - implicitHeight - 4
+        background: Rectangle {
+            color: Theme.flat.surface
+            radius: 8
+            border.color: Theme.flat.hairlineBorder
+        }
+        contentItem: ListView {
+            implicitHeight: contentHeight
+            interactive: false
+            model: root.controller.popupNames
+            delegate: ItemDelegate {
+                required property int index
+                required property string modelData
+                width: ListView.view.width
+                height: 28
+                highlighted: index === root.controller.popupIndex
+                text: modelData
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                onClicked: root.controller.pickTemplate(index)
+            }
+        }
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// One recipient line (To, Cc or Bcc) as the token field shows it: the committed tokens as a list
+// model (text, shown name, marked when not a usable recipient), the text still being typed, and
+// the suggestions for it with their keys. The line is written back as the tokens joined ", ".
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QStringList>
+
+#include "MessageRows/RecipientSuggestion.h"
+
+namespace corvane {
+
+class RecipientFieldModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(QString line READ line WRITE setLine NOTIFY lineChanged)
+    Q_PROPERTY(QString typed READ typed WRITE setTyped NOTIFY typedChanged)
+    Q_PROPERTY(QStringList suggestions READ suggestionTexts NOTIFY suggestionsChanged)
+    Q_PROPERTY(int suggestionIndex READ suggestionIndex NOTIFY suggestionsChanged)
+    Q_PROPERTY(int count READ count NOTIFY lineChanged)
+    // The app's store (StoreObject): suggestions come from the people in its mail.
+    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+
+public:
+    enum Role { TextRole = Qt::UserRole + 1, NameRole, BadRole };
+    using Suggest = std::function<std::vector<RecipientSuggestion>(std::string_view query,
+                                                                   const std::set<std::string>& excluding,
+                                                                   std::size_t limit)>;
+    static constexpr std::size_t suggestionLimit = 6;
+
+    explicit RecipientFieldModel(QObject* parent = nullptr);
+    static void registerType();
+    Suggest suggest;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString line() const;
+    // Replaces the tokens by those of the line (unless it is what they already say).
+    void setLine(const QString& line);
+    QString typed() const { return typed_; }
+    // Typed or pasted text: everything before its last comma, semicolon or line break becomes
+    // tokens, the rest stays typed and is looked up.
+    void setTyped(const QString& text);
+    int count() const { return static_cast<int>(tokens_.size()); }
+    QStringList suggestionTexts() const;
+    int suggestionIndex() const { return selected_; }
+    const std::vector<std::string>& tokens() const { return tokens_; }
+
+    // Down, Up, Return, Tab and Escape while suggestions show; Return or Tab commits typed text;
+    // Backspace with nothing typed reopens the last token as text. True when taken.
+    Q_INVOKABLE bool handleKey(int key);
+    Q_INVOKABLE void pick(int index);
+    // The typed text as a token, as when the field loses focus.
+    Q_INVOKABLE void commitTyped();
+    Q_INVOKABLE void removeToken(int index);
+    // Rebuilds the people index from the store's current lists: when the field starts editing.
+    Q_INVOKABLE void refreshPeople();
+    QObject* store() const { return store_; }
+    void setStore(QObject* store);
+
+Q_SIGNALS:
+    void lineChanged();
+    void typedChanged();
+    void suggestionsChanged();
+    void storeChanged();
+
+private:
+    void append(std::vector<std::string> tokens);
+    void updateSuggestions();
+    void hideSuggestions();
+
+    std::vector<std::string> tokens_;
+    QString typed_;
+    std::vector<RecipientSuggestion> suggestions_;
+    int selected_ = 0;
+    QPointer<QObject> store_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+
+#include <chrono>
+#include <filesystem>
+
+#include "Support/Clock.h"
+#include "Writing/core/DockedReply.h"
+#include "Writing/core/DraftJournalStore.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class DockedReplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("corvane-docked-" + Uuid::random().string());
+        fs::create_directories(root);
+        journal = std::make_shared<DraftJournalStore>(root / "Drafts", context.get_executor(), clock);
+        ports.journal = journal;
+        ports.saveOnServer = [this](const ComposeDraft& d, std::vector<OutgoingAttachment> files,
+                                    std::function<void(bool)> done) {
+            saves.push_back({d, std::move(files)});
+            done(true);
+        };
+        ports.removeFromServer = [this](const ComposeDraft& d) { removals.push_back(d); };
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    ComposeDraft replyDraft(ComposeFormat format) {
+        ComposeDraft d;
+        d.id = Uuid::random();
+        d.to = "ann@example.test";
+        d.subject = "Re: Plans";
+        d.body = "quote from the builder";
+        d.format = format;
+        return d;
+    }
+    static QuotedOriginal quote() { return {QuotedOriginal::Kind::reply, "On Monday, Ann wrote:", "", "See you"}; }
+    static DockedReply::Body text(std::string plain) {
+        return {plain, RichDocument::fromPlainText(plain), {}};
+    }
+    static OutgoingAttachment file(std::string name, std::optional<std::string> cid = std::nullopt) {
+        return OutgoingAttachment(Uuid::random(), std::move(name), "image/png", "bytes", std::move(cid));
+    }
+    std::optional<DraftJournalStore::Restored> journaled(const Uuid& id) {
+        clock->advance(1s);
+        for (auto& r : journal->restoreAll())
+            if (r.draft.id == id) return r;
+        return std::nullopt;
+    }
+
+    fs::path root;
+    asio::io_context context;
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(context);
+    std::shared_ptr<DraftJournalStore> journal;
+    DockedReply::Ports ports;
+    std::vector<std::pair<ComposeDraft, std::vector<OutgoingAttachment>>> saves;
+    std::vector<ComposeDraft> removals;
+};
+
+TEST_F(DockedReplyTest, ComposedDraftPutsTheSignatureAndTheQuoteUnderTheText) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::plain), quote(), "Bo", "example.test");
+    ASSERT_TRUE(box.draft()->messageID);
+    EXPECT_TRUE(box.draft()->body.empty()) << "the builder's quote is dropped";
+    box.bodyChanged(text("\nThanks!\n\n"));
+    EXPECT_EQ(box.composeDraft()->body, "Thanks!\n\n-- \nBo\n\nOn Monday, Ann wrote:\n> See you");
+
+    box.start(replyDraft(ComposeFormat::rich), quote(), "Bo", "example.test");
+    box.bodyChanged(text("Thanks!\n\n"));
+    const auto blocks = box.composeDraft()->rich->blocks;
+    ASSERT_EQ(blocks.size(), 5u);
+    EXPECT_EQ(blocks[0].paragraph()->plainText(), "Thanks!");
+    EXPECT_TRUE(blocks[1].paragraph()->isEmpty());
+    EXPECT_EQ(blocks[2].paragraph()->plainText(), "-- ");
+    EXPECT_EQ(*blocks[4].quoted(), quote());
+}
+
+TEST_F(DockedReplyTest, JournalKeepsTheReplyWithBothAttachmentListsOnlyWhileItHoldsSomething) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::rich), quote(), std::nullopt, "example.test");
+    const Uuid id = box.draft()->id;
+    EXPECT_FALSE(journal->contains(id)) << "a fresh reply with recipients and subject alone isn't kept";
+    box.addAttachments({file("plan.pdf")});
+    auto body = text("See the picture");
+    body.images = {file("pic.png", "pic@example.test")};
+    box.bodyChanged(body);
+    const auto copy = journaled(id);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->attachments.size(), 2u);
+    EXPECT_EQ(copy->attachments[1].contentID, "pic@example.test");
+    EXPECT_EQ(copy->draft.content(), box.composeDraft()->content());
+    box.removeAttachment(box.attachments()[0].id);
+    box.bodyChanged(text("  \n"));
+    EXPECT_FALSE(journal->contains(id));
+}
+
+TEST_F(DockedReplyTest, AutosaveSkipsWhileNothingChangedButAnAttachmentCounts) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::plain), quote(), std::nullopt, "example.test");
+    box.autosave();
+    EXPECT_TRUE(saves.empty()) << "nothing written yet";
+    box.bodyChanged(text("Hi"));
+    box.autosave();
+    box.autosave();
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_TRUE(saves[0].first.savedAsDraft);
+    EXPECT_EQ(box.status(), "Saved");
+    box.addAttachments({file("a.pdf")});
+    box.autosave();
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[1].second.size(), 1u);
+    EXPECT_EQ(saves[1].first.messageID, saves[0].first.messageID) << "every copy shares the Message-ID";
+}
+
+TEST_F(DockedReplyTest, HandOffSettlesTheJournalCopyBeforeTheWindowOpens) {
+    for (const bool withText : {true, false}) {
+        std::optional<bool> journaledWhenOpened;
+        ports.openComposeWindow = [&](const ComposeDraft& d, std::vector<OutgoingAttachment>) {
+            journaledWhenOpened = journal->contains(d.id);
+        };
+        DockedReply box(ports);
+        box.start(replyDraft(ComposeFormat::plain), quote(), std::nullopt, "example.test");
+        box.bodyChanged(text("draft text"));
+        const Uuid id = box.draft()->id;
+        if (!withText) box.bodyChanged(text(""));
+        box.openInComposeWindow();
+        EXPECT_EQ(journaledWhenOpened, withText);
+        if (withText) {
+            const auto copy = journaled(id);
+            ASSERT_TRUE(copy);
+            EXPECT_TRUE(copy->draft.body.starts_with("draft text"));
+        }
+        EXPECT_NE(box.draft()->id, id) << "the box starts a new reply";
+    }
+}
+
+TEST_F(DockedReplyTest, DiscardRemovesTheServerCopyOnlyOnceOneWasSaved) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::plain), quote(), std::nullopt, "example.test");
+    box.bodyChanged(text("Hi"));
+    box.discard();
+    EXPECT_TRUE(removals.empty());
+    box.bodyChanged(text("Hi again"));
+    box.autosave();
+    const ComposeDraft saved = saves.back().first;
+    box.discard();
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0].messageID, saved.messageID);
+    EXPECT_FALSE(journal->contains(saved.id));
+}
+
+}  // namespace
+}  // namespace corvane

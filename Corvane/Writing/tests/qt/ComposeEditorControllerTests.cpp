@@ -1,0 +1,324 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include "Kit/tests/QtTestApp.h"
+#include "Writing/qt/ComposeEditorController.h"
+
+namespace corvane {
+namespace {
+
+// A window with a text area wired to a controller the way the body editor wires it: keys go to
+// the controller first.
+class EditorFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { test::qtApp(); }
+    void SetUp() override {
+        test::qtApp();
+        engine_.rootContext()->setContextProperty(QStringLiteral("editor"), &controller_);
+        QQmlComponent component(&engine_);
+        component.setData(R"(
+import QtQuick
+Window {
+    width: 480; height: 320; visible: true
+    property alias area: area
+    TextEdit {
+        id: area
+        anchors.fill: parent
+        focus: true
+        textFormat: TextEdit.PlainText
+        wrapMode: TextEdit.Wrap
+        Keys.onPressed: (event) => { event.accepted = editor.handleKey(event.key, event.modifiers, event.text) }
+    }
+})",
+                          QUrl());
+        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_TRUE(window_) << component.errorString().toStdString();
+        area_ = window_->property("area").value<QQuickItem*>();
+        window_->requestActivate();
+        ASSERT_TRUE(test::runUntil([&] { return window_->isExposed() && area_->hasActiveFocus(); }));
+        controller_.attach(area_);
+        controller_.onChange = [&](const ComposeEditorController::Snapshot& s) { changes_.push_back(s); };
+    }
+
+    void load(const std::string& text) { controller_.load(ComposeFormat::rich, text, std::nullopt, {}); }
+    void type(const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(window_.get(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(window_.get(), k, m);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    void select(int start, int end) { QMetaObject::invokeMethod(area_, "select", Q_ARG(int, start), Q_ARG(int, end)); }
+    std::vector<RichRun> runs(std::size_t paragraph = 0) {
+        const auto snap = controller_.snapshot();
+        return RichParagraph::merged(snap.rich->paragraphs().at(paragraph).runs);
+    }
+
+    QQmlEngine engine_;
+    ComposeEditorController controller_;
+    std::unique_ptr<QQuickWindow> window_;
+    QQuickItem* area_ = nullptr;
+    std::vector<ComposeEditorController::Snapshot> changes_;
+};
+
+TEST_F(EditorFixture, BoldAtTheCaretAppliesToTypedTextAndUndoesInOneStep) {
+    load("Hello");
+    area_->setProperty("cursorPosition", 5);
+    controller_.toggleBold();
+    EXPECT_TRUE(controller_.typing().bold);
+    type(" big");
+    const auto typed = runs();
+    ASSERT_EQ(typed.size(), 2u);
+    EXPECT_EQ(typed[0], RichRun::textRun("Hello"));
+    EXPECT_EQ(typed[1], RichRun::textRun(" big", true));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(controller_.snapshot().plain, "Hello");
+    EXPECT_FALSE(controller_.document()->isUndoAvailable()) << "the typed text and its bold are one step";
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(runs()[1], RichRun::textRun(" big", true)) << "redo brings both back";
+}
+
+TEST_F(EditorFixture, FormattingASelectionIsOneUndoStep) {
+    load("one two");
+    select(0, 7);
+    controller_.toggleBold();
+    controller_.toggleItalic();
+    EXPECT_EQ(runs()[0], RichRun::textRun("one two", true, true));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(runs()[0], RichRun::textRun("one two", true));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(runs()[0], RichRun::textRun("one two"));
+    EXPECT_FALSE(controller_.document()->isUndoAvailable()) << "loading can't be undone";
+}
+
+TEST_F(EditorFixture, ListsToggleOverSelectedParagraphsAndNestedListsReadBack) {
+    RichParagraph a = RichParagraph::fromText("a"), b = RichParagraph::fromText("b"), c = RichParagraph::fromText("c");
+    a.list = RichListKind::bullet;
+    b.list = RichListKind::bullet;
+    b.listLevel = 1;
+    c.list = RichListKind::numbered;
+    c.listLevel = 2;
+    controller_.load(ComposeFormat::rich, "", RichDocument{{a, b, c, RichParagraph::fromText("x")}}, {});
+    auto paragraphs = controller_.snapshot().rich->paragraphs();
+    EXPECT_EQ(paragraphs[1].listLevel, 1);
+    EXPECT_EQ(paragraphs[2].list, RichListKind::numbered);
+    EXPECT_EQ(paragraphs[2].listLevel, 2);
+    EXPECT_FALSE(paragraphs[3].list);
+
+    load("one\ntwo\nthree");
+    select(0, 13);
+    controller_.toggleNumberedList();
+    for (const auto& p : controller_.snapshot().rich->paragraphs()) EXPECT_EQ(p.list, RichListKind::numbered);
+    controller_.toggleNumberedList();
+    for (const auto& p : controller_.snapshot().rich->paragraphs()) EXPECT_FALSE(p.list);
+}
+
+TEST_F(EditorFixture, MarkdownTypedAtTheKeyboardBecomesFormatting) {
+    const struct {
+        const char* typed;
+        std::function<void(const RichParagraph&)> check;
+    } cases[] = {
+        {"- item", [](const RichParagraph& p) {
+             EXPECT_EQ(p.list, RichListKind::bullet);
+             EXPECT_EQ(p.plainText(), "item");
+         }},
+        {"1. first", [](const RichParagraph& p) { EXPECT_EQ(p.list, RichListKind::numbered); }},
+        {"## Title", [](const RichParagraph& p) {
+             EXPECT_EQ(p.style, RichParagraphStyle::heading(2));
+             EXPECT_EQ(p.plainText(), "Title");
+         }},
+        {"> said", [](const RichParagraph& p) { EXPECT_EQ(p.quoteLevel, 1); }},
+        {"a **b** c", [](const RichParagraph& p) {
+             EXPECT_EQ(RichParagraph::merged(p.runs),
+                       (std::vector{RichRun::textRun("a "), RichRun::textRun("b", true), RichRun::textRun(" c")}));
+         }},
+        {"`x` y", [](const RichParagraph& p) {
+             const auto r = RichParagraph::merged(p.runs);
+             ASSERT_EQ(r.size(), 2u);
+             EXPECT_TRUE(r[0].code);
+             EXPECT_FALSE(r[1].code);
+         }},
+        {"snake_case_name", [](const RichParagraph& p) { EXPECT_EQ(p.plainText(), "snake_case_name"); }},
+    };
+    for (const auto& c : cases) {
+        load("");
+        type(QString::fromUtf8(c.typed));
+        c.check(controller_.snapshot().rich->paragraphs().at(0));
+    }
+}
+
+TEST_F(EditorFixture, ShortcutsApplyWhenKeysComeFasterThanTheLoopTurns) {
+    load("");
+    for (const char c : std::string("- a **b**")) {  // delivered at once: no loop turn between keys
+        const QString text(QLatin1Char{c});
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window_.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window_.get(), &release);
+    }
+    QCoreApplication::processEvents();
+    const auto p = controller_.snapshot().rich->paragraphs().at(0);
+    EXPECT_EQ(p.list, RichListKind::bullet);
+    EXPECT_EQ(RichParagraph::merged(p.runs), (std::vector{RichRun::textRun("a "), RichRun::textRun("b", true)}));
+}
+
+TEST_F(EditorFixture, PastedRichTextGoesInAsPlainText) {
+    load("ab");
+    area_->setProperty("cursorPosition", 1);
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>Bold</b> <a href='https://x.org'>link</a>"));
+    data->setText(QStringLiteral("Bold link"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(runs(), (std::vector{RichRun::textRun("aBold linkb")}));
+}
+
+TEST_F(EditorFixture, InputMethodCompositionStaysOutOfTheBodyUntilCommitted) {
+    load("");
+    controller_.toggleBold();
+    QInputMethodEvent preedit(QStringLiteral("ni"), {});
+    QCoreApplication::sendEvent(area_, &preedit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller_.snapshot().plain, "");
+    EXPECT_TRUE(controller_.typing().bold) << "the caret format survives the composition";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你"));
+    QCoreApplication::sendEvent(area_, &commit);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs(), (std::vector{RichRun::textRun("你", true)}));
+}
+
+TEST_F(EditorFixture, TemplatePopupTakesItsKeysFromTheBody) {
+    std::vector<std::string> picked;
+    controller_.templateSource = [] { return MailTemplate::builtIns(); };
+    controller_.onTemplatePick = [&](const MailTemplate& t, int location, int length) {
+        picked.push_back(t.name);
+        controller_.insertTemplate("Thanks!", location, length);
+    };
+    load("");
+    type("Hi ;");
+    EXPECT_FALSE(controller_.popupVisible());
+    type("q");
+    ASSERT_TRUE(controller_.popupVisible());
+    EXPECT_EQ(controller_.popupNames().first(), QStringLiteral("Quick thanks"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(controller_.popupVisible());
+    key(Qt::Key_Backspace);
+    type("");
+    load("");
+    type(";");
+    type("e");  // "Meeting follow-up", "Polite decline", ... all hold an "e"
+    ASSERT_GE(controller_.popupNames().size(), 2);
+    key(Qt::Key_Down);
+    EXPECT_EQ(controller_.popupIndex(), 1);
+    const std::string second = controller_.popupNames().at(1).toStdString();
+    key(Qt::Key_Return);
+    EXPECT_EQ(picked, std::vector{second});
+    EXPECT_FALSE(controller_.popupVisible());
+    EXPECT_EQ(controller_.snapshot().plain, "Thanks!") << "the typed trigger is replaced, no line break added";
+}
+
+std::string pngBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+TEST_F(EditorFixture, DroppedFilesInlineImagesAndHandOnTheRest) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir.filePath(QString::fromLatin1(name)).toStdString(), std::ios::binary) << bytes;
+        return QUrl::fromLocalFile(dir.filePath(QString::fromLatin1(name)));
+    };
+    const QUrl png = write("dot.png", pngBytes(1, 1));
+    const QUrl notes = write("notes.txt", "hello");
+    // A tiny file that claims 60000 x 60000 pixels, and a photo kind Qt can't decode here.
+    const QUrl bomb = write("bomb.pbm", "P4\n60000 60000\n" + std::string(64, '\0'));
+    const QUrl heic = write("photo.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24));
+    const QUrl folder = QUrl::fromLocalFile(dir.path());
+    std::vector<QUrl> handed;
+    std::vector<std::string> errors;
+    controller_.onFiles = [&](const std::vector<QUrl>& urls) { handed.insert(handed.end(), urls.begin(), urls.end()); };
+    controller_.onError = [&](const std::string& e) { errors.push_back(e); };
+    load("ab");
+    controller_.dropFiles({png, notes, bomb, heic, folder}, 1);
+    ASSERT_TRUE(test::runUntil([&] { return controller_.pendingReads() == 0; }));
+    EXPECT_EQ(handed, (std::vector{notes, folder}));
+    EXPECT_EQ(errors, std::vector<std::string>{"Couldn't read that image."});
+    const auto snap = controller_.snapshot();
+    const auto r = snap.rich->paragraphs()[0].runs;
+    ASSERT_EQ(r.size(), 3u);
+    ASSERT_TRUE(r[1].image);
+    ASSERT_EQ(snap.images.size(), 1u);
+    EXPECT_EQ(snap.images[0].contentID, r[1].image->contentID);
+    EXPECT_EQ(snap.images[0].filename, "dot.png");
+    EXPECT_EQ(snap.images[0].mimeType, "image/png");
+}
+
+TEST_F(EditorFixture, ResizedImageKeepsItsContentIDAndUndoes) {
+    const std::string pixel = pngBytes(1, 1);
+    RichParagraph p;
+    p.runs = {RichRun::imageRun({"<Pic@Host>", {}, {}, "pic"})};
+    controller_.load(ComposeFormat::rich, "", RichDocument{{p}},
+                     {OutgoingAttachment(Uuid::random(), "pic.png", "image/png", pixel, "pic@host")});
+    ASSERT_EQ(controller_.imageAt(0), 0);
+    EXPECT_EQ(controller_.imageSize(0), QSizeF(1, 1));
+    controller_.resizeImage(0, 240.4, 120.6);
+    const auto snap = controller_.snapshot();
+    const RichImage& image = *snap.rich->paragraphs()[0].runs[0].image;
+    EXPECT_EQ(image.contentID, "<Pic@Host>");
+    EXPECT_EQ(image.width, 240);
+    EXPECT_EQ(image.height, 121);
+    EXPECT_EQ(snap.images.at(0).contentID, "<Pic@Host>");
+    controller_.document()->undo();
+    EXPECT_EQ(controller_.imageSize(0), QSizeF(1, 1));
+}
+
+TEST_F(EditorFixture, LargeBodiesAreDrawnOnlyWhereTheyAreInView) {
+    load(std::string(20'000, 'x'));
+    EXPECT_TRUE(area_->flags() & QQuickItem::ItemObservesViewport);
+    load("short");
+    EXPECT_FALSE(area_->flags() & QQuickItem::ItemObservesViewport);
+}
+
+TEST_F(EditorFixture, EditsReachTheOwnerDebouncedAndLoadingDoesNot) {
+    load("x");
+    EXPECT_FALSE(controller_.changePending());
+    type("y");
+    EXPECT_TRUE(controller_.changePending());
+    EXPECT_TRUE(changes_.empty());
+    controller_.flushPendingChange();
+    ASSERT_EQ(changes_.size(), 1u);
+    EXPECT_EQ(changes_[0].plain, "yx");
+}
+
+}  // namespace
+}  // namespace corvane
