@@ -53,11 +53,11 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring, const std
 }
 
 bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
-                           const std::function<bool(const MessageSummary&)>& isRemoved) {
+                           const std::function<bool(const MessageSummary&)>& isRemoved,
+                           std::span<const MessageSummary> listed) {
     if (!key_ || computing_ || key_->messagesRevision != from) return false;
     const bool screening = key.inboxView && key.search.terms.empty() &&
                            (key.screenerBook.isEnabled() || !key.screenerBook.decisions.empty());
-    if (screening) return false;
     const std::uint64_t revision = key.messagesRevision;
     const std::size_t messageCount = key.messageCount;
     key.messagesRevision = key_->messagesRevision;
@@ -66,6 +66,20 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
     const auto gone = ConversationCache::emptied(
         base_.threads, count, [](const SharedThread& thread) -> const auto& { return thread->messages; }, isRemoved);
     if (!gone) return false;
+    if (screening && !screenerLearnsTheSame(key, *gone, count, listed)) return false;
+
+    // The rows shown lose the same conversations, unless the patch can't hold.
+    std::vector<std::size_t> dropped;
+    for (std::size_t i = 0; i < gone->size(); ++i)
+        if ((*gone)[i]) dropped.push_back(i);
+    std::optional<std::size_t> patched;
+    if (rowsKey_ && rowsKey_->generation == generation_)
+        patched = ListProjection::withoutThreads(rowsValue_, base_, dropped, rowsKey_->options);
+    if (patched) {
+        placements_ += *patched;
+    } else {
+        rowsKey_.reset();
+    }
 
     ListBase kept;
     const bool described = base_.digest && base_.digest->describes(base_.threads);
@@ -85,12 +99,56 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
     key.messagesRevision = revision;
     key.messageCount = messageCount;
     store(std::move(key), std::move(kept));
+    if (rowsKey_) rowsKey_->generation = generation_;
     return true;
+}
+
+bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<bool>& gone, std::size_t count,
+                                         std::span<const MessageSummary> listed) const {
+    // Each message alone: a reply to a removed message may stay, and lose the conversation the
+    // Screener knew it by.
+    if (!key.conversations) return false;
+    std::size_t found = 0;
+    std::vector<const std::string*> senders;  // of removed mail older than screening, as written
+    const auto& since = key.screenerBook.enabledSince;
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        if (!gone[i]) continue;
+        for (const MessageSummary& message : base_.threads[i]->messages) {
+            ++found;
+            if (since && message.date < *since && !message.from.empty()) senders.push_back(&message.from.front().email);
+        }
+    }
+    // A removed message hidden from the list (screened, snoozed, muted) taught the Screener too.
+    if (found != count) return false;
+    // Each such sender stays grandfathered by older mail of theirs that is left.
+    const auto older = [&](const MessageSummary& message) {
+        if (message.date >= *since || message.from.empty()) return;
+        const std::string& email = message.from.front().email;
+        std::erase_if(senders, [&](const std::string* sender) { return *sender == email; });
+    };
+    for (const MessageSummary& message : listed) {
+        if (senders.empty()) return true;
+        older(message);
+    }
+    for (const auto& [account, list] : key.inboxLists)
+        for (const MessageSummary& message : list) {
+            if (senders.empty()) return true;
+            older(message);
+        }
+    return senders.empty();
 }
 
 const ListRows& ListPipeline::rows(const ListBase& base, const ListRowsOptions& options) {
     RowsKey key{generation_, options};
     if (rowsKey_ == key) return rowsValue_;
+    // Another message selected: the rows stay unless a kept conversation would move.
+    if (rowsKey_ && rowsKey_->generation == generation_)
+        if (const auto placed = ListProjection::rekept(rowsValue_, base, rowsKey_->options, options)) {
+            placements_ += *placed;
+            rowsKey_ = std::move(key);
+            return rowsValue_;
+        }
+    placements_ += base.threads.size();
     rowsValue_ = ListProjection::rows(base, options);
     rowsKey_ = std::move(key);
     return rowsValue_;
