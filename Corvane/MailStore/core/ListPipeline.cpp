@@ -3,11 +3,37 @@
 
 #include <asio/post.hpp>
 
+#include <utility>
+
 #include "MailStore/core/ConversationCache.h"
 #include "MessageRows/ListDigest.h"
 #include "MessageRows/ListProjection.h"
 
 namespace corvane {
+
+namespace {
+
+// Whether `after` is `before` without some of the messages `isRemoved` holds, in the same order.
+bool lostOnly(const std::map<Uuid, std::vector<MessageSummary>>& before,
+              const std::map<Uuid, std::vector<MessageSummary>>& after,
+              const std::function<bool(const MessageSummary&)>& isRemoved) {
+    if (before.size() != after.size()) return false;
+    for (auto was = before.begin(), is = after.begin(); was != before.end(); ++was, ++is) {
+        if (was->first != is->first) return false;
+        auto kept = is->second.begin();
+        for (const MessageSummary& message : was->second) {
+            if (kept != is->second.end() && *kept == message) {
+                ++kept;
+            } else if (!isRemoved(message)) {
+                return false;
+            }
+        }
+        if (kept != is->second.end()) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 ListPipeline::ListPipeline(asio::any_io_executor main, asio::any_io_executor background)
     : main_(std::move(main)), background_(std::move(background)) {}
@@ -62,7 +88,14 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
     const std::size_t messageCount = key.messageCount;
     key.messagesRevision = key_->messagesRevision;
     key.messageCount = key_->messageCount;
-    if (key != *key_) return false;
+    // The inbox lists (the Screener's further mail) lose the removed messages too.
+    if (!lostOnly(key_->inboxLists, key.inboxLists, isRemoved)) return false;
+    auto lists = std::exchange(key.inboxLists, {});
+    auto cachedLists = std::exchange(key_->inboxLists, {});
+    const bool same = key == *key_;
+    key.inboxLists = std::move(lists);
+    key_->inboxLists = std::move(cachedLists);
+    if (!same) return false;
     const auto gone = ConversationCache::emptied(
         base_.threads, count, [](const SharedThread& thread) -> const auto& { return thread->messages; }, isRemoved);
     if (!gone) return false;
