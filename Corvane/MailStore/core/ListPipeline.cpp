@@ -3,6 +3,8 @@
 
 #include <asio/post.hpp>
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "MailStore/core/ConversationCache.h"
@@ -142,22 +144,21 @@ bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<b
     // Screener knew it by.
     if (!key.conversations) return false;
     std::size_t found = 0;
-    std::vector<const std::string*> senders;  // of removed mail older than screening, as written
+    // The senders of removed mail older than screening, as written.
+    std::unordered_set<std::string_view> senders;
     const auto& since = key.screenerBook.enabledSince;
     for (std::size_t i = 0; i < gone.size(); ++i) {
         if (!gone[i]) continue;
         for (const MessageSummary& message : base_.threads[i]->messages) {
             ++found;
-            if (since && message.date < *since && !message.from.empty()) senders.push_back(&message.from.front().email);
+            if (since && message.date < *since && !message.from.empty()) senders.insert(message.from.front().email);
         }
     }
     // A removed message hidden from the list (screened, snoozed, muted) taught the Screener too.
     if (found != count) return false;
     // Each such sender stays grandfathered by older mail of theirs that is left.
     const auto older = [&](const MessageSummary& message) {
-        if (message.date >= *since || message.from.empty()) return;
-        const std::string& email = message.from.front().email;
-        std::erase_if(senders, [&](const std::string* sender) { return *sender == email; });
+        if (message.date < *since && !message.from.empty()) senders.erase(message.from.front().email);
     };
     for (const MessageSummary& message : listed) {
         if (senders.empty()) return true;
