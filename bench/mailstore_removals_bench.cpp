@@ -14,6 +14,7 @@
 
 #include "Accounts/AccountStore.h"
 #include "MailStore/core/MailStore.h"
+#include "OfflineSession.h"
 #include "Platform/DefaultsDomain.h"
 #include "PresetKeychain.h"
 #include "Support/Clock.h"
@@ -30,6 +31,7 @@ struct Bench {
     MailAccount account;
     std::shared_ptr<MailStore> store;
     std::vector<MessageSummary> messages;
+    double threading = 0;  // seconds
 
     Bench() {
         root = std::filesystem::temp_directory_path() / ("corvane-removals-bench-" + Uuid::random().string());
@@ -47,6 +49,10 @@ struct Bench {
         env.supportDirectory = root;
         env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
         env.keychain = std::make_shared<bench::PresetKeychain>();
+        // A removal needs the account's session to start; its server work waits out the undo window.
+        env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
+            return std::make_shared<bench::OfflineSession>();
+        };
         store = MailStore::create(std::move(env));
         context.run_for(std::chrono::milliseconds(200));
         store->setUndoSeconds(10);
@@ -79,11 +85,29 @@ struct Bench {
     }
     void reset() {
         store->dismissToast();
+        // What the last undo started (the inbox list put back) settles before the new list.
+        context.poll();
         store->setMessages(messages);
         store->changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
         // The window shows the new list; a large one is computed in the background.
         (void)store->listRows();
         context.poll();
+    }
+    // Opens the message, and the window shows the list with it selected, its base computed. The
+    // mail operations' conversations of a new list are threaded once, by the first operation; that
+    // is timed apart (`threading`).
+    void select(const std::string& id) {
+        store->setSelectedMessageID(id);
+        context.poll();
+        threading += timed([&] { benchmark::DoNotOptimize(store->visibleThreads().size()); });
+        (void)store->listRows();
+        settle();
+        (void)store->listRows();
+    }
+    // Lets a base computed in the background land, also before the process ends: its classifier
+    // tables are statics that may be gone by the time this one is destroyed.
+    void settle() {
+        while (store->listPipeline().computing()) context.run_one();
     }
     template <class Action>
     double timed(Action action) {
@@ -100,10 +124,11 @@ Bench& bench() {
 
 void BM_ArchiveOneConversation(benchmark::State& state) {
     auto& b = bench();
+    b.threading = 0;
     std::size_t index = 0;
     for (auto _ : state) {
         b.reset();
-        b.store->setSelectedMessageID(b.messages[(index++ * 4097) % b.messages.size()].id());
+        b.select(b.messages[(index++ * 4097) % b.messages.size()].id());
         state.SetIterationTime(b.timed([&] {
             b.store->archiveSelected();
             benchmark::DoNotOptimize(b.store->listRows().visible.size());
@@ -111,7 +136,10 @@ void BM_ArchiveOneConversation(benchmark::State& state) {
         benchmark::DoNotOptimize(b.store->messages().size());
         b.store->performToastUndo();
     }
+    b.settle();
     state.counters["messages"] = messageCount;
+    // The first operation's threading of a new list, per iteration.
+    state.counters["threading_ms"] = b.threading * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ArchiveOneConversation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(7)
     ->ReportAggregatesOnly(true);
@@ -122,7 +150,7 @@ void BM_ArchiveThousandConversations(benchmark::State& state) {
     for (auto _ : state) {
         b.reset();
         // The selection is extended from a message that was opened.
-        b.store->setSelectedMessageID(b.messages[(offset * perConversation) % b.messages.size()].id());
+        b.select(b.messages[(offset * perConversation) % b.messages.size()].id());
         std::set<std::string> rows;
         for (std::size_t conversation = 0; conversation < 1000; ++conversation)
             rows.insert(b.messages[(offset + conversation * 7) * perConversation % b.messages.size()].id());
@@ -135,6 +163,7 @@ void BM_ArchiveThousandConversations(benchmark::State& state) {
         benchmark::DoNotOptimize(b.store->messages().size());
         b.store->performToastUndo();
     }
+    b.settle();
     state.counters["messages"] = messageCount;
 }
 BENCHMARK(BM_ArchiveThousandConversations)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)

@@ -1,10 +1,13 @@
 #include "MessageRows/ListProjection.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -452,6 +455,97 @@ private:
     std::vector<std::size_t> slotOfSender_;  // per digest sender
 };
 
+
+// Where the rows stage puts one conversation, and what it counts it under.
+struct Placement {
+    enum class Section : char { none, pinned, vips, main };
+
+    TabTarget target;
+    bool unread = false;
+    bool scoped = false;  // in the selected tab (or tabs don't apply): it feeds the filter counts
+    std::array<bool, 5> filters{};  // the quick filters it passes, by their order, when scoped
+    bool kept = false;
+    Section section = Section::none;
+};
+
+// The placement of each conversation of a base under one set of options: the whole rows stage
+// places every conversation, a patch of its result only those it touches.
+class Placer {
+public:
+    Placer(const ListBase& base, const ListDigest& digest, const ListRowsOptions& options)
+        : base_(base),
+          digest_(digest),
+          options_(options),
+          keeping_(options.keeping),
+          facts_(digest, options, keeping_),
+          selected_(options.customTab ? TabTarget::custom(*options.customTab) : TabTarget::builtIn(options.tab)),
+          vipSection_(options.vipsFirst && !options.vips.isEmpty()) {}
+    Placer(const Placer&) = delete;
+    Placer& operator=(const Placer&) = delete;
+
+    Placement place(std::size_t i) {
+        const ListDigest::Thread& thread = digest_.threads[i];
+        Traits traits;
+        traits.unread = thread.unread;
+        traits.flagged = thread.flagged;
+        traits.attachments = thread.attachments;
+        traits.kept = facts_.kept(i);
+
+        Placement placed;
+        // Every conversation counts under its target.
+        placed.target = base_.target(static_cast<std::ptrdiff_t>(i));
+        placed.unread = traits.unread;
+        placed.kept = traits.kept;
+
+        // Scope: the selected tab's conversations (which alone feed the filter counts), and
+        // pinned or kept ones of other tabs.
+        std::optional<bool> pinned;
+        if (!options_.showsTabs || placed.target == selected_) {
+            placed.scoped = true;
+            traits.vip = facts_.vip(i);
+            for (const QuickFilter filter : QuickFilter::allCases())
+                placed.filters[static_cast<std::size_t>(filter)] = traits.passes(filter);
+        } else {
+            pinned = facts_.pinned(i);
+            if (!*pinned && !traits.kept) return placed;
+            traits.vip = facts_.vip(i);
+        }
+
+        // Quick filter, then the sections.
+        if (!traits.passes(options_.quickFilter) && !traits.kept) return placed;
+        if (pinned ? *pinned : facts_.pinned(i)) {
+            placed.section = Placement::Section::pinned;
+        } else if (vipSection_ && traits.vip) {
+            placed.section = Placement::Section::vips;
+        } else {
+            placed.section = Placement::Section::main;
+        }
+        return placed;
+    }
+
+    // Whether the pinned section shows: unfolded, or holding a kept message.
+    bool pinnedOpen(const std::vector<SharedThread>& pinned) const {
+        return !options_.pinnedFolded || std::any_of(pinned.begin(), pinned.end(), [&](const SharedThread& t) {
+                   return std::any_of(t->messages.begin(), t->messages.end(),
+                                      [&](const MessageSummary& m) { return keeping_.holds(m); });
+               });
+    }
+
+private:
+    const ListBase& base_;
+    const ListDigest& digest_;
+    const ListRowsOptions& options_;
+    const Keeping keeping_;
+    Facts facts_;
+    const TabTarget selected_;
+    const bool vipSection_;
+};
+
+// The digest the rows stage reads: the base's own when it describes the base, else none.
+const ListDigest* digestOf(const ListBase& base) {
+    return base.digest && base.digest->describes(base.threads) ? base.digest.get() : nullptr;
+}
+
 }  // namespace
 
 // One pass over the conversations does the counts, the scope, the quick filter and the sections,
@@ -460,15 +554,11 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
     ListRows out;
     const std::size_t count = base.threads.size();
     ListDigest taken;
-    const bool fresh = base.digest && base.digest->describes(base.threads);
-    if (!fresh) taken = ListDigest::of(base.threads);
-    const ListDigest& digest = fresh ? *base.digest : taken;
+    const ListDigest* own = digestOf(base);
+    if (!own) taken = ListDigest::of(base.threads);
+    const ListDigest& digest = own ? *own : taken;
 
-    const Keeping keeping(options.keeping);
-    Facts facts(digest, options, keeping);
-    const TabTarget selected =
-        options.customTab ? TabTarget::custom(*options.customTab) : TabTarget::builtIn(options.tab);
-    const bool vipSection = options.vipsFirst && !options.vips.isEmpty();
+    Placer placer(base, digest, options);
 
     // The targets in order of first use, the built-in ones first: a list has only a few, so a
     // short walk beats hashing every conversation's target.
@@ -480,44 +570,26 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
     std::vector<char> kept(count, 0);
     SenderGroups groups(digest);
     for (std::size_t i = 0; i < count; ++i) {
-        const ListDigest::Thread& thread = digest.threads[i];
-        Traits traits;
-        traits.unread = thread.unread;
-        traits.flagged = thread.flagged;
-        traits.attachments = thread.attachments;
-        traits.kept = facts.kept(i);
-        kept[i] = traits.kept;
-
-        // Every conversation counts under its target.
-        const TabTarget target = base.target(static_cast<std::ptrdiff_t>(i));
+        const Placement placed = placer.place(i);
+        kept[i] = placed.kept;
         auto tally = std::find_if(targetCounts.begin(), targetCounts.end(),
-                                  [&](const auto& entry) { return entry.first == target; });
-        if (tally == targetCounts.end()) tally = targetCounts.emplace(targetCounts.end(), target, ListRows::Count{});
+                                  [&](const auto& entry) { return entry.first == placed.target; });
+        if (tally == targetCounts.end())
+            tally = targetCounts.emplace(targetCounts.end(), placed.target, ListRows::Count{});
         ++tally->second.rows;
-        if (traits.unread) ++tally->second.unread;
+        if (placed.unread) ++tally->second.unread;
+        if (placed.scoped)
+            for (std::size_t filter = 0; filter < placed.filters.size(); ++filter)
+                if (placed.filters[filter]) ++filterCounts[filter];
 
-        // Scope: the selected tab's conversations (which alone feed the filter counts), and
-        // pinned or kept ones of other tabs.
-        std::optional<bool> pinned;
-        if (!options.showsTabs || target == selected) {
-            traits.vip = facts.vip(i);
-            for (const QuickFilter filter : QuickFilter::allCases())
-                if (traits.passes(filter)) ++filterCounts[static_cast<int>(filter)];
-        } else {
-            pinned = facts.pinned(i);
-            if (!*pinned && !traits.kept) continue;
-            traits.vip = facts.vip(i);
-        }
-
-        // Quick filter, then the sections.
-        if (!traits.passes(options.quickFilter) && !traits.kept) continue;
-        if (pinned ? *pinned : facts.pinned(i)) {
-            out.pinned.push_back(base.threads[i]);
-        } else if (vipSection && traits.vip) {
-            out.vips.push_back(base.threads[i]);
-        } else {
-            rest.push_back(i);
-            if (options.groupBySender) groups.add(i);
+        switch (placed.section) {
+            case Placement::Section::none: break;
+            case Placement::Section::pinned: out.pinned.push_back(base.threads[i]); break;
+            case Placement::Section::vips: out.vips.push_back(base.threads[i]); break;
+            case Placement::Section::main:
+                rest.push_back(i);
+                if (options.groupBySender) groups.add(i);
+                break;
         }
     }
 
@@ -526,10 +598,7 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
     for (std::size_t t = 0; t < InboxTab::allCases().size(); ++t)
         out.tabCounts[InboxTab::allCases()[t]] = targetCounts[t].second;
 
-    out.pinnedOpen = !options.pinnedFolded || std::any_of(out.pinned.begin(), out.pinned.end(), [&](const SharedThread& t) {
-                         return std::any_of(t->messages.begin(), t->messages.end(),
-                                            [&](const MessageSummary& m) { return keeping.holds(m); });
-                     });
+    out.pinnedOpen = placer.pinnedOpen(out.pinned);
 
     out.visible.reserve(out.vips.size() + out.pinned.size() + rest.size());
     out.visible = out.vips;
@@ -569,6 +638,126 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options) {
     out.all.insert(out.all.end(), out.pinned.begin(), out.pinned.end());
     for (const std::size_t i : rest) out.all.push_back(base.threads[i]);
     return out;
+}
+
+namespace {
+
+// The conversations of a base, for a check of a handful of them against a whole list.
+class ThreadSet {
+public:
+    void add(const SharedThread& thread) { threads_.push_back(thread.get()); }
+    void seal() { std::sort(threads_.begin(), threads_.end()); }
+    bool holds(const SharedThread& thread) const {
+        return std::binary_search(threads_.begin(), threads_.end(), thread.get());
+    }
+    bool holds(const ListRow& row) const {
+        const MessageThread* thread = row.threadValue();
+        return thread && std::binary_search(threads_.begin(), threads_.end(), thread);
+    }
+
+private:
+    std::vector<const MessageThread*> threads_;
+};
+
+// A group row of the main list holding one of these conversations.
+bool groupHolds(const ListRows& rows, const ThreadSet& threads) {
+    for (const ListRow& row : rows.rows)
+        if (const SenderGroup* group = row.groupValue())
+            for (const SharedThread& thread : group->threads)
+                if (threads.holds(thread)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::size_t> withoutThreads(ListRows& rows, const ListBase& before, std::span<const std::size_t> dropped,
+                                          const ListRowsOptions& options) {
+    if (dropped.empty()) return 0;
+    const ListDigest* digest = digestOf(before);
+    if (!digest) return std::nullopt;
+    Placer placer(before, *digest, options);
+    ThreadSet gone;
+    std::vector<Placement> placements;
+    placements.reserve(dropped.size());
+    for (const std::size_t i : dropped) {
+        if (i >= before.threads.size()) return std::nullopt;
+        gone.add(before.threads[i]);
+        placements.push_back(placer.place(i));
+    }
+    gone.seal();
+    // A group shrinking may rename, move or unfold it, or leave a single row: rebuilt instead.
+    if (options.groupBySender && groupHolds(rows, gone)) return std::nullopt;
+    std::vector<SharedThread> pinned = rows.pinned;
+    std::erase_if(pinned, [&](const SharedThread& thread) { return gone.holds(thread); });
+    if (placer.pinnedOpen(pinned) != rows.pinnedOpen) return std::nullopt;
+
+    for (const Placement& placed : placements)
+        if (!rows.targetCounts.contains(placed.target)) return std::nullopt;  // not made by rows()
+
+    const auto isGone = [&](const auto& entry) { return gone.holds(entry); };
+    rows.pinned = std::move(pinned);
+    std::erase_if(rows.vips, isGone);
+    std::erase_if(rows.rows, isGone);
+    std::erase_if(rows.visible, isGone);
+    std::erase_if(rows.all, isGone);
+    for (const Placement& placed : placements) {
+        const auto tally = rows.targetCounts.find(placed.target);
+        --tally->second.rows;
+        if (placed.unread) --tally->second.unread;
+        if (const auto tab = placed.target.builtInTab()) {
+            rows.tabCounts[*tab] = tally->second;
+        } else if (tally->second.rows == 0) {
+            rows.targetCounts.erase(tally);  // only targets in use are listed
+        }
+        if (placed.scoped)
+            for (const QuickFilter filter : QuickFilter::allCases())
+                if (placed.filters[static_cast<std::size_t>(filter)]) --rows.filterCounts[filter];
+    }
+    return placements.size();
+}
+
+std::optional<std::size_t> rekept(const ListRows& rows, const ListBase& base, const ListRowsOptions& previous,
+                                  const ListRowsOptions& options) {
+    if (previous.keeping == options.keeping) return previous == options ? std::optional<std::size_t>(0) : std::nullopt;
+    {
+        ListRowsOptions same = previous;
+        same.keeping = options.keeping;
+        if (!(same == options)) return std::nullopt;
+    }
+    const ListDigest* digest = digestOf(base);
+    if (!digest) return std::nullopt;
+
+    // The conversations holding a message kept by one set and not the other.
+    std::set<std::string> changed;
+    std::set_symmetric_difference(previous.keeping.begin(), previous.keeping.end(), options.keeping.begin(),
+                                  options.keeping.end(), std::inserter(changed, changed.end()));
+    const Keeping keys(changed);
+    if (keys.isEmpty()) return 0;  // keys of no message
+    std::vector<std::size_t> touched;
+    for (std::size_t i = 0; i < digest->threads.size(); ++i) {
+        const ListDigest::Thread& thread = digest->threads[i];
+        for (std::uint32_t k = 0; k < thread.messageCount; ++k)
+            if (keys.mayHold(digest->messages[thread.firstMessage + k].uid) && keys.holds(thread.thread->messages[k])) {
+                touched.push_back(i);
+                break;
+            }
+    }
+
+    // Each must show where it showed: keeping it or not then changes nothing the list draws.
+    Placer before(base, *digest, previous);
+    Placer after(base, *digest, options);
+    ThreadSet threads;
+    for (const std::size_t i : touched) {
+        const Placement was = before.place(i);
+        const Placement is = after.place(i);
+        if (was.section != is.section) return std::nullopt;
+        threads.add(base.threads[i]);
+    }
+    threads.seal();
+    // A group holding a kept conversation unfolds; the pinned section opens.
+    if (options.groupBySender && groupHolds(rows, threads)) return std::nullopt;
+    if (after.pinnedOpen(rows.pinned) != rows.pinnedOpen) return std::nullopt;
+    return 2 * touched.size();
 }
 
 }  // namespace corvane::ListProjection

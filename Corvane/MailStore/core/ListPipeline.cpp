@@ -3,11 +3,39 @@
 
 #include <asio/post.hpp>
 
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
 #include "MailStore/core/ConversationCache.h"
 #include "MessageRows/ListDigest.h"
 #include "MessageRows/ListProjection.h"
 
 namespace corvane {
+
+namespace {
+
+// Whether `after` is `before` without some of the messages `isRemoved` holds, in the same order.
+bool lostOnly(const std::map<Uuid, std::vector<MessageSummary>>& before,
+              const std::map<Uuid, std::vector<MessageSummary>>& after,
+              const std::function<bool(const MessageSummary&)>& isRemoved) {
+    if (before.size() != after.size()) return false;
+    for (auto was = before.begin(), is = after.begin(); was != before.end(); ++was, ++is) {
+        if (was->first != is->first) return false;
+        auto kept = is->second.begin();
+        for (const MessageSummary& message : was->second) {
+            if (kept != is->second.end() && *kept == message) {
+                ++kept;
+            } else if (!isRemoved(message)) {
+                return false;
+            }
+        }
+        if (kept != is->second.end()) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 ListPipeline::ListPipeline(asio::any_io_executor main, asio::any_io_executor background)
     : main_(std::move(main)), background_(std::move(background)) {}
@@ -53,19 +81,40 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring, const std
 }
 
 bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
-                           const std::function<bool(const MessageSummary&)>& isRemoved) {
+                           const std::function<bool(const MessageSummary&)>& isRemoved,
+                           std::span<const MessageSummary> listed) {
     if (!key_ || computing_ || key_->messagesRevision != from) return false;
     const bool screening = key.inboxView && key.search.terms.empty() &&
                            (key.screenerBook.isEnabled() || !key.screenerBook.decisions.empty());
-    if (screening) return false;
     const std::uint64_t revision = key.messagesRevision;
     const std::size_t messageCount = key.messageCount;
     key.messagesRevision = key_->messagesRevision;
     key.messageCount = key_->messageCount;
-    if (key != *key_) return false;
+    // The inbox lists (the Screener's further mail) lose the removed messages too.
+    if (!lostOnly(key_->inboxLists, key.inboxLists, isRemoved)) return false;
+    auto lists = std::exchange(key.inboxLists, {});
+    auto cachedLists = std::exchange(key_->inboxLists, {});
+    const bool same = key == *key_;
+    key.inboxLists = std::move(lists);
+    key_->inboxLists = std::move(cachedLists);
+    if (!same) return false;
     const auto gone = ConversationCache::emptied(
         base_.threads, count, [](const SharedThread& thread) -> const auto& { return thread->messages; }, isRemoved);
     if (!gone) return false;
+    if (screening && !screenerLearnsTheSame(key, *gone, count, listed)) return false;
+
+    // The rows shown lose the same conversations, unless the patch can't hold.
+    std::vector<std::size_t> dropped;
+    for (std::size_t i = 0; i < gone->size(); ++i)
+        if ((*gone)[i]) dropped.push_back(i);
+    std::optional<std::size_t> patched;
+    if (rowsKey_ && rowsKey_->generation == generation_)
+        patched = ListProjection::withoutThreads(rowsValue_, base_, dropped, rowsKey_->options);
+    if (patched) {
+        placements_ += *patched;
+    } else {
+        rowsKey_.reset();
+    }
 
     ListBase kept;
     const bool described = base_.digest && base_.digest->describes(base_.threads);
@@ -85,12 +134,55 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
     key.messagesRevision = revision;
     key.messageCount = messageCount;
     store(std::move(key), std::move(kept));
+    if (rowsKey_) rowsKey_->generation = generation_;
     return true;
+}
+
+bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<bool>& gone, std::size_t count,
+                                         std::span<const MessageSummary> listed) const {
+    // Each message alone: a reply to a removed message may stay, and lose the conversation the
+    // Screener knew it by.
+    if (!key.conversations) return false;
+    std::size_t found = 0;
+    // The senders of removed mail older than screening, as written.
+    std::unordered_set<std::string_view> senders;
+    const auto& since = key.screenerBook.enabledSince;
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        if (!gone[i]) continue;
+        for (const MessageSummary& message : base_.threads[i]->messages) {
+            ++found;
+            if (since && message.date < *since && !message.from.empty()) senders.insert(message.from.front().email);
+        }
+    }
+    // A removed message hidden from the list (screened, snoozed, muted) taught the Screener too.
+    if (found != count) return false;
+    // Each such sender stays grandfathered by older mail of theirs that is left.
+    const auto older = [&](const MessageSummary& message) {
+        if (message.date < *since && !message.from.empty()) senders.erase(message.from.front().email);
+    };
+    for (const MessageSummary& message : listed) {
+        if (senders.empty()) return true;
+        older(message);
+    }
+    for (const auto& [account, list] : key.inboxLists)
+        for (const MessageSummary& message : list) {
+            if (senders.empty()) return true;
+            older(message);
+        }
+    return senders.empty();
 }
 
 const ListRows& ListPipeline::rows(const ListBase& base, const ListRowsOptions& options) {
     RowsKey key{generation_, options};
     if (rowsKey_ == key) return rowsValue_;
+    // Another message selected: the rows stay unless a kept conversation would move.
+    if (rowsKey_ && rowsKey_->generation == generation_)
+        if (const auto placed = ListProjection::rekept(rowsValue_, base, rowsKey_->options, options)) {
+            placements_ += *placed;
+            rowsKey_ = std::move(key);
+            return rowsValue_;
+        }
+    placements_ += base.threads.size();
     rowsValue_ = ListProjection::rows(base, options);
     rowsKey_ = std::move(key);
     return rowsValue_;

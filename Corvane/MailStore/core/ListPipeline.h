@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "Accounts/MailAccount.h"
@@ -84,9 +85,16 @@ public:
     // are dropped from it and it becomes the base of `key`; the rest would thread and sort as
     // before. Otherwise (also while the Screener, which learns from every listed message, is in
     // use) nothing changes and the next base() recomputes. Returns whether the base was kept.
+    // While the Screener is in use the base is kept only when `listed` (the listed messages after
+    // the removal) and the inbox lists show that it learns the same from what is left: every
+    // removed message older than screening has a sender with older mail still listed, and (in
+    // conversations, which hold every listed reply of a message) none was hidden from the list.
+    // The rows shown for the old base lose the emptied conversations the same way.
     bool removed(std::uint64_t from, BaseKey key, std::size_t count,
-                 const std::function<bool(const MessageSummary&)>& isRemoved);
-    // The cached rows when the generation and the options are unchanged, else computed now.
+                 const std::function<bool(const MessageSummary&)>& isRemoved,
+                 std::span<const MessageSummary> listed = {});
+    // The cached rows when the generation and the options are unchanged (or only the kept
+    // messages changed, and none of them moves a conversation), else computed now.
     const ListRows& rows(const ListBase& base, const ListRowsOptions& options);
 
     const std::optional<BaseKey>& key() const { return key_; }
@@ -94,9 +102,15 @@ public:
     bool computing() const { return computing_; }
     // How often the base stage ran, for tests that count the work.
     std::size_t computations() const { return computations_; }
+    // How many conversations the rows stage placed, for tests that count the work.
+    std::size_t placements() const { return placements_; }
 
 private:
     void store(BaseKey key, ListBase base);
+    // Whether the Screener, learning from the list without the conversations `gone` of the
+    // cached base (`count` messages), lets every remaining message through as before.
+    bool screenerLearnsTheSame(const BaseKey& key, const std::vector<bool>& gone, std::size_t count,
+                               std::span<const MessageSummary> listed) const;
 
     asio::any_io_executor main_;
     asio::any_io_executor background_;
@@ -105,6 +119,7 @@ private:
     std::int64_t generation_ = 0;
     bool computing_ = false;
     std::size_t computations_ = 0;
+    std::size_t placements_ = 0;
     std::optional<RowsKey> rowsKey_;
     ListRows rowsValue_;
 };

@@ -2,6 +2,7 @@
 // once, wait out the undo window under one toast, and only then run the server operation, one
 // pending removal per source mailbox. A failure brings back exactly the messages that failed.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <unordered_set>
 
@@ -9,7 +10,6 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/BulkPlan.h"
-#include "MessageList/ListSelection.h"
 #include "Store/MessageLibrary.h"
 
 namespace corvane {
@@ -35,6 +35,16 @@ BulkPlan::KeyFunction mailboxOf(const MailStore& store) {
         if (!ref || ref->accountID == MailboxRef::virtualAccountID()) return std::nullopt;
         return MailboxKey{ref->accountID, ref->path};
     };
+}
+
+// The UID a message key ends in; nullopt for a key without one.
+std::optional<std::uint32_t> uidInKey(std::string_view key) {
+    const std::size_t cut = key.rfind(MessageSummary::keySeparator);
+    if (cut == std::string_view::npos || cut + 1 == key.size()) return std::nullopt;
+    std::uint32_t uid = 0;
+    const auto [end, error] = std::from_chars(key.data() + cut + 1, key.data() + key.size(), uid);
+    if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    return uid;
 }
 
 void sortNewestFirst(std::vector<MessageSummary>& messages) {
@@ -203,27 +213,46 @@ void MailStore::performRemovalIn(const std::vector<MessageThread>& rows, const s
 std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std::string>& removed,
                                                              const std::optional<std::string>& primaryID,
                                                              const std::vector<MessageThread>& rows) const {
+    // Message keys end in the UID: comparing it first spares building the key of every listed
+    // message.
+    std::unordered_set<std::uint32_t> removedUIDs;
+    bool byUID = true;
+    for (const auto& id : removed)
+        if (const auto uid = uidInKey(id)) {
+            removedUIDs.insert(*uid);
+        } else {
+            byUID = false;
+        }
+    const auto isRemoved = [&](const MessageSummary& message) {
+        return (!byUID || removedUIDs.contains(message.uid)) && removed.contains(message.id());
+    };
+
     // A conversation that keeps messages keeps the selection, on its newest remaining message.
     if (const auto anchor = primaryID ? primaryID : selectedMessageID_) {
+        const auto anchorUID = uidInKey(*anchor);
+        const auto isAnchor = [&](const MessageSummary& message) {
+            return (!anchorUID || message.uid == *anchorUID) && message.id() == *anchor;
+        };
         for (const auto& thread : rows) {
-            if (!thread.contains(*anchor)) continue;
+            if (std::ranges::none_of(thread.messages, isAnchor)) continue;
             const MessageSummary* newest = nullptr;
             for (const auto& message : thread.messages)
-                if (!removed.contains(message.id()) && (!newest || MessageSummary::newestFirst(message, *newest)))
-                    newest = &message;
+                if (!isRemoved(message) && (!newest || MessageSummary::newestFirst(message, *newest))) newest = &message;
             if (newest) return newest->id();
             break;
         }
     }
-    std::set<std::string> gone;
-    std::vector<std::string> order;
-    order.reserve(rows.size());
-    for (const auto& thread : rows) {
-        order.push_back(thread.latest().id());
-        if (std::ranges::all_of(thread.messages, [&](const MessageSummary& m) { return removed.contains(m.id()); }))
-            gone.insert(order.back());
-    }
-    return ListSelection::focusAfterRemoving(gone, order);
+    // Else the row after the last one removed, or the one before it.
+    const auto gone = [&](const MessageThread& thread) { return std::ranges::all_of(thread.messages, isRemoved); };
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (gone(rows[i])) last = i;
+    if (!last) return std::nullopt;
+    for (std::size_t i = *last + 1; i < rows.size(); ++i)
+        if (!gone(rows[i])) return rows[i].latest().id();
+    for (std::size_t i = *last; i-- > 0;)
+        if (!gone(rows[i])) return rows[i].latest().id();
+    return std::nullopt;
 }
 
 bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol,
@@ -269,7 +298,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     conversationCache_.removed(revision, revision + 1, removed.size(), isRemoved);
     auto key = listBaseKey();
     key.messagesRevision = revision + 1;
-    listPipeline_->removed(revision, std::move(key), removed.size(), isRemoved);
+    listPipeline_->removed(revision, std::move(key), removed.size(), isRemoved, messages_);
     notify(StoreGroup::messages);
     if (!requests_.bulkSelection.empty()) changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
     if (selectionGoes && next != selectedMessageID_) setSelectedMessageID(next && !removed.contains(*next) ? next : std::nullopt);
