@@ -15,6 +15,7 @@
 #include "MailStore/core/AppEnvironment.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "MailStore/tests/server/AliceServerStore.h"
 #include "MailStore/tests/server/MessageCopies.h"
 #include "MailStore/tests/server/RunLoopUntil.h"
 #include "Support/Clock.h"
@@ -37,40 +38,13 @@ public:
     }
 };
 
-class MCPMailToolsServer : public ::testing::Test {
+class MCPMailToolsServer : public AliceServerStore {
 protected:
-    MCPMailToolsServer() {
-        root = std::filesystem::temp_directory_path() / ("corvane-mcp-tools-" + Uuid::random().string());
-        std::filesystem::create_directories(root / "support");
-    }
-    ~MCPMailToolsServer() override {
-        tools.reset();
-        store.reset();
-        context.restart();
-        context.run_for(std::chrono::milliseconds(200));
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    MCPMailToolsServer() : AliceServerStore("mcp-tools") {}
+    ~MCPMailToolsServer() override { tools.reset(); }
 
     void start() {
-        alice = harnessAccount("alice");
-        keychain->items[alice.id.string()] = KeychainPort::Found{harness().user("alice").password};
-        ASSERT_TRUE(AccountStore(root / "support").save({alice}));
-        lock = std::make_shared<OwnerLock>(root / "support" / "Outbox" / "owner.lock");
-        ASSERT_TRUE(lock->tryLock());
-        AppEnvironmentOptions options;
-        options.supportDirectory = root / "support";
-        options.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-        options.keychain = keychain;
-        options.watchSleep = false;
-        auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-        env.clock = clock;
-        env.ownerLock = lock;
-        store = MailStore::create(std::move(env));
-        ASSERT_TRUE(runLoopUntil(context, [&] { return store->selectedMailbox().has_value(); }));
-        store->checkForNewMail();
-        ASSERT_TRUE(runLoopUntil(context, [&] { return store->specialMailbox(SpecialUse::archive, alice.id).has_value(); }));
-        store->setUndoSeconds(10);
+        startAsAlice(SpecialUse::archive);
         tools = std::make_unique<MCPMailTools>(root / "support", context.get_executor(), clock,
                                                [] { return MCPAccessPolicy{}; }, approval, [this] { return store; });
     }
@@ -126,15 +100,8 @@ protected:
         return total;
     }
 
-    std::filesystem::path root;
-    std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
-    asio::io_context context;
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(context);
-    std::shared_ptr<OwnerLock> lock;
-    std::shared_ptr<MailStore> store;
     AskedApproval approval;
     std::unique_ptr<MCPMailTools> tools;
-    MailAccount alice;
 };
 
 TEST_F(MCPMailToolsServer, ArchiveOfThreeMessagesIsUndoneFromItsActivityEntry) {

@@ -13,6 +13,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Support/Clock.h"
+#include "MailStore/tests/server/AliceServerStore.h"
 #include "MailStore/tests/server/MessageCopies.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
 #include "RunLoopUntil.h"
@@ -24,40 +25,11 @@ using namespace opstest;
 using namespace std::chrono_literals;
 using testing::FakeKeychain;
 
-class MailStoreSendingServer : public ::testing::Test {
+class MailStoreSendingServer : public AliceServerStore {
 protected:
-    MailStoreSendingServer() {
-        root = std::filesystem::temp_directory_path() / ("corvane-sending-server-" + Uuid::random().string());
-        std::filesystem::create_directories(root / "support");
-    }
-    ~MailStoreSendingServer() override {
-        store.reset();
-        context.restart();
-        context.run_for(std::chrono::milliseconds(200));
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    MailStoreSendingServer() : AliceServerStore("sending-server") {}
 
-    void start() {
-        alice = harnessAccount("alice");
-        keychain->items[alice.id.string()] = KeychainPort::Found{harness().user("alice").password};
-        ASSERT_TRUE(AccountStore(root / "support").save({alice}));
-        lock = std::make_shared<OwnerLock>(root / "support" / "Outbox" / "owner.lock");
-        ASSERT_TRUE(lock->tryLock());
-        AppEnvironmentOptions options;
-        options.supportDirectory = root / "support";
-        options.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-        options.keychain = keychain;
-        options.watchSleep = false;
-        auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-        env.clock = clock;
-        env.ownerLock = lock;
-        store = MailStore::create(std::move(env));
-        ASSERT_TRUE(runUntil([&] { return store->selectedMailbox().has_value(); }));
-        store->checkForNewMail();
-        ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::sent, alice.id).has_value(); }));
-        store->setUndoSeconds(10);
-    }
+    void start() { startAsAlice(SpecialUse::sent); }
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
         return runLoopUntil(context, done, limit);
     }
@@ -95,14 +67,6 @@ protected:
             if (queued.id == id) return &queued;
         return nullptr;
     }
-
-    std::filesystem::path root;
-    std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
-    asio::io_context context;
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(context);
-    std::shared_ptr<OwnerLock> lock;
-    std::shared_ptr<MailStore> store;
-    MailAccount alice;
 };
 
 TEST_F(MailStoreSendingServer, UndoAtNineSecondsSendsNothingAndTheNextGoesOutWithOneSentCopy) {
