@@ -58,6 +58,9 @@ void ComposeDraftSafety::dontSave() { journal_->remove(id_); }
 void ComposeDraftSafety::left() {
     journal_->setOpen(id_, false);
     if (journal_->isTerminating()) return;
+    // A sent draft keeps its copy: the store drops it once the outbox file holds the message, so a
+    // crash in between still leaves the draft to restore.
+    if (view_.finished && view_.sending) return;
     if (view_.needsSave())
         journal_->writeNow(id_);
     else

@@ -93,9 +93,12 @@ TEST_F(ComposeDraftSafetyTest, LeavingWritesUnsavedWorkAtOnceDropsSavedWorkAndKe
         bool saved;
         bool quitting;
         bool kept;
+        bool sent = false;
     };
+    // A sent window's copy stays for the store to drop once the outbox file holds the message.
+    // The journal stays quitting once told, so that case comes last.
     for (const auto& c : {Case{"unsaved", false, false, true}, Case{"saved", true, false, false},
-                          Case{"saved, quitting", true, true, true}}) {
+                          Case{"sent", true, false, true, true}, Case{"saved, quitting", true, true, true}}) {
         draft.id = Uuid::random();
         ComposeView view(draft);
         ComposeDraftSafety safety(journal, view);
@@ -104,10 +107,11 @@ TEST_F(ComposeDraftSafetyTest, LeavingWritesUnsavedWorkAtOnceDropsSavedWorkAndKe
         safety.changed();
         if (c.saved) view.lastSaved = view.currentSnapshot();
         if (c.quitting) journal->setQuitting();
+        if (c.sent) view.sending = view.finished = true;
         safety.left();
         if (c.quitting) journal->flush();  // as the app does on its way out
         clock->runReady();  // no second passes: an unsaved copy is written now, not after the delay
-        EXPECT_EQ(onDisk(), c.kept) << c.name;
+        EXPECT_EQ(c.sent ? journal->contains(draft.id) : onDisk(), c.kept) << c.name;
         EXPECT_FALSE(journal->isOpen(draft.id)) << c.name;
     }
 }
