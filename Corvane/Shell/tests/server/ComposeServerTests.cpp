@@ -30,7 +30,7 @@ namespace {
 using fixtures::MailServerEnv;
 using viewtest::ViewTestSession;
 
-const char* kSender = "alice";
+const char* kSender = "lena";
 const char* kRecipient = "bob";
 
 std::string curlOutput(const std::string& command) {

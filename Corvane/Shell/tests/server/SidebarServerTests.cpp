@@ -80,15 +80,16 @@ void grabBothAppearances(ViewTestSession& session, const std::string& name, cons
 
 TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
     const auto env = MailServerEnv::load();
-    const auto& carol = env.user("carol");
+    // The signed-in account's mailbox is this test's own; the refused one never signs in.
+    const auto& kira = env.user("kira");
     const auto& bob = env.user("bob");
-    auto work = testing::serverAccount(env, carol);
-    work.name = "Carol Work";
+    auto work = testing::serverAccount(env, kira);
+    work.name = "Kira Work";
     auto home = testing::serverAccount(env, bob);
     home.name = "Bob Home";
 
     testing::AppDesktop::Launch launch;
-    launch.password = {work.id.string(), carol.password};
+    launch.password = {work.id.string(), kira.password};
     auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "sidebar", launch);
     // The second account's password in the keyring is not the server's.
     const std::string stored = "unset ACCOUNT_PASSWORD\n";
@@ -128,7 +129,7 @@ TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
     }, std::chrono::seconds(60))) << sidebarDump(session) << session.logFile();
     EXPECT_TRUE(sidebarShows(session, "sidebarPlaceholder", "Sign in to see folders"));
     EXPECT_TRUE(sidebarShows(session, "mailboxTitle", "All Inboxes"));
-    EXPECT_TRUE(sidebarShows(session, "accountHeading", "Carol Work"));
+    EXPECT_TRUE(sidebarShows(session, "accountHeading", "Kira Work"));
     EXPECT_TRUE(sidebarShows(session, "accountHeading", "Bob Home"));
     grabBothAppearances(session, "Sidebar", o.outputDirectory);
 
@@ -141,7 +142,7 @@ TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
     ASSERT_TRUE(session.waitUntil([&] {
         return sidebarShows(session, "mailboxTitle", "Work Inboxes") && !sidebarShows(session, "accountHeading", "Bob Home");
     })) << sidebarDump(session) << session.logFile();
-    EXPECT_TRUE(sidebarShows(session, "accountHeading", "Carol Work"));
+    EXPECT_TRUE(sidebarShows(session, "accountHeading", "Kira Work"));
     // The attention row still names every account that needs the person.
     EXPECT_TRUE(sidebarShows(session, "attentionText", "1 account needs attention"));
     grabBothAppearances(session, "SidebarWork", o.outputDirectory);
