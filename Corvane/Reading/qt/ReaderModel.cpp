@@ -22,6 +22,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "Reading/core/ReaderPrivacyChip.h"
 #include "Reading/core/ReaderRenderer.h"
+#include "Reading/core/ReaderThreadState.h"
 #include "Trust/PrivacyReport.h"
 #include "Reading/qt/ReaderWebEngine.h"
 
@@ -62,6 +63,10 @@ std::shared_ptr<DefaultsDomain>& readerDefaults() {
 }
 
 }  // namespace
+
+void ReaderModel::reloadAll() {
+    for (auto* model : liveModels()) model->reload();
+}
 
 void ReaderModel::useDefaults(std::shared_ptr<DefaultsDomain> defaults) { readerDefaults() = std::move(defaults); }
 
@@ -177,7 +182,12 @@ void ReaderModel::reload() {
     const bool loading = std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; });
     if (junk_ || (conversation_ && loading)) {
     } else if (conversation_) {
-        document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, {}, {});
+        auto& thread = ReaderThreadState::shared();
+        auto& mail = store_->store();
+        std::vector<MessageSummary> summaries;
+        for (const auto& message : messages_) summaries.push_back(message.summary);
+        thread.update(messages_.front().id(), summaries, mail.selectedMessageID());
+        document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, thread.expanded(), {});
     } else if (!messages_.empty()) {
         document = cache.document(messages_.front(), DarkMailMode::adapt, remote);
     }

@@ -15,7 +15,9 @@
 #include <QVariantMap>
 
 #include "MailStore/core/OpenMessage.h"
+#include "MIME/MailAttachment.h"
 #include "Reading/core/ReaderLinkHandler.h"
+#include "Trust/SenderAuthentication.h"
 
 namespace corvane {
 
@@ -62,6 +64,23 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QUrl printUrl READ printUrl NOTIFY printChanged)
     Q_PROPERTY(QString pdfPath READ pdfPath NOTIFY printChanged)
     Q_PROPERTY(QString printStatus READ printStatus NOTIFY printChanged)
+    // The title block: subject, meta line (and its tooltip), and the status pills (id, text,
+    // symbol, slot (-1 for a fixed colour), colour, help, removable).
+    Q_PROPERTY(QString titleSubject READ titleSubject NOTIFY changed)
+    Q_PROPERTY(QString titleMeta READ titleMeta NOTIFY changed)
+    Q_PROPERTY(QString titleMetaHelp READ titleMetaHelp NOTIFY changed)
+    Q_PROPERTY(QVariantList pills READ pills NOTIFY changed)
+    // The sender check badge (symbol, tone, tooltip, accessibleName, hint, detailsSymbol,
+    // detailsTitle, detailsTone, reason, checkedBy, rows of label and value); empty when silent.
+    Q_PROPERTY(QVariantMap senderBadge READ senderBadge NOTIFY changed)
+    // The warning banner (title, reason, lines, caution); empty when there is nothing to warn of.
+    Q_PROPERTY(QVariantMap senderWarning READ senderWarning NOTIFY changed)
+    Q_PROPERTY(bool canMoveToJunk READ canMoveToJunk NOTIFY changed)
+    Q_PROPERTY(QString blockSenderHelp READ blockSenderHelp NOTIFY changed)
+    // The attachment chips (id, name, byteCount, risky, help, openTitle) and their label.
+    Q_PROPERTY(QVariantList attachments READ attachments NOTIFY changed)
+    Q_PROPERTY(QString attachmentsLabel READ attachmentsLabel NOTIFY changed)
+    Q_PROPERTY(QString attachmentStatus READ attachmentStatus NOTIFY attachmentStatusChanged)
 public:
     explicit ReaderModel(QObject* parent = nullptr);
     ~ReaderModel() override;
@@ -120,6 +139,37 @@ public:
     Q_INVOKABLE void exportPdf(const QString& path);
     Q_INVOKABLE void pdfFinished(const QString& path, bool success);
 
+    QString titleSubject() const;
+    QString titleMeta() const;
+    QString titleMetaHelp() const;
+    QVariantList pills() const;
+    Q_INVOKABLE void removePill(const QString& id);
+    QVariantMap senderBadge() const;
+    QVariantMap senderWarning() const;
+    bool canMoveToJunk() const;
+    QString blockSenderHelp() const;
+    Q_INVOKABLE void moveToJunk();
+    Q_INVOKABLE void blockSender();
+
+    QVariantList attachments() const;
+    QString attachmentsLabel() const;
+    QString attachmentStatus() const { return attachmentStatus_; }
+    // Opens the attachment in its default application unless it is risky and not yet confirmed;
+    // false when it must ask first.
+    Q_INVOKABLE bool openAttachment(int index, bool confirmed);
+    Q_INVOKABLE QString riskyTitle(int index) const;
+    Q_INVOKABLE QString riskyText() const;
+    // Where Save proposes to write: the downloads folder and the cleaned name.
+    Q_INVOKABLE QString proposedAttachmentPath(int index) const;
+    Q_INVOKABLE void saveAttachment(int index, const QString& path);
+    Q_INVOKABLE QString saveAllMessage() const;
+    Q_INVOKABLE void saveAllAttachments(const QString& folder);
+    // The private copy a drag hands out, as a file URL ("" when it cannot be written).
+    Q_INVOKABLE QUrl dragAttachment(int index);
+
+    // Every reader redraws (after a change of the conversation's expanded messages).
+    static void reloadAll();
+
     // The one render cache of the process.
     static ReaderRenderer& renderer();
     // The settings the render cache reads and writes (the senders whose images always load); set
@@ -131,11 +181,18 @@ Q_SIGNALS:
     void changed();
     void linkWarningChanged();
     void printChanged();
+    void attachmentStatusChanged();
 
 private:
     void reload();
     void handleLink(const QUrl& url);
     void open(const std::string& url);
+    const OpenMessage* shown() const;
+    std::optional<SenderAuthentication> shownAuth() const;
+    std::vector<MessageSummary> summaries() const;
+    std::vector<MailAttachment> shownAttachments() const;
+    std::string attachmentKey() const;
+    void reportAttachment(const QString& status);
 
     StoreObject* store_ = nullptr;
     bool dark_ = false;
@@ -154,6 +211,7 @@ private:
     QUrl printUrl_;
     QString pdfPath_;
     QString printStatus_;
+    QString attachmentStatus_;
     ReaderLinkHandler links_;
     std::optional<ReaderLinkHandler::Warning> warning_;
     QMetaObject::Connection storeConnection_;

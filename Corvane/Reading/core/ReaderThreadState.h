@@ -1,0 +1,41 @@
+#pragma once
+// Which messages of the conversation open in the reader are expanded, and which one the
+// toggle-message command acts on. One instance per process; a new conversation starts over with
+// its unread messages, its newest and the selected one open; a reload of the same conversation
+// only opens a newly arrived newest message.
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Accounts/MessageSummary.h"
+
+namespace corvane {
+
+class ReaderThreadState {
+public:
+    static ReaderThreadState& shared();
+
+    void update(const std::string& threadID, const std::vector<MessageSummary>& messages,
+                const std::optional<std::string>& selectedID);
+    void toggleExpanded(const std::string& id);
+    // Leaves the newest message open.
+    void collapseAll();
+    void expandAll();
+    // The focused message, else `fallback` (the newest target).
+    void toggleMessage(const std::optional<std::string>& fallback);
+
+    const std::optional<std::string>& threadID() const { return threadID_; }
+    const std::set<std::string>& expanded() const { return expanded_; }
+    const std::optional<std::string>& focusedID() const { return focusedID_; }
+    const std::vector<std::string>& allIDs() const { return allIDs_; }
+    bool isExpanded(const std::string& id) const { return expanded_.contains(id); }
+
+private:
+    std::optional<std::string> threadID_;
+    std::set<std::string> expanded_;
+    std::optional<std::string> focusedID_;
+    std::vector<std::string> allIDs_;
+};
+
+}  // namespace corvane

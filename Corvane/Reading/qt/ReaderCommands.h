@@ -1,0 +1,43 @@
+#pragma once
+// The reader's menu commands on the main window's open message or conversation: print and export
+// as PDF (carried out by the reader pane, which holds the page), show or hide quoted text, and
+// expand or collapse all messages of the conversation.
+#include <QObject>
+
+namespace corvane {
+
+class StoreObject;
+
+class ReaderCommands : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool canPrint READ canPrint NOTIFY enabledChanged)
+    Q_PROPERTY(bool canToggleQuoted READ canToggleQuoted NOTIFY enabledChanged)
+    Q_PROPERTY(bool canExpandAll READ canExpandAll NOTIFY enabledChanged)
+public:
+    explicit ReaderCommands(StoreObject& store, QObject* parent = nullptr);
+
+    // The open message, or a message of the open conversation, has its body.
+    bool canPrint() const;
+    // A message of the open conversation (or the open message) has quoted text.
+    bool canToggleQuoted() const;
+    // Conversation view is on and the open conversation holds two messages or more.
+    bool canExpandAll() const;
+
+    Q_INVOKABLE void print();
+    Q_INVOKABLE void exportPdf();
+    Q_INVOKABLE void toggleQuoted();
+    Q_INVOKABLE void expandAll();
+    // Leaves the newest message open.
+    Q_INVOKABLE void collapseAll();
+
+Q_SIGNALS:
+    void enabledChanged();
+    // The reader pane prints or asks where to save.
+    void printRequested();
+    void exportRequested();
+
+private:
+    StoreObject& store_;
+};
+
+}  // namespace corvane

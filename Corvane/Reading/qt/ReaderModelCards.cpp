@@ -1,0 +1,280 @@
+// The reader model's title block, sender checks and attachment row.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "Kit/qt/StoreObject.h"
+#include "MIME/AttachmentSafety.h"
+#include "MIME/ParsedMessage.h"
+#include "MailStore/core/MailStore.h"
+#include "Reading/core/AttachmentBar.h"
+#include "Reading/core/ReaderRenderer.h"
+#include "Reading/core/ReaderTitle.h"
+#include "Reading/core/SenderCheck.h"
+#include "Reading/qt/ReaderModel.h"
+#include "Triage/ScreenerDecision.h"
+#include "Trust/PrivacyReport.h"
+
+namespace corvane {
+
+namespace {
+
+QString cardText(const std::string& text) { return QString::fromStdString(text); }
+
+QStringList cardTexts(const std::vector<std::string>& texts) {
+    QStringList out;
+    for (const auto& text : texts) out << cardText(text);
+    return out;
+}
+
+// Shows the written files in the desktop's file manager, or opens their folder when no file
+// manager answers.
+void revealFiles(const std::vector<std::filesystem::path>& files) {
+    if (files.empty()) return;
+    QStringList uris;
+    for (const auto& file : files) uris << QUrl::fromLocalFile(cardText(file.string())).toString();
+    const auto folder = QUrl::fromLocalFile(cardText(files.front().parent_path().string()));
+    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                               QStringLiteral("/org/freedesktop/FileManager1"),
+                                               QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << uris << QString();
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        QDesktopServices::openUrl(folder);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* done) {
+        if (done->isError()) QDesktopServices::openUrl(folder);
+        done->deleteLater();
+    });
+}
+
+}  // namespace
+
+const OpenMessage* ReaderModel::shown() const {
+    if (messages_.empty()) return nullptr;
+    if (!conversation_ || !store_) return &messages_.back();
+    const auto& selected = store_->store().selectedMessageID();
+    for (const auto& message : messages_)
+        if (selected && message.id() == *selected) return &message;
+    return &messages_.back();
+}
+
+std::vector<MessageSummary> ReaderModel::summaries() const {
+    std::vector<MessageSummary> out;
+    for (const auto& message : messages_) out.push_back(message.summary);
+    return out;
+}
+
+QString ReaderModel::titleSubject() const {
+    if (!store_ || messages_.empty()) return {};
+    return cardText(ReaderTitle::make(summaries(), store_->store(), std::chrono::system_clock::now()).subject);
+}
+
+QString ReaderModel::titleMeta() const {
+    if (!store_ || messages_.empty()) return {};
+    return cardText(ReaderTitle::make(summaries(), store_->store(), std::chrono::system_clock::now()).meta);
+}
+
+QString ReaderModel::titleMetaHelp() const {
+    if (!store_ || messages_.empty()) return {};
+    const auto title = ReaderTitle::make(summaries(), store_->store(), std::chrono::system_clock::now());
+    return cardText(title.metaHelp.value_or(title.meta));
+}
+
+QVariantList ReaderModel::pills() const {
+    QVariantList out;
+    if (!store_ || messages_.empty()) return out;
+    for (const auto& pill : ReaderTitle::makePills(summaries(), store_->store(), std::chrono::system_clock::now()))
+        out << QVariantMap{{QStringLiteral("id"), cardText(pill.id)},
+                           {QStringLiteral("text"), cardText(pill.text)},
+                           {QStringLiteral("symbol"), cardText(pill.symbol)},
+                           {QStringLiteral("slot"), pill.slot ? qlonglong(*pill.slot) : qlonglong(-1)},
+                           {QStringLiteral("colour"), cardText(pill.colour)},
+                           {QStringLiteral("help"), cardText(pill.help)},
+                           {QStringLiteral("removable"), pill.removable}};
+    return out;
+}
+
+void ReaderModel::removePill(const QString& id) {
+    if (!store_ || messages_.empty()) return;
+    ReaderTitle::remove(id.toStdString(), summaries(), store_->store(), std::chrono::system_clock::now());
+}
+
+std::optional<SenderAuthentication> ReaderModel::shownAuth() const {
+    const auto* message = shown();
+    if (!message || junk_) return std::nullopt;
+    const auto* entry = renderer().entry(*message);
+    return entry ? std::optional(entry->auth) : std::nullopt;
+}
+
+namespace {
+
+std::optional<MailAddress> firstSender(const OpenMessage& message) {
+    const auto& from = message.parsed && !message.parsed->from.empty() ? message.parsed->from : message.summary.from;
+    return from.empty() ? std::nullopt : std::optional(from.front());
+}
+
+}  // namespace
+
+QVariantMap ReaderModel::senderBadge() const {
+    const auto auth = shownAuth();
+    if (!auth) return {};
+    const auto sender = firstSender(*shown());
+    const auto badge = SenderCheck::badge(*auth, sender);
+    if (!badge) return {};
+    QVariantList rows;
+    for (const auto& row : SenderCheck::rows(*auth))
+        rows << QVariantMap{{QStringLiteral("label"), cardText(row.label)}, {QStringLiteral("value"), cardText(row.value)}};
+    const bool unverified = SenderCheck::state(*auth, sender) == SenderCheck::State::unverified;
+    return {{QStringLiteral("symbol"), cardText(badge->symbol)},
+            {QStringLiteral("tone"), cardText(badge->tone)},
+            {QStringLiteral("tooltip"), cardText(badge->tooltip)},
+            {QStringLiteral("accessibleName"), cardText(badge->accessibleName)},
+            {QStringLiteral("hint"), cardText(badge->hint)},
+            {QStringLiteral("detailsSymbol"), cardText(badge->detailsSymbol)},
+            {QStringLiteral("detailsTitle"), cardText(badge->detailsTitle)},
+            {QStringLiteral("detailsTone"), cardText(badge->detailsTone)},
+            {QStringLiteral("reason"), unverified ? cardText(auth->notVerifiedReason.value_or("")) : QString()},
+            {QStringLiteral("checkedBy"),
+             auth->authservID ? QStringLiteral("Checked by %1 when the message arrived.").arg(cardText(*auth->authservID)) : QString()},
+            {QStringLiteral("rows"), rows}};
+}
+
+QVariantMap ReaderModel::senderWarning() const {
+    const auto* message = shown();
+    if (!message || junk_) return {};
+    const auto report = message->privacy ? *message->privacy : PrivacyReport();
+    const auto banner = SenderCheck::banner(report, shownAuth(), firstSender(*message));
+    if (!banner) return {};
+    return {{QStringLiteral("title"), cardText(banner->title.value_or(""))},
+            {QStringLiteral("reason"), cardText(banner->reason.value_or(""))},
+            {QStringLiteral("lines"), cardTexts(banner->lines)},
+            {QStringLiteral("caution"), cardText(banner->caution)}};
+}
+
+bool ReaderModel::canMoveToJunk() const {
+    const auto* message = shown();
+    return message && store_ && firstSender(*message) && store_->store().junkMailbox(message->summary).has_value();
+}
+
+QString ReaderModel::blockSenderHelp() const {
+    const auto* message = shown();
+    const auto sender = message ? firstSender(*message) : std::nullopt;
+    return sender ? QStringLiteral("Hide mail from %1 on this computer (nothing changes on the server)").arg(cardText(sender->email))
+                  : QString();
+}
+
+void ReaderModel::moveToJunk() {
+    if (!canMoveToJunk()) return;
+    const auto summary = shown()->summary;
+    store_->store().moveToJunk(summary);
+}
+
+void ReaderModel::blockSender() {
+    const auto* message = shown();
+    const auto sender = message ? firstSender(*message) : std::nullopt;
+    if (store_ && sender) store_->store().decideScreener(ScreenerDecision::blocked, *sender);
+}
+
+std::vector<MailAttachment> ReaderModel::shownAttachments() const {
+    const auto* message = shown();
+    if (!message || !message->parsed) return {};
+    return message->parsed->visibleAttachments();
+}
+
+std::string ReaderModel::attachmentKey() const {
+    const auto* message = shown();
+    if (!message) return {};
+    const auto ref = store_ ? store_->store().ref(message->summary) : std::nullopt;
+    return (ref ? ref->accountID.string() : std::string()) + "/" + message->summary.mailbox + "\x1f" +
+           std::to_string(message->summary.uid);
+}
+
+QVariantList ReaderModel::attachments() const {
+    QVariantList out;
+    for (const auto& chip : AttachmentBar::chips(shownAttachments()))
+        out << QVariantMap{{QStringLiteral("id"), cardText(chip.id)},
+                           {QStringLiteral("name"), cardText(chip.name)},
+                           {QStringLiteral("byteCount"), double(chip.byteCount)},
+                           {QStringLiteral("risky"), chip.risky},
+                           {QStringLiteral("help"), cardText(chip.help)},
+                           {QStringLiteral("openTitle"), cardText(chip.openTitle)}};
+    return out;
+}
+
+QString ReaderModel::attachmentsLabel() const { return cardText(AttachmentBar::accessibleLabel(shownAttachments().size())); }
+
+void ReaderModel::reportAttachment(const QString& status) {
+    attachmentStatus_ = status;
+    Q_EMIT attachmentStatusChanged();
+}
+
+bool ReaderModel::openAttachment(int index, bool confirmed) {
+    const auto list = shownAttachments();
+    if (index < 0 || std::size_t(index) >= list.size()) return true;
+    const auto& attachment = list[std::size_t(index)];
+    if (!confirmed && AttachmentSafety::isExecutableOrScript(attachment.filename, attachment.mimeType)) return false;
+    const auto copy = AttachmentBar::temporaryCopy(attachment, attachmentKey());
+    if (!copy) {
+        reportAttachment(QStringLiteral("Couldn't open “%1”: %2")
+                             .arg(cardText(AttachmentSafety::sanitizedFilename(attachment.filename)), cardText(copy.error().message())));
+        return true;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(cardText(copy->string())));
+    return true;
+}
+
+QString ReaderModel::riskyTitle(int index) const {
+    const auto list = shownAttachments();
+    if (index < 0 || std::size_t(index) >= list.size()) return {};
+    return cardText(AttachmentBar::riskyTitle(AttachmentSafety::sanitizedFilename(list[std::size_t(index)].filename)));
+}
+
+QString ReaderModel::riskyText() const { return cardText(AttachmentBar::riskyText()); }
+
+QString ReaderModel::proposedAttachmentPath(int index) const {
+    const auto list = shownAttachments();
+    if (index < 0 || std::size_t(index) >= list.size()) return {};
+    auto folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return QDir(folder).filePath(cardText(AttachmentSafety::sanitizedFilename(list[std::size_t(index)].filename)));
+}
+
+void ReaderModel::saveAttachment(int index, const QString& path) {
+    const auto list = shownAttachments();
+    if (index < 0 || std::size_t(index) >= list.size() || path.isEmpty()) return;
+    const auto saved = AttachmentBar::save(list[std::size_t(index)], path.toStdString());
+    reportAttachment(saved ? QStringLiteral("Saved “%1”").arg(QFileInfo(path).fileName())
+                           : QStringLiteral("Couldn't save “%1”: %2").arg(QFileInfo(path).fileName(), cardText(saved.error().message())));
+}
+
+QString ReaderModel::saveAllMessage() const { return cardText(AttachmentBar::saveAllMessage(shownAttachments().size())); }
+
+void ReaderModel::saveAllAttachments(const QString& folder) {
+    const auto list = shownAttachments();
+    if (list.size() < 2 || folder.isEmpty()) return;
+    const auto local = QUrl(folder).isLocalFile() ? QUrl(folder).toLocalFile() : folder;
+    const auto written = AttachmentBar::saveAll(list, local.toStdString());
+    if (!written) {
+        reportAttachment(QStringLiteral("Couldn't save the attachments: %1").arg(cardText(written.error().message())));
+        return;
+    }
+    reportAttachment(QStringLiteral("Saved %1 attachments").arg(written->size()));
+    revealFiles(*written);
+}
+
+QUrl ReaderModel::dragAttachment(int index) {
+    const auto list = shownAttachments();
+    if (index < 0 || std::size_t(index) >= list.size()) return {};
+    const auto copy = AttachmentBar::temporaryCopy(list[std::size_t(index)], attachmentKey());
+    return copy ? QUrl::fromLocalFile(cardText(copy->string())) : QUrl();
+}
+
+}  // namespace corvane
