@@ -8,6 +8,9 @@ MenuBar {
         title: qsTr("&File")
         Action { text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
         MenuSeparator {}
+        Action { text: "Print…"; shortcut: "Ctrl+P"; enabled: readerCommands.canPrint; onTriggered: readerCommands.print() }
+        Action { text: "Export as PDF…"; shortcut: "Ctrl+Shift+E"; enabled: readerCommands.canPrint; onTriggered: readerCommands.exportPdf() }
+        MenuSeparator {}
         Action { text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
         Action { text: qsTr("Lock Corvane"); shortcut: appLock.lockNowKeys; enabled: appLock.canLockNow; onTriggered: appLock.lockNow() }
         MenuSeparator {}
@@ -55,6 +58,10 @@ MenuBar {
         Action { text: qsTr("Zoom &In"); shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
         Action { text: qsTr("Zoom &Out"); shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
         Action { text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
+        MenuSeparator {}
+        Action { text: "Show or Hide Quoted Text"; enabled: readerCommands.canToggleQuoted; onTriggered: readerCommands.toggleQuoted() }
+        Action { text: "Expand All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.expandAll() }
+        Action { text: "Collapse All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.collapseAll() }
         MenuSeparator {}
         Action { text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
         Action { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }

@@ -10,6 +10,9 @@ Item {
             title: qsTr("&File")
             Platform.MenuItem { text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
             Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Print…"; shortcut: "Ctrl+P"; enabled: readerCommands.canPrint; onTriggered: readerCommands.print() }
+            Platform.MenuItem { text: "Export as PDF…"; shortcut: "Ctrl+Shift+E"; enabled: readerCommands.canPrint; onTriggered: readerCommands.exportPdf() }
+            Platform.MenuSeparator {}
             Platform.MenuItem { text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
             Platform.MenuItem { text: qsTr("Lock Corvane"); shortcut: appLock.lockNowKeys; enabled: appLock.canLockNow; onTriggered: appLock.lockNow() }
             Platform.MenuSeparator {}
@@ -57,6 +60,10 @@ Item {
             Platform.MenuItem { text: qsTr("Zoom &In"); shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
             Platform.MenuItem { text: qsTr("Zoom &Out"); shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
             Platform.MenuItem { text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
+            Platform.MenuSeparator {}
+            Platform.MenuItem { text: "Show or Hide Quoted Text"; enabled: readerCommands.canToggleQuoted; onTriggered: readerCommands.toggleQuoted() }
+            Platform.MenuItem { text: "Expand All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.expandAll() }
+            Platform.MenuItem { text: "Collapse All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.collapseAll() }
             Platform.MenuSeparator {}
             Platform.MenuItem { text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
             Platform.MenuItem { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }

@@ -12,7 +12,13 @@ Rectangle {
     visible: readerPane.store.hasOpenMessage
 
     ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark }
-    ReaderView { anchors { left: parent.left; right: parent.right; top: parent.top; bottom: dockedReply.top } reader: reader }
+    ReaderView { id: readerView; anchors { left: parent.left; right: parent.right; top: parent.top; bottom: dockedReply.top } reader: reader }
+    // The reader's menu commands act on the pane's page.
+    Connections {
+        target: readerCommands
+        function onPrintRequested() { reader.print() }
+        function onExportRequested() { readerView.askExportPdf() }
+    }
     DockedReplyBox {
         id: dockedReply
         store: readerPane.store

@@ -12,11 +12,24 @@ Item {
     // Names the subject, header and body items ("reader" in the pane, "message" in a window).
     property string role: "reader"
 
+    // "Export as PDF…": asks where, then writes the print page.
+    function askExportPdf() { pdfPath.text = reader.proposedPdfPath; saveSheet.open() }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
-        // The header: avatar, sender and date, subject, recipients.
+        // The title block: subject, status pills and the meta line.
+        ReaderTitleBlock {
+            objectName: "readerTitleBlock"
+            reader: readerView.reader
+            role: readerView.role
+            zoom: mailCommands.readerZoom
+            Layout.fillWidth: true
+            Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.topMargin: 16
+        }
+
+        // The header: avatar, sender and date, recipients.
         Item {
             Layout.fillWidth: true
             implicitHeight: headerText.implicitHeight + 58
@@ -134,16 +147,19 @@ Item {
                     text: "Export as PDF…"
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
-                    onClicked: { pdfPath.text = reader.proposedPdfPath; saveSheet.open() }
+                    onClicked: readerView.askExportPdf()
                 }
             }
             Column {
                 id: headerText
                 anchors { left: avatar.right; leftMargin: 12; right: parent.right; rightMargin: 20; top: avatar.top }
                 spacing: 3
+                Row {
+                    spacing: 6
+                    width: parent.width - dateLabel.implicitWidth - 12
                 Label {
                     objectName: "readerSender"
-                    width: parent.width - dateLabel.implicitWidth - 12
+                    width: Math.min(implicitWidth, parent.width - (senderBadge.visible ? senderBadge.width + 6 : 0))
                     text: reader.sender
                     color: Theme.colors.ink
                     font.family: Theme.fontFamily
@@ -151,15 +167,7 @@ Item {
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
-                Label {
-                    objectName: readerView.role + "Subject"
-                    width: parent.width
-                    text: reader.subject
-                    color: Theme.colors.ink
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 20
-                    font.weight: Font.Bold
-                    wrapMode: Text.Wrap
+                SenderCheckBadge { id: senderBadge; reader: readerView.reader; anchors.verticalCenter: parent.verticalCenter }
                 }
                 Label {
                     objectName: readerView.role + "Header"
@@ -174,6 +182,8 @@ Item {
             }
             Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.flat.hairlineBorder }
         }
+
+        SenderWarningBanner { reader: readerView.reader; Layout.fillWidth: true }
 
         // Remote images are blocked until asked for.
         Rectangle {
@@ -313,6 +323,8 @@ Item {
                 onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) shownUrl = info.url }
             }
         }
+
+        AttachmentBar { reader: readerView.reader; Layout.fillWidth: true }
     }
 
     // Where the PDF goes.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QQuickWebEngineProfile>
@@ -24,7 +25,10 @@
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
 #include "Trust/PrivacyReport.h"
+#include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/ReaderWebEngine.h"
+#include "Platform/SecureFileSystem.h"
+#include "Support/Uuid.h"
 
 namespace corvane {
 
@@ -389,9 +393,29 @@ void ReaderModel::exportPdf(const QString& path) {
     Q_EMIT printChanged();
 }
 
+void ReaderModel::print() {
+    if (messages_.empty() || !printUrl_.isEmpty()) return;
+    const auto folder = SecureFileSystem::temporaryDirectory();
+    if (!folder) {
+        printStatus_ = QStringLiteral("Couldn't print: %1").arg(qstr(folder.error().message()));
+        Q_EMIT printChanged();
+        return;
+    }
+    printing_ = true;
+    exportPdf(qstr((*folder / ("print-" + Uuid::random().string() + ".pdf")).string()));
+    printStatus_ = QStringLiteral("Preparing to print…");
+    Q_EMIT printChanged();
+}
+
 void ReaderModel::pdfFinished(const QString& path, bool success) {
     printUrl_ = QUrl();
     pdfPath_.clear();
+    if (std::exchange(printing_, false)) {
+        printStatus_ = success ? ReaderPrinter::print(path) : QStringLiteral("Couldn't print.");
+        QFile::remove(path);
+        Q_EMIT printChanged();
+        return;
+    }
     printStatus_ = success ? QStringLiteral("Saved “%1”").arg(QFileInfo(path).fileName())
                            : QStringLiteral("Couldn't save “%1”.").arg(QFileInfo(path).fileName());
     Q_EMIT printChanged();

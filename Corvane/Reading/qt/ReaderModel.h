@@ -138,6 +138,9 @@ public:
     // renders only, loaded by a hidden page of the same locked-down engine.
     Q_INVOKABLE void exportPdf(const QString& path);
     Q_INVOKABLE void pdfFinished(const QString& path, bool success);
+    // Prints the open message or conversation on paper: its print page, written as a PDF by the
+    // same hidden page, goes to the printer the print dialog chooses.
+    Q_INVOKABLE void print();
 
     QString titleSubject() const;
     QString titleMeta() const;
@@ -212,6 +215,8 @@ private:
     QString pdfPath_;
     QString printStatus_;
     QString attachmentStatus_;
+    // The PDF being written is for the printer, not for the user.
+    bool printing_ = false;
     ReaderLinkHandler links_;
     std::optional<ReaderLinkHandler::Warning> warning_;
     QMetaObject::Connection storeConnection_;

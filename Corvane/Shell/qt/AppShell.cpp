@@ -62,6 +62,7 @@
 #include "Protocols/TLSPinRegistry.h"
 #include "Settings/qt/SetupWizardModel.h"
 #include "Platform/DefaultsDomain.h"
+#include "Reading/qt/ReaderCommands.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/DockedReplyModel.h"
@@ -215,6 +216,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // Objects the windows bind to are made before the engine and the windows, so they outlive them.
     AccountSetupRequest setup;
     std::unique_ptr<MailCommands> commands;
+    std::unique_ptr<ReaderCommands> readerCommands;
     // The single-key layout, and the main window's keys, toolbar, alerts and tray panel.
     KeymapStore keymaps(defaults);
     ShortcutSheet shortcutSheet(keymaps);
@@ -345,6 +347,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     commands = std::make_unique<MailCommands>(
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
+    readerCommands = std::make_unique<ReaderCommands>(store.object());
+    engine.rootContext()->setContextProperty(QStringLiteral("readerCommands"), readerCommands.get());
     // Compose windows: each over a model of the store and the drafts' journal.
     const auto composeServices = [&store, &windows] {
         return ComposeWindowModel::Services{

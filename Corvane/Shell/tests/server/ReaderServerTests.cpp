@@ -180,8 +180,8 @@ void snapshotLightAndDark(ViewTestSession& session, const std::string& name) {
 
 // The app with the user's account, its password in the keyring, started on the test's mailbox.
 struct ReaderApp {
-    ReaderApp(const MailServerEnv& env, const std::string& name)
-        : user(env.user(kReaderUser)), account(testing::serverAccount(env, user)), session([&] {
+    ReaderApp(const MailServerEnv& env, const std::string& name, const char* userName = kReaderUser)
+        : user(env.user(userName)), account(testing::serverAccount(env, user)), session([&] {
               testing::AppDesktop::Launch launch;
               launch.password = {account.id.string(), user.password};
               auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
@@ -585,6 +585,57 @@ TEST(ReaderWeb, TheMessageWindowShowsThePageAndJunkStaysInertPlainText) {
     EXPECT_FALSE(readerItem(app.session, "loadImagesButton").has_value());
     EXPECT_EQ(web.paths(), std::vector<std::string>());
     EXPECT_FALSE(app.session.grab("junk").empty());
+}
+
+// The head of the reader and what stands around a message as a person reads it: the title block
+// with the mailbox, the warning for a link that names another site, and the attachment row whose
+// "Save All…" writes both files into a folder beside what is there, never over it.
+TEST(ReaderWeb, TheTitleBlockWarningBannerAndAttachmentsShowAndSaveAllWritesEveryFile) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-cards", "pia");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const std::string subject = "Quarterly statement";
+    const std::string boundary = "b0undary";
+    const std::string body =
+        "--" + boundary + "\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+        "<p>Your statement is ready. Sign in at <a href=\"https://login.evil-host.test/x\">https://www.mybank.test/login</a>.</p>\r\n"
+        "--" + boundary + "\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"statement.pdf\"\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQKJcfs\r\n"
+        "--" + boundary + "\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=\"notes.txt\"\r\n\r\n"
+        "call back\r\n--" + boundary + "--";
+    ASSERT_EQ(app.mailbox.append(subject, "multipart/mixed; boundary=\"" + boundary + "\"", body), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "readerMeta", app.mailbox.name()).has_value(); }))
+        << "the meta line names the mailbox";
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        for (const auto& item : app.session.items())
+            if (item.text && item.text->starts_with("A link that says mybank.test actually goes to")) return true;
+        return false;
+    })) << app.session.logFile();
+    EXPECT_TRUE(readerItem(app.session, "blockSenderButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "attachmentChip1").has_value(); }));
+    snapshotLightAndDark(app.session, "reader-cards");
+
+    const auto folder = app.session.home() / "Saved";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "statement.pdf") << "kept";
+    app.session.click(*readerItem(app.session, "saveAllButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "attachmentPathField").has_value(); }));
+    const auto field = *readerItem(app.session, "attachmentPathField");
+    app.session.click(field);
+    app.session.key("Ctrl+A", field.window);
+    app.session.type(folder.string(), field.window);
+    app.session.click(*readerItem(app.session, "attachmentPathSave"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "attachmentStatus", "Saved 2 attachments").has_value(); }))
+        << app.session.logFile();
+    std::ifstream kept(folder / "statement.pdf");
+    std::string old;
+    kept >> old;
+    EXPECT_EQ(old, "kept");
+    EXPECT_TRUE(std::filesystem::exists(folder / "statement 2.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
 }
 
 }  // namespace
