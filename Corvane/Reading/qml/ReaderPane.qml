@@ -19,6 +19,7 @@ Rectangle {
         function onPrintRequested() { reader.print() }
         function onExportRequested() { readerView.askExportPdf() }
     }
+    UnsubscribeSheet { store: readerPane.store }
     DockedReplyBox {
         id: dockedReply
         store: readerPane.store

@@ -142,6 +142,13 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
                 }
+                InkButton {
+                    objectName: "unsubscribeButton"
+                    visible: reader.canUnsubscribe
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Unsubscribe"
+                    onClicked: reader.unsubscribe()
+                }
                 ToolButton {
                     objectName: "exportPdfButton"
                     text: "Export as PDF…"

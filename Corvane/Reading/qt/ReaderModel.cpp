@@ -26,6 +26,7 @@
 #include "Reading/core/ReaderThreadState.h"
 #include "Trust/PrivacyReport.h"
 #include "Reading/qt/ReaderPrinter.h"
+#include "Reading/qt/UnsubscribeSheetModel.h"
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Platform/SecureFileSystem.h"
 #include "Support/Uuid.h"
@@ -102,7 +103,10 @@ ReaderModel::ReaderModel(QObject* parent) : QObject(parent) { liveModels().push_
 
 ReaderModel::~ReaderModel() { std::erase(liveModels(), this); }
 
-void ReaderModel::registerType() { qmlRegisterType<ReaderModel>("Corvane.Reading", 1, 0, "ReaderModel"); }
+void ReaderModel::registerType() {
+    qmlRegisterType<ReaderModel>("Corvane.Reading", 1, 0, "ReaderModel");
+    UnsubscribeSheetModel::registerType();
+}
 
 QObject* ReaderModel::store() const { return store_; }
 

@@ -80,6 +80,8 @@ class ReaderModel : public QObject {
     // The attachment chips (id, name, byteCount, risky, help, openTitle) and their label.
     Q_PROPERTY(QVariantList attachments READ attachments NOTIFY changed)
     Q_PROPERTY(QString attachmentsLabel READ attachmentsLabel NOTIFY changed)
+    // The message's list can be left (the reader offers "Unsubscribe").
+    Q_PROPERTY(bool canUnsubscribe READ canUnsubscribe NOTIFY changed)
     Q_PROPERTY(QString attachmentStatus READ attachmentStatus NOTIFY attachmentStatusChanged)
 public:
     explicit ReaderModel(QObject* parent = nullptr);
@@ -153,6 +155,10 @@ public:
     QString blockSenderHelp() const;
     Q_INVOKABLE void moveToJunk();
     Q_INVOKABLE void blockSender();
+
+    bool canUnsubscribe() const;
+    // Asks the store for the confirmation sheet of the shown message's list.
+    Q_INVOKABLE void unsubscribe();
 
     QVariantList attachments() const;
     QString attachmentsLabel() const;

@@ -183,6 +183,17 @@ void ReaderModel::blockSender() {
     if (store_ && sender) store_->store().decideScreener(ScreenerDecision::blocked, *sender);
 }
 
+bool ReaderModel::canUnsubscribe() const {
+    const auto* message = shown();
+    return message && store_ && !junk_ && store_->store().unsubscribeMethod(*message).has_value();
+}
+
+void ReaderModel::unsubscribe() {
+    if (!canUnsubscribe()) return;
+    const auto* message = shown();
+    store_->store().requestUnsubscribe(message->summary, message->parsed);
+}
+
 std::vector<MailAttachment> ReaderModel::shownAttachments() const {
     const auto* message = shown();
     if (!message || !message->parsed) return {};
