@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "List/core/SenderMenus.h"
 #include "MailStore/core/MailStore.h"
 
 namespace corvane {
@@ -44,7 +45,7 @@ std::vector<MessageThread> threadsOf(const ListRows& rows, const std::set<std::s
 }
 
 ListMenuEntry item(std::string action, std::string title, bool enabled = true, bool destructive = false) {
-    return {std::move(action), std::move(title), enabled, destructive};
+    return {.action = std::move(action), .title = std::move(title), .enabled = enabled, .destructive = destructive};
 }
 ListMenuEntry divider() { return {}; }
 
@@ -77,8 +78,10 @@ std::vector<ListMenuEntry> conversationMenu(MailStore& store, const MessageThrea
     if (hasSender) {
         const bool vip = store.vips().contains(latest.from.front());
         menu.push_back(item(vip ? "unvip" : "vip", vip ? "Remove Sender from VIPs" : "Add Sender to VIPs"));
+        menu.push_back({.title = "Move to Tab", .submenu = SenderMenus::moveToTab(latest.from.front())});
+        menu.push_back({.title = "Screener", .submenu = SenderMenus::screener(latest.from.front(), store.books().screenerBook)});
     }
-    if (menu.back().action.empty()) menu.pop_back();
+    if (menu.back() == divider()) menu.pop_back();
     return menu;
 }
 
@@ -134,6 +137,8 @@ void performConversation(MailStore& store, const MessageThread& thread, std::str
     if (action == "setAside") return store.togglePile(PileKind::setAside, thread);
     if ((action == "vip" || action == "unvip") && !latest.from.empty())
         return store.setVIP(latest.from.front().email, action == "vip");
+    // The sender's submenus change no selection.
+    if (!latest.from.empty() && SenderMenus::perform(store, latest.from.front(), action)) return;
     selectLatest(store, thread);
     if (action == "star") store.toggleStar();
     else if (action == "archive") store.archiveSelected();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "List/core/ListMenuEntry.h"
 #include "MessageRows/ListRows.h"
 
 namespace corvane {
@@ -15,13 +16,6 @@ namespace corvane {
 class MailStore;
 struct MessageSummary;
 
-struct ListMenuEntry {
-    std::string action;  // empty: a divider
-    std::string title;
-    bool enabled = true;
-    bool destructive = false;
-    friend bool operator==(const ListMenuEntry&, const ListMenuEntry&) = default;
-};
 
 class ListMenu {
 public:

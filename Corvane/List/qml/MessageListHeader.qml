@@ -82,6 +82,100 @@ Rectangle {
                 visible: text.length > 0 && header.width > 360
             }
 
+            // Snoozed messages: a moon with their number; an entry brings its message back now.
+            AbstractButton {
+                id: snoozedButton
+                objectName: "snoozedButton"
+                visible: header.controller.showsSnoozed
+                hoverEnabled: true
+                Accessible.role: Accessible.ButtonMenu
+                Accessible.name: header.controller.snoozedAccessibleLabel
+                ToolTip.visible: hovered
+                ToolTip.text: header.controller.snoozedTooltip
+                implicitHeight: 26
+                implicitWidth: snoozedRow.implicitWidth + 12
+                background: Rectangle {
+                    radius: 6
+                    color: snoozedButton.hovered || snoozedMenu.visible ? Theme.alpha(Theme.colors.ink, 0.07) : "transparent"
+                }
+                contentItem: Item {
+                    Row {
+                        id: snoozedRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        KitSymbol { anchors.verticalCenter: parent.verticalCenter; symbol: "moon.zzz"; size: 12; color: Theme.colors.snoozed }
+                        Label {
+                            objectName: "snoozedLabel"
+                            text: header.controller.snoozedLabel
+                            font.pixelSize: 11
+                            color: Theme.colors.snoozed
+                        }
+                    }
+                }
+                onClicked: snoozedMenu.open()
+                Menu {
+                    id: snoozedMenu
+                    objectName: "snoozedMenu"
+                    y: snoozedButton.height
+                    MenuItem {
+                        enabled: false
+                        text: header.controller.snoozedHeading
+                        font: Theme.font("caption", true)
+                    }
+                    Repeater {
+                        model: header.controller.snoozedEntries
+                        delegate: MenuItem {
+                            required property string modelData
+                            required property int index
+                            objectName: "snoozedEntry_" + index
+                            text: modelData
+                            onTriggered: header.controller.unsnooze(index)
+                        }
+                    }
+                }
+            }
+
+            // The quick filter as a menu, with each filter's count; the funnel fills while one is on.
+            ToolButton {
+                id: filterButton
+                objectName: "filterMenuButton"
+                Accessible.role: Accessible.ButtonMenu
+                Accessible.name: "Filter"
+                Accessible.description: header.controller.filterValue
+                ToolTip.visible: hovered
+                ToolTip.text: header.controller.filterTooltip
+                implicitWidth: 32
+                implicitHeight: 32
+                contentItem: Item {
+                    KitSymbol {
+                        anchors.centerIn: parent
+                        symbol: header.controller.filterSymbol
+                        size: 17
+                        color: header.controller.filterActive ? Theme.colors.accent : Theme.colors.inkSoft
+                    }
+                }
+                onClicked: filterMenu.open()
+                Menu {
+                    id: filterMenu
+                    objectName: "filterMenu"
+                    y: filterButton.height
+                    MenuItem { enabled: false; text: "Show"; font: Theme.font("caption", true) }
+                    Repeater {
+                        model: header.controller.filterMenu
+                        delegate: MenuItem {
+                            required property var modelData
+                            objectName: "filterMenu_" + modelData.name
+                            text: modelData.title
+                            icon.source: "image://symbol/" + modelData.symbol
+                            icon.color: Theme.colors.inkSoft
+                            checkable: true
+                            checked: modelData.checked
+                            onTriggered: header.controller.setQuickFilter(modelData.name)
+                        }
+                    }
+                }
+            }
+
             ToolButton {
                 id: viewButton
                 objectName: "viewOptionsButton"
@@ -91,7 +185,7 @@ Rectangle {
                 implicitWidth: 32
                 implicitHeight: 32
                 contentItem: Item {
-                    KitSymbol { anchors.centerIn: parent; symbol: "line.3.horizontal.decrease.circle"; size: 18; color: Theme.colors.inkSoft }
+                    KitSymbol { anchors.centerIn: parent; symbol: "ellipsis.circle"; size: 18; color: Theme.colors.inkSoft }
                 }
                 onClicked: viewMenu.open()
                 ListViewOptionsMenu { id: viewMenu; controller: header.controller; y: viewButton.height }

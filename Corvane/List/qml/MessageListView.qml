@@ -129,6 +129,41 @@ Item {
         }
     }
 
+    // A snooze's receipt: a clock flies from the list towards its top-left corner and fades.
+    // Decoration only: no clicks, nothing for a screen reader.
+    KitSymbol {
+        id: flyingClock
+        objectName: "flyingClock"
+        property bool flying: false
+        visible: false
+        enabled: false
+        symbol: "clock.fill"
+        size: 18
+        color: Theme.colors.snoozed
+        transformOrigin: Item.Center
+        x: flying ? -40 : 220
+        y: flying ? 8 : 160
+        scale: flying ? 0.45 : 1.2
+        opacity: flying ? 0 : 1
+        z: 10
+        Behavior on x { enabled: flyingClock.visible; NumberAnimation { duration: 550; easing.type: Easing.InQuad } }
+        Behavior on y { enabled: flyingClock.visible; NumberAnimation { duration: 550; easing.type: Easing.InQuad } }
+        Behavior on scale { enabled: flyingClock.visible; NumberAnimation { duration: 550; easing.type: Easing.InQuad } }
+        Behavior on opacity { enabled: flyingClock.visible; NumberAnimation { duration: 550; easing.type: Easing.InQuad } }
+        Timer { id: clockGone; interval: 600; onTriggered: flyingClock.visible = false }
+        Connections {
+            target: list
+            function onSnoozeFlew() {
+                // A new snooze puts the clock back at its start; the earlier removal still runs.
+                flyingClock.visible = false
+                flyingClock.flying = false
+                flyingClock.visible = true
+                flyingClock.flying = true
+                if (!clockGone.running) clockGone.start()
+            }
+        }
+    }
+
     // The undo toast of the last list action.
     Rectangle {
         objectName: "listToast"
@@ -172,15 +207,38 @@ Item {
         property int row: -1
         function openFor(row, item, x, y) {
             while (count > 0) takeItem(0).destroy()
+            while (menuAt(0)) takeMenu(0).destroy()
             rowMenu.row = row
             const entries = list.menu(row)
-            for (const entry of entries) {
-                if (entry.action === "") addItem(separatorItem.createObject(rowMenu))
-                else addItem(menuItem.createObject(rowMenu, { entry: entry }))
-            }
+            fill(rowMenu, entries)
             if (entries.length > 0) popup(item, x, y)
         }
+        // Dividers, section headings, submenus and commands, in the controller's order.
+        function fill(menu, entries) {
+            for (const entry of entries) {
+                if (entry.submenu.length > 0) {
+                    const sub = subMenu.createObject(menu, { title: entry.title })
+                    fill(sub, entry.submenu)
+                    menu.addMenu(sub)
+                } else if (entry.heading) {
+                    menu.addItem(headingItem.createObject(menu, { text: entry.title }))
+                } else if (entry.action === "") {
+                    menu.addItem(separatorItem.createObject(menu))
+                } else {
+                    menu.addItem(menuItem.createObject(menu, { entry: entry }))
+                }
+            }
+        }
         Component { id: separatorItem; MenuSeparator {} }
+        Component { id: subMenu; Menu {} }
+        Component {
+            id: headingItem
+            MenuItem {
+                enabled: false
+                font: Theme.font("caption", true)
+                palette.disabled.windowText: Theme.colors.inkFaint
+            }
+        }
         Component {
             id: menuItem
             MenuItem {

@@ -6,10 +6,13 @@
 #include <unicode/calendar.h>
 
 #include "Kit/qt/StoreObject.h"
+#include "List/core/FilterMenu.h"
 #include "List/core/ListItems.h"
 #include "List/core/ListMenu.h"
 #include "List/core/ListStyleMetrics.h"
+#include "List/core/SnoozedMenu.h"
 #include "List/qt/ListDateText.h"
+#include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListDesktop.h"
 #include "List/qt/ListRowsModel.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -42,7 +45,9 @@ QVariantList menuList(const std::vector<ListMenuEntry>& entries) {
         list.append(entry({{"action", qstr(item.action)},
                            {"title", qstr(item.title)},
                            {"enabled", item.enabled},
-                           {"destructive", item.destructive}}));
+                           {"destructive", item.destructive},
+                           {"heading", item.heading},
+                           {"submenu", menuList(item.submenu)}}));
     return list;
 }
 
@@ -61,6 +66,7 @@ MessageListController::~MessageListController() {
 
 void MessageListController::registerType() {
     qmlRegisterType<MessageListController>("Corvane.List", 1, 0, "MessageListController");
+    qmlRegisterType<JunkReaderModel>("Corvane.List", 1, 0, "JunkReaderModel");
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }
@@ -78,6 +84,7 @@ void MessageListController::setStore(MailStore* store) {
     model_ = store ? std::make_unique<ListRowsModel>(*store) : nullptr;
     shownKey_.reset();
     rows_ = ListRows();
+    snoozeFlight_ = store ? store->requests().snoozeFlight : 0;
     if (store_) {
         connectStore();
         if (const auto& defaults = store_->environment().defaults) {
@@ -114,6 +121,11 @@ void MessageListController::connectStore() {
         scheduleRefresh();
     });
     on(StoreGroup::requests, [this] {
+        // Only a change of the count flies the clock, never the list's first showing.
+        if (const auto flight = store_->requests().snoozeFlight; flight != snoozeFlight_) {
+            snoozeFlight_ = flight;
+            if (!reduceMotion_) Q_EMIT snoozeFlew();
+        }
         refreshSelection();
         scheduleRefresh();
     });
@@ -350,6 +362,60 @@ void MessageListController::setQuickFilter(const QString& filter) {
 }
 
 void MessageListController::showAll() { setQuickFilter(QStringLiteral("all")); }
+
+QVariantList MessageListController::filterMenu() const {
+    QVariantList list;
+    if (!store_) return list;
+    for (const auto& item : FilterMenu::items(rows_.filterCounts, store_->quickFilter()))
+        list.append(entry({{"name", qstr(item.filter.rawValue())},
+                           {"title", qstr(item.title)},
+                           {"symbol", qstr(item.symbol)},
+                           {"checked", item.checked}}));
+    return list;
+}
+
+QString MessageListController::filterSymbol() const {
+    return qstr(FilterMenu::labelSymbol(store_ ? store_->quickFilter() : QuickFilter(QuickFilter::all)));
+}
+bool MessageListController::filterActive() const { return store_ && store_->quickFilter() != QuickFilter::all; }
+QString MessageListController::filterTooltip() const {
+    return qstr(FilterMenu::tooltip(store_ ? store_->quickFilter() : QuickFilter(QuickFilter::all)));
+}
+QString MessageListController::filterValue() const {
+    return qstr(FilterMenu::accessibleValue(store_ ? store_->quickFilter() : QuickFilter(QuickFilter::all)));
+}
+
+// --- Snoozed badge -------------------------------------------------------------------------
+
+bool MessageListController::showsSnoozed() const {
+    return store_ && !store_->isSearchActive() && !store_->snoozedEntries().empty();
+}
+QString MessageListController::snoozedLabel() const {
+    return store_ ? qstr(SnoozedMenu::label(store_->snoozedEntries().size())) : QString();
+}
+QString MessageListController::snoozedTooltip() const {
+    return store_ ? qstr(SnoozedMenu::tooltip(store_->snoozedEntries().size())) : QString();
+}
+QString MessageListController::snoozedAccessibleLabel() const {
+    return store_ ? qstr(SnoozedMenu::accessibleLabel(store_->snoozedEntries().size())) : QString();
+}
+QString MessageListController::snoozedHeading() const { return qstr(SnoozedMenu::heading); }
+
+QStringList MessageListController::snoozedEntries() const {
+    QStringList list;
+    if (!store_) return list;
+    const auto now = store_->snoozeClock ? store_->snoozeClock() : std::chrono::system_clock::now();
+    for (const auto& snoozed : store_->snoozedEntries())
+        list.append(qstr(SnoozedMenu::itemTitle(snoozed.entry.subject, snoozed.entry.until, now)));
+    return list;
+}
+
+void MessageListController::unsnooze(int index) {
+    if (!store_) return;
+    const auto entries = store_->snoozedEntries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+    store_->unsnooze(entries[static_cast<std::size_t>(index)].entry.messageID, entries[static_cast<std::size_t>(index)].account.id);
+}
 
 // --- Empty and loading states ------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -66,12 +67,26 @@ class MessageListController : public QObject {
     Q_PROPERTY(bool bulkHasUnread READ bulkHasUnread NOTIFY selectionChanged)
     Q_PROPERTY(bool bulkAllStarred READ bulkAllStarred NOTIFY selectionChanged)
     Q_PROPERTY(int currentRow READ currentRow NOTIFY selectionChanged)
+    // The header's funnel menu: items (name, title, symbol, checked), its icon, tooltip and value.
+    Q_PROPERTY(QVariantList filterMenu READ filterMenu NOTIFY changed)
+    Q_PROPERTY(QString filterSymbol READ filterSymbol NOTIFY changed)
+    Q_PROPERTY(bool filterActive READ filterActive NOTIFY changed)
+    Q_PROPERTY(QString filterTooltip READ filterTooltip NOTIFY changed)
+    Q_PROPERTY(QString filterValue READ filterValue NOTIFY changed)
+    // The header's moon badge: shown while messages are snoozed and no search runs; its entries
+    // are titles in wake order.
+    Q_PROPERTY(bool showsSnoozed READ showsSnoozed NOTIFY changed)
+    Q_PROPERTY(QString snoozedLabel READ snoozedLabel NOTIFY changed)
+    Q_PROPERTY(QString snoozedTooltip READ snoozedTooltip NOTIFY changed)
+    Q_PROPERTY(QString snoozedAccessibleLabel READ snoozedAccessibleLabel NOTIFY changed)
+    Q_PROPERTY(QString snoozedHeading READ snoozedHeading CONSTANT)
+    Q_PROPERTY(QStringList snoozedEntries READ snoozedEntries NOTIFY changed)
 
 public:
     explicit MessageListController(QObject* parent = nullptr);
     ~MessageListController() override;
 
-    // Registers the type for QML as "MessageListController" of "Corvane.List".
+    // Registers the list's QML types in "Corvane.List": this controller and the junk reader's model.
     static void registerType();
 
     QObject* storeObject() const;
@@ -121,6 +136,19 @@ public:
     bool bulkHasUnread() const;
     bool bulkAllStarred() const;
     int currentRow() const;
+    QVariantList filterMenu() const;
+    QString filterSymbol() const;
+    bool filterActive() const;
+    QString filterTooltip() const;
+    QString filterValue() const;
+    bool showsSnoozed() const;
+    QString snoozedLabel() const;
+    QString snoozedTooltip() const;
+    QString snoozedAccessibleLabel() const;
+    QString snoozedHeading() const;
+    QStringList snoozedEntries() const;
+    // Ends the snooze of entry `index` of snoozedEntries now.
+    Q_INVOKABLE void unsnooze(int index);
 
     // Rows: a click with the keyboard's modifiers (Qt::KeyboardModifiers), a double-click, keys.
     Q_INVOKABLE void click(int row, int modifiers);
@@ -186,6 +214,8 @@ Q_SIGNALS:
     void styleChanged();
     void desktopChanged();
     void selectionChanged();
+    // A snooze from this window succeeded: the clock flies (never with Reduce Motion).
+    void snoozeFlew();
 
 private:
     struct Empty {
@@ -212,6 +242,7 @@ private:
     ListRows rows_;
     std::optional<std::pair<std::int64_t, ListRowsOptions>> shownKey_;
     bool shownLoadingOlder_ = false;
+    std::int64_t snoozeFlight_ = 0;
     Empty empty_;
     bool refreshPending_ = false;
     bool reduceMotion_ = false;

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "Kit/tests/QtTestApp.h"
+#include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListRowsModel.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/tests/StoreHarness.h"
@@ -334,6 +335,228 @@ TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionA
     EXPECT_EQ(organizer.layout.customTabs[0].name, "Travel");
     ASSERT_EQ(organizer.rules.rules.size(), 1u);
     EXPECT_EQ(organizer.rules.rules[0].actions, std::vector<RuleAction>{RuleAction::markRead()});
+}
+
+TEST_F(MessageListControllerTest, TheSenderSubmenusCorrectTheTabAndRecordTheScreenerWithoutSelecting) {
+    auto& store = startWith({work});
+    auto fromShop = mail(2, "INBOX", work, "Sale");
+    fromShop.from = {MailAddress(std::nullopt, "deals@Shop.example")};
+    auto anonymous = mail(1, "INBOX", work, "No sender");
+    anonymous.from.clear();
+    // Without tabs, so the conversation stays in view whichever tab it is sent to.
+    store.setSplitInbox(false);
+    store.setMessages({anonymous, fromShop});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto rowOf = [&](const QString& subject) {
+        for (int i = 0; i < list.model().rowCount(); ++i)
+            if (list.model().data(list.model().index(i), ListRowsModel::subjectRole).toString() == subject) return i;
+        return -1;
+    };
+    const auto submenu = [&](const std::string& title) {
+        std::vector<std::string> out;
+        for (const auto& item : list.menu(rowOf("Sale"))) {
+            const auto map = item.toMap();
+            if (map.value("title").toString().toStdString() != title) continue;
+            for (const auto& inner : map.value("submenu").toList()) {
+                const auto entry = inner.toMap();
+                out.push_back((entry.value("heading").toBool() ? "# " : "") + entry.value("title").toString().toStdString());
+            }
+        }
+        return out;
+    };
+    // Without a display name the address stands in; the domain is lower-cased.
+    EXPECT_EQ(submenu("Move to Tab"),
+              (std::vector<std::string>{"# Mail from deals@Shop.example", "Primary", "Updates", "Promotions", "Paper Trail",
+                                        "# Everyone at shop.example", "Primary", "Updates", "Promotions", "Paper Trail", "",
+                                        "Reset to Automatic"}));
+    EXPECT_EQ(submenu("Screener"), (std::vector<std::string>{"Allow deals@Shop.example", "Block deals@Shop.example",
+                                                             "Always Promotions deals@Shop.example"}));
+    const auto noSender = titles(list.menu(rowOf("No sender")));
+    EXPECT_FALSE(has(noSender, "Move to Tab"));
+    EXPECT_FALSE(has(noSender, "Screener"));
+    EXPECT_TRUE(has(noSender, "Move to Junk"));
+
+    const auto tab = [&] { return store.books().tabOverrides.tab("deals@shop.example"); };
+    list.trigger(rowOf("Sale"), "tab:promotions");
+    flush();
+    EXPECT_EQ(tab(), InboxTab(InboxTab::promotions));
+    // The domain's correction replaces the address's own, and a reset leaves the domain's.
+    list.trigger(rowOf("Sale"), "domainTab:updates");
+    flush();
+    list.trigger(rowOf("Sale"), "tabReset");
+    flush();
+    EXPECT_EQ(tab(), InboxTab(InboxTab::updates));
+    EXPECT_FALSE(store.selectedMessageID());
+    EXPECT_TRUE(store.bulkSelection().empty());
+
+    list.trigger(rowOf("Sale"), "screener:promotions");
+    flush();
+    EXPECT_EQ(store.books().screenerBook.decision("deals@shop.example"), ScreenerDecision(ScreenerDecision::promotions));
+    EXPECT_EQ(submenu("Screener"), (std::vector<std::string>{"Allow deals@Shop.example", "Block deals@Shop.example",
+                                                             "Always Promotions deals@Shop.example", "", "Forget Decision"}));
+    list.trigger(rowOf("Sale"), "screenerForget");
+    flush();
+    EXPECT_FALSE(store.books().screenerBook.decision("deals@shop.example"));
+    EXPECT_FALSE(store.selectedMessageID());
+}
+
+TEST_F(MessageListControllerTest, TheFilterMenuCountsEachFilterAndChoosingOneActsAsItsChip) {
+    auto& store = startWith({work});
+    store.setMessages({mail(3, "INBOX", work, "a", {}), mail(2, "INBOX", work, "b", {"\\Seen", "\\Flagged"}), mail(1, "INBOX", work, "c", {})});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto menu = [&] {
+        std::vector<std::string> out;
+        for (const auto& item : list.filterMenu()) {
+            const auto map = item.toMap();
+            out.push_back((map.value("checked").toBool() ? "*" : "") + map.value("title").toString().toStdString());
+        }
+        return out;
+    };
+    EXPECT_EQ(menu(), (std::vector<std::string>{"*All", "Unread (2)", "Starred (1)", "Attachments (0)", "VIPs (0)"}));
+    EXPECT_FALSE(list.filterActive());
+    EXPECT_EQ(list.filterTooltip(), "Filter");
+
+    list.setQuickFilter("flagged");
+    flush();
+    EXPECT_EQ(menu(), (std::vector<std::string>{"All", "Unread (2)", "*Starred (1)", "Attachments (0)", "VIPs (0)"}));
+    EXPECT_TRUE(list.filterActive());
+    EXPECT_EQ(list.filterSymbol(), "line.3.horizontal.decrease.circle.fill");
+    EXPECT_EQ(list.filterTooltip(), "Filter: Flagged");
+    EXPECT_EQ(list.filterValue(), "Flagged");
+    EXPECT_EQ(list.quickFilter(), "flagged");
+    EXPECT_EQ(store.environment().defaults->text("quickFilter"), std::optional<std::string>("flagged"));
+}
+
+TEST_F(MessageListControllerTest, TheSnoozedBadgeListsPendingSnoozesAndAnEntryComesBackAtOnce) {
+    auto& store = startWith({work});
+    store.setMessages({mail(1, "INBOX", work, "Here")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    EXPECT_FALSE(list.showsSnoozed());
+
+    auto snoozed = [&](std::string id, std::string subject, Date until) {
+        SnoozeEntry entry;
+        entry.messageID = std::move(id);
+        entry.subject = std::move(subject);
+        entry.until = until;
+        entry.snoozedAt = clock->now() - std::chrono::hours(1);
+        entry.mailbox = "INBOX";
+        return entry;
+    };
+    const auto now = clock->now();
+    store.setSnoozeBook(work.id, SnoozeBook({snoozed("<late@x>", "", now + std::chrono::hours(30)),
+                                            snoozed("<soon@x>", "Budget review", now + std::chrono::hours(2)),
+                                            snoozed("<gone@x>", "Woke already", now - std::chrono::hours(1))}));
+    flush();
+    EXPECT_TRUE(list.showsSnoozed());
+    EXPECT_EQ(list.snoozedLabel(), "2 snoozed");
+    EXPECT_EQ(list.snoozedTooltip(), "2 snoozed messages");
+    const auto entries = list.snoozedEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("Budget review — "))) << entries[0].toStdString();
+    EXPECT_TRUE(entries[1].startsWith(QStringLiteral("(no subject) — "))) << entries[1].toStdString();
+
+    list.unsnooze(0);
+    flush();
+    ASSERT_EQ(list.snoozedEntries().size(), 1);
+    EXPECT_TRUE(list.snoozedEntries()[0].startsWith(QStringLiteral("(no subject)")));
+    EXPECT_EQ(list.snoozedAccessibleLabel(), "1 snoozed messages");
+    list.unsnooze(0);
+    flush();
+    EXPECT_FALSE(list.showsSnoozed());
+}
+
+TEST_F(MessageListControllerTest, EachSnoozeFliesTheClockOnceAndNeverWithReduceMotion) {
+    auto& store = startWith({work});
+    store.changeRequests([](StoreRequests& requests) { ++requests.snoozeFlight; });  // before the list opened
+    MessageListController list;
+    list.setDesktop(false, false);
+    list.setStore(&store);
+    QSignalSpy flights(&list, &MessageListController::snoozeFlew);
+    flush();
+    EXPECT_EQ(flights.count(), 0);
+    store.changeRequests([](StoreRequests& requests) { ++requests.snoozeFlight; });
+    store.changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
+    flush();
+    EXPECT_EQ(flights.count(), 1);
+    list.setDesktop(true, false);
+    store.changeRequests([](StoreRequests& requests) { ++requests.snoozeFlight; });
+    flush();
+    EXPECT_EQ(flights.count(), 1);
+}
+
+TEST_F(MessageListControllerTest, UnderAFilterHidingTheLastRowTheLastVisibleRowLoadsOlderPages) {
+    prepareSession = [](FakeSession& session) {
+        OlderMessagesResult page{1, {}, false};
+        auto older = message(1, "INBOX", std::nullopt, {}, "Old and unread");
+        older.date = VirtualClock::defaultStart() - std::chrono::hours(100);
+        page.messages.push_back(older);
+        session.olderAnswers["INBOX"] = page;
+    };
+    auto& store = startWith({work});
+    // The list's last conversation is read: the Unread filter hides it.
+    store.setMessages({mail(2, "INBOX", work, "New", {}), mail(3, "INBOX", work, "Middle", {}), mail(4, "INBOX", work, "Oldest")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    ASSERT_TRUE(store.canLoadOlder());
+    list.setQuickFilter("unread");
+    flush();
+    ASSERT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"New", "Middle"}));
+    // During a search nothing pages; a row that is not the last one never does.
+    store.setSearchText("New");
+    flush();
+    list.rowShown(0);
+    EXPECT_FALSE(store.isLoadingOlder());
+    store.setSearchText("");
+    flush();
+    list.rowShown(0);
+    EXPECT_FALSE(store.isLoadingOlder());
+    list.rowShown(1);
+    EXPECT_TRUE(store.isLoadingOlder());
+    for (int i = 0; i < 5 && list.model().rowCount() == 2; ++i) flush();
+    EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"New", "Middle", "Old and unread"}));
+    EXPECT_EQ(list.emptyTitle(), "");
+}
+
+TEST_F(MessageListControllerTest, TheJunkReaderTakesOverForOneMessageInItsOwnJunkOnly) {
+    auto& store = startWith({work, home});
+    store.setSelectedMailbox(MailStore::unifiedFolderRef(UnifiedFolder::junk));
+    settle();
+    auto spam = mail(3, "Junk", work, "");
+    spam.from = {MailAddress(std::nullopt, "win@spam.test")};
+    store.setMessages({spam, mail(2, "Junk", home, "Spam two"), mail(1, "INBOX", home, "Fine")});
+    MessageListController list;
+    list.setStore(&store);
+    JunkReaderModel junk;
+    junk.setStore(&store);
+    flush();
+    ASSERT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"Fine", "Spam two", "(no subject)"}));
+    EXPECT_FALSE(junk.applies());
+    EXPECT_FALSE(junk.hasMessage());
+
+    list.click(2, 0);
+    flush();
+    EXPECT_TRUE(junk.applies());
+    EXPECT_EQ(junk.subject(), "(no subject)");
+    EXPECT_EQ(junk.senderName(), "win@spam.test");
+    EXPECT_EQ(junk.senderAddress(), "win@spam.test");
+    EXPECT_EQ(junk.deleteTooltip(), "Move to Trash");
+    // The unified Junk folder also shows mail that isn't in its account's Junk.
+    list.click(0, 0);
+    flush();
+    EXPECT_TRUE(junk.hasMessage());
+    EXPECT_FALSE(junk.applies());
+    // Several rows selected: the bulk panel, not the junk reader.
+    list.click(1, 0);
+    list.click(2, Qt::ControlModifier);
+    flush();
+    EXPECT_FALSE(junk.applies());
 }
 
 }  // namespace

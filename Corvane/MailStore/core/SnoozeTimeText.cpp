@@ -4,7 +4,7 @@
 #include <unicode/smpdtfmt.h>
 
 #include <chrono>
-#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -18,25 +18,18 @@ UDate udate(Date date) {
     return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
 }
 
-std::optional<UDate> startOfDay(icu::Calendar& calendar, Date date) {
-    UErrorCode status = U_ZERO_ERROR;
-    calendar.setTime(udate(date), status);
-    for (const auto field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) calendar.set(field, 0);
-    const UDate start = calendar.getTime(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return start;
-}
-
 }  // namespace
 
 std::string snoozeTimeText(Date moment, Date now) {
     auto calendar = localCalendar();
-    std::optional<double> days;
+    // Whole days between the two instants in the user's calendar: 5 days and 23 hours ahead is
+    // still the weekday form, whatever the dates.
+    std::optional<std::int32_t> days;
     if (calendar) {
-        const auto from = startOfDay(*calendar, now);
-        const auto to = startOfDay(*calendar, moment);
-        // Rounded: a day with a daylight-saving change is an hour longer or shorter.
-        if (from && to) days = std::round((*to - *from) / 86'400'000.0);
+        UErrorCode dayStatus = U_ZERO_ERROR;
+        calendar->setTime(udate(now), dayStatus);
+        const auto difference = calendar->fieldDifference(udate(moment), UCAL_DATE, dayStatus);
+        if (U_SUCCESS(dayStatus)) days = difference;
     }
     const icu::Locale locale = icu::Locale::getDefault();
     UErrorCode status = U_ZERO_ERROR;

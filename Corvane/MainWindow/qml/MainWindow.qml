@@ -116,6 +116,12 @@ ApplicationWindow {
                 anchors.fill: parent
                 store: window.store
             }
+            // A message in its account's Junk reads as plain text under the junk bar.
+            JunkReaderView {
+                anchors.fill: parent
+                store: window.store
+                visible: applies
+            }
             TandrelEmptyState {
                 anchors.centerIn: parent
                 visible: !window.store.hasOpenMessage

@@ -1,0 +1,118 @@
+#include "List/qt/JunkReaderModel.h"
+
+#include <chrono>
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "Kit/qt/StoreObject.h"
+#include "List/core/JunkReaderText.h"
+#include "List/core/ListMenu.h"
+#include "MailStore/core/MailStore.h"
+
+namespace corvane {
+
+namespace {
+
+QString junkText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+JunkReaderModel::JunkReaderModel(QObject* parent) : QObject(parent) {}
+
+JunkReaderModel::~JunkReaderModel() { disconnectStore(); }
+
+QObject* JunkReaderModel::storeObject() const { return storeObject_; }
+
+void JunkReaderModel::setStoreObject(QObject* object) {
+    if (object == storeObject_) return;
+    storeObject_ = object;
+    auto* adapter = qobject_cast<StoreObject*>(object);
+    setStore(adapter ? &adapter->store() : nullptr);
+}
+
+void JunkReaderModel::setStore(MailStore* store) {
+    disconnectStore();
+    store_ = store;
+    if (store_) {
+        for (auto group : {StoreGroup::reader, StoreGroup::selection, StoreGroup::requests, StoreGroup::mailboxes,
+                           StoreGroup::settings})
+            connections_.emplace_back(int(group), store_->changed(group).connect([this] { Q_EMIT changed(); }));
+    }
+    Q_EMIT changed();
+}
+
+void JunkReaderModel::disconnectStore() {
+    if (!store_) return;
+    for (const auto& [group, token] : connections_) store_->changed(static_cast<StoreGroup>(group)).disconnect(token);
+    connections_.clear();
+}
+
+bool JunkReaderModel::applies() const {
+    if (!store_ || !store_->openMessage() || !store_->bulkSelection().empty()) return false;
+    return ListMenu::inOwnJunk(*store_, store_->openMessage()->summary);
+}
+
+bool JunkReaderModel::hasMessage() const { return store_ && store_->openMessage(); }
+
+QString JunkReaderModel::subject() const {
+    return hasMessage() ? junkText(JunkReaderText::subject(store_->openMessage()->summary.subject)) : QString();
+}
+
+QString JunkReaderModel::senderName() const {
+    return hasMessage() ? junkText(JunkReaderText::senderName(store_->openMessage()->summary.from)) : QString();
+}
+
+QString JunkReaderModel::senderAddress() const {
+    if (!hasMessage() || store_->openMessage()->summary.from.empty()) return {};
+    return junkText(store_->openMessage()->summary.from.front().email);
+}
+
+QString JunkReaderModel::date() const {
+    if (!hasMessage()) return {};
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(store_->openMessage()->summary.date.time_since_epoch());
+    const auto when = QDateTime::fromMSecsSinceEpoch(ms.count()).toLocalTime();
+    const QLocale locale;
+    return locale.toString(when.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
+           locale.toString(when.time(), QLocale::ShortFormat);
+}
+
+bool JunkReaderModel::loading() const { return hasMessage() && store_->openMessage()->isLoading; }
+
+QString JunkReaderModel::error() const {
+    if (!hasMessage() || loading() || !store_->openMessage()->error) return {};
+    return junkText(*store_->openMessage()->error);
+}
+
+bool JunkReaderModel::hasBody() const {
+    return hasMessage() && !loading() && !store_->openMessage()->error && store_->openMessage()->parsed;
+}
+
+QString JunkReaderModel::body() const {
+    return hasBody() ? junkText(JunkReaderText::body(*store_->openMessage()->parsed)) : QString();
+}
+
+QString JunkReaderModel::attachmentsNote() const {
+    return hasBody() ? junkText(JunkReaderText::attachmentsNote(*store_->openMessage()->parsed)) : QString();
+}
+
+QString JunkReaderModel::deleteTooltip() const {
+    return store_ && store_->selectionIsInTrash() ? QStringLiteral("Delete permanently (asks first)") : QStringLiteral("Move to Trash");
+}
+
+double JunkReaderModel::zoom() const {
+    const auto& defaults = store_ ? store_->environment().defaults : nullptr;
+    return defaults ? defaults->number("readerZoom").value_or(1.0) : 1.0;
+}
+
+void JunkReaderModel::notJunk() {
+    if (store_) store_->markSelectionNotJunk();
+}
+
+void JunkReaderModel::deleteMessage() {
+    if (!store_) return;
+    if (store_->bulkSelection().empty()) store_->trashSelected();
+    else store_->trashSelection();
+}
+
+}  // namespace corvane

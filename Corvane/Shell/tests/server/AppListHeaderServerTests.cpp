@@ -1,0 +1,154 @@
+// The list header's filter menu and the junk reader in the real app against the harness's
+// Dovecot, as a person uses them: a folder of mail, half of it unread, filtered from the funnel
+// menu; a message in Junk opened as plain text under the junk bar, then let back into the Inbox.
+// Grabs in light and dark.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "ServerAccount.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using fixtures::MailServerEnv;
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+
+std::string headerDate(std::time_t when) {
+    char text[64];
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+    return text;
+}
+
+// One message file in the user's Maildir folder (created as delivery would), read or not.
+void deliver(const MailServerEnv& env, const std::string& user, const std::string& folder, const std::string& from,
+             const std::string& subject, const std::string& body, std::time_t when, bool seen) {
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
+    const auto box = maildir / ("." + folder);
+    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", box, box / "cur", box / "new", box / "tmp"}) {
+        std::filesystem::create_directories(part);
+        (void)::chown(part.c_str(), 5000, 5000);
+    }
+    const auto file = box / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2," + (seen ? "S" : ""));
+    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << user << "@" << env.domain() << "\r\nSubject: " << subject
+                                          << "\r\nDate: " << headerDate(when) << "\r\nMessage-ID: <" << Uuid::random().string()
+                                          << "@example.test>\r\n" << body;
+    (void)::chown(file.c_str(), 5000, 5000);
+}
+
+std::optional<ViewItem> item(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {
+    for (const auto& found : session.itemsNamed(objectName))
+        if (text.empty() || found.text == text) return found;
+    return std::nullopt;
+}
+
+struct HeaderApp {
+    MailServerEnv env = MailServerEnv::load();
+    MailAccount account = testing::serverAccount(env, env.user("olga"));
+    std::string folder = "Header" + Uuid::random().string().substr(0, 6);
+    std::string spamSubject = "You won " + Uuid::random().string().substr(0, 6);
+    std::unique_ptr<ViewTestSession> session;
+
+    explicit HeaderApp(const std::string& appearance) {
+        const std::time_t now = std::time(nullptr);
+        const std::vector<std::string> people{"Ann Archer <ann@example.test>", "Ben Brooks <ben@example.test>",
+                                              "Chloe Chen <chloe@example.test>"};
+        for (int i = 0; i < 30; ++i)
+            deliver(env, "olga", folder, people[static_cast<std::size_t>(i) % people.size()], "Status of item " + std::to_string(i),
+                    "Content-Type: text/plain; charset=utf-8\r\n\r\nWhere item " + std::to_string(i) + " stands.\r\n",
+                    now - i * 3600 - 600, i % 2 == 0);
+        // Junk with an HTML body that would load an image and offer a link.
+        deliver(env, "olga", "Junk", "Prize Desk <win@spam.test>", spamSubject,
+                "MIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=a\r\n\r\n--a\r\n"
+                "Content-Type: text/plain; charset=utf-8\r\n\r\nClaim it at https://spam.test/claim today.\r\n\r\n\r\n--a\r\n"
+                "Content-Type: text/html; charset=utf-8\r\n\r\n<p>Claim it <a href=\"https://spam.test/claim\">here</a>"
+                "<img src=\"https://spam.test/pixel.png\"></p>\r\n--a--\r\n",
+                now - 300, false);
+        testing::AppDesktop::Launch launch;
+        launch.password = {account.id.string(), env.user("olga").password};
+        auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "list-header-" + appearance, launch);
+        o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+        session = std::make_unique<ViewTestSession>(o);
+        EXPECT_TRUE(AccountStore(session->dataHome() / "Corvane").save({account}));
+        std::filesystem::create_directories(session->configHome() / "Corvane");
+        std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
+            << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
+    }
+    bool choose(const std::string& objectName, const std::string& text = {}) {
+        if (!session->waitUntil([&] { return item(*session, objectName, text).has_value(); })) return false;
+        return session->click(*item(*session, objectName, text));
+    }
+    // Opens a folder from the sidebar and waits for the list's title to name it.
+    bool open(const std::string& name) {
+        if (!session->waitUntil([&] { return item(*session, "mailboxTitle", name).has_value(); }, std::chrono::seconds(60))) return false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!choose("mailboxTitle", name)) return false;
+            if (session->waitUntil([&] {
+                    const auto title = item(*session, "listTitleText");
+                    return title && title->text && title->text->find(name) != std::string::npos && !session->itemsNamed("rowSubject").empty();
+                }))
+                return true;
+        }
+        return false;
+    }
+    std::size_t rows() { return session->itemsNamed("rowSubject").size(); }
+};
+
+void filterAndReadJunk(const std::string& appearance) {
+    HeaderApp app(appearance);
+    auto& session = *app.session;
+    ASSERT_FALSE(session.start());
+    ASSERT_TRUE(app.open(app.folder)) << session.logFile();
+
+    // The funnel menu lists each filter with its count; Unread narrows the list and fills the icon.
+    ASSERT_TRUE(app.choose("filterMenuButton"));
+    ASSERT_TRUE(session.waitUntil([&] { return item(session, "filterMenu_unread", "Unread (15)").has_value(); }));
+    EXPECT_FALSE(session.grab("filter-menu-" + appearance).empty());
+    ASSERT_TRUE(app.choose("filterMenu_unread"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto title = item(session, "listTitleText");
+        return title && title->text->find("· Unread") != std::string::npos && app.rows() <= 15;
+    }));
+    EXPECT_FALSE(session.grab("filtered-unread-" + appearance).empty());
+    ASSERT_TRUE(app.choose("filter_all"));
+
+    // A message in Junk reads as plain text: no page, no link, the bar offering the ways out.
+    ASSERT_TRUE(app.open("Junk"));
+    ASSERT_TRUE(app.choose("rowSubject", app.spamSubject));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto body = item(session, "junkBody");
+        return body && body->text && body->text->find("Claim it at https://spam.test/claim today.") != std::string::npos;
+    }));
+    const auto body = item(session, "junkBody");
+    EXPECT_EQ(*body->text, "Claim it at https://spam.test/claim today.");
+    EXPECT_EQ(body->textFormat, 0);
+    EXPECT_EQ(item(session, "junkBarText")->text, "Junk is shown as plain text. Images and links stay off.");
+    EXPECT_EQ(item(session, "junkSenderName")->text, "Prize Desk");
+    EXPECT_FALSE(session.grab("junk-reader-" + appearance).empty());
+
+    // Not Junk sends it back to the Inbox: it leaves the Junk list.
+    ASSERT_TRUE(app.choose("notJunkButton"));
+    EXPECT_TRUE(session.waitUntil([&] { return !item(session, "rowSubject", app.spamSubject).has_value(); }, std::chrono::seconds(30)));
+}
+
+TEST(AppListHeader, TheFilterMenuNarrowsTheListAndJunkReadsAsPlainTextInLight) { filterAndReadJunk("light"); }
+TEST(AppListHeader, TheFilterMenuNarrowsTheListAndJunkReadsAsPlainTextInDark) { filterAndReadJunk("dark"); }
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,293 @@
+// The message list window's three costs at 100,000 messages (an account's inbox of realistic
+// mail): a new message arriving, until the list's lines hold it, in main-thread CPU time
+// (the base stage of a large list runs on the background pool; target 10 ms); switching the inbox
+// tab and the quick filter, until the lines are republished (target 50 ms); and scrolling the
+// list at full speed in a window, each frame's time taken from the window's frameSwapped signal
+// (targets: p95 within 16.7 ms, no frame over 50 ms). The scroll needs an X display (run it
+// under xvfb-run); without one it is skipped. Each reports the median of its rounds.
+#include <benchmark/benchmark.h>
+
+#include <asio/thread_pool.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "Accounts/AccountStore.h"
+#include "Kit/core/TandrelThemeStore.h"
+#include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/KitTheme.h"
+#include "Kit/qt/QtMainContext.h"
+#include "Kit/qt/StoreObject.h"
+#include "List/core/ListItem.h"
+#include "List/qt/ListRowsModel.h"
+#include "List/qt/MessageListController.h"
+#include "MailStore/core/MailStore.h"
+#include "OfflineSession.h"
+#include "Platform/DefaultsDomain.h"
+#include "PresetKeychain.h"
+#include "RealisticMail.h"
+#include "Support/Clock.h"
+
+namespace corvane {
+namespace {
+
+constexpr int messageCount = 100'000;
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void ensureApp() {
+    static int argc = 1;
+    static char name[] = "bench_messagelist_view";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    else qputenv("QT_QPA_PLATFORM", "xcb");
+    new QGuiApplication(argc, argv);
+}
+
+struct ListBench {
+    QObject receiver;
+    std::unique_ptr<QtMainContext> main;
+    asio::thread_pool background{2};
+    std::filesystem::path root;
+    std::vector<MailAccount> accounts;
+    std::vector<MessageSummary> messages;
+    std::shared_ptr<MailStore> store;
+    std::unique_ptr<MessageListController> list;
+    std::uint32_t nextUID = 10'000'000;
+
+    ListBench() {
+        ensureApp();
+        main = std::make_unique<QtMainContext>(&receiver);
+        root = std::filesystem::temp_directory_path() / ("corvane-listview-bench-" + Uuid::random().string());
+        for (const char* email : {"ann@example.test", "ann@work.example"}) {
+            MailAccount account;
+            account.id = Uuid::random();
+            account.email = email;
+            account.imap = ServerSettings{"imap.example.test", 993, ConnectionSecurity::tls};
+            account.smtp = ServerSettings{"smtp.example.test", 465, ConnectionSecurity::tls};
+            accounts.push_back(account);
+        }
+        std::filesystem::create_directories(root);
+        (void)AccountStore(root).save(accounts);
+        MailStoreEnvironment env;
+        env.main = main->get_executor();
+        env.background = background.get_executor();
+        env.clock = std::make_shared<SystemClock>();
+        env.supportDirectory = root;
+        env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
+        env.keychain = std::make_shared<bench::PresetKeychain>();
+        env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
+            return std::make_shared<bench::OfflineSession>();
+        };
+        store = MailStore::create(std::move(env));
+        pump(200);
+        // The inbox of one account holds the 100,000 messages, newest first.
+        store->setMailboxes(accounts[0].id, {Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, messageCount)});
+        store->setSelectedMailbox(MailboxRef{accounts[0].id, "INBOX"});
+        pump(50);
+        messages.reserve(messageCount + 100);
+        for (int uid = messageCount; uid >= 1; --uid)
+            messages.push_back(bench::RealisticMail::make(uid, false).summary(static_cast<std::uint32_t>(uid), "INBOX"));
+        std::ranges::sort(messages, [](const MessageSummary& a, const MessageSummary& b) { return a.date > b.date; });
+        store->setMessages(messages);
+        list = std::make_unique<MessageListController>();
+        list->setStore(store.get());
+        settle();
+    }
+    ~ListBench() {
+        list.reset();
+        store.reset();
+        background.stop();
+        background.join();
+        main->close();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    static void pump(int ms) {
+        QDeadlineTimer until(ms);
+        while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Runs the Qt loop until the list shows the store's rows, the background base included.
+    void settle() {
+        QDeadlineTimer limit(60'000);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            list->refresh();
+        } while ((store->listPipeline().computing() || list->model().rowCount() == 0) && !limit.hasExpired());
+    }
+    int rows() const { return list->model().rowCount(); }
+    // The id of the top line: a conversation's newest message.
+    std::string topID() const {
+        for (const auto& line : list->model().items())
+            if (line.kind == ListItem::Kind::thread) return line.rowID;
+        return {};
+    }
+    // One new unread message at the top of the inbox; returns its id.
+    std::string arrive() {
+        auto message = bench::RealisticMail::make(static_cast<int>(nextUID % 100'000), false).summary(nextUID, "INBOX");
+        message.date = std::chrono::system_clock::now();
+        message.flags.clear();
+        message.messageID = "<new-" + std::to_string(nextUID) + "@example.test>";
+        ++nextUID;
+        message.accountID = accounts[0].id;
+        const auto id = message.id();
+        messages.insert(messages.begin(), message);
+        store->setMessages(messages);
+        return id;
+    }
+};
+
+ListBench& bench() {
+    static ListBench instance;
+    return instance;
+}
+
+void BM_NewMessageRepublishedInA100kInbox(benchmark::State& state) {
+    auto& b = bench();
+    // Without tabs, so the new message tops the list whichever tab it would sort into.
+    b.store->setSplitInbox(false);
+    b.settle();
+    for (auto _ : state) {
+        const double started = threadSeconds();
+        const auto id = b.arrive();
+        QDeadlineTimer limit(30'000);
+        while (b.topID() != id && !limit.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (b.topID() != id) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        state.SetIterationTime(threadSeconds() - started);
+        if (b.topID() != id) {
+            std::fprintf(stderr, "top line %s, new message %s\n", b.topID().c_str(), id.c_str());
+            state.SkipWithError("the new message never reached the list");
+            break;
+        }
+    }
+    state.counters["rows"] = b.rows();
+    b.store->setSplitInbox(true);
+    b.settle();
+}
+BENCHMARK(BM_NewMessageRepublishedInA100kInbox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// A tab or filter switch: the store's call until the lines are republished, wall time.
+template <class Switch>
+void timeSwitch(benchmark::State& state, Switch flip) {
+    auto& b = bench();
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        const auto started = std::chrono::steady_clock::now();
+        flip(*b.store, on);
+        b.settle();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        benchmark::DoNotOptimize(b.rows());
+    }
+    flip(*b.store, false);
+    b.settle();
+}
+
+void BM_TabSwitchIn100kInbox(benchmark::State& state) {
+    timeSwitch(state, [](MailStore& store, bool on) { store.selectInboxTab(on ? InboxTab::updates : InboxTab::primary); });
+}
+void BM_QuickFilterSwitchIn100kInbox(benchmark::State& state) {
+    timeSwitch(state, [](MailStore& store, bool on) { store.setQuickFilter(on ? QuickFilter::unread : QuickFilter::all); });
+}
+BENCHMARK(BM_TabSwitchIn100kInbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QuickFilterSwitchIn100kInbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Full-speed scrolling: every frame moves the list on by a screenful, as a hard fling does; the
+// frame's time is the span between two frameSwapped signals.
+void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("needs an X display: run under xvfb-run");
+        return;
+    }
+    auto& b = bench();
+    DefaultsDomain themeDefaults(b.root / "Theme.json");
+    TandrelThemeStore themes(themeDefaults);
+    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
+    KitTheme theme(themes, desktop);
+    QQmlEngine engine;
+    KitTheme::install(engine, theme);
+    MessageListController::registerType();
+    StoreObject object(b.store);
+    QQuickWindow window;
+    window.resize(420, 900);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(&object)}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    if (!view) {
+        state.SkipWithError(component.errorString().toStdString().c_str());
+        return;
+    }
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(420, 900));
+    auto* listView = view->findChild<QQuickItem*>(QStringLiteral("messageList"));
+    window.show();
+    QDeadlineTimer ready(60'000);
+    while ((!listView || listView->property("count").toInt() < 1000) && !ready.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!listView || listView->property("count").toInt() < 1000) {
+        state.SkipWithError("the list never filled");
+        return;
+    }
+    std::vector<double> frames;
+    double worst = 0;
+    for (auto _ : state) {
+        frames.clear();
+        QElapsedTimer clock;
+        qint64 last = -1;
+        double step = 900;
+        auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            if (last >= 0) frames.push_back(static_cast<double>(now - last) / 1e6);
+            last = now;
+            const double contentY = listView->property("contentY").toDouble();
+            const double bottom = listView->property("contentHeight").toDouble() - listView->height();
+            if (contentY + step > bottom || contentY + step < 0) step = -step;
+            listView->setProperty("contentY", contentY + step);
+        });
+        clock.start();
+        listView->setProperty("contentY", listView->property("contentY").toDouble() + 1);
+        window.requestUpdate();
+        while (frames.size() < 600) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QObject::disconnect(connection);
+        auto sorted = frames;
+        std::ranges::sort(sorted);
+        const double p95 = sorted[sorted.size() * 95 / 100];
+        worst = std::max(worst, sorted.back());
+        state.SetIterationTime(p95 / 1000);
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["rows"] = listView->property("count").toInt();
+    window.close();
+}
+BENCHMARK(BM_ScrollFramesIn100kInbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace corvane
+
+BENCHMARK_MAIN();
