@@ -108,7 +108,7 @@ PrefSection {
             onTextEdited: aiModel.setModelName(text)
         }
         ComboBox {
-            objectName: "aiModelPicker"
+            objectName: "aiModelNameChoices"
             visible: aiModel.modelOptions.length > 0
             model: aiModel.modelOptions
             currentIndex: aiModel.modelIndex

@@ -461,3 +461,56 @@ TEST_F(MCPHostTest, TheAppsListChangesOneAppsGrantsOnly) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(MCPHostTest, TheSectionCopiesTheLatestAppsSetupAndSwitchesToolsAndAccountsForEveryApp) {
+    MCPSettingsSection section(*host_);
+    EXPECT_EQ(section.copyTitle(), "Copy Setup");
+    EXPECT_EQ(MCPSettingsSection::setupTitle(MCPClientSetup::claudeCode), "Claude Code (Terminal Command)");
+    const std::string text = section.copySetup(MCPClientSetup::cursor, "/usr/lib/corvane/corvane-mcp");
+    EXPECT_NE(text.find("\"mcpServers\""), std::string::npos) << text;
+    EXPECT_NE(text.find("/usr/lib/corvane/corvane-mcp"), std::string::npos) << text;
+    EXPECT_EQ(section.copyTitle(), "Copied");
+    EXPECT_EQ(section.pasteHint(), "Paste into ~/.cursor/mcp.json, then restart the app.");
+    const int cursorCopy = section.copyNumber();
+    section.copySetup(MCPClientSetup::codex, "/usr/lib/corvane/corvane-mcp");
+    section.copyExpired(cursorCopy);  // the first copy's time ran out: the second still shows
+    EXPECT_EQ(section.pasteHint(), "Paste into ~/.codex/config.toml, then restart the app.");
+    section.copyExpired(section.copyNumber());
+    EXPECT_EQ(section.pasteHint(), std::nullopt);
+    EXPECT_EQ(section.copyTitle(), "Copy Setup");
+
+    const struct {
+        const char* bridge;
+        bool installed;
+    } places[] = {{"/usr/lib/corvane/corvane-mcp", true},         {"/opt/corvane/corvane-mcp", true},
+                  {"/home/pat/.local/bin/corvane-mcp", true},     {"/home/pat/src/build/corvane-mcp", false},
+                  {"/usr/../home/pat/build/corvane-mcp", false}, {"/usrlocal/corvane-mcp", false}};
+    for (const auto& place : places)
+        EXPECT_EQ(MCPSettingsSection::isInstalled(place.bridge, "/home/pat"), place.installed) << place.bridge;
+
+    const auto tools = section.tools();
+    const auto send = std::ranges::find(tools, std::string("send_draft"), &MCPSettingsSection::ToolRow::name);
+    ASSERT_NE(send, tools.end());
+    EXPECT_TRUE(send->asksEachTime);
+    section.setTool("send_draft", true);
+    EXPECT_TRUE(host_->policy().isToolEnabled("send_draft"));
+    section.setTool("send_draft", false);
+    EXPECT_FALSE(host_->policy().isToolEnabled("send_draft"));
+
+    const Uuid work = Uuid::random(), home = Uuid::random();
+    EXPECT_TRUE(section.accounts({{work, "pat@work.test"}}).empty()) << "one account: no group";
+    section.setAccount(home, false);
+    const auto accounts = section.accounts({{work, "pat@work.test"}, {home, "pat@home.test"}});
+    ASSERT_EQ(accounts.size(), 2u);
+    EXPECT_TRUE(accounts[0].on);
+    EXPECT_FALSE(accounts[1].on);
+    EXPECT_FALSE(host_->policy().allowsAccount(home));
+    section.setAccount(home, true);
+    EXPECT_TRUE(host_->policy().allowsAccount(home));
+}
+
+}  // namespace
+}  // namespace corvane
