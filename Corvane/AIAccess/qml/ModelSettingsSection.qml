@@ -142,6 +142,7 @@ PrefSection {
         KitSymbol {
             symbol: aiModel.statusFailed ? "exclamationmark.triangle" : "checkmark.circle"
             size: 12
+            Layout.preferredWidth: size; Layout.preferredHeight: size
             color: aiModel.statusFailed ? Theme.colors.alert : Theme.colors.inkSoft
         }
         Text {
