@@ -94,6 +94,8 @@ public:
 
     void noteConnection(const Uuid& id, const MCPClientIdentity& identity);
     void forgetConnection(const Uuid& id);
+    // Scopes granted to connections for their lifetime only.
+    std::set<MCPScope> sessionScopes() const { return otherSessionScopes(Uuid{}); }
     // Whether the socket is being served.
     bool isListening() const { return listener_ != nullptr; }
 

@@ -120,6 +120,7 @@ Window {
                 onClicked: aiActivity.copy()
             }
             Item { Layout.fillWidth: true }
+            AIKillSwitchButton { visible: typeof aiApps !== "undefined" }
             Button { text: "Done"; highlighted: true; onClicked: window.close() }
         }
     }

@@ -1,5 +1,7 @@
 // The "AI Apps" section of the AI settings: the access switch, why the socket can't be served,
-// and the kill switch behind a confirmation. Texts and rules come from `aiApps`.
+// the setup to copy for an AI app, the remembered apps with their grants, the tool switches and
+// accounts shared by every app, and the kill switch behind a confirmation. Texts and rules come
+// from `aiApps`.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,46 +30,123 @@ PrefSection {
             wrapMode: Text.Wrap; Layout.fillWidth: true
         }
     }
+    ColumnLayout {
+        visible: aiApps.accessEnabled
+        spacing: 10
+        Layout.fillWidth: true
+        RowLayout {
+            Layout.fillWidth: true
+            Text { text: "Connect an app"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
+            Button {
+                objectName: "aiAppsCopySetup"
+                text: aiApps.copyTitle
+                ToolTip.visible: hovered
+                ToolTip.text: "Copies the setup for the chosen app"
+                onClicked: setupMenu.popup()
+                Menu {
+                    id: setupMenu
+                    Repeater {
+                        model: aiApps.setupApps
+                        MenuItem { text: modelData; onTriggered: aiApps.copySetup(index) }
+                    }
+                }
+            }
+        }
+        Text {
+            objectName: "aiAppsPasteHint"
+            text: aiApps.pasteHint
+            visible: opacity > 0
+            opacity: aiApps.pasteHint.length > 0 ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+            font: Theme.font("footnote"); color: Theme.colors.inkSoft
+            wrapMode: Text.Wrap; Layout.fillWidth: true
+        }
+        Text {
+            visible: aiApps.installHint.length > 0
+            text: aiApps.installHint
+            font: Theme.font("footnote"); color: Theme.colors.inkSoft
+            wrapMode: Text.Wrap; Layout.fillWidth: true
+        }
+        RowLayout {
+            visible: aiApps.clients.length === 0
+            Layout.fillWidth: true
+            Text { text: "Apps"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
+            Text { objectName: "aiAppsNoneYet"; text: "None yet"; font: Theme.font("body"); color: Theme.colors.inkSoft }
+        }
+        Repeater {
+            model: aiApps.clients
+            AIAppRow { client: modelData; Layout.fillWidth: true }
+        }
+        AIAppsDisclosure {
+            id: permissions
+            objectName: "aiAppsPermissions"
+            title: "Permissions"
+            Layout.fillWidth: true
+        }
+        ColumnLayout {
+            visible: permissions.open
+            spacing: 6
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.topMargin: 4; Layout.bottomMargin: 4
+            Repeater {
+                model: aiApps.tools
+                CheckBox {
+                    objectName: "aiAppsTool_" + modelData.name
+                    checked: modelData.on
+                    font: Theme.font("body")
+                    ToolTip.visible: hovered; ToolTip.text: modelData.description
+                    onToggled: aiApps.setTool(modelData.name, checked)
+                    contentItem: RowLayout {
+                        spacing: 6
+                        Item { implicitWidth: 24 }
+                        Text { text: modelData.title; font: Theme.font("body"); color: Theme.colors.ink }
+                        Text {
+                            visible: modelData.asksEachTime
+                            text: "asks you each time"
+                            font: Theme.font("footnote"); color: Theme.colors.inkSoft
+                        }
+                    }
+                }
+            }
+            Text {
+                Layout.topMargin: 2
+                text: "Each app gets only the permissions you approve for it. These switches turn a tool off for every app. Junk, Trash, one-time codes and sign-in links are never shared."
+                font: Theme.font("footnote"); color: Theme.colors.inkSoft
+                wrapMode: Text.Wrap; Layout.fillWidth: true
+            }
+        }
+        AIAppsDisclosure {
+            id: accountsGroup
+            visible: aiApps.accounts.length > 0
+            title: "Accounts"
+            Layout.fillWidth: true
+        }
+        ColumnLayout {
+            visible: accountsGroup.visible && accountsGroup.open
+            spacing: 6
+            Layout.leftMargin: 14
+            Repeater {
+                model: aiApps.accounts
+                CheckBox {
+                    text: modelData.email
+                    checked: modelData.on
+                    font: Theme.font("body")
+                    onToggled: aiApps.setAccount(modelData.id, checked)
+                }
+            }
+        }
+    }
     RowLayout {
         Layout.fillWidth: true
         Item { Layout.fillWidth: true }
+        AIKillSwitchButton {}
         Button {
             objectName: "aiAppsActivity"
             text: "Activity…"
             enabled: aiActivity.hasEntries
             onClicked: { aiActivity.reset(); activityWindow.show(); activityWindow.raise() }
         }
-        Button {
-            objectName: "aiAppsKillSwitch"
-            text: aiApps.killSwitchTitle
-            enabled: aiApps.killSwitchEnabled
-            ToolTip.visible: hovered
-            ToolTip.text: aiApps.killSwitchHelp
-            onClicked: confirmKill.open()
-        }
     }
     AIActivityLogWindow { id: activityWindow; visible: false }
-    Dialog {
-        id: confirmKill
-        objectName: "aiAppsKillConfirmation"
-        title: aiApps.confirmTitle
-        modal: true
-        anchors.centerIn: Overlay.overlay
-        width: 360
-        Label {
-            width: parent.width
-            text: aiApps.confirmMessage
-            wrapMode: Text.Wrap
-            font: Theme.font("callout"); color: Theme.tokens.text
-        }
-        footer: DialogButtonBox {
-            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "aiAppsKillConfirm"
-                text: aiApps.confirmButton
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: { aiApps.engageKillSwitch(); confirmKill.close() }
-            }
-        }
-    }
 }

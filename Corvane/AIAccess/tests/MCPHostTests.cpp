@@ -6,6 +6,7 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
+#include "AIAccess/core/MCPClientConsentList.h"
 #include "AIAccess/core/MCPGrantRules.h"
 #include "AIAccess/core/MCPHost.h"
 #include "AIAccess/core/MCPPromptRequest.h"
@@ -362,6 +363,153 @@ TEST_F(MCPHostTest, ThePanelNamesTheAppByItsProgramAndDigestNotByWhatItReports) 
     ASSERT_EQ(request.choices.size(), 5u);
     EXPECT_TRUE(request.choices[0].initiallyOn);
     EXPECT_FALSE(request.choices[4].initiallyOn);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(MCPHostTest, TheAppsListShowsEachRemembersAppMostRecentFirstWithItsStatusAndDetails) {
+    MCPClientConsentList list(*host_);
+    EXPECT_TRUE(list.rows(clock_->now()).empty());
+
+    const auto connected = appIdentity("connected");
+    ASSERT_EQ(admit(connected, Uuid::random(), MCPPromptAnswer{true, words({MCPScope::readBodies})}), true);
+    auto policy = host_->policy();
+    const Date now = clock_->now();
+    auto record = [](std::string key, std::string name, bool allowed, Date seen) {
+        MCPClientRecord made;
+        made.key = std::move(key);
+        made.displayName = std::move(name);
+        made.allowed = allowed;
+        made.firstSeen = made.lastSeen = seen;
+        return made;
+    };
+    MCPClientRecord legacy = record("old tool", "Old Tool", true, now - std::chrono::hours(1));
+    MCPClientRecord used = record("team:abc:used", "Used", true, now - std::chrono::hours(3));
+    used.identity = MCPClientIdentity{"team:abc:used", "Used", MCPClientIdentity::Trust::signed_, "ABC", "used",
+                                      "/usr/bin/used", std::nullopt, {}, std::nullopt};
+    used.reportedName = "USED";
+    used.scopes = {MCPScope::draft};
+    MCPClientRecord refused = record("path:/opt/refused", "Refused", false, now - std::chrono::hours(26));
+    refused.identity = appIdentity("refused");
+    refused.identity->scriptPath = "/home/pat/agent.py";
+    refused.reportedName = "Agent Smith";
+    refused.scopes = {MCPScope::organize};
+    policy.clients.insert(policy.clients.begin(), {refused, used, legacy});
+    host_->updatePolicy(policy);
+
+    const auto rows = list.rows(now);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].displayName, "connected");
+    EXPECT_TRUE(rows[0].connected);
+    EXPECT_EQ(rows[0].status, "Connected");
+    EXPECT_TRUE(rows[0].unsignedBadge);
+
+    EXPECT_EQ(rows[1].status, MCPClientConsentList::nameOnlyStatus);
+    EXPECT_FALSE(rows[1].hasSwitch);
+    EXPECT_TRUE(rows[1].scopes.empty());
+
+    EXPECT_EQ(rows[2].status, "Last used 3 hours ago");
+    EXPECT_FALSE(rows[2].unsignedBadge);
+    EXPECT_EQ(rows[2].callsItself, "") << "a different letter case is the same name";
+    EXPECT_EQ(rows[2].path, "/usr/bin/used");
+
+    EXPECT_EQ(rows[3].status, "Not allowed");
+    EXPECT_EQ(rows[3].path, "/home/pat/agent.py");
+    EXPECT_EQ(rows[3].callsItself, "Calls itself \u201cAgent Smith\u201d");
+    ASSERT_EQ(rows[3].scopes.size(), 5u);
+    EXPECT_TRUE(rows[3].scopes[3].granted) << "a refused app keeps its scopes";
+    EXPECT_FALSE(rows[3].scopes[3].enabled);
+    EXPECT_EQ(MCPClientConsentList::relativeWords(now - std::chrono::hours(26), now), "yesterday");
+}
+
+// Allowing, refusing, granting and forgetting act on one app: the other's record and the tool
+// switches it relies on stay as they were.
+TEST_F(MCPHostTest, TheAppsListChangesOneAppsGrantsOnly) {
+    MCPClientConsentList list(*host_);
+    const auto first = appIdentity("first");
+    const auto second = appIdentity("second");
+    ASSERT_EQ(admit(first, Uuid::random(), MCPPromptAnswer{true, words({MCPScope::organize})}), true);
+    ASSERT_EQ(admit(second, Uuid::random(), MCPPromptAnswer{true, words({MCPScope::readMetadata})}), true);
+    auto policy = host_->policy();
+    policy.setTool("archive", false);
+    host_->updatePolicy(policy);
+    const MCPClientRecord firstBefore = *host_->policy().record(first);
+
+    list.setScope(second.key, MCPScope::organize, true);
+    EXPECT_TRUE(host_->policy().grantedScopes(second).contains(MCPScope::organize));
+    EXPECT_FALSE(host_->policy().isToolEnabled("archive")) << "the first app's switch stays off";
+    list.setScope(second.key, MCPScope::draft, true);
+    EXPECT_TRUE(host_->policy().isToolEnabled("create_draft")) << "a scope nobody else holds brings its tools";
+    list.setScope(second.key, MCPScope::draft, false);
+    EXPECT_TRUE(host_->policy().isToolEnabled("create_draft")) << "withdrawing leaves the tools";
+
+    list.setAllowed(second.key, false);
+    EXPECT_FALSE(host_->policy().record(second)->allowed);
+    EXPECT_TRUE(host_->policy().record(second)->scopes.contains(MCPScope::organize));
+    list.setAllowed(second.key, true);
+    EXPECT_TRUE(host_->policy().grantedScopes(second).contains(MCPScope::organize)) << "allowing again restores them";
+
+    list.forget(second.key);
+    EXPECT_EQ(host_->policy().record(second), nullptr);
+    EXPECT_EQ(*host_->policy().record(first), firstBefore);
+    EXPECT_FALSE(host_->policy().isToolEnabled("archive"));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(MCPHostTest, TheSectionCopiesTheLatestAppsSetupAndSwitchesToolsAndAccountsForEveryApp) {
+    MCPSettingsSection section(*host_);
+    EXPECT_EQ(section.copyTitle(), "Copy Setup");
+    EXPECT_EQ(MCPSettingsSection::setupTitle(MCPClientSetup::claudeCode), "Claude Code (Terminal Command)");
+    const std::string text = section.copySetup(MCPClientSetup::cursor, "/usr/lib/corvane/corvane-mcp");
+    EXPECT_NE(text.find("\"mcpServers\""), std::string::npos) << text;
+    EXPECT_NE(text.find("/usr/lib/corvane/corvane-mcp"), std::string::npos) << text;
+    EXPECT_EQ(section.copyTitle(), "Copied");
+    EXPECT_EQ(section.pasteHint(), "Paste into ~/.cursor/mcp.json, then restart the app.");
+    const int cursorCopy = section.copyNumber();
+    section.copySetup(MCPClientSetup::codex, "/usr/lib/corvane/corvane-mcp");
+    section.copyExpired(cursorCopy);  // the first copy's time ran out: the second still shows
+    EXPECT_EQ(section.pasteHint(), "Paste into ~/.codex/config.toml, then restart the app.");
+    section.copyExpired(section.copyNumber());
+    EXPECT_EQ(section.pasteHint(), std::nullopt);
+    EXPECT_EQ(section.copyTitle(), "Copy Setup");
+
+    const struct {
+        const char* bridge;
+        bool installed;
+    } places[] = {{"/usr/lib/corvane/corvane-mcp", true},         {"/opt/corvane/corvane-mcp", true},
+                  {"/home/pat/.local/bin/corvane-mcp", true},     {"/home/pat/src/build/corvane-mcp", false},
+                  {"/usr/../home/pat/build/corvane-mcp", false}, {"/usrlocal/corvane-mcp", false}};
+    for (const auto& place : places)
+        EXPECT_EQ(MCPSettingsSection::isInstalled(place.bridge, "/home/pat"), place.installed) << place.bridge;
+
+    const auto tools = section.tools();
+    const auto send = std::ranges::find(tools, std::string("send_draft"), &MCPSettingsSection::ToolRow::name);
+    ASSERT_NE(send, tools.end());
+    EXPECT_TRUE(send->asksEachTime);
+    section.setTool("send_draft", true);
+    EXPECT_TRUE(host_->policy().isToolEnabled("send_draft"));
+    section.setTool("send_draft", false);
+    EXPECT_FALSE(host_->policy().isToolEnabled("send_draft"));
+
+    const Uuid work = Uuid::random(), home = Uuid::random();
+    EXPECT_TRUE(section.accounts({{work, "pat@work.test"}}).empty()) << "one account: no group";
+    section.setAccount(home, false);
+    const auto accounts = section.accounts({{work, "pat@work.test"}, {home, "pat@home.test"}});
+    ASSERT_EQ(accounts.size(), 2u);
+    EXPECT_TRUE(accounts[0].on);
+    EXPECT_FALSE(accounts[1].on);
+    EXPECT_FALSE(host_->policy().allowsAccount(home));
+    section.setAccount(home, true);
+    EXPECT_TRUE(host_->policy().allowsAccount(home));
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class MailOrganizer;
 class MessageLibrary;
 class ProfileCenter;
 class OutboxStore;
+class AISettings;
 class OnDeviceAI;
 class OwnerLock;
 struct CustomTab;
@@ -1182,6 +1183,8 @@ public:
     void summarizeThread(const std::vector<OpenMessage>& thread);
     const std::map<std::string, ThreadSummaryState>& summaries() const { return summaries_; }
     const std::map<std::string, TaskHandle>& summaryTasks() const { return summaryTasks_; }
+    // The AI settings and routing the whole app shares, made from the store's defaults and keyring.
+    const std::shared_ptr<AISettings>& aiSettings();
 
 private:
     void unsubscribeOneClick(const std::string& url, const std::string& name);
@@ -1190,6 +1193,7 @@ private:
     std::map<std::string, ThreadSummaryState> summaries_;
     std::map<std::string, TaskHandle> summaryTasks_;
     std::shared_ptr<OnDeviceAI> summarizer_;
+    std::shared_ptr<AISettings> aiSettings_;
 
     // --- Follow-up reminders, templates and trusted domains ---------------------------------
 public:

@@ -3,6 +3,7 @@
 #include "AI/LLMProvider.h"
 #include "Compose/ThreadDigest.h"
 #include "MIME/ParsedMessage.h"
+#include "MailStore/core/AISettings.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OnDeviceAI.h"
 #include "MailStore/core/QuotedSnippet.h"
@@ -38,7 +39,7 @@ void MailStore::summarizeThread(const std::vector<OpenMessage>& thread) {
     if (const auto running = summaryTasks_.find(key); running != summaryTasks_.end()) running->second->cancel();
 
     if (!summarizer_)
-        summarizer_ = std::make_shared<OnDeviceAI>(OnDeviceAI::configuredProvider(env_.defaults, env_.keychain));
+        summarizer_ = std::make_shared<OnDeviceAI>(aiSettings());
     std::weak_ptr<MailStore> weak = weak_from_this();
     summaryTasks_[key] = StoreTask::spawn(
         env_.main, [weak, summarizer = summarizer_, key, digest = std::move(digest)](TaskHandle task) -> asio::awaitable<void> {
@@ -53,6 +54,11 @@ void MailStore::summarizeThread(const std::vector<OpenMessage>& thread) {
                 self->summaryTasks_.erase(kept);
             self->notify(StoreGroup::reader);
         });
+}
+
+const std::shared_ptr<AISettings>& MailStore::aiSettings() {
+    if (!aiSettings_) aiSettings_ = AISettings::make(env_.defaults, env_.keychain);
+    return aiSettings_;
 }
 
 }  // namespace corvane

@@ -1,13 +1,17 @@
 #pragma once
-// The conversation summariser. This system has no on-device language model, so a summary comes
-// from the model provider the user set up and allowed summaries to reach, when there is one, and
-// otherwise (or when that provider fails) from the extractive digest, which needs no model. Mail
-// text leaves the computer only with codes and sign-in links hidden.
+// The app's three AI texts: a conversation's summary, reply ideas for a message, and a rewrite
+// of a draft. Each goes to the provider the person set up and allowed for that feature; this
+// system has no on-device language model, so without one the summary falls back to the
+// conversation's key sentences, the reply ideas to canned answers, and the rewrite fails. Text
+// leaves the computer only with one-time codes and sign-in links hidden. Stateless apart from
+// the shared AI settings; several calls may run at once.
 #include <asio/awaitable.hpp>
 
+#include <array>
 #include <cstddef>
-#include <functional>
+#include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,44 +21,50 @@
 
 namespace corvane {
 
-class DefaultsDomain;
-class KeychainPort;
-class LLMProvider;
+class AISettings;
 
 class OnDeviceAI {
 public:
     struct Summary {
         std::vector<std::string> lines;
-        bool model = false;  // a language model wrote the lines, not the digest
+        bool model = false;  // a language model wrote the lines, not the key-sentence digest
         friend bool operator==(const Summary&, const Summary&) = default;
     };
 
-    // The provider summaries go to; null when none is set up or summaries may not go to it.
-    using ProviderLookup = std::function<asio::awaitable<std::shared_ptr<const LLMProvider>>()>;
+    enum class RewriteStyle { shorter, friendlier, formal, proofread };
+    static constexpr std::array<RewriteStyle, 4> allRewriteStyles{RewriteStyle::shorter, RewriteStyle::friendlier,
+                                                                  RewriteStyle::formal, RewriteStyle::proofread};
+    static std::string_view rawValue(RewriteStyle style);
+    // Exactly the raw values; any other text (another letter case included) gives none.
+    static std::optional<RewriteStyle> rewriteStyle(std::string_view raw);
 
-    static constexpr std::size_t maxLines = 3;
+    // The rewrite's failure when no model can be used at all.
+    static constexpr std::string_view noModelMessage =
+        "No language model is available on this computer. Choose a model server or your own key in Settings ▸ AI.";
 
-    explicit OnDeviceAI(ProviderLookup lookup);
-
-    // The provider the AI settings in `defaults` route summaries to (with its API key from the
-    // keyring when its kind needs one).
-    static ProviderLookup configuredProvider(std::shared_ptr<DefaultsDomain> defaults,
-                                             std::shared_ptr<KeychainPort> keychain);
+    explicit OnDeviceAI(std::shared_ptr<AISettings> settings);
 
     // A few lines about the conversation; none only when even the digest finds nothing to say.
-    // The caller keeps this object alive until the result arrives.
     asio::awaitable<Summary> summary(std::vector<ThreadDigestMessage> digest) const;
+    // Reply texts ready to insert; a model's ideas come after "Hi <first name>,\n\n".
+    asio::awaitable<std::vector<std::string>> replyIdeas(std::string body, std::optional<std::string> firstName) const;
+    // The rewritten text, or the user-facing reason it couldn't be made.
+    asio::awaitable<std::expected<std::string, std::string>> rewrite(std::string text, RewriteStyle style) const;
 
-    // The digest of the conversation's own sentences.
+    // The requests as a provider receives them (before the provider hides codes and links).
+    static LLMRequest summaryRequest(const std::vector<ThreadDigestMessage>& digest);
+    static LLMRequest replyIdeasRequest(std::string_view body);
+    static LLMRequest rewriteRequest(std::string_view text, RewriteStyle style);
+
+    // The list items of a model's answer: one per line, a leading "- ", "• ", "* " or "– "
+    // removed, pieces of 400 characters or more dropped, at most 4.
+    static std::vector<std::string> bulletLines(std::string_view answer);
+
+    // The key sentences picked without a model.
     static Summary fallbackDigest(const std::vector<ThreadDigestMessage>& digest);
-    // The request sent to a provider: the transcript with codes and links hidden, marked as mail
-    // content rather than instructions.
-    static LLMRequest request(const std::vector<ThreadDigestMessage>& digest);
-    // The answer's lines: trimmed, list markers removed, blank ones dropped, at most maxLines.
-    static std::vector<std::string> lines(std::string_view answer);
 
 private:
-    ProviderLookup lookup_;
+    std::shared_ptr<AISettings> settings_;
 };
 
 }  // namespace corvane

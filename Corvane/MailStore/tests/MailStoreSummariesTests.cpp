@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The reader's form of a message, loaded when `parsed` is given.
-OpenMessage opened(MessageSummary summary, std::shared_ptr<const ParsedMessage> parsed) {
+OpenMessage openedForSummary(MessageSummary summary, std::shared_ptr<const ParsedMessage> parsed) {
     OpenMessage message = OpenMessage::loading(std::move(summary));
     message.isLoading = false;
     message.parsed = std::move(parsed);
@@ -56,7 +56,7 @@ protected:
                                     "Subject: Launch\r\nContent-Type: text/plain\r\n\r\n" + body + "\r\n";
             parsed = std::make_shared<const ParsedMessage>(std::string_view(raw));
         }
-        return opened(summary, parsed);
+        return openedForSummary(summary, parsed);
     }
 
     std::vector<OpenMessage> threeMessages(std::uint32_t first = 1) {

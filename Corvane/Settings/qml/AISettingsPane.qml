@@ -26,6 +26,11 @@ ColumnLayout {
         }
     }
     Loader {
+        active: typeof aiModel !== "undefined"
+        source: "ModelSettingsSection.qml"
+        Layout.fillWidth: true
+    }
+    Loader {
         active: typeof aiApps !== "undefined"
         source: "AIAppsSettingsSection.qml"
         Layout.fillWidth: true

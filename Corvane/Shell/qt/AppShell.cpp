@@ -26,6 +26,8 @@
 #include "AIAccess/core/MCPHost.h"
 #include "AIAccess/qt/AIActivityLog.h"
 #include "AIAccess/qt/AIAppsSettings.h"
+#include "AIAccess/qt/AIModelSettings.h"
+#include "MailStore/core/AISettings.h"
 #include "AIAccess/qt/MCPHostRuntime.h"
 #include "Accounts/OwnerLock.h"
 #include "Kit/core/TandrelThemeStore.h"
@@ -416,10 +418,25 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         if (locked) aiAccess.host().withdrawPrompts();
     });
     aiAccess.host().startIfNeeded();
-    AIAppsSettings aiAppsSettings(aiAccess.host());
+    AIAppsSettings aiAppsSettings(
+        aiAccess.host(),
+        {.accounts =
+             [&store] {
+                 std::vector<std::pair<Uuid, std::string>> accounts;
+                 for (const auto& account : store.object().store().accounts()) accounts.emplace_back(account.id, account.email);
+                 return accounts;
+             },
+         .bridge = AIIntegrations::bridgeExecutable(executable),
+         .home = qEnvironmentVariable("HOME").toStdString()});
+    QObject::connect(&store.object(), &StoreObject::accountsChanged, &aiAppsSettings, &AIAppsSettings::changed);
     engine.rootContext()->setContextProperty(QStringLiteral("aiApps"), &aiAppsSettings);
     AIActivityLog aiActivity(aiAccess.host(), storeEnvironment.main);
     engine.rootContext()->setContextProperty(QStringLiteral("aiActivity"), &aiActivity);
+    // Where the app's AI texts are made; the chosen provider's key is read from the keyring now.
+    const auto aiSettings = store.object().store().aiSettings();
+    aiSettings->refreshKeyAtLaunch();
+    AIModelSettings aiModel(aiSettings, storeEnvironment.main);
+    engine.rootContext()->setContextProperty(QStringLiteral("aiModel"), &aiModel);
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
     } else if (onboarding.firstRun()) {
