@@ -45,6 +45,12 @@ void ToolbarLayout::reset() {
     Q_EMIT changed();
 }
 
+void ToolbarLayout::setCustomizing(bool customizing) {
+    if (customizing == customizing_) return;
+    customizing_ = customizing;
+    Q_EMIT customizingChanged();
+}
+
 void ToolbarLayout::save() {
     defaults_->set(key, arrangement_.shown());
     Q_EMIT changed();

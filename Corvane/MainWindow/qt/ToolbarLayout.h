@@ -20,6 +20,8 @@ class ToolbarLayout : public QObject {
     // The items that can still be added, in declared order.
     Q_PROPERTY(QStringList available READ available NOTIFY changed)
     Q_PROPERTY(bool isDefault READ isDefault NOTIFY changed)
+    // The customisation sheet is up.
+    Q_PROPERTY(bool customizing READ customizing WRITE setCustomizing NOTIFY customizingChanged)
 public:
     static constexpr std::string_view key = "corvane.main";
 
@@ -29,6 +31,8 @@ public:
     QStringList shown() const;
     QStringList available() const;
     bool isDefault() const { return arrangement_.isDefault(); }
+    bool customizing() const { return customizing_; }
+    void setCustomizing(bool customizing);
 
     Q_INVOKABLE void add(const QString& id, int position = -1);
     Q_INVOKABLE void remove(const QString& id);
@@ -37,12 +41,14 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void customizingChanged();
 
 private:
     void save();
 
     std::shared_ptr<DefaultsDomain> defaults_;
     ToolbarArrangement arrangement_;
+    bool customizing_ = false;
 };
 
 }  // namespace corvane
