@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,95 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", moving); }, std::chrono::seconds(60)))
         << session.logFile();
     EXPECT_FALSE(shows(session, "rowSubject", keep));
+}
+
+// A visible item showing exactly `text` (menus carry no object names).
+std::optional<viewtest::ViewItem> itemShowing(ViewTestSession& session, const std::string& text) {
+    for (const auto& item : session.items())
+        if (item.text == text) return item;
+    return std::nullopt;
+}
+
+std::string savedDefaults(ViewTestSession& session) {
+    std::ifstream file(session.configHome() / "Corvane" / "Defaults.json");
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(MainWindowPalettes, TheToolbarIsArrangedOnceAndKeptAcrossLaunchesAndJunkReadsWithItsNote) {
+    const auto env = MailServerEnv::load();
+    const auto& user = env.user(kPaletteUser);
+    const auto account = serverAccount(env, user);
+
+    AppDesktop::Launch launch;
+    launch.password = {account.id.string(), user.password};
+    auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "main-window-toolbar", launch);
+    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+    ViewTestSession session(o);
+    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << R"({"corvane.onboardingShown": true, "corvane.main": ["archive", "commands"]})";
+    const std::string junk = "Prize waiting " + Uuid::random().string().substr(0, 6);
+    sendThroughPostfix(env, kPaletteUser, session.home(), junk, "Claim it now.");
+
+    auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", junk); })) << session.logFile();
+    EXPECT_FALSE(session.itemsNamed("toolbar_commands").empty()) << "the saved arrangement";
+    EXPECT_TRUE(session.itemsNamed("toolbar_move").empty());
+
+    // View ▸ Customize Toolbar…: add Move to Junk, remove Command Bar, Done.
+    const auto view = itemShowing(session, "&View");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(session.click(*view));
+    ASSERT_TRUE(session.waitUntil([&] { return itemShowing(session, "Customize Toolbar…").has_value(); }));
+    ASSERT_TRUE(session.click(*itemShowing(session, "Customize Toolbar…")));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("add_junk").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("add_junk").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("shownItem_junk").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("remove_commands").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("shownItem_commands").empty(); }));
+    const auto sheetShots = session.request({{"cmd", "snapshot"}, {"window", 0}, {"name", "CustomizeToolbar"},
+                                             {"folder", o.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(sheetShots.value("ok", false)) << sheetShots.dump();
+    ASSERT_TRUE(session.click(session.itemsNamed("customizeDone").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("toolbarCustomizeSheet").empty(); }));
+    EXPECT_TRUE(session.itemsNamed("toolbar_commands").empty());
+    EXPECT_NE(savedDefaults(session).find("\"junk\""), std::string::npos) << savedDefaults(session);
+
+    // The new button moves the selected message to Junk; opened there, it reads with the note.
+    for (const auto& item : session.itemsNamed("rowSubject")) {
+        if (item.text == junk) {
+            ASSERT_TRUE(session.click(item));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", junk); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("toolbar_junk").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return !shows(session, "rowSubject", junk); })) << session.logFile();
+    ASSERT_TRUE(session.key("Ctrl+K", 0));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
+    ASSERT_TRUE(session.type("junk", 0));
+    const auto junkRow = "commandRow_mailbox." + account.id.string() + "\x1f" + "Junk";
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed(junkRow).empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed(junkRow).front()));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", junk); })) << session.logFile();
+    for (const auto& item : session.itemsNamed("rowSubject")) {
+        if (item.text == junk) {
+            ASSERT_TRUE(session.click(item));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("junkStrip").empty(); })) << session.logFile();
+    const auto junkShots = session.request({{"cmd", "snapshot"}, {"window", 0}, {"name", "JunkReader"},
+                                            {"folder", o.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(junkShots.value("ok", false)) << junkShots.dump();
+
+    // The next launch shows the arrangement made here.
+    session.stop();
+    failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("toolbar_junk").empty(); })) << session.logFile();
+    EXPECT_TRUE(session.itemsNamed("toolbar_commands").empty());
+    EXPECT_FALSE(session.itemsNamed("toolbar_archive").empty());
 }
 
 }  // namespace
