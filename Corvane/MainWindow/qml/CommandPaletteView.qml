@@ -20,7 +20,7 @@ PaletteCard {
         text: commandPalette.query
         onEdited: (text) => commandPalette.query = text
         onMoved: (delta) => commandPalette.move(delta)
-        onSubmitted: commandPalette.run()
+        onSubmitted: commandPalette.submit()
         onEscaped: commandPalette.close()
     }
     HairlineRule { Layout.fillWidth: true }

@@ -19,7 +19,7 @@ PaletteCard {
         text: movePalette.query
         onEdited: (text) => movePalette.query = text
         onMoved: (delta) => movePalette.move(delta)
-        onSubmitted: movePalette.commit()
+        onSubmitted: movePalette.submit()
         onEscaped: movePalette.close()
     }
     HairlineRule { Layout.fillWidth: true }

@@ -1,12 +1,14 @@
 #include "MainWindow/qt/CommandPalette.h"
 
+#include <tuple>
+
 #include <QMetaObject>
 #include <QVariantMap>
 
 #include "Accounts/MailboxRef.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
-#include "MainWindow/core/FolderSymbol.h"
+#include "Kit/core/MailboxGlyph.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MainToolbar.h"
 #include "MainWindow/qt/StoreWatch.h"
@@ -36,7 +38,7 @@ std::optional<std::string> paletteHint(const QString& hint) {
 
 CommandPalette::CommandPalette(StoreObject& store, KeymapStore& keymaps, MainToolbar& toolbar, Services services,
                                QObject* parent)
-    : QObject(parent), store_(store.store()), keymaps_(keymaps), toolbar_(toolbar), services_(std::move(services)) {
+    : KeyboardPalette(parent), store_(store.store()), keymaps_(keymaps), toolbar_(toolbar), services_(std::move(services)) {
     watch_ = std::make_unique<StoreWatch>(
         store_,
         std::initializer_list<StoreGroup>{StoreGroup::requests, StoreGroup::accounts, StoreGroup::mailboxes,
@@ -51,10 +53,7 @@ CommandPalette::~CommandPalette() = default;
 // Each opening starts empty, on the first row.
 void CommandPalette::follow() {
     const bool nowShown = shown();
-    if (nowShown && !wasShown_) {
-        query_.clear();
-        cursor_.reset();
-    }
+    if (nowShown && !wasShown_) restart();
     wasShown_ = nowShown;
     Q_EMIT changed();
 }
@@ -95,15 +94,19 @@ std::vector<CommandPalette::Entry> CommandPalette::entries() const {
             if (!mailbox.isSelectable()) continue;
             const MailboxRef ref{account.id, mailbox.path};
             add("mailbox." + account.id.string() + "\x1f" + mailbox.path, mailbox.displayName(), account.email,
-                {"go to", mailbox.path}, std::nullopt, std::string(folderSymbol(mailbox.specialUse)), "Go To",
+                {"go to", mailbox.path}, std::nullopt, std::string(MailboxGlyph::fromSpecialUse(mailbox.specialUse).symbolName()), "Go To",
                 [this, ref] { store_.setSelectedMailbox(ref); });
         }
     }
     if (!store_.accounts().empty()) {
-        add("outbox", "Outbox", std::nullopt, {"go to", "queued", "send later"}, std::nullopt, "tray.and.arrow.up",
-            "Go To", [this] { store_.setSelectedMailbox(MailboxRef::outbox()); });
-        add("screener", "Screener", std::nullopt, {"go to", "new senders"}, std::nullopt, "person.crop.circle.badge.questionmark",
-            "Go To", [this] { store_.setSelectedMailbox(MailboxRef::screener()); });
+        for (const auto& [id, glyph, ref, keywords] :
+             {std::tuple{"outbox", MailboxGlyph(MailboxGlyph::outbox), MailboxRef::outbox(),
+                         std::vector<std::string>{"go to", "queued", "send later"}},
+              std::tuple{"screener", MailboxGlyph(MailboxGlyph::screener), MailboxRef::screener(),
+                         std::vector<std::string>{"go to", "new senders"}}}) {
+            add(id, std::string(glyph.title()), std::nullopt, keywords, std::nullopt, std::string(glyph.symbolName()),
+                "Go To", [this, ref] { store_.setSelectedMailbox(ref); });
+        }
     }
 
     const auto& hooks = MailStore::navigationHooks();
@@ -145,13 +148,6 @@ std::vector<CommandItem> CommandPalette::results() const {
     return ranked;
 }
 
-void CommandPalette::setQuery(const QString& query) {
-    if (query == query_) return;
-    query_ = query;
-    cursor_.reset();
-    Q_EMIT changed();
-}
-
 QVariantList CommandPalette::rows() const {
     QVariantList rows;
     if (!shown()) return rows;
@@ -178,12 +174,7 @@ QString CommandPalette::emptyText() const {
 
 QString CommandPalette::footer() const { return keymaps_.presetName() + QStringLiteral(" keys"); }
 
-void CommandPalette::move(int delta) {
-    cursor_.move(delta, int(results().size()));
-    Q_EMIT changed();
-}
-
-void CommandPalette::run() {
+void CommandPalette::submit() {
     const auto shownRows = results();
     if (!cursor_.inside(int(shownRows.size()))) return;
     const auto id = shownRows[std::size_t(cursor_.index)].id;
@@ -204,13 +195,10 @@ void CommandPalette::run() {
     if (action) QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
 }
 
-void CommandPalette::choose(int row) {
-    cursor_.index = row;
-    run();
-}
-
 void CommandPalette::close() {
     store_.changeRequests([](StoreRequests& requests) { requests.showCommandBar = false; });
 }
+
+int CommandPalette::rowCount() const { return int(results().size()); }
 
 }  // namespace corvane

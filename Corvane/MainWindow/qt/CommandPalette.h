@@ -7,11 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include <QObject>
 #include <QString>
 #include <QVariantList>
 
-#include "MainWindow/core/PaletteCursor.h"
+#include "MainWindow/qt/KeyboardPalette.h"
 #include "MessageList/CommandItem.h"
 
 namespace corvane {
@@ -22,11 +21,9 @@ class MainToolbar;
 class StoreObject;
 class StoreWatch;
 
-class CommandPalette : public QObject {
+class CommandPalette : public KeyboardPalette {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
-    Q_PROPERTY(int index READ index NOTIFY changed)
     // Each row: id, title, subtitle, shortcut, symbol, and header (the section it opens, or empty).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -54,23 +51,16 @@ public:
     std::vector<CommandItem> results() const;
 
     bool shown() const;
-    QString query() const { return query_; }
-    void setQuery(const QString& query);
-    int index() const { return cursor_.index; }
     QVariantList rows() const;
     QString emptyText() const;
     QString footer() const;
 
-    Q_INVOKABLE void move(int delta);
     // Closes the palette and runs the highlighted row once the close is through.
-    Q_INVOKABLE void run();
-    Q_INVOKABLE void choose(int row);
-    Q_INVOKABLE void close();
-
-Q_SIGNALS:
-    void changed();
+    void submit() override;
+    void close() override;
 
 private:
+    int rowCount() const override;
     void follow();
     QString trimmedQuery() const;
 
@@ -80,8 +70,6 @@ private:
     Services services_;
     std::unique_ptr<StoreWatch> watch_;
     bool wasShown_ = false;
-    QString query_;
-    PaletteCursor cursor_;
 };
 
 }  // namespace corvane

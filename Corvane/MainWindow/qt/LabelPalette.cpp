@@ -25,7 +25,7 @@ std::string lowerLabel(std::string_view text) {
 
 }  // namespace
 
-LabelPalette::LabelPalette(StoreObject& store, QObject* parent) : QObject(parent), store_(store.store()) {
+LabelPalette::LabelPalette(StoreObject& store, QObject* parent) : KeyboardPalette(parent), store_(store.store()) {
     watch_ = std::make_unique<StoreWatch>(
         store_, std::initializer_list<StoreGroup>{StoreGroup::requests, StoreGroup::mailboxes, StoreGroup::messages},
         [this] { follow(); });
@@ -41,8 +41,7 @@ void LabelPalette::follow() {
         request_.reset();
     } else if (!request_ || request_->id != request->id) {
         request_ = *request;
-        query_.clear();
-        cursor_.reset();
+        restart();
         created_.clear();
     }
     Q_EMIT changed();
@@ -51,13 +50,6 @@ void LabelPalette::follow() {
 QString LabelPalette::placeholder() const {
     return request_ ? QStringLiteral("Label ") + QString::fromStdString(request_->title) + QStringLiteral("…")
                     : QString();
-}
-
-void LabelPalette::setQuery(const QString& query) {
-    if (query == query_) return;
-    query_ = query;
-    cursor_.reset();
-    Q_EMIT changed();
 }
 
 std::vector<std::string> LabelPalette::allLabels() const {
@@ -129,11 +121,6 @@ QString LabelPalette::footer() const {
     return QStringLiteral("Return adds or removes the label on all ") + which + QStringLiteral(" · esc");
 }
 
-void LabelPalette::move(int delta) {
-    cursor_.move(delta, int(choices().size()) + (newName() ? 1 : 0));
-    Q_EMIT changed();
-}
-
 void LabelPalette::submit() {
     const auto shown = choices();
     if (cursor_.inside(int(shown.size()))) {
@@ -141,16 +128,6 @@ void LabelPalette::submit() {
         return apply(choice.name, choice.state != GmailLabelChoice::State::all);
     }
     if (const auto name = newName()) create(*name);
-}
-
-void LabelPalette::choose(int row) {
-    const auto shown = choices();
-    cursor_.index = row;
-    if (row >= 0 && row < int(shown.size())) return apply(shown[std::size_t(row)].name,
-                                                          shown[std::size_t(row)].state != GmailLabelChoice::State::all);
-    if (row == int(shown.size())) {
-        if (const auto name = newName()) create(*name);
-    }
 }
 
 void LabelPalette::close() {
@@ -184,5 +161,7 @@ void LabelPalette::apply(const std::string& name, bool adding) {
     store_.setGmailLabel(name, adding, messages, true);
     Q_EMIT changed();
 }
+
+int LabelPalette::rowCount() const { return int(choices().size()) + (newName() ? 1 : 0); }
 
 }  // namespace corvane

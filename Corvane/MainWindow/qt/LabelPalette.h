@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <QObject>
 #include <QString>
 #include <QVariantList>
 
 #include "MailStore/core/GmailLabelRequest.h"
-#include "MainWindow/core/PaletteCursor.h"
+#include "MainWindow/qt/KeyboardPalette.h"
 #include "MessageList/GmailLabelChoice.h"
 
 namespace corvane {
@@ -21,12 +20,10 @@ class MailStore;
 class StoreObject;
 class StoreWatch;
 
-class LabelPalette : public QObject {
+class LabelPalette : public KeyboardPalette {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
-    Q_PROPERTY(int index READ index NOTIFY changed)
     // Label rows (name, leaf, parent, state, symbol, slot) and, last, the create row (create, title).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -37,9 +34,6 @@ public:
 
     bool shown() const { return request_.has_value(); }
     QString placeholder() const;
-    QString query() const { return query_; }
-    void setQuery(const QString& query);
-    int index() const { return cursor_.index; }
     QVariantList rows() const;
     QString emptyText() const;
     QString footer() const;
@@ -49,17 +43,13 @@ public:
     std::vector<GmailLabelChoice> choices() const;
     std::optional<std::string> newName() const;
 
-    Q_INVOKABLE void move(int delta);
-    // Return: the highlighted label goes on all the messages, or off them when all carry it; on
-    // the create row, the typed label is made and put on them.
-    Q_INVOKABLE void submit();
-    Q_INVOKABLE void choose(int row);
-    Q_INVOKABLE void close();
-
-Q_SIGNALS:
-    void changed();
+    // The highlighted label goes on all the messages, or off them when all carry it; on the
+    // create row, the typed label is made and put on them.
+    void submit() override;
+    void close() override;
 
 private:
+    int rowCount() const override;
     void follow();
     void apply(const std::string& name, bool adding);
     void create(const std::string& name);
@@ -67,8 +57,6 @@ private:
     MailStore& store_;
     std::unique_ptr<StoreWatch> watch_;
     std::optional<GmailLabelRequest> request_;  // with the labels as changed here
-    QString query_;
-    PaletteCursor cursor_;
     std::vector<std::string> created_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
-#include "MainWindow/core/FolderSymbol.h"
+#include "Kit/core/MailboxGlyph.h"
 #include "MainWindow/qt/StoreWatch.h"
 #include "MessageList/FolderChoice.h"
 #include "MessageList/FolderPicker.h"
@@ -12,7 +12,17 @@
 namespace corvane {
 
 
-MovePalette::MovePalette(StoreObject& store, QObject* parent) : QObject(parent), store_(store.store()) {
+namespace {
+
+// All Mail shows as a stack of trays here; every other folder as the sidebar draws it.
+QString movePaletteSymbol(const std::optional<SpecialUse>& use) {
+    if (use == SpecialUse::all) return QStringLiteral("tray.2");
+    return QString::fromUtf8(MailboxGlyph::fromSpecialUse(use).symbolName());
+}
+
+}  // namespace
+
+MovePalette::MovePalette(StoreObject& store, QObject* parent) : KeyboardPalette(parent), store_(store.store()) {
     watch_ = std::make_unique<StoreWatch>(
         store_, std::initializer_list<StoreGroup>{StoreGroup::requests, StoreGroup::accounts, StoreGroup::mailboxes,
                                                   StoreGroup::books},
@@ -28,8 +38,7 @@ void MovePalette::follow() {
     const auto id = request ? std::optional<Uuid>(request->id) : std::nullopt;
     if (id != requestID_) {
         requestID_ = id;
-        query_.clear();
-        cursor_.reset();
+        restart();
     }
     Q_EMIT changed();
 }
@@ -49,13 +58,6 @@ QString MovePalette::placeholder() const {
 QString MovePalette::accessibleName() const {
     const auto& request = store_.listUI().moveRequest;
     return request ? QString::fromStdString(request->title) + QStringLiteral(" to folder") : QString();
-}
-
-void MovePalette::setQuery(const QString& query) {
-    if (query == query_) return;
-    query_ = query;
-    cursor_.reset();
-    Q_EMIT changed();
 }
 
 std::vector<FolderChoice> MovePalette::shownChoices() const {
@@ -88,7 +90,7 @@ QVariantList MovePalette::rows() const {
         rows.append(QVariantMap{{"id", QString::fromStdString(choice.id())},
                                 {"name", name},
                                 {"subtitle", subtitle.join(QStringLiteral(" · "))},
-                                {"symbol", QString::fromUtf8(folderSymbol(choice.specialUse))},
+                                {"symbol", movePaletteSymbol(choice.specialUse)},
                                 {"tooltip", fullPath + QStringLiteral(" · ") + account},
                                 {"header", header}});
     }
@@ -102,12 +104,7 @@ QString MovePalette::emptyText() const {
     return QStringLiteral("No other folders.");
 }
 
-void MovePalette::move(int delta) {
-    cursor_.move(delta, int(shownChoices().size()));
-    Q_EMIT changed();
-}
-
-void MovePalette::commit() {
+void MovePalette::submit() {
     const auto& request = store_.listUI().moveRequest;
     if (!request) return;
     const auto shown = shownChoices();
@@ -115,13 +112,10 @@ void MovePalette::commit() {
     store_.performMove(*request, shown[std::size_t(cursor_.index)]);
 }
 
-void MovePalette::choose(int row) {
-    cursor_.index = row;
-    commit();
-}
-
 void MovePalette::close() {
     store_.changeListUI([](ListUIState& ui) { ui.moveRequest.reset(); });
 }
+
+int MovePalette::rowCount() const { return int(shownChoices().size()); }
 
 }  // namespace corvane

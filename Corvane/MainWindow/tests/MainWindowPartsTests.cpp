@@ -176,12 +176,12 @@ TEST_F(MainWindowPartsTest, MovePaletteNarrowsTheFoldersAndMovesToTheHighlighted
     EXPECT_EQ(palette.index(), 0) << "typing goes back to the first row";
     EXPECT_TRUE(palette.rows().isEmpty());
     EXPECT_EQ(palette.emptyText(), "No folder matches “zzz”.");
-    palette.commit();
+    palette.submit();
     EXPECT_TRUE(palette.shown()) << "nothing to move to: the palette stays";
 
     palette.setQuery("arch");
     EXPECT_EQ(column(palette.rows(), "header"), QStringList{""}) << "no sections while typing";
-    palette.commit();
+    palette.submit();
     EXPECT_FALSE(palette.shown());
     settle();
     EXPECT_FALSE(listed(2));
@@ -292,7 +292,7 @@ TEST_F(CommandPaletteTest, RunningClosesThePaletteFirstAndThenActs) {
     palette->move(1);
     palette->move(1);
     EXPECT_EQ(palette->rows()[palette->index()].toMap().value("id").toString(), "outbox");
-    palette->run();
+    palette->submit();
     EXPECT_FALSE(store->requests().showCommandBar);
     EXPECT_NE(store->selectedMailbox(), MailboxRef::outbox()) << "the command waits for the close";
     drainQt();
@@ -301,7 +301,7 @@ TEST_F(CommandPaletteTest, RunningClosesThePaletteFirstAndThenActs) {
     store->changeRequests([](StoreRequests& r) { r.showCommandBar = true; });
     EXPECT_EQ(palette->query(), "") << "each opening starts empty";
     palette->setQuery("  inbox ");
-    palette->run();
+    palette->submit();
     drainQt();
     EXPECT_EQ(store->searchText(), "inbox ");
 
