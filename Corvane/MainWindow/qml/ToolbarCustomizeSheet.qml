@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import Corvane.Kit
 
 // Customize Toolbar: the commands the toolbar shows, in order, to move or remove, and the ones
@@ -36,36 +37,51 @@ PaletteCard {
         Label { text: "Customize Toolbar"; font: Theme.tokenFont("sheetTitle"); color: Theme.colors.ink; Layout.fillWidth: true }
     }
     HairlineRule { Layout.fillWidth: true }
-    Label { text: "Shown"; font: Theme.font("sectionLabel"); color: Theme.colors.inkSoft; leftPadding: 16; topPadding: 10; bottomPadding: 4 }
-    Repeater {
-        model: toolbarLayout.shown
-        delegate: ItemRow {
-            id: shownRow
-            required property string modelData
-            required property int index
-            itemID: modelData
-            objectName: "shownItem_" + modelData
-            QuietIconButton { symbol: "chevron.up"; enabled: shownRow.index > 0; onClicked: toolbarLayout.move(shownRow.itemID, shownRow.index - 1); Accessible.name: "Move Left" }
-            QuietIconButton { symbol: "chevron.down"; enabled: shownRow.index < toolbarLayout.shown.length - 1; onClicked: toolbarLayout.move(shownRow.itemID, shownRow.index + 1); Accessible.name: "Move Right" }
-            QuietIconButton { objectName: "remove_" + shownRow.itemID; symbol: "minus.circle"; onClicked: toolbarLayout.remove(shownRow.itemID); Accessible.name: "Remove" }
-        }
-    }
-    Label {
-        visible: toolbarLayout.available.length > 0
-        text: "More Items"
-        font: Theme.font("sectionLabel")
-        color: Theme.colors.inkSoft
-        leftPadding: 16
-        topPadding: 12
-        bottomPadding: 4
-    }
-    Repeater {
-        model: toolbarLayout.available
-        delegate: ItemRow {
-            id: moreRow
-            required property string modelData
-            itemID: modelData
-            QuietIconButton { objectName: "add_" + moreRow.itemID; symbol: "plus.circle"; onClicked: toolbarLayout.add(moreRow.itemID, -1); Accessible.name: "Add" }
+    // The items scroll when the window is too short for the whole list.
+    Flickable {
+        id: itemsArea
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(items.implicitHeight, Math.max(160, (sheet.Window.height || 800) - 320))
+        contentHeight: items.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        ColumnLayout {
+            id: items
+            width: itemsArea.width
+            spacing: 0
+            Label { text: "Shown"; font: Theme.font("sectionLabel"); color: Theme.colors.inkSoft; leftPadding: 16; topPadding: 10; bottomPadding: 4 }
+            Repeater {
+                model: toolbarLayout.shown
+                delegate: ItemRow {
+                    id: shownRow
+                    required property string modelData
+                    required property int index
+                    itemID: modelData
+                    objectName: "shownItem_" + modelData
+                    QuietIconButton { symbol: "chevron.up"; enabled: shownRow.index > 0; onClicked: toolbarLayout.move(shownRow.itemID, shownRow.index - 1); Accessible.name: "Move Left" }
+                    QuietIconButton { symbol: "chevron.down"; enabled: shownRow.index < toolbarLayout.shown.length - 1; onClicked: toolbarLayout.move(shownRow.itemID, shownRow.index + 1); Accessible.name: "Move Right" }
+                    QuietIconButton { objectName: "remove_" + shownRow.itemID; symbol: "minus.circle"; onClicked: toolbarLayout.remove(shownRow.itemID); Accessible.name: "Remove" }
+                }
+            }
+            Label {
+                visible: toolbarLayout.available.length > 0
+                text: "More Items"
+                font: Theme.font("sectionLabel")
+                color: Theme.colors.inkSoft
+                leftPadding: 16
+                topPadding: 12
+                bottomPadding: 4
+            }
+            Repeater {
+                model: toolbarLayout.available
+                delegate: ItemRow {
+                    id: moreRow
+                    required property string modelData
+                    itemID: modelData
+                    QuietIconButton { objectName: "add_" + moreRow.itemID; symbol: "plus.circle"; onClicked: toolbarLayout.add(moreRow.itemID, -1); Accessible.name: "Add" }
+                }
+            }
         }
     }
     HairlineRule { Layout.fillWidth: true; Layout.topMargin: 10 }
