@@ -29,20 +29,45 @@ using viewtest::ViewTestSession;
 
 const char* kPaletteUser = "nora";
 
+// The app signed in as the palette tests' own server user, past the welcome window, with
+// `defaults` as its settings file.
+struct PaletteApp {
+    PaletteApp(const std::string& name, const std::string& defaults)
+        : env(MailServerEnv::load()),
+          user(env.user(kPaletteUser)),
+          account(serverAccount(env, user)),
+          options([&] {
+              AppDesktop::Launch launch;
+              launch.password = {account.id.string(), user.password};
+              auto o = AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
+              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+              return o;
+          }()),
+          session(options) {
+        EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << defaults;
+    }
+    // A snapshot of the main window in light and dark, named `name`.
+    bool snapshot(const std::string& name) {
+        return session
+            .request({{"cmd", "snapshot"}, {"window", 0}, {"name", name}, {"folder", options.outputDirectory.string()},
+                      {"theme", "Corvane.Kit/Theme"}})
+            .value("ok", false);
+    }
+
+    MailServerEnv env;
+    fixtures::MailServerUser user;
+    MailAccount account;
+    ViewTestSession::Options options;
+    ViewTestSession session;
+};
+
 TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
-    const auto env = MailServerEnv::load();
-    const auto& user = env.user(kPaletteUser);
-    const auto account = serverAccount(env, user);
-
-    AppDesktop::Launch launch;
-    launch.password = {account.id.string(), user.password};
-    auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "main-window-palettes", launch);
-    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
-    ViewTestSession session(o);
-    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
-
+    PaletteApp app("main-window-palettes", R"({"corvane.onboardingShown": true})");
+    auto& session = app.session;
+    const auto& env = app.env;
+    const auto& account = app.account;
     const auto tag = Uuid::random().string().substr(0, 6);
     const std::string keep = "Harbour visit " + tag;
     const std::string moving = "Garden plans " + tag;
@@ -61,9 +86,7 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     ASSERT_TRUE(session.type("outbox", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandRow_outbox").empty(); }));
     EXPECT_FALSE(session.itemsNamed("commandRow_search-mail").empty()) << "typed text offers a mail search first";
-    const auto shots = session.request({{"cmd", "snapshot"}, {"window", main}, {"name", "CommandPalette"},
-                                        {"folder", o.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
-    EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
+    EXPECT_TRUE(app.snapshot("CommandPalette"));
     ASSERT_TRUE(session.key("Down", main));
     ASSERT_TRUE(session.key("Return", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("outboxColumn").empty(); })) << session.logFile();
@@ -97,9 +120,7 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     EXPECT_FALSE(session.itemsNamed("folderRow_Archive").empty());
     ASSERT_TRUE(session.type("archi", main));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("folderRow_Trash").empty(); }));
-    const auto moveShots = session.request({{"cmd", "snapshot"}, {"window", main}, {"name", "MovePalette"},
-                                            {"folder", o.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
-    EXPECT_TRUE(moveShots.value("ok", false)) << moveShots.dump();
+    EXPECT_TRUE(app.snapshot("MovePalette"));
     ASSERT_TRUE(session.key("Return", main));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("movePalette").empty(); }));
     ASSERT_TRUE(session.waitUntil([&] { return !shows(session, "rowSubject", moving); })) << session.logFile();
@@ -129,20 +150,11 @@ std::string savedDefaults(ViewTestSession& session) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-TEST(MainWindowPalettes, TheToolbarIsArrangedOnceAndKeptAcrossLaunchesAndJunkReadsWithItsNote) {
-    const auto env = MailServerEnv::load();
-    const auto& user = env.user(kPaletteUser);
-    const auto account = serverAccount(env, user);
-
-    AppDesktop::Launch launch;
-    launch.password = {account.id.string(), user.password};
-    auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "main-window-toolbar", launch);
-    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
-    ViewTestSession session(o);
-    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-        << R"({"corvane.onboardingShown": true, "corvane.main": ["archive", "commands"]})";
+TEST(MainWindowPalettes, TheToolbarAndColumnWidthsAreKeptAcrossLaunchesAndJunkReadsWithItsNote) {
+    PaletteApp app("main-window-toolbar", R"({"corvane.onboardingShown": true, "corvane.main": ["archive", "commands"], "CorvaneMainColumns": ["300", "400"]})");
+    auto& session = app.session;
+    const auto& env = app.env;
+    const auto& account = app.account;
     const std::string junk = "Prize waiting " + Uuid::random().string().substr(0, 6);
     sendThroughPostfix(env, kPaletteUser, session.home(), junk, "Claim it now.");
 
@@ -151,6 +163,10 @@ TEST(MainWindowPalettes, TheToolbarIsArrangedOnceAndKeptAcrossLaunchesAndJunkRea
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", junk); })) << session.logFile();
     EXPECT_FALSE(session.itemsNamed("toolbar_commands").empty()) << "the saved arrangement";
     EXPECT_TRUE(session.itemsNamed("toolbar_move").empty());
+    // The column widths kept from an earlier run.
+    ASSERT_FALSE(session.itemsNamed("sidebarPane").empty());
+    EXPECT_EQ(session.itemsNamed("sidebarPane").front().width, 300);
+    EXPECT_EQ(session.itemsNamed("listPane").front().width, 400);
 
     // View ▸ Customize Toolbar…: add Move to Junk, remove Command Bar, Done.
     const auto view = itemShowing(session, "&View");
@@ -163,9 +179,7 @@ TEST(MainWindowPalettes, TheToolbarIsArrangedOnceAndKeptAcrossLaunchesAndJunkRea
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("shownItem_junk").empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed("remove_commands").front()));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("shownItem_commands").empty(); }));
-    const auto sheetShots = session.request({{"cmd", "snapshot"}, {"window", 0}, {"name", "CustomizeToolbar"},
-                                             {"folder", o.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
-    EXPECT_TRUE(sheetShots.value("ok", false)) << sheetShots.dump();
+    EXPECT_TRUE(app.snapshot("CustomizeToolbar"));
     ASSERT_TRUE(session.click(session.itemsNamed("customizeDone").front()));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("toolbarCustomizeSheet").empty(); }));
     EXPECT_TRUE(session.itemsNamed("toolbar_commands").empty());
@@ -193,9 +207,7 @@ TEST(MainWindowPalettes, TheToolbarIsArrangedOnceAndKeptAcrossLaunchesAndJunkRea
         }
     }
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("junkStrip").empty(); })) << session.logFile();
-    const auto junkShots = session.request({{"cmd", "snapshot"}, {"window", 0}, {"name", "JunkReader"},
-                                            {"folder", o.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
-    EXPECT_TRUE(junkShots.value("ok", false)) << junkShots.dump();
+    EXPECT_TRUE(app.snapshot("JunkReader"));
 
     // The next launch shows the arrangement made here.
     session.stop();
