@@ -1,6 +1,6 @@
 // The main window's palettes against the harness's servers, used the way a person uses them: keys
 // into the command palette to switch the middle column, and a message moved through the move
-// palette, then found in the folder it went to.
+// palette, then found in the folder it went to; ticked rows put the bulk panel in the reader column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +106,18 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed(inboxRow).empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed(inboxRow).front()));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", moving); })) << session.logFile();
+
+    // Ctrl+A ticks every row: the bulk panel takes the reader's place.
+    for (const auto& item : session.itemsNamed("rowSubject")) {
+        if (item.text == keep) {
+            ASSERT_TRUE(session.click(item));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", keep); }));
+    ASSERT_TRUE(session.key("Ctrl+A", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("bulkSelectionPanel").empty(); })) << session.logFile();
+    EXPECT_TRUE(session.itemsNamed("readerSubject").empty());
+    EXPECT_TRUE(app.snapshot("BulkPanel"));
 
     // Select a message, Move to Folder… in the toolbar, type, Return: it leaves the list.
     for (const auto& item : session.itemsNamed("rowSubject")) {
