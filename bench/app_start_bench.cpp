@@ -7,10 +7,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
-#include <asio/io_context.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,72 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "Accounts/AccountStore.h"
-#include "Accounts/MailCache.h"
-#include "Accounts/MailAccount.h"
-#include "Accounts/Mailbox.h"
-#include "Accounts/MessageSummary.h"
-#include "Store/MailboxSyncWrite.h"
-#include "Store/MessageLibrary.h"
+#include "CachedInbox.h"
 #include "Support/Uuid.h"
 
 namespace {
 
 using namespace corvane;
 
-constexpr int kMessages = 100'000;
+constexpr int kMessages = corvane::bench::cachedInboxMessages;
 
 long long monotonicNanoseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-void writeMailData(const std::filesystem::path& support) {
-    MailAccount account;
-    account.id = Uuid::random();
-    account.email = "bench@example.test";
-    account.username = account.email;
-    account.imap.host = "imap.example.test";
-    account.imap.port = 993;
-    account.smtp.host = "smtp.example.test";
-    account.smtp.port = 465;
-    if (!AccountStore(support).save({account})) throw std::runtime_error("couldn't write the account file");
-
-    asio::io_context context;
-    MailCache::create(support / "Cache", context.get_executor())
-        ->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, kMessages / 10, kMessages),
-                         Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)},
-                        account.id);
-
-    std::vector<MessageSummary> messages;
-    messages.reserve(kMessages);
-    const auto now = std::chrono::system_clock::now();
-    for (int i = 0; i < kMessages; ++i) {
-        MessageSummary m;
-        m.uid = static_cast<std::uint32_t>(i + 1);
-        m.mailbox = "INBOX";
-        m.subject = "Weekly report " + std::to_string(i);
-        m.from = {MailAddress(std::string("Sender ") + std::to_string(i % 500), "sender" + std::to_string(i % 500) + "@example.test")};
-        m.to = {MailAddress(std::nullopt, account.email)};
-        m.date = now - std::chrono::minutes(kMessages - i);
-        m.messageID = "<bench" + std::to_string(i) + "@example.test>";
-        if (i % 10 != 0) m.flags = {"\\Seen"};
-        m.snippet = "The figures for this week are attached; the short version is that everything is on track.";
-        messages.push_back(std::move(m));
-    }
-    auto library = MessageLibrary::create(support / "Cache", context.get_executor());
-    library->applySyncWrite(MailboxSyncWrite{"INBOX", 7, std::move(messages), std::nullopt, kMessages}, account.id);
-    asio::co_spawn(
-        context,
-        [library, id = account.id]() -> asio::awaitable<void> {
-            auto pending = library->waitForPendingWork(id);
-            co_await std::move(pending);
-            auto close = library->closeAllStores();
-            co_await std::move(close);
-        },
-        asio::detached);
-    context.run();
 }
 
 }  // namespace
@@ -94,7 +37,7 @@ int main() {
     std::filesystem::create_directories(home / "run");
     std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
     std::printf("writing %d cached messages...\n", kMessages);
-    writeMailData(data / "Corvane");
+    bench::writeCachedInbox(data / "Corvane");
     // The welcome window belongs to a first run; this is a later one.
     std::filesystem::create_directories(home / "config" / "Corvane");
     std::ofstream(home / "config" / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";

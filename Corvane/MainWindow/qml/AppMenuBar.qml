@@ -65,6 +65,7 @@ MenuBar {
         MenuSeparator {}
         Action { text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
         Action { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }
+        Action { text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
     }
     Menu {
         id: helpMenuView

@@ -15,6 +15,16 @@ Rectangle {
     color: Theme.colors.deep
 
     Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.colors.rule }
+    // A right click on the bar offers to arrange it.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: (mouse) => customizeMenu.popup()
+    }
+    Menu {
+        id: customizeMenu
+        MenuItem { text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -76,24 +86,24 @@ Rectangle {
             Layout.leftMargin: 10
             Layout.rightMargin: 10
             spacing: 2
-            // A fixed number of buttons, each reading its command: a change of the store updates
-            // them in place instead of building the row again.
+            // The person's arrangement; each button reads its command, so a change of the store
+            // updates it in place instead of building the row again.
             Repeater {
-                model: mainToolbar.items.length
+                model: toolbarLayout.shown
                 delegate: RowLayout {
+                    required property string modelData
                     required property int index
-                    readonly property var modelData: mainToolbar.items[index]
-                    visible: modelData.shownByDefault
+                    readonly property var command: mainToolbar.byID[modelData]
                     spacing: 2
                     // A gap between the triage commands and the replies.
-                    Item { visible: modelData.id === "reply"; implicitWidth: 10 }
+                    Item { visible: modelData === "reply" && index > 0; implicitWidth: 10 }
                     ToolbarButton {
-                        objectName: "toolbar_" + modelData.id
-                        text: modelData.title
-                        symbol: modelData.symbol
-                        tooltip: modelData.tooltip
-                        enabled: modelData.enabled
-                        onClicked: mainToolbar.trigger(modelData.id)
+                        objectName: "toolbar_" + modelData
+                        text: command.title
+                        symbol: command.symbol
+                        tooltip: command.tooltip
+                        enabled: command.enabled
+                        onClicked: mainToolbar.trigger(modelData)
                     }
                 }
             }

@@ -69,7 +69,8 @@ ApplicationWindow {
         target: keyboard
         property: "sheetOpen"
         value: errorAlert.visible || trashAlert.visible || permanentAlert.visible || bulkAlert.visible
-               || setupWizard.shown
+               || setupWizard.shown || movePalette.shown || labelPalette.shown || commandPalette.shown
+               || toolbarLayout.customizing
     }
 
     SplitView {
@@ -80,13 +81,15 @@ ApplicationWindow {
             implicitWidth: 1
             color: Theme.colors.rule
         }
+        // Widths the person dragged to are kept for the next window.
+        onResizingChanged: if (!resizing) mainColumns.saveWidths(sidebarPane.width, listPane.width)
 
         Rectangle {
             id: sidebarPane
             objectName: "sidebarPane"
             visible: window.sidebarShown
             color: Theme.colors.deep
-            SplitView.preferredWidth: 232
+            SplitView.preferredWidth: mainColumns.sidebarWidth
             SplitView.minimumWidth: 200
             SplitView.maximumWidth: 320
             SidebarView {
@@ -98,12 +101,26 @@ ApplicationWindow {
             id: listPane
             objectName: "listPane"
             color: Theme.colors.page
-            SplitView.preferredWidth: 368
+            SplitView.preferredWidth: mainColumns.middleWidth
             SplitView.minimumWidth: 288
             SplitView.maximumWidth: 540
+            // The Outbox and the Screener take the list's place while selected.
             MessageListView {
+                id: messageList
                 anchors.fill: parent
+                visible: mainColumns.middle === "list"
                 store: window.store
+            }
+            Loader {
+                anchors.fill: parent
+                active: mainColumns.middle !== "list"
+                sourceComponent: TandrelEmptyState {
+                    objectName: mainColumns.middle + "Column"
+                    systemImage: mainColumns.middle === "outbox" ? "tray.and.arrow.up" : "person.crop.circle.badge.questionmark"
+                    title: mainColumns.middle === "outbox" ? "Outbox" : "Screener"
+                    message: mainColumns.middle === "outbox" ? "Messages waiting to be sent show here."
+                                                             : "First-time senders wait here until you decide."
+                }
             }
         }
         Rectangle {
@@ -114,6 +131,7 @@ ApplicationWindow {
             SplitView.minimumWidth: 440
             ReaderPane {
                 anchors.fill: parent
+                visible: mainColumns.reader !== "bulk"
                 store: window.store
             }
             // A message in its account's Junk reads as plain text under the junk bar.
@@ -122,13 +140,53 @@ ApplicationWindow {
                 store: window.store
                 visible: applies
             }
+            BulkSelectionPanel {
+                anchors.fill: parent
+                visible: mainColumns.reader === "bulk"
+                controller: messageList.controller
+            }
             TandrelEmptyState {
                 anchors.centerIn: parent
-                visible: !window.store.hasOpenMessage
+                visible: !window.store.hasOpenMessage && mainColumns.reader !== "bulk"
                 systemImage: "envelope"
                 title: "No Message Selected"
                 message: "Choose a message to read it here."
             }
+        }
+    }
+
+    // The palettes the store asks for: the command bar, then the move palette and the label picker
+    // above it. Each comes fresh with its request and takes the keyboard.
+    PaletteOverlay {
+        shown: commandPalette.shown
+        onDismissed: commandPalette.close()
+        Loader {
+            active: commandPalette.shown
+            sourceComponent: CommandPaletteView { Component.onCompleted: focusField() }
+        }
+    }
+    PaletteOverlay {
+        shown: movePalette.shown
+        onDismissed: movePalette.close()
+        Loader {
+            active: movePalette.shown
+            sourceComponent: MovePaletteView { Component.onCompleted: focusField() }
+        }
+    }
+    PaletteOverlay {
+        shown: labelPalette.shown
+        onDismissed: labelPalette.close()
+        Loader {
+            active: labelPalette.shown
+            sourceComponent: LabelPaletteView { Component.onCompleted: focusField() }
+        }
+    }
+    PaletteOverlay {
+        shown: toolbarLayout.customizing
+        onDismissed: toolbarLayout.customizing = false
+        Loader {
+            active: toolbarLayout.customizing
+            sourceComponent: ToolbarCustomizeSheet {}
         }
     }
 

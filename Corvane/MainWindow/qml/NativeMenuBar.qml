@@ -67,6 +67,7 @@ Item {
             Platform.MenuSeparator {}
             Platform.MenuItem { text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
             Platform.MenuItem { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }
+            Platform.MenuItem { text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
         }
         Platform.Menu {
             id: nativeHelpMenu

@@ -53,12 +53,17 @@
 #include "MainWindow/qt/KeyboardController.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MailCommands.h"
+#include "MainWindow/qt/CommandPalette.h"
+#include "MainWindow/qt/LabelPalette.h"
+#include "MainWindow/qt/MainColumns.h"
 #include "MainWindow/qt/MainToolbar.h"
+#include "MainWindow/qt/MovePalette.h"
 #include "MainWindow/qt/ProfileEditorModel.h"
 #include "MainWindow/qt/ShortcutRecorder.h"
 #include "MainWindow/qt/ShortcutSheet.h"
 #include "MainWindow/qt/SidebarModel.h"
 #include "MainWindow/qt/TrayPanel.h"
+#include "MainWindow/qt/ToolbarLayout.h"
 #include "MainWindow/qt/WindowAlerts.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/TLSPinRegistry.h"
@@ -226,6 +231,12 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     std::unique_ptr<KeyboardController> keyboard;
     std::unique_ptr<MainToolbar> toolbar;
     std::unique_ptr<WindowAlerts> alerts;
+    // The columns' choice and widths, the toolbar's arrangement and the three palettes.
+    ToolbarLayout toolbarLayout(defaults);
+    std::unique_ptr<MainColumns> mainColumns;
+    std::unique_ptr<MovePalette> movePalette;
+    std::unique_ptr<LabelPalette> labelPalette;
+    std::unique_ptr<CommandPalette> commandPalette;
     std::unique_ptr<TrayPanel> trayPanel;
     std::unique_ptr<DraftReopener> draftReopener;
     AppLockObject appLock(defaults, std::make_unique<PamAuthenticator>(lockPamConfig()));
@@ -399,6 +410,18 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("keyboard"), keyboard.get());
     engine.rootContext()->setContextProperty(QStringLiteral("mainToolbar"), toolbar.get());
     engine.rootContext()->setContextProperty(QStringLiteral("windowAlerts"), alerts.get());
+    mainColumns = std::make_unique<MainColumns>(store.object(), defaults);
+    movePalette = std::make_unique<MovePalette>(store.object());
+    labelPalette = std::make_unique<LabelPalette>(store.object());
+    commandPalette = std::make_unique<CommandPalette>(
+        store.object(), keymaps, *toolbar,
+        CommandPalette::Services{.openSettings = [&windows] { windows.openSettings(); },
+                                 .showShortcuts = [&keyboard] { keyboard->setShowCheatSheet(true); }});
+    engine.rootContext()->setContextProperty(QStringLiteral("toolbarLayout"), &toolbarLayout);
+    engine.rootContext()->setContextProperty(QStringLiteral("mainColumns"), mainColumns.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("movePalette"), movePalette.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("labelPalette"), labelPalette.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("commandPalette"), commandPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("trayPanel"), trayPanel.get());
     windows.openMain();
     setup.attach(store.object().store());

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+// The command palette: type a command, a mailbox, a Profile or an account; arrows choose, Return
+// runs.
+PaletteCard {
+    id: card
+    objectName: "commandPalette"
+    width: 560
+    Accessible.name: "Command Bar"
+    function focusField() { field.field.forceActiveFocus() }
+
+    PaletteField {
+        id: field
+        symbol: "command"
+        placeholder: "Type a command, a mailbox, a Profile or an account…"
+        accessibleName: "Command"
+        text: commandPalette.query
+        onEdited: (text) => commandPalette.query = text
+        onMoved: (delta) => commandPalette.move(delta)
+        onSubmitted: commandPalette.submit()
+        onEscaped: commandPalette.close()
+    }
+    HairlineRule { Layout.fillWidth: true }
+    ListView {
+        id: list
+        objectName: "commandPaletteList"
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(contentHeight + 8, 360)
+        visible: count > 0
+        clip: true
+        model: commandPalette.rows
+        currentIndex: commandPalette.index
+        highlightFollowsCurrentItem: false
+        onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+        ScrollBar.vertical: ScrollBar {}
+        delegate: Column {
+            id: entry
+            required property var modelData
+            required property int index
+            width: list.width
+            Label {
+                visible: entry.modelData.header.length > 0
+                text: entry.modelData.header
+                font: Theme.font("sectionLabel")
+                color: Theme.colors.inkFaint
+                leftPadding: 16
+                topPadding: entry.index === 0 ? 8 : 12
+                bottomPadding: 2
+                Accessible.role: Accessible.Heading
+            }
+            Item {
+                objectName: "commandRow_" + entry.modelData.id
+                width: parent.width
+                height: rowContent.implicitHeight + 12
+                Accessible.role: Accessible.Button
+                Accessible.name: entry.modelData.title
+                Accessible.description: entry.modelData.subtitle
+                RowHighlight {
+                    anchors.fill: parent
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 4
+                    isSelected: entry.index === commandPalette.index
+                    isHovering: rowMouse.containsMouse
+                }
+                RowLayout {
+                    id: rowContent
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    spacing: 10
+                    KitSymbol {
+                        Layout.preferredWidth: size
+                        Layout.preferredHeight: size
+                        symbol: entry.modelData.symbol
+                        size: 14
+                        color: entry.index === commandPalette.index ? Theme.colors.accent : Theme.colors.inkSoft
+                    }
+                    ColumnLayout {
+                        spacing: 0
+                        Layout.fillWidth: true
+                        Label { text: entry.modelData.title; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
+                        Label {
+                            visible: entry.modelData.subtitle.length > 0
+                            text: entry.modelData.subtitle
+                            font: Theme.font("caption")
+                            color: Theme.colors.inkFaint
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                    }
+                    KeycapHint {
+                        visible: entry.modelData.shortcut.length > 0
+                        text: entry.modelData.shortcut
+                        isSequence: entry.modelData.shortcut.indexOf(" ") >= 0
+                    }
+                }
+                MouseArea { id: rowMouse; anchors.fill: parent; hoverEnabled: true; onClicked: commandPalette.choose(entry.index) }
+            }
+        }
+    }
+    Label {
+        visible: list.count === 0
+        Layout.fillWidth: true
+        padding: 16
+        text: commandPalette.emptyText
+        font: Theme.font("callout")
+        color: Theme.colors.inkSoft
+    }
+    HairlineRule { Layout.fillWidth: true }
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+        spacing: 12
+        Accessible.ignored: true
+        Row { spacing: 4; KeycapHint { keys: ["↑", "↓"] } Label { text: "choose"; font: Theme.font("caption"); color: Theme.colors.inkFaint } }
+        Row { spacing: 4; KeycapHint { keys: ["↩"] } Label { text: "run"; font: Theme.font("caption"); color: Theme.colors.inkFaint } }
+        Item { Layout.fillWidth: true }
+        Label { text: commandPalette.footer; font: Theme.font("caption"); color: Theme.colors.inkFaint }
+    }
+}

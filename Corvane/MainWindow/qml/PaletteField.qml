@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+// A palette's query row: its symbol, the text field that carries the palette's keys (the arrows
+// move the highlight, Return runs it, Escape closes) and the "esc" keycap.
+RowLayout {
+    id: row
+    property string symbol
+    property alias placeholder: field.placeholderText
+    property alias text: field.text
+    property alias field: field
+    property string accessibleName
+    signal edited(string text)
+    signal moved(int delta)
+    signal submitted()
+    signal escaped()
+    spacing: 10
+    Layout.fillWidth: true
+    Layout.leftMargin: 16
+    Layout.rightMargin: 16
+    Layout.topMargin: 12
+    Layout.bottomMargin: 12
+
+    KitSymbol { Layout.preferredWidth: size; Layout.preferredHeight: size; symbol: row.symbol; size: 16; color: Theme.colors.inkSoft; Accessible.ignored: true }
+    TextField {
+        id: field
+        objectName: "paletteField"
+        Layout.fillWidth: true
+        font.family: Theme.font("title3").family
+        font.pixelSize: 17
+        color: Theme.colors.ink
+        placeholderTextColor: Theme.colors.inkFaint
+        selectByMouse: true
+        background: null
+        leftPadding: 0
+        Accessible.name: row.accessibleName
+        onTextEdited: row.edited(text)
+        Keys.onUpPressed: row.moved(-1)
+        Keys.onDownPressed: row.moved(1)
+        Keys.onEscapePressed: row.escaped()
+        Keys.onReturnPressed: row.submitted()
+        Keys.onEnterPressed: row.submitted()
+    }
+    KeycapHint { keys: ["esc"]; Accessible.ignored: true }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the window's keyboard palettes share: the typed text, the highlighted row the arrow keys
+// move (typing puts it back on the first row), Return, a click on a row, and closing.
+#include <QObject>
+#include <QString>
+
+#include "MainWindow/core/PaletteCursor.h"
+
+namespace corvane {
+
+class KeyboardPalette : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(int index READ index NOTIFY changed)
+public:
+    using QObject::QObject;
+
+    QString query() const { return query_; }
+    void setQuery(const QString& query);
+    int index() const { return cursor_.index; }
+
+    Q_INVOKABLE void move(int delta);
+    // Return: acts on the highlighted row; nothing while no row is highlighted.
+    Q_INVOKABLE virtual void submit() = 0;
+    // A click: the row becomes the highlighted one and acts.
+    Q_INVOKABLE void choose(int row);
+    Q_INVOKABLE virtual void close() = 0;
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    virtual int rowCount() const = 0;
+    // A fresh palette: nothing typed, first row.
+    void restart();
+
+    QString query_;
+    PaletteCursor cursor_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "MainWindow/core/ColumnWidths.h"
+#include "MainWindow/core/ToolbarArrangement.h"
+#include "MainWindow/qt/CommandPalette.h"
+#include "MainWindow/qt/KeymapStore.h"
+#include "MainWindow/qt/LabelPalette.h"
+#include "MainWindow/qt/MainColumns.h"
+#include "MainWindow/qt/MainToolbar.h"
+#include "MainWindow/qt/MovePalette.h"
+#include "MainWindow/qt/ToolbarLayout.h"
+#include "MainWindow/tests/MainWindowHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(ToolbarArrangement, SavedArrangementsLoadWithUnknownAndRepeatedItemsDropped) {
+    struct Case {
+        const char* name;
+        std::optional<Strings> saved;
+        Strings shown;
+    };
+    const Strings defaults{"archive", "delete", "move", "label", "snooze", "read", "reply", "replyAll", "forward"};
+    const std::vector<Case> cases{
+        {"nothing saved", std::nullopt, defaults},
+        {"an empty toolbar stays empty", Strings{}, {}},
+        {"order kept", Strings{"commands", "archive"}, {"commands", "archive"}},
+        {"unknown and repeated dropped", Strings{"star", "fly", "star", "", "pin"}, {"star", "pin"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToolbarArrangement::restored(c.saved).shown(), c.shown) << c.name;
+}
+
+TEST(ToolbarArrangement, ItemsAreAddedRemovedAndMovedByIdentifier) {
+    ToolbarArrangement arrangement;
+    EXPECT_EQ(arrangement.available(), (Strings{"junk", "star", "pin", "replyLater", "refresh", "commands"}));
+    EXPECT_TRUE(arrangement.add("commands", 0));
+    EXPECT_FALSE(arrangement.add("commands", 3)) << "shown once";
+    EXPECT_FALSE(arrangement.add("teleport", 0));
+    EXPECT_TRUE(arrangement.add("star", 99)) << "past the end appends";
+    EXPECT_EQ(arrangement.shown().front(), "commands");
+    EXPECT_EQ(arrangement.shown().back(), "star");
+    EXPECT_TRUE(arrangement.move("star", -4));
+    EXPECT_FALSE(arrangement.move("star", 0)) << "already first";
+    EXPECT_TRUE(arrangement.remove("reply"));
+    EXPECT_FALSE(arrangement.remove("reply"));
+    EXPECT_EQ(arrangement.shown(), (Strings{"star", "commands", "archive", "delete", "move", "label", "snooze", "read",
+                                            "replyAll", "forward"}));
+    EXPECT_FALSE(arrangement.isDefault());
+    arrangement.reset();
+    EXPECT_TRUE(arrangement.isDefault());
+}
+
+TEST(ColumnWidths, SavedWidthsAreHeldToTheColumnsLimits) {
+    struct Case {
+        std::optional<Strings> saved;
+        ColumnWidths widths;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, {232, 368}},
+        {Strings{"250", "400"}, {250, 400}},
+        {Strings{"100", "900"}, {200, 540}},
+        {Strings{"250"}, {232, 368}},
+        {Strings{"250", "wide"}, {232, 368}},
+        {Strings{"250px", "400"}, {232, 368}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ColumnWidths::decoded(c.saved), c.widths) << ::testing::PrintToString(c.saved);
+    EXPECT_EQ(ColumnWidths::decoded((ColumnWidths{260.4, 301.6}).encoded()), (ColumnWidths{260, 302}));
+}
+
+class MainWindowPartsTest : public MainWindowHarness {
+protected:
+    void SetUp() override {
+        MainWindowHarness::SetUp();
+        keymaps = std::make_unique<KeymapStore>(defaults);
+        toolbar = std::make_unique<MainToolbar>(*object, *keymaps, [](const QVariantMap&) {});
+    }
+    void TearDown() override {
+        toolbar.reset();
+        MainWindowHarness::TearDown();
+    }
+    static void drainQt() { QCoreApplication::processEvents(); }
+    static QStringList column(const QVariantList& rows, const char* field) {
+        QStringList values;
+        for (const auto& row : rows) values << row.toMap().value(field).toString();
+        return values;
+    }
+
+    std::unique_ptr<KeymapStore> keymaps;
+    std::unique_ptr<MainToolbar> toolbar;
+};
+
+TEST_F(MainWindowPartsTest, ToolbarArrangementIsSavedAndRestoredForTheNextWindow) {
+    {
+        ToolbarLayout layout(defaults);
+        EXPECT_TRUE(layout.isDefault());
+        layout.add("commands", 0);
+        layout.remove("snooze");
+        layout.move("forward", 1);
+    }
+    ToolbarLayout next(defaults);
+    EXPECT_EQ(next.shown(), (QStringList{"commands", "forward", "archive", "delete", "move", "label", "read", "reply",
+                                         "replyAll"}));
+    EXPECT_TRUE(next.available().contains("snooze"));
+    next.reset();
+    EXPECT_FALSE(defaults->texts(ToolbarLayout::key)) << "the default set is not pinned";
+    EXPECT_TRUE(ToolbarLayout(defaults).isDefault());
+}
+
+TEST_F(MainWindowPartsTest, ColumnsFollowTheOutboxTheScreenerBulkTicksAndJunk) {
+    MainColumns columns(*object, defaults);
+    EXPECT_EQ(columns.middle(), "list");
+    EXPECT_EQ(columns.reader(), "reader");
+    int changes = 0;
+    QObject::connect(&columns, &MainColumns::changed, [&] { ++changes; });
+    store->setSelectedMailbox(MailboxRef::outbox());
+    EXPECT_EQ(columns.middle(), "outbox");
+    EXPECT_GT(changes, 0) << "a new selection re-reads the columns";
+    store->setSelectedMailbox(MailboxRef::screener());
+    EXPECT_EQ(columns.middle(), "screener");
+    EXPECT_EQ(MainColumns::middleFor(MailboxRef::allInboxes()), "list");
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    EXPECT_EQ(columns.middle(), "list");
+    store->setMessages({message(1, "INBOX", std::nullopt, {}, "First"), message(2, "INBOX", std::nullopt, {}, "Second")});
+
+    store->changeRequests([&](StoreRequests& r) { r.bulkSelection = {idOf(1), idOf(2)}; });
+    EXPECT_EQ(columns.reader(), "bulk");
+    store->changeRequests([&](StoreRequests& r) { r.bulkSelection = {"no-such-row"}; });
+    EXPECT_EQ(columns.reader(), "reader") << "ticks that name no listed conversation";
+    store->changeRequests([&](StoreRequests& r) { r.bulkSelection.clear(); });
+
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive),
+                                     folder("Trash", SpecialUse::trash), folder("Spam", SpecialUse::junk)});
+    store->setSelectedMailbox(MailboxRef{account.id, "Spam"});
+    settle();
+    const auto junk = message(9, "Spam", std::nullopt, {}, "Prize");
+    store->setMessages({junk});
+    store->setSelectedMessageID(junk.id());
+    EXPECT_EQ(columns.reader(), "junk");
+}
+
+TEST_F(MainWindowPartsTest, ColumnWidthsAreSavedAndRestored) {
+    {
+        MainColumns columns(*object, defaults);
+        EXPECT_EQ(columns.sidebarWidth(), 232);
+        columns.saveWidths(280, 900);
+        EXPECT_EQ(columns.middleWidth(), 540);
+    }
+    MainColumns next(*object, defaults);
+    EXPECT_EQ(next.sidebarWidth(), 280);
+    EXPECT_EQ(next.middleWidth(), 540);
+    EXPECT_EQ(defaults->texts(MainColumns::widthsKey), (Strings{"280", "540"}));
+}
+
+TEST_F(MainWindowPartsTest, MovePaletteNarrowsTheFoldersAndMovesToTheHighlightedOne) {
+    MovePalette palette(*object);
+    EXPECT_FALSE(palette.shown());
+    store->setSelectedMessageID(idOf(2));
+    store->requestMove(false);
+    ASSERT_TRUE(palette.shown());
+    EXPECT_EQ(palette.symbol(), "folder");
+    EXPECT_EQ(palette.placeholder(), "Move “Second” to…");
+    const auto rows = palette.rows();
+    EXPECT_EQ(column(rows, "name"), (QStringList{"Archive", "Trash"})) << "not the folder the message is in";
+    EXPECT_EQ(column(rows, "header"), (QStringList{"one@example.test", ""}));
+    EXPECT_EQ(column(rows, "symbol"), (QStringList{"archivebox", "trash"}));
+
+    palette.move(1);
+    palette.move(1);
+    EXPECT_EQ(palette.index(), 1) << "no wrap past the last row";
+    palette.setQuery("zzz");
+    EXPECT_EQ(palette.index(), 0) << "typing goes back to the first row";
+    EXPECT_TRUE(palette.rows().isEmpty());
+    EXPECT_EQ(palette.emptyText(), "No folder matches “zzz”.");
+    palette.submit();
+    EXPECT_TRUE(palette.shown()) << "nothing to move to: the palette stays";
+
+    palette.setQuery("arch");
+    EXPECT_EQ(column(palette.rows(), "header"), QStringList{""}) << "no sections while typing";
+    palette.submit();
+    EXPECT_FALSE(palette.shown());
+    settle();
+    EXPECT_FALSE(listed(2));
+    ASSERT_TRUE(store->toast());
+
+    store->requestMove(true);
+    EXPECT_EQ(palette.query(), "") << "a new request starts fresh";
+    EXPECT_EQ(palette.symbol(), "plus.square.on.square");
+    palette.close();
+    EXPECT_FALSE(store->listUI().moveRequest);
+}
+
+TEST_F(MainWindowPartsTest, LabelPaletteTogglesLabelsOnAllMessagesAndCreatesNewOnes) {
+    LabelPalette palette(*object);
+    auto first = message(1, "INBOX", std::nullopt, {}, "First");
+    first.labels = Strings{"Work", "\\Important"};
+    auto second = message(2, "INBOX", std::nullopt, {}, "Second");
+    second.labels = Strings{"Travel"};
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Projects", std::nullopt),
+                                     folder("Clients/Acme", std::nullopt)});
+    store->changeListUI([&](ListUIState& ui) {
+        ui.labelRequest = GmailLabelRequest{Uuid::random(), account.id, {first, second}, "2 conversations"};
+    });
+    ASSERT_TRUE(palette.shown());
+    EXPECT_EQ(palette.placeholder(), "Label 2 conversations…");
+    EXPECT_EQ(palette.footer(), "Return adds or removes the label on all 2 messages · esc");
+    auto rows = palette.rows();
+    EXPECT_EQ(column(rows, "name"), (QStringList{"Travel", "Work", "Clients/Acme", "Projects"}))
+        << "labels on the messages lead";
+    EXPECT_EQ(column(rows, "state"), (QStringList{"some", "some", "none", "none"}));
+    EXPECT_EQ(column(rows, "leaf")[2], "Acme");
+    EXPECT_EQ(column(rows, "parent")[2], "Clients");
+
+    const auto stateOf = [&](const QString& name) {
+        for (const auto& row : palette.rows())
+            if (row.toMap().value("name") == name) return row.toMap().value("state").toString();
+        return QString();
+    };
+    palette.submit();  // Travel: on one of two, so it goes on both
+    EXPECT_EQ(stateOf("Travel"), "all");
+    EXPECT_EQ(store->listUI().labelRequest->messages, (std::vector<MessageSummary>{first, second}))
+        << "the picker changes its own copy";
+    palette.submit();  // and off both again
+    EXPECT_EQ(stateOf("Travel"), "") << "a label on no message and no folder is no longer known";
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Removed label “Travel”");
+
+    palette.setQuery("work");
+    EXPECT_EQ(column(palette.rows(), "name"), QStringList{"Work"}) << "a name that exists offers no create row";
+    palette.setQuery("Later");
+    rows = palette.rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toMap().value("title").toString(), "Create label “Later”");
+    palette.submit();
+    EXPECT_EQ(palette.query(), "");
+    EXPECT_TRUE(column(palette.rows(), "name").contains("Later"));
+    EXPECT_TRUE(palette.shown()) << "the picker stays open for more";
+    palette.setQuery("inbox");
+    EXPECT_EQ(palette.emptyText(), "No label matches “inbox”.");
+    palette.close();
+    EXPECT_FALSE(store->listUI().labelRequest);
+}
+
+class CommandPaletteTest : public MainWindowPartsTest {
+protected:
+    void SetUp() override {
+        MainWindowPartsTest::SetUp();
+        palette = std::make_unique<CommandPalette>(*object, *keymaps, *toolbar,
+                                                   CommandPalette::Services{.openSettings = [this] { ++settingsOpened; },
+                                                                            .showShortcuts = {}});
+        store->changeRequests([](StoreRequests& r) { r.showCommandBar = true; });
+    }
+    void TearDown() override {
+        palette.reset();
+        MainWindowPartsTest::TearDown();
+    }
+    std::unique_ptr<CommandPalette> palette;
+    int settingsOpened = 0;
+};
+
+TEST_F(CommandPaletteTest, RanksCommandsUnderTheSearchRowAndKeepsCatalogueOrderWhenBlank) {
+    std::vector<std::string> catalogue;
+    for (const auto& entry : palette->entries()) catalogue.push_back(entry.item.id);
+    std::vector<std::string> blank;
+    for (const auto& item : palette->results()) blank.push_back(item.id);
+    EXPECT_EQ(blank, catalogue) << "a blank query lists the catalogue in order";
+    palette->setQuery("  \t");
+    EXPECT_EQ(palette->results().front().id, catalogue.front()) << "only spaces is blank: no search row";
+
+    palette->setQuery(" arch ");
+    const auto ranked = palette->results();
+    ASSERT_GE(ranked.size(), 2u);
+    EXPECT_EQ(ranked[0].id, "search-mail");
+    EXPECT_EQ(ranked[0].title, "Search Mail for “arch”");
+    EXPECT_EQ(ranked[1].title, "Archive") << "the folder called Archive ranks first";
+    EXPECT_EQ(column(palette->rows(), "header").mid(0, 2), (QStringList{"Search", "Go To"}));
+    EXPECT_EQ(palette->footer(), keymaps->presetName() + " keys");
+
+    store->setSelectedMessageID(idOf(1));
+    std::vector<std::string> titles;
+    for (const auto& item : palette->results()) titles.push_back(item.title);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Archive"), titles.end());
+    EXPECT_LE(palette->results().size(), CommandPalette::rankedLimit + 1);
+}
+
+TEST_F(CommandPaletteTest, RunningClosesThePaletteFirstAndThenActs) {
+    palette->setQuery("outbox");
+    palette->move(1);
+    palette->move(1);
+    EXPECT_EQ(palette->rows()[palette->index()].toMap().value("id").toString(), "outbox");
+    palette->submit();
+    EXPECT_FALSE(store->requests().showCommandBar);
+    EXPECT_NE(store->selectedMailbox(), MailboxRef::outbox()) << "the command waits for the close";
+    drainQt();
+    EXPECT_EQ(store->selectedMailbox(), MailboxRef::outbox());
+
+    store->changeRequests([](StoreRequests& r) { r.showCommandBar = true; });
+    EXPECT_EQ(palette->query(), "") << "each opening starts empty";
+    palette->setQuery("  inbox ");
+    palette->submit();
+    drainQt();
+    EXPECT_EQ(store->searchText(), "inbox ");
+
+    store->changeRequests([](StoreRequests& r) { r.showCommandBar = true; });
+    palette->setQuery("settings");
+    palette->choose(1);
+    drainQt();
+    EXPECT_EQ(settingsOpened, 1);
+    palette->choose(99);
+    EXPECT_EQ(settingsOpened, 1) << "a row that is not there runs nothing";
+}
+
+}  // namespace
+}  // namespace corvane::testing

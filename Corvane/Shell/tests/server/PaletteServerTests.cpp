@@ -1,0 +1,234 @@
+// The main window's palettes against the harness's servers, used the way a person uses them: keys
+// into the command palette to switch the middle column, and a message moved through the move
+// palette, then found in the folder it went to; ticked rows put the bulk panel in the reader column.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "ServerAccount.h"
+#include "ServerMail.h"
+#include "Support/Uuid.h"
+#include "ViewTexts.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+namespace {
+
+using fixtures::MailServerEnv;
+using viewtest::ViewTestSession;
+
+const char* kPaletteUser = "nora";
+
+// The app signed in as the palette tests' own server user, past the welcome window, with
+// `defaults` as its settings file.
+struct PaletteApp {
+    PaletteApp(const std::string& name, const std::string& defaults)
+        : env(MailServerEnv::load()),
+          user(env.user(kPaletteUser)),
+          account(serverAccount(env, user)),
+          options([&] {
+              AppDesktop::Launch launch;
+              launch.password = {account.id.string(), user.password};
+              auto o = AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
+              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+              return o;
+          }()),
+          session(options) {
+        EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << defaults;
+    }
+    // A snapshot of the main window in light and dark, named `name`.
+    bool snapshot(const std::string& name) {
+        return session
+            .request({{"cmd", "snapshot"}, {"window", 0}, {"name", name}, {"folder", options.outputDirectory.string()},
+                      {"theme", "Corvane.Kit/Theme"}})
+            .value("ok", false);
+    }
+
+    MailServerEnv env;
+    fixtures::MailServerUser user;
+    MailAccount account;
+    ViewTestSession::Options options;
+    ViewTestSession session;
+};
+
+TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
+    PaletteApp app("main-window-palettes", R"({"corvane.onboardingShown": true})");
+    auto& session = app.session;
+    const auto& env = app.env;
+    const auto& account = app.account;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::string keep = "Harbour visit " + tag;
+    const std::string moving = "Garden plans " + tag;
+    for (const auto& subject : {keep, moving}) sendThroughPostfix(env, kPaletteUser, session.home(), subject, "About " + subject + ".");
+
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", keep) && shows(session, "rowSubject", moving); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    const int main = 0;
+
+    // Ctrl+K, a few letters, Down past the search row, Return: the Outbox takes the list's place.
+    ASSERT_TRUE(session.key("Ctrl+K", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.type("outbox", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandRow_outbox").empty(); }));
+    EXPECT_FALSE(session.itemsNamed("commandRow_search-mail").empty()) << "typed text offers a mail search first";
+    EXPECT_TRUE(app.snapshot("CommandPalette"));
+    ASSERT_TRUE(session.key("Down", main));
+    ASSERT_TRUE(session.key("Return", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("outboxColumn").empty(); })) << session.logFile();
+    EXPECT_TRUE(session.itemsNamed("commandPalette").empty());
+    EXPECT_FALSE(shows(session, "rowSubject", keep));
+
+    // Escape closes the palette and runs nothing; then back to the inbox the same way.
+    ASSERT_TRUE(session.key("Ctrl+K", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("commandPalette").empty(); }));
+    EXPECT_FALSE(session.itemsNamed("outboxColumn").empty());
+    ASSERT_TRUE(session.key("Ctrl+K", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
+    ASSERT_TRUE(session.type("inbox", main));
+    const auto inboxRow = "commandRow_mailbox." + account.id.string() + "\x1f" + "INBOX";
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed(inboxRow).empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed(inboxRow).front()));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", moving); })) << session.logFile();
+
+    // Ctrl+A ticks every row: the bulk panel takes the reader's place.
+    for (const auto& item : session.itemsNamed("rowSubject")) {
+        if (item.text == keep) {
+            ASSERT_TRUE(session.click(item));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", keep); }));
+    ASSERT_TRUE(session.key("Ctrl+A", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("bulkSelectionPanel").empty(); })) << session.logFile();
+    EXPECT_TRUE(session.itemsNamed("readerSubject").empty());
+    EXPECT_TRUE(app.snapshot("BulkPanel"));
+
+    // Select a message, Move to Folder… in the toolbar, type, Return: it leaves the list.
+    for (const auto& item : session.itemsNamed("rowSubject")) {
+        if (item.text == moving) {
+            ASSERT_TRUE(session.click(item));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", moving); }));
+    ASSERT_FALSE(session.itemsNamed("toolbar_move").empty());
+    ASSERT_TRUE(session.click(session.itemsNamed("toolbar_move").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("movePalette").empty(); })) << session.logFile();
+    EXPECT_FALSE(session.itemsNamed("folderRow_Archive").empty());
+    ASSERT_TRUE(session.type("archi", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("folderRow_Trash").empty(); }));
+    EXPECT_TRUE(app.snapshot("MovePalette"));
+    ASSERT_TRUE(session.key("Return", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("movePalette").empty(); }));
+    ASSERT_TRUE(session.waitUntil([&] { return !shows(session, "rowSubject", moving); })) << session.logFile();
+    EXPECT_TRUE(shows(session, "rowSubject", keep));
+
+    // The Archive folder, opened through the palette, holds it once the server has it.
+    ASSERT_TRUE(session.key("Ctrl+K", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
+    ASSERT_TRUE(session.type("archive", main));
+    const auto archiveRow = "commandRow_mailbox." + account.id.string() + "\x1f" + "Archive";
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed(archiveRow).empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed(archiveRow).front()));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", moving); }, std::chrono::seconds(60)))
+        << session.logFile();
+    EXPECT_FALSE(shows(session, "rowSubject", keep));
+}
+
+// A visible item showing exactly `text` (menus carry no object names).
+std::optional<viewtest::ViewItem> itemShowing(ViewTestSession& session, const std::string& text) {
+    for (const auto& item : session.items())
+        if (item.text == text) return item;
+    return std::nullopt;
+}
+
+std::string savedDefaults(ViewTestSession& session) {
+    std::ifstream file(session.configHome() / "Corvane" / "Defaults.json");
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(MainWindowPalettes, TheToolbarAndColumnWidthsAreKeptAcrossLaunchesAndJunkReadsWithItsNote) {
+    PaletteApp app("main-window-toolbar", R"({"corvane.onboardingShown": true, "corvane.main": ["archive", "commands"], "CorvaneMainColumns": ["300", "400"]})");
+    auto& session = app.session;
+    const auto& env = app.env;
+    const auto& account = app.account;
+    const std::string junk = "Prize waiting " + Uuid::random().string().substr(0, 6);
+    sendThroughPostfix(env, kPaletteUser, session.home(), junk, "Claim it now.");
+
+    auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", junk); })) << session.logFile();
+    EXPECT_FALSE(session.itemsNamed("toolbar_commands").empty()) << "the saved arrangement";
+    EXPECT_TRUE(session.itemsNamed("toolbar_move").empty());
+    // The column widths kept from an earlier run.
+    ASSERT_FALSE(session.itemsNamed("sidebarPane").empty());
+    EXPECT_EQ(session.itemsNamed("sidebarPane").front().width, 300);
+    EXPECT_EQ(session.itemsNamed("listPane").front().width, 400);
+
+    // View ▸ Customize Toolbar…: add Move to Junk, remove Command Bar, Done.
+    const auto view = itemShowing(session, "&View");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(session.click(*view));
+    ASSERT_TRUE(session.waitUntil([&] { return itemShowing(session, "Customize Toolbar…").has_value(); }));
+    ASSERT_TRUE(session.click(*itemShowing(session, "Customize Toolbar…")));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("add_junk").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("add_junk").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("shownItem_junk").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("remove_commands").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("shownItem_commands").empty(); }));
+    EXPECT_TRUE(app.snapshot("CustomizeToolbar"));
+    ASSERT_TRUE(session.click(session.itemsNamed("customizeDone").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("toolbarCustomizeSheet").empty(); }));
+    EXPECT_TRUE(session.itemsNamed("toolbar_commands").empty());
+    EXPECT_NE(savedDefaults(session).find("\"junk\""), std::string::npos) << savedDefaults(session);
+
+    // The new button moves the selected message to Junk; opened there, it reads with the note.
+    for (const auto& item : session.itemsNamed("rowSubject")) {
+        if (item.text == junk) {
+            ASSERT_TRUE(session.click(item));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", junk); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("toolbar_junk").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return !shows(session, "rowSubject", junk); })) << session.logFile();
+    ASSERT_TRUE(session.key("Ctrl+K", 0));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
+    ASSERT_TRUE(session.type("junk", 0));
+    const auto junkRow = "commandRow_mailbox." + account.id.string() + "\x1f" + "Junk";
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed(junkRow).empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed(junkRow).front()));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", junk); })) << session.logFile();
+    for (const auto& item : session.itemsNamed("rowSubject")) {
+        if (item.text == junk) {
+            ASSERT_TRUE(session.click(item));
+        }
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("junkBar").empty(); })) << session.logFile();
+    EXPECT_TRUE(app.snapshot("JunkReader"));
+
+    // The next launch shows the arrangement made here.
+    session.stop();
+    failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("toolbar_junk").empty(); })) << session.logFile();
+    EXPECT_TRUE(session.itemsNamed("toolbar_commands").empty());
+    EXPECT_FALSE(session.itemsNamed("toolbar_archive").empty());
+}
+
+}  // namespace
+}  // namespace corvane::testing
