@@ -245,6 +245,8 @@ public:
     // main executor once the account, snooze and cache writes queued before have finished.
     void flushStores(std::function<void()> done);
     PasswordCache& passwords() { return *passwords_; }
+    // What the sessions of a stored account log in with; an id the store doesn't know is refused.
+    CredentialProvider credentials(const Uuid& account);
     // The text of a file-recovery notice, appended to the banner.
     void reportFileRecovery(const std::string& label, const std::optional<std::filesystem::path>& backup,
                             const std::string& note);

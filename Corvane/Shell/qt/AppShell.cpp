@@ -61,6 +61,7 @@
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/TLSPinRegistry.h"
 #include "Settings/qt/SetupWizardModel.h"
+#include "Settings/qt/AccountFormModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -245,6 +246,33 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         .pins = nullptr,
         .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
     });
+    // The account form: edits a stored account, or adds one by hand.
+    AccountFormModel accountForm({
+        .main = [&store] { return store.object().store().environment().main; },
+        .accountCount = [&store] { return store.object().store().accounts().size(); },
+        .account = [&store](const Uuid& id) -> std::optional<MailAccount> {
+            for (const MailAccount& account : store.object().store().accounts())
+                if (account.id == id) return account;
+            return std::nullopt;
+        },
+        .storeColor = [&store](const Uuid& id) { return store.object().store().colorIndex(id); },
+        .passwordState = [&store](const Uuid& id) -> std::optional<PasswordState> {
+            const auto& states = store.object().store().passwordStates();
+            const auto found = states.find(id);
+            return found == states.end() ? std::nullopt : std::optional<PasswordState>(found->second);
+        },
+        .storedSecret = [&store](const Uuid& id) { return store.object().store().passwords().value(id); },
+        .storedCredentials = [&store](const Uuid& id) { return store.object().store().credentials(id); },
+        .addAccount = [&store](const MailAccount& account, std::optional<std::string> secret) -> std::optional<std::string> {
+            auto added = store.object().store().addAccount(account, std::move(secret));
+            if (added) return std::nullopt;
+            return added.error().description;
+        },
+        .signInWithMicrosoft = {},
+        .microsoftSignInAvailable = [] { return false; },
+        .transport = defaultTransportFactory,
+        .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+    });
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
@@ -293,6 +321,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         if (SettingsRouter::shared().request()) windows.openSettings();
     });
     engine.rootContext()->setContextProperty(QStringLiteral("setupWizard"), &setupWizard);
+    engine.rootContext()->setContextProperty(QStringLiteral("accountForm"), &accountForm);
     QObject::connect(&setup, &AccountSetupRequest::changed, &setupWizard, [&] {
         if (setup.showAccountSetup() && !setupWizard.shown()) setupWizard.open(setup.setupPresetID(), setup.pendingSetupAddress());
     });
