@@ -229,6 +229,10 @@ public:
     std::shared_ptr<StoreSession> session(const Uuid& account);
     std::optional<MailAccount> account(const MessageSummary& message) const;
     void setSignature(const std::optional<std::string>& signature, const Uuid& account);
+    // The account's send-as addresses (none when the list is empty); saves the account file.
+    void setIdentities(std::vector<MailIdentity> identities, const Uuid& account);
+    // A signature edit is waiting for its pause before the account file is written.
+    bool signatureSavePending() const { return signatureSaveTask_.has_value(); }
     void showError(const StoreSession::Error& error);
     void showError(const std::string& text);
     void deleteDraftFromServer(const ComposeDraft& draft);

@@ -217,6 +217,14 @@ std::optional<MailAccount> MailStore::account(const MessageSummary& message) con
     return std::nullopt;
 }
 
+void MailStore::setIdentities(std::vector<MailIdentity> identities, const Uuid& account) {
+    MailAccount* record = findAccount(account);
+    if (record == nullptr) return;
+    record->identities = identities.empty() ? std::nullopt : std::optional(std::move(identities));
+    notify(StoreGroup::accounts);
+    saveAccounts();
+}
+
 void MailStore::setSignature(const std::optional<std::string>& signature, const Uuid& account) {
     MailAccount* record = findAccount(account);
     if (record == nullptr) return;

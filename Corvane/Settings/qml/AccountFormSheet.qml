@@ -197,6 +197,12 @@ Popup {
                         spacing: 8
                         BusyIndicator { visible: sheet.form.signingIn; running: visible; implicitWidth: 18; implicitHeight: 18; Accessible.name: "Signing in" }
                         TandrelButton {
+                            kind: "quiet"
+                            visible: sheet.form.signingIn
+                            text: "Cancel Sign-In"
+                            onClicked: sheet.form.cancelSignIn()
+                        }
+                        TandrelButton {
                             objectName: "formSignIn"
                             text: sheet.form.signInTitle
                             enabled: sheet.form.microsoftSignInEnabled

@@ -161,6 +161,21 @@ ColumnLayout {
             enabled: accountsPane.hasSelection
             onClicked: accountForm.edit(accountsPane.selection)
         }
+        PrefAnchor {
+            setting: "accountAddresses"
+            implicitWidth: addressesButton.implicitWidth
+            implicitHeight: addressesButton.implicitHeight
+            TandrelButton {
+                id: addressesButton
+                objectName: "addressesButton"
+                kind: "quiet"
+                text: "Addresses…"
+                enabled: accountsPane.hasSelection
+                ToolTip.visible: hovered
+                ToolTip.text: "Send-as addresses (aliases) for this account"
+                onClicked: identitiesEditor.open(accountsPane.selection)
+            }
+        }
         Item { Layout.fillWidth: true }
     }
     PrefAnchor {
@@ -200,4 +215,5 @@ ColumnLayout {
     }
 
     AccountFormSheet { form: accountForm }
+    IdentitiesEditorSheet { editor: identitiesEditor }
 }

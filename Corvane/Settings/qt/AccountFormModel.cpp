@@ -182,6 +182,9 @@ QString AccountFormModel::failureSymbol() const { return formText(current().fail
 void AccountFormModel::signIn() {
     if (form_) form_->signIn();
 }
+void AccountFormModel::cancelSignIn() {
+    if (form_ && form_->signingIn) services_.cancelSignIn();
+}
 void AccountFormModel::usePasswordInstead() {
     if (form_) form_->usePasswordInstead();
 }
@@ -191,7 +194,10 @@ void AccountFormModel::testConnection() {
 void AccountFormModel::save() {
     if (form_ && saveEnabled()) form_->save();
 }
-void AccountFormModel::cancel() { close(); }
+void AccountFormModel::cancel() {
+    cancelSignIn();
+    close();
+}
 void AccountFormModel::openAppPasswordPage() {
     if (!form_) return;
     if (const auto url = form_->appPasswordURL()) services_.openURL(formText(url));

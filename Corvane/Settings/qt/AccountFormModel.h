@@ -96,6 +96,7 @@ public:
         std::function<std::optional<std::string>(const MailAccount&, std::optional<std::string>)> addAccount;
         std::function<void(std::string loginHint, SignInReply)> signInWithMicrosoft;
         std::function<bool()> microsoftSignInAvailable = [] { return false; };
+        std::function<void()> cancelSignIn = [] {};
         TransportFactory transport;
         std::function<void(const QString&)> openURL = [](const QString&) {};
     };
@@ -172,6 +173,8 @@ public:
     QString failureSymbol() const;
 
     Q_INVOKABLE void signIn();
+    // The browser never reports a cancel: the sheet's Cancel ends the sign-in that waits.
+    Q_INVOKABLE void cancelSignIn();
     Q_INVOKABLE void usePasswordInstead();
     Q_INVOKABLE void testConnection();
     Q_INVOKABLE void save();

@@ -43,6 +43,8 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
     ports.screenerEnabled = services_.screenerEnabled;
     ports.dismiss = [this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); };
     ports.addAccount = services_.addAccount;
+    ports.signInWithMicrosoft = services_.signInWithMicrosoft;
+    ports.microsoftSignInAvailable = services_.microsoftSignInAvailable();
     const auto main = services_.main();
     const MXLookup lookup = services_.lookup;
     ports.lookupMX = [main, lookup](std::string domain, std::function<void(std::vector<MXRecords::MXRecord>)> reply) {
