@@ -62,6 +62,9 @@
 #include "Protocols/TLSPinRegistry.h"
 #include "Settings/qt/SetupWizardModel.h"
 #include "Settings/qt/AccountFormModel.h"
+#include "Settings/qt/IdentitiesEditorModel.h"
+#include "Kit/core/PreferenceAccessors.h"
+#include "Settings/qt/MicrosoftSignInService.h"
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -231,6 +234,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
     // The add-account wizard: opened whenever the store's set-up request asks for the sheet; closing
     // it clears the request.
+    // Microsoft sign-in for the wizard and the account form, one at a time.
+    MicrosoftSignInService microsoftSignIn([&store] { return store.object().store().environment().main; },
+                                           [&store] { return store.object().store().environment().clock; });
     SetupWizardModel setupWizard({
         .main = [&store] { return store.object().store().environment().main; },
         .accountCount = [&store] { return store.object().store().accounts().size(); },
@@ -245,6 +251,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
         .pins = nullptr,
         .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
+        .signInWithMicrosoft = [&microsoftSignIn](std::string hint, MicrosoftSignInService::Reply reply) {
+            microsoftSignIn.start(std::move(hint), std::move(reply));
+        },
+        .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
     });
     // The account form: edits a stored account, or adds one by hand.
     AccountFormModel accountForm({
@@ -268,10 +278,35 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             if (added) return std::nullopt;
             return added.error().description;
         },
-        .signInWithMicrosoft = {},
-        .microsoftSignInAvailable = [] { return false; },
+        .signInWithMicrosoft = [&microsoftSignIn](std::string hint, MicrosoftSignInService::Reply reply) {
+            microsoftSignIn.start(std::move(hint), std::move(reply));
+        },
+        .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
+        .cancelSignIn = [&microsoftSignIn] { microsoftSignIn.cancel(); },
         .transport = defaultTransportFactory,
         .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+    });
+    // The send-as addresses of the account selected in the accounts pane.
+    IdentitiesEditorModel identitiesEditor({
+        .account = [&store](const Uuid& id) -> std::optional<MailAccount> {
+            for (const MailAccount& account : store.object().store().accounts())
+                if (account.id == id) return account;
+            return std::nullopt;
+        },
+        .ports = {
+            .setIdentities = [&store](std::vector<MailIdentity> list, const Uuid& id) {
+                store.object().store().setIdentities(std::move(list), id);
+            },
+            .setSignature = [&store](std::optional<std::string> text, const Uuid& id) {
+                store.object().store().setSignature(text, id);
+            },
+            .flushPendingSave = [&store] {
+                if (store.object().store().signatureSavePending()) (void)store.object().store().saveAccountsNow();
+            },
+            .writeRemember = [defaults](bool on) { (void)defaults->set(PreferenceAccessors::rememberIdentityKey, on); },
+            .done = [] {},
+        },
+        .readRemember = [defaults] { return defaults->boolean(PreferenceAccessors::rememberIdentityKey).value_or(false); },
     });
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
@@ -322,6 +357,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     });
     engine.rootContext()->setContextProperty(QStringLiteral("setupWizard"), &setupWizard);
     engine.rootContext()->setContextProperty(QStringLiteral("accountForm"), &accountForm);
+    engine.rootContext()->setContextProperty(QStringLiteral("identitiesEditor"), &identitiesEditor);
     QObject::connect(&setup, &AccountSetupRequest::changed, &setupWizard, [&] {
         if (setup.showAccountSetup() && !setupWizard.shown()) setupWizard.open(setup.setupPresetID(), setup.pendingSetupAddress());
     });
