@@ -230,6 +230,10 @@ public:
     std::shared_ptr<StoreSession> session(const Uuid& account);
     std::optional<MailAccount> account(const MessageSummary& message) const;
     void setSignature(const std::optional<std::string>& signature, const Uuid& account);
+    // The account's send-as addresses (none when the list is empty); saves the account file.
+    void setIdentities(std::vector<MailIdentity> identities, const Uuid& account);
+    // A signature edit is waiting for its pause before the account file is written.
+    bool signatureSavePending() const { return signatureSaveTask_.has_value(); }
     void showError(const StoreSession::Error& error);
     void showError(const std::string& text);
     void deleteDraftFromServer(const ComposeDraft& draft);
@@ -246,6 +250,8 @@ public:
     // main executor once the account, snooze and cache writes queued before have finished.
     void flushStores(std::function<void()> done);
     PasswordCache& passwords() { return *passwords_; }
+    // What the sessions of a stored account log in with; an id the store doesn't know is refused.
+    CredentialProvider credentials(const Uuid& account);
     // The text of a file-recovery notice, appended to the banner.
     void reportFileRecovery(const std::string& label, const std::optional<std::filesystem::path>& backup,
                             const std::string& note);

@@ -6,6 +6,7 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/OAuthCoordinator.h"
 #include "MailStore/core/SystemHookup.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/AccountPalette.h"
@@ -55,7 +56,20 @@ CredentialProvider MailStore::credentials(const MailAccount& account) {
         auto passwords = cache.lock();
         co_return passwords ? passwords->value(id) : std::nullopt;
     };
-    return AccountCredentials::provider(account, std::move(source), nullptr);
+    std::shared_ptr<OAuthTokenManager> manager;
+    if (account.usesOAuth()) {
+        if (!env_.oauth) env_.oauth = OAuthCoordinator::makeDefault(env_.background, env_.keychain);
+        manager = env_.oauth->tokenManager(id, passwords_);
+    }
+    return AccountCredentials::provider(account, std::move(source), std::move(manager));
+}
+
+CredentialProvider MailStore::credentials(const Uuid& account) {
+    if (const MailAccount* found = findAccount(account)) return credentials(*found);
+    return [](std::optional<MailCredential>) -> asio::awaitable<std::expected<MailCredential, CredentialError>> {
+        co_return std::unexpected(CredentialError(
+            MailError::authenticationFailed("Password needed. Enter it again in Settings \u25b8 Accounts.")));
+    };
 }
 
 void MailStore::dropSession(const Uuid& account) {
@@ -135,6 +149,7 @@ void MailStore::removeAccount(const MailAccount& account) {
     passwordStates_.erase(id);
     notify(StoreGroup::passwords);
     env_.system->dropTokenManager(id);
+    if (env_.oauth) env_.oauth->remove(id);
     env_.keychain->deletePassword(id.string(), [] {});
     cache_->removeAccountAsync(id);
     env_.system->removeAttachmentPreviews(id);
@@ -200,6 +215,14 @@ std::optional<MailAccount> MailStore::account(const MessageSummary& message) con
     if (!mailbox) return std::nullopt;
     if (const MailAccount* owner = findAccount(mailbox->accountID)) return *owner;
     return std::nullopt;
+}
+
+void MailStore::setIdentities(std::vector<MailIdentity> identities, const Uuid& account) {
+    MailAccount* record = findAccount(account);
+    if (record == nullptr) return;
+    record->identities = identities.empty() ? std::nullopt : std::optional(std::move(identities));
+    notify(StoreGroup::accounts);
+    saveAccounts();
 }
 
 void MailStore::setSignature(const std::optional<std::string>& signature, const Uuid& account) {

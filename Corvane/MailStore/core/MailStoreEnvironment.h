@@ -24,6 +24,7 @@ class Clock;
 class DefaultsDomain;
 class KeychainPort;
 class MailActions;
+class OAuthCoordinator;
 class ProfileCenter;
 class OwnerLock;
 class SyncHookup;
@@ -71,6 +72,8 @@ struct MailStoreEnvironment {
     std::shared_ptr<ProfileCenter> profiles;
     // One-click unsubscribe requests; empty: one over libcurl, made on first use.
     std::shared_ptr<Unsubscriber> unsubscriber;
+    // Microsoft accounts' token managers; empty: this build's, made on first use.
+    std::shared_ptr<OAuthCoordinator> oauth;
 };
 
 }  // namespace corvane

@@ -67,6 +67,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         highlighted: accountsPane.selection === modelData.id
                         onClicked: accountsPane.selection = modelData.id
+                        onDoubleClicked: accountForm.edit(modelData.id)
                         TapHandler { acceptedButtons: Qt.RightButton; onTapped: rowMenu.popup() }
                         background: Rectangle {
                             radius: 6
@@ -96,6 +97,8 @@ ColumnLayout {
                         }
                         Menu {
                             id: rowMenu
+                            MenuItem { text: "Edit Account…"; onTriggered: accountForm.edit(accountRow.modelData.id) }
+                            MenuSeparator {}
                             Menu {
                                 title: "Colour"
                                 Repeater {
@@ -151,6 +154,28 @@ ColumnLayout {
             Accessible.name: "Remove Account"
             onClicked: accountsPane.askToRemove()
         }
+        TandrelButton {
+            objectName: "editAccount"
+            kind: "quiet"
+            text: "Edit…"
+            enabled: accountsPane.hasSelection
+            onClicked: accountForm.edit(accountsPane.selection)
+        }
+        PrefAnchor {
+            setting: "accountAddresses"
+            implicitWidth: addressesButton.implicitWidth
+            implicitHeight: addressesButton.implicitHeight
+            TandrelButton {
+                id: addressesButton
+                objectName: "addressesButton"
+                kind: "quiet"
+                text: "Addresses…"
+                enabled: accountsPane.hasSelection
+                ToolTip.visible: hovered
+                ToolTip.text: "Send-as addresses (aliases) for this account"
+                onClicked: identitiesEditor.open(accountsPane.selection)
+            }
+        }
         Item { Layout.fillWidth: true }
     }
     PrefAnchor {
@@ -188,4 +213,7 @@ ColumnLayout {
             color: Theme.colors.ink
         }
     }
+
+    AccountFormSheet { form: accountForm }
+    IdentitiesEditorSheet { editor: identitiesEditor }
 }

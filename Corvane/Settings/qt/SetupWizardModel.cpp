@@ -13,9 +13,10 @@
 #include "MailStore/core/TLSPinStore.h"
 #include "Settings/core/CertificateTrustSheet.h"
 #include "Settings/core/SetupWizard.h"
+#include "Settings/qt/ConnectionTestRun.h"
+#include "Settings/qt/ServerChoices.h"
 #include "Support/LinuxWording.h"
 #include "SignIn/Autoconfig.h"
-#include "Sync/AccountSession.h"
 
 namespace corvane {
 
@@ -26,22 +27,8 @@ QString qs(const std::string& text) { return qs(std::string_view(text)); }
 QString qs(const std::optional<std::string>& text) { return text ? qs(*text) : QString(); }
 std::string std8(const QString& text) { return text.toStdString(); }
 
-QVariantList securityChoices(const std::string& host) {
-    QVariantList choices;
-    for (const ConnectionSecurity security : ConnectionSecurity::choices(host)) {
-        QVariantMap choice;
-        choice.insert(QStringLiteral("value"), static_cast<int>(security));
-        choice.insert(QStringLiteral("text"), qs(security.displayName()));
-        choices.push_back(choice);
-    }
-    return choices;
-}
-
-ConnectionSecurity securityFrom(int value) {
-    return value == ConnectionSecurity::startTLS ? ConnectionSecurity::startTLS
-           : value == ConnectionSecurity::none   ? ConnectionSecurity::none
-                                                 : ConnectionSecurity::tls;
-}
+using ServerChoices::securityChoices;
+using ServerChoices::securityFrom;
 
 }  // namespace
 
@@ -56,6 +43,8 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
     ports.screenerEnabled = services_.screenerEnabled;
     ports.dismiss = [this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); };
     ports.addAccount = services_.addAccount;
+    ports.signInWithMicrosoft = services_.signInWithMicrosoft;
+    ports.microsoftSignInAvailable = services_.microsoftSignInAvailable();
     const auto main = services_.main();
     const MXLookup lookup = services_.lookup;
     ports.lookupMX = [main, lookup](std::string domain, std::function<void(std::vector<MXRecords::MXRecord>)> reply) {
@@ -82,21 +71,13 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
     ports.testConnection = [main, transport = services_.transport](
                                MailAccount account, MailCredential credential,
                                std::function<void(SetupWizard::TestOutcome, std::optional<TLSCertificateReport>)> reply) {
-        asio::co_spawn(
-            main,
-            [transport, account = std::move(account), credential = std::move(credential),
-             reply = std::move(reply)]() -> asio::awaitable<void> {
-                auto testing = AccountSession::testConnection(account, credential, transport);
-                auto tested = co_await std::move(testing);
-                if (tested) {
-                    reply({}, std::nullopt);
-                    co_return;
-                }
-                auto probing = CertificateTrustSheet::reportFor(tested.error(), account);
-                auto report = co_await std::move(probing);
-                reply(SetupWizard::TestOutcome{std::move(tested.error())}, std::move(report));
-            },
-            asio::detached);
+        CredentialProvider given = [credential](std::optional<MailCredential>)
+            -> asio::awaitable<std::expected<MailCredential, CredentialError>> { co_return credential; };
+        ConnectionTestRun::start(main, transport, std::move(account), std::move(given),
+                                 [reply = std::move(reply)](std::optional<IMAPClientError> failure,
+                                                            std::optional<TLSCertificateReport> report) {
+                                     reply(SetupWizard::TestOutcome{std::move(failure)}, std::move(report));
+                                 });
     };
     const bool wasShown = shown();
     wizard_ = std::make_unique<SetupWizard>(std::move(ports),

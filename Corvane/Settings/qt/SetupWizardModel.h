@@ -18,6 +18,7 @@
 
 #include "Protocols/MailTransport.h"
 #include "Settings/core/MXLookup.h"
+#include "SignIn/OAuthTokenSet.h"
 
 namespace corvane {
 
@@ -116,6 +117,10 @@ public:
         // The pins the trust sheet adds to; none: no certificate can be trusted.
         std::shared_ptr<TLSPinStore> pins;
         std::function<void(const QString&)> copyText = [](const QString&) {};
+        // Microsoft sign-in for a login hint; none: not offered.
+        std::function<void(std::string, std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>)>
+            signInWithMicrosoft;
+        std::function<bool()> microsoftSignInAvailable = [] { return false; };
     };
 
     explicit SetupWizardModel(Services services, QObject* parent = nullptr);

@@ -68,6 +68,10 @@
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/TLSPinRegistry.h"
 #include "Settings/qt/SetupWizardModel.h"
+#include "Settings/qt/AccountFormModel.h"
+#include "Settings/qt/IdentitiesEditorModel.h"
+#include "Kit/core/PreferenceAccessors.h"
+#include "Settings/qt/MicrosoftSignInService.h"
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderCommands.h"
 #include "Reading/qt/ReaderModel.h"
@@ -245,6 +249,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
     // The add-account wizard: opened whenever the store's set-up request asks for the sheet; closing
     // it clears the request.
+    // Microsoft sign-in for the wizard and the account form, one at a time.
+    MicrosoftSignInService microsoftSignIn([&store] { return store.object().store().environment().main; },
+                                           [&store] { return store.object().store().environment().clock; });
     SetupWizardModel setupWizard({
         .main = [&store] { return store.object().store().environment().main; },
         .accountCount = [&store] { return store.object().store().accounts().size(); },
@@ -259,6 +266,62 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
         .pins = nullptr,
         .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
+        .signInWithMicrosoft = [&microsoftSignIn](std::string hint, MicrosoftSignInService::Reply reply) {
+            microsoftSignIn.start(std::move(hint), std::move(reply));
+        },
+        .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
+    });
+    // The account form: edits a stored account, or adds one by hand.
+    AccountFormModel accountForm({
+        .main = [&store] { return store.object().store().environment().main; },
+        .accountCount = [&store] { return store.object().store().accounts().size(); },
+        .account = [&store](const Uuid& id) -> std::optional<MailAccount> {
+            for (const MailAccount& account : store.object().store().accounts())
+                if (account.id == id) return account;
+            return std::nullopt;
+        },
+        .storeColor = [&store](const Uuid& id) { return store.object().store().colorIndex(id); },
+        .passwordState = [&store](const Uuid& id) -> std::optional<PasswordState> {
+            const auto& states = store.object().store().passwordStates();
+            const auto found = states.find(id);
+            return found == states.end() ? std::nullopt : std::optional<PasswordState>(found->second);
+        },
+        .storedSecret = [&store](const Uuid& id) { return store.object().store().passwords().value(id); },
+        .storedCredentials = [&store](const Uuid& id) { return store.object().store().credentials(id); },
+        .addAccount = [&store](const MailAccount& account, std::optional<std::string> secret) -> std::optional<std::string> {
+            auto added = store.object().store().addAccount(account, std::move(secret));
+            if (added) return std::nullopt;
+            return added.error().description;
+        },
+        .signInWithMicrosoft = [&microsoftSignIn](std::string hint, MicrosoftSignInService::Reply reply) {
+            microsoftSignIn.start(std::move(hint), std::move(reply));
+        },
+        .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
+        .cancelSignIn = [&microsoftSignIn] { microsoftSignIn.cancel(); },
+        .transport = defaultTransportFactory,
+        .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+    });
+    // The send-as addresses of the account selected in the accounts pane.
+    IdentitiesEditorModel identitiesEditor({
+        .account = [&store](const Uuid& id) -> std::optional<MailAccount> {
+            for (const MailAccount& account : store.object().store().accounts())
+                if (account.id == id) return account;
+            return std::nullopt;
+        },
+        .ports = {
+            .setIdentities = [&store](std::vector<MailIdentity> list, const Uuid& id) {
+                store.object().store().setIdentities(std::move(list), id);
+            },
+            .setSignature = [&store](std::optional<std::string> text, const Uuid& id) {
+                store.object().store().setSignature(text, id);
+            },
+            .flushPendingSave = [&store] {
+                if (store.object().store().signatureSavePending()) (void)store.object().store().saveAccountsNow();
+            },
+            .writeRemember = [defaults](bool on) { (void)defaults->set(PreferenceAccessors::rememberIdentityKey, on); },
+            .done = [] {},
+        },
+        .readRemember = [defaults] { return defaults->boolean(PreferenceAccessors::rememberIdentityKey).value_or(false); },
     });
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
@@ -308,6 +371,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         if (SettingsRouter::shared().request()) windows.openSettings();
     });
     engine.rootContext()->setContextProperty(QStringLiteral("setupWizard"), &setupWizard);
+    engine.rootContext()->setContextProperty(QStringLiteral("accountForm"), &accountForm);
+    engine.rootContext()->setContextProperty(QStringLiteral("identitiesEditor"), &identitiesEditor);
     QObject::connect(&setup, &AccountSetupRequest::changed, &setupWizard, [&] {
         if (setup.showAccountSetup() && !setupWizard.shown()) setupWizard.open(setup.setupPresetID(), setup.pendingSetupAddress());
     });

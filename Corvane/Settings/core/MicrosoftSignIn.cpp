@@ -1,0 +1,146 @@
+#include "Settings/core/MicrosoftSignIn.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/read_until.hpp>
+#include <asio/redirect_error.hpp>
+#include <asio/streambuf.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/write.hpp>
+
+#include "SignIn/OAuthCallback.h"
+#include "SignIn/OAuthTokenResponse.h"
+#include "SignIn/PKCE.h"
+#include "Support/Clock.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t redirectRequestLimit = 16 * 1024;
+
+constexpr std::string_view signedInPage =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n"
+    "<!doctype html><meta charset=\"utf-8\"><title>Corvane</title>"
+    "<p style=\"font-family:sans-serif\">You can close this window and return to Corvane.</p>";
+constexpr std::string_view notFoundPage = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+
+// The request target of "GET <target> HTTP/1.x", or none.
+std::optional<std::string> requestTarget(std::string_view head) {
+    const auto lineEnd = head.find("\r\n");
+    const std::string_view line = head.substr(0, lineEnd);
+    if (!line.starts_with("GET /")) return std::nullopt;
+    const auto end = line.find(' ', 4);
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(line.substr(4, end - 4));
+}
+
+}  // namespace
+
+struct MicrosoftSignIn::Listener {
+    explicit Listener(const asio::any_io_executor& executor) : acceptor(executor) {}
+    asio::ip::tcp::acceptor acceptor;
+    bool cancelled = false;
+
+    void close() {
+        std::error_code ignored;
+        acceptor.close(ignored);
+    }
+
+    // The redirect's URL as the browser asked for it, or cancelled once closed.
+    asio::awaitable<std::expected<std::string, OAuthError>> receive() {
+        const auto port = acceptor.local_endpoint().port();
+        while (acceptor.is_open()) {
+            std::error_code error;
+            asio::ip::tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+            if (error) break;
+            const auto peer = socket.remote_endpoint(error);
+            if (error || !acceptsPeer(peer.address())) continue;
+            asio::streambuf buffer(redirectRequestLimit);
+            const std::string delimiter = "\r\n\r\n";
+            co_await asio::async_read_until(socket, buffer, delimiter, asio::redirect_error(asio::use_awaitable, error));
+            if (error) continue;
+            const std::string head(asio::buffers_begin(buffer.data()), asio::buffers_end(buffer.data()));
+            const auto target = requestTarget(head);
+            // Browsers also ask for icons; only a target with a query can be the redirect.
+            const bool redirect = target && target->find('?') != std::string::npos;
+            const std::string_view answer = redirect ? signedInPage : notFoundPage;
+            co_await asio::async_write(socket, asio::buffer(answer), asio::redirect_error(asio::use_awaitable, error));
+            if (redirect) co_return "http://localhost:" + std::to_string(port) + *target;
+        }
+        co_return std::unexpected(OAuthError::cancelled());
+    }
+};
+
+MicrosoftSignIn::MicrosoftSignIn(Ports ports) : ports_(std::move(ports)) {}
+
+MicrosoftSignIn::~MicrosoftSignIn() { cancel(); }
+
+void MicrosoftSignIn::cancel() {
+    if (!listener_) return;
+    listener_->cancelled = true;
+    listener_->close();
+}
+
+bool MicrosoftSignIn::acceptsPeer(const asio::ip::address& peer) {
+    if (peer.is_v6() && peer.to_v6().is_v4_mapped())
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, peer.to_v6()).is_loopback();
+    return peer.is_loopback();
+}
+
+std::optional<std::string> MicrosoftSignIn::errorMessage(const OAuthTokenManager::Error& error) {
+    if (const auto* oauth = std::get_if<OAuthError>(&error)) {
+        if (oauth->kind == OAuthError::Kind::cancelled) return std::nullopt;
+        return oauth->errorDescription();
+    }
+    return std::get<std::error_code>(error).message();
+}
+
+asio::awaitable<MicrosoftSignIn::Result> MicrosoftSignIn::run(std::optional<std::string> loginHint) {
+    if (!ports_.configuration || !ports_.configuration(0)) co_return std::unexpected(OAuthError::notConfigured());
+    const auto executor = co_await asio::this_coro::executor;
+    auto listener = std::make_shared<Listener>(executor);
+    std::error_code error;
+    listener->acceptor.open(asio::ip::tcp::v4(), error);
+    if (!error) listener->acceptor.bind({asio::ip::address_v4::loopback(), 0}, error);
+    if (!error) listener->acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) co_return std::unexpected(OAuthError::temporary("The sign-in window couldn't open."));
+    listener_ = listener;
+    const auto configuration = ports_.configuration(listener->acceptor.local_endpoint().port());
+    if (!configuration) co_return std::unexpected(OAuthError::notConfigured());
+
+    const PKCE pkce = PKCE::generate();
+    const std::string state = PKCE::makeState();
+    const std::string url = configuration->authorizationURL(pkce, state, loginHint);
+    if (!ports_.openBrowser || !ports_.openBrowser(url)) {
+        listener->close();
+        co_return std::unexpected(OAuthError::temporary("The sign-in window couldn't open."));
+    }
+    // The time limit closes the listener, as Cancel does.
+    std::weak_ptr<Listener> watched = listener;
+    auto clock = ports_.clock;
+    auto limit = [watched, clock]() -> asio::awaitable<void> {
+        co_await clock->sleep(timeLimit);
+        if (const auto alive = watched.lock()) alive->close();
+    };
+    if (clock) asio::co_spawn(executor, limit(), asio::detached);
+
+    auto receiving = listener->receive();
+    const auto redirect = co_await std::move(receiving);
+    listener->close();
+    if (!redirect) co_return std::unexpected(redirect.error());
+    const auto code = OAuthCallback::parse(*redirect, state);
+    if (!code) co_return std::unexpected(code.error());
+
+    auto sending = ports_.send(configuration->tokenRequest(*code, pkce));
+    const auto response = co_await std::move(sending);
+    if (!response) co_return std::unexpected(response.error());
+    const Date now = clock ? clock->now() : Date(std::chrono::system_clock::now());
+    auto tokens = OAuthTokenResponse::parse(response->status, response->body, std::nullopt, now);
+    if (!tokens) co_return std::unexpected(tokens.error());
+    co_return std::move(*tokens);
+}
+
+}  // namespace corvane

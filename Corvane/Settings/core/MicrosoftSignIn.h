@@ -1,0 +1,60 @@
+#pragma once
+// Microsoft sign-in from a desktop app: the system browser shows Microsoft's page (opened through
+// the desktop's portal or xdg-open), and a one-shot listener on the loopback interface takes the
+// redirect that carries the authorisation code; the code and the PKCE verifier are exchanged for a
+// token set. Nothing is stored here: the caller holds the set until the account is saved.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <asio/awaitable.hpp>
+#include <asio/ip/address.hpp>
+
+#include "SignIn/OAuthConfiguration.h"
+#include "SignIn/OAuthTokenManager.h"
+#include "SignIn/OAuthTokenSet.h"
+
+namespace corvane {
+
+class Clock;
+
+class MicrosoftSignIn {
+public:
+    struct Ports {
+        // The configuration for a redirect to this loopback port; none: no usable client id.
+        std::function<std::optional<OAuthConfiguration>(std::uint16_t port)> configuration;
+        // Shows the page in the person's browser; false when no browser could be asked.
+        std::function<bool(const std::string& url)> openBrowser;
+        OAuthTokenManager::Send send;
+        std::shared_ptr<Clock> clock;
+    };
+    using Result = std::expected<OAuthTokenSet, OAuthTokenManager::Error>;
+
+    // The browser never reports a cancel: without a redirect the sign-in ends as cancelled.
+    static constexpr std::chrono::minutes timeLimit{5};
+
+    explicit MicrosoftSignIn(Ports ports);
+    ~MicrosoftSignIn();
+    MicrosoftSignIn(const MicrosoftSignIn&) = delete;
+    MicrosoftSignIn& operator=(const MicrosoftSignIn&) = delete;
+
+    // One sign-in for the login hint (blank: none). Runs on the caller's executor.
+    asio::awaitable<Result> run(std::optional<std::string> loginHint);
+    // Ends a running sign-in as cancelled (the person's Cancel).
+    void cancel();
+
+    // Only this computer may deliver the redirect.
+    static bool acceptsPeer(const asio::ip::address& peer);
+    // The text shown for a failure; none for a sign-in the person broke off.
+    static std::optional<std::string> errorMessage(const OAuthTokenManager::Error& error);
+
+private:
+    struct Listener;
+    Ports ports_;
+    std::shared_ptr<Listener> listener_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,364 @@
+// The account form as a sheet: every setting of one account on one page (provider, name, address,
+// sign-in, both servers, colour), the result of the last test, and the bottom bar. Every text,
+// rule and enabled state comes from the form model.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+Popup {
+    id: sheet
+    objectName: "accountFormSheet"
+    required property var form
+    modal: true
+    focus: true
+    anchors.centerIn: Overlay.overlay
+    width: 520
+    height: Math.min(640, (Overlay.overlay ? Overlay.overlay.height : 640) - 24)
+    padding: 0
+    visible: form.shown
+    closePolicy: Popup.CloseOnEscape
+    onClosed: if (form.shown) form.cancel()
+
+    palette.window: Theme.colors.page
+    palette.windowText: Theme.colors.ink
+    palette.text: Theme.colors.ink
+    palette.base: Theme.colors.card
+    palette.button: Theme.flat.controlFill
+    palette.buttonText: Theme.colors.ink
+    palette.mid: Theme.colors.rule
+    palette.highlight: Theme.colors.accent
+    palette.placeholderText: Theme.colors.inkFaint
+
+    background: Rectangle {
+        color: Theme.colors.page
+        radius: 12
+        border.width: 1
+        border.color: Theme.colors.rule
+    }
+
+    component NoteLine: RowLayout {
+        property alias text: label.text
+        property alias symbol: icon.symbol
+        property color tint: Theme.colors.inkSoft
+        visible: label.text.length > 0
+        spacing: 6
+        Layout.fillWidth: true
+        Layout.columnSpan: 2
+        KitSymbol {
+            id: icon
+            color: parent.tint
+            size: 14
+            visible: symbol.length > 0
+            Layout.preferredWidth: 14
+            Layout.preferredHeight: 14
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+        }
+        Label {
+            id: label
+            color: parent.tint
+            font: Theme.font("caption")
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+    }
+    component RowLabel: Label {
+        color: Theme.colors.inkSoft
+        font: Theme.font("body")
+        Layout.preferredWidth: 96
+    }
+    component Section: ColumnLayout {
+        property alias title: heading.text
+        default property alias rows: grid.data
+        spacing: 6
+        Layout.fillWidth: true
+        Label { id: heading; font: Theme.font("sectionLabel"); color: Theme.colors.inkFaint; visible: text.length > 0 }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: grid.implicitHeight + 24
+            radius: 8
+            color: Theme.colors.card
+            border.width: 1
+            border.color: Theme.colors.rule
+            GridLayout {
+                id: grid
+                anchors.fill: parent
+                anchors.margins: 12
+                columns: 2
+                columnSpacing: 10
+                rowSpacing: 8
+            }
+        }
+    }
+    component SecurityPicker: ComboBox {
+        required property var choices
+        required property int value
+        signal picked(int value)
+        model: choices
+        textRole: "text"
+        valueRole: "value"
+        currentIndex: indexOfValue(value)
+        onActivated: picked(currentValue)
+        Layout.preferredWidth: 180
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Flickable {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: body.implicitHeight + 32
+            ScrollBar.vertical: ScrollBar {}
+            ColumnLayout {
+                id: body
+                x: 16
+                y: 16
+                width: scroller.width - 32
+                spacing: 14
+
+                Label { text: sheet.form.title; font: Theme.font("headline"); color: Theme.colors.ink }
+
+                Section {
+                    RowLabel { text: "Provider" }
+                    ComboBox {
+                        objectName: "formProvider"
+                        Layout.fillWidth: true
+                        model: sheet.form.providers
+                        textRole: "name"
+                        valueRole: "id"
+                        currentIndex: indexOfValue(sheet.form.presetID)
+                        onActivated: sheet.form.presetID = currentValue
+                    }
+                    RowLabel { text: "Name" }
+                    TextField {
+                        objectName: "formName"
+                        Layout.fillWidth: true
+                        placeholderText: "Your Name"
+                        text: sheet.form.name
+                        onTextEdited: sheet.form.name = text
+                    }
+                    RowLabel { text: "Email" }
+                    TextField {
+                        objectName: "formEmail"
+                        Layout.fillWidth: true
+                        placeholderText: "you@example.com"
+                        text: sheet.form.email
+                        onTextEdited: sheet.form.email = text
+                    }
+                    RowLabel { text: "Username" }
+                    TextField {
+                        objectName: "formUsername"
+                        Layout.fillWidth: true
+                        placeholderText: "Usually your email address"
+                        text: sheet.form.username
+                        onTextEdited: sheet.form.username = text
+                    }
+                    // Password sign-in.
+                    RowLabel { text: "App Password"; visible: !sheet.form.useOAuth }
+                    TextField {
+                        objectName: "formPassword"
+                        visible: !sheet.form.useOAuth
+                        Layout.fillWidth: true
+                        echoMode: TextInput.Password
+                        placeholderText: sheet.form.passwordPrompt
+                        text: sheet.form.password
+                        onTextEdited: sheet.form.password = text
+                    }
+                    NoteLine { visible: !sheet.form.useOAuth && text.length > 0; text: sheet.form.storedProblemLine; symbol: "key.fill"; tint: Theme.colors.alert }
+                    NoteLine { visible: !sheet.form.useOAuth && text.length > 0; text: sheet.form.gmailPasswordHelp }
+                    NoteLine { visible: !sheet.form.useOAuth && text.length > 0; text: sheet.form.providerNote }
+                    TandrelButton {
+                        visible: !sheet.form.useOAuth && sheet.form.appPasswordURL.length > 0
+                        Layout.columnSpan: 2
+                        kind: "quiet"
+                        text: sheet.form.appPasswordLinkLabel
+                        ToolTip.visible: hovered
+                        ToolTip.text: sheet.form.appPasswordURL
+                        onClicked: sheet.form.openAppPasswordPage()
+                    }
+                    TandrelButton {
+                        objectName: "formUseMicrosoft"
+                        visible: !sheet.form.useOAuth && sheet.form.offersMicrosoftSignIn
+                        Layout.columnSpan: 2
+                        kind: "quiet"
+                        text: "Use Microsoft Sign-In Instead"
+                        enabled: sheet.form.microsoftSignInEnabled
+                        onClicked: sheet.form.signIn()
+                    }
+                    // Microsoft sign-in.
+                    RowLabel { text: "Microsoft Account"; visible: sheet.form.useOAuth }
+                    RowLayout {
+                        visible: sheet.form.useOAuth
+                        spacing: 8
+                        BusyIndicator { visible: sheet.form.signingIn; running: visible; implicitWidth: 18; implicitHeight: 18; Accessible.name: "Signing in" }
+                        TandrelButton {
+                            kind: "quiet"
+                            visible: sheet.form.signingIn
+                            text: "Cancel Sign-In"
+                            onClicked: sheet.form.cancelSignIn()
+                        }
+                        TandrelButton {
+                            objectName: "formSignIn"
+                            text: sheet.form.signInTitle
+                            enabled: sheet.form.microsoftSignInEnabled
+                            onClicked: sheet.form.signIn()
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    NoteLine {
+                        visible: sheet.form.useOAuth && text.length > 0
+                        text: sheet.form.signInStatus
+                        symbol: sheet.form.signInStatusSymbol
+                        tint: sheet.form.signInStatusIsError ? Theme.colors.alert : Theme.colors.success
+                    }
+                    NoteLine {
+                        visible: sheet.form.useOAuth && !sheet.form.microsoftSignInAvailable
+                        text: "Microsoft sign-in isn't set up in this build of Corvane."
+                        symbol: "info.circle"
+                    }
+                    NoteLine {
+                        visible: sheet.form.useOAuth && !sheet.form.microsoftSignInAvailable
+                        text: sheet.form.signInUnavailableExplanation
+                    }
+                    TandrelButton {
+                        visible: sheet.form.useOAuth && sheet.form.offersPasswordInstead
+                        Layout.columnSpan: 2
+                        kind: "quiet"
+                        text: "Use a Password Instead"
+                        onClicked: sheet.form.usePasswordInstead()
+                    }
+                }
+
+                Section {
+                    title: "Incoming Mail (IMAP)"
+                    RowLabel { text: "Server" }
+                    TextField {
+                        objectName: "formImapHost"
+                        Layout.fillWidth: true
+                        placeholderText: "imap.example.com"
+                        text: sheet.form.imapHost
+                        onTextEdited: sheet.form.imapHost = text
+                    }
+                    RowLabel { text: "Port" }
+                    TextField {
+                        objectName: "formImapPort"
+                        Layout.preferredWidth: 100
+                        validator: IntValidator { bottom: 0; top: 65535 }
+                        text: sheet.form.imapPort
+                        onTextEdited: sheet.form.imapPort = parseInt(text || "0")
+                    }
+                    RowLabel { text: "Security" }
+                    SecurityPicker {
+                        objectName: "formImapSecurity"
+                        choices: sheet.form.imapSecurityChoices
+                        value: sheet.form.imapSecurity
+                        onPicked: (value) => sheet.form.imapSecurity = value
+                    }
+                    NoteLine { visible: sheet.form.imapInsecure; text: sheet.form.insecureWarning; symbol: "lock.trianglebadge.exclamationmark"; tint: Theme.colors.alert }
+                }
+
+                Section {
+                    title: "Outgoing Mail (SMTP)"
+                    RowLabel { text: "Server" }
+                    TextField {
+                        objectName: "formSmtpHost"
+                        Layout.fillWidth: true
+                        placeholderText: "smtp.example.com"
+                        text: sheet.form.smtpHost
+                        onTextEdited: sheet.form.smtpHost = text
+                    }
+                    RowLabel { text: "Port" }
+                    TextField {
+                        objectName: "formSmtpPort"
+                        Layout.preferredWidth: 100
+                        validator: IntValidator { bottom: 0; top: 65535 }
+                        text: sheet.form.smtpPort
+                        onTextEdited: sheet.form.smtpPort = parseInt(text || "0")
+                    }
+                    RowLabel { text: "Security" }
+                    SecurityPicker {
+                        objectName: "formSmtpSecurity"
+                        choices: sheet.form.smtpSecurityChoices
+                        value: sheet.form.smtpSecurity
+                        onPicked: (value) => sheet.form.smtpSecurity = value
+                    }
+                    NoteLine { visible: sheet.form.smtpInsecure; text: sheet.form.insecureWarning; symbol: "lock.trianglebadge.exclamationmark"; tint: Theme.colors.alert }
+                    CheckBox {
+                        Layout.columnSpan: 2
+                        text: "Server saves sent messages automatically"
+                        checked: sheet.form.smtpSavesSent
+                        onToggled: sheet.form.smtpSavesSent = checked
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Turn on for providers like Gmail that file sent mail themselves, to avoid duplicates in Sent."
+                    }
+                }
+
+                Section {
+                    title: "Appearance"
+                    AccountRing {
+                        size: 22
+                        color: Blocks.accountColor(sheet.form.colorIndex, Theme.dark)
+                        Layout.preferredWidth: 22
+                        Layout.preferredHeight: 22
+                    }
+                    Label { text: sheet.form.previewName; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
+                    AccountColorPicker {
+                        Layout.columnSpan: 2
+                        swatchSize: 18
+                        selection: sheet.form.colorIndex
+                        onSelectionChanged: sheet.form.colorIndex = selection
+                    }
+                }
+
+                // The result of the last save or test.
+                Section {
+                    visible: sheet.form.saveError.length > 0 || sheet.form.testSuccessLine.length > 0
+                             || sheet.form.failureAdvice.length > 0
+                    NoteLine { objectName: "formSaveError"; text: sheet.form.saveError; symbol: "xmark.octagon"; tint: Theme.colors.alert }
+                    NoteLine { objectName: "formTestSuccess"; text: sheet.form.testSuccessLine; symbol: "checkmark.circle"; tint: Theme.colors.success }
+                    NoteLine {
+                        objectName: "formTestFailure"
+                        text: sheet.form.failureAdvice
+                        symbol: sheet.form.failureSymbol
+                        tint: Theme.colors.alert
+                    }
+                }
+            }
+        }
+
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.colors.rule }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 8
+            TandrelButton { objectName: "formCancel"; kind: "quiet"; text: "Cancel"; onClicked: sheet.form.cancel() }
+            Item { Layout.fillWidth: true }
+            BusyIndicator { visible: sheet.form.testing; running: visible; implicitWidth: 20; implicitHeight: 20 }
+            TandrelButton {
+                objectName: "formTest"
+                kind: "quiet"
+                text: "Test Connection"
+                enabled: sheet.form.testEnabled
+                onClicked: sheet.form.testConnection()
+            }
+            TandrelButton {
+                objectName: "formSave"
+                text: sheet.form.saveTitle
+                enabled: sheet.form.saveEnabled
+                onClicked: sheet.form.save()
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: sheet.visible && sheet.form.saveEnabled
+        onActivated: sheet.form.save()
+    }
+}

@@ -1,0 +1,38 @@
+#include "Settings/qt/ConnectionTestRun.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
+#include "Settings/core/CertificateTrustSheet.h"
+#include "Sync/AccountSession.h"
+
+namespace corvane::ConnectionTestRun {
+
+void start(asio::any_io_executor main, TransportFactory transport, MailAccount account, CredentialProvider credential,
+           Reply reply) {
+    asio::co_spawn(
+        main,
+        [transport = std::move(transport), account = std::move(account), credential = std::move(credential),
+         reply = std::move(reply)]() -> asio::awaitable<void> {
+            auto asking = credential(std::nullopt);
+            auto login = co_await std::move(asking);
+            if (!login) {
+                IMAPClientError failure = std::visit([](auto& error) { return IMAPClientError(TransportError(error)); },
+                                                     login.error());
+                reply(std::move(failure), std::nullopt);
+                co_return;
+            }
+            auto testing = AccountSession::testConnection(account, *login, transport);
+            auto tested = co_await std::move(testing);
+            if (tested) {
+                reply(std::nullopt, std::nullopt);
+                co_return;
+            }
+            auto probing = CertificateTrustSheet::reportFor(tested.error(), account);
+            auto report = co_await std::move(probing);
+            reply(std::move(tested.error()), std::move(report));
+        },
+        asio::detached);
+}
+
+}  // namespace corvane::ConnectionTestRun

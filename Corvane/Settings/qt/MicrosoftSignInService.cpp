@@ -1,0 +1,51 @@
+#include "Settings/qt/MicrosoftSignInService.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "Platform/CurlHTTPClient.h"
+#include "Settings/core/MicrosoftSignIn.h"
+
+namespace corvane {
+
+MicrosoftSignInService::MicrosoftSignInService(std::function<asio::any_io_executor()> main,
+                                               std::function<std::shared_ptr<Clock>()> clock)
+    : main_(std::move(main)), clock_(std::move(clock)) {}
+
+MicrosoftSignInService::~MicrosoftSignInService() { cancel(); }
+
+bool MicrosoftSignInService::available() { return OAuthConfiguration::bundledMicrosoft().has_value(); }
+
+void MicrosoftSignInService::start(std::string loginHint, Reply reply) {
+    cancel();
+    MicrosoftSignIn::Ports ports;
+    ports.configuration = [](std::uint16_t port) { return OAuthConfiguration::bundledMicrosoft(port); };
+    ports.openBrowser = [](const std::string& url) {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    };
+    ports.send = OAuthTokenManager::sendOver(std::make_shared<CurlHTTPClient>());
+    ports.clock = clock_();
+    auto signIn = std::make_shared<MicrosoftSignIn>(std::move(ports));
+    running_ = signIn;
+    std::optional<std::string> hint;
+    if (!loginHint.empty()) hint = std::move(loginHint);
+    auto run = [signIn, hint = std::move(hint), reply = std::move(reply)]() -> asio::awaitable<void> {
+        auto signingIn = signIn->run(hint);
+        auto result = co_await std::move(signingIn);
+        if (result)
+            reply(std::move(*result), std::nullopt);
+        else
+            reply(std::nullopt, MicrosoftSignIn::errorMessage(result.error()));
+    };
+    asio::co_spawn(main_(), std::move(run), asio::detached);
+}
+
+void MicrosoftSignInService::cancel() {
+    if (running_) running_->cancel();
+    running_.reset();
+}
+
+}  // namespace corvane

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include "Settings/core/AccountForm.h"
+
+namespace corvane {
+namespace {
+
+// The form's ports, held open: a test or sign-in waits until the test answers it.
+struct FormPorts {
+    std::map<Uuid, PasswordState> states;
+    std::map<Uuid, std::string> secrets;
+    std::vector<std::pair<MailAccount, std::optional<MailCredential>>> tested;
+    AccountForm::TestReply testReply;
+    int signIns = 0;
+    std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)> signInReply;
+    std::vector<std::pair<MailAccount, std::optional<std::string>>> added;
+    std::optional<std::string> addError;
+    bool microsoft = true;
+    std::size_t accounts = 3;
+    int dismissed = 0;
+
+    AccountForm::Ports ports() {
+        AccountForm::Ports p;
+        p.accountCount = [this] { return accounts; };
+        p.storeColor = [](const Uuid&) { return 7; };
+        p.passwordState = [this](const Uuid& id) {
+            const auto found = states.find(id);
+            return found == states.end() ? std::optional<PasswordState>() : found->second;
+        };
+        p.storedSecret = [this](const Uuid& id) {
+            const auto found = secrets.find(id);
+            return found == secrets.end() ? std::optional<std::string>() : found->second;
+        };
+        p.testConnection = [this](MailAccount account, std::optional<MailCredential> credential, auto reply) {
+            tested.emplace_back(std::move(account), std::move(credential));
+            testReply = std::move(reply);
+        };
+        p.signInWithMicrosoft = [this](std::string, auto reply) {
+            ++signIns;
+            signInReply = std::move(reply);
+        };
+        p.microsoftSignInAvailable = microsoft;
+        p.addAccount = [this](const MailAccount& account, std::optional<std::string> secret) {
+            if (addError) return addError;
+            added.emplace_back(account, std::move(secret));
+            return std::optional<std::string>();
+        };
+        p.dismiss = [this] { ++dismissed; };
+        return p;
+    }
+};
+
+MailAccount storedAccount(std::optional<std::string> preset = {}) {
+    MailAccount account(Uuid::random(), "mona@example.org", "Mona", "mona",
+                        {"imap.example.org", 993, ConnectionSecurity::tls},
+                        {"smtp.example.org", 587, ConnectionSecurity::startTLS}, false, std::move(preset),
+                        std::string("-- Mona"), 5);
+    account.identities = std::vector<MailIdentity>{};
+    return account;
+}
+
+OAuthTokenSet tokens(std::string access) {
+    OAuthTokenSet set;
+    set.accessToken = std::move(access);
+    set.refreshToken = "refresh";
+    return set;
+}
+
+TEST(AccountForm, StartsFromThePresetOrAsOtherIMAPSMTP) {
+    FormPorts ports;
+    AccountForm gmail(ports.ports(), std::nullopt, std::string("gmail"));
+    EXPECT_EQ(gmail.presetID, "gmail");
+    EXPECT_EQ(gmail.imapHost, "imap.gmail.com");
+    EXPECT_EQ(gmail.smtpHost, "smtp.gmail.com");
+    EXPECT_TRUE(gmail.smtpSavesSent);
+    EXPECT_TRUE(gmail.name.empty() && gmail.email.empty() && gmail.username.empty());
+
+    for (const std::optional<std::string>& id : {std::optional<std::string>(), std::optional<std::string>("nope")}) {
+        AccountForm other(ports.ports(), std::nullopt, id);
+        EXPECT_EQ(other.presetID, "custom");
+        EXPECT_EQ(other.imapPort, 993);
+        EXPECT_EQ(other.smtpPort, 465);
+        EXPECT_EQ(other.imapSecurity, ConnectionSecurity::tls);
+        EXPECT_TRUE(other.imapHost.empty() && other.smtpHost.empty());
+        EXPECT_EQ(other.title(), "Add Mail Account");
+        EXPECT_EQ(other.saveTitle(), "Add Account");
+    }
+}
+
+TEST(AccountForm, EditingShowsTheAccountAndListsAPresetOutsideTheTiles) {
+    FormPorts ports;
+    const MailAccount account = storedAccount("microsoft365");
+    AccountForm form(ports.ports(), account, std::nullopt);
+    EXPECT_EQ(form.title(), "Edit Mail Account");
+    EXPECT_EQ(form.saveTitle(), "Save");
+    EXPECT_EQ(form.smtpPort, 587);
+    EXPECT_TRUE(form.usernameEdited);
+    EXPECT_TRUE(form.password.empty());
+    const auto options = form.providerOptions();
+    ASSERT_GE(options.size(), 2u);
+    EXPECT_EQ(options[options.size() - 2].name, "Other IMAP/SMTP");
+    EXPECT_EQ(options.back().id, "microsoft365");
+
+    AccountForm custom(ports.ports(), storedAccount(), std::nullopt);
+    EXPECT_EQ(custom.presetID, "custom");
+    EXPECT_EQ(custom.providerOptions().back().id, "custom");
+}
+
+TEST(AccountForm, TheUserNameFollowsTheAddressUntilTyped) {
+    FormPorts ports;
+    AccountForm form(ports.ports(), std::nullopt, std::nullopt);
+    form.setEmail("  ann@gmail.com\t");
+    EXPECT_EQ(form.username, "ann@gmail.com");
+    EXPECT_EQ(form.presetID, "gmail");
+    EXPECT_EQ(form.imapHost, "imap.gmail.com");
+    form.setUsername("ann");
+    form.setEmail("ann@example.org");
+    EXPECT_EQ(form.username, "ann");
+    // "Other" keeps the servers as they are.
+    form.setPresetID("custom");
+    EXPECT_EQ(form.imapHost, "imap.gmail.com");
+
+    AccountForm edit(ports.ports(), storedAccount(), std::nullopt);
+    edit.setEmail("someone@gmail.com");
+    EXPECT_EQ(edit.username, "mona");
+    EXPECT_EQ(edit.presetID, "custom");
+    EXPECT_EQ(edit.imapHost, "imap.example.org");
+}
+
+TEST(AccountForm, InsecureOnlyTowardsARemoteHost) {
+    FormPorts ports;
+    AccountForm form(ports.ports(), std::nullopt, std::nullopt);
+    form.imapSecurity = ConnectionSecurity::none;
+    for (const auto& [host, insecure] : std::vector<std::pair<std::string, bool>>{
+             {"localhost", false}, {"[::1]", false}, {"127.0.0.1", false}, {"mail.example.org", true}}) {
+        form.imapHost = host;
+        EXPECT_EQ(form.imapInsecure(), insecure) << host;
+    }
+}
+
+// Each row: what is filled in, and whether the test and the save are allowed.
+TEST(AccountForm, TestAndSaveNeedTheirFields) {
+    struct Case {
+        const char* what;
+        std::string preset;
+        std::string email;
+        std::string password;
+        std::int64_t imapPort;
+        std::string smtpHost;
+        ConnectionSecurity smtpSecurity;
+        bool canTest;
+        bool canSave;
+    };
+    const std::vector<Case> cases = {
+        {"complete", "custom", "ann@example.org", "secret", 993, "smtp.example.org", ConnectionSecurity::tls, true, true},
+        {"no password", "custom", "ann@example.org", "", 993, "smtp.example.org", ConnectionSecurity::tls, false, false},
+        {"only blanks", "custom", "ann@example.org", "   ", 993, "smtp.example.org", ConnectionSecurity::tls, false, false},
+        {"port 0", "custom", "ann@example.org", "secret", 0, "smtp.example.org", ConnectionSecurity::tls, true, false},
+        {"bad address", "custom", "ann@", "secret", 993, "smtp.example.org", ConnectionSecurity::tls, true, false},
+        {"no smtp host", "custom", "ann@example.org", "secret", 993, "", ConnectionSecurity::tls, false, false},
+        {"insecure", "custom", "ann@example.org", "secret", 993, "smtp.example.org", ConnectionSecurity::none, false, false},
+        {"gmail 15", "gmail", "ann@gmail.com", "abcd efgh ijkl mno", 993, "smtp.gmail.com", ConnectionSecurity::tls, false, false},
+        {"gmail 16", "gmail", "ann@gmail.com", "abcd efgh ijkl mnop", 993, "smtp.gmail.com", ConnectionSecurity::tls, true, true},
+    };
+    for (const Case& c : cases) {
+        FormPorts ports;
+        AccountForm form(ports.ports(), std::nullopt, c.preset);
+        form.setEmail(c.email);
+        form.imapHost = "imap.example.org";
+        form.imapPort = c.imapPort;
+        form.smtpHost = c.smtpHost;
+        form.smtpSecurity = c.smtpSecurity;
+        form.setPassword(c.password);
+        EXPECT_EQ(form.canTest(), c.canTest) << c.what;
+        EXPECT_EQ(form.canSave(), c.canSave) << c.what;
+    }
+}
+
+TEST(AccountForm, ThePromptTellsWhatIsStored) {
+    FormPorts ports;
+    const MailAccount account = storedAccount();
+    EXPECT_EQ(AccountForm(ports.ports(), std::nullopt, std::nullopt).passwordPrompt(), "Required");
+    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).passwordPrompt(), "Required (waiting for Keychain access)");
+    ports.states[account.id] = PasswordState::loading();
+    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).passwordPrompt(), "Required (waiting for Keychain access)");
+    ports.states[account.id] = PasswordState::needed("The server refused the password.");
+    AccountForm refused(ports.ports(), account, std::nullopt);
+    EXPECT_EQ(refused.passwordPrompt(), "Required: password needed");
+    EXPECT_EQ(refused.storedProblemLine(), "The server refused the password.\nEnter the password again.");
+    ports.states[account.id] = PasswordState::available();
+    ports.secrets[account.id] = "pw";
+    AccountForm kept(ports.ports(), account, std::nullopt);
+    EXPECT_EQ(kept.passwordPrompt(), "Leave empty to keep the current one");
+    EXPECT_TRUE(kept.canSave());
+    // A stored sign-in is no password.
+    ports.secrets[account.id] = tokens("at").serialized();
+    AccountForm switched(ports.ports(), account, std::nullopt);
+    EXPECT_EQ(switched.passwordPrompt(), "Required");
+    EXPECT_FALSE(switched.canTest());
+}
+
+TEST(AccountForm, EditingWithoutTypingTestsAndKeepsTheStoredSecret) {
+    FormPorts ports;
+    const MailAccount account = storedAccount();
+    ports.states[account.id] = PasswordState::available();
+    ports.secrets[account.id] = "storedpw";
+    AccountForm form(ports.ports(), account, std::nullopt);
+    form.testConnection();
+    ASSERT_EQ(ports.tested.size(), 1u);
+    EXPECT_EQ(ports.tested[0].first.id, account.id);
+    EXPECT_EQ(ports.tested[0].second, MailCredential::password("storedpw"));
+    ports.testReply({}, std::nullopt);
+    EXPECT_EQ(form.testSuccessLine(), "Connected to IMAP and SMTP successfully.");
+    form.setPassword("x");
+    EXPECT_FALSE(form.testSuccessLine());
+    form.setPassword("");
+
+    form.setColor(11);
+    form.save();
+    ASSERT_EQ(ports.added.size(), 1u);
+    const auto& [saved, secret] = ports.added[0];
+    EXPECT_FALSE(secret);
+    EXPECT_EQ(saved.id, account.id);
+    EXPECT_EQ(saved.signature, account.signature);
+    EXPECT_EQ(saved.identities, account.identities);
+    EXPECT_EQ(saved.colorIndex, 11);
+    EXPECT_EQ(ports.dismissed, 1);
+}
+
+TEST(AccountForm, AStoredMicrosoftSignInIsAskedForItsTokenAndKept) {
+    FormPorts ports;
+    MailAccount account = storedAccount("outlook");
+    account.auth = AccountAuth::oauth(OAuthProvider::microsoft);
+    ports.states[account.id] = PasswordState::available();
+    ports.secrets[account.id] = tokens("at").serialized();
+    AccountForm form(ports.ports(), account, std::nullopt);
+    EXPECT_TRUE(form.useOAuth);
+    EXPECT_EQ(form.signInTitle(), "Sign In Again\u2026");
+    form.testConnection();
+    ASSERT_EQ(ports.tested.size(), 1u);
+    EXPECT_FALSE(ports.tested[0].second);  // the store's provider gives it
+    form.save();
+    ASSERT_EQ(ports.added.size(), 1u);
+    EXPECT_FALSE(ports.added[0].second);
+    EXPECT_TRUE(ports.added[0].first.usesOAuth());
+}
+
+TEST(AccountForm, SignInRunsOnceAndBelongsToItsAddress) {
+    FormPorts ports;
+    AccountForm form(ports.ports(), std::nullopt, std::string("outlook"));
+    EXPECT_TRUE(form.offersMicrosoftSignIn());
+    EXPECT_FALSE(form.microsoftSignInEnabled());
+    form.setEmail("ann@outlook.com");
+    EXPECT_TRUE(form.microsoftSignInEnabled());
+    EXPECT_EQ(form.signInTitle(), "Sign In\u2026");
+    form.signIn();
+    form.signIn();
+    EXPECT_EQ(ports.signIns, 1);
+    ports.signInReply(tokens("fresh"), std::nullopt);
+    EXPECT_TRUE(form.useOAuth);
+    EXPECT_EQ(form.signInStatus()->second, "Signed in. Save to use the new sign-in.");
+    EXPECT_EQ(form.signInTitle(), "Sign In Again\u2026");
+    EXPECT_TRUE(form.canSave());
+    form.save();
+    ASSERT_EQ(ports.added.size(), 1u);
+    EXPECT_EQ(ports.added[0].second, tokens("fresh").serialized());
+
+    // A new address drops the sign-in; a cancelled one leaves no message.
+    form.setEmail("bob@outlook.com");
+    EXPECT_FALSE(form.oauthTokens);
+    EXPECT_EQ(form.signInTitle(), "Sign In\u2026");
+    form.signIn();
+    ports.signInReply(std::nullopt, std::nullopt);
+    EXPECT_FALSE(form.signInStatus());
+    // Leaving the Microsoft providers returns to password sign-in.
+    form.signIn();
+    ports.signInReply(std::nullopt, std::string("Access wasn't granted."));
+    EXPECT_EQ(form.signInStatus()->second, "Access wasn't granted.");
+    form.setPresetID("fastmail");
+    EXPECT_FALSE(form.useOAuth);
+    EXPECT_FALSE(form.signInError);
+}
+
+TEST(AccountForm, WithoutSignInAMicrosoft365AccountMayUseAPassword) {
+    FormPorts ports;
+    ports.microsoft = false;
+    MailAccount account = storedAccount("microsoft365");
+    account.auth = AccountAuth::oauth(OAuthProvider::microsoft);
+    ports.states[account.id] = PasswordState::available();
+    ports.secrets[account.id] = tokens("at").serialized();
+    AccountForm form(ports.ports(), account, std::nullopt);
+    EXPECT_TRUE(form.offersPasswordInstead());
+    EXPECT_TRUE(form.canSave());  // the stored sign-in still works
+    form.usePasswordInstead();
+    EXPECT_FALSE(form.useOAuth);
+    EXPECT_EQ(form.passwordPrompt(), "Required");
+    EXPECT_FALSE(form.canSave());
+}
+
+TEST(AccountForm, AFailedSaveStaysOpenWithItsErrorUntilATest) {
+    FormPorts ports;
+    ports.addError = "The disk is full.";
+    AccountForm form(ports.ports(), std::nullopt, std::nullopt);
+    form.setEmail("ann@example.org");
+    form.imapHost = "imap.example.org";
+    form.smtpHost = "smtp.example.org";
+    form.setPassword("pw");
+    form.save();
+    EXPECT_EQ(form.saveError, "The disk is full.");
+    EXPECT_EQ(ports.dismissed, 0);
+    form.testConnection();
+    EXPECT_FALSE(form.saveError);
+    ports.testReply({TransportError(MailError::authenticationFailed("no"))}, std::nullopt);
+    EXPECT_TRUE(form.failureAdvice());
+    EXPECT_EQ(form.failureSymbol(), "exclamationmark.triangle");
+}
+
+TEST(AccountForm, ANewAccountTakesTheNextColour) {
+    FormPorts ports;
+    EXPECT_EQ(AccountForm(ports.ports(), std::nullopt, std::nullopt).colorIndex(), 3);
+    AccountForm edit(ports.ports(), storedAccount(), std::nullopt);
+    EXPECT_EQ(edit.colorIndex(), 7);
+    edit.setColor(2);
+    EXPECT_EQ(edit.colorIndex(), 2);
+    EXPECT_EQ(AccountForm(ports.ports(), std::nullopt, std::nullopt).previewName(), "");
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,217 @@
+// Microsoft sign-in through the browser and a loopback redirect: the browser stand-in follows the
+// authorisation URL by calling the redirect listener over real loopback TCP, as the identity
+// platform's page would after the person signed in; the token endpoint is the test's own.
+#include <gtest/gtest.h>
+
+#include <asio/co_spawn.hpp>
+#include <asio/connect.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+#include <asio/redirect_error.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/write.hpp>
+
+#include "Settings/core/MicrosoftSignIn.h"
+#include "SignIn/PKCE.h"
+#include "Support/Clock.h"
+
+namespace corvane {
+namespace {
+
+// The value of `name` in the query of `url`, still percent-encoded.
+std::string queryItem(const std::string& url, const std::string& name) {
+    const auto query = url.find('?');
+    if (query == std::string::npos) return {};
+    std::size_t at = query + 1;
+    while (at < url.size()) {
+        const auto end = std::min(url.find('&', at), url.size());
+        const std::string piece = url.substr(at, end - at);
+        if (piece.starts_with(name + "=")) return piece.substr(name.size() + 1);
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string decoded(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+struct SignInRig {
+    asio::io_context context;
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(context);
+    std::vector<std::string> opened;
+    std::vector<OAuthHTTPRequest> tokenRequests;
+    OAuthHTTPResponse tokenAnswer{200, R"({"access_token":"at","refresh_token":"rt","expires_in":3600})"};
+    // What the browser asks the redirect listener for, from the authorisation URL; empty: nothing.
+    std::function<std::string(const std::string& url)> browse = [](const std::string& url) {
+        return "/?code=the-code&state=" + queryItem(url, "state");
+    };
+    std::string pageSeen;
+    int followsStarted = 0;
+    int followsDone = 0;
+    bool configured = true;
+    std::optional<MicrosoftSignIn::Result> result;
+    std::unique_ptr<MicrosoftSignIn> signIn;
+
+    asio::awaitable<void> follow(std::uint16_t port, std::string target) {
+        asio::ip::tcp::socket socket(context);
+        std::error_code error;
+        co_await socket.async_connect({asio::ip::address_v4::loopback(), port},
+                                      asio::redirect_error(asio::use_awaitable, error));
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n";
+        co_await asio::async_write(socket, asio::buffer(request), asio::redirect_error(asio::use_awaitable, error));
+        std::string page;
+        co_await asio::async_read(socket, asio::dynamic_buffer(page), asio::redirect_error(asio::use_awaitable, error));
+        pageSeen = page;
+        ++followsDone;
+    }
+    asio::awaitable<void> runSignIn(std::optional<std::string> hint) { result = co_await signIn->run(std::move(hint)); }
+
+    // Runs the loopback traffic until the sign-in ended or the browser has nothing more to do.
+    void drive() {
+        for (int round = 0; round < 4000 && !result && !(followsStarted == followsDone && !opened.empty() && round > 0);
+             ++round) {
+            context.run_one_for(std::chrono::milliseconds(5));
+            clock->runReady();
+        }
+        for (int round = 0; round < 20; ++round) clock->runReady();
+    }
+
+    void start(std::optional<std::string> hint = std::string("mona@example.org")) {
+        MicrosoftSignIn::Ports ports;
+        ports.configuration = [this](std::uint16_t port) {
+            return configured ? std::optional<OAuthConfiguration>(
+                                    OAuthConfiguration::microsoft("3f2504e0-4f89-11d3-9a0c-0305e82c3301", port))
+                              : std::nullopt;
+        };
+        ports.openBrowser = [this](const std::string& url) {
+            opened.push_back(url);
+            const std::string target = browse(url);
+            const auto redirect = decoded(queryItem(url, "redirect_uri"));
+            const auto port = static_cast<std::uint16_t>(std::stoi(redirect.substr(redirect.rfind(':') + 1)));
+            if (!target.empty()) {
+                ++followsStarted;
+                asio::co_spawn(context, follow(port, target), asio::detached);
+            }
+            return true;
+        };
+        ports.send = [this](OAuthHTTPRequest request)
+            -> asio::awaitable<std::expected<OAuthHTTPResponse, std::error_code>> {
+            tokenRequests.push_back(std::move(request));
+            co_return tokenAnswer;
+        };
+        ports.clock = clock;
+        signIn = std::make_unique<MicrosoftSignIn>(std::move(ports));
+        asio::co_spawn(context, runSignIn(std::move(hint)), asio::detached);
+        drive();
+    }
+};
+
+TEST(MicrosoftSignIn, TheRedirectsCodeIsExchangedWithTheVerifierOfTheChallengeSent) {
+    SignInRig rig;
+    rig.start();
+    ASSERT_TRUE(rig.result);
+    ASSERT_TRUE(*rig.result);
+    EXPECT_EQ((*rig.result)->accessToken, "at");
+    EXPECT_EQ((*rig.result)->refreshToken, "rt");
+    ASSERT_EQ(rig.opened.size(), 1u);
+    EXPECT_NE(rig.opened[0].find("login_hint=mona%40example.org"), std::string::npos);
+    EXPECT_NE(rig.pageSeen.find("You can close this window"), std::string::npos);
+    ASSERT_EQ(rig.tokenRequests.size(), 1u);
+    const auto form = rig.tokenRequests[0].formFields();
+    EXPECT_EQ(form.at("code"), "the-code");
+    EXPECT_EQ(PKCE::challengeFor(form.at("code_verifier")), queryItem(rig.opened[0], "code_challenge"));
+}
+
+TEST(MicrosoftSignIn, AWrongStateOrAnErrorAnswerSendsNoTokenRequest) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/?code=the-code&state=forged", "The sign-in response couldn't be verified."},
+        {"/?error=access_denied&error_description=The+user+declined.", "Access wasn't granted."},
+    };
+    for (const auto& [target, sentence] : cases) {
+        SignInRig rig;
+        rig.browse = [target](const std::string&) { return target; };
+        rig.start();
+        ASSERT_TRUE(rig.result && !*rig.result) << target;
+        const auto message = MicrosoftSignIn::errorMessage(rig.result->error());
+        ASSERT_TRUE(message) << target;
+        EXPECT_TRUE(message->starts_with(sentence)) << *message;
+        EXPECT_TRUE(rig.tokenRequests.empty()) << target;
+    }
+}
+
+TEST(MicrosoftSignIn, RequestsWithoutAQueryDoNotEndTheSignIn) {
+    SignInRig rig;
+    int calls = 0;
+    rig.browse = [&calls](const std::string& url) {
+        return ++calls == 1 ? std::string("/favicon.ico") : "/?code=c&state=" + queryItem(url, "state");
+    };
+    // The browser asks for its icon first; the redirect still arrives after.
+    rig.start();
+    EXPECT_NE(rig.pageSeen.find("404"), std::string::npos);
+    EXPECT_FALSE(rig.result);  // still waiting for the redirect
+    rig.signIn->cancel();
+    rig.drive();
+    ASSERT_TRUE(rig.result && !*rig.result);
+    EXPECT_FALSE(MicrosoftSignIn::errorMessage(rig.result->error()));
+}
+
+TEST(MicrosoftSignIn, CancelAndTheTimeLimitEndItAsCancelled) {
+    for (const bool byTime : {false, true}) {
+        SignInRig rig;
+        rig.browse = [](const std::string&) { return std::string(); };  // the person never finishes
+        rig.start();
+        EXPECT_FALSE(rig.result);
+        if (byTime)
+            rig.clock->advance(MicrosoftSignIn::timeLimit);
+        else
+            rig.signIn->cancel();
+        rig.drive();
+        ASSERT_TRUE(rig.result && !*rig.result) << byTime;
+        EXPECT_EQ(std::get<OAuthError>(rig.result->error()), OAuthError::cancelled());
+        EXPECT_FALSE(MicrosoftSignIn::errorMessage(rig.result->error()));
+    }
+}
+
+TEST(MicrosoftSignIn, WithoutAClientIDNoBrowserOpens) {
+    SignInRig rig;
+    rig.configured = false;
+    rig.start();
+    ASSERT_TRUE(rig.result && !*rig.result);
+    EXPECT_EQ(MicrosoftSignIn::errorMessage(rig.result->error()),
+              "Microsoft sign-in isn't set up in this build of Corvane.");
+    EXPECT_TRUE(rig.opened.empty());
+}
+
+TEST(MicrosoftSignIn, ARefusedCodeFailsWithTheEndpointsText) {
+    SignInRig rig;
+    rig.tokenAnswer = {400, R"({"error":"invalid_grant","error_description":"The code has expired."})"};
+    rig.start(std::nullopt);
+    ASSERT_TRUE(rig.result && !*rig.result);
+    EXPECT_EQ(rig.opened[0].find("login_hint"), std::string::npos);
+    const auto message = MicrosoftSignIn::errorMessage(rig.result->error());
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("The code has expired."), std::string::npos) << *message;
+}
+
+TEST(MicrosoftSignIn, OnlyThisComputerMayDeliverTheRedirect) {
+    const std::vector<std::pair<std::string, bool>> peers = {
+        {"127.0.0.1", true}, {"127.8.9.10", true}, {"::1", true}, {"::ffff:127.0.0.1", true},
+        {"192.168.1.20", false}, {"10.0.0.1", false}, {"::ffff:192.168.1.20", false}, {"fe80::1", false}};
+    for (const auto& [text, accepted] : peers)
+        EXPECT_EQ(MicrosoftSignIn::acceptsPeer(asio::ip::make_address(text)), accepted) << text;
+}
+
+}  // namespace
+}  // namespace corvane
