@@ -146,6 +146,45 @@ Rectangle {
             Accessible.description: bar.compose.statusText
             onClicked: bar.compose.saveDraft()
         }
+        AbstractButton {
+            id: formatButton
+            objectName: "formatButton"
+            implicitWidth: Math.max(24, formatLabel.implicitWidth + 8)
+            implicitHeight: 24
+            hoverEnabled: true
+            focusPolicy: Qt.NoFocus
+            enabled: !bar.compose.sending
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Format"
+            Accessible.name: "Format"
+            contentItem: Text {
+                id: formatLabel
+                text: "Aa"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: bar.compose.formatIndex === 1 ? Theme.colors.inkSoft : Theme.colors.accent
+            }
+            background: Rectangle {
+                radius: 6
+                color: Theme.colors.ink
+                opacity: Blocks.quietFillOpacity(formatButton.pressed, formatButton.hovered && formatButton.enabled)
+            }
+            onClicked: formatPopover.opened ? formatPopover.close() : formatPopover.open()
+            ComposeFormatPopover {
+                id: formatPopover
+                compose: bar.compose
+                x: formatButton.width - width
+                y: -height - 8
+                onLinkRequested: {
+                    close()
+                    bar.compose.openLinkPopover()
+                }
+            }
+        }
         QuietIconButton {
             objectName: "attachButton"
             symbol: "paperclip"

@@ -203,12 +203,26 @@ ApplicationWindow {
             HairlineEdge { edge: "bottom" }
         }
 
-        ComposeBodyField {
+        ComposeBodyEditor {
             id: bodyField
-            compose: window.compose
+            readonly property Item editor: textArea
+            controller: window.compose.editor
+            textArea.objectName: "bodyField"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 160
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 12
+
+            ComposeLinkPopover {
+                link: window.compose.link
+                // Over the caret, kept inside the window.
+                readonly property rect caret: bodyField.textArea.cursorRectangle
+                x: Math.max(0, Math.min(caret.x, bodyField.width - width))
+                y: Math.min(caret.y + caret.height + 6, bodyField.height - height)
+                onFinished: bodyField.textArea.forceActiveFocus()
+            }
         }
 
         ErrorBanner {

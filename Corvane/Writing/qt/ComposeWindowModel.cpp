@@ -9,8 +9,12 @@
 #include <QMimeDatabase>
 
 #include "Compose/AccountIdentities.h"
+#include "Compose/RichPlainText.h"
+#include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/SettingsRouter.h"
+#include "MIME/HTMLText.h"
 #include "MIME/Signature.h"
+#include "Platform/DefaultsDomain.h"
 #include "MailStore/core/MailStore.h"
 #include "Support/Clock.h"
 #include "Triage/SendLaterScheduler.h"
@@ -18,6 +22,8 @@
 #include "Writing/core/ComposeDraftSafety.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
+#include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/ComposeLinkPopoverModel.h"
 
 namespace corvane {
 
@@ -59,6 +65,48 @@ QString sendLaterSymbol(const SendLaterOption& option) {
     return QStringLiteral("calendar");
 }
 
+// A reply's or forward's plain body as a rich document: what was written above, then the quoted
+// message as the document's quoted original (a "> " quote after an optional "On … wrote:" line,
+// or everything from the forwarded-message line on), so it goes out as a quote in the HTML too.
+RichDocument richBody(const std::string& body) {
+    constexpr std::string_view kForwarded = "---------- Forwarded message ----------";
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const auto end = body.find('\n', start);
+        lines.push_back(body.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    std::size_t quote = 0;
+    while (quote < lines.size() && !lines[quote].starts_with('>') && !lines[quote].starts_with(kForwarded)) ++quote;
+    if (quote == lines.size()) return RichDocument::fromPlainText(body);
+    QuotedOriginal original;
+    std::size_t first = quote;
+    std::vector<std::string> quoted;
+    if (lines[quote].starts_with(kForwarded)) {
+        original.kind = QuotedOriginal::Kind::forward;
+        original.header = lines[quote];
+        quoted.assign(lines.begin() + static_cast<std::ptrdiff_t>(quote) + 1, lines.end());
+    } else {
+        if (quote > 0 && lines[quote - 1].starts_with("On ") && lines[quote - 1].ends_with("wrote:"))
+            original.header = lines[--first];
+        for (std::size_t i = quote; i < lines.size(); ++i) {
+            std::string_view line = lines[i];
+            if (line.starts_with('>')) line.remove_prefix(line.starts_with("> ") ? 2 : 1);
+            quoted.emplace_back(line);
+        }
+    }
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+        original.text += (i > 0 ? "\n" : "") + quoted[i];
+        original.html += (i > 0 ? "<br>" : "") + HTMLText::escape(quoted[i]);
+    }
+    std::string written;
+    for (std::size_t i = 0; i < first; ++i) written += (i > 0 ? "\n" : "") + lines[i];
+    RichDocument document = RichDocument::fromPlainText(written);
+    document.blocks.emplace_back(std::move(original));
+    return document;
+}
+
 std::string byteCount(std::uint64_t bytes) {
     return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat).toStdString();
 }
@@ -66,10 +114,20 @@ std::string byteCount(std::uint64_t bytes) {
 }  // namespace
 
 ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent)
-    : QObject(parent), services_(std::move(services)), files_(std::move(files)) {
+    : QObject(parent),
+      services_(std::move(services)),
+      editor_(std::make_unique<ComposeEditorController>()),
+      link_(std::make_unique<ComposeLinkPopoverModel>(*editor_)),
+      files_(std::move(files)) {
     ComposeView::Services view;
     view.store = services_.store;
     view.journal = services_.journal;
+    // Only an edit still waiting for the editor's pause: a flush after the window changed the
+    // body itself (another signature) must not hand the editor's older text back.
+    view.flushEditor = [this] {
+        if (editor_->changePending()) editor_->flushPendingChange();
+    };
+    view.dismissTemplatePopup = [this] { editor_->dismissTemplatePopup(); };
     view.dismiss = [this] {
         closeConfirmed_ = true;
         Q_EMIT closeNow();
@@ -78,6 +136,26 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
     view_ = std::make_unique<ComposeView>(std::move(view), std::move(draft));
     if (services_.journal) safety_ = std::make_unique<ComposeDraftSafety>(services_.journal, *view_);
     shownBody_ = body();
+    editor_->onChange = [this](const ComposeEditorController::Snapshot& body) {
+        if (view_->finished) return;
+        view_->editorChanged(body.plain, body.rich, body.images);
+        shownBody_ = this->body();
+        edited();
+    };
+    editor_->onFiles = [this](const std::vector<QUrl>& urls) { addFiles(QList<QUrl>(urls.begin(), urls.end())); };
+    editor_->onError = [this](const std::string& text) {
+        view_->error = text;
+        Q_EMIT changed();
+    };
+    editor_->onCommandReturn = [this](bool shift) {
+        if (!canSend()) return true;
+        if (bannerKind() == QLatin1String("forgottenAttachment")) sendAnyway();
+        else send(shift && isReply());
+        return true;
+    };
+    connect(editor_.get(), &ComposeEditorController::linkRequested, this, &ComposeWindowModel::openLinkPopover);
+    connect(editor_.get(), &ComposeEditorController::typingChanged, this, &ComposeWindowModel::changed);
+    connect(editor_.get(), &ComposeEditorController::formatChanged, this, &ComposeWindowModel::changed);
 }
 
 ComposeWindowModel::~ComposeWindowModel() {
@@ -108,6 +186,14 @@ ComposeDraft ComposeWindowModel::draftFromFields(MailStore& store, const QVarian
         const auto split = ComposeView::quotedTextStart(body);
         draft.body = Signature::apply(identity ? identity->signature : std::nullopt, split.written);
         if (!split.tail.empty()) draft.body += "\n\n" + split.tail;
+    }
+    // A new window starts in the format the person chose last (rich unless told otherwise).
+    if (const auto& defaults = store.environment().defaults) {
+        draft.format = PreferenceAccessors::preferredComposeFormat(*defaults);
+        if (draft.format == ComposeFormat::rich) {
+            draft.rich = richBody(draft.body);
+            draft.body = RichPlainText::text(*draft.rich);
+        }
     }
     draft.inReplyTo = optionalText("inReplyTo");
     for (const auto& reference : fields.value(QStringLiteral("references")).toStringList())
@@ -146,6 +232,8 @@ void ComposeWindowModel::setBody(const QString& text) {
     if (text == shownBody_) return;
     shownBody_ = text;
     view_->draft.body = text.toStdString();
+    // The editor holds the body from now on: it takes the text as written.
+    if (view_->appeared) connectEditor();
     edited();
 }
 
@@ -157,9 +245,11 @@ void ComposeWindowModel::edited() {
 
 void ComposeWindowModel::viewChanged() {
     if (safety_) safety_->changed();
-    // A body changed by the window itself (a restore, another signature) goes back to the field.
+    // A body changed by the window itself (a restore, another signature) goes back to the field
+    // and into the editor.
     if (const auto current = body(); current != shownBody_) {
         shownBody_ = current;
+        if (view_->appeared) connectEditor();
         Q_EMIT fieldsChanged();
     }
     Q_EMIT changed();
@@ -406,10 +496,68 @@ QString ComposeWindowModel::bannerText() const {
 
 // --- Life and the close guard ---------------------------------------------------------------------
 
+void ComposeWindowModel::connectEditor() {
+    view_->settleBody();
+    std::vector<OutgoingAttachment> images;
+    for (const auto& image : view_->inlineImages) images.push_back(*image);
+    editor_->load(*view_->draft.format, view_->draft.body, view_->draft.rich, images);
+    shownBody_ = body();
+}
+
+QObject* ComposeWindowModel::editorObject() const { return editor_.get(); }
+QObject* ComposeWindowModel::linkObject() const { return link_.get(); }
+
+int ComposeWindowModel::formatIndex() const {
+    switch (editor_->format()) {
+        case ComposeFormat::rich: return 0;
+        case ComposeFormat::plain: return 1;
+        case ComposeFormat::markdown: return 2;
+    }
+    return 0;
+}
+
+QString ComposeWindowModel::formatNote() const {
+    switch (editor_->format()) {
+        case ComposeFormat::rich: return {};
+        case ComposeFormat::plain: return QStringLiteral("Sent as plain text only. Images become attachments.");
+        case ComposeFormat::markdown:
+            return QStringLiteral("Sent as formatted mail, with your Markdown as the plain-text version.");
+    }
+    return {};
+}
+
+QString ComposeWindowModel::linkHelp() const {
+    return editor_->link().isEmpty() ? QStringLiteral("Add Link (Ctrl+Shift+K)") : QStringLiteral("Edit Link (Ctrl+Shift+K)");
+}
+
+void ComposeWindowModel::chooseFormat(int index) {
+    static constexpr ComposeFormat kFormats[] = {ComposeFormat::rich, ComposeFormat::plain, ComposeFormat::markdown};
+    if (index < 0 || index >= 3 || kFormats[index] == editor_->format() || view_->sending) return;
+    const ComposeFormat format = kFormats[index];
+    editor_->flushPendingChange();
+    // The switch hands the converted body back through onChange; the format must be set first so
+    // a rich body is taken in as rich.
+    const ComposeFormat before = *view_->draft.format;
+    view_->draft.format = format;
+    if (before == ComposeFormat::rich && format != ComposeFormat::rich) view_->draft.rich.reset();
+    auto left = editor_->switchFormat(format);
+    view_->formatSwitched(format, std::move(left));
+    editor_->flushPendingChange();
+    if (const auto& defaults = services_.store->environment().defaults)
+        PreferenceAccessors::setPreferredComposeFormat(*defaults, format);
+    link_->close();
+    edited();
+}
+
+void ComposeWindowModel::openLinkPopover() {
+    if (link_->open()) Q_EMIT changed();
+}
+
 void ComposeWindowModel::appeared() {
     if (view_->appeared) return;
     if (safety_) safety_->appeared();
     view_->prepareOnFirstAppearance();
+    connectEditor();
     // A reply starts in the body, a new message in the To field.
     bodyFocusPending_ = !view_->focus;
     if (services_.journal) {
@@ -419,7 +567,10 @@ void ComposeWindowModel::appeared() {
                                                     self = this](std::optional<DraftJournalPort::Restored> entry) {
             asio::post(main, [entry = std::move(entry), alive, self] {
                 if (alive.expired() || !self->safety_) return;
+                const auto before = self->view_->currentSnapshot();
                 self->safety_->restore(entry);
+                // The editor shows what the next autosave will save: the restored copy.
+                if (self->view_->currentSnapshot() != before) self->connectEditor();
                 self->viewChanged();
             });
         });

@@ -16,6 +16,8 @@
 namespace corvane {
 
 class ComposeDraftSafety;
+class ComposeEditorController;
+class ComposeLinkPopoverModel;
 class ComposeView;
 class DraftJournalStore;
 class MailStore;
@@ -68,6 +70,14 @@ class ComposeWindowModel : public QObject {
     Q_PROPERTY(bool confirmDiscard READ confirmDiscard NOTIFY changed)
     // The Discard confirmation's message: the saved draft goes too, or nothing.
     Q_PROPERTY(QString discardMessage READ discardMessage NOTIFY changed)
+    // The body's editor and its link popover.
+    Q_PROPERTY(QObject* editor READ editorObject CONSTANT)
+    Q_PROPERTY(QObject* link READ linkObject CONSTANT)
+    // The format popover: the body's format (0 rich, 1 plain, 2 Markdown), the note under the
+    // picker for plain and Markdown, and the link button's help.
+    Q_PROPERTY(int formatIndex READ formatIndex NOTIFY changed)
+    Q_PROPERTY(QString formatNote READ formatNote NOTIFY changed)
+    Q_PROPERTY(QString linkHelp READ linkHelp NOTIFY changed)
 public:
     // What the window runs through; the store and the journal outlive it.
     struct Services {
@@ -85,6 +95,13 @@ public:
     static ComposeDraft draftFromFields(MailStore& store, const QVariantMap& fields);
 
     ComposeView& view() { return *view_; }
+    ComposeEditorController& editor() { return *editor_; }
+    ComposeLinkPopoverModel& linkPopover() { return *link_; }
+    QObject* editorObject() const;
+    QObject* linkObject() const;
+    int formatIndex() const;
+    QString formatNote() const;
+    QString linkHelp() const;
 
     QString to() const;
     QString cc() const;
@@ -131,6 +148,10 @@ public:
 
     // The window showed: the draft opens, the journal's newer copy comes back, handed files load.
     Q_INVOKABLE void appeared();
+    // The format popover's picker: converts the body and remembers the choice for new windows.
+    Q_INVOKABLE void chooseFormat(int index);
+    // The link popover, only for a rich body.
+    Q_INVOKABLE void openLinkPopover();
     Q_INVOKABLE void showCcLine();
     Q_INVOKABLE void showBccLine();
     Q_INVOKABLE void focusTaken();
@@ -169,9 +190,13 @@ Q_SIGNALS:
 private:
     void edited();
     void viewChanged();
+    // Settles the draft's body and loads it into the editor.
+    void connectEditor();
 
     Services services_;
     std::unique_ptr<ComposeView> view_;
+    std::unique_ptr<ComposeEditorController> editor_;
+    std::unique_ptr<ComposeLinkPopoverModel> link_;
     std::unique_ptr<ComposeDraftSafety> safety_;
     QList<QUrl> files_;
     bool askingToSave_ = false;
