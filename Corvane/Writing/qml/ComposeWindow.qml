@@ -58,13 +58,14 @@ ApplicationWindow {
         }
         ComposeHeaderRow {
             label: "To"
-            ComposeField {
+            RecipientTokenField {
                 id: toField
                 objectName: "toField"
-                value: window.compose.to
-                placeholderText: "name@example.com, \u2026"
+                line: window.compose.to
+                store: window.compose.storeObject
+                prompt: "name@example.com, \u2026"
                 Layout.fillWidth: true
-                onEdited: (text) => window.compose.to = text
+                onTextChanged: if (text !== window.compose.to) window.compose.to = text
             }
             InkButton {
                 objectName: "ccButton"
@@ -88,25 +89,27 @@ ApplicationWindow {
         ComposeHeaderRow {
             visible: window.compose.showCc
             label: "Cc"
-            ComposeField {
+            RecipientTokenField {
                 id: ccField
                 objectName: "ccField"
-                value: window.compose.cc
-                placeholderText: "Cc"
+                line: window.compose.cc
+                store: window.compose.storeObject
+                prompt: "Cc"
                 Layout.fillWidth: true
-                onEdited: (text) => window.compose.cc = text
+                onTextChanged: if (text !== window.compose.cc) window.compose.cc = text
             }
         }
         ComposeHeaderRow {
             visible: window.compose.showBcc
             label: "Bcc"
-            ComposeField {
+            RecipientTokenField {
                 id: bccField
                 objectName: "bccField"
-                value: window.compose.bcc
-                placeholderText: "Bcc"
+                line: window.compose.bcc
+                store: window.compose.storeObject
+                prompt: "Bcc"
                 Layout.fillWidth: true
-                onEdited: (text) => window.compose.bcc = text
+                onTextChanged: if (text !== window.compose.bcc) window.compose.bcc = text
             }
         }
         Item {
@@ -276,6 +279,13 @@ ApplicationWindow {
     Shortcut { sequence: "Ctrl+Shift+A"; enabled: !window.compose.sending; onActivated: window.compose.attach() }
     Shortcut { sequence: "Ctrl+Shift+D"; enabled: !window.compose.sending; onActivated: window.compose.requestDiscard() }
     Shortcut { sequence: "Ctrl+D"; enabled: closeGuard.visible; onActivated: window.compose.answerClose(1) }
+
+    TemplateFillSheet {
+        fill: window.compose.templateFill
+        width: Math.min(640, window.width - 32)
+        x: (window.width - width) / 2
+        y: 24
+    }
 
     AlertDialog {
         id: closeGuard

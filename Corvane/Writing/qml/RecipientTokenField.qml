@@ -11,6 +11,8 @@ FocusScope {
     id: root
     property alias line: tokens.line
     property alias store: tokens.store
+    // The line with what is still being typed: what the message takes.
+    readonly property string text: tokens.lineWithTyped
     property string prompt: ""
     readonly property RecipientFieldModel model: tokens
     implicitHeight: Math.max(22, flow.implicitHeight)

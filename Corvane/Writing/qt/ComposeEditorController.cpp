@@ -951,4 +951,19 @@ void ComposeEditorController::insertTemplate(const std::string& text, int locati
     if (textArea_) textArea_->forceActiveFocus();
 }
 
+QString ComposeEditorController::text() const {
+    return document_ ? document_->toPlainText() : QString::fromStdString(snapshot().plain);
+}
+
+void ComposeEditorController::replaceText(int location, int length, const std::string& text) {
+    if (!document_ || location < 0 || length < 0 || location + length > document_->characterCount() - 1) return;
+    QTextCursor cursor(document_);
+    cursor.setPosition(location);
+    cursor.setPosition(location + length, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = format_ == ComposeFormat::rich ? plainTypingFormat(cursor.charFormat()) : QTextCharFormat();
+    editing_ = true;
+    cursor.insertText(fromStd(text), format);
+    editing_ = false;
+}
+
 }  // namespace corvane

@@ -154,6 +154,10 @@ public:
     Q_INVOKABLE void dismissTemplatePopup();
     void updateTemplateTrigger();
     void insertTemplate(const std::string& text, int location, int length);
+    // The plain body text, and a replacement of `length` characters at `location` in the body's
+    // typing format (one undo step).
+    QString text() const;
+    void replaceText(int location, int length, const std::string& text);
 
     bool bold() const { return typing_.bold; }
     bool italic() const { return typing_.italic; }

@@ -10,6 +10,7 @@
 
 #include "Compose/AccountIdentities.h"
 #include "Compose/RichPlainText.h"
+#include "Compose/TemplateEngine.h"
 #include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/SettingsRouter.h"
 #include "MIME/HTMLText.h"
@@ -24,6 +25,8 @@
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeLinkPopoverModel.h"
+#include "Writing/qt/TemplateFillModel.h"
+#include "Writing/core/TemplateValues.h"
 
 namespace corvane {
 
@@ -118,6 +121,7 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
       services_(std::move(services)),
       editor_(std::make_unique<ComposeEditorController>()),
       link_(std::make_unique<ComposeLinkPopoverModel>(*editor_)),
+      fill_(std::make_unique<TemplateFillModel>()),
       files_(std::move(files)) {
     ComposeView::Services view;
     view.store = services_.store;
@@ -153,6 +157,16 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
         else send(shift && isReply());
         return true;
     };
+    editor_->templateSource = [this] { return services_.store->books().templates; };
+    editor_->onTemplatePick = [this](const MailTemplate& picked, int location, int length) {
+        pickTemplate(picked, std::pair(location, length));
+    };
+    fill_->onInsert = [this](const MailTemplate& picked, const TemplateFillModel::Values& values) {
+        applyTemplate(picked, values, std::exchange(pendingTemplateRange_, std::nullopt));
+    };
+    connect(fill_.get(), &TemplateFillModel::changed, this, [this] {
+        if (!fill_->shown()) pendingTemplateRange_.reset();
+    });
     connect(editor_.get(), &ComposeEditorController::linkRequested, this, &ComposeWindowModel::openLinkPopover);
     connect(editor_.get(), &ComposeEditorController::typingChanged, this, &ComposeWindowModel::changed);
     connect(editor_.get(), &ComposeEditorController::formatChanged, this, &ComposeWindowModel::changed);
@@ -547,6 +561,56 @@ void ComposeWindowModel::chooseFormat(int index) {
         PreferenceAccessors::setPreferredComposeFormat(*defaults, format);
     link_->close();
     edited();
+}
+
+QStringList ComposeWindowModel::templateNames() const {
+    QStringList names;
+    for (const auto& t : services_.store->books().templates) names << qs(t.name);
+    return names;
+}
+
+QObject* ComposeWindowModel::templateFillObject() const { return fill_.get(); }
+
+void ComposeWindowModel::pickTemplate(int index) {
+    const auto& templates = services_.store->books().templates;
+    if (index < 0 || static_cast<std::size_t>(index) >= templates.size()) return;
+    pickTemplate(templates[static_cast<std::size_t>(index)], std::nullopt);
+}
+
+void ComposeWindowModel::pickTemplate(const MailTemplate& picked, std::optional<std::pair<int, int>> range) {
+    std::optional<MailAccount> account;
+    for (const auto& a : services_.store->accounts())
+        if (view_->draft.accountID ? a.id == *view_->draft.accountID : !account) account = a;
+    const auto values = TemplateValues::automatic(view_->draft, account, services_.store->environment().clock->now());
+    if (TemplateValues::unfilledBlanks(picked, values).empty()) return applyTemplate(picked, values, range);
+    pendingTemplateRange_ = range;
+    fill_->open(picked, values);
+}
+
+void ComposeWindowModel::applyTemplate(const MailTemplate& picked, const std::map<std::string, std::string>& values,
+                                       std::optional<std::pair<int, int>> range) {
+    const auto subject = TemplateEngine::render(picked.subject, values);
+    const auto body = TemplateEngine::render(picked.body, values);
+    if (range) {
+        if (view_->draft.subject.empty() && !subject.empty()) view_->draft.subject = subject;
+        editor_->insertTemplate(body, range->first, range->second);
+    } else {
+        if (view_->draft.subject.empty() || view_->draft.subject == picked.subject) view_->draft.subject = subject;
+        // A template applied again replaces its own unfilled text at the top.
+        const QString unrendered = qs(picked.body);
+        if (!unrendered.isEmpty() && editor_->text().startsWith(unrendered))
+            editor_->replaceText(0, static_cast<int>(unrendered.size()), body);
+        else
+            editor_->replaceText(0, 0, body + "\n\n");
+    }
+    editor_->flushPendingChange();
+    Q_EMIT fieldsChanged();
+    edited();
+}
+
+void ComposeWindowModel::editTemplates() {
+    SettingsRouter::shared().requestPlace(SettingsPane::writing, SettingID::templates);
+    if (services_.openSettings) services_.openSettings();
 }
 
 void ComposeWindowModel::openLinkPopover() {

@@ -9,6 +9,7 @@
 #include "Writing/tests/ComposeStoreHarness.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeWindowModel.h"
+#include "Writing/qt/TemplateFillModel.h"
 #include "Writing/qt/DraftReopener.h"
 
 namespace corvane::testing {
@@ -232,6 +233,52 @@ TEST_F(ComposeWindowModelTest, SwitchingToPlainTextMakesTheImageAnAttachmentAndI
     model->chooseFormat(1);
     EXPECT_EQ(model->view().attachments.size(), 1u);
     EXPECT_EQ(PreferenceAccessors::preferredComposeFormat(*defaults), ComposeFormat::markdown);
+}
+
+TEST_F(ComposeWindowModelTest, ATemplateGoesInAtOnceOrAfterItsSheetWithOnlyTheFilledBlanks) {
+    for (const auto& t : std::vector<MailTemplate>(store->books().templates)) store->deleteTemplate(t.id);
+    const MailTemplate ready{Uuid::random(), "Thanks", "Thanks {{first_name}}", "Hi {{first_name}}, thanks."};
+    const MailTemplate asking{Uuid::random(), "Ask", "About {{topic}}", "Hi {{first_name}}, about {{topic}} and {{topic}}{{place}}."};
+    store->saveTemplate(ready);
+    store->saveTemplate(asking);
+    settle();
+    auto model = open({{"to", "Bob Stone <bob@example.test>"}});
+    EXPECT_EQ(model->templateNames(), (QStringList{"Thanks", "Ask"}));
+
+    // Every blank known from the message: in at once, the empty subject taken.
+    model->pickTemplate(0);
+    EXPECT_FALSE(model->templateFill().shown());
+    EXPECT_EQ(model->view().draft.subject, "Thanks Bob");
+
+    // A blank left: the sheet, one field per blank in order of first use, prefilled where known.
+    model->setSubject("");
+    model->pickTemplate(1);
+    auto& fill = model->templateFill();
+    ASSERT_TRUE(fill.shown());
+    EXPECT_EQ(fill.title(), "Ask");
+    const auto blanks = fill.blanks();
+    ASSERT_EQ(blanks.size(), 3);
+    const auto field = [&blanks](int i, const char* key) { return blanks[i].toMap().value(QLatin1String(key)).toString(); };
+    EXPECT_EQ(field(0, "label"), "Topic");
+    EXPECT_EQ(field(0, "placeholder"), "required");
+    EXPECT_EQ(field(1, "value"), "Bob");
+    EXPECT_EQ(field(1, "placeholder"), "automatic");
+    EXPECT_EQ(field(2, "value"), "");
+    fill.setValue(0, " the plan ");
+    fill.setValue(2, "  \t");
+    EXPECT_EQ(fill.previewSubject(), "About  the plan ");
+    EXPECT_EQ(fill.effectiveValues(), (TemplateFillModel::Values{{"first_name", "Bob"}, {"topic", " the plan "}}))
+        << "only blanks filled with more than spaces, passed on untrimmed";
+    fill.insert();
+    EXPECT_FALSE(fill.shown());
+    EXPECT_EQ(model->view().draft.subject, "About  the plan ");
+
+    // Cancel inserts nothing.
+    model->setSubject("");
+    model->pickTemplate(1);
+    fill.cancel();
+    EXPECT_FALSE(fill.shown());
+    EXPECT_EQ(model->view().draft.subject, "");
 }
 
 }  // namespace
