@@ -15,6 +15,8 @@ Popup {
     padding: 16
     width: 300
     focus: false
+    // A press on the format button toggles the popover itself.
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
     background: Rectangle {
         color: Theme.flat.surface
         radius: 10
@@ -100,12 +102,9 @@ Popup {
                     onClicked: popover.linkRequested()
                 }
                 Item { Layout.fillWidth: true }
-                Button {
+                InkButton {
                     objectName: "formatClear"
                     text: "Clear"
-                    flat: true
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: "Clear Formatting"

@@ -54,23 +54,24 @@ Popup {
         }
         RowLayout {
             Layout.fillWidth: true
-            Button {
+            InkButton {
                 objectName: "removeLinkButton"
                 visible: popover.link.editing
                 text: "Remove Link"
                 onClicked: popover.link.removeLink()
             }
             Item { Layout.fillWidth: true }
-            Button {
+            InkButton {
                 objectName: "cancelLinkButton"
                 text: "Cancel"
                 onClicked: popover.link.close()
             }
-            Button {
+            InkButton {
                 objectName: "addLinkButton"
                 text: popover.link.commitTitle
-                highlighted: true
+                prominent: true
                 enabled: popover.link.canCommit
+                opacity: enabled ? 1 : 0.5
                 onClicked: popover.link.commit()
             }
         }

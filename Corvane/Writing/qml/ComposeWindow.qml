@@ -63,6 +63,7 @@ ApplicationWindow {
                 objectName: "toField"
                 line: window.compose.to
                 store: window.compose.storeObject
+                Layout.alignment: Qt.AlignVCenter
                 prompt: "name@example.com, \u2026"
                 Layout.fillWidth: true
                 onTextChanged: if (text !== window.compose.to) window.compose.to = text
@@ -94,6 +95,7 @@ ApplicationWindow {
                 objectName: "ccField"
                 line: window.compose.cc
                 store: window.compose.storeObject
+                Layout.alignment: Qt.AlignVCenter
                 prompt: "Cc"
                 Layout.fillWidth: true
                 onTextChanged: if (text !== window.compose.cc) window.compose.cc = text
@@ -107,6 +109,7 @@ ApplicationWindow {
                 objectName: "bccField"
                 line: window.compose.bcc
                 store: window.compose.storeObject
+                Layout.alignment: Qt.AlignVCenter
                 prompt: "Bcc"
                 Layout.fillWidth: true
                 onTextChanged: if (text !== window.compose.bcc) window.compose.bcc = text

@@ -19,6 +19,7 @@ FocusScope {
     Accessible.name: prompt.length > 0 ? prompt : qsTr("Recipients")
 
     RecipientFieldModel { id: tokens }
+    TapHandler { onTapped: input.forceActiveFocus() }
 
     Flow {
         id: flow
@@ -51,7 +52,8 @@ FocusScope {
         TextInput {
             id: input
             objectName: "recipientInput"
-            width: Math.max(80, flow.width - 8)
+            // Beside the chips while it fits; a click anywhere in the field lands here.
+            width: Math.min(flow.width, Math.max(160, implicitWidth + 24))
             height: 22
             focus: true
             verticalAlignment: TextInput.AlignVCenter

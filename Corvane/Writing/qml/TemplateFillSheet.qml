@@ -89,12 +89,14 @@ Popup {
             }
             HairlineRule { vertical: true; Layout.fillHeight: true }
             ScrollView {
+                id: previewScroll
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
+                contentWidth: availableWidth
                 background: Rectangle { color: Theme.colors.page }
                 ColumnLayout {
-                    width: parent ? parent.width : 300
+                    width: previewScroll.availableWidth
                     spacing: 8
                     Text {
                         Layout.margins: 16
@@ -138,8 +140,8 @@ Popup {
         RowLayout {
             Layout.margins: 16
             Item { Layout.fillWidth: true }
-            Button { objectName: "templateCancel"; text: "Cancel"; onClicked: sheet.fill.cancel() }
-            Button { objectName: "templateInsert"; text: "Insert"; highlighted: true; onClicked: sheet.fill.insert() }
+            InkButton { objectName: "templateCancel"; text: "Cancel"; onClicked: sheet.fill.cancel() }
+            InkButton { objectName: "templateInsert"; text: "Insert"; prominent: true; onClicked: sheet.fill.insert() }
         }
     }
 }

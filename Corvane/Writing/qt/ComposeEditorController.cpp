@@ -745,9 +745,10 @@ void ComposeEditorController::paste() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !document_) return;
     if (data->hasUrls()) {
-        std::vector<QUrl> urls(data->urls().begin(), data->urls().end());
+        // One list: each call of urls() builds a new one.
+        const QList<QUrl> urls = data->urls();
         if (std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); })) {
-            dropFiles(data->urls(), -1);
+            dropFiles(urls, -1);
             return;
         }
     }

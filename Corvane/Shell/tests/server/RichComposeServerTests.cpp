@@ -1,6 +1,6 @@
 // A rich message written in the compose window as a person writes it (bold from the keyboard, a
 // list from the format popover, an image pasted from the file manager, a link through the link
-// popover) and sent through the harness's Postfix: the recipient's copy carries the HTML and
+// popover; a template's fill sheet opened and cancelled) and sent through the harness's Postfix: the recipient's copy carries the HTML and
 // plain-text parts and the image as a cid: part.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
@@ -100,7 +101,12 @@ TEST(RichComposeServer, ARichMessageWrittenInTheWindowArrivesWithHTMLPlainTextAn
     ASSERT_TRUE(session.key("Return", window));
     ASSERT_TRUE(session.type("second", window));
     ASSERT_TRUE(session.key("Return", window));
-    ASSERT_TRUE(session.key("Return", window));  // an empty item ends the list
+    // The list button again ends the list at the new line.
+    ASSERT_TRUE(session.click(one("formatButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formatBulletList").size() == 1; }));
+    ASSERT_TRUE(session.click(one("formatBulletList")));
+    ASSERT_TRUE(session.click(one("formatButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formatBulletList").empty(); }));
 
     // An image copied in the file manager and pasted into the body.
     ASSERT_TRUE(session.request({{"cmd", "copy"}, {"urls", nlohmann::json::array({"file://" + picture.string()})}}).value("ok", false));
@@ -122,6 +128,17 @@ TEST(RichComposeServer, ARichMessageWrittenInTheWindowArrivesWithHTMLPlainTextAn
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("linkField").empty(); }));
     ASSERT_TRUE(session.type(" today.", window));
 
+    // A template with blanks to fill opens its sheet; Cancel leaves the message as it was.
+    ASSERT_TRUE(session.click(one("templatesButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templateChoice").size() >= 2; }));
+    ASSERT_TRUE(session.click(session.itemsNamed("templateChoice").at(1)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templateBlankField").size() >= 2; }))
+        << session.logFile();
+    EXPECT_EQ(texts(session, "templateFillTitle"), std::vector<std::string>{"Meeting follow-up"});
+    EXPECT_FALSE(session.grab("compose-rich-template-sheet", window).empty());
+    ASSERT_TRUE(session.click(one("templateCancel")));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templateBlankField").empty(); }));
+
     const auto shots = session.request({{"cmd", "snapshot"}, {"window", window}, {"name", "ComposeRich"},
                                         {"folder", options.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
     EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
@@ -135,8 +152,11 @@ TEST(RichComposeServer, ARichMessageWrittenInTheWindowArrivesWithHTMLPlainTextAn
     const ParsedMessage received(inbox.raw(inbox.uidsWithSubject(tag)[0]));
     EXPECT_EQ(received.subject, subject);
     ASSERT_TRUE(received.textBody);
-    for (const char* line : {"Hello bold words.", "first", "second", "See example.com/plan today."})
-        EXPECT_NE(received.textBody->find(line), std::string::npos) << line << "\n" << *received.textBody;
+    std::string text = *received.textBody;
+    std::erase(text, '\r');
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    EXPECT_EQ(text, "Hello bold words.\n\u2022 first\n\u2022 second\n[picture]\n"
+                    "See example.com/plan <https://example.com/plan> today.");
     ASSERT_TRUE(received.htmlBody);
     const std::string& html = *received.htmlBody;
     EXPECT_TRUE(html.find("<b>bold</b>") != std::string::npos || html.find("<strong>bold</strong>") != std::string::npos)

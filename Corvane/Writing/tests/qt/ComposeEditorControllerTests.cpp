@@ -285,6 +285,23 @@ TEST_F(EditorFixture, DroppedFilesInlineImagesAndHandOnTheRest) {
     EXPECT_EQ(snap.images[0].mimeType, "image/png");
 }
 
+TEST_F(EditorFixture, FilesCopiedInTheFileManagerPasteAsInlineImages) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dot.png"));
+    std::ofstream(path.toStdString(), std::ios::binary) << pngBytes(2, 2);
+    auto* copied = new QMimeData;
+    copied->setUrls({QUrl::fromLocalFile(path)});
+    QGuiApplication::clipboard()->setMimeData(copied);
+    load("ab");
+    area_->setProperty("cursorPosition", 2);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(test::runUntil([&] { return controller_.pendingReads() == 0; }));
+    const auto snap = controller_.snapshot();
+    ASSERT_EQ(snap.images.size(), 1u);
+    EXPECT_EQ(snap.images[0].filename, "dot.png");
+    EXPECT_EQ(snap.plain.substr(0, 2), "ab");
+}
+
 TEST_F(EditorFixture, ResizedImageKeepsItsContentIDAndUndoes) {
     const std::string pixel = pngBytes(1, 1);
     RichParagraph p;
