@@ -90,23 +90,23 @@ TEST(RichComposeServer, ARichMessageWrittenInTheWindowArrivesWithHTMLPlainTextAn
     ASSERT_TRUE(session.type(" words.", window));
     ASSERT_TRUE(session.key("Return", window));
 
-    // A bulleted list from the format popover.
-    ASSERT_TRUE(session.click(one("formatButton")));
-    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formatBulletList").size() == 1; }));
-    EXPECT_FALSE(session.grab("compose-rich-format-popover", window).empty());
-    ASSERT_TRUE(session.click(one("formatBulletList")));
-    ASSERT_TRUE(session.click(one("formatButton")));
-    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formatBulletList").empty(); }));
+    // A bulleted list from the format popover; the list button again ends it at the new line.
+    const auto bulletListFromPopover = [&](const char* grab) {
+        ASSERT_TRUE(session.click(one("formatButton")));
+        ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formatBulletList").size() == 1; }));
+        if (grab) {
+            EXPECT_FALSE(session.grab(grab, window).empty());
+        }
+        ASSERT_TRUE(session.click(one("formatBulletList")));
+        ASSERT_TRUE(session.click(one("formatButton")));
+        ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formatBulletList").empty(); }));
+    };
+    bulletListFromPopover("compose-rich-format-popover");
     ASSERT_TRUE(session.type("first", window));
     ASSERT_TRUE(session.key("Return", window));
     ASSERT_TRUE(session.type("second", window));
     ASSERT_TRUE(session.key("Return", window));
-    // The list button again ends the list at the new line.
-    ASSERT_TRUE(session.click(one("formatButton")));
-    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formatBulletList").size() == 1; }));
-    ASSERT_TRUE(session.click(one("formatBulletList")));
-    ASSERT_TRUE(session.click(one("formatButton")));
-    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formatBulletList").empty(); }));
+    bulletListFromPopover(nullptr);
 
     // An image copied in the file manager and pasted into the body.
     ASSERT_TRUE(session.request({{"cmd", "copy"}, {"urls", nlohmann::json::array({"file://" + picture.string()})}}).value("ok", false));
