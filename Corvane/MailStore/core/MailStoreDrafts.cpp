@@ -55,15 +55,16 @@ OutgoingMessage MailStore::outgoingMessage(const ComposeDraft& draft, const Mail
     message.to = MailAddress::parseList(draft.to);
     message.cc = MailAddress::parseList(draft.cc);
     message.bcc = MailAddress::parseList(draft.bcc);
-    message.body = draft.body;
+    // A rich or Markdown draft keeps its HTML (and with it its inline images) on the server too.
+    auto parts = draft.bodyParts(false);
+    message.body = std::move(parts.text);
+    message.htmlBody = std::move(parts.html);
     message.subject = draft.subject;
     message.inReplyTo = draft.inReplyTo;
     message.references = draft.references;
     message.messageID = draft.messageID.value_or("");
     message.date = env_.clock->now();
-    // Without an HTML body no inline part may remain.
-    for (auto& attachment : attachments) attachment.contentID.reset();
-    message.attachments = std::move(attachments);
+    message.attachments = attachmentsForBody(std::move(attachments), message.htmlBody);
     message.replyTo = identity->replyToAddresses();
     message.envelopeBcc = identity->alwaysBccAddresses();
     message.draftFormat = std::string(draft.format ? draft.format->rawValue() : "plain");

@@ -438,7 +438,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                 dialog.setFileMode(QFileDialog::ExistingFiles);
                 dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
                 return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
-            }};
+            },
+            .storeObject = &store.object()};
     };
     windows.setComposeModels([&store, composeServices](const QVariantMap& fields) -> QObject* {
         QList<QUrl> files;

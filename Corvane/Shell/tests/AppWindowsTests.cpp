@@ -19,7 +19,9 @@
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Support/Uuid.h"
+#include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeWindowModel.h"
+#include "Writing/qt/RecipientFieldModel.h"
 
 namespace corvane::testing {
 namespace {
@@ -46,6 +48,9 @@ TEST_F(AppWindowsCompose, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMes
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
     ReaderModel::registerType();
+    // The compose window's body editor and recipient fields.
+    ComposeEditorController::registerType();
+    RecipientFieldModel::registerType();
     TandrelAboutView about("Corvane", "Email Client", "corvane");
     engine.rootContext()->setContextProperty("aboutView", &about);
     AppWindows windows(engine, false, [] { return nullptr; });

@@ -138,6 +138,19 @@ public:
     // signature follows the new identity, and a saved draft's copy in the old account's Drafts is
     // removed (the next save writes it to the new account).
     void chooseSender(const std::optional<Uuid>& accountID, const std::optional<std::string>& identityEmail);
+    // --- The body editor (main thread) -----------------------------------------------------------
+    // Settles the body before the editor loads it: a draft without a format is plain; a rich draft
+    // keeps its document only while the document's text is the body (else the body becomes an
+    // unformatted document); attachments the rich body shows move to the inline images, and the
+    // rest lose their content IDs.
+    void settleBody();
+    // The editor's latest body. Inline images the window already holds are kept (with their ids)
+    // when their content ID and bytes are unchanged, so an unchanged image never counts as an edit.
+    void editorChanged(std::string plain, std::optional<RichDocument> rich, std::vector<OutgoingAttachment> images);
+    // The body is now in `format`; `leftImages` (the images a switch away from rich text took out
+    // of the body) become ordinary attachments.
+    void formatSwitched(ComposeFormat format, std::vector<OutgoingAttachment> leftImages);
+
     // --- Attachments (main thread) ---------------------------------------------------------------
     // `count` files were read: `loadingAttachments` goes down by it; unless the window finished,
     // the loaded ones are appended and the refused ones named in `error` (an add that refused

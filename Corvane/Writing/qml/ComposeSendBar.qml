@@ -147,6 +147,95 @@ Rectangle {
             onClicked: bar.compose.saveDraft()
         }
         QuietIconButton {
+            id: templatesButton
+            objectName: "templatesButton"
+            symbol: "doc.text"
+            size: 24
+            enabled: !bar.compose.sending
+            tooltip: "Templates"
+            Accessible.name: "Templates"
+            onClicked: templatesMenu.popup(templatesButton, 0, -templatesMenu.implicitHeight)
+            Menu {
+                id: templatesMenu
+                objectName: "templatesMenu"
+                MenuItem {
+                    text: "No Templates Yet"
+                    enabled: false
+                    visible: bar.compose.templateNames.length === 0
+                    height: visible ? implicitHeight : 0
+                }
+                Repeater {
+                    model: templatesMenu.visible ? bar.compose.templateNames : []
+                    delegate: MenuItem {
+                        required property string modelData
+                        required property int index
+                        objectName: "templateChoice"
+                        text: modelData
+                        onTriggered: bar.compose.pickTemplate(index)
+                    }
+                }
+                MenuSeparator {}
+                MenuItem { text: "Tip: type ; and a name in the message"; enabled: false }
+                MenuItem { text: "Edit Templates\u2026"; onTriggered: bar.compose.editTemplates() }
+            }
+        }
+        QuietIconButton {
+            id: rewriteButton
+            objectName: "rewriteButton"
+            symbol: "sparkles"
+            size: 24
+            tooltip: "Rewrite \u2014 needs an AI provider for writing help"
+            Accessible.name: "Rewrite"
+            onClicked: rewriteMenu.popup(rewriteButton, 0, -rewriteMenu.implicitHeight)
+            // No writing-help provider is wired into this window yet: the styles show, disabled.
+            Menu {
+                id: rewriteMenu
+                Repeater {
+                    model: ["Make Shorter", "Make Friendlier", "Make More Formal", "Fix Spelling & Grammar"]
+                    delegate: MenuItem { required property string modelData; text: modelData; enabled: false }
+                }
+            }
+        }
+        AbstractButton {
+            id: formatButton
+            objectName: "formatButton"
+            implicitWidth: Math.max(24, formatLabel.implicitWidth + 8)
+            implicitHeight: 24
+            hoverEnabled: true
+            focusPolicy: Qt.NoFocus
+            enabled: !bar.compose.sending
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Format"
+            Accessible.name: "Format"
+            contentItem: Text {
+                id: formatLabel
+                text: "Aa"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: bar.compose.formatIndex === 1 ? Theme.colors.inkSoft : Theme.colors.accent
+            }
+            background: Rectangle {
+                radius: 6
+                color: Theme.colors.ink
+                opacity: Blocks.quietFillOpacity(formatButton.pressed, formatButton.hovered && formatButton.enabled)
+            }
+            onClicked: formatPopover.opened ? formatPopover.close() : formatPopover.open()
+            ComposeFormatPopover {
+                id: formatPopover
+                compose: bar.compose
+                x: formatButton.width - width
+                y: -height - 8
+                onLinkRequested: {
+                    close()
+                    bar.compose.openLinkPopover()
+                }
+            }
+        }
+        QuietIconButton {
             objectName: "attachButton"
             symbol: "paperclip"
             size: 24

@@ -58,13 +58,15 @@ ApplicationWindow {
         }
         ComposeHeaderRow {
             label: "To"
-            ComposeField {
+            RecipientTokenField {
                 id: toField
                 objectName: "toField"
-                value: window.compose.to
-                placeholderText: "name@example.com, \u2026"
+                line: window.compose.to
+                store: window.compose.storeObject
+                Layout.alignment: Qt.AlignVCenter
+                prompt: "name@example.com, \u2026"
                 Layout.fillWidth: true
-                onEdited: (text) => window.compose.to = text
+                onTextChanged: if (text !== window.compose.to) window.compose.to = text
             }
             InkButton {
                 objectName: "ccButton"
@@ -88,25 +90,29 @@ ApplicationWindow {
         ComposeHeaderRow {
             visible: window.compose.showCc
             label: "Cc"
-            ComposeField {
+            RecipientTokenField {
                 id: ccField
                 objectName: "ccField"
-                value: window.compose.cc
-                placeholderText: "Cc"
+                line: window.compose.cc
+                store: window.compose.storeObject
+                Layout.alignment: Qt.AlignVCenter
+                prompt: "Cc"
                 Layout.fillWidth: true
-                onEdited: (text) => window.compose.cc = text
+                onTextChanged: if (text !== window.compose.cc) window.compose.cc = text
             }
         }
         ComposeHeaderRow {
             visible: window.compose.showBcc
             label: "Bcc"
-            ComposeField {
+            RecipientTokenField {
                 id: bccField
                 objectName: "bccField"
-                value: window.compose.bcc
-                placeholderText: "Bcc"
+                line: window.compose.bcc
+                store: window.compose.storeObject
+                Layout.alignment: Qt.AlignVCenter
+                prompt: "Bcc"
                 Layout.fillWidth: true
-                onEdited: (text) => window.compose.bcc = text
+                onTextChanged: if (text !== window.compose.bcc) window.compose.bcc = text
             }
         }
         Item {
@@ -203,12 +209,26 @@ ApplicationWindow {
             HairlineEdge { edge: "bottom" }
         }
 
-        ComposeBodyField {
+        ComposeBodyEditor {
             id: bodyField
-            compose: window.compose
+            readonly property Item editor: textArea
+            controller: window.compose.editor
+            textArea.objectName: "bodyField"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 160
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 12
+
+            ComposeLinkPopover {
+                link: window.compose.link
+                // Over the caret, kept inside the window.
+                readonly property rect caret: bodyField.textArea.cursorRectangle
+                x: Math.max(0, Math.min(caret.x, bodyField.width - width))
+                y: Math.min(caret.y + caret.height + 6, bodyField.height - height)
+                onFinished: bodyField.textArea.forceActiveFocus()
+            }
         }
 
         ErrorBanner {
@@ -262,6 +282,13 @@ ApplicationWindow {
     Shortcut { sequence: "Ctrl+Shift+A"; enabled: !window.compose.sending; onActivated: window.compose.attach() }
     Shortcut { sequence: "Ctrl+Shift+D"; enabled: !window.compose.sending; onActivated: window.compose.requestDiscard() }
     Shortcut { sequence: "Ctrl+D"; enabled: closeGuard.visible; onActivated: window.compose.answerClose(1) }
+
+    TemplateFillSheet {
+        fill: window.compose.templateFill
+        width: Math.min(640, window.width - 32)
+        x: (window.width - width) / 2
+        y: 24
+    }
 
     AlertDialog {
         id: closeGuard

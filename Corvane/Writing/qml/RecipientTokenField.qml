@@ -11,12 +11,15 @@ FocusScope {
     id: root
     property alias line: tokens.line
     property alias store: tokens.store
+    // The line with what is still being typed: what the message takes.
+    readonly property string text: tokens.lineWithTyped
     property string prompt: ""
     readonly property RecipientFieldModel model: tokens
     implicitHeight: Math.max(22, flow.implicitHeight)
     Accessible.name: prompt.length > 0 ? prompt : qsTr("Recipients")
 
     RecipientFieldModel { id: tokens }
+    TapHandler { onTapped: input.forceActiveFocus() }
 
     Flow {
         id: flow
@@ -49,7 +52,8 @@ FocusScope {
         TextInput {
             id: input
             objectName: "recipientInput"
-            width: Math.max(80, flow.width - 8)
+            // Beside the chips while it fits; a click anywhere in the field lands here.
+            width: Math.min(flow.width, Math.max(160, implicitWidth + 24))
             height: 22
             focus: true
             verticalAlignment: TextInput.AlignVCenter

@@ -690,6 +690,7 @@ bool ComposeEditorController::handleKey(int key, int modifiers, const QString& t
         paste();
         return true;
     }
+    if (control && formatShortcut(key, (modifiers & Qt::ShiftModifier) != 0)) return true;
     // Typed with a caret format: inserted here with that format, so it undoes like any typing
     // (one step, merged with what follows) instead of as an insertion plus a format change.
     const bool printable = !text.isEmpty() && text.at(0).isPrint() && !control && (modifiers & Qt::AltModifier) == 0;
@@ -705,6 +706,26 @@ bool ComposeEditorController::handleKey(int key, int modifiers, const QString& t
         return true;
     }
     return false;
+}
+
+bool ComposeEditorController::formatShortcut(int key, bool shift) {
+    // Only rich, editable text takes formatting; elsewhere the keys go on as usual.
+    if (format_ != ComposeFormat::rich || !document_ || (textArea_ && textArea_->property("readOnly").toBool()))
+        return false;
+    // With Shift the digit keys arrive as their shifted characters on most layouts.
+    switch (key) {
+        case Qt::Key_B: if (shift) return false; toggleBold(); return true;
+        case Qt::Key_I: if (shift) return false; toggleItalic(); return true;
+        case Qt::Key_U: if (shift) return false; toggleUnderline(); return true;
+        case Qt::Key_X: if (!shift) return false; toggleStrikethrough(); return true;
+        case Qt::Key_8:
+        case Qt::Key_Asterisk: if (!shift) return false; toggleBulletList(); return true;
+        case Qt::Key_7:
+        case Qt::Key_Ampersand: if (!shift) return false; toggleNumberedList(); return true;
+        case Qt::Key_Apostrophe: if (shift) return false; toggleQuote(); return true;
+        case Qt::Key_K: if (!shift) return false; Q_EMIT linkRequested(); return true;
+        default: return false;
+    }
 }
 
 void ComposeEditorController::replaceSelectionWithText(const QString& text) {
@@ -724,9 +745,10 @@ void ComposeEditorController::paste() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !document_) return;
     if (data->hasUrls()) {
-        std::vector<QUrl> urls(data->urls().begin(), data->urls().end());
+        // One list: each call of urls() builds a new one.
+        const QList<QUrl> urls = data->urls();
         if (std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); })) {
-            dropFiles(data->urls(), -1);
+            dropFiles(urls, -1);
             return;
         }
     }
@@ -928,6 +950,21 @@ void ComposeEditorController::insertTemplate(const std::string& text, int locati
     editing_ = false;
     setCaret(cursor.position());
     if (textArea_) textArea_->forceActiveFocus();
+}
+
+QString ComposeEditorController::text() const {
+    return document_ ? document_->toPlainText() : QString::fromStdString(snapshot().plain);
+}
+
+void ComposeEditorController::replaceText(int location, int length, const std::string& text) {
+    if (!document_ || location < 0 || length < 0 || location + length > document_->characterCount() - 1) return;
+    QTextCursor cursor(document_);
+    cursor.setPosition(location);
+    cursor.setPosition(location + length, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = format_ == ComposeFormat::rich ? plainTypingFormat(cursor.charFormat()) : QTextCharFormat();
+    editing_ = true;
+    cursor.insertText(fromStd(text), format);
+    editing_ = false;
 }
 
 }  // namespace corvane

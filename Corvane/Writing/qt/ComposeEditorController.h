@@ -126,7 +126,9 @@ public:
     Q_INVOKABLE void clearFormatting();
 
     // Input the text area can't do alone. Keys: the popup's keys while it shows, Ctrl+Return,
-    // Ctrl+V (pasted text goes in as plain text). True when the key was taken.
+    // Ctrl+V (pasted text goes in as plain text), the formatting shortcuts in rich text (Ctrl+B,
+    // Ctrl+I, Ctrl+U, Ctrl+Shift+X, Ctrl+Shift+8, Ctrl+Shift+7, Ctrl+', and Ctrl+Shift+K, which
+    // asks the owner for the link popover). True when the key was taken.
     // Text typed while a caret format is pending goes in with that format.
     Q_INVOKABLE bool handleKey(int key, int modifiers, const QString& text = {});
     Q_INVOKABLE void paste();
@@ -152,6 +154,10 @@ public:
     Q_INVOKABLE void dismissTemplatePopup();
     void updateTemplateTrigger();
     void insertTemplate(const std::string& text, int location, int length);
+    // The plain body text, and a replacement of `length` characters at `location` in the body's
+    // typing format (one undo step).
+    QString text() const;
+    void replaceText(int location, int length, const std::string& text);
 
     bool bold() const { return typing_.bold; }
     bool italic() const { return typing_.italic; }
@@ -180,6 +186,8 @@ Q_SIGNALS:
     void hasFocusChanged();
     void colorsChanged();
     void popupChanged();
+    // Ctrl+Shift+K in rich text: the window that owns this editor opens its link popover.
+    void linkRequested();
 
 private:
     struct Staged {
@@ -205,6 +213,7 @@ private:
     // Reads files or pasted image data off the main thread, then inlines the images at position.
     void readImages(std::vector<QString> paths, std::optional<std::string> pasted, int position);
     void replaceSelectionWithText(const QString& text);
+    bool formatShortcut(int key, bool shift);
     bool loading_ = false;
     int lastCharacterCount_ = 1;
 

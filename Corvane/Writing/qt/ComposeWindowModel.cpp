@@ -9,8 +9,13 @@
 #include <QMimeDatabase>
 
 #include "Compose/AccountIdentities.h"
+#include "Compose/RichPlainText.h"
+#include "Compose/TemplateEngine.h"
+#include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/SettingsRouter.h"
+#include "MIME/HTMLText.h"
 #include "MIME/Signature.h"
+#include "Platform/DefaultsDomain.h"
 #include "MailStore/core/MailStore.h"
 #include "Support/Clock.h"
 #include "Triage/SendLaterScheduler.h"
@@ -18,6 +23,10 @@
 #include "Writing/core/ComposeDraftSafety.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
+#include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/ComposeLinkPopoverModel.h"
+#include "Writing/qt/TemplateFillModel.h"
+#include "Writing/core/TemplateValues.h"
 
 namespace corvane {
 
@@ -59,6 +68,48 @@ QString sendLaterSymbol(const SendLaterOption& option) {
     return QStringLiteral("calendar");
 }
 
+// A reply's or forward's plain body as a rich document: what was written above, then the quoted
+// message as the document's quoted original (a "> " quote after an optional "On … wrote:" line,
+// or everything from the forwarded-message line on), so it goes out as a quote in the HTML too.
+RichDocument richBody(const std::string& body) {
+    constexpr std::string_view kForwarded = "---------- Forwarded message ----------";
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const auto end = body.find('\n', start);
+        lines.push_back(body.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    std::size_t quote = 0;
+    while (quote < lines.size() && !lines[quote].starts_with('>') && !lines[quote].starts_with(kForwarded)) ++quote;
+    if (quote == lines.size()) return RichDocument::fromPlainText(body);
+    QuotedOriginal original;
+    std::size_t first = quote;
+    std::vector<std::string> quoted;
+    if (lines[quote].starts_with(kForwarded)) {
+        original.kind = QuotedOriginal::Kind::forward;
+        original.header = lines[quote];
+        quoted.assign(lines.begin() + static_cast<std::ptrdiff_t>(quote) + 1, lines.end());
+    } else {
+        if (quote > 0 && lines[quote - 1].starts_with("On ") && lines[quote - 1].ends_with("wrote:"))
+            original.header = lines[--first];
+        for (std::size_t i = quote; i < lines.size(); ++i) {
+            std::string_view line = lines[i];
+            if (line.starts_with('>')) line.remove_prefix(line.starts_with("> ") ? 2 : 1);
+            quoted.emplace_back(line);
+        }
+    }
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+        original.text += (i > 0 ? "\n" : "") + quoted[i];
+        original.html += (i > 0 ? "<br>" : "") + HTMLText::escape(quoted[i]);
+    }
+    std::string written;
+    for (std::size_t i = 0; i < first; ++i) written += (i > 0 ? "\n" : "") + lines[i];
+    RichDocument document = RichDocument::fromPlainText(written);
+    document.blocks.emplace_back(std::move(original));
+    return document;
+}
+
 std::string byteCount(std::uint64_t bytes) {
     return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat).toStdString();
 }
@@ -66,10 +117,21 @@ std::string byteCount(std::uint64_t bytes) {
 }  // namespace
 
 ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent)
-    : QObject(parent), services_(std::move(services)), files_(std::move(files)) {
+    : QObject(parent),
+      services_(std::move(services)),
+      editor_(std::make_unique<ComposeEditorController>()),
+      link_(std::make_unique<ComposeLinkPopoverModel>(*editor_)),
+      fill_(std::make_unique<TemplateFillModel>()),
+      files_(std::move(files)) {
     ComposeView::Services view;
     view.store = services_.store;
     view.journal = services_.journal;
+    // Only an edit still waiting for the editor's pause: a flush after the window changed the
+    // body itself (another signature) must not hand the editor's older text back.
+    view.flushEditor = [this] {
+        if (editor_->changePending()) editor_->flushPendingChange();
+    };
+    view.dismissTemplatePopup = [this] { editor_->dismissTemplatePopup(); };
     view.dismiss = [this] {
         closeConfirmed_ = true;
         Q_EMIT closeNow();
@@ -78,6 +140,36 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
     view_ = std::make_unique<ComposeView>(std::move(view), std::move(draft));
     if (services_.journal) safety_ = std::make_unique<ComposeDraftSafety>(services_.journal, *view_);
     shownBody_ = body();
+    editor_->onChange = [this](const ComposeEditorController::Snapshot& body) {
+        if (view_->finished) return;
+        view_->editorChanged(body.plain, body.rich, body.images);
+        shownBody_ = this->body();
+        edited();
+    };
+    editor_->onFiles = [this](const std::vector<QUrl>& urls) { addFiles(QList<QUrl>(urls.begin(), urls.end())); };
+    editor_->onError = [this](const std::string& text) {
+        view_->error = text;
+        Q_EMIT changed();
+    };
+    editor_->onCommandReturn = [this](bool shift) {
+        if (!canSend()) return true;
+        if (bannerKind() == QLatin1String("forgottenAttachment")) sendAnyway();
+        else send(shift && isReply());
+        return true;
+    };
+    editor_->templateSource = [this] { return services_.store->books().templates; };
+    editor_->onTemplatePick = [this](const MailTemplate& picked, int location, int length) {
+        pickTemplate(picked, std::pair(location, length));
+    };
+    fill_->onInsert = [this](const MailTemplate& picked, const TemplateFillModel::Values& values) {
+        applyTemplate(picked, values, std::exchange(pendingTemplateRange_, std::nullopt));
+    };
+    connect(fill_.get(), &TemplateFillModel::changed, this, [this] {
+        if (!fill_->shown()) pendingTemplateRange_.reset();
+    });
+    connect(editor_.get(), &ComposeEditorController::linkRequested, this, &ComposeWindowModel::openLinkPopover);
+    connect(editor_.get(), &ComposeEditorController::typingChanged, this, &ComposeWindowModel::changed);
+    connect(editor_.get(), &ComposeEditorController::formatChanged, this, &ComposeWindowModel::changed);
 }
 
 ComposeWindowModel::~ComposeWindowModel() {
@@ -108,6 +200,14 @@ ComposeDraft ComposeWindowModel::draftFromFields(MailStore& store, const QVarian
         const auto split = ComposeView::quotedTextStart(body);
         draft.body = Signature::apply(identity ? identity->signature : std::nullopt, split.written);
         if (!split.tail.empty()) draft.body += "\n\n" + split.tail;
+    }
+    // A new window starts in the format the person chose last (rich unless told otherwise).
+    if (const auto& defaults = store.environment().defaults) {
+        draft.format = PreferenceAccessors::preferredComposeFormat(*defaults);
+        if (draft.format == ComposeFormat::rich) {
+            draft.rich = richBody(draft.body);
+            draft.body = RichPlainText::text(*draft.rich);
+        }
     }
     draft.inReplyTo = optionalText("inReplyTo");
     for (const auto& reference : fields.value(QStringLiteral("references")).toStringList())
@@ -146,6 +246,8 @@ void ComposeWindowModel::setBody(const QString& text) {
     if (text == shownBody_) return;
     shownBody_ = text;
     view_->draft.body = text.toStdString();
+    // The editor holds the body from now on: it takes the text as written.
+    if (view_->appeared) connectEditor();
     edited();
 }
 
@@ -157,9 +259,11 @@ void ComposeWindowModel::edited() {
 
 void ComposeWindowModel::viewChanged() {
     if (safety_) safety_->changed();
-    // A body changed by the window itself (a restore, another signature) goes back to the field.
+    // A body changed by the window itself (a restore, another signature) goes back to the field
+    // and into the editor.
     if (const auto current = body(); current != shownBody_) {
         shownBody_ = current;
+        if (view_->appeared) connectEditor();
         Q_EMIT fieldsChanged();
     }
     Q_EMIT changed();
@@ -406,10 +510,118 @@ QString ComposeWindowModel::bannerText() const {
 
 // --- Life and the close guard ---------------------------------------------------------------------
 
+void ComposeWindowModel::connectEditor() {
+    view_->settleBody();
+    std::vector<OutgoingAttachment> images;
+    for (const auto& image : view_->inlineImages) images.push_back(*image);
+    editor_->load(*view_->draft.format, view_->draft.body, view_->draft.rich, images);
+    shownBody_ = body();
+}
+
+QObject* ComposeWindowModel::editorObject() const { return editor_.get(); }
+QObject* ComposeWindowModel::linkObject() const { return link_.get(); }
+
+int ComposeWindowModel::formatIndex() const {
+    switch (editor_->format()) {
+        case ComposeFormat::rich: return 0;
+        case ComposeFormat::plain: return 1;
+        case ComposeFormat::markdown: return 2;
+    }
+    return 0;
+}
+
+QString ComposeWindowModel::formatNote() const {
+    switch (editor_->format()) {
+        case ComposeFormat::rich: return {};
+        case ComposeFormat::plain: return QStringLiteral("Sent as plain text only. Images become attachments.");
+        case ComposeFormat::markdown:
+            return QStringLiteral("Sent as formatted mail, with your Markdown as the plain-text version.");
+    }
+    return {};
+}
+
+QString ComposeWindowModel::linkHelp() const {
+    return editor_->link().isEmpty() ? QStringLiteral("Add Link (Ctrl+Shift+K)") : QStringLiteral("Edit Link (Ctrl+Shift+K)");
+}
+
+void ComposeWindowModel::chooseFormat(int index) {
+    static constexpr ComposeFormat kFormats[] = {ComposeFormat::rich, ComposeFormat::plain, ComposeFormat::markdown};
+    if (index < 0 || index >= 3 || kFormats[index] == editor_->format() || view_->sending) return;
+    const ComposeFormat format = kFormats[index];
+    editor_->flushPendingChange();
+    // The switch hands the converted body back through onChange; the format must be set first so
+    // a rich body is taken in as rich.
+    const ComposeFormat before = *view_->draft.format;
+    view_->draft.format = format;
+    if (before == ComposeFormat::rich && format != ComposeFormat::rich) view_->draft.rich.reset();
+    auto left = editor_->switchFormat(format);
+    view_->formatSwitched(format, std::move(left));
+    editor_->flushPendingChange();
+    if (const auto& defaults = services_.store->environment().defaults)
+        PreferenceAccessors::setPreferredComposeFormat(*defaults, format);
+    link_->close();
+    edited();
+}
+
+QStringList ComposeWindowModel::templateNames() const {
+    QStringList names;
+    for (const auto& t : services_.store->books().templates) names << qs(t.name);
+    return names;
+}
+
+QObject* ComposeWindowModel::templateFillObject() const { return fill_.get(); }
+
+void ComposeWindowModel::pickTemplate(int index) {
+    const auto& templates = services_.store->books().templates;
+    if (index < 0 || static_cast<std::size_t>(index) >= templates.size()) return;
+    pickTemplate(templates[static_cast<std::size_t>(index)], std::nullopt);
+}
+
+void ComposeWindowModel::pickTemplate(const MailTemplate& picked, std::optional<std::pair<int, int>> range) {
+    std::optional<MailAccount> account;
+    for (const auto& a : services_.store->accounts())
+        if (view_->draft.accountID ? a.id == *view_->draft.accountID : !account) account = a;
+    const auto values = TemplateValues::automatic(view_->draft, account, services_.store->environment().clock->now());
+    if (TemplateValues::unfilledBlanks(picked, values).empty()) return applyTemplate(picked, values, range);
+    pendingTemplateRange_ = range;
+    fill_->open(picked, values);
+}
+
+void ComposeWindowModel::applyTemplate(const MailTemplate& picked, const std::map<std::string, std::string>& values,
+                                       std::optional<std::pair<int, int>> range) {
+    const auto subject = TemplateEngine::render(picked.subject, values);
+    const auto body = TemplateEngine::render(picked.body, values);
+    if (range) {
+        if (view_->draft.subject.empty() && !subject.empty()) view_->draft.subject = subject;
+        editor_->insertTemplate(body, range->first, range->second);
+    } else {
+        if (view_->draft.subject.empty() || view_->draft.subject == picked.subject) view_->draft.subject = subject;
+        // A template applied again replaces its own unfilled text at the top.
+        const QString unrendered = qs(picked.body);
+        if (!unrendered.isEmpty() && editor_->text().startsWith(unrendered))
+            editor_->replaceText(0, static_cast<int>(unrendered.size()), body);
+        else
+            editor_->replaceText(0, 0, body + "\n\n");
+    }
+    editor_->flushPendingChange();
+    Q_EMIT fieldsChanged();
+    edited();
+}
+
+void ComposeWindowModel::editTemplates() {
+    SettingsRouter::shared().requestPlace(SettingsPane::writing, SettingID::templates);
+    if (services_.openSettings) services_.openSettings();
+}
+
+void ComposeWindowModel::openLinkPopover() {
+    if (link_->open()) Q_EMIT changed();
+}
+
 void ComposeWindowModel::appeared() {
     if (view_->appeared) return;
     if (safety_) safety_->appeared();
     view_->prepareOnFirstAppearance();
+    connectEditor();
     // A reply starts in the body, a new message in the To field.
     bodyFocusPending_ = !view_->focus;
     if (services_.journal) {
@@ -419,7 +631,10 @@ void ComposeWindowModel::appeared() {
                                                     self = this](std::optional<DraftJournalPort::Restored> entry) {
             asio::post(main, [entry = std::move(entry), alive, self] {
                 if (alive.expired() || !self->safety_) return;
+                const auto before = self->view_->currentSnapshot();
                 self->safety_->restore(entry);
+                // The editor shows what the next autosave will save: the restored copy.
+                if (self->view_->currentSnapshot() != before) self->connectEditor();
                 self->viewChanged();
             });
         });

@@ -3,12 +3,16 @@
 // send bar's texts and rules, the banner and the close guard, over a ComposeView and its draft
 // safety. QML only binds to these and calls the actions; every rule lives in the view or here.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -16,10 +20,14 @@
 namespace corvane {
 
 class ComposeDraftSafety;
+class ComposeEditorController;
+class ComposeLinkPopoverModel;
 class ComposeView;
 class DraftJournalStore;
+class TemplateFillModel;
 class MailStore;
 struct ComposeDraft;
+struct MailTemplate;
 
 class ComposeWindowModel : public QObject {
     Q_OBJECT
@@ -68,6 +76,18 @@ class ComposeWindowModel : public QObject {
     Q_PROPERTY(bool confirmDiscard READ confirmDiscard NOTIFY changed)
     // The Discard confirmation's message: the saved draft goes too, or nothing.
     Q_PROPERTY(QString discardMessage READ discardMessage NOTIFY changed)
+    // The body's editor and its link popover.
+    Q_PROPERTY(QObject* editor READ editorObject CONSTANT)
+    Q_PROPERTY(QObject* link READ linkObject CONSTANT)
+    Q_PROPERTY(QObject* storeObject READ storeObject CONSTANT)
+    // The Templates menu's entries (the store's templates by name) and the fill sheet.
+    Q_PROPERTY(QStringList templateNames READ templateNames NOTIFY changed)
+    Q_PROPERTY(QObject* templateFill READ templateFillObject CONSTANT)
+    // The format popover: the body's format (0 rich, 1 plain, 2 Markdown), the note under the
+    // picker for plain and Markdown, and the link button's help.
+    Q_PROPERTY(int formatIndex READ formatIndex NOTIFY changed)
+    Q_PROPERTY(QString formatNote READ formatNote NOTIFY changed)
+    Q_PROPERTY(QString linkHelp READ linkHelp NOTIFY changed)
 public:
     // What the window runs through; the store and the journal outlive it.
     struct Services {
@@ -76,6 +96,8 @@ public:
         std::function<void()> openSettings;
         // The open panel: the files chosen, none when cancelled.
         std::function<QList<QUrl>()> chooseFiles;
+        // The store's QML object: the recipient fields suggest the people in its mail.
+        QObject* storeObject = nullptr;
     };
     ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent = nullptr);
     ~ComposeWindowModel() override;
@@ -85,6 +107,17 @@ public:
     static ComposeDraft draftFromFields(MailStore& store, const QVariantMap& fields);
 
     ComposeView& view() { return *view_; }
+    ComposeEditorController& editor() { return *editor_; }
+    ComposeLinkPopoverModel& linkPopover() { return *link_; }
+    QObject* editorObject() const;
+    QObject* linkObject() const;
+    QObject* storeObject() const { return services_.storeObject; }
+    QStringList templateNames() const;
+    QObject* templateFillObject() const;
+    TemplateFillModel& templateFill() { return *fill_; }
+    int formatIndex() const;
+    QString formatNote() const;
+    QString linkHelp() const;
 
     QString to() const;
     QString cc() const;
@@ -131,6 +164,13 @@ public:
 
     // The window showed: the draft opens, the journal's newer copy comes back, handed files load.
     Q_INVOKABLE void appeared();
+    // The format popover's picker: converts the body and remembers the choice for new windows.
+    Q_INVOKABLE void chooseFormat(int index);
+    // The link popover, only for a rich body.
+    Q_INVOKABLE void openLinkPopover();
+    // A template from the Templates menu: in at once when nothing is left to fill, else the sheet.
+    Q_INVOKABLE void pickTemplate(int index);
+    Q_INVOKABLE void editTemplates();
     Q_INVOKABLE void showCcLine();
     Q_INVOKABLE void showBccLine();
     Q_INVOKABLE void focusTaken();
@@ -169,9 +209,20 @@ Q_SIGNALS:
 private:
     void edited();
     void viewChanged();
+    // Settles the draft's body and loads it into the editor.
+    void connectEditor();
+    // A picked template, from the menu (no range) or the editor's popup (the typed trigger).
+    void pickTemplate(const MailTemplate& picked, std::optional<std::pair<int, int>> range);
+    void applyTemplate(const MailTemplate& picked, const std::map<std::string, std::string>& values,
+                       std::optional<std::pair<int, int>> range);
 
     Services services_;
     std::unique_ptr<ComposeView> view_;
+    std::unique_ptr<ComposeEditorController> editor_;
+    std::unique_ptr<ComposeLinkPopoverModel> link_;
+    std::unique_ptr<TemplateFillModel> fill_;
+    // Where a template picked in the editor goes once its sheet is filled.
+    std::optional<std::pair<int, int>> pendingTemplateRange_;
     std::unique_ptr<ComposeDraftSafety> safety_;
     QList<QUrl> files_;
     bool askingToSave_ = false;

@@ -9,7 +9,10 @@
 
 namespace corvane {
 
-RecipientFieldModel::RecipientFieldModel(QObject* parent) : QAbstractListModel(parent) {}
+RecipientFieldModel::RecipientFieldModel(QObject* parent) : QAbstractListModel(parent) {
+    connect(this, &RecipientFieldModel::lineChanged, this, &RecipientFieldModel::contentChanged);
+    connect(this, &RecipientFieldModel::typedChanged, this, &RecipientFieldModel::contentChanged);
+}
 
 void RecipientFieldModel::registerType() {
     qmlRegisterType<RecipientFieldModel>("Corvane.Writing", 1, 0, "RecipientFieldModel");
@@ -40,6 +43,12 @@ QHash<int, QByteArray> RecipientFieldModel::roleNames() const {
 }
 
 QString RecipientFieldModel::line() const { return QString::fromStdString(RecipientTokens::line(tokens_)); }
+
+QString RecipientFieldModel::lineWithTyped() const {
+    auto tokens = tokens_;
+    if (!typed_.trimmed().isEmpty()) tokens.push_back(typed_.trimmed().toStdString());
+    return QString::fromStdString(RecipientTokens::line(tokens));
+}
 
 void RecipientFieldModel::setLine(const QString& text) {
     if (text == line()) return;

@@ -23,6 +23,8 @@ class RecipientFieldModel : public QAbstractListModel {
     Q_PROPERTY(QStringList suggestions READ suggestionTexts NOTIFY suggestionsChanged)
     Q_PROPERTY(int suggestionIndex READ suggestionIndex NOTIFY suggestionsChanged)
     Q_PROPERTY(int count READ count NOTIFY lineChanged)
+    // The line with the text still being typed at its end: what a send takes.
+    Q_PROPERTY(QString lineWithTyped READ lineWithTyped NOTIFY contentChanged)
     // The app's store (StoreObject): suggestions come from the people in its mail.
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
 
@@ -45,6 +47,7 @@ public:
     // Replaces the tokens by those of the line (unless it is what they already say).
     void setLine(const QString& line);
     QString typed() const { return typed_; }
+    QString lineWithTyped() const;
     // Typed or pasted text: everything before its last comma, semicolon or line break becomes
     // tokens, the rest stays typed and is looked up.
     void setTyped(const QString& text);
@@ -68,6 +71,7 @@ public:
 Q_SIGNALS:
     void lineChanged();
     void typedChanged();
+    void contentChanged();
     void suggestionsChanged();
     void storeChanged();
 

@@ -142,3 +142,106 @@ TEST(ComposeViewAttachments, RemovingTakesOnlyThatFileAndTheWarningStartsAbove18
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+using Attachment = ComposeView::Attachment;
+
+Attachment file(std::string name, std::optional<std::string> contentID = std::nullopt, std::string data = "bytes") {
+    return std::make_shared<const OutgoingAttachment>(Uuid::random(), std::move(name), "image/png", std::move(data),
+                                                      std::move(contentID));
+}
+
+RichDocument withImage(const std::string& text, const std::string& contentID) {
+    RichDocument document = RichDocument::fromPlainText(text);
+    auto& runs = std::get<RichParagraph>(document.blocks.front().value).runs;
+    runs.push_back(RichRun::imageRun({contentID, 40, 30, ""}));
+    return document;
+}
+
+TEST(ComposeViewEditor, SettlingGivesTheFormatTheDocumentAndSplitsTheAttachments) {
+    // No format: plain, and a leftover document goes.
+    auto draft = emptyDraft();
+    draft.body = "Hi";
+    draft.rich = RichDocument::fromPlainText("Hi");
+    ComposeView plain(draft, {file("a.png", "img-1@x")});
+    plain.settleBody();
+    EXPECT_EQ(plain.draft.format, ComposeFormat::plain);
+    EXPECT_FALSE(plain.draft.rich);
+    ASSERT_EQ(plain.attachments.size(), 1u);
+    EXPECT_TRUE(plain.inlineImages.empty());
+
+    // Rich: the body's image takes the attachment whose Content-ID matches in another spelling;
+    // an unreferenced one stays regular without its Content-ID.
+    draft.format = ComposeFormat::rich;
+    draft.rich = withImage("See", "img-1@x");
+    draft.body = "See";
+    const auto shown = file("shown.png", " <IMG-1@X> ");
+    const auto loose = file("loose.png", "img-2@x");
+    ComposeView rich(draft, {loose, shown});
+    rich.settleBody();
+    ASSERT_EQ(rich.inlineImages.size(), 1u);
+    EXPECT_EQ(rich.inlineImages[0], shown) << "the very same record, not a copy";
+    ASSERT_EQ(rich.attachments.size(), 1u);
+    EXPECT_EQ(rich.attachments[0]->id, loose->id);
+    EXPECT_FALSE(rich.attachments[0]->contentID);
+    EXPECT_EQ(rich.draft.rich, withImage("See", "img-1@x")) << "the document matches its body: kept";
+
+    // A body changed without its document: the document is rebuilt from the body.
+    draft.body = "Changed";
+    ComposeView changed(draft);
+    changed.settleBody();
+    EXPECT_EQ(changed.draft.rich, RichDocument::fromPlainText("Changed"));
+}
+
+TEST(ComposeViewEditor, EditorChangesKeepUnchangedImagesAndNeverCountThemAsEdits) {
+    auto draft = emptyDraft();
+    draft.format = ComposeFormat::rich;
+    draft.body = "See";
+    draft.rich = withImage("See", "img-1@x");
+    const auto image = file("shown.png", "img-1@x", "png-bytes");
+    ComposeView view(draft, {image});
+    view.settleBody();
+    const auto before = view.currentSnapshot();
+
+    // The editor hands back copies of the same image: nothing changed.
+    view.editorChanged("See", withImage("See", "img-1@x"), {*image});
+    EXPECT_EQ(view.inlineImages.at(0), image);
+    EXPECT_EQ(view.currentSnapshot(), before);
+
+    // A second image (dropped) joins; the first keeps its record.
+    OutgoingAttachment dropped(Uuid::random(), "drop.png", "image/png", "other", "img-2@x");
+    view.editorChanged("See more", withImage("See more", "img-1@x"), {*image, dropped});
+    ASSERT_EQ(view.inlineImages.size(), 2u);
+    EXPECT_EQ(view.inlineImages[0], image);
+    EXPECT_EQ(view.inlineImages[1]->id, dropped.id);
+    EXPECT_EQ(view.draft.body, "See more");
+    EXPECT_NE(view.currentSnapshot(), before);
+
+    // A finished window takes nothing more.
+    view.finished = true;
+    view.editorChanged("Late", std::nullopt, {});
+    EXPECT_EQ(view.draft.body, "See more");
+    EXPECT_EQ(view.inlineImages.size(), 2u);
+}
+
+TEST(ComposeViewEditor, LeavingRichTextTurnsTheImagesIntoAttachments) {
+    auto draft = emptyDraft();
+    draft.format = ComposeFormat::rich;
+    draft.body = "See";
+    draft.rich = withImage("See", "img-1@x");
+    ComposeView view(draft, {file("shown.png", "img-1@x"), file("notes.txt")});
+    view.settleBody();
+    OutgoingAttachment left = *view.inlineImages.at(0);
+    view.formatSwitched(ComposeFormat::plain, {left});
+    EXPECT_TRUE(view.inlineImages.empty());
+    ASSERT_EQ(view.attachments.size(), 2u);
+    EXPECT_EQ(view.attachments[1]->filename, "shown.png");
+    EXPECT_FALSE(view.attachments[1]->contentID);
+    EXPECT_EQ(view.draft.format, ComposeFormat::plain);
+    EXPECT_FALSE(view.draft.rich);
+}
+
+}  // namespace
+}  // namespace corvane

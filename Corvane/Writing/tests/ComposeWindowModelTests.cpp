@@ -3,9 +3,13 @@
 // drafts of the last run reopening in a bounded number of windows.
 #include <memory>
 
+#include "Kit/core/PreferenceAccessors.h"
+#include "Platform/DefaultsDomain.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/tests/ComposeStoreHarness.h"
+#include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeWindowModel.h"
+#include "Writing/qt/TemplateFillModel.h"
 #include "Writing/qt/DraftReopener.h"
 
 namespace corvane::testing {
@@ -112,6 +116,169 @@ TEST_F(ComposeWindowModelTest, ReopenedDraftsOpenUpToTheLimitAndTheRestAreListed
     reopener.openListed(1);
     EXPECT_EQ(opened.back(), "Four");
     EXPECT_EQ(reopener.listed(), QStringList{"Three"});
+}
+
+
+// A rich body as the editor hands it over: "Hello " and a bold "world", then an inline image.
+struct RichBody {
+    RichDocument document;
+    OutgoingAttachment image;
+};
+RichBody richBody() {
+    RichDocument document;
+    RichParagraph paragraph = RichParagraph::fromText("Hello ");
+    paragraph.runs.push_back(RichRun::textRun("world", true));
+    paragraph.runs.push_back(RichRun::imageRun({"img-1@example.test", 40, 30, "dot"}));
+    document.blocks.emplace_back(std::move(paragraph));
+    return {std::move(document), OutgoingAttachment(Uuid::random(), "dot.png", "image/png", "PNGDATA", "img-1@example.test")};
+}
+
+TEST_F(ComposeWindowModelTest, ANewWindowStartsInTheChosenFormatAndAQuoteBecomesTheQuotedOriginal) {
+    struct Case {
+        std::optional<ComposeFormat> stored;
+        std::string body;
+        ComposeFormat format;
+        std::optional<QuotedOriginal::Kind> quote;
+        std::string header;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {std::nullopt, "\n\nOn Monday, Bob wrote:\n> the plan\n>second", ComposeFormat::rich, QuotedOriginal::Kind::reply,
+         "On Monday, Bob wrote:", "the plan\nsecond"},
+        {ComposeFormat::rich, "\n\n---------- Forwarded message ----------\nFrom: Bob\nHello", ComposeFormat::rich,
+         QuotedOriginal::Kind::forward, "---------- Forwarded message ----------", "From: Bob\nHello"},
+        {ComposeFormat::rich, "Just text", ComposeFormat::rich, std::nullopt, "", ""},
+        {ComposeFormat::plain, "\n\n> the plan", ComposeFormat::plain, std::nullopt, "", ""},
+    };
+    for (const auto& c : cases) {
+        if (c.stored) PreferenceAccessors::setPreferredComposeFormat(*defaults, *c.stored);
+        else (void)defaults->remove(PreferenceAccessors::composeFormatKey);
+        auto model = open({{"to", "bob@example.test"}, {"body", QString::fromStdString(c.body)}});
+        const auto& draft = model->view().draft;
+        EXPECT_EQ(draft.format, c.format) << c.body;
+        EXPECT_EQ(model->editor().format(), c.format) << c.body;
+        EXPECT_EQ(draft.rich.has_value(), c.format == ComposeFormat::rich) << c.body;
+        const auto quote = draft.rich ? draft.rich->quotedOriginal() : std::nullopt;
+        EXPECT_EQ(quote ? std::optional(quote->kind) : std::nullopt, c.quote) << c.body;
+        if (!quote) continue;
+        EXPECT_EQ(quote->header, c.header);
+        EXPECT_EQ(quote->text, c.quoted);
+        EXPECT_EQ(model->editor().snapshot().rich, draft.rich) << "the editor shows the settled body";
+    }
+}
+
+TEST_F(ComposeWindowModelTest, ARichBodyIsSavedToDraftsAsHTMLWithItsImageAsACidPart) {
+    auto model = open({{"to", "bob@example.test"}, {"subject", "Rich"}});
+    auto [document, image] = richBody();
+    model->editor().load(ComposeFormat::rich, "", document, {image});
+    model->editor().flushPendingChange();
+    ASSERT_EQ(model->view().inlineImages.size(), 1u);
+    EXPECT_EQ(model->view().draft.body, "Hello world[dot]") << "the image is its alt text in plain text";
+    session->appendedDrafts.clear();
+    model->saveDraft();
+    settle();
+    ASSERT_EQ(drafts(), 1u);
+    const std::string& raw = session->appendedDrafts.back();
+    EXPECT_NE(raw.find("text/html"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("cid:img-1@example.test"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("Content-ID: <img-1@example.test>"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("text/plain"), std::string::npos) << raw;
+}
+
+TEST_F(ComposeWindowModelTest, TheJournalsCopyComesBackIntoTheEditorWithItsImage) {
+    auto first = open({{"to", "bob@example.test"}, {"subject", "Crash"}});
+    const ComposeDraft opened = first->view().draft;
+    auto [document, image] = richBody();
+    first->editor().load(ComposeFormat::rich, "", document, {image});
+    first->editor().flushPendingChange();
+    journal->flush();
+    settle();
+
+    // The next start opens the draft as it was first saved; the journal's newer copy wins.
+    auto again = std::make_unique<ComposeWindowModel>(
+        ComposeWindowModel::Services{.store = store, .journal = journal, .openSettings = {}, .chooseFiles = {}}, opened,
+        QList<QUrl>());
+    again->appeared();
+    settle();
+    const auto shown = again->editor().snapshot();
+    EXPECT_EQ(shown.rich, document);
+    ASSERT_EQ(shown.images.size(), 1u);
+    EXPECT_EQ(shown.images[0].contentID, image.contentID);
+    EXPECT_EQ(shown.images[0].data, image.data);
+    ASSERT_EQ(again->view().inlineImages.size(), 1u);
+    EXPECT_TRUE(again->view().attachments.empty());
+}
+
+TEST_F(ComposeWindowModelTest, SwitchingToPlainTextMakesTheImageAnAttachmentAndIsRemembered) {
+    auto model = open({{"to", "bob@example.test"}});
+    auto [document, image] = richBody();
+    model->editor().load(ComposeFormat::rich, "", document, {image});
+    model->editor().flushPendingChange();
+    EXPECT_EQ(model->formatIndex(), 0);
+    EXPECT_EQ(model->formatNote(), "");
+    model->chooseFormat(1);
+    EXPECT_EQ(model->formatIndex(), 1);
+    EXPECT_EQ(model->formatNote(), "Sent as plain text only. Images become attachments.");
+    EXPECT_EQ(model->view().draft.format, ComposeFormat::plain);
+    EXPECT_FALSE(model->view().draft.rich);
+    EXPECT_EQ(model->view().draft.body, "Hello world[dot]");
+    EXPECT_TRUE(model->view().inlineImages.empty());
+    ASSERT_EQ(model->view().attachments.size(), 1u);
+    EXPECT_EQ(model->view().attachments[0]->filename, "dot.png");
+    EXPECT_FALSE(model->view().attachments[0]->contentID);
+    EXPECT_EQ(PreferenceAccessors::preferredComposeFormat(*defaults), ComposeFormat::plain);
+
+    // Choosing the current format changes nothing, not even the remembered one.
+    PreferenceAccessors::setPreferredComposeFormat(*defaults, ComposeFormat::markdown);
+    model->chooseFormat(1);
+    EXPECT_EQ(model->view().attachments.size(), 1u);
+    EXPECT_EQ(PreferenceAccessors::preferredComposeFormat(*defaults), ComposeFormat::markdown);
+}
+
+TEST_F(ComposeWindowModelTest, ATemplateGoesInAtOnceOrAfterItsSheetWithOnlyTheFilledBlanks) {
+    for (const auto& t : std::vector<MailTemplate>(store->books().templates)) store->deleteTemplate(t.id);
+    const MailTemplate ready{Uuid::random(), "Thanks", "Thanks {{first_name}}", "Hi {{first_name}}, thanks."};
+    const MailTemplate asking{Uuid::random(), "Ask", "About {{topic}}", "Hi {{first_name}}, about {{topic}} and {{topic}}{{place}}."};
+    store->saveTemplate(ready);
+    store->saveTemplate(asking);
+    settle();
+    auto model = open({{"to", "Bob Stone <bob@example.test>"}});
+    EXPECT_EQ(model->templateNames(), (QStringList{"Thanks", "Ask"}));
+
+    // Every blank known from the message: in at once, the empty subject taken.
+    model->pickTemplate(0);
+    EXPECT_FALSE(model->templateFill().shown());
+    EXPECT_EQ(model->view().draft.subject, "Thanks Bob");
+
+    // A blank left: the sheet, one field per blank in order of first use, prefilled where known.
+    model->setSubject("");
+    model->pickTemplate(1);
+    auto& fill = model->templateFill();
+    ASSERT_TRUE(fill.shown());
+    EXPECT_EQ(fill.title(), "Ask");
+    const auto blanks = fill.blanks();
+    ASSERT_EQ(blanks.size(), 3);
+    const auto field = [&blanks](int i, const char* key) { return blanks[i].toMap().value(QLatin1String(key)).toString(); };
+    EXPECT_EQ(field(0, "label"), "Topic");
+    EXPECT_EQ(field(0, "placeholder"), "required");
+    EXPECT_EQ(field(1, "value"), "Bob");
+    EXPECT_EQ(field(1, "placeholder"), "automatic");
+    EXPECT_EQ(field(2, "value"), "");
+    fill.setValue(0, " the plan ");
+    fill.setValue(2, "  \t");
+    EXPECT_EQ(fill.previewSubject(), "About  the plan ");
+    EXPECT_EQ(fill.effectiveValues(), (TemplateFillModel::Values{{"first_name", "Bob"}, {"topic", " the plan "}}))
+        << "only blanks filled with more than spaces, passed on untrimmed";
+    fill.insert();
+    EXPECT_FALSE(fill.shown());
+    EXPECT_EQ(model->view().draft.subject, "About  the plan ");
+
+    // Cancel inserts nothing.
+    model->setSubject("");
+    model->pickTemplate(1);
+    fill.cancel();
+    EXPECT_FALSE(fill.shown());
+    EXPECT_EQ(model->view().draft.subject, "");
 }
 
 }  // namespace

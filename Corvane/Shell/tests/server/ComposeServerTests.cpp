@@ -18,6 +18,7 @@
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
 #include "MIME/ParsedMessage.h"
+#include "ImapFolder.h"
 #include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
@@ -32,17 +33,6 @@ using viewtest::ViewTestSession;
 
 const char* kSender = "lena";
 const char* kRecipient = "bob";
-
-std::string curlOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return output;
-}
 
 // A file: URL for a path, as a file manager hands it over.
 std::string fileURL(const std::filesystem::path& path) {
@@ -59,31 +49,6 @@ std::string fileURL(const std::filesystem::path& path) {
     }
     return url;
 }
-
-// One user's IMAP mailbox as any mail program reads it: the UIDs whose subject holds `text`, and
-// a message's raw bytes.
-struct ImapFolder {
-    const MailServerEnv& env;
-    std::string user;
-    std::string folder;
-
-    std::string curl(const std::string& path, const std::string& command = "") const {
-        const auto& account = env.user(user);
-        return curlOutput("curl -sS --cacert '" + env.caFile() + "' --user '" + account.name + ":" +
-                             account.password + "' --url 'imaps://" + env.host() + ":" +
-                             std::to_string(env.imapsPort()) + "/" + path + "'" +
-                             (command.empty() ? "" : " -X '" + command + "'") + " 2>&1");
-    }
-    std::vector<std::string> uidsWithSubject(const std::string& text) const {
-        std::istringstream words(curl(folder, "UID SEARCH SUBJECT \"" + text + "\""));
-        std::vector<std::string> uids;
-        std::string word;
-        while (words >> word)
-            if (!word.empty() && std::all_of(word.begin(), word.end(), ::isdigit)) uids.push_back(word);
-        return uids;
-    }
-    std::string raw(const std::string& uid) const { return curl(folder + ";UID=" + uid); }
-};
 
 struct ComposeApp {
     explicit ComposeApp(const std::string& name)

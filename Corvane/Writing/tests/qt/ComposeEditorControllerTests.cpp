@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 
 #include "Kit/tests/QtTestApp.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/ComposeLinkPopoverModel.h"
 
 namespace corvane {
 namespace {
@@ -283,6 +285,23 @@ TEST_F(EditorFixture, DroppedFilesInlineImagesAndHandOnTheRest) {
     EXPECT_EQ(snap.images[0].mimeType, "image/png");
 }
 
+TEST_F(EditorFixture, FilesCopiedInTheFileManagerPasteAsInlineImages) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dot.png"));
+    std::ofstream(path.toStdString(), std::ios::binary) << pngBytes(2, 2);
+    auto* copied = new QMimeData;
+    copied->setUrls({QUrl::fromLocalFile(path)});
+    QGuiApplication::clipboard()->setMimeData(copied);
+    load("ab");
+    area_->setProperty("cursorPosition", 2);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(test::runUntil([&] { return controller_.pendingReads() == 0; }));
+    const auto snap = controller_.snapshot();
+    ASSERT_EQ(snap.images.size(), 1u);
+    EXPECT_EQ(snap.images[0].filename, "dot.png");
+    EXPECT_EQ(snap.plain.substr(0, 2), "ab");
+}
+
 TEST_F(EditorFixture, ResizedImageKeepsItsContentIDAndUndoes) {
     const std::string pixel = pngBytes(1, 1);
     RichParagraph p;
@@ -318,6 +337,85 @@ TEST_F(EditorFixture, EditsReachTheOwnerDebouncedAndLoadingDoesNot) {
     controller_.flushPendingChange();
     ASSERT_EQ(changes_.size(), 1u);
     EXPECT_EQ(changes_[0].plain, "yx");
+}
+
+TEST_F(EditorFixture, FormatShortcutsWorkOnlyInRichText) {
+    load("one two");
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool(const ComposeTypingState&)> on;
+    };
+    const Case cases[] = {
+        {Qt::Key_B, Qt::ControlModifier, [](const ComposeTypingState& t) { return t.bold; }},
+        {Qt::Key_I, Qt::ControlModifier, [](const ComposeTypingState& t) { return t.italic; }},
+        {Qt::Key_U, Qt::ControlModifier, [](const ComposeTypingState& t) { return t.underline; }},
+        {Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier, [](const ComposeTypingState& t) { return t.strikethrough; }},
+        {Qt::Key_Asterisk, Qt::ControlModifier | Qt::ShiftModifier,
+         [](const ComposeTypingState& t) { return t.list == RichListKind::bullet; }},
+        {Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier,
+         [](const ComposeTypingState& t) { return t.list == RichListKind::numbered; }},
+        {Qt::Key_Apostrophe, Qt::ControlModifier, [](const ComposeTypingState& t) { return t.quote; }},
+    };
+    for (const auto& c : cases) {
+        select(0, 3);
+        EXPECT_FALSE(c.on(controller_.typing())) << c.key;
+        key(c.key, c.modifiers);
+        EXPECT_TRUE(c.on(controller_.typing())) << c.key;
+        key(c.key, c.modifiers);
+        EXPECT_FALSE(c.on(controller_.typing())) << c.key << " toggles back";
+    }
+    int linkAsked = 0;
+    QObject::connect(&controller_, &ComposeEditorController::linkRequested, [&linkAsked] { ++linkAsked; });
+    key(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(linkAsked, 1);
+
+    controller_.load(ComposeFormat::plain, "one two", std::nullopt, {});
+    select(0, 3);
+    EXPECT_FALSE(controller_.handleKey(Qt::Key_B, Qt::ControlModifier)) << "plain text takes no formatting";
+    EXPECT_FALSE(controller_.handleKey(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(linkAsked, 1);
+}
+
+TEST_F(EditorFixture, TheLinkPopoverAddsEditsAndRefusesAddresses) {
+    ComposeLinkPopoverModel popover(controller_);
+    load("Visit ");
+    area_->setProperty("cursorPosition", 6);
+    ASSERT_TRUE(popover.open());
+    EXPECT_EQ(popover.url(), "");
+    EXPECT_EQ(popover.commitTitle(), "Add Link");
+    EXPECT_FALSE(popover.editing());
+    for (const char* refused : {"word", "two words.com", "https://", "ftp:host"}) {
+        popover.setUrl(QString::fromLatin1(refused));
+        EXPECT_FALSE(popover.commit()) << refused;
+        EXPECT_TRUE(popover.invalid()) << refused;
+        EXPECT_TRUE(popover.shown()) << refused;
+        popover.setUrl(popover.url() + u'x');
+        EXPECT_FALSE(popover.invalid()) << "an edit clears the note";
+    }
+    popover.setUrl(QStringLiteral(" \t"));
+    EXPECT_FALSE(popover.canCommit()) << "only blanks";
+    popover.setUrl(QStringLiteral("ann@example.test"));
+    EXPECT_TRUE(popover.commit());
+    EXPECT_FALSE(popover.shown());
+    const auto linked = runs();
+    ASSERT_EQ(linked.size(), 2u);
+    EXPECT_EQ(linked[1].text, "ann@example.test");
+    EXPECT_EQ(linked[1].link, "mailto:ann@example.test");
+
+    // Back in the link: it edits as the address it was typed as, and Remove Link takes it off.
+    area_->setProperty("cursorPosition", 9);
+    ASSERT_TRUE(popover.open());
+    EXPECT_TRUE(popover.editing());
+    EXPECT_EQ(popover.url(), "ann@example.test");
+    EXPECT_EQ(popover.commitTitle(), "Update");
+    select(6, 22);
+    popover.removeLink();
+    EXPECT_FALSE(popover.shown());
+    EXPECT_FALSE(runs()[0].link);
+
+    controller_.load(ComposeFormat::plain, "plain", std::nullopt, {});
+    EXPECT_FALSE(popover.open()) << "plain text takes no links";
 }
 
 }  // namespace
