@@ -1,6 +1,6 @@
 // The leading symbol of a reader band, 13 points in a 16-point column; the band's text says what
 // it means, so assistive tools skip it.
-// Usage: BandGlyph { symbol: "globe"; tint: Theme.colors.inkSoft }
+// Usage: BandGlyph { symbol: <a catalogue name>; tint: Theme.colors.inkSoft }
 import QtQuick
 import QtQuick.Layouts
 import Corvane.Kit
