@@ -10,6 +10,8 @@ Item {
     signal dismissed()
     anchors.fill: parent
     visible: opacity > 0
+    // While it fades out it takes no clicks: the person's next click is meant for the window.
+    enabled: shown
     opacity: shown ? 1 : 0
     Behavior on opacity { enabled: !Theme.reduceMotion; NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
 
