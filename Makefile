@@ -38,7 +38,9 @@ links: build
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2 $(CTEST_ARGS)
 
-bench: build
+# Benchmarks are outside the default build: this builds and runs them all.
+bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benches
 	@set -e; for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:

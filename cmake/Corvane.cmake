@@ -42,15 +42,17 @@ target_compile_definitions(corvane_options INTERFACE ASIO_STANDALONE ASIO_NO_DEP
 
 # Build time: CI may run on two cores without ccache. Two shared precompiled headers carry the
 # headers most files parse (the standard library, Asio, ICU, GoogleTest), each built once and
-# reused by every plain target; and test code, which only drives the libraries, is compiled with
-# -O1 (half the time of -O2; the libraries under test keep -O2). Qt targets keep their own headers.
+# reused by every plain target; and test code, which only drives the libraries, is compiled without
+# optimisation (optimising and generating code was over half of a test unit's compile time; the
+# libraries under test keep their build's level). The test headers are built the same way, since a
+# header precompiled at another level is refused.
 option(CORVANE_PRECOMPILED_HEADERS "Share precompiled headers between the plain targets" ON)
 # Source and test files are compiled a few to a translation unit: each unit then parses the headers
 # its files share once instead of once per file.
 option(CORVANE_UNITY_BUILD "Compile the files a few to a translation unit" ON)
 set(CORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files per translation unit in the unity build")
 add_library(corvane_test_options INTERFACE)
-target_compile_options(corvane_test_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+target_compile_options(corvane_test_options INTERFACE -O0)
 set(corvane_pch_common
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstring> <deque> <expected>
   <functional> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <system_error>
