@@ -547,6 +547,16 @@ struct Gathering {
 template <class Child>
 asio::awaitable<std::vector<MessageSummary>> MessageLibrary::gather(std::size_t count, Child child) {
     if (count == 0) co_return std::vector<MessageSummary>{};
+    if (count == 1) {
+        // One store: awaited right here. Spawning it on the pool and waking the caller again would
+        // add two thread hand-offs to every search, which a busy machine makes cost milliseconds.
+        try {
+            auto only = child(0);
+            co_return co_await std::move(only);
+        } catch (...) {
+            co_return std::vector<MessageSummary>{};
+        }
+    }
     auto state = std::make_shared<Gathering>();
     state->remaining = count;
     auto finished = std::make_shared<Signal>();
@@ -633,7 +643,9 @@ asio::awaitable<std::vector<MessageSummary>> MessageLibrary::search(SearchQuery 
         return searchAccount(self, chosen[index], tails[index], query, limit);
     });
     std::vector<MessageSummary> merged = co_await std::move(gathering);
-    std::stable_sort(merged.begin(), merged.end(), newestFirst);
+    // One store's answer comes newest first already; checking costs no moves.
+    if (!std::is_sorted(merged.begin(), merged.end(), newestFirst))
+        std::stable_sort(merged.begin(), merged.end(), newestFirst);
     const auto keep = static_cast<std::size_t>(std::max<std::int64_t>(limit, 0));
     if (merged.size() > keep) merged.resize(keep);
     co_return merged;

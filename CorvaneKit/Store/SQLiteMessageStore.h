@@ -81,9 +81,11 @@ class SQLiteMessageStore final : public MessageStore,
 public:
     static constexpr std::string_view queueLabelPrefix = "app.tandrel.corvane.store.";
     static constexpr std::string_view searchQueueSuffix = ".search";
-    // Page-cache sizes, applied as negative cache_size values.
+    // Page-cache sizes, applied as negative cache_size values. The reader's holds the rows and
+    // index pages of the newest mail that one typed query after another reads again; at 512 KiB
+    // each search of a large store read most of its pages from the file anew.
     static constexpr int writerCacheKiB = 1024;
-    static constexpr int readerCacheKiB = 512;
+    static constexpr int readerCacheKiB = 8192;
     // The log size, in pages, from which a checkpoint is started after a commit.
     static constexpr int checkpointLogPages = 1000;
     // About the most index pages one idle merge step writes: a request made during a step

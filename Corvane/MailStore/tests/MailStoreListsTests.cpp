@@ -367,6 +367,37 @@ TEST_F(MailStoreUnifiedFolders, ReopeningWhileAnOlderPageLoadsLeavesPagingFree) 
     EXPECT_FALSE(store->isLoadingOlder());
 }
 
+// Leaving the folder for another list while its older page loads: the abandoned load's flag goes
+// with it, so the new list pages at once and its own load ends as usual.
+TEST_F(MailStoreUnifiedFolders, LeavingWhileAnOlderPageLoadsLeavesTheNextListFreeToPage) {
+    prepareSession = [&](FakeSession& session) {
+        session.clock = clock;
+        session.delay = 5s;
+    };
+    startTwo();
+    const auto sent = MailStore::unifiedFolderRef(UnifiedFolder::sent);
+    for (const MailboxRef& next : {MailboxRef{first.id, "INBOX"}, MailboxRef::allInboxes()}) {
+        SCOPED_TRACE(next.path);
+        store->setSelectedMailbox(sent);
+        advance(30s);
+        ASSERT_TRUE(store->canLoadOlder());
+        store->loadOlder();
+        settle();
+        ASSERT_TRUE(store->isLoadingOlder());
+        store->setSelectedMailbox(next);
+        settle();
+        EXPECT_FALSE(store->isLoadingOlder());
+        advance(30s);
+        EXPECT_FALSE(store->isLoadingOlder());
+        ASSERT_TRUE(store->canLoadOlder());
+        store->loadOlder();
+        settle();
+        EXPECT_TRUE(store->isLoadingOlder());
+        advance(30s);
+        EXPECT_FALSE(store->isLoadingOlder());
+    }
+}
+
 TEST_F(MailStoreUnifiedFolders, SnoozedListsPendingInboxSnoozesSoonestFirstAndCountsEveryPendingOne) {
     startTwo();
     const Date now = clock->now();
