@@ -30,7 +30,7 @@ struct BubbleRig {
     }
 };
 
-Date at(int day, int hour) {
+Date bubbleDate(int day, int hour) {
     return std::chrono::sys_days{std::chrono::year{2026} / 12 / day} + std::chrono::hours{hour};
 }
 
@@ -80,7 +80,7 @@ TEST(ConversationBubbles, OnlyTheAccountsOwnAddressesAreMineWhateverTheirCase) {
     BubbleRig rig;
     std::vector<OpenMessage> thread;
     for (std::size_t i = 0; i < cases.size(); ++i)
-        thread.push_back(plainBubble(std::uint32_t(i + 1), cases[i].from, at(17, 9 + int(i)), "Hi"));
+        thread.push_back(plainBubble(std::uint32_t(i + 1), cases[i].from, bubbleDate(17, 9 + int(i)), "Hi"));
     const auto bubbles = ConversationBubbles::make(thread, own, rig.renderer);
     ASSERT_EQ(bubbles.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -93,7 +93,7 @@ TEST(ConversationBubbles, OnlyTheAccountsOwnAddressesAreMineWhateverTheirCase) {
 
 TEST(ConversationBubbles, ADayLineStandsAboveTheFirstMessageOfEachDay) {
     BubbleRig rig;
-    const std::vector<Date> dates = {at(10, 12), at(10, 13), at(13, 12), at(14, 12), at(14, 13)};
+    const std::vector<Date> dates = {bubbleDate(10, 12), bubbleDate(10, 13), bubbleDate(13, 12), bubbleDate(14, 12), bubbleDate(14, 13)};
     std::vector<OpenMessage> thread;
     for (std::size_t i = 0; i < dates.size(); ++i) thread.push_back(plainBubble(std::uint32_t(i + 1), "a@x.test", dates[i], "Hi"));
     std::vector<bool> starts;
@@ -104,10 +104,10 @@ TEST(ConversationBubbles, ADayLineStandsAboveTheFirstMessageOfEachDay) {
 
 TEST(ConversationBubbles, TheTextLeavesOutQuotedHistoryAndFallsBackForUnloadedMessages) {
     BubbleRig rig;
-    auto failed = plainBubble(3, "a@x.test", at(17, 9), "");
+    auto failed = plainBubble(3, "a@x.test", bubbleDate(17, 9), "");
     failed.parsed = nullptr;
     failed.error = "The server didn't answer.";
-    auto unloaded = plainBubble(4, "a@x.test", at(17, 9), "");
+    auto unloaded = plainBubble(4, "a@x.test", bubbleDate(17, 9), "");
     unloaded.parsed = nullptr;
     struct Case {
         const char* name;
@@ -115,13 +115,13 @@ TEST(ConversationBubbles, TheTextLeavesOutQuotedHistoryAndFallsBackForUnloadedMe
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"reply with history", plainBubble(1, "a@x.test", at(17, 9), "Sounds good.\r\n\r\nOn Tue, Ann wrote:\r\n> Lunch?"),
+        {"reply with history", plainBubble(1, "a@x.test", bubbleDate(17, 9), "Sounds good.\r\n\r\nOn Tue, Ann wrote:\r\n> Lunch?"),
          "Sounds good."},
-        {"nothing but quotes", plainBubble(2, "a@x.test", at(17, 9), "> Lunch?\r\n> Tomorrow?"), ""},
+        {"nothing but quotes", plainBubble(2, "a@x.test", bubbleDate(17, 9), "> Lunch?\r\n> Tomorrow?"), ""},
         {"failed to load: its error", failed, "The server didn't answer."},
         {"not loaded, no error: its snippet", unloaded, "Snippet 4"},
         {"HTML only, not rendered yet: the HTML's text",
-         bubbleMessage(5, "a@x.test", at(17, 9), "text/html; charset=utf-8", "<p>See you <b>there</b></p>"),
+         bubbleMessage(5, "a@x.test", bubbleDate(17, 9), "text/html; charset=utf-8", "<p>See you <b>there</b></p>"),
          "See you there"},
     };
     for (const auto& c : cases) {
@@ -138,7 +138,7 @@ TEST(ConversationBubbles, ChipsNameTheFirstThreeAttachmentsOnceTheMessageIsRende
         body += std::string("--b\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"") + name +
                 "\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n";
     body += "--b--";
-    const auto message = bubbleMessage(1, "a@x.test", at(17, 9), "multipart/mixed; boundary=\"b\"", body);
+    const auto message = bubbleMessage(1, "a@x.test", bubbleDate(17, 9), "multipart/mixed; boundary=\"b\"", body);
     BubbleRig rig;
     const auto before = ConversationBubbles::make({message}, {}, rig.renderer);
     ASSERT_EQ(before.size(), 1u);

@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-using Ids = std::vector<std::string>;
+using RowIds = std::vector<std::string>;
 
 OpenMessage rowMessage(std::uint32_t uid, std::vector<std::string> flags, std::vector<MailAddress> from = {},
                        const std::string& raw = "") {
@@ -27,8 +27,8 @@ OpenMessage rowMessage(std::uint32_t uid, std::vector<std::string> flags, std::v
 }
 
 // A thread of six messages, ids "INBOX\x1f1" … "INBOX\x1f6".
-Ids threadIDs() {
-    Ids out;
+RowIds threadIDs() {
+    RowIds out;
     for (std::uint32_t uid = 1; uid <= 6; ++uid) out.push_back(rowMessage(uid, {}).id());
     return out;
 }
@@ -39,7 +39,7 @@ TEST(NativeThreadRows, KeepsAtMostThreeFormattedTheNewestExpandedFirstAndTheRequ
         enum { sync, request } kind;
         std::set<std::string> expanded;  // for sync
         std::string id;                  // for request
-        Ids live;
+        RowIds live;
     };
     struct Case {
         const char* name;

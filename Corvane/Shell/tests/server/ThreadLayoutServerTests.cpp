@@ -1,0 +1,258 @@
+// A hundred-message conversation (more than the render cache keeps) read in the reader's own
+// layouts, in the real app against the harness's Dovecot: as native rows it starts at its unread
+// message, every message can be scrolled to, "Expand All Messages" opens them all with only the
+// three newest formatted, and "Show Formatted" swaps one in; as chat bubbles it starts at the
+// newest message, the user's own sit on the right without a name, and every message can be
+// scrolled to.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "ServerAccount.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+using fixtures::MailServerEnv;
+
+const char* kLayoutUser = "walt";
+constexpr int kLayoutMessages = 100;
+constexpr int kLayoutUnread = 60;
+
+std::string layoutShell(const std::string& command) {
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return "popen failed";
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    return ::pclose(pipe) == 0 ? std::string() : "failed: " + output;
+}
+
+std::vector<ViewItem> layoutItems(ViewTestSession& session, const std::string& objectName) {
+    return session.itemsNamed(objectName);
+}
+
+std::optional<ViewItem> layoutItem(ViewTestSession& session, const std::string& objectName, const std::string& text = "") {
+    for (const auto& item : session.itemsNamed(objectName))
+        if (text.empty() || item.text == text) return item;
+    return std::nullopt;
+}
+
+// The step numbers ("Step 42 of the plan.") that items of these names show.
+std::set<int> layoutStepsShown(ViewTestSession& session, const std::vector<std::string>& names) {
+    static const std::regex step("Step ([0-9]+) of the plan");
+    std::set<int> out;
+    for (const auto& name : names)
+        for (const auto& item : session.itemsNamed(name)) {
+            std::smatch match;
+            const auto text = item.text.value_or("");
+            if (std::regex_search(text, match, step)) out.insert(std::stoi(match[1]));
+        }
+    return out;
+}
+
+// The app with the user's account and one conversation of a hundred messages in a mailbox of its
+// own: every third from the user, the four newest in HTML, all read but one.
+struct LayoutApp {
+    LayoutApp(const MailServerEnv& env, const std::string& name, const std::string& layoutKey)
+        : user(env.user(kLayoutUser)), account(testing::serverAccount(env, user)), session([&] {
+              testing::AppDesktop::Launch launch;
+              launch.password = {account.id.string(), user.password};
+              auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
+              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+              o.recordedSchemes = {"corvane", "https", "http", "mailto"};
+              return o;
+          }()),
+          env_(env), layoutKey_(layoutKey) {}
+
+    std::string curl(const std::string& path) const {
+        return "curl -sS --ssl-reqd --cacert '" + env_.caFile() + "' --url 'imaps://" + env_.host() + ":" +
+               std::to_string(env_.imapsPort()) + "/" + path + "' --user '" + user.name + ":" + user.password + "'";
+    }
+
+    std::optional<std::string> fill() {
+        if (auto failed = layoutShell(curl("") + " -X 'CREATE " + mailbox + "'"); !failed.empty()) return failed;
+        std::string references;
+        for (int i = 0; i < kLayoutMessages; ++i) {
+            const auto id = "<layout-" + tag + "-" + std::to_string(i) + "@example.test>";
+            const bool html = i >= kLayoutMessages - 4;
+            const auto from = i % 3 == 2 ? "Walt <" + user.address + ">" : i % 3 == 0 ? "Ann Lee <ann@example.test>"
+                                                                                       : "Bob Ray <bob@example.test>";
+            const auto text = "Step " + std::to_string(i) + " of the plan.";
+            const auto file = session.home() / (Uuid::random().string() + ".eml");
+            std::ofstream(file) << "From: " << from << "\r\nTo: " << user.address << "\r\nSubject: "
+                                << (i == 0 ? subject : "Re: " + subject) << "\r\nDate: " << 10 + i / 40
+                                << " Dec 2026 " << 10 + (i % 40) / 4 << ":" << (i % 4 == 0 ? "00" : std::to_string(i % 4 * 15))
+                                << ":00 +0000\r\nMessage-ID: "
+                                << id << "\r\n"
+                                << (i > 0 ? "In-Reply-To: " + references.substr(references.rfind('<')) +
+                                                "\r\nReferences:" + references + "\r\n"
+                                          : std::string())
+                                << "MIME-Version: 1.0\r\nContent-Type: " << (html ? "text/html" : "text/plain")
+                                << "; charset=utf-8\r\n\r\n"
+                                << (html ? "<div style=\"font-family:sans-serif\"><h3>" + text +
+                                               "</h3><p>With <b>formatting</b>.</p></div>"
+                                         : text + "\r\n\r\nOn Tuesday, Ann wrote:\r\n> The earlier step.")
+                                << "\r\n";
+            if (auto failed = layoutShell(curl(mailbox) + " -T '" + file.string() + "'"); !failed.empty()) return failed;
+            references += " " + id;
+        }
+        // All read but one in the middle.
+        const auto unread = std::to_string(kLayoutUnread + 1);
+        if (auto failed = layoutShell(curl(mailbox) + " -X 'STORE 1:* +FLAGS (\\Seen)'"); !failed.empty()) return failed;
+        if (auto failed = layoutShell(curl(mailbox) + " -X 'STORE " + unread + " -FLAGS (\\Seen)'"); !failed.empty())
+            return failed;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> start() {
+        if (auto failed = fill()) return failed;
+        if (!AccountStore(session.dataHome() / "Corvane").save({account})) return "saving the account failed";
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+            << R"({"corvane.onboardingShown": true, "corvane.)" << layoutKey_ << R"(": true})";
+        if (auto failed = session.start()) return failed;
+        if (!session.waitUntil([&] { return layoutItem(session, "mailboxTitle", mailbox).has_value(); },
+                               std::chrono::seconds(60)))
+            return "the test's mailbox never showed";
+        session.click(*layoutItem(session, "mailboxTitle", mailbox));
+        if (!session.waitUntil([&] { return layoutItem(session, "rowSubject", subject).has_value(); },
+                               std::chrono::seconds(60)))
+            return "the conversation never showed in the list";
+        session.click(*layoutItem(session, "rowSubject", subject));
+        return std::nullopt;
+    }
+
+    // Scrolls the list to its top, then down a few notches at a time to its end, noting every step
+    // shown on the way.
+    std::set<int> scrollThrough(const std::string& list, const std::vector<std::string>& names) {
+        std::set<int> seen = layoutStepsShown(session, names);
+        const auto area = *layoutItem(session, list);
+        session.wheel(area, -400);
+        session.waitUntil([&] { return layoutStepsShown(session, names).contains(0); }, std::chrono::seconds(10));
+        for (int round = 0; round < 200 && !seen.contains(kLayoutMessages - 1); ++round) {
+            const auto before = layoutStepsShown(session, names);
+            seen.insert(before.begin(), before.end());
+            session.wheel(area, 3);
+            session.waitUntil([&] { return layoutStepsShown(session, names) != before; }, std::chrono::seconds(2));
+        }
+        const auto last = layoutStepsShown(session, names);
+        seen.insert(last.begin(), last.end());
+        return seen;
+    }
+
+    void snapshot(const std::string& name) {
+        const auto folder = std::filesystem::path(session.logFile()).parent_path();
+        const auto reply = session.request({{"cmd", "snapshot"}, {"window", 0}, {"name", name},
+                                            {"folder", folder.string()}, {"theme", "Corvane.Kit/Theme"}});
+        EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
+    }
+
+    const fixtures::MailServerUser& user;
+    MailAccount account;
+    ViewTestSession session;
+    const MailServerEnv& env_;
+    std::string layoutKey_;
+    std::string tag = Uuid::random().string().substr(0, 6);
+    std::string mailbox = "Layout" + tag;
+    std::string subject = "Planning " + tag;
+};
+
+std::set<int> allLayoutSteps() {
+    std::set<int> out;
+    for (int i = 0; i < kLayoutMessages; ++i) out.insert(i);
+    return out;
+}
+
+TEST(ThreadLayouts, NativeRowsStartAtTheUnreadMessageAndShowEveryMessage) {
+    const auto env = MailServerEnv::load();
+    LayoutApp app(env, "thread-rows", "readerNativeThreadRows");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    auto& session = app.session;
+    const auto unreadText = "Step " + std::to_string(kLayoutUnread) + " of the plan.";
+    // Loaded: the unread message is open and at the top of the column, its quoted history folded.
+    ASSERT_TRUE(session.waitUntil([&] { return layoutItem(session, "threadMessageText", unreadText).has_value(); },
+                                  std::chrono::seconds(90)))
+        << session.logFile();
+    const auto list = *layoutItem(session, "threadRows");
+    const auto opened = *layoutItem(session, "threadMessageText", unreadText);
+    EXPECT_LT(opened.y - list.y, 80) << "the unread message starts the view";
+    // Collapsed rows name their sender and carry the snippet.
+    EXPECT_TRUE(layoutItem(session, "threadRowSender", "Ann Lee") || layoutItem(session, "threadRowSender", "Bob Ray"));
+    app.snapshot("thread-rows");
+
+    // Every message is there to scroll to.
+    EXPECT_EQ(app.scrollThrough("threadRows", {"threadRowSnippet", "threadMessageText"}), allLayoutSteps());
+    // At the end: the newest message is open and formatted.
+    ASSERT_TRUE(session.waitUntil([&] { return layoutItem(session, "threadMessagePageLoaded").has_value(); }))
+        << session.logFile();
+
+    // "Expand All Messages" from the View menu: every message opens, the three newest formatted,
+    // the fourth newest (HTML too) as text with "Show Formatted".
+    bool expandedAll = false;
+    for (const auto& item : session.items())
+        if (item.text == "&View" || item.text == "View") {
+            session.click(item);
+            expandedAll = session.waitUntil([&] {
+                for (const auto& candidate : session.items())
+                    if (candidate.text == "Expand All Messages") return session.click(candidate);
+                return false;
+            });
+            break;
+        }
+    ASSERT_TRUE(expandedAll) << "the View menu's Expand All Messages";
+    const auto area = *layoutItem(session, "threadRows");
+    session.wheel(area, 400);
+    for (int round = 0; round < 30 && !layoutItem(session, "showFormattedButton"); ++round) {
+        session.wheel(area, -1);
+        session.waitUntil([&] { return layoutItem(session, "showFormattedButton").has_value(); }, std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(layoutItem(session, "showFormattedButton").has_value()) << session.logFile();
+    EXPECT_TRUE(layoutStepsShown(session, {"threadMessageText"}).contains(kLayoutMessages - 4));
+    app.snapshot("thread-rows-expanded");
+    session.click(*layoutItem(session, "showFormattedButton"));
+    // The asked-for message shows formatted; the one formatted last of the others falls back to text.
+    EXPECT_TRUE(session.waitUntil([&] {
+        const auto texts = layoutStepsShown(session, {"threadMessageText"});
+        return !texts.contains(kLayoutMessages - 4) && texts.contains(kLayoutMessages - 3);
+    })) << session.logFile();
+    EXPECT_LE(layoutItems(session, "threadMessagePageLoaded").size() + layoutItems(session, "threadMessagePage").size(), 3u);
+}
+
+TEST(ThreadLayouts, ChatBubblesStartAtTheNewestMessageAndShowEveryMessage) {
+    const auto env = MailServerEnv::load();
+    LayoutApp app(env, "thread-bubbles", "bubbleConversation");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    auto& session = app.session;
+    const auto newest = "Step " + std::to_string(kLayoutMessages - 1) + " of the plan.";
+    ASSERT_TRUE(session.waitUntil([&] { return layoutItem(session, "bubbleText", newest).has_value(); },
+                                  std::chrono::seconds(90)))
+        << session.logFile();
+    // Quoted history stays out of the bubbles; the user's own messages carry no name.
+    EXPECT_TRUE(layoutItem(session, "bubbleText", "Step 95 of the plan.").has_value());
+    for (const auto& label : layoutItems(session, "bubbleSender")) EXPECT_NE(label.text.value_or(""), "Walt");
+    EXPECT_TRUE(layoutItem(session, "bubbleSender", "Ann Lee") || layoutItem(session, "bubbleSender", "Bob Ray"));
+    app.snapshot("thread-bubbles");
+
+    EXPECT_EQ(app.scrollThrough("bubbleList", {"bubbleText"}), allLayoutSteps());
+    // The first message of each day carries the day's line.
+    EXPECT_TRUE(layoutItem(session, "bubbleDay").has_value());
+}
+
+}  // namespace
+}  // namespace corvane
