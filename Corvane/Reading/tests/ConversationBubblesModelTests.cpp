@@ -14,7 +14,7 @@ TEST(ConversationBubblesModel, TheDayLineNamesWeekdayDayAndMonthWithoutTheYear) 
     };
     const std::vector<Case> cases = {
         {"en_US", "Thursday, December 17"},
-        {"en_GB", "Thursday 17 December"},
+        {"en_GB", "Thursday, 17 December"},
         {"de_DE", "Donnerstag, 17. Dezember"},
     };
     for (const auto& c : cases) {

@@ -107,7 +107,9 @@ TEST(NativeThreadRows, AClickTogglesOneMessageAndAnAltClickOpensOrClosesThemAll)
         ASSERT_EQ(state.expanded(), (std::set<std::string>{ids[2], ids[5]}));
         NativeThreadRows::toggle(state, ids[c.clicked], c.allHeld);
         EXPECT_EQ(state.expanded(), c.expanded);
-        if (!c.allHeld) EXPECT_EQ(state.focusedID(), ids[c.clicked]);
+        if (!c.allHeld) {
+            EXPECT_EQ(state.focusedID(), ids[c.clicked]);
+        }
     }
 }
 
