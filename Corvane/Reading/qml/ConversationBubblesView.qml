@@ -17,8 +17,21 @@ Rectangle {
         onOpened: bubblesView.startAtNewest()
     }
 
-    function startAtNewest() { if (bubbles.count > 0) Qt.callLater(() => bubbleList.positionViewAtEnd()) }
-    Component.onCompleted: startAtNewest()
+    // The column starts at its end once it has its size and bubbles.
+    property bool pendingStart: true
+    function startAtNewest() { pendingStart = true; tryStart() }
+    function tryStart() {
+        if (!pendingStart || bubbleList.height <= 0 || bubbles.count === 0) return
+        pendingStart = false
+        startTimer.restart()
+    }
+    // After the list's first layout pass: positioning before it is undone by the pass.
+    Timer {
+        id: startTimer
+        interval: 30
+        onTriggered: bubbleList.positionViewAtEnd()
+    }
+    Component.onCompleted: tryStart()
 
     ListView {
         id: bubbleList
@@ -31,6 +44,8 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        onHeightChanged: bubblesView.tryStart()
+        onCountChanged: bubblesView.tryStart()
 
         delegate: Column {
             id: bubbleRow

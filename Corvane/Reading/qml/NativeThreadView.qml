@@ -17,11 +17,21 @@ Rectangle {
         onOpened: threadView.startAtTarget()
     }
 
-    function startAtTarget() {
-        if (threadRows.scrollTarget >= 0)
-            Qt.callLater(() => threadList.positionViewAtIndex(threadRows.scrollTarget, ListView.Beginning))
+    // The column starts over once it has its size and rows.
+    property bool pendingStart: true
+    function startAtTarget() { pendingStart = true; tryStart() }
+    function tryStart() {
+        if (!pendingStart || threadList.height <= 0 || threadRows.count === 0) return
+        pendingStart = false
+        startTimer.restart()
     }
-    Component.onCompleted: startAtTarget()
+    // After the list's first layout pass: positioning before it is undone by the pass.
+    Timer {
+        id: startTimer
+        interval: 30
+        onTriggered: if (threadRows.scrollTarget >= 0) threadList.positionViewAtIndex(threadRows.scrollTarget, ListView.Beginning)
+    }
+    Component.onCompleted: tryStart()
 
     ListView {
         id: threadList
@@ -32,6 +42,8 @@ Rectangle {
         bottomMargin: 16
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        onHeightChanged: threadView.tryStart()
+        onCountChanged: threadView.tryStart()
         // At most 720 wide, centred.
         readonly property real columnWidth: Math.min(720, width - 40)
 
