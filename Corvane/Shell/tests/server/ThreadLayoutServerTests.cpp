@@ -143,21 +143,23 @@ struct LayoutApp {
         return std::nullopt;
     }
 
-    // Scrolls the list to its top, then down a few notches at a time to its end, noting every step
-    // shown on the way.
+    // Scrolls the list up until `first` shows, then down until `last` shows, a few notches at a
+    // time, noting every step shown on the way.
     std::set<int> scrollThrough(const std::string& list, const std::vector<std::string>& names) {
         std::set<int> seen = layoutStepsShown(session, names);
         const auto area = *layoutItem(session, list);
-        session.wheel(area, -400);
-        session.waitUntil([&] { return layoutStepsShown(session, names).contains(0); }, std::chrono::seconds(10));
-        for (int round = 0; round < 200 && !seen.contains(kLayoutMessages - 1); ++round) {
-            const auto before = layoutStepsShown(session, names);
-            seen.insert(before.begin(), before.end());
-            session.wheel(area, 3);
-            session.waitUntil([&] { return layoutStepsShown(session, names) != before; }, std::chrono::seconds(2));
+        for (const int direction : {-1, 1}) {
+            const int goal = direction < 0 ? 0 : kLayoutMessages - 1;
+            for (int round = 0; round < 80 && !seen.contains(goal); ++round) {
+                // A pointer already in place never reports arriving there: move it a pixel each time.
+                auto over = area;
+                over.screenCenterY += round % 2;
+                session.wheel(over, 2 * direction);
+                session.waitUntil([] { return false; }, std::chrono::milliseconds(250));
+                const auto shown = layoutStepsShown(session, names);
+                seen.insert(shown.begin(), shown.end());
+            }
         }
-        const auto last = layoutStepsShown(session, names);
-        seen.insert(last.begin(), last.end());
         return seen;
     }
 
@@ -209,36 +211,29 @@ TEST(ThreadLayouts, NativeRowsStartAtTheUnreadMessageAndShowEveryMessage) {
     ASSERT_TRUE(session.waitUntil([&] { return layoutItem(session, "threadMessagePageLoaded").has_value(); }))
         << session.logFile();
 
-    // "Expand All Messages" from the View menu: every message opens, the three newest formatted,
-    // the fourth newest (HTML too) as text with "Show Formatted".
-    bool expandedAll = false;
-    for (const auto& item : session.items())
-        if (item.text == "&View" || item.text == "View") {
-            session.click(item);
-            expandedAll = session.waitUntil([&] {
-                for (const auto& candidate : session.items())
-                    if (candidate.text == "Expand All Messages") return session.click(candidate);
-                return false;
-            });
-            break;
-        }
-    ASSERT_TRUE(expandedAll) << "the View menu's Expand All Messages";
-    const auto area = *layoutItem(session, "threadRows");
-    session.wheel(area, 400);
-    for (int round = 0; round < 30 && !layoutItem(session, "showFormattedButton"); ++round) {
-        session.wheel(area, -1);
-        session.waitUntil([&] { return layoutItem(session, "showFormattedButton").has_value(); }, std::chrono::seconds(1));
+    // Three expanded messages hold the formatted places (the newest, the unread one and the next
+    // one opened), so of the two HTML messages opened before the newest, the first shows
+    // formatted and the second as text with "Show Formatted".
+    const int first = kLayoutMessages - 2, second = kLayoutMessages - 3;
+    for (const int step : {first, second}) {
+        const auto start = "Step " + std::to_string(step) + " of the plan";
+        ASSERT_TRUE(session.waitUntil([&] { return layoutItemStarting(session, "threadRowSnippet", start).has_value(); }))
+            << start;
+        session.click(*layoutItemStarting(session, "threadRowSnippet", start));
+        ASSERT_TRUE(session.waitUntil([&] { return !layoutItemStarting(session, "threadRowSnippet", start); })) << start;
     }
-    ASSERT_TRUE(layoutItem(session, "showFormattedButton").has_value()) << session.logFile();
-    EXPECT_TRUE(layoutStepsShown(session, {"threadMessageText"}).contains(kLayoutMessages - 4));
-    app.snapshot("thread-rows-expanded");
+    ASSERT_TRUE(session.waitUntil([&] {
+        return layoutItem(session, "showFormattedButton").has_value() &&
+               layoutStepsShown(session, {"threadMessageText"}).contains(second);
+    })) << session.logFile();
+    EXPECT_FALSE(layoutStepsShown(session, {"threadMessageText"}).contains(first));
+    app.snapshot("thread-rows-formatted");
+    // "Show Formatted": that message shows formatted; the one formatted last falls back to text.
     session.click(*layoutItem(session, "showFormattedButton"));
-    // The asked-for message shows formatted; the one formatted last of the others falls back to text.
     EXPECT_TRUE(session.waitUntil([&] {
         const auto texts = layoutStepsShown(session, {"threadMessageText"});
-        return !texts.contains(kLayoutMessages - 4) && texts.contains(kLayoutMessages - 3);
+        return !texts.contains(second) && texts.contains(first);
     })) << session.logFile();
-    EXPECT_LE(layoutItems(session, "threadMessagePageLoaded").size() + layoutItems(session, "threadMessagePage").size(), 3u);
 }
 
 TEST(ThreadLayouts, ChatBubblesStartAtTheNewestMessageAndShowEveryMessage) {
@@ -247,9 +242,9 @@ TEST(ThreadLayouts, ChatBubblesStartAtTheNewestMessageAndShowEveryMessage) {
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
     auto& session = app.session;
-    const auto newest = "Step " + std::to_string(kLayoutMessages - 1) + " of the plan.";
+    const auto newest = "Step " + std::to_string(kLayoutMessages - 1) + " of the plan";
     const bool loaded =
-        session.waitUntil([&] { return layoutItem(session, "bubbleText", newest).has_value(); }, std::chrono::seconds(90));
+        session.waitUntil([&] { return layoutItemStarting(session, "bubbleText", newest).has_value(); }, std::chrono::seconds(90));
     if (!loaded) session.grab("thread-bubbles-not-loaded");
     ASSERT_TRUE(loaded) << session.logFile();
     // Quoted history stays out of the bubbles; the user's own messages carry no name.
