@@ -1,9 +1,8 @@
 // A hundred-message conversation (more than the render cache keeps) read in the reader's own
 // layouts, in the real app against the harness's Dovecot: as native rows it starts at its unread
-// message, every message can be scrolled to, "Expand All Messages" opens them all with only the
-// three newest formatted, and "Show Formatted" swaps one in; as chat bubbles it starts at the
-// newest message, the user's own sit on the right without a name, and every message can be
-// scrolled to.
+// message, every message can be scrolled to, no more than three expanded messages show formatted
+// and "Show Formatted" swaps one in; as chat bubbles it starts at the newest message, the user's
+// own sit on the right without a name, and every message can be scrolled to.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -143,19 +142,23 @@ struct LayoutApp {
         return std::nullopt;
     }
 
-    // Scrolls the list up until `first` shows, then down until `last` shows, a few notches at a
-    // time, noting every step shown on the way.
+    // Scrolls the list to its top, then down one notch at a time until the last step shows,
+    // noting every step shown on the way (a few looks per notch: the list glides on a little).
     std::set<int> scrollThrough(const std::string& list, const std::vector<std::string>& names) {
-        std::set<int> seen = layoutStepsShown(session, names);
         const auto area = *layoutItem(session, list);
-        for (const int direction : {-1, 1}) {
-            const int goal = direction < 0 ? 0 : kLayoutMessages - 1;
-            for (int round = 0; round < 80 && !seen.contains(goal); ++round) {
-                // A pointer already in place never reports arriving there: move it a pixel each time.
-                auto over = area;
-                over.screenCenterY += round % 2;
-                session.wheel(over, 2 * direction);
-                session.waitUntil([] { return false; }, std::chrono::milliseconds(250));
+        // A pointer already in place never reports arriving there: move it a pixel each time.
+        auto nudged = [&area](int round) {
+            auto over = area;
+            over.screenCenterY += round % 2;
+            return over;
+        };
+        session.wheel(nudged(1), -80);
+        session.waitUntil([&] { return layoutStepsShown(session, names).contains(0); }, std::chrono::seconds(10));
+        std::set<int> seen;
+        for (int round = 0; round < 150 && !seen.contains(kLayoutMessages - 1); ++round) {
+            session.wheel(nudged(round), 1);
+            for (int look = 0; look < 3; ++look) {
+                session.waitUntil([] { return false; }, std::chrono::milliseconds(80));
                 const auto shown = layoutStepsShown(session, names);
                 seen.insert(shown.begin(), shown.end());
             }
