@@ -154,14 +154,13 @@ struct LayoutApp {
         };
         session.wheel(nudged(1), -80);
         session.waitUntil([&] { return layoutStepsShown(session, names).contains(0); }, std::chrono::seconds(10));
-        std::set<int> seen;
+        std::set<int> seen = layoutStepsShown(session, names);
         for (int round = 0; round < 150 && !seen.contains(kLayoutMessages - 1); ++round) {
             session.wheel(nudged(round), 1);
-            for (int look = 0; look < 3; ++look) {
-                session.waitUntil([] { return false; }, std::chrono::milliseconds(80));
-                const auto shown = layoutStepsShown(session, names);
-                seen.insert(shown.begin(), shown.end());
-            }
+            session.waitUntil([] { return false; }, std::chrono::milliseconds(150));
+            const auto shown = layoutStepsShown(session, names);
+            seen.insert(shown.begin(), shown.end());
+            if (!layoutItems(session, "bubbleDay").empty()) sawDayLine = true;
         }
         return seen;
     }
@@ -178,6 +177,7 @@ struct LayoutApp {
     ViewTestSession session;
     const MailServerEnv& env_;
     std::string layoutKey_;
+    bool sawDayLine = false;
     std::string tag = Uuid::random().string().substr(0, 6);
     std::string mailbox = "Layout" + tag;
     std::string subject = "Planning " + tag;
@@ -258,7 +258,7 @@ TEST(ThreadLayouts, ChatBubblesStartAtTheNewestMessageAndShowEveryMessage) {
 
     EXPECT_EQ(app.scrollThrough("bubbleList", {"bubbleText"}), allLayoutSteps());
     // The first message of each day carries the day's line.
-    EXPECT_TRUE(layoutItem(session, "bubbleDay").has_value());
+    EXPECT_TRUE(app.sawDayLine);
 }
 
 }  // namespace
