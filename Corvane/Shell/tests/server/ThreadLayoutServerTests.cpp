@@ -144,7 +144,7 @@ struct LayoutApp {
 
     // Scrolls the list to its top, then down one notch at a time until the last step shows,
     // noting every step shown on the way (a few looks per notch: the list glides on a little).
-    std::set<int> scrollThrough(const std::string& list, const std::vector<std::string>& names) {
+    std::set<int> scrollThrough(const std::string& list, const std::vector<std::string>& names, int lastStep) {
         const auto area = *layoutItem(session, list);
         // A pointer already in place never reports arriving there: move it a pixel each time.
         auto nudged = [&area](int round) {
@@ -155,7 +155,7 @@ struct LayoutApp {
         session.wheel(nudged(1), -80);
         session.waitUntil([&] { return layoutStepsShown(session, names).contains(0); }, std::chrono::seconds(10));
         std::set<int> seen = layoutStepsShown(session, names);
-        for (int round = 0; round < 150 && !seen.contains(kLayoutMessages - 1); ++round) {
+        for (int round = 0; round < 150 && !seen.contains(lastStep); ++round) {
             session.wheel(nudged(round), 1);
             session.waitUntil([] { return false; }, std::chrono::milliseconds(150));
             const auto shown = layoutStepsShown(session, names);
@@ -183,9 +183,9 @@ struct LayoutApp {
     std::string subject = "Planning " + tag;
 };
 
-std::set<int> allLayoutSteps() {
+std::set<int> layoutStepsUpTo(int last) {
     std::set<int> out;
-    for (int i = 0; i < kLayoutMessages; ++i) out.insert(i);
+    for (int i = 0; i <= last; ++i) out.insert(i);
     return out;
 }
 
@@ -208,8 +208,9 @@ TEST(ThreadLayouts, NativeRowsStartAtTheUnreadMessageAndShowEveryMessage) {
     EXPECT_TRUE(layoutItem(session, "threadRowSender", "Ann Lee") || layoutItem(session, "threadRowSender", "Bob Ray"));
     app.snapshot("thread-rows");
 
-    // Every message is there to scroll to.
-    EXPECT_EQ(app.scrollThrough("threadRows", {"threadRowSnippet", "threadMessageText"}), allLayoutSteps());
+    // Every message is there to scroll to (the newest shows its text inside its formatted page).
+    EXPECT_EQ(app.scrollThrough("threadRows", {"threadRowSnippet", "threadMessageText"}, kLayoutMessages - 2),
+              layoutStepsUpTo(kLayoutMessages - 2));
     // At the end: the newest message is open and formatted.
     ASSERT_TRUE(session.waitUntil([&] { return layoutItem(session, "threadMessagePageLoaded").has_value(); }))
         << session.logFile();
@@ -256,7 +257,7 @@ TEST(ThreadLayouts, ChatBubblesStartAtTheNewestMessageAndShowEveryMessage) {
     EXPECT_TRUE(layoutItem(session, "bubbleSender", "Ann Lee") || layoutItem(session, "bubbleSender", "Bob Ray"));
     app.snapshot("thread-bubbles");
 
-    EXPECT_EQ(app.scrollThrough("bubbleList", {"bubbleText"}), allLayoutSteps());
+    EXPECT_EQ(app.scrollThrough("bubbleList", {"bubbleText"}, kLayoutMessages - 1), layoutStepsUpTo(kLayoutMessages - 1));
     // The first message of each day carries the day's line.
     EXPECT_TRUE(app.sawDayLine);
 }
