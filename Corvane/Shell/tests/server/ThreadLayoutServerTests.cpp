@@ -212,6 +212,7 @@ TEST(ThreadLayouts, NativeRowsStartAtTheUnreadMessageAndShowEveryMessage) {
     EXPECT_EQ(app.scrollThrough("threadRows", {"threadRowSnippet", "threadMessageText"}, kLayoutMessages - 2),
               layoutStepsUpTo(kLayoutMessages - 2));
     // At the end: the newest message is open and formatted.
+    session.wheel(*layoutItem(session, "threadRows"), 10);
     ASSERT_TRUE(session.waitUntil([&] { return layoutItem(session, "threadMessagePageLoaded").has_value(); }))
         << session.logFile();
 
