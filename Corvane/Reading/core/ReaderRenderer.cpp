@@ -352,7 +352,7 @@ std::string ReaderRenderer::plainText(const OpenMessage& message) {
     if (const auto cached = textCache_.find(messageKey); cached != textCache_.end()) return cached->second;
     if (textCache_.size() > 400) textCache_.clear();
     const auto* found = entry(message);
-    const std::string text = found ? found->render.plainText : message.parsed->textBody.value_or("");
+    const std::string text = found ? found->render.plainText : message.parsed->plainText();
     return textCache_.emplace(messageKey, QuoteStripper::strip(text)).first->second;
 }
 

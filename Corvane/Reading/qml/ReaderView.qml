@@ -277,7 +277,7 @@ Item {
 
         // Plain text: no web engine needed.
         ScrollView {
-            visible: !reader.showsPage
+            visible: !reader.showsPage && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
@@ -329,6 +329,22 @@ Item {
                 property url shownUrl
                 onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) shownUrl = info.url }
             }
+        }
+
+        // A conversation as native rows or as chat bubbles.
+        Loader {
+            active: reader.threadLayout === "rows"
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: NativeThreadView { reader: readerView.reader }
+        }
+        Loader {
+            active: reader.threadLayout === "bubbles"
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: ConversationBubblesView { reader: readerView.reader }
         }
 
         AttachmentBar { reader: readerView.reader; Layout.fillWidth: true }

@@ -25,6 +25,8 @@
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
 #include "Trust/PrivacyReport.h"
+#include "Reading/qt/ConversationBubblesModel.h"
+#include "Reading/qt/NativeThreadModel.h"
 #include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/UnsubscribeSheetModel.h"
 #include "Reading/qt/ReaderWebEngine.h"
@@ -73,7 +75,19 @@ void ReaderModel::reloadAll() {
     for (auto* model : liveModels()) model->reload();
 }
 
-void ReaderModel::useDefaults(std::shared_ptr<DefaultsDomain> defaults) { readerDefaults() = std::move(defaults); }
+void ReaderModel::useDefaults(std::shared_ptr<DefaultsDomain> defaults) {
+    // A switch of the conversation layout redraws every reader.
+    if (defaults)
+        defaults->observeChanges([](std::string_view key) {
+            if (key == "readerNativeThreadRows" || key == "bubbleConversation")
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [] { reloadAll(); }, Qt::QueuedConnection);
+        });
+    readerDefaults() = std::move(defaults);
+}
+
+QUrl ReaderModel::publishPage(const std::string& html, bool followsAppearance, bool remote, bool dark) {
+    return ReaderWebEngine::shared().publish(qstr(inAppearance(html, dark && followsAppearance)), remote);
+}
 
 ReaderRenderer& ReaderModel::renderer() {
     static ReaderRenderer* shared = [] {
@@ -106,6 +120,8 @@ ReaderModel::~ReaderModel() { std::erase(liveModels(), this); }
 void ReaderModel::registerType() {
     qmlRegisterType<ReaderModel>("Corvane.Reading", 1, 0, "ReaderModel");
     UnsubscribeSheetModel::registerType();
+    qmlRegisterType<NativeThreadModel>("Corvane.Reading", 1, 0, "NativeThreadModel");
+    qmlRegisterType<ConversationBubblesModel>("Corvane.Reading", 1, 0, "ConversationBubblesModel");
 }
 
 QObject* ReaderModel::store() const { return store_; }
@@ -139,6 +155,7 @@ void ReaderModel::reload() {
     const auto shownID = messages_.empty() ? std::string() : messages_.back().id();
     messages_.clear();
     conversation_ = false;
+    threadLayout_.clear();
     junk_ = false;
     if (store_ && !route_.isEmpty()) {
         // The window's message: taken from the store while the store holds it, kept afterwards.
@@ -195,7 +212,13 @@ void ReaderModel::reload() {
         std::vector<MessageSummary> summaries;
         for (const auto& message : messages_) summaries.push_back(message.summary);
         thread.update(messages_.front().id(), summaries, mail.selectedMessageID());
-        document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, thread.expanded(), {});
+        // Chat bubbles win over native rows, native rows over the one page.
+        const auto defaults = readerDefaults();
+        threadLayout_ = mail.bubbleConversation() ? QStringLiteral("bubbles")
+                        : defaults && defaults->boolean("readerNativeThreadRows").value_or(false) ? QStringLiteral("rows")
+                                                                                                    : QStringLiteral("document");
+        if (threadLayout_ == QLatin1String("document"))
+            document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, thread.expanded(), {});
     } else if (!messages_.empty()) {
         document = cache.document(messages_.front(), DarkMailMode::adapt, remote);
     }
@@ -260,7 +283,9 @@ QString ReaderModel::bodyText() const {
 
 QObject* ReaderModel::profile() const {
     // The engine starts with the first page to show, not before.
-    return showsPage() || !printUrl_.isEmpty() ? ReaderWebEngine::shared().profile() : nullptr;
+    // Native rows ask for it only when a message of theirs shows formatted.
+    return showsPage() || !printUrl_.isEmpty() || threadLayout_ == QLatin1String("rows") ? ReaderWebEngine::shared().profile()
+                                                                                         : nullptr;
 }
 
 bool ReaderModel::showsImagesBar() const { return !junk_ && renderer().hasBlockedRemoteContent(messages_); }

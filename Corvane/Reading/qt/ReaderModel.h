@@ -47,6 +47,9 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QObject* profile READ profile NOTIFY changed)
     Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY changed)
+    // How a conversation is drawn once loaded: "document" (one page), "rows" (a native row per
+    // message) or "bubbles" (chat bubbles); "" for a single message or while loading.
+    Q_PROPERTY(QString threadLayout READ threadLayout NOTIFY changed)
     Q_PROPERTY(bool showsImagesBar READ showsImagesBar NOTIFY changed)
     // "Always Load from …" (empty without a sender to name).
     Q_PROPERTY(QString alwaysLoadTitle READ alwaysLoadTitle NOTIFY changed)
@@ -107,6 +110,9 @@ public:
     QObject* profile() const;
     QUrl pageUrl() const { return pageUrl_; }
     int messageCount() const { return int(messages_.size()); }
+    QString threadLayout() const { return threadLayout_; }
+    // The messages shown, oldest first.
+    const std::vector<OpenMessage>& messages() const { return messages_; }
     bool showsImagesBar() const;
     QString alwaysLoadTitle() const;
     QString privacyTitle() const;
@@ -179,6 +185,9 @@ public:
     // Every reader redraws (after a change of the conversation's expanded messages).
     static void reloadAll();
 
+    // Publishes a document for a reader page: dark rules on for a page that follows a dark app.
+    static QUrl publishPage(const std::string& html, bool followsAppearance, bool remote, bool dark);
+
     // The one render cache of the process.
     static ReaderRenderer& renderer();
     // The settings the render cache reads and writes (the senders whose images always load); set
@@ -212,6 +221,7 @@ private:
     std::optional<ReaderPrivacyChip> privacyChip() const;
     std::vector<OpenMessage> messages_;
     bool conversation_ = false;
+    QString threadLayout_;
     QUrl pageUrl_;
     // The document last published and its URL: a redraw with the same inputs keeps the page.
     std::string publishedID_;
