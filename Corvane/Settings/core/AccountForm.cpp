@@ -15,11 +15,6 @@ constexpr std::string_view formCustomID = "custom";
 
 std::string formTrimmed(std::string_view text) { return std::string(text::trimSpacesAndTabs(text)); }
 
-bool isMicrosoftPreset(std::string_view id) {
-    const auto preset = AccountPreset::withID(id);
-    return preset && (preset->id == "outlook" || preset->id == "microsoft365");
-}
-
 bool insecureServer(ConnectionSecurity security, const std::string& host) {
     return security == ConnectionSecurity::none && !ConnectionSecurity::isLoopbackHost(host);
 }
@@ -68,7 +63,7 @@ void AccountForm::setPresetID(std::string id) {
     if (id == presetID) return;
     presetID = std::move(id);
     // Leaving the Microsoft providers always returns to password sign-in.
-    if (!isMicrosoftPreset(presetID) && useOAuth) {
+    if (!ConnectionTestAdvice::isMicrosoftPreset(presetID) && useOAuth) {
         useOAuth = false;
         oauthTokens.reset();
         signInError.reset();
@@ -199,7 +194,9 @@ std::optional<std::string> AccountForm::storedProblemLine() const {
     return *problem + "\nEnter the password again.";
 }
 
-bool AccountForm::offersMicrosoftSignIn() const { return isMicrosoftPreset(presetID) && microsoftSignInAvailable(); }
+bool AccountForm::offersMicrosoftSignIn() const {
+    return ConnectionTestAdvice::isMicrosoftPreset(presetID) && microsoftSignInAvailable();
+}
 
 bool AccountForm::microsoftSignInEnabled() const {
     return !signingIn && addressValid() && microsoftSignInAvailable();

@@ -18,11 +18,6 @@ namespace {
 
 std::string trimmedCopy(std::string_view text) { return std::string(text::trimSpacesAndTabs(text)); }
 
-bool isMicrosoftID(std::string_view id) {
-    const auto preset = AccountPreset::withID(id);
-    return preset && (preset->id == "outlook" || preset->id == "microsoft365");
-}
-
 std::string lowered(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -80,7 +75,9 @@ void SetupWizard::changed() {
 
 std::optional<AccountPreset> SetupWizard::preset() const { return AccountPreset::withID(presetID); }
 
-bool SetupWizard::usesMicrosoftSignIn() const { return isMicrosoftID(presetID) && !useAppPassword; }
+bool SetupWizard::usesMicrosoftSignIn() const {
+    return ConnectionTestAdvice::isMicrosoftPreset(presetID) && !useAppPassword;
+}
 
 std::vector<std::string> SetupWizard::stepTitles() const {
     return {"You", usesMicrosoftSignIn() ? "Sign In" : "App Password", "Servers", "Finish"};
@@ -199,7 +196,7 @@ void SetupWizard::finishDomainCheck() {
 }
 
 void SetupWizard::applyPreset(const std::string& id) {
-    if (isMicrosoftID(presetID) != isMicrosoftID(id)) {
+    if (ConnectionTestAdvice::isMicrosoftPreset(presetID) != ConnectionTestAdvice::isMicrosoftPreset(id)) {
         oauthTokens.reset();
         useAppPassword = false;
     }
@@ -460,7 +457,7 @@ std::optional<std::string> SetupWizard::appPasswordNote() const {
 }
 
 std::optional<std::string> SetupWizard::microsoftPasswordNote() const {
-    if (!isMicrosoftID(presetID)) return std::nullopt;
+    if (!ConnectionTestAdvice::isMicrosoftPreset(presetID)) return std::nullopt;
     return "Many Microsoft accounts no longer accept app passwords. If the test fails, your account needs Microsoft "
            "sign-in.";
 }

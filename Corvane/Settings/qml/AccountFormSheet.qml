@@ -37,6 +37,10 @@ Popup {
         border.color: Theme.colors.rule
     }
 
+    function revealResult() {
+        scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height)
+    }
+
     component NoteLine: RowLayout {
         property alias text: label.text
         property alias symbol: icon.symbol
@@ -315,10 +319,13 @@ Popup {
                     }
                 }
 
-                // The result of the last save or test.
+                // The result of the last save or test, scrolled into view when it arrives: the
+                // buttons that cause it sit below the form, far from its end.
                 Section {
+                    id: resultSection
                     visible: sheet.form.saveError.length > 0 || sheet.form.testSuccessLine.length > 0
                              || sheet.form.failureAdvice.length > 0
+                    onVisibleChanged: if (visible) Qt.callLater(sheet.revealResult)
                     NoteLine { objectName: "formSaveError"; text: sheet.form.saveError; symbol: "xmark.octagon"; tint: Theme.colors.alert }
                     NoteLine { objectName: "formTestSuccess"; text: sheet.form.testSuccessLine; symbol: "checkmark.circle"; tint: Theme.colors.success }
                     NoteLine {
@@ -356,9 +363,11 @@ Popup {
         }
     }
 
+    CertificateTrustSheet { model: sheet.form.certificate }
+
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: sheet.visible && sheet.form.saveEnabled
+        enabled: sheet.visible && sheet.form.saveEnabled && !sheet.form.certificate.certificateShown
         onActivated: sheet.form.save()
     }
 }

@@ -591,11 +591,11 @@ Popup {
         }
     }
 
-    CertificateTrustSheet { model: sheet.wizard }
+    CertificateTrustSheet { model: sheet.wizard.certificate }
 
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: sheet.visible && !sheet.wizard.certificateShown
+        enabled: sheet.visible && !sheet.wizard.certificate.certificateShown
         onActivated: sheet.wizard.continueShown ? sheet.wizard.advance() : sheet.wizard.save(false)
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "Settings/qt/CertificateTrustModel.h"
 #include "Settings/qt/ConnectionTestRun.h"
 #include "Settings/qt/ServerChoices.h"
 
@@ -16,7 +17,17 @@ QString formText(const std::optional<std::string>& text) { return text ? formTex
 }  // namespace
 
 AccountFormModel::AccountFormModel(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {}
+    : QObject(parent), services_(std::move(services)) {
+    certificate_ = std::make_unique<CertificateTrustModel>(CertificateTrustModel::Hooks{
+        .trusted = [this] { if (form_) form_->trustedCertificate(); },
+        .dismissed = [this] { if (form_) form_->dismissCertificate(); },
+        .copyText = services_.copyText,
+    });
+}
+
+void AccountFormModel::setPins(std::shared_ptr<TLSPinStore> pins) { certificate_->setPins(std::move(pins)); }
+
+QObject* AccountFormModel::certificate() const { return certificate_.get(); }
 
 AccountFormModel::~AccountFormModel() = default;
 
@@ -59,7 +70,11 @@ void AccountFormModel::open(std::optional<MailAccount> account, std::optional<st
     };
     const bool wasShown = shown();
     form_ = std::make_unique<AccountForm>(std::move(ports), std::move(account), std::move(presetID));
-    form_->setOnChange([this] { Q_EMIT changed(); });
+    form_->setOnChange([this] {
+        certificate_->follow(form_->certificateReport);
+        Q_EMIT changed();
+    });
+    certificate_->follow(std::nullopt);
     if (!wasShown) Q_EMIT shownChanged();
     Q_EMIT changed();
 }
@@ -67,6 +82,7 @@ void AccountFormModel::open(std::optional<MailAccount> account, std::optional<st
 void AccountFormModel::close() {
     if (!form_) return;
     form_.reset();
+    certificate_->follow(std::nullopt);
     Q_EMIT shownChanged();
     Q_EMIT changed();
 }

@@ -21,6 +21,9 @@
 
 namespace corvane {
 
+class CertificateTrustModel;
+class TLSPinStore;
+
 class AccountFormModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
@@ -75,6 +78,8 @@ class AccountFormModel : public QObject {
     Q_PROPERTY(QString testSuccessLine READ testSuccessLine NOTIFY changed)
     Q_PROPERTY(QString failureAdvice READ failureAdvice NOTIFY changed)
     Q_PROPERTY(QString failureSymbol READ failureSymbol NOTIFY changed)
+    // The certificate trust sheet, shown while the last test left a certificate to decide on.
+    Q_PROPERTY(QObject* certificate READ certificate CONSTANT)
 public:
     using SignInReply = std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>;
     struct Services {
@@ -99,6 +104,7 @@ public:
         std::function<void()> cancelSignIn = [] {};
         TransportFactory transport;
         std::function<void(const QString&)> openURL = [](const QString&) {};
+        std::function<void(const QString&)> copyText = [](const QString&) {};
     };
 
     explicit AccountFormModel(Services services, QObject* parent = nullptr);
@@ -109,6 +115,9 @@ public:
     // Opens the form for a new account from the preset (empty: Other IMAP/SMTP).
     Q_INVOKABLE void add(const QString& presetID);
     bool shown() const { return static_cast<bool>(form_); }
+    // The pins the trust sheet adds to, once the app has made them (after the store).
+    void setPins(std::shared_ptr<TLSPinStore> pins);
+    QObject* certificate() const;
     AccountForm* form() const { return form_.get(); }
 
     bool editing() const;
@@ -194,6 +203,7 @@ private:
 
     Services services_;
     std::unique_ptr<AccountForm> form_;
+    std::unique_ptr<CertificateTrustModel> certificate_;
 };
 
 }  // namespace corvane
