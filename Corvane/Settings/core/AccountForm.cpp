@@ -3,6 +3,7 @@
 #include "MIME/MailAddress.h"
 #include "MessageList/AccountPalette.h"
 #include "Settings/core/ConnectionTestAdvice.h"
+#include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
 #include "Support/Text.h"
@@ -234,13 +235,23 @@ std::string AccountForm::signInTitle() const {
 std::optional<std::pair<std::string, std::string>> AccountForm::signInStatus() const {
     if (!microsoftSignInAvailable()) return std::nullopt;
     if (signInError) return std::pair<std::string, std::string>("exclamationmark.triangle", *signInError);
+    if (const auto other = otherAccountWarning())
+        return std::pair<std::string, std::string>("exclamationmark.triangle", *other);
     if (oauthTokens)
         return std::pair<std::string, std::string>("checkmark.circle", "Signed in. Save to use the new sign-in.");
     if (const auto problem = storedProblem()) return std::pair<std::string, std::string>("key.fill", *problem);
     return std::nullopt;
 }
 
-bool AccountForm::signInStatusIsError() const { return microsoftSignInAvailable() && !oauthTokens && (signInError || storedProblem()); }
+bool AccountForm::signInStatusIsError() const {
+    if (!microsoftSignInAvailable()) return false;
+    return signInError || otherAccountWarning() || (!oauthTokens && storedProblem());
+}
+
+std::optional<std::string> AccountForm::otherAccountWarning() const {
+    if (!oauthTokens) return std::nullopt;
+    return MicrosoftSignIn::otherAccountWarning(signedInAs, email);
+}
 
 std::string AccountForm::signInUnavailableExplanation() const {
     if (presetID == "microsoft365")
@@ -280,12 +291,14 @@ void AccountForm::signIn() {
     changed();
     std::weak_ptr<AccountForm*> weak = self_;
     ports_.signInWithMicrosoft(formTrimmed(email), [weak](std::optional<OAuthTokenSet> tokens,
-                                                          std::optional<std::string> error) {
+                                                          std::optional<std::string> error,
+                                                          std::optional<std::string> account) {
         const auto alive = weak.lock();
         if (!alive || *alive == nullptr) return;
         AccountForm& form = **alive;
         if (tokens) {
             form.oauthTokens = std::move(tokens);
+            form.signedInAs = std::move(account);
             form.useOAuth = true;
             form.testResult.reset();
         } else {

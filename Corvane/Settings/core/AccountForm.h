@@ -18,6 +18,7 @@
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailCredential.h"
 #include "Protocols/TLSCertificateReport.h"
+#include "Settings/core/MicrosoftSignInReply.h"
 #include "SignIn/OAuthTokenSet.h"
 
 namespace corvane {
@@ -46,9 +47,7 @@ public:
         std::function<void(MailAccount, std::optional<MailCredential>, TestReply)> testConnection;
         // Microsoft sign-in for the login hint: the token set, or the message of a failure (none
         // for a sign-in the person cancelled).
-        std::function<void(std::string loginHint,
-                           std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>)>
-            signInWithMicrosoft;
+        std::function<void(std::string loginHint, MicrosoftSignInReply)> signInWithMicrosoft;
         bool microsoftSignInAvailable = false;
         // Saves the account with its secret (none keeps the stored one); the error's text when
         // it could not.
@@ -92,6 +91,8 @@ public:
     std::optional<OAuthTokenSet> oauthTokens;
     bool signingIn = false;
     std::optional<std::string> signInError;
+    // The account the browser signed in with, when the token answer named it.
+    std::optional<std::string> signedInAs;
     std::optional<int> chosenColor;
 
     // --- Edits ---------------------------------------------------------------------------------
@@ -138,6 +139,8 @@ public:
     // Symbol and text of the one status line under the sign-in button.
     std::optional<std::pair<std::string, std::string>> signInStatus() const;
     bool signInStatusIsError() const;
+    // The browser signed in another Microsoft account than the address: said before saving.
+    std::optional<std::string> otherAccountWarning() const;
     std::string signInUnavailableExplanation() const;
     bool offersPasswordInstead() const;
 

@@ -6,6 +6,7 @@
 #include "MIME/MailAddress.h"
 #include "MessageList/AccountPalette.h"
 #include "Settings/core/ConnectionTestAdvice.h"
+#include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
 #include "SignIn/ProviderDetector.h"
@@ -278,12 +279,14 @@ void SetupWizard::signIn() {
     changed();
     std::weak_ptr<SetupWizard*> weak = self_;
     ports_.signInWithMicrosoft(trimmedEmail(), [weak](std::optional<OAuthTokenSet> tokens,
-                                                       std::optional<std::string> error) {
+                                                       std::optional<std::string> error,
+                                                       std::optional<std::string> account) {
         const auto alive = weak.lock();
         if (!alive || *alive == nullptr) return;
         SetupWizard& wizard = **alive;
         if (tokens) {
             wizard.oauthTokens = std::move(tokens);
+            wizard.signedInAs = std::move(account);
             wizard.testResult.reset();
         } else {
             wizard.signInError = std::move(error);
@@ -472,8 +475,13 @@ std::optional<std::string> SetupWizard::gmailPasswordHelp() const {
 }
 
 std::optional<std::string> SetupWizard::signedInLine() const {
-    if (!oauthTokens) return std::nullopt;
+    if (!oauthTokens || otherAccountWarning()) return std::nullopt;
     return "Signed in as " + trimmedEmail();
+}
+
+std::optional<std::string> SetupWizard::otherAccountWarning() const {
+    if (!oauthTokens) return std::nullopt;
+    return MicrosoftSignIn::otherAccountWarning(signedInAs, email);
 }
 
 std::string SetupWizard::signInUnavailableExplanation() const {

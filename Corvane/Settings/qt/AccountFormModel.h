@@ -17,6 +17,7 @@
 
 #include "Protocols/MailTransport.h"
 #include "Settings/core/AccountForm.h"
+#include "Settings/core/MicrosoftSignInReply.h"
 #include "SignIn/CredentialProvider.h"
 
 namespace corvane {
@@ -81,7 +82,7 @@ class AccountFormModel : public QObject {
     // The certificate trust sheet, shown while the last test left a certificate to decide on.
     Q_PROPERTY(QObject* certificate READ certificate CONSTANT)
 public:
-    using SignInReply = std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>;
+    using SignInReply = MicrosoftSignInReply;
     struct Services {
         // The executor the test runs on (the store's main one).
         std::function<asio::any_io_executor()> main;

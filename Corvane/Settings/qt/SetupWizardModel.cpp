@@ -274,6 +274,14 @@ void SetupWizardModel::useAppPassword() {
 void SetupWizardModel::signIn() {
     if (wizard_) wizard_->signIn();
 }
+void SetupWizardModel::cancelSignIn() {
+    if (wizard_ && wizard_->signingIn) services_.cancelSignIn();
+}
+bool SetupWizardModel::signingIn() const { return current().signingIn; }
+bool SetupWizardModel::signedIn() const { return current().oauthTokens.has_value(); }
+QString SetupWizardModel::signedInLine() const { return qs(current().signedInLine()); }
+QString SetupWizardModel::otherAccountWarning() const { return qs(current().otherAccountWarning()); }
+QString SetupWizardModel::signInError() const { return qs(current().signInError); }
 void SetupWizardModel::toggleServers() {
     if (!wizard_) return;
     wizard_->showServers = !wizard_->showServers;

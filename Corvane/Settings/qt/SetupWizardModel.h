@@ -18,6 +18,7 @@
 
 #include "Protocols/MailTransport.h"
 #include "Settings/core/MXLookup.h"
+#include "Settings/core/MicrosoftSignInReply.h"
 #include "SignIn/OAuthTokenSet.h"
 
 namespace corvane {
@@ -50,6 +51,11 @@ class SetupWizardModel : public QObject {
     Q_PROPERTY(bool usesMicrosoftSignIn READ usesMicrosoftSignIn NOTIFY changed)
     Q_PROPERTY(bool microsoftSignInAvailable READ microsoftSignInAvailable NOTIFY changed)
     Q_PROPERTY(QString signInUnavailableExplanation READ signInUnavailableExplanation NOTIFY changed)
+    Q_PROPERTY(bool signingIn READ signingIn NOTIFY changed)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(QString signedInLine READ signedInLine NOTIFY changed)
+    Q_PROPERTY(QString otherAccountWarning READ otherAccountWarning NOTIFY changed)
+    Q_PROPERTY(QString signInError READ signInError NOTIFY changed)
     Q_PROPERTY(bool offersAppPassword READ offersAppPassword NOTIFY changed)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
     Q_PROPERTY(QString appPasswordHeading READ appPasswordHeading NOTIFY changed)
@@ -109,9 +115,9 @@ public:
         std::shared_ptr<TLSPinStore> pins;
         std::function<void(const QString&)> copyText = [](const QString&) {};
         // Microsoft sign-in for a login hint; none: not offered.
-        std::function<void(std::string, std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>)>
-            signInWithMicrosoft;
+        std::function<void(std::string loginHint, MicrosoftSignInReply)> signInWithMicrosoft;
         std::function<bool()> microsoftSignInAvailable = [] { return false; };
+        std::function<void()> cancelSignIn = [] {};
     };
 
     explicit SetupWizardModel(Services services, QObject* parent = nullptr);
@@ -144,6 +150,11 @@ public:
     bool usesMicrosoftSignIn() const;
     bool microsoftSignInAvailable() const;
     QString signInUnavailableExplanation() const;
+    bool signingIn() const;
+    bool signedIn() const;
+    QString signedInLine() const;
+    QString otherAccountWarning() const;
+    QString signInError() const;
     bool offersAppPassword() const;
     QString password() const;
     void setPassword(const QString& text);
@@ -202,6 +213,8 @@ public:
     Q_INVOKABLE void pickProvider(const QString& tileID);
     Q_INVOKABLE void useAppPassword();
     Q_INVOKABLE void signIn();
+    // The browser never reports a cancel: the page's Cancel ends the sign-in that waits.
+    Q_INVOKABLE void cancelSignIn();
     Q_INVOKABLE void toggleServers();
     Q_INVOKABLE void runTest();
     Q_INVOKABLE void tryGuessedHosts();

@@ -12,7 +12,7 @@ struct FormPorts {
     std::vector<std::pair<MailAccount, std::optional<MailCredential>>> tested;
     AccountForm::TestReply testReply;
     int signIns = 0;
-    std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)> signInReply;
+    MicrosoftSignInReply signInReply;
     std::vector<std::pair<MailAccount, std::optional<std::string>>> added;
     std::optional<std::string> addError;
     bool microsoft = true;
@@ -256,7 +256,7 @@ TEST(AccountForm, SignInRunsOnceAndBelongsToItsAddress) {
     form.signIn();
     form.signIn();
     EXPECT_EQ(ports.signIns, 1);
-    ports.signInReply(tokens("fresh"), std::nullopt);
+    ports.signInReply(tokens("fresh"), std::nullopt, std::string("ann@outlook.com"));
     EXPECT_TRUE(form.useOAuth);
     EXPECT_EQ(form.signInStatus()->second, "Signed in. Save to use the new sign-in.");
     EXPECT_EQ(form.signInTitle(), "Sign In Again\u2026");
@@ -270,15 +270,45 @@ TEST(AccountForm, SignInRunsOnceAndBelongsToItsAddress) {
     EXPECT_FALSE(form.oauthTokens);
     EXPECT_EQ(form.signInTitle(), "Sign In\u2026");
     form.signIn();
-    ports.signInReply(std::nullopt, std::nullopt);
+    ports.signInReply(std::nullopt, std::nullopt, std::nullopt);
     EXPECT_FALSE(form.signInStatus());
     // Leaving the Microsoft providers returns to password sign-in.
     form.signIn();
-    ports.signInReply(std::nullopt, std::string("Access wasn't granted."));
+    ports.signInReply(std::nullopt, std::string("Access wasn't granted."), std::nullopt);
     EXPECT_EQ(form.signInStatus()->second, "Access wasn't granted.");
     form.setPresetID("fastmail");
     EXPECT_FALSE(form.useOAuth);
     EXPECT_FALSE(form.signInError);
+}
+
+// The browser may already hold another Microsoft login than the typed address: the form says so
+// in the sign-in's status line before anything is saved.
+TEST(AccountForm, ASignInWithAnotherMicrosoftAccountIsSaidBeforeSaving) {
+    const std::string other = "Microsoft signed you in as work@contoso.com, not ann@outlook.com. Sign in again with "
+                              "ann@outlook.com, or change the address to the account you signed in with.";
+    const struct {
+        std::optional<std::string> signedInAs;
+        std::optional<std::string> warning;
+    } cases[] = {
+        {std::string("ann@outlook.com"), std::nullopt},
+        {std::string(" Ann@Outlook.COM"), std::nullopt},  // letter case and blanks aside, the same
+        {std::nullopt, std::nullopt},                      // the answer named no account
+        {std::string("work@contoso.com"), other},
+    };
+    for (const auto& c : cases) {
+        FormPorts ports;
+        AccountForm form(ports.ports(), std::nullopt, std::string("outlook"));
+        form.setEmail(" ann@outlook.com ");
+        form.signIn();
+        ports.signInReply(tokens("fresh"), std::nullopt, c.signedInAs);
+        EXPECT_EQ(form.otherAccountWarning(), c.warning) << c.signedInAs.value_or("none");
+        ASSERT_TRUE(form.signInStatus());
+        EXPECT_EQ(form.signInStatus()->second, c.warning.value_or("Signed in. Save to use the new sign-in."));
+        EXPECT_EQ(form.signInStatusIsError(), c.warning.has_value());
+        // Typing the account that signed in drops the sign-in, as any address change does.
+        form.setEmail("work@contoso.com");
+        EXPECT_FALSE(form.otherAccountWarning());
+    }
 }
 
 TEST(AccountForm, WithoutSignInAMicrosoft365AccountMayUseAPassword) {

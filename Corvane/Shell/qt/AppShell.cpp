@@ -270,6 +270,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             microsoftSignIn.start(std::move(hint), std::move(reply));
         },
         .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
+        .cancelSignIn = [&microsoftSignIn] { microsoftSignIn.cancel(); },
     });
     // The account form: edits a stored account, or adds one by hand. The settings window's accounts
     // pane and the main window's account sheet each have their own, as each shows its own sheet.
