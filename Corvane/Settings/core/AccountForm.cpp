@@ -351,6 +351,38 @@ void AccountForm::testConnection() {
                           });
 }
 
+void AccountForm::appear() {
+    if (!badgeLoaded) {
+        badgeLoaded = true;
+        if (editing) {
+            if (auto stored = ports_.storedBadge(editing->id)) badge = std::move(*stored);
+        }
+        // Filled after the load, so an edited account's emoji and label show in their fields.
+        appearance.show(badge);
+    }
+    changed();
+}
+
+void AccountForm::pickBadgeSymbol(std::string_view symbol) {
+    appearance.pickSymbol(badge, symbol);
+    changed();
+}
+
+void AccountForm::pickInitials() {
+    appearance.pickInitials(badge);
+    changed();
+}
+
+void AccountForm::typeEmoji(std::string text) {
+    appearance.typeEmoji(badge, std::move(text));
+    changed();
+}
+
+void AccountForm::typeShortLabel(std::string text) {
+    appearance.typeLabel(badge, std::move(text));
+    changed();
+}
+
 void AccountForm::trustedCertificate() {
     certificateReport.reset();
     testConnection();
@@ -388,6 +420,7 @@ void AccountForm::save() {
         changed();
         return;
     }
+    ports_.storeBadge(account.id, badge);
     ports_.dismiss();
 }
 

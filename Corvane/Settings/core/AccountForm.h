@@ -8,13 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Accounts/AccountPreset.h"
 #include "Accounts/ConnectionSecurity.h"
 #include "Accounts/MailAccount.h"
+#include "Settings/core/AccountAppearanceSection.h"
 #include "MailStore/core/PasswordState.h"
+#include "Organize/AccountBadge.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailCredential.h"
 #include "Protocols/TLSCertificateReport.h"
@@ -52,6 +55,11 @@ public:
         // Saves the account with its secret (none keeps the stored one); the error's text when
         // it could not.
         std::function<std::optional<std::string>(const MailAccount&, std::optional<std::string> secret)> addAccount;
+        // The badge the profile book keeps for an account; storing an empty badge removes it.
+        std::function<std::optional<AccountBadge>(const Uuid&)> storedBadge = [](const Uuid&) {
+            return std::optional<AccountBadge>();
+        };
+        std::function<void(const Uuid&, const AccountBadge&)> storeBadge = [](const Uuid&, const AccountBadge&) {};
         std::function<void()> dismiss = [] {};
     };
 
@@ -94,6 +102,13 @@ public:
     // The account the browser signed in with, when the token answer named it.
     std::optional<std::string> signedInAs;
     std::optional<int> chosenColor;
+    AccountBadge badge;
+    bool badgeLoaded = false;
+    AccountAppearanceSection appearance;
+
+    // The sheet comes on screen: the first time, an edited account's stored badge is loaded, and
+    // the appearance fields show the badge.
+    void appear();
 
     // --- Edits ---------------------------------------------------------------------------------
     void setPresetID(std::string id);
@@ -103,6 +118,11 @@ public:
     // Host, port, security and the other plain fields: any change there is told to the view.
     void touched() { changed(); }
     void setColor(int index);
+    // Badge edits in the appearance section.
+    void pickBadgeSymbol(std::string_view symbol);
+    void pickInitials();
+    void typeEmoji(std::string text);
+    void typeShortLabel(std::string text);
 
     // --- Derived -------------------------------------------------------------------------------
     std::string title() const { return editing ? "Edit Mail Account" : "Add Mail Account"; }

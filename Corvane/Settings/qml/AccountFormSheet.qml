@@ -95,6 +95,34 @@ Popup {
             }
         }
     }
+    // A 20-point square badge button: tinted in the account colour when chosen.
+    component BadgeButton: Rectangle {
+        id: badgeButton
+        required property string title
+        property bool selected: false
+        readonly property color accent: Blocks.accountColor(sheet.form.colorIndex, Theme.dark)
+        readonly property color glyphColor: selected ? accent : Theme.colors.inkSoft
+        signal clicked()
+        width: 20
+        height: 20
+        radius: 6
+        color: selected ? Theme.alpha(accent, 0.12) : "transparent"
+        border.width: selected ? 0.75 : 0
+        border.color: accent
+        Accessible.role: Accessible.Button
+        Accessible.name: title
+        Accessible.checked: selected
+        ToolTip.visible: badgeArea.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: title
+        MouseArea {
+            id: badgeArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: badgeButton.clicked()
+        }
+    }
     component SecurityPicker: ComboBox {
         required property var choices
         required property int value
@@ -304,18 +332,92 @@ Popup {
 
                 Section {
                     title: "Appearance"
-                    AccountRing {
-                        size: 22
-                        color: Blocks.accountColor(sheet.form.colorIndex, Theme.dark)
-                        Layout.preferredWidth: 22
-                        Layout.preferredHeight: 22
-                    }
-                    Label { text: sheet.form.previewName; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
-                    AccountColorPicker {
+                    RowLayout {
                         Layout.columnSpan: 2
-                        swatchSize: 18
-                        selection: sheet.form.colorIndex
-                        onSelectionChanged: sheet.form.colorIndex = selection
+                        Layout.fillWidth: true
+                        spacing: 16
+                        AccountAvatar {
+                            objectName: "formBadgePreview"
+                            Layout.alignment: Qt.AlignTop
+                            size: 40
+                            name: sheet.form.previewName.length > 0 ? sheet.form.previewName : "?"
+                            colorIndex: sheet.form.colorIndex
+                            symbol: sheet.form.badgeSymbol
+                            emoji: sheet.form.badgeEmoji
+                            Accessible.ignored: true
+                        }
+                        ColumnLayout {
+                            spacing: 8
+                            Layout.fillWidth: true
+                            AccountColorPicker {
+                                swatchSize: 18
+                                selection: sheet.form.colorIndex
+                                onSelectionChanged: sheet.form.colorIndex = selection
+                                Layout.fillWidth: true
+                            }
+                            Label {
+                                objectName: "formColourName"
+                                text: Blocks.accountColorName(sheet.form.colorIndex)
+                                font: Theme.font("caption")
+                                color: Theme.colors.inkSoft
+                            }
+                        }
+                    }
+                    RowLabel { text: "Badge" }
+                    Row {
+                        spacing: 4
+                        BadgeButton {
+                            objectName: "formBadgeInitials"
+                            title: "Initials"
+                            selected: sheet.form.initialsSelected
+                            onClicked: sheet.form.pickInitials()
+                            Text {
+                                anchors.centerIn: parent
+                                text: Blocks.initials(sheet.form.previewName.length > 0 ? sheet.form.previewName : "?")
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                                color: parent.glyphColor
+                            }
+                        }
+                        Repeater {
+                            model: sheet.form.badgeSymbols
+                            delegate: BadgeButton {
+                                required property var modelData
+                                objectName: "formBadge_" + modelData.symbol
+                                title: modelData.title
+                                selected: modelData.selected
+                                onClicked: sheet.form.pickBadgeSymbol(modelData.symbol)
+                                KitSymbol {
+                                    anchors.centerIn: parent
+                                    symbol: modelData.symbol
+                                    size: 12
+                                    color: parent.glyphColor
+                                }
+                            }
+                        }
+                    }
+                    RowLabel { text: "Emoji" }
+                    TextField {
+                        objectName: "formBadgeEmoji"
+                        Layout.fillWidth: true
+                        placeholderText: "Optional, e.g. 🏠"
+                        text: sheet.form.emojiText
+                        onTextEdited: sheet.form.emojiText = text
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: "One emoji shown inside the colour ring instead of initials"
+                    }
+                    RowLabel { text: "Short Label" }
+                    TextField {
+                        objectName: "formBadgeLabel"
+                        Layout.fillWidth: true
+                        placeholderText: "Optional, up to 4 letters (WRK)"
+                        text: sheet.form.shortLabelText
+                        onTextEdited: sheet.form.shortLabelText = text
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: "Shown next to the account name in the sidebar"
                     }
                 }
 

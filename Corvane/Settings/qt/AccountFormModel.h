@@ -71,6 +71,13 @@ class AccountFormModel : public QObject {
     // Appearance.
     Q_PROPERTY(int colorIndex READ colorIndex WRITE setColorIndex NOTIFY changed)
     Q_PROPERTY(QString previewName READ previewName NOTIFY changed)
+    // The badge: each symbol button is symbol, title, selected.
+    Q_PROPERTY(QVariantList badgeSymbols READ badgeSymbols NOTIFY changed)
+    Q_PROPERTY(bool initialsSelected READ initialsSelected NOTIFY changed)
+    Q_PROPERTY(QString badgeSymbol READ badgeSymbol NOTIFY changed)
+    Q_PROPERTY(QString badgeEmoji READ badgeEmoji NOTIFY changed)
+    Q_PROPERTY(QString emojiText READ emojiText WRITE setEmojiText NOTIFY changed)
+    Q_PROPERTY(QString shortLabelText READ shortLabelText WRITE setShortLabelText NOTIFY changed)
     // The bottom bar and the result section.
     Q_PROPERTY(bool testing READ testing NOTIFY changed)
     Q_PROPERTY(bool testEnabled READ testEnabled NOTIFY changed)
@@ -106,6 +113,10 @@ public:
         TransportFactory transport;
         std::function<void(const QString&)> openURL = [](const QString&) {};
         std::function<void(const QString&)> copyText = [](const QString&) {};
+        std::function<std::optional<AccountBadge>(const Uuid&)> storedBadge = [](const Uuid&) {
+            return std::optional<AccountBadge>();
+        };
+        std::function<void(const Uuid&, const AccountBadge&)> storeBadge = [](const Uuid&, const AccountBadge&) {};
     };
 
     explicit AccountFormModel(Services services, QObject* parent = nullptr);
@@ -174,6 +185,16 @@ public:
     int colorIndex() const;
     void setColorIndex(int index);
     QString previewName() const;
+    QVariantList badgeSymbols() const;
+    bool initialsSelected() const;
+    QString badgeSymbol() const;
+    QString badgeEmoji() const;
+    QString emojiText() const;
+    void setEmojiText(const QString& text);
+    QString shortLabelText() const;
+    void setShortLabelText(const QString& text);
+    Q_INVOKABLE void pickBadgeSymbol(const QString& symbol);
+    Q_INVOKABLE void pickInitials();
     bool testing() const;
     bool testEnabled() const;
     bool saveEnabled() const;

@@ -18,6 +18,7 @@ struct FormPorts {
     bool microsoft = true;
     std::size_t accounts = 3;
     int dismissed = 0;
+    std::map<Uuid, AccountBadge> badges;
 
     AccountForm::Ports ports() {
         AccountForm::Ports p;
@@ -44,6 +45,16 @@ struct FormPorts {
             if (addError) return addError;
             added.emplace_back(account, std::move(secret));
             return std::optional<std::string>();
+        };
+        p.storedBadge = [this](const Uuid& id) {
+            const auto found = badges.find(id);
+            return found == badges.end() ? std::optional<AccountBadge>() : found->second;
+        };
+        p.storeBadge = [this](const Uuid& id, const AccountBadge& badge) {
+            if (badge.isEmpty())
+                badges.erase(id);
+            else
+                badges[id] = badge;
         };
         p.dismiss = [this] { ++dismissed; };
         return p;
@@ -309,6 +320,48 @@ TEST(AccountForm, ASignInWithAnotherMicrosoftAccountIsSaidBeforeSaving) {
         form.setEmail("work@contoso.com");
         EXPECT_FALSE(form.otherAccountWarning());
     }
+}
+
+// The badge is loaded once when the sheet first shows (with its texts in the fields), and stored
+// only by a save that went through: an all-empty badge removes the stored one.
+TEST(AccountForm, TheBadgeIsLoadedOnceAndStoredOnlyBySaving) {
+    FormPorts ports;
+    const MailAccount account = storedAccount();
+    ports.states[account.id] = PasswordState::available();
+    ports.secrets[account.id] = "secret";
+    ports.badges[account.id] = AccountBadge("house", "\xF0\x9F\x8F\xA0", "HOME");
+    AccountForm form(ports.ports(), account, std::nullopt);
+    form.appear();
+    EXPECT_EQ(form.badge, ports.badges[account.id]);
+    EXPECT_EQ(form.appearance.emojiText, "\xF0\x9F\x8F\xA0");
+    EXPECT_EQ(form.appearance.labelText, "HOME");
+
+    form.pickBadgeSymbol("bolt");
+    form.typeShortLabel("WORKS");
+    form.appear();  // shown again: the edits stay
+    EXPECT_EQ(form.badge, AccountBadge("bolt", "\xF0\x9F\x8F\xA0", "WORK"));
+    EXPECT_EQ(ports.badges[account.id], AccountBadge("house", "\xF0\x9F\x8F\xA0", "HOME")) << "nothing stored yet";
+
+    ports.addError = "The disk is full.";
+    form.save();
+    EXPECT_EQ(ports.badges[account.id].symbol, "house") << "a failed save writes no badge";
+    ports.addError.reset();
+    form.pickInitials();
+    form.typeShortLabel("");
+    form.save();
+    EXPECT_FALSE(ports.badges.contains(account.id));
+    EXPECT_EQ(ports.dismissed, 1);
+
+    // A new account starts with no badge and stores the one picked under its new id.
+    AccountForm adding(ports.ports(), std::nullopt, std::string("fastmail"));
+    adding.appear();
+    EXPECT_TRUE(adding.badge.isEmpty());
+    adding.setEmail("ann@fastmail.com");
+    adding.setPassword("secret");
+    adding.pickBadgeSymbol("star");
+    adding.save();
+    ASSERT_EQ(ports.added.size(), 2u);
+    EXPECT_EQ(ports.badges.at(ports.added[1].first.id), AccountBadge("star", std::nullopt, std::nullopt));
 }
 
 TEST(AccountForm, WithoutSignInAMicrosoft365AccountMayUseAPassword) {

@@ -48,6 +48,7 @@
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/ProfileHooks.h"
 #include "MailStore/core/TLSPinStore.h"
 #include "MainWindow/qt/KeyboardController.h"
@@ -305,6 +306,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             .transport = defaultTransportFactory,
             .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
             .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
+            .storedBadge = [&store](const Uuid& id) { return store.object().store().profileCenter().book().badge(id); },
+            .storeBadge = [&store](const Uuid& id, const AccountBadge& badge) {
+                store.object().store().profileCenter().update([&](ProfileBook& book) { book.setBadge(badge, id); });
+            },
         };
     };
     AccountFormModel accountForm(accountFormServices());
