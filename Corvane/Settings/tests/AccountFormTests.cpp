@@ -342,7 +342,7 @@ TEST(AccountForm, TheBadgeIsLoadedOnceAndStoredOnlyBySaving) {
     EXPECT_EQ(form.badge, AccountBadge("bolt", "\xF0\x9F\x8F\xA0", "WORK"));
     EXPECT_EQ(ports.badges[account.id], AccountBadge("house", "\xF0\x9F\x8F\xA0", "HOME")) << "nothing stored yet";
 
-    ports.addError = "The disk is full.";
+    ports.addError.emplace("The disk is full.");
     form.save();
     EXPECT_EQ(ports.badges[account.id].symbol, "house") << "a failed save writes no badge";
     ports.addError.reset();
@@ -382,7 +382,7 @@ TEST(AccountForm, WithoutSignInAMicrosoft365AccountMayUseAPassword) {
 
 TEST(AccountForm, AFailedSaveStaysOpenWithItsErrorUntilATest) {
     FormPorts ports;
-    ports.addError = "The disk is full.";
+    ports.addError.emplace("The disk is full.");
     AccountForm form(ports.ports(), std::nullopt, std::nullopt);
     form.setEmail("ann@example.org");
     form.imapHost = "imap.example.org";

@@ -163,14 +163,14 @@ TEST(MicrosoftSignIn, TheTokenAnswersIDTokenNamesTheAccountTheBrowserSignedIn) {
     // names no account.
     const std::string dashed = idToken(R"({"preferred_username":"a~~~@example.org"})");
     ASSERT_NE(dashed.find('-'), std::string::npos);
-    const std::string underscored = idToken(R"({"preferred_username":"ann??>@example.org"})");
+    const std::string underscored = idToken(R"({"preferred_username":"ann?>@example.org"})");
     ASSERT_NE(underscored.find('_'), std::string::npos);
     const struct {
         std::string idToken;
         std::optional<std::string> account;
     } cases[] = {
         {dashed, "a~~~@example.org"},
-        {underscored, "ann??>@example.org"},
+        {underscored, "ann?>@example.org"},
         {idToken(R"({"email":"e@example.org"})"), "e@example.org"},
         {idToken(R"({"preferred_username":"","email":"e@example.org"})"), "e@example.org"},
         {idToken(R"({"name":"Ann"})"), std::nullopt},

@@ -311,3 +311,35 @@ TEST(ConnectionTestAdvice, NamesTheProviderAndSeparatesWaitingFromFixing) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The sign-in page says which account Microsoft signed in with only when it is the typed address;
+// another account is said plainly before anything is saved.
+TEST(SetupWizard, ASignInWithAnotherMicrosoftAccountIsSaidOnTheSignInPage) {
+    const struct {
+        std::optional<std::string> signedInAs;
+        bool other;
+    } cases[] = {{std::string("ANN@outlook.com"), false}, {std::nullopt, false}, {std::string("kid@outlook.com"), true}};
+    for (const auto& c : cases) {
+        WizardPorts io;
+        MicrosoftSignInReply reply;
+        SetupWizard::Ports ports = io.ports();
+        ports.microsoftSignInAvailable = true;
+        ports.signInWithMicrosoft = [&reply](std::string, MicrosoftSignInReply given) { reply = std::move(given); };
+        SetupWizard wizard(std::move(ports), std::string("outlook"), SetupWizard::credentialsStep, "ann@outlook.com",
+                           "Ann", 0);
+        wizard.signIn();
+        ASSERT_TRUE(reply);
+        OAuthTokenSet tokens;
+        tokens.accessToken = "at";
+        tokens.refreshToken = "rt";
+        reply(tokens, std::nullopt, c.signedInAs);
+        EXPECT_EQ(wizard.otherAccountWarning().has_value(), c.other) << c.signedInAs.value_or("none");
+        EXPECT_EQ(wizard.signedInLine(), c.other ? std::nullopt : std::optional<std::string>("Signed in as ann@outlook.com"));
+    }
+}
+
+}  // namespace
+}  // namespace corvane
