@@ -37,7 +37,14 @@ Popup {
         border.color: Theme.colors.rule
     }
 
+    // Set from a result's arrival until the form has grown to hold it and is scrolled to its end,
+    // or until the person scrolls.
+    property bool revealPending: false
     function revealResult() {
+        revealPending = true
+        Qt.callLater(scrollToEnd)
+    }
+    function scrollToEnd() {
         scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height)
     }
 
@@ -145,6 +152,8 @@ Popup {
             Layout.fillHeight: true
             clip: true
             contentHeight: body.implicitHeight + 32
+            onContentHeightChanged: if (sheet.revealPending) sheet.scrollToEnd()
+            onMovementStarted: sheet.revealPending = false
             ScrollBar.vertical: ScrollBar {}
             ColumnLayout {
                 id: body
@@ -427,7 +436,7 @@ Popup {
                     id: resultSection
                     visible: sheet.form.saveError.length > 0 || sheet.form.testSuccessLine.length > 0
                              || sheet.form.failureAdvice.length > 0
-                    onVisibleChanged: if (visible) Qt.callLater(sheet.revealResult)
+                    onVisibleChanged: if (visible) sheet.revealResult(); else sheet.revealPending = false
                     NoteLine { objectName: "formSaveError"; text: sheet.form.saveError; symbol: "xmark.octagon"; tint: Theme.colors.alert }
                     NoteLine { objectName: "formTestSuccess"; text: sheet.form.testSuccessLine; symbol: "checkmark.circle"; tint: Theme.colors.success }
                     NoteLine {

@@ -38,6 +38,21 @@ void formClick(ViewTestSession& session, const std::string& objectName) {
     ASSERT_TRUE(session.click(session.itemsNamed(objectName)[0])) << objectName;
 }
 
+// Turns the wheel over the form, as a person scrolls down to a row below the fold, until the
+// named item shows.
+void formScrollTo(ViewTestSession& session, const std::string& objectName) {
+    for (int turn = 0; turn < 12 && session.itemsNamed(objectName).empty(); ++turn) {
+        for (const char* field : {"formUsername", "formImapHost", "formSmtpHost", "formBadgeEmoji"}) {
+            const auto shown = session.itemsNamed(field);
+            if (shown.size() != 1) continue;
+            ASSERT_TRUE(session.wheel(shown[0], 3));
+            session.waitUntil([&] { return !session.itemsNamed(objectName).empty(); }, std::chrono::milliseconds(500));
+            break;
+        }
+    }
+    ASSERT_EQ(session.itemsNamed(objectName).size(), 1u) << objectName;
+}
+
 // Replaces a field's text as a person would: click, select all, type.
 void formRetype(ViewTestSession& session, int window, const std::string& objectName, const std::string& text) {
     ASSERT_NO_FATAL_FAILURE(formClick(session, objectName));
@@ -48,11 +63,11 @@ void formRetype(ViewTestSession& session, int window, const std::string& objectN
 }
 
 // Runs the connection test and waits for its result line.
-void formTestConnection(ViewTestSession& session) {
+void formTestConnection(ViewTestSession& session, int window) {
     ASSERT_NO_FATAL_FAILURE(formClick(session, "formTest"));
     ASSERT_TRUE(session.waitUntil([&] {
         return !testing::texts(session, "formTestSuccess").empty() || !testing::texts(session, "formTestFailure").empty();
-    }, std::chrono::seconds(60))) << session.logFile();
+    }, std::chrono::seconds(60))) << session.logFile() << " " << session.grab("no-test-result", window);
 }
 
 void snapshot(ViewTestSession& session, int window, const std::string& name, const std::filesystem::path& folder) {
@@ -62,6 +77,13 @@ void snapshot(ViewTestSession& session, int window, const std::string& name, con
                                         {"folder", folder.string()},
                                         {"theme", "Corvane.Kit/Theme"}});
     EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
+}
+
+// The main window's index: its title ends in the app's name ("Inbox — Corvane").
+int mainWindowOf(ViewTestSession& session) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("visible", false) && w.value("title", "").ends_with("Corvane")) return w.value("index", -1);
+    return -1;
 }
 
 std::string fileText(const std::filesystem::path& path) {
@@ -92,13 +114,13 @@ TEST(AccountFormServer, ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBad
     ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "accountStatus", "Needs password"); },
                                   std::chrono::seconds(60)))
         << session.logFile();
-    const int main = testing::windowIndex(session, "Corvane");
+    const int main = mainWindowOf(session);
     ASSERT_GE(main, 0);
     ASSERT_NO_FATAL_FAILURE(formClick(session, "accountStatus"));
     ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formEmail", yuri.address); })) << session.logFile();
     EXPECT_TRUE(testing::windowIndex(session, "General") < 0) << "the main window's own sheet, not Settings";
     ASSERT_NO_FATAL_FAILURE(formRetype(session, main, "formPassword", yuri.password));
-    ASSERT_NO_FATAL_FAILURE(formTestConnection(session));
+    ASSERT_NO_FATAL_FAILURE(formTestConnection(session, main));
     ASSERT_TRUE(formShows(session, "formTestSuccess", kConnected))
         << ::testing::PrintToString(testing::texts(session, "formTestFailure"));
     snapshot(session, main, "AccountFormPassword", o.outputDirectory);
@@ -118,9 +140,10 @@ TEST(AccountFormServer, ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBad
     ASSERT_NO_FATAL_FAILURE(formClick(session, "editAccount"));
     ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formName", "Yuri Work"); }));
     ASSERT_NO_FATAL_FAILURE(formRetype(session, settings(), "formName", "Yuri Home"));
+    ASSERT_NO_FATAL_FAILURE(formScrollTo(session, "formBadgeLabel"));
     ASSERT_NO_FATAL_FAILURE(formClick(session, "formBadge_house"));
     ASSERT_NO_FATAL_FAILURE(formRetype(session, settings(), "formBadgeLabel", "Home"));
-    ASSERT_NO_FATAL_FAILURE(formTestConnection(session));
+    ASSERT_NO_FATAL_FAILURE(formTestConnection(session, settings()));
     ASSERT_TRUE(formShows(session, "formTestSuccess", kConnected))
         << ::testing::PrintToString(testing::texts(session, "formTestFailure"));
     snapshot(session, settings(), "AccountFormEdit", o.outputDirectory);
@@ -139,7 +162,7 @@ TEST(AccountFormServer, ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBad
     // tests again and passes. Cancelling keeps the account as saved.
     ASSERT_NO_FATAL_FAILURE(formClick(session, "editAccount"));
     ASSERT_NO_FATAL_FAILURE(formRetype(session, settings(), "formImapPort", std::to_string(env.expiredImapsPort())));
-    ASSERT_NO_FATAL_FAILURE(formTestConnection(session));
+    ASSERT_NO_FATAL_FAILURE(formTestConnection(session, settings()));
     ASSERT_TRUE(session.waitUntil([&] {
         return testing::texts(session, "certificateTitle") == std::vector<std::string>{"Corvane can't verify " + env.host()};
     }, std::chrono::seconds(30))) << session.logFile();
