@@ -129,7 +129,8 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-    corvane::testing::Dnsmasq dns({"--mx-host=shop.test,mx.shop.test,10"});
+    // ready.test is the record the fixture asks for to know dnsmasq answers.
+    corvane::testing::Dnsmasq dns({"--mx-host=ready.test,ready.test,1", "--mx-host=shop.test,mx.shop.test,10"});
     MXLookup::Options options;
     options.dnsServers = {dns.server()};
     options.caFile = corvane::testing::TokenEndpointServer::shared().caFile();
