@@ -109,7 +109,8 @@ double wizardRound(const Network& network) {
 double referenceRound(const Network& network) {
     asio::io_context io;
     const auto start = Clock::now();
-    const auto records = corvane::testing::run(io, network.lookup.mxRecords("shop.test", MXLookup::setupTimeout));
+    const auto records =
+        corvane::testing::run(io, network.lookup.mxRecords("shop.test", MXLookup::setupTimeout));
     // Named: the coroutine reads its captures from the function object while it runs.
     const Autoconfig::Fetch fetch = network.fetch();
     const auto file = corvane::testing::run(io, fetch(kSettingsURL));
@@ -130,7 +131,8 @@ double median(std::vector<double> values) {
 
 int main() {
     // ready.test is the record the fixture asks for to know dnsmasq answers.
-    corvane::testing::Dnsmasq dns({"--mx-host=ready.test,ready.test,1", "--mx-host=shop.test,mx.shop.test,10"});
+    corvane::testing::Dnsmasq dns(
+        {"--mx-host=ready.test,ready.test,1", "--mx-host=shop.test,mx.shop.test,10"});
     MXLookup::Options options;
     options.dnsServers = {dns.server()};
     options.caFile = corvane::testing::TokenEndpointServer::shared().caFile();
@@ -146,7 +148,9 @@ int main() {
         reference.push_back(referenceRound(network));
     }
     const double shown = median(wizard);
-    std::printf("address typed to servers shown: median %.1f ms over %d rounds (limit 1000 ms)\n", shown * 1000, kRounds);
-    std::printf("reference, the MX lookup and settings-file fetch alone: median %.1f ms\n", median(reference) * 1000);
+    std::printf("address typed to servers shown: median %.1f ms over %d rounds (limit 1000 ms)\n",
+                shown * 1000, kRounds);
+    std::printf("reference, the MX lookup and settings-file fetch alone: median %.1f ms\n",
+                median(reference) * 1000);
     return shown <= 1.0 ? 0 : 1;
 }

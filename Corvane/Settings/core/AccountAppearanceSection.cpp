@@ -45,7 +45,8 @@ void AccountAppearanceSection::typeLabel(AccountBadge& badge, std::string text) 
         labelText = std::move(text);
 }
 
-std::vector<AccountAppearanceSection::SymbolButton> AccountAppearanceSection::symbolButtons(const AccountBadge& badge) {
+std::vector<AccountAppearanceSection::SymbolButton> AccountAppearanceSection::symbolButtons(
+    const AccountBadge& badge) {
     std::vector<SymbolButton> buttons;
     for (const std::string_view symbol : AccountBadge::suggestedSymbols)
         buttons.push_back({std::string(symbol), symbolTitle(symbol), badge.symbol == symbol});
@@ -57,7 +58,8 @@ std::string AccountAppearanceSection::symbolTitle(std::string_view symbol) {
     std::size_t start = 0;
     while (start <= symbol.size()) {
         const auto dot = symbol.find('.', start);
-        std::string piece(symbol.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        std::string piece(
+            symbol.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (!piece.empty()) piece[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(piece[0])));
         if (!title.empty()) title += ' ';
         title += piece;

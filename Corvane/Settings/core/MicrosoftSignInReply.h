@@ -10,7 +10,8 @@
 
 namespace corvane {
 
-using MicrosoftSignInReply = std::function<void(std::optional<OAuthTokenSet> tokens, std::optional<std::string> error,
-                                                std::optional<std::string> signedInAs)>;
+using MicrosoftSignInReply =
+    std::function<void(std::optional<OAuthTokenSet> tokens, std::optional<std::string> error,
+                       std::optional<std::string> signedInAs)>;
 
 }  // namespace corvane

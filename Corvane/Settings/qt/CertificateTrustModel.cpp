@@ -36,7 +36,9 @@ void CertificateTrustModel::follow(const std::optional<TLSCertificateReport>& re
     Q_EMIT certificateChanged();
 }
 
-QString CertificateTrustModel::certificateTitle() const { return sheet_ ? trustText(sheet_->title()) : QString(); }
+QString CertificateTrustModel::certificateTitle() const {
+    return sheet_ ? trustText(sheet_->title()) : QString();
+}
 QString CertificateTrustModel::certificateExplanation() const {
     return sheet_ ? trustText(sheet_->explanation(std::chrono::system_clock::now())) : QString();
 }
@@ -52,14 +54,18 @@ QVariantList CertificateTrustModel::certificateDetails() const {
     return rows;
 }
 bool CertificateTrustModel::certificateTrustable() const { return sheet_ && pins_ && sheet_->trustable(); }
-QString CertificateTrustModel::certificateGuidance() const { return sheet_ ? trustText(sheet_->guidance()) : QString(); }
+QString CertificateTrustModel::certificateGuidance() const {
+    return sheet_ ? trustText(sheet_->guidance()) : QString();
+}
 bool CertificateTrustModel::certificateChecked() const { return sheet_ && sheet_->checked; }
 void CertificateTrustModel::setCertificateChecked(bool on) {
     if (!sheet_ || sheet_->checked == on) return;
     sheet_->checked = on;
     Q_EMIT certificateChanged();
 }
-bool CertificateTrustModel::certificateTrustEnabled() const { return certificateTrustable() && sheet_->trustEnabled(); }
+bool CertificateTrustModel::certificateTrustEnabled() const {
+    return certificateTrustable() && sheet_->trustEnabled();
+}
 QString CertificateTrustModel::certificateError() const {
     return sheet_ && sheet_->error ? trustText(*sheet_->error) : QString();
 }

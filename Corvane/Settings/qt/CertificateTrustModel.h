@@ -26,7 +26,8 @@ class CertificateTrustModel : public QObject {
     Q_PROPERTY(QVariantList certificateDetails READ certificateDetails NOTIFY certificateChanged)
     Q_PROPERTY(bool certificateTrustable READ certificateTrustable NOTIFY certificateChanged)
     Q_PROPERTY(QString certificateGuidance READ certificateGuidance NOTIFY certificateChanged)
-    Q_PROPERTY(bool certificateChecked READ certificateChecked WRITE setCertificateChecked NOTIFY certificateChanged)
+    Q_PROPERTY(
+        bool certificateChecked READ certificateChecked WRITE setCertificateChecked NOTIFY certificateChanged)
     Q_PROPERTY(bool certificateTrustEnabled READ certificateTrustEnabled NOTIFY certificateChanged)
     Q_PROPERTY(QString certificateError READ certificateError NOTIFY certificateChanged)
 public:

@@ -11,11 +11,11 @@ TEST(AccountAppearanceSection, TypedShortLabelsAreCutOnlyPastFourCharacters) {
         std::optional<std::string> stored;
         std::string field;
     } cases[] = {
-        {"WORKS", "WORK", "WORK"},        // the fifth character rewrites the field
-        {"works", "work", "work"},        // letter case stays
-        {" a ", "a", " a "},              // short text stays as typed, blanks and all
-        {"A\nB", "AB", "A\nB"},           // a pasted line break is dropped from the label only
-        {"  \t  ", std::nullopt, ""},     // five blanks: nothing left, the field empties
+        {"WORKS", "WORK", "WORK"},     // the fifth character rewrites the field
+        {"works", "work", "work"},     // letter case stays
+        {" a ", "a", " a "},           // short text stays as typed, blanks and all
+        {"A\nB", "AB", "A\nB"},        // a pasted line break is dropped from the label only
+        {"  \t  ", std::nullopt, ""},  // five blanks: nothing left, the field empties
         {"", std::nullopt, ""},
         {"\xC3\xA9t\xC3\xA9s!", "\xC3\xA9t\xC3\xA9s", "\xC3\xA9t\xC3\xA9s"},  // characters, not bytes
     };
@@ -31,10 +31,10 @@ TEST(AccountAppearanceSection, TypedShortLabelsAreCutOnlyPastFourCharacters) {
 
 TEST(AccountAppearanceSection, TypedEmojiKeepsOnlyTheEmoji) {
     const std::string house = "\xF0\x9F\x8F\xA0";
-    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";             // two regional indicators
-    const std::string thumbs = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";           // with a skin tone
-    const std::string heartText = "\xE2\x9D\xA4";                           // text-style, no selector
-    const std::string heartEmoji = "\xE2\x9D\xA4\xEF\xB8\x8F";               // with the emoji selector
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";    // two regional indicators
+    const std::string thumbs = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // with a skin tone
+    const std::string heartText = "\xE2\x9D\xA4";                   // text-style, no selector
+    const std::string heartEmoji = "\xE2\x9D\xA4\xEF\xB8\x8F";      // with the emoji selector
     const struct {
         std::string typed;
         std::optional<std::string> stored;
@@ -84,8 +84,10 @@ TEST(AccountAppearanceSection, SymbolAndInitialsButtons) {
 }
 
 TEST(AccountAppearanceSection, SymbolTitles) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"building.2", "Building 2"}, {"graduationcap", "Graduationcap"}, {"house", "House"}, {"a.b.c", "A B C"}};
+    const std::pair<std::string, std::string> cases[] = {{"building.2", "Building 2"},
+                                                         {"graduationcap", "Graduationcap"},
+                                                         {"house", "House"},
+                                                         {"a.b.c", "A B C"}};
     for (const auto& [symbol, title] : cases) EXPECT_EQ(AccountAppearanceSection::symbolTitle(symbol), title);
     const auto buttons = AccountAppearanceSection::symbolButtons(AccountBadge());
     EXPECT_EQ(buttons.front().symbol, "briefcase");

@@ -19,7 +19,8 @@ protected:
 
     static std::vector<std::string> shownAddresses(const AccountsPaneModel& pane) {
         std::vector<std::string> out;
-        for (const auto& row : pane.rows()) out.push_back(row.toMap().value("email").toString().toStdString());
+        for (const auto& row : pane.rows())
+            out.push_back(row.toMap().value("email").toString().toStdString());
         return out;
     }
 };

@@ -46,7 +46,8 @@ void formScrollTo(ViewTestSession& session, const std::string& objectName) {
             const auto shown = session.itemsNamed(field);
             if (shown.size() != 1) continue;
             ASSERT_TRUE(session.wheel(shown[0], 3));
-            session.waitUntil([&] { return !session.itemsNamed(objectName).empty(); }, std::chrono::milliseconds(500));
+            session.waitUntil([&] { return !session.itemsNamed(objectName).empty(); },
+                              std::chrono::milliseconds(500));
             break;
         }
     }
@@ -54,23 +55,30 @@ void formScrollTo(ViewTestSession& session, const std::string& objectName) {
 }
 
 // Replaces a field's text as a person would: click, select all, type.
-void formRetype(ViewTestSession& session, int window, const std::string& objectName, const std::string& text) {
+void formRetype(ViewTestSession& session, int window, const std::string& objectName,
+                const std::string& text) {
     ASSERT_NO_FATAL_FAILURE(formClick(session, objectName));
     ASSERT_TRUE(session.key("Ctrl+A", window));
     ASSERT_TRUE(session.type(text, window));
-    ASSERT_TRUE(session.waitUntil([&] { return testing::texts(session, objectName) == std::vector<std::string>{text}; }))
-        << objectName;
+    ASSERT_TRUE(session.waitUntil([&] {
+        return testing::texts(session, objectName) == std::vector<std::string>{text};
+    })) << objectName;
 }
 
 // Runs the connection test and waits for its result line.
 void formTestConnection(ViewTestSession& session, int window) {
     ASSERT_NO_FATAL_FAILURE(formClick(session, "formTest"));
-    ASSERT_TRUE(session.waitUntil([&] {
-        return !testing::texts(session, "formTestSuccess").empty() || !testing::texts(session, "formTestFailure").empty();
-    }, std::chrono::seconds(60))) << session.logFile() << " " << session.grab("no-test-result", window);
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return !testing::texts(session, "formTestSuccess").empty() ||
+                   !testing::texts(session, "formTestFailure").empty();
+        },
+        std::chrono::seconds(60)))
+        << session.logFile() << " " << session.grab("no-test-result", window);
 }
 
-void snapshot(ViewTestSession& session, int window, const std::string& name, const std::filesystem::path& folder) {
+void snapshot(ViewTestSession& session, int window, const std::string& name,
+              const std::filesystem::path& folder) {
     const auto reply = session.request({{"cmd", "snapshot"},
                                         {"window", window},
                                         {"name", name},
@@ -82,7 +90,8 @@ void snapshot(ViewTestSession& session, int window, const std::string& name, con
 // The main window's index: its title ends in the app's name ("Inbox — Corvane").
 int mainWindowOf(ViewTestSession& session) {
     for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
-        if (w.value("visible", false) && w.value("title", "").ends_with("Corvane")) return w.value("index", -1);
+        if (w.value("visible", false) && w.value("title", "").ends_with("Corvane"))
+            return w.value("index", -1);
     return -1;
 }
 
@@ -91,7 +100,8 @@ std::string fileText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST(AccountFormServer, ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBadgedAndTrustsALocalCertificate) {
+TEST(AccountFormServer,
+     ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBadgedAndTrustsALocalCertificate) {
     const auto env = MailServerEnv::load();
     const auto& yuri = env.user("yuri");
     auto account = testing::serverAccount(env, yuri);
@@ -106,7 +116,8 @@ TEST(AccountFormServer, ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBad
     const auto support = session.dataHome() / "Corvane";
     ASSERT_TRUE(AccountStore(support).save({account}));
     std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << R"({"corvane.onboardingShown": true})";
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
 
@@ -117,7 +128,8 @@ TEST(AccountFormServer, ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBad
     const int main = mainWindowOf(session);
     ASSERT_GE(main, 0);
     ASSERT_NO_FATAL_FAILURE(formClick(session, "accountStatus"));
-    ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formEmail", yuri.address); })) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formEmail", yuri.address); }))
+        << session.logFile();
     EXPECT_TRUE(testing::windowIndex(session, "General") < 0) << "the main window's own sheet, not Settings";
     ASSERT_NO_FATAL_FAILURE(formRetype(session, main, "formPassword", yuri.password));
     ASSERT_NO_FATAL_FAILURE(formTestConnection(session, main));
@@ -125,17 +137,22 @@ TEST(AccountFormServer, ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBad
         << ::testing::PrintToString(testing::texts(session, "formTestFailure"));
     snapshot(session, main, "AccountFormPassword", o.outputDirectory);
     ASSERT_NO_FATAL_FAILURE(formClick(session, "formSave"));
-    ASSERT_TRUE(session.waitUntil([&] {
-        return session.itemsNamed("formSave").empty() && !formShows(session, "accountStatus", "Needs password") &&
-               testing::texts(session, "listStatus") == std::vector<std::string>{"No Messages"};
-    }, std::chrono::seconds(60))) << session.logFile() << " " << session.grab("not-signed-in", main);
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return session.itemsNamed("formSave").empty() &&
+                   !formShows(session, "accountStatus", "Needs password") &&
+                   testing::texts(session, "listStatus") == std::vector<std::string>{"No Messages"};
+        },
+        std::chrono::seconds(60)))
+        << session.logFile() << " " << session.grab("not-signed-in", main);
 
     // The settings window's form: a new name and a badge, tested with the stored password.
     session.key("Ctrl+,", main);
     ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "General") >= 0; }));
     ASSERT_NO_FATAL_FAILURE(formClick(session, "paneRow_accounts"));
     const auto settings = [&] { return testing::windowIndex(session, "Accounts"); };
-    ASSERT_TRUE(session.waitUntil([&] { return settings() >= 0 && session.itemsNamed("accountRow").size() == 1; }));
+    ASSERT_TRUE(
+        session.waitUntil([&] { return settings() >= 0 && session.itemsNamed("accountRow").size() == 1; }));
     ASSERT_NO_FATAL_FAILURE(formClick(session, "accountRow"));
     ASSERT_NO_FATAL_FAILURE(formClick(session, "editAccount"));
     ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formName", "Yuri Work"); }));
@@ -161,11 +178,16 @@ TEST(AccountFormServer, ThePasswordIsEnteredInTheSheetThenTheAccountIsRenamedBad
     // A server whose certificate has expired: the advice first, then the trust sheet; trusting it
     // tests again and passes. Cancelling keeps the account as saved.
     ASSERT_NO_FATAL_FAILURE(formClick(session, "editAccount"));
-    ASSERT_NO_FATAL_FAILURE(formRetype(session, settings(), "formImapPort", std::to_string(env.expiredImapsPort())));
+    ASSERT_NO_FATAL_FAILURE(
+        formRetype(session, settings(), "formImapPort", std::to_string(env.expiredImapsPort())));
     ASSERT_NO_FATAL_FAILURE(formTestConnection(session, settings()));
-    ASSERT_TRUE(session.waitUntil([&] {
-        return testing::texts(session, "certificateTitle") == std::vector<std::string>{"Corvane can't verify " + env.host()};
-    }, std::chrono::seconds(30))) << session.logFile();
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return testing::texts(session, "certificateTitle") ==
+                   std::vector<std::string>{"Corvane can't verify " + env.host()};
+        },
+        std::chrono::seconds(30)))
+        << session.logFile();
     EXPECT_FALSE(testing::texts(session, "formTestFailure").empty());
     snapshot(session, settings(), "AccountFormTrust", o.outputDirectory);
     ASSERT_NO_FATAL_FAILURE(formClick(session, "certificateCompared"));
