@@ -343,3 +343,29 @@ TEST(SetupWizard, ASignInWithAnotherMicrosoftAccountIsSaidOnTheSignInPage) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// An app-password provider leads through its own page: heading, steps and the link to the page
+// where the password is made; a provider the wizard doesn't know gets the general guidance.
+TEST(SetupWizard, AnAppPasswordProviderShowsItsGuidance) {
+    WizardPorts io;
+    SetupWizard fastmail(io.ports(), std::string("fastmail"), SetupWizard::credentialsStep, "ann@fastmail.com", "", 0);
+    EXPECT_EQ(fastmail.stepTitles()[1], "App Password");
+    EXPECT_EQ(fastmail.appPasswordHeading(), "Create an app password for Fastmail");
+    EXPECT_FALSE(fastmail.appPasswordGuidance());
+    EXPECT_FALSE(fastmail.appPasswordSteps().empty());
+    EXPECT_EQ(fastmail.appPasswordURL(), "https://app.fastmail.com/settings/security/devicekeys");
+    EXPECT_EQ(fastmail.appPasswordLinkLabel(), "Open Fastmail's App-Password Page");
+
+    SetupWizard other(io.ports(), std::nullopt, SetupWizard::credentialsStep, "ann@example.org", "", 0);
+    other.pickProvider("custom");
+    EXPECT_EQ(other.appPasswordHeading(), "Your mail password");
+    EXPECT_TRUE(other.appPasswordGuidance());
+    EXPECT_TRUE(other.appPasswordSteps().empty());
+    EXPECT_FALSE(other.appPasswordURL());
+}
+
+}  // namespace
+}  // namespace corvane
