@@ -330,10 +330,19 @@ Popup {
                     }
                     NoteLine { visible: sheet.form.smtpInsecure; text: sheet.form.insecureWarning; symbol: "lock.trianglebadge.exclamationmark"; tint: Theme.colors.alert }
                     CheckBox {
+                        id: savesSent
                         Layout.columnSpan: 2
                         text: "Server saves sent messages automatically"
                         checked: sheet.form.smtpSavesSent
                         onToggled: sheet.form.smtpSavesSent = checked
+                        // In the sheet's ink, so it reads in dark mode too.
+                        contentItem: Label {
+                            leftPadding: savesSent.indicator.width + savesSent.spacing
+                            text: savesSent.text
+                            font: Theme.font("body")
+                            color: Theme.colors.ink
+                            verticalAlignment: Text.AlignVCenter
+                        }
                         ToolTip.visible: hovered
                         ToolTip.text: "Turn on for providers like Gmail that file sent mail themselves, to avoid duplicates in Sent."
                     }
