@@ -35,6 +35,10 @@ const std::vector<std::string>& OAuthConfiguration::microsoftScopes() {
         std::string(kOutlookResource) + "/IMAP.AccessAsUser.All",
         std::string(kOutlookResource) + "/SMTP.Send",
         "offline_access",
+        // The token answer then carries an ID token naming the account the browser signed in
+        // with, so a sign-in made with another account than the typed address can be told.
+        "openid",
+        "profile",
     };
     return scopes;
 }

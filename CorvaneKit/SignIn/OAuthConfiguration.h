@@ -22,7 +22,8 @@ struct OAuthConfiguration {
     std::vector<std::string> scopes;
     std::string redirectURI;
 
-    // Mail access over IMAP and SMTP, plus offline_access for a refresh token.
+    // Mail access over IMAP and SMTP, offline_access for a refresh token, and openid and profile
+    // for an ID token that names the account signed in.
     static const std::vector<std::string>& microsoftScopes();
 
     // The Microsoft configuration for `clientID` (as passed). The redirect is the loopback form

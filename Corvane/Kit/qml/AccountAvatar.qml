@@ -1,5 +1,5 @@
-// An account's round badge: its colour as a faint disc with a ring, its initials (or `symbol`)
-// inside, and the status glyph overhanging the lower right corner. Every measure scales with
+// An account's round badge: its colour as a faint disc with a ring, its initials (or `symbol`, or
+// an `emoji`, which goes first) inside, and the status glyph overhanging the lower right corner. Every measure scales with
 // `size`. Spoken as "Work, Terracotta, needs attention".
 // Usage: AccountAvatar { name: "Work"; colorIndex: 1; size: 28; status: "needsAttention" }
 //        status: "none", "needsAttention" or "quiet"
@@ -12,6 +12,7 @@ Item {
     property int colorIndex: 0
     property real size: 28
     property string symbol
+    property string emoji
     property string status: "none"
 
     readonly property var metrics: Blocks.accountAvatar(name, colorIndex, size, status)
@@ -29,9 +30,16 @@ Item {
         radius: width / 2
         color: Theme.alpha(avatar.tint, 0.12)
     }
+    Text {
+        objectName: "accountAvatarEmoji"
+        anchors.centerIn: parent
+        visible: avatar.emoji.length > 0
+        text: avatar.emoji
+        font.pixelSize: Math.max(1, Math.round(avatar.size * 0.5))
+    }
     KitSymbol {
         anchors.centerIn: parent
-        visible: avatar.symbol.length > 0
+        visible: avatar.symbol.length > 0 && avatar.emoji.length === 0
         symbol: avatar.symbol
         size: Math.max(1, Math.round(avatar.metrics.symbolSize))
         color: avatar.tint
@@ -39,7 +47,7 @@ Item {
     Text {
         objectName: "accountAvatarInitials"
         anchors.centerIn: parent
-        visible: avatar.symbol.length === 0
+        visible: avatar.symbol.length === 0 && avatar.emoji.length === 0
         width: avatar.size
         horizontalAlignment: Text.AlignHCenter
         text: avatar.metrics.initials

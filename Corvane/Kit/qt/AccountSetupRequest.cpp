@@ -27,7 +27,8 @@ void AccountSetupRequest::attach(MailStore& store) {
 AccountSetupRequest::Held AccountSetupRequest::current() const {
     if (store_ == nullptr) return beforeStore_;
     const StoreRequests& requests = store_->requests();
-    return {requests.showAccountSetup, requests.pendingSetupAddress, requests.setupPresetID};
+    return {requests.showAccountSetup, requests.pendingSetupAddress, requests.setupPresetID,
+            requests.editingAccount ? std::optional<Uuid>(requests.editingAccount->id) : std::nullopt};
 }
 
 void AccountSetupRequest::write(const Held& request) {
@@ -41,6 +42,8 @@ void AccountSetupRequest::write(const Held& request) {
         requests.showAccountSetup = request.show;
         requests.pendingSetupAddress = request.address;
         requests.setupPresetID = request.presetID;
+        // Only the store's own callers name an account to edit; this adapter only ever clears it.
+        if (!request.editing) requests.editingAccount.reset();
     });
 }
 
@@ -53,6 +56,10 @@ QString AccountSetupRequest::trimmedBlanksAndTabs(const QString& text) {
 bool AccountSetupRequest::showAccountSetup() const { return current().show; }
 QString AccountSetupRequest::pendingSetupAddress() const { return fromStd(current().address); }
 QString AccountSetupRequest::setupPresetID() const { return fromStd(current().presetID); }
+QString AccountSetupRequest::editingAccountID() const {
+    const auto editing = current().editing;
+    return editing ? QString::fromStdString(editing->string()) : QString();
+}
 
 QString AccountSetupRequest::providerText() const {
     const auto preset = current().presetID;
@@ -61,14 +68,15 @@ QString AccountSetupRequest::providerText() const {
 
 void AccountSetupRequest::setShowAccountSetup(bool show) {
     Held request = current();
-    if (show == request.show) return;
+    if (show == request.show && !(show && request.editing)) return;
     request.show = show;
+    if (show) request.editing.reset();
     write(request);
 }
 
 void AccountSetupRequest::start(const QString& presetID, const QString& address) {
     write({true, trimmedBlanksAndTabs(address).toStdString(),
-           presetID.isEmpty() ? std::nullopt : std::optional<std::string>(presetID.toStdString())});
+           presetID.isEmpty() ? std::nullopt : std::optional<std::string>(presetID.toStdString()), std::nullopt});
 }
 
 void AccountSetupRequest::dismiss() { write({}); }

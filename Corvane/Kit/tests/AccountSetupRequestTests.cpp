@@ -39,5 +39,42 @@ TEST_F(AccountSetupRequestTest, TheRequestLivesInTheStoreOnceAttached) {
     EXPECT_GE(told, 1);
 }
 
+// The sidebar's "Edit Account…" and "Enter Password…" name the account in the store's request: the
+// sheet is the account form for it. Asking for a new account, or closing the sheet, drops the edit,
+// so the next "Add Account" opens the wizard and not the last edited account.
+TEST_F(AccountSetupRequestTest, AnEditedAccountIsTheStoresAndEveryNewRequestOrDismissalDropsIt) {
+    const MailAccount edited = makeAccount("edited@example.test");
+    writeAccounts({edited});
+    auto& store = start();
+    AccountSetupRequest setup;
+    setup.attach(store);
+
+    const auto askToEdit = [&] {
+        store.changeRequests([&](StoreRequests& requests) {
+            requests.editingAccount = edited;
+            requests.showAccountSetup = true;
+        });
+    };
+    askToEdit();
+    EXPECT_TRUE(setup.showAccountSetup());
+    EXPECT_TRUE(setup.editingAccount());
+    EXPECT_EQ(setup.editingAccountID(), QString::fromStdString(edited.id.string()));
+
+    setup.dismiss();
+    EXPECT_FALSE(store.requests().editingAccount);
+    EXPECT_FALSE(setup.editingAccount());
+
+    // Add Account while an edit is still on record (the sheet not yet closed) asks for the wizard.
+    askToEdit();
+    setup.setShowAccountSetup(true);
+    EXPECT_TRUE(store.requests().showAccountSetup);
+    EXPECT_FALSE(store.requests().editingAccount);
+
+    askToEdit();
+    setup.start(QString(), QStringLiteral("new@example.test"));
+    EXPECT_FALSE(setup.editingAccount());
+    EXPECT_EQ(setup.editingAccountID(), QString());
+}
+
 }  // namespace
 }  // namespace corvane

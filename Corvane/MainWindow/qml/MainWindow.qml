@@ -255,6 +255,8 @@ ApplicationWindow {
         onCancelled: windowAlerts.cancelBulk()
     }
 
-    // The add-account wizard, shown while the store asks for account set-up.
+    // The account sheet, shown while the store asks for account set-up: the add-account wizard,
+    // or the account form for the account the request edits.
     AddAccountWizard { wizard: setupWizard }
+    AccountFormSheet { form: accountSheetForm }
 }

@@ -3,6 +3,7 @@
 #include "MIME/MailAddress.h"
 #include "MessageList/AccountPalette.h"
 #include "Settings/core/ConnectionTestAdvice.h"
+#include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
 #include "Support/Text.h"
@@ -14,11 +15,6 @@ namespace {
 constexpr std::string_view formCustomID = "custom";
 
 std::string formTrimmed(std::string_view text) { return std::string(text::trimSpacesAndTabs(text)); }
-
-bool isMicrosoftPreset(std::string_view id) {
-    const auto preset = AccountPreset::withID(id);
-    return preset && (preset->id == "outlook" || preset->id == "microsoft365");
-}
 
 bool insecureServer(ConnectionSecurity security, const std::string& host) {
     return security == ConnectionSecurity::none && !ConnectionSecurity::isLoopbackHost(host);
@@ -68,7 +64,7 @@ void AccountForm::setPresetID(std::string id) {
     if (id == presetID) return;
     presetID = std::move(id);
     // Leaving the Microsoft providers always returns to password sign-in.
-    if (!isMicrosoftPreset(presetID) && useOAuth) {
+    if (!ConnectionTestAdvice::isMicrosoftPreset(presetID) && useOAuth) {
         useOAuth = false;
         oauthTokens.reset();
         signInError.reset();
@@ -199,7 +195,9 @@ std::optional<std::string> AccountForm::storedProblemLine() const {
     return *problem + "\nEnter the password again.";
 }
 
-bool AccountForm::offersMicrosoftSignIn() const { return isMicrosoftPreset(presetID) && microsoftSignInAvailable(); }
+bool AccountForm::offersMicrosoftSignIn() const {
+    return ConnectionTestAdvice::isMicrosoftPreset(presetID) && microsoftSignInAvailable();
+}
 
 bool AccountForm::microsoftSignInEnabled() const {
     return !signingIn && addressValid() && microsoftSignInAvailable();
@@ -237,13 +235,23 @@ std::string AccountForm::signInTitle() const {
 std::optional<std::pair<std::string, std::string>> AccountForm::signInStatus() const {
     if (!microsoftSignInAvailable()) return std::nullopt;
     if (signInError) return std::pair<std::string, std::string>("exclamationmark.triangle", *signInError);
+    if (const auto other = otherAccountWarning())
+        return std::pair<std::string, std::string>("exclamationmark.triangle", *other);
     if (oauthTokens)
         return std::pair<std::string, std::string>("checkmark.circle", "Signed in. Save to use the new sign-in.");
     if (const auto problem = storedProblem()) return std::pair<std::string, std::string>("key.fill", *problem);
     return std::nullopt;
 }
 
-bool AccountForm::signInStatusIsError() const { return microsoftSignInAvailable() && !oauthTokens && (signInError || storedProblem()); }
+bool AccountForm::signInStatusIsError() const {
+    if (!microsoftSignInAvailable()) return false;
+    return signInError || otherAccountWarning() || (!oauthTokens && storedProblem());
+}
+
+std::optional<std::string> AccountForm::otherAccountWarning() const {
+    if (!oauthTokens) return std::nullopt;
+    return MicrosoftSignIn::otherAccountWarning(signedInAs, email);
+}
 
 std::string AccountForm::signInUnavailableExplanation() const {
     if (presetID == "microsoft365")
@@ -283,12 +291,14 @@ void AccountForm::signIn() {
     changed();
     std::weak_ptr<AccountForm*> weak = self_;
     ports_.signInWithMicrosoft(formTrimmed(email), [weak](std::optional<OAuthTokenSet> tokens,
-                                                          std::optional<std::string> error) {
+                                                          std::optional<std::string> error,
+                                                          std::optional<std::string> account) {
         const auto alive = weak.lock();
         if (!alive || *alive == nullptr) return;
         AccountForm& form = **alive;
         if (tokens) {
             form.oauthTokens = std::move(tokens);
+            form.signedInAs = std::move(account);
             form.useOAuth = true;
             form.testResult.reset();
         } else {
@@ -341,6 +351,38 @@ void AccountForm::testConnection() {
                           });
 }
 
+void AccountForm::appear() {
+    if (!badgeLoaded) {
+        badgeLoaded = true;
+        if (editing) {
+            if (auto stored = ports_.storedBadge(editing->id)) badge = std::move(*stored);
+        }
+        // Filled after the load, so an edited account's emoji and label show in their fields.
+        appearance.show(badge);
+    }
+    changed();
+}
+
+void AccountForm::pickBadgeSymbol(std::string_view symbol) {
+    appearance.pickSymbol(badge, symbol);
+    changed();
+}
+
+void AccountForm::pickInitials() {
+    appearance.pickInitials(badge);
+    changed();
+}
+
+void AccountForm::typeEmoji(std::string text) {
+    appearance.typeEmoji(badge, std::move(text));
+    changed();
+}
+
+void AccountForm::typeShortLabel(std::string text) {
+    appearance.typeLabel(badge, std::move(text));
+    changed();
+}
+
 void AccountForm::trustedCertificate() {
     certificateReport.reset();
     testConnection();
@@ -378,6 +420,7 @@ void AccountForm::save() {
         changed();
         return;
     }
+    ports_.storeBadge(account.id, badge);
     ports_.dismiss();
 }
 

@@ -8,16 +8,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Accounts/AccountPreset.h"
 #include "Accounts/ConnectionSecurity.h"
 #include "Accounts/MailAccount.h"
+#include "Settings/core/AccountAppearanceSection.h"
 #include "MailStore/core/PasswordState.h"
+#include "Organize/AccountBadge.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailCredential.h"
 #include "Protocols/TLSCertificateReport.h"
+#include "Settings/core/MicrosoftSignInReply.h"
 #include "SignIn/OAuthTokenSet.h"
 
 namespace corvane {
@@ -46,13 +50,16 @@ public:
         std::function<void(MailAccount, std::optional<MailCredential>, TestReply)> testConnection;
         // Microsoft sign-in for the login hint: the token set, or the message of a failure (none
         // for a sign-in the person cancelled).
-        std::function<void(std::string loginHint,
-                           std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>)>
-            signInWithMicrosoft;
+        std::function<void(std::string loginHint, MicrosoftSignInReply)> signInWithMicrosoft;
         bool microsoftSignInAvailable = false;
         // Saves the account with its secret (none keeps the stored one); the error's text when
         // it could not.
         std::function<std::optional<std::string>(const MailAccount&, std::optional<std::string> secret)> addAccount;
+        // The badge the profile book keeps for an account; storing an empty badge removes it.
+        std::function<std::optional<AccountBadge>(const Uuid&)> storedBadge = [](const Uuid&) {
+            return std::optional<AccountBadge>();
+        };
+        std::function<void(const Uuid&, const AccountBadge&)> storeBadge = [](const Uuid&, const AccountBadge&) {};
         std::function<void()> dismiss = [] {};
     };
 
@@ -92,7 +99,16 @@ public:
     std::optional<OAuthTokenSet> oauthTokens;
     bool signingIn = false;
     std::optional<std::string> signInError;
+    // The account the browser signed in with, when the token answer named it.
+    std::optional<std::string> signedInAs;
     std::optional<int> chosenColor;
+    AccountBadge badge;
+    bool badgeLoaded = false;
+    AccountAppearanceSection appearance;
+
+    // The sheet comes on screen: the first time, an edited account's stored badge is loaded, and
+    // the appearance fields show the badge.
+    void appear();
 
     // --- Edits ---------------------------------------------------------------------------------
     void setPresetID(std::string id);
@@ -102,6 +118,11 @@ public:
     // Host, port, security and the other plain fields: any change there is told to the view.
     void touched() { changed(); }
     void setColor(int index);
+    // Badge edits in the appearance section.
+    void pickBadgeSymbol(std::string_view symbol);
+    void pickInitials();
+    void typeEmoji(std::string text);
+    void typeShortLabel(std::string text);
 
     // --- Derived -------------------------------------------------------------------------------
     std::string title() const { return editing ? "Edit Mail Account" : "Add Mail Account"; }
@@ -138,6 +159,8 @@ public:
     // Symbol and text of the one status line under the sign-in button.
     std::optional<std::pair<std::string, std::string>> signInStatus() const;
     bool signInStatusIsError() const;
+    // The browser signed in another Microsoft account than the address: said before saving.
+    std::optional<std::string> otherAccountWarning() const;
     std::string signInUnavailableExplanation() const;
     bool offersPasswordInstead() const;
 

@@ -7,11 +7,10 @@
 
 namespace corvane::ConnectionTestAdvice {
 
-namespace {
-
-bool isMicrosoftPreset(std::optional<std::string_view> id) { return id == "outlook" || id == "microsoft365"; }
-
-}  // namespace
+bool isMicrosoftPreset(std::optional<std::string_view> presetID) {
+    const auto preset = AccountPreset::withID(presetID);
+    return preset && preset->oauthProvider() == OAuthProvider::microsoft;
+}
 
 std::optional<LoginRefusal> refusal(const IMAPClientError& error) {
     const MailError* mail = mailErrorOf(error);

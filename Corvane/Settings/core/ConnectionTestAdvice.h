@@ -19,4 +19,7 @@ std::optional<LoginRefusal> refusal(const IMAPClientError& error);
 // "clock.arrow.circlepath" for refusals that pass by themselves, else "exclamationmark.triangle".
 std::string symbol(const IMAPClientError& error);
 
+// The id names a built-in preset that signs in with Microsoft (Outlook.com, Microsoft 365).
+bool isMicrosoftPreset(std::optional<std::string_view> presetID);
+
 }  // namespace corvane::ConnectionTestAdvice

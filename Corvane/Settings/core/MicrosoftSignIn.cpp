@@ -1,5 +1,8 @@
 #include "Settings/core/MicrosoftSignIn.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/ip/tcp.hpp>
@@ -9,11 +12,14 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
+#include <nlohmann/json.hpp>
 
 #include "SignIn/OAuthCallback.h"
 #include "SignIn/OAuthTokenResponse.h"
 #include "SignIn/PKCE.h"
+#include "Support/Base64Strict.h"
 #include "Support/Clock.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -98,7 +104,50 @@ std::optional<std::string> MicrosoftSignIn::errorMessage(const OAuthTokenManager
     return std::get<std::error_code>(error).message();
 }
 
+std::optional<std::string> MicrosoftSignIn::accountInTokenAnswer(std::string_view body) {
+    const auto answer = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (!answer.is_object()) return std::nullopt;
+    const auto token = answer.find("id_token");
+    if (token == answer.end() || !token->is_string()) return std::nullopt;
+    // header.payload.signature, each base64url without padding.
+    const std::string& text = token->get_ref<const std::string&>();
+    const auto first = text.find('.');
+    const auto second = first == std::string::npos ? first : text.find('.', first + 1);
+    if (second == std::string::npos) return std::nullopt;
+    std::string payload = text.substr(first + 1, second - first - 1);
+    for (char& c : payload) {
+        if (c == '-') c = '+';
+        else if (c == '_') c = '/';
+    }
+    while (payload.size() % 4 != 0) payload.push_back('=');
+    const auto json = Base64Strict::decode(payload);
+    if (!json) return std::nullopt;
+    const auto claims = nlohmann::json::parse(*json, nullptr, /*allow_exceptions=*/false);
+    if (!claims.is_object()) return std::nullopt;
+    for (const char* claim : {"preferred_username", "email"}) {
+        const auto found = claims.find(claim);
+        if (found != claims.end() && found->is_string() && !found->get_ref<const std::string&>().empty())
+            return found->get<std::string>();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> MicrosoftSignIn::otherAccountWarning(const std::optional<std::string>& signedInAs,
+                                                               std::string_view typedAddress) {
+    if (!signedInAs) return std::nullopt;
+    const std::string_view typed = text::trimSpacesAndTabs(typedAddress);
+    const std::string_view used = text::trimSpacesAndTabs(*signedInAs);
+    const bool same = typed.size() == used.size() &&
+                      std::equal(typed.begin(), typed.end(), used.begin(), [](unsigned char a, unsigned char b) {
+                          return std::tolower(a) == std::tolower(b);
+                      });
+    if (same || used.empty()) return std::nullopt;
+    return "Microsoft signed you in as " + std::string(used) + ", not " + std::string(typed) +
+           ". Sign in again with " + std::string(typed) + ", or change the address to the account you signed in with.";
+}
+
 asio::awaitable<MicrosoftSignIn::Result> MicrosoftSignIn::run(std::optional<std::string> loginHint) {
+    signedInAccount_.reset();
     if (!ports_.configuration || !ports_.configuration(0)) co_return std::unexpected(OAuthError::notConfigured());
     const auto executor = co_await asio::this_coro::executor;
     auto listener = std::make_shared<Listener>(executor);
@@ -140,6 +189,7 @@ asio::awaitable<MicrosoftSignIn::Result> MicrosoftSignIn::run(std::optional<std:
     const Date now = clock ? clock->now() : Date(std::chrono::system_clock::now());
     auto tokens = OAuthTokenResponse::parse(response->status, response->body, std::nullopt, now);
     if (!tokens) co_return std::unexpected(tokens.error());
+    signedInAccount_ = accountInTokenAnswer(response->body);
     co_return std::move(*tokens);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <asio/awaitable.hpp>
 #include <asio/ip/address.hpp>
@@ -51,10 +52,23 @@ public:
     // The text shown for a failure; none for a sign-in the person broke off.
     static std::optional<std::string> errorMessage(const OAuthTokenManager::Error& error);
 
+    // The account the last successful sign-in was made with, as the token answer's ID token names
+    // it; none when the answer carries no readable one.
+    const std::optional<std::string>& signedInAccount() const { return signedInAccount_; }
+    // The sign-in name in a token answer's ID token (preferred_username, else email). The token
+    // comes straight from the token endpoint over TLS in answer to this app's own code, so it is
+    // read without checking its signature; it only ever feeds a warning.
+    static std::optional<std::string> accountInTokenAnswer(std::string_view body);
+    // The warning for a sign-in made with another account than the typed address; none when they
+    // match (letter case aside) or the account is unknown.
+    static std::optional<std::string> otherAccountWarning(const std::optional<std::string>& signedInAs,
+                                                          std::string_view typedAddress);
+
 private:
     struct Listener;
     Ports ports_;
     std::shared_ptr<Listener> listener_;
+    std::optional<std::string> signedInAccount_;
 };
 
 }  // namespace corvane

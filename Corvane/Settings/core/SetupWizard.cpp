@@ -6,6 +6,7 @@
 #include "MIME/MailAddress.h"
 #include "MessageList/AccountPalette.h"
 #include "Settings/core/ConnectionTestAdvice.h"
+#include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
 #include "SignIn/ProviderDetector.h"
@@ -17,11 +18,6 @@ namespace corvane {
 namespace {
 
 std::string trimmedCopy(std::string_view text) { return std::string(text::trimSpacesAndTabs(text)); }
-
-bool isMicrosoftID(std::string_view id) {
-    const auto preset = AccountPreset::withID(id);
-    return preset && (preset->id == "outlook" || preset->id == "microsoft365");
-}
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -80,7 +76,9 @@ void SetupWizard::changed() {
 
 std::optional<AccountPreset> SetupWizard::preset() const { return AccountPreset::withID(presetID); }
 
-bool SetupWizard::usesMicrosoftSignIn() const { return isMicrosoftID(presetID) && !useAppPassword; }
+bool SetupWizard::usesMicrosoftSignIn() const {
+    return ConnectionTestAdvice::isMicrosoftPreset(presetID) && !useAppPassword;
+}
 
 std::vector<std::string> SetupWizard::stepTitles() const {
     return {"You", usesMicrosoftSignIn() ? "Sign In" : "App Password", "Servers", "Finish"};
@@ -199,7 +197,7 @@ void SetupWizard::finishDomainCheck() {
 }
 
 void SetupWizard::applyPreset(const std::string& id) {
-    if (isMicrosoftID(presetID) != isMicrosoftID(id)) {
+    if (ConnectionTestAdvice::isMicrosoftPreset(presetID) != ConnectionTestAdvice::isMicrosoftPreset(id)) {
         oauthTokens.reset();
         useAppPassword = false;
     }
@@ -281,12 +279,14 @@ void SetupWizard::signIn() {
     changed();
     std::weak_ptr<SetupWizard*> weak = self_;
     ports_.signInWithMicrosoft(trimmedEmail(), [weak](std::optional<OAuthTokenSet> tokens,
-                                                       std::optional<std::string> error) {
+                                                       std::optional<std::string> error,
+                                                       std::optional<std::string> account) {
         const auto alive = weak.lock();
         if (!alive || *alive == nullptr) return;
         SetupWizard& wizard = **alive;
         if (tokens) {
             wizard.oauthTokens = std::move(tokens);
+            wizard.signedInAs = std::move(account);
             wizard.testResult.reset();
         } else {
             wizard.signInError = std::move(error);
@@ -460,7 +460,7 @@ std::optional<std::string> SetupWizard::appPasswordNote() const {
 }
 
 std::optional<std::string> SetupWizard::microsoftPasswordNote() const {
-    if (!isMicrosoftID(presetID)) return std::nullopt;
+    if (!ConnectionTestAdvice::isMicrosoftPreset(presetID)) return std::nullopt;
     return "Many Microsoft accounts no longer accept app passwords. If the test fails, your account needs Microsoft "
            "sign-in.";
 }
@@ -475,8 +475,13 @@ std::optional<std::string> SetupWizard::gmailPasswordHelp() const {
 }
 
 std::optional<std::string> SetupWizard::signedInLine() const {
-    if (!oauthTokens) return std::nullopt;
+    if (!oauthTokens || otherAccountWarning()) return std::nullopt;
     return "Signed in as " + trimmedEmail();
+}
+
+std::optional<std::string> SetupWizard::otherAccountWarning() const {
+    if (!oauthTokens) return std::nullopt;
+    return MicrosoftSignIn::otherAccountWarning(signedInAs, email);
 }
 
 std::string SetupWizard::signInUnavailableExplanation() const {

@@ -22,6 +22,7 @@
 #include "Protocols/MailCredential.h"
 #include "Protocols/TLSCertificateReport.h"
 #include "SignIn/AutoconfigResult.h"
+#include "Settings/core/MicrosoftSignInReply.h"
 #include "SignIn/OAuthTokenSet.h"
 
 namespace corvane {
@@ -55,9 +56,7 @@ public:
             testConnection;
         // Microsoft sign-in for the login hint: the token set, or the message of a failure (none
         // for a sign-in the person cancelled).
-        std::function<void(std::string loginHint,
-                           std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>)>
-            signInWithMicrosoft;
+        std::function<void(std::string loginHint, MicrosoftSignInReply)> signInWithMicrosoft;
         bool microsoftSignInAvailable = false;
         // Saves the account with its secret; the error's text when it could not.
         std::function<std::optional<std::string>(const MailAccount&, std::optional<std::string> secret)> addAccount;
@@ -100,6 +99,8 @@ public:
     std::optional<OAuthTokenSet> oauthTokens;
     bool signingIn = false;
     std::optional<std::string> signInError;
+    // The account the browser signed in with, when the token answer named it.
+    std::optional<std::string> signedInAs;
     bool useAppPassword = false;
     bool providerPicked = false;
     bool checkingDomain = false;
@@ -169,6 +170,8 @@ public:
     std::optional<std::string> gmailPasswordHelp() const;     // none: the keychain note shows
     // Sign In page.
     std::optional<std::string> signedInLine() const;
+    // The browser signed in another Microsoft account than the address: said before saving.
+    std::optional<std::string> otherAccountWarning() const;
     std::string signInUnavailableExplanation() const;
     bool microsoftSignInAvailable() const { return ports_.microsoftSignInAvailable; }
     // Servers page.

@@ -37,6 +37,17 @@ Popup {
         border.color: Theme.colors.rule
     }
 
+    // Set from a result's arrival until the form has grown to hold it and is scrolled to its end,
+    // or until the person scrolls.
+    property bool revealPending: false
+    function revealResult() {
+        revealPending = true
+        Qt.callLater(scrollToEnd)
+    }
+    function scrollToEnd() {
+        scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height)
+    }
+
     component NoteLine: RowLayout {
         property alias text: label.text
         property alias symbol: icon.symbol
@@ -91,6 +102,34 @@ Popup {
             }
         }
     }
+    // A 20-point square badge button: tinted in the account colour when chosen.
+    component BadgeButton: Rectangle {
+        id: badgeButton
+        required property string title
+        property bool selected: false
+        readonly property color accent: Blocks.accountColor(sheet.form.colorIndex, Theme.dark)
+        readonly property color glyphColor: selected ? accent : Theme.colors.inkSoft
+        signal clicked()
+        width: 20
+        height: 20
+        radius: 6
+        color: selected ? Theme.alpha(accent, 0.12) : "transparent"
+        border.width: selected ? 0.75 : 0
+        border.color: accent
+        Accessible.role: Accessible.Button
+        Accessible.name: title
+        Accessible.checked: selected
+        ToolTip.visible: badgeArea.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: title
+        MouseArea {
+            id: badgeArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: badgeButton.clicked()
+        }
+    }
     component SecurityPicker: ComboBox {
         required property var choices
         required property int value
@@ -113,6 +152,8 @@ Popup {
             Layout.fillHeight: true
             clip: true
             contentHeight: body.implicitHeight + 32
+            onContentHeightChanged: if (sheet.revealPending) sheet.scrollToEnd()
+            onMovementStarted: sheet.revealPending = false
             ScrollBar.vertical: ScrollBar {}
             ColumnLayout {
                 id: body
@@ -289,10 +330,19 @@ Popup {
                     }
                     NoteLine { visible: sheet.form.smtpInsecure; text: sheet.form.insecureWarning; symbol: "lock.trianglebadge.exclamationmark"; tint: Theme.colors.alert }
                     CheckBox {
+                        id: savesSent
                         Layout.columnSpan: 2
                         text: "Server saves sent messages automatically"
                         checked: sheet.form.smtpSavesSent
                         onToggled: sheet.form.smtpSavesSent = checked
+                        // In the sheet's ink, so it reads in dark mode too.
+                        contentItem: Label {
+                            leftPadding: savesSent.indicator.width + savesSent.spacing
+                            text: savesSent.text
+                            font: Theme.font("body")
+                            color: Theme.colors.ink
+                            verticalAlignment: Text.AlignVCenter
+                        }
                         ToolTip.visible: hovered
                         ToolTip.text: "Turn on for providers like Gmail that file sent mail themselves, to avoid duplicates in Sent."
                     }
@@ -300,25 +350,102 @@ Popup {
 
                 Section {
                     title: "Appearance"
-                    AccountRing {
-                        size: 22
-                        color: Blocks.accountColor(sheet.form.colorIndex, Theme.dark)
-                        Layout.preferredWidth: 22
-                        Layout.preferredHeight: 22
-                    }
-                    Label { text: sheet.form.previewName; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
-                    AccountColorPicker {
+                    RowLayout {
                         Layout.columnSpan: 2
-                        swatchSize: 18
-                        selection: sheet.form.colorIndex
-                        onSelectionChanged: sheet.form.colorIndex = selection
+                        Layout.fillWidth: true
+                        spacing: 16
+                        AccountAvatar {
+                            objectName: "formBadgePreview"
+                            Layout.alignment: Qt.AlignTop
+                            size: 40
+                            name: sheet.form.previewName.length > 0 ? sheet.form.previewName : "?"
+                            colorIndex: sheet.form.colorIndex
+                            symbol: sheet.form.badgeSymbol
+                            emoji: sheet.form.badgeEmoji
+                            Accessible.ignored: true
+                        }
+                        ColumnLayout {
+                            spacing: 8
+                            Layout.fillWidth: true
+                            AccountColorPicker {
+                                swatchSize: 18
+                                selection: sheet.form.colorIndex
+                                onSelectionChanged: sheet.form.colorIndex = selection
+                                Layout.fillWidth: true
+                            }
+                            Label {
+                                objectName: "formColourName"
+                                text: Blocks.accountColorName(sheet.form.colorIndex)
+                                font: Theme.font("caption")
+                                color: Theme.colors.inkSoft
+                            }
+                        }
+                    }
+                    RowLabel { text: "Badge" }
+                    Row {
+                        spacing: 4
+                        BadgeButton {
+                            objectName: "formBadgeInitials"
+                            title: "Initials"
+                            selected: sheet.form.initialsSelected
+                            onClicked: sheet.form.pickInitials()
+                            Text {
+                                anchors.centerIn: parent
+                                text: Blocks.initials(sheet.form.previewName.length > 0 ? sheet.form.previewName : "?")
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                                color: parent.glyphColor
+                            }
+                        }
+                        Repeater {
+                            model: sheet.form.badgeSymbols
+                            delegate: BadgeButton {
+                                required property var modelData
+                                objectName: "formBadge_" + modelData.symbol
+                                title: modelData.title
+                                selected: modelData.selected
+                                onClicked: sheet.form.pickBadgeSymbol(modelData.symbol)
+                                KitSymbol {
+                                    anchors.centerIn: parent
+                                    symbol: modelData.symbol
+                                    size: 12
+                                    color: parent.glyphColor
+                                }
+                            }
+                        }
+                    }
+                    RowLabel { text: "Emoji" }
+                    TextField {
+                        objectName: "formBadgeEmoji"
+                        Layout.fillWidth: true
+                        placeholderText: "Optional, e.g. 🏠"
+                        text: sheet.form.emojiText
+                        onTextEdited: sheet.form.emojiText = text
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: "One emoji shown inside the colour ring instead of initials"
+                    }
+                    RowLabel { text: "Short Label" }
+                    TextField {
+                        objectName: "formBadgeLabel"
+                        Layout.fillWidth: true
+                        placeholderText: "Optional, up to 4 letters (WRK)"
+                        text: sheet.form.shortLabelText
+                        onTextEdited: sheet.form.shortLabelText = text
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: "Shown next to the account name in the sidebar"
                     }
                 }
 
-                // The result of the last save or test.
+                // The result of the last save or test, scrolled into view when it arrives: the
+                // buttons that cause it sit below the form, far from its end.
                 Section {
+                    id: resultSection
                     visible: sheet.form.saveError.length > 0 || sheet.form.testSuccessLine.length > 0
                              || sheet.form.failureAdvice.length > 0
+                    onVisibleChanged: if (visible) sheet.revealResult(); else sheet.revealPending = false
                     NoteLine { objectName: "formSaveError"; text: sheet.form.saveError; symbol: "xmark.octagon"; tint: Theme.colors.alert }
                     NoteLine { objectName: "formTestSuccess"; text: sheet.form.testSuccessLine; symbol: "checkmark.circle"; tint: Theme.colors.success }
                     NoteLine {
@@ -356,9 +483,11 @@ Popup {
         }
     }
 
+    CertificateTrustSheet { model: sheet.form.certificate }
+
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: sheet.visible && sheet.form.saveEnabled
+        enabled: sheet.visible && sheet.form.saveEnabled && !sheet.form.certificate.certificateShown
         onActivated: sheet.form.save()
     }
 }

@@ -63,15 +63,33 @@ ColumnLayout {
                     delegate: ItemDelegate {
                         id: accountRow
                         required property var modelData
+                        required property int index
                         objectName: "accountRow"
                         Layout.fillWidth: true
                         highlighted: accountsPane.selection === modelData.id
                         onClicked: accountsPane.selection = modelData.id
                         onDoubleClicked: accountForm.edit(modelData.id)
                         TapHandler { acceptedButtons: Qt.RightButton; onTapped: rowMenu.popup() }
+                        // Dragged up or down, the row follows the pointer and lands on the row
+                        // it is dropped over; only the full list can be reordered.
+                        readonly property int dropIndex: Math.max(0, Math.min(accountsPane.rows.length - 1,
+                            index + Math.round(rowDrag.translation.y / (height + list.spacing))))
+                        z: rowDrag.active ? 2 : 0
+                        transform: Translate { y: rowDrag.active ? rowDrag.translation.y : 0 }
+                        DragHandler {
+                            id: rowDrag
+                            target: null
+                            enabled: accountsPane.canReorder
+                            xAxis.enabled: false
+                            cursorShape: active ? Qt.ClosedHandCursor : Qt.ArrowCursor
+                            onActiveChanged: if (!active) accountsPane.move(accountRow.index, accountRow.dropIndex)
+                        }
                         background: Rectangle {
                             radius: 6
-                            color: accountRow.highlighted ? Theme.colors.accentWash : "transparent"
+                            color: rowDrag.active ? Theme.colors.card
+                                                  : accountRow.highlighted ? Theme.colors.accentWash : "transparent"
+                            border.width: rowDrag.active ? 1 : 0
+                            border.color: Theme.colors.rule
                         }
                         contentItem: RowLayout {
                             spacing: 10

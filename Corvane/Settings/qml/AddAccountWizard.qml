@@ -264,6 +264,70 @@ Popup {
                         text: "Use an App Password"
                         onClicked: sheet.wizard.useAppPassword()
                     }
+                    Label {
+                        visible: sheet.wizard.microsoftSignInAvailable && !sheet.wizard.signedIn
+                        text: "Microsoft's sign-in page opens in your browser. Corvane never sees your password."
+                        font.pixelSize: 12
+                        color: Theme.colors.ink
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                    RowLayout {
+                        visible: sheet.wizard.microsoftSignInAvailable
+                        spacing: 10
+                        TandrelButton {
+                            objectName: "wizardSignIn"
+                            visible: !sheet.wizard.signedIn
+                            text: "Sign In with Microsoft"
+                            enabled: !sheet.wizard.signingIn
+                            onClicked: sheet.wizard.signIn()
+                        }
+                        NoteLine {
+                            objectName: "wizardSignedIn"
+                            text: sheet.wizard.signedInLine
+                            symbol: "checkmark.circle"
+                            tint: Theme.colors.success
+                            pixelSize: 12
+                        }
+                        TandrelButton {
+                            visible: sheet.wizard.signedIn
+                            kind: "quiet"
+                            text: "Sign In Again"
+                            enabled: !sheet.wizard.signingIn
+                            onClicked: sheet.wizard.signIn()
+                        }
+                        BusyIndicator {
+                            visible: sheet.wizard.signingIn
+                            running: visible
+                            implicitWidth: 18
+                            implicitHeight: 18
+                            Accessible.name: "Signing in"
+                        }
+                        TandrelButton {
+                            visible: sheet.wizard.signingIn
+                            kind: "quiet"
+                            text: "Cancel Sign-In"
+                            onClicked: sheet.wizard.cancelSignIn()
+                        }
+                    }
+                    NoteLine {
+                        objectName: "wizardOtherAccount"
+                        text: sheet.wizard.otherAccountWarning
+                        symbol: "exclamationmark.triangle"
+                        tint: Theme.colors.alert
+                        pixelSize: 12
+                    }
+                    NoteLine {
+                        text: sheet.wizard.signInError
+                        symbol: "exclamationmark.triangle"
+                        tint: Theme.colors.alert
+                        pixelSize: 12
+                    }
+                    NoteLine {
+                        visible: sheet.wizard.microsoftSignInAvailable
+                        text: "Your sign-in is kept only in your keyring and renews itself."
+                        symbol: "lock"
+                    }
                 }
                 // App password.
                 ColumnLayout {
@@ -591,11 +655,11 @@ Popup {
         }
     }
 
-    CertificateTrustSheet { model: sheet.wizard }
+    CertificateTrustSheet { model: sheet.wizard.certificate }
 
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: sheet.visible && !sheet.wizard.certificateShown
+        enabled: sheet.visible && !sheet.wizard.certificate.certificateShown
         onActivated: sheet.wizard.continueShown ? sheet.wizard.advance() : sheet.wizard.save(false)
     }
 }

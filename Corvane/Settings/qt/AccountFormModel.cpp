@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "Settings/qt/CertificateTrustModel.h"
 #include "Settings/qt/ConnectionTestRun.h"
 #include "Settings/qt/ServerChoices.h"
 
@@ -16,7 +17,17 @@ QString formText(const std::optional<std::string>& text) { return text ? formTex
 }  // namespace
 
 AccountFormModel::AccountFormModel(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {}
+    : QObject(parent), services_(std::move(services)) {
+    certificate_ = std::make_unique<CertificateTrustModel>(CertificateTrustModel::Hooks{
+        .trusted = [this] { if (form_) form_->trustedCertificate(); },
+        .dismissed = [this] { if (form_) form_->dismissCertificate(); },
+        .copyText = services_.copyText,
+    });
+}
+
+void AccountFormModel::setPins(std::shared_ptr<TLSPinStore> pins) { certificate_->setPins(std::move(pins)); }
+
+QObject* AccountFormModel::certificate() const { return certificate_.get(); }
 
 AccountFormModel::~AccountFormModel() = default;
 
@@ -40,6 +51,8 @@ void AccountFormModel::open(std::optional<MailAccount> account, std::optional<st
     ports.storedSecret = services_.storedSecret;
     ports.addAccount = services_.addAccount;
     ports.signInWithMicrosoft = services_.signInWithMicrosoft;
+    ports.storedBadge = services_.storedBadge;
+    ports.storeBadge = services_.storeBadge;
     ports.microsoftSignInAvailable = services_.microsoftSignInAvailable();
     ports.dismiss = [this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); };
     ports.testConnection = [this](MailAccount tested, std::optional<MailCredential> credential,
@@ -59,7 +72,12 @@ void AccountFormModel::open(std::optional<MailAccount> account, std::optional<st
     };
     const bool wasShown = shown();
     form_ = std::make_unique<AccountForm>(std::move(ports), std::move(account), std::move(presetID));
-    form_->setOnChange([this] { Q_EMIT changed(); });
+    form_->setOnChange([this] {
+        certificate_->follow(form_->certificateReport);
+        Q_EMIT changed();
+    });
+    certificate_->follow(std::nullopt);
+    form_->appear();
     if (!wasShown) Q_EMIT shownChanged();
     Q_EMIT changed();
 }
@@ -67,6 +85,7 @@ void AccountFormModel::open(std::optional<MailAccount> account, std::optional<st
 void AccountFormModel::close() {
     if (!form_) return;
     form_.reset();
+    certificate_->follow(std::nullopt);
     Q_EMIT shownChanged();
     Q_EMIT changed();
 }
@@ -171,6 +190,34 @@ void AccountFormModel::setColorIndex(int index) {
     if (form_ && form_->colorIndex() != index) form_->setColor(index);
 }
 QString AccountFormModel::previewName() const { return formText(current().previewName()); }
+QVariantList AccountFormModel::badgeSymbols() const {
+    QVariantList list;
+    for (const auto& button : AccountAppearanceSection::symbolButtons(current().badge)) {
+        QVariantMap item;
+        item.insert(QStringLiteral("symbol"), formText(button.symbol));
+        item.insert(QStringLiteral("title"), formText(button.title));
+        item.insert(QStringLiteral("selected"), button.selected);
+        list.push_back(item);
+    }
+    return list;
+}
+bool AccountFormModel::initialsSelected() const { return AccountAppearanceSection::initialsSelected(current().badge); }
+QString AccountFormModel::badgeSymbol() const { return formText(current().badge.symbol); }
+QString AccountFormModel::badgeEmoji() const { return formText(current().badge.emoji); }
+QString AccountFormModel::emojiText() const { return formText(current().appearance.emojiText); }
+void AccountFormModel::setEmojiText(const QString& text) {
+    if (form_) form_->typeEmoji(text.toStdString());
+}
+QString AccountFormModel::shortLabelText() const { return formText(current().appearance.labelText); }
+void AccountFormModel::setShortLabelText(const QString& text) {
+    if (form_) form_->typeShortLabel(text.toStdString());
+}
+void AccountFormModel::pickBadgeSymbol(const QString& symbol) {
+    if (form_) form_->pickBadgeSymbol(symbol.toStdString());
+}
+void AccountFormModel::pickInitials() {
+    if (form_) form_->pickInitials();
+}
 bool AccountFormModel::testing() const { return current().testing; }
 bool AccountFormModel::testEnabled() const { return current().canTest() && !current().testing; }
 bool AccountFormModel::saveEnabled() const { return current().canSave() && !current().testing; }

@@ -17,9 +17,13 @@
 
 #include "Protocols/MailTransport.h"
 #include "Settings/core/AccountForm.h"
+#include "Settings/core/MicrosoftSignInReply.h"
 #include "SignIn/CredentialProvider.h"
 
 namespace corvane {
+
+class CertificateTrustModel;
+class TLSPinStore;
 
 class AccountFormModel : public QObject {
     Q_OBJECT
@@ -67,6 +71,13 @@ class AccountFormModel : public QObject {
     // Appearance.
     Q_PROPERTY(int colorIndex READ colorIndex WRITE setColorIndex NOTIFY changed)
     Q_PROPERTY(QString previewName READ previewName NOTIFY changed)
+    // The badge: each symbol button is symbol, title, selected.
+    Q_PROPERTY(QVariantList badgeSymbols READ badgeSymbols NOTIFY changed)
+    Q_PROPERTY(bool initialsSelected READ initialsSelected NOTIFY changed)
+    Q_PROPERTY(QString badgeSymbol READ badgeSymbol NOTIFY changed)
+    Q_PROPERTY(QString badgeEmoji READ badgeEmoji NOTIFY changed)
+    Q_PROPERTY(QString emojiText READ emojiText WRITE setEmojiText NOTIFY changed)
+    Q_PROPERTY(QString shortLabelText READ shortLabelText WRITE setShortLabelText NOTIFY changed)
     // The bottom bar and the result section.
     Q_PROPERTY(bool testing READ testing NOTIFY changed)
     Q_PROPERTY(bool testEnabled READ testEnabled NOTIFY changed)
@@ -75,8 +86,10 @@ class AccountFormModel : public QObject {
     Q_PROPERTY(QString testSuccessLine READ testSuccessLine NOTIFY changed)
     Q_PROPERTY(QString failureAdvice READ failureAdvice NOTIFY changed)
     Q_PROPERTY(QString failureSymbol READ failureSymbol NOTIFY changed)
+    // The certificate trust sheet, shown while the last test left a certificate to decide on.
+    Q_PROPERTY(QObject* certificate READ certificate CONSTANT)
 public:
-    using SignInReply = std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>;
+    using SignInReply = MicrosoftSignInReply;
     struct Services {
         // The executor the test runs on (the store's main one).
         std::function<asio::any_io_executor()> main;
@@ -99,6 +112,11 @@ public:
         std::function<void()> cancelSignIn = [] {};
         TransportFactory transport;
         std::function<void(const QString&)> openURL = [](const QString&) {};
+        std::function<void(const QString&)> copyText = [](const QString&) {};
+        std::function<std::optional<AccountBadge>(const Uuid&)> storedBadge = [](const Uuid&) {
+            return std::optional<AccountBadge>();
+        };
+        std::function<void(const Uuid&, const AccountBadge&)> storeBadge = [](const Uuid&, const AccountBadge&) {};
     };
 
     explicit AccountFormModel(Services services, QObject* parent = nullptr);
@@ -109,6 +127,9 @@ public:
     // Opens the form for a new account from the preset (empty: Other IMAP/SMTP).
     Q_INVOKABLE void add(const QString& presetID);
     bool shown() const { return static_cast<bool>(form_); }
+    // The pins the trust sheet adds to, once the app has made them (after the store).
+    void setPins(std::shared_ptr<TLSPinStore> pins);
+    QObject* certificate() const;
     AccountForm* form() const { return form_.get(); }
 
     bool editing() const;
@@ -164,6 +185,16 @@ public:
     int colorIndex() const;
     void setColorIndex(int index);
     QString previewName() const;
+    QVariantList badgeSymbols() const;
+    bool initialsSelected() const;
+    QString badgeSymbol() const;
+    QString badgeEmoji() const;
+    QString emojiText() const;
+    void setEmojiText(const QString& text);
+    QString shortLabelText() const;
+    void setShortLabelText(const QString& text);
+    Q_INVOKABLE void pickBadgeSymbol(const QString& symbol);
+    Q_INVOKABLE void pickInitials();
     bool testing() const;
     bool testEnabled() const;
     bool saveEnabled() const;
@@ -194,6 +225,7 @@ private:
 
     Services services_;
     std::unique_ptr<AccountForm> form_;
+    std::unique_ptr<CertificateTrustModel> certificate_;
 };
 
 }  // namespace corvane

@@ -76,6 +76,19 @@ QVariantList AccountsPaneModel::rows() const {
     return list;
 }
 
+bool AccountsPaneModel::canReorder() const { return AccountsPaneFilter::canReorder(query_.toStdString(), filter_); }
+
+void AccountsPaneModel::move(int from, int to) {
+    if (!store_ || !canReorder() || from == to) return;
+    auto& store = store_->store();
+    std::vector<Uuid> shown;
+    for (const auto& account : store.orderedAccounts()) shown.push_back(account.id);
+    const auto count = static_cast<int>(shown.size());
+    if (from < 0 || to < 0 || from >= count || to >= count) return;
+    store.moveAccount(shown[static_cast<std::size_t>(from)], to - from, shown);
+    Q_EMIT changed();
+}
+
 void AccountsPaneModel::setQuery(const QString& query) {
     if (query_ == query) return;
     query_ = query;

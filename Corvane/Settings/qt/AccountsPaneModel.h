@@ -27,6 +27,8 @@ class AccountsPaneModel : public QObject {
     Q_PROPERTY(QString footer READ footer NOTIFY changed)
     Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY changed)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
+    // Rows can be dragged into a new order only in the full list: filter All, no search.
+    Q_PROPERTY(bool canReorder READ canReorder NOTIFY changed)
     // Set while a removal waits for confirmation: "Remove <address>?".
     Q_PROPERTY(QString removeTitle READ removeTitle NOTIFY changed)
     Q_PROPERTY(QVariantList colours READ colours CONSTANT)
@@ -55,10 +57,14 @@ public:
     bool hasSelection() const { return !selection_.isEmpty(); }
     QString removeTitle() const;
     QVariantList colours() const;
+    bool canReorder() const;
 
     Q_INVOKABLE void pause(const QString& id);
     Q_INVOKABLE void resume(const QString& id);
     Q_INVOKABLE void setColour(const QString& id, int index);
+    // The shown row at `from` dropped at shown position `to`: the saved account order (and every
+    // profile's) follows, as in the sidebar.
+    Q_INVOKABLE void move(int from, int to);
     // Asks to remove the account (the selected one when `id` is empty); confirm or cancel after.
     Q_INVOKABLE void askToRemove(const QString& id = {});
     Q_INVOKABLE void confirmRemove();

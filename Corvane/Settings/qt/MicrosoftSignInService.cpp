@@ -36,9 +36,9 @@ void MicrosoftSignInService::start(std::string loginHint, Reply reply) {
         auto signingIn = signIn->run(hint);
         auto result = co_await std::move(signingIn);
         if (result)
-            reply(std::move(*result), std::nullopt);
+            reply(std::move(*result), std::nullopt, signIn->signedInAccount());
         else
-            reply(std::nullopt, MicrosoftSignIn::errorMessage(result.error()));
+            reply(std::nullopt, MicrosoftSignIn::errorMessage(result.error()), std::nullopt);
     };
     asio::co_spawn(main_(), std::move(run), asio::detached);
 }

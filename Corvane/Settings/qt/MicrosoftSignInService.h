@@ -9,7 +9,7 @@
 
 #include <asio/any_io_executor.hpp>
 
-#include "SignIn/OAuthTokenSet.h"
+#include "Settings/core/MicrosoftSignInReply.h"
 
 namespace corvane {
 
@@ -18,7 +18,7 @@ class MicrosoftSignIn;
 
 class MicrosoftSignInService {
 public:
-    using Reply = std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string> error)>;
+    using Reply = MicrosoftSignInReply;
 
     MicrosoftSignInService(std::function<asio::any_io_executor()> main, std::function<std::shared_ptr<Clock>()> clock);
     ~MicrosoftSignInService();

@@ -11,7 +11,7 @@
 #include "Kit/qt/KitTheme.h"
 #include "Protocols/TLSCertificateError.h"
 #include "MailStore/core/TLSPinStore.h"
-#include "Settings/core/CertificateTrustSheet.h"
+#include "Settings/qt/CertificateTrustModel.h"
 #include "Settings/core/SetupWizard.h"
 #include "Settings/qt/ConnectionTestRun.h"
 #include "Settings/qt/ServerChoices.h"
@@ -33,7 +33,21 @@ using ServerChoices::securityFrom;
 }  // namespace
 
 SetupWizardModel::SetupWizardModel(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {}
+    : QObject(parent), services_(std::move(services)) {
+    certificate_ = std::make_unique<CertificateTrustModel>(CertificateTrustModel::Hooks{
+        .trusted = [this] { if (wizard_) wizard_->trustedCertificate(); },
+        .dismissed = [this] { if (wizard_) wizard_->dismissCertificate(); },
+        .copyText = services_.copyText,
+    });
+    certificate_->setPins(services_.pins);
+}
+
+void SetupWizardModel::setPins(std::shared_ptr<TLSPinStore> pins) {
+    services_.pins = pins;
+    certificate_->setPins(std::move(pins));
+}
+
+QObject* SetupWizardModel::certificate() const { return certificate_.get(); }
 
 SetupWizardModel::~SetupWizardModel() = default;
 
@@ -84,7 +98,7 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
                                             presetID.isEmpty() ? std::nullopt : std::optional<std::string>(std8(presetID)),
                                             SetupWizard::youStep, std8(address), std::string(), 0);
     wizard_->setOnChange([this] {
-        syncCertificate();
+        certificate_->follow(wizard_->certificateReport);
         Q_EMIT changed();
     });
     wizard_->appear();
@@ -95,7 +109,7 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
 void SetupWizardModel::close() {
     if (!wizard_) return;
     wizard_.reset();
-    syncCertificate();
+    certificate_->follow(std::nullopt);
     Q_EMIT shownChanged();
     Q_EMIT changed();
 }
@@ -260,6 +274,14 @@ void SetupWizardModel::useAppPassword() {
 void SetupWizardModel::signIn() {
     if (wizard_) wizard_->signIn();
 }
+void SetupWizardModel::cancelSignIn() {
+    if (wizard_ && wizard_->signingIn) services_.cancelSignIn();
+}
+bool SetupWizardModel::signingIn() const { return current().signingIn; }
+bool SetupWizardModel::signedIn() const { return current().oauthTokens.has_value(); }
+QString SetupWizardModel::signedInLine() const { return qs(current().signedInLine()); }
+QString SetupWizardModel::otherAccountWarning() const { return qs(current().otherAccountWarning()); }
+QString SetupWizardModel::signInError() const { return qs(current().signInError); }
 void SetupWizardModel::toggleServers() {
     if (!wizard_) return;
     wizard_->showServers = !wizard_->showServers;
@@ -275,76 +297,6 @@ void SetupWizardModel::tryGuessedHosts() {
 void SetupWizardModel::openAppPasswordPage() {
     if (!wizard_) return;
     if (const auto url = wizard_->appPasswordURL()) services_.openURL(qs(*url));
-}
-
-void SetupWizardModel::syncCertificate() {
-    const auto* report = wizard_ && wizard_->certificateReport ? &*wizard_->certificateReport : nullptr;
-    if (report == nullptr) {
-        if (!certificate_) return;
-        certificate_.reset();
-        Q_EMIT certificateChanged();
-        return;
-    }
-    if (certificate_ && certificate_->report() == *report) return;
-    const auto pinned = services_.pins ? services_.pins->pinnedFingerprints(*report) : std::set<std::string>{};
-    certificate_ = std::make_unique<CertificateTrustSheet>(*report, pinned);
-    Q_EMIT certificateChanged();
-}
-
-QString SetupWizardModel::certificateTitle() const { return certificate_ ? qs(certificate_->title()) : QString(); }
-QString SetupWizardModel::certificateExplanation() const {
-    return certificate_ ? qs(certificate_->explanation(std::chrono::system_clock::now())) : QString();
-}
-QVariantList SetupWizardModel::certificateDetails() const {
-    QVariantList rows;
-    if (!certificate_) return rows;
-    for (const auto& [label, value] : certificate_->details()) {
-        QVariantMap row;
-        row.insert(QStringLiteral("label"), qs(label));
-        row.insert(QStringLiteral("value"), qs(value));
-        rows.push_back(row);
-    }
-    return rows;
-}
-bool SetupWizardModel::certificateTrustable() const {
-    return certificate_ && services_.pins && certificate_->trustable();
-}
-QString SetupWizardModel::certificateGuidance() const { return certificate_ ? qs(certificate_->guidance()) : QString(); }
-bool SetupWizardModel::certificateChecked() const { return certificate_ && certificate_->checked; }
-void SetupWizardModel::setCertificateChecked(bool on) {
-    if (!certificate_ || certificate_->checked == on) return;
-    certificate_->checked = on;
-    Q_EMIT certificateChanged();
-}
-bool SetupWizardModel::certificateTrustEnabled() const {
-    return certificateTrustable() && certificate_->trustEnabled();
-}
-QString SetupWizardModel::certificateError() const { return certificate_ ? qs(certificate_->error) : QString(); }
-
-void SetupWizardModel::trustCertificate() {
-    if (!certificateTrustEnabled()) return;
-    certificate_->saving = true;
-    Q_EMIT certificateChanged();
-    QPointer<SetupWizardModel> self(this);
-    const TLSCertificateReport report = certificate_->report();
-    services_.pins->trust(report, [self, report](std::optional<std::string> error) {
-        if (!self || !self->certificate_ || !(self->certificate_->report() == report)) return;
-        self->certificate_->saving = false;
-        if (error) {
-            self->certificate_->error = std::move(error);
-            Q_EMIT self->certificateChanged();
-            return;
-        }
-        if (self->wizard_) self->wizard_->trustedCertificate();
-    });
-}
-
-void SetupWizardModel::closeCertificate() {
-    if (wizard_) wizard_->dismissCertificate();
-}
-
-void SetupWizardModel::copyFingerprint() {
-    if (certificate_) services_.copyText(qs(certificate_->groupedFingerprint()));
 }
 
 QColor SetupWizardModel::accountColor(int index, bool dark) const {

@@ -18,11 +18,12 @@
 
 #include "Protocols/MailTransport.h"
 #include "Settings/core/MXLookup.h"
+#include "Settings/core/MicrosoftSignInReply.h"
 #include "SignIn/OAuthTokenSet.h"
 
 namespace corvane {
 
-class CertificateTrustSheet;
+class CertificateTrustModel;
 class SetupWizard;
 class TLSPinStore;
 struct MailAccount;
@@ -50,6 +51,11 @@ class SetupWizardModel : public QObject {
     Q_PROPERTY(bool usesMicrosoftSignIn READ usesMicrosoftSignIn NOTIFY changed)
     Q_PROPERTY(bool microsoftSignInAvailable READ microsoftSignInAvailable NOTIFY changed)
     Q_PROPERTY(QString signInUnavailableExplanation READ signInUnavailableExplanation NOTIFY changed)
+    Q_PROPERTY(bool signingIn READ signingIn NOTIFY changed)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(QString signedInLine READ signedInLine NOTIFY changed)
+    Q_PROPERTY(QString otherAccountWarning READ otherAccountWarning NOTIFY changed)
+    Q_PROPERTY(QString signInError READ signInError NOTIFY changed)
     Q_PROPERTY(bool offersAppPassword READ offersAppPassword NOTIFY changed)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
     Q_PROPERTY(QString appPasswordHeading READ appPasswordHeading NOTIFY changed)
@@ -93,16 +99,7 @@ class SetupWizardModel : public QObject {
     Q_PROPERTY(QString notVerifiedLine READ notVerifiedLine NOTIFY changed)
     Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
     // The certificate trust sheet, shown while the last test left a certificate to decide on.
-    Q_PROPERTY(bool certificateShown READ certificateShown NOTIFY certificateChanged)
-    Q_PROPERTY(QString certificateTitle READ certificateTitle NOTIFY certificateChanged)
-    Q_PROPERTY(QString certificateExplanation READ certificateExplanation NOTIFY certificateChanged)
-    // Each row: label, value.
-    Q_PROPERTY(QVariantList certificateDetails READ certificateDetails NOTIFY certificateChanged)
-    Q_PROPERTY(bool certificateTrustable READ certificateTrustable NOTIFY certificateChanged)
-    Q_PROPERTY(QString certificateGuidance READ certificateGuidance NOTIFY certificateChanged)
-    Q_PROPERTY(bool certificateChecked READ certificateChecked WRITE setCertificateChecked NOTIFY certificateChanged)
-    Q_PROPERTY(bool certificateTrustEnabled READ certificateTrustEnabled NOTIFY certificateChanged)
-    Q_PROPERTY(QString certificateError READ certificateError NOTIFY certificateChanged)
+    Q_PROPERTY(QObject* certificate READ certificate CONSTANT)
 public:
     struct Services {
         // The executor the lookups and the test run on (the store's main one, made on first use).
@@ -118,16 +115,16 @@ public:
         std::shared_ptr<TLSPinStore> pins;
         std::function<void(const QString&)> copyText = [](const QString&) {};
         // Microsoft sign-in for a login hint; none: not offered.
-        std::function<void(std::string, std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)>)>
-            signInWithMicrosoft;
+        std::function<void(std::string loginHint, MicrosoftSignInReply)> signInWithMicrosoft;
         std::function<bool()> microsoftSignInAvailable = [] { return false; };
+        std::function<void()> cancelSignIn = [] {};
     };
 
     explicit SetupWizardModel(Services services, QObject* parent = nullptr);
     ~SetupWizardModel() override;
 
     // The pin store, once the app has made it (after the store).
-    void setPins(std::shared_ptr<TLSPinStore> pins) { services_.pins = std::move(pins); }
+    void setPins(std::shared_ptr<TLSPinStore> pins);
 
     // Opens a fresh wizard for the preset (empty: none) and the address.
     Q_INVOKABLE void open(const QString& presetID, const QString& address);
@@ -153,6 +150,11 @@ public:
     bool usesMicrosoftSignIn() const;
     bool microsoftSignInAvailable() const;
     QString signInUnavailableExplanation() const;
+    bool signingIn() const;
+    bool signedIn() const;
+    QString signedInLine() const;
+    QString otherAccountWarning() const;
+    QString signInError() const;
     bool offersAppPassword() const;
     QString password() const;
     void setPassword(const QString& text);
@@ -211,23 +213,13 @@ public:
     Q_INVOKABLE void pickProvider(const QString& tileID);
     Q_INVOKABLE void useAppPassword();
     Q_INVOKABLE void signIn();
+    // The browser never reports a cancel: the page's Cancel ends the sign-in that waits.
+    Q_INVOKABLE void cancelSignIn();
     Q_INVOKABLE void toggleServers();
     Q_INVOKABLE void runTest();
     Q_INVOKABLE void tryGuessedHosts();
     Q_INVOKABLE void openAppPasswordPage();
-    bool certificateShown() const { return static_cast<bool>(certificate_); }
-    QString certificateTitle() const;
-    QString certificateExplanation() const;
-    QVariantList certificateDetails() const;
-    bool certificateTrustable() const;
-    QString certificateGuidance() const;
-    bool certificateChecked() const;
-    void setCertificateChecked(bool on);
-    bool certificateTrustEnabled() const;
-    QString certificateError() const;
-    Q_INVOKABLE void trustCertificate();
-    Q_INVOKABLE void closeCertificate();
-    Q_INVOKABLE void copyFingerprint();
+    QObject* certificate() const;
 
     // The ring colour of a colour slot in the current appearance.
     Q_INVOKABLE QColor accountColor(int index, bool dark) const;
@@ -235,7 +227,6 @@ public:
 Q_SIGNALS:
     void changed();
     void shownChanged();
-    void certificateChanged();
 
 private:
     void close();
@@ -245,11 +236,8 @@ private:
     void setField(Field SetupWizard::*field, Field value);
 
     Services services_;
-    // Follows the wizard's report: a sheet for a new report, none once it is cleared.
-    void syncCertificate();
-
     std::unique_ptr<SetupWizard> wizard_;
-    std::unique_ptr<CertificateTrustSheet> certificate_;
+    std::unique_ptr<CertificateTrustModel> certificate_;
 };
 
 }  // namespace corvane

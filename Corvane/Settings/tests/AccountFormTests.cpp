@@ -12,12 +12,13 @@ struct FormPorts {
     std::vector<std::pair<MailAccount, std::optional<MailCredential>>> tested;
     AccountForm::TestReply testReply;
     int signIns = 0;
-    std::function<void(std::optional<OAuthTokenSet>, std::optional<std::string>)> signInReply;
+    MicrosoftSignInReply signInReply;
     std::vector<std::pair<MailAccount, std::optional<std::string>>> added;
     std::optional<std::string> addError;
     bool microsoft = true;
     std::size_t accounts = 3;
     int dismissed = 0;
+    std::map<Uuid, AccountBadge> badges;
 
     AccountForm::Ports ports() {
         AccountForm::Ports p;
@@ -44,6 +45,16 @@ struct FormPorts {
             if (addError) return addError;
             added.emplace_back(account, std::move(secret));
             return std::optional<std::string>();
+        };
+        p.storedBadge = [this](const Uuid& id) {
+            const auto found = badges.find(id);
+            return found == badges.end() ? std::optional<AccountBadge>() : found->second;
+        };
+        p.storeBadge = [this](const Uuid& id, const AccountBadge& badge) {
+            if (badge.isEmpty())
+                badges.erase(id);
+            else
+                badges[id] = badge;
         };
         p.dismiss = [this] { ++dismissed; };
         return p;
@@ -256,7 +267,7 @@ TEST(AccountForm, SignInRunsOnceAndBelongsToItsAddress) {
     form.signIn();
     form.signIn();
     EXPECT_EQ(ports.signIns, 1);
-    ports.signInReply(tokens("fresh"), std::nullopt);
+    ports.signInReply(tokens("fresh"), std::nullopt, std::string("ann@outlook.com"));
     EXPECT_TRUE(form.useOAuth);
     EXPECT_EQ(form.signInStatus()->second, "Signed in. Save to use the new sign-in.");
     EXPECT_EQ(form.signInTitle(), "Sign In Again\u2026");
@@ -270,15 +281,87 @@ TEST(AccountForm, SignInRunsOnceAndBelongsToItsAddress) {
     EXPECT_FALSE(form.oauthTokens);
     EXPECT_EQ(form.signInTitle(), "Sign In\u2026");
     form.signIn();
-    ports.signInReply(std::nullopt, std::nullopt);
+    ports.signInReply(std::nullopt, std::nullopt, std::nullopt);
     EXPECT_FALSE(form.signInStatus());
     // Leaving the Microsoft providers returns to password sign-in.
     form.signIn();
-    ports.signInReply(std::nullopt, std::string("Access wasn't granted."));
+    ports.signInReply(std::nullopt, std::string("Access wasn't granted."), std::nullopt);
     EXPECT_EQ(form.signInStatus()->second, "Access wasn't granted.");
     form.setPresetID("fastmail");
     EXPECT_FALSE(form.useOAuth);
     EXPECT_FALSE(form.signInError);
+}
+
+// The browser may already hold another Microsoft login than the typed address: the form says so
+// in the sign-in's status line before anything is saved.
+TEST(AccountForm, ASignInWithAnotherMicrosoftAccountIsSaidBeforeSaving) {
+    const std::string other = "Microsoft signed you in as work@contoso.com, not ann@outlook.com. Sign in again with "
+                              "ann@outlook.com, or change the address to the account you signed in with.";
+    const struct {
+        std::optional<std::string> signedInAs;
+        std::optional<std::string> warning;
+    } cases[] = {
+        {std::string("ann@outlook.com"), std::nullopt},
+        {std::string(" Ann@Outlook.COM"), std::nullopt},  // letter case and blanks aside, the same
+        {std::nullopt, std::nullopt},                      // the answer named no account
+        {std::string("work@contoso.com"), other},
+    };
+    for (const auto& c : cases) {
+        FormPorts ports;
+        AccountForm form(ports.ports(), std::nullopt, std::string("outlook"));
+        form.setEmail(" ann@outlook.com ");
+        form.signIn();
+        ports.signInReply(tokens("fresh"), std::nullopt, c.signedInAs);
+        EXPECT_EQ(form.otherAccountWarning(), c.warning) << c.signedInAs.value_or("none");
+        ASSERT_TRUE(form.signInStatus());
+        EXPECT_EQ(form.signInStatus()->second, c.warning.value_or("Signed in. Save to use the new sign-in."));
+        EXPECT_EQ(form.signInStatusIsError(), c.warning.has_value());
+        // Typing the account that signed in drops the sign-in, as any address change does.
+        form.setEmail("work@contoso.com");
+        EXPECT_FALSE(form.otherAccountWarning());
+    }
+}
+
+// The badge is loaded once when the sheet first shows (with its texts in the fields), and stored
+// only by a save that went through: an all-empty badge removes the stored one.
+TEST(AccountForm, TheBadgeIsLoadedOnceAndStoredOnlyBySaving) {
+    FormPorts ports;
+    const MailAccount account = storedAccount();
+    ports.states[account.id] = PasswordState::available();
+    ports.secrets[account.id] = "secret";
+    ports.badges[account.id] = AccountBadge("house", "\xF0\x9F\x8F\xA0", "HOME");
+    AccountForm form(ports.ports(), account, std::nullopt);
+    form.appear();
+    EXPECT_EQ(form.badge, ports.badges[account.id]);
+    EXPECT_EQ(form.appearance.emojiText, "\xF0\x9F\x8F\xA0");
+    EXPECT_EQ(form.appearance.labelText, "HOME");
+
+    form.pickBadgeSymbol("bolt");
+    form.typeShortLabel("WORKS");
+    form.appear();  // shown again: the edits stay
+    EXPECT_EQ(form.badge, AccountBadge("bolt", "\xF0\x9F\x8F\xA0", "WORK"));
+    EXPECT_EQ(ports.badges[account.id], AccountBadge("house", "\xF0\x9F\x8F\xA0", "HOME")) << "nothing stored yet";
+
+    ports.addError.emplace("The disk is full.");
+    form.save();
+    EXPECT_EQ(ports.badges[account.id].symbol, "house") << "a failed save writes no badge";
+    ports.addError.reset();
+    form.pickInitials();
+    form.typeShortLabel("");
+    form.save();
+    EXPECT_FALSE(ports.badges.contains(account.id));
+    EXPECT_EQ(ports.dismissed, 1);
+
+    // A new account starts with no badge and stores the one picked under its new id.
+    AccountForm adding(ports.ports(), std::nullopt, std::string("fastmail"));
+    adding.appear();
+    EXPECT_TRUE(adding.badge.isEmpty());
+    adding.setEmail("ann@fastmail.com");
+    adding.setPassword("secret");
+    adding.pickBadgeSymbol("star");
+    adding.save();
+    ASSERT_EQ(ports.added.size(), 2u);
+    EXPECT_EQ(ports.badges.at(ports.added[1].first.id), AccountBadge("star", std::nullopt, std::nullopt));
 }
 
 TEST(AccountForm, WithoutSignInAMicrosoft365AccountMayUseAPassword) {
@@ -299,7 +382,7 @@ TEST(AccountForm, WithoutSignInAMicrosoft365AccountMayUseAPassword) {
 
 TEST(AccountForm, AFailedSaveStaysOpenWithItsErrorUntilATest) {
     FormPorts ports;
-    ports.addError = "The disk is full.";
+    ports.addError.emplace("The disk is full.");
     AccountForm form(ports.ports(), std::nullopt, std::nullopt);
     form.setEmail("ann@example.org");
     form.imapHost = "imap.example.org";

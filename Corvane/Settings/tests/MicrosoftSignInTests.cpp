@@ -15,6 +15,7 @@
 
 #include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/PKCE.h"
+#include "Support/Base64Strict.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -132,6 +133,58 @@ TEST(MicrosoftSignIn, TheRedirectsCodeIsExchangedWithTheVerifierOfTheChallengeSe
     const auto form = rig.tokenRequests[0].formFields();
     EXPECT_EQ(form.at("code"), "the-code");
     EXPECT_EQ(PKCE::challengeFor(form.at("code_verifier")), queryItem(rig.opened[0], "code_challenge"));
+    EXPECT_FALSE(rig.signIn->signedInAccount());  // the answer carries no ID token
+}
+
+// An ID token as the token endpoint sends it: base64url parts without padding, an unchecked
+// signature part.
+std::string idToken(const std::string& claims) {
+    const auto part = [](const std::string& text) {
+        std::string out = Base64Strict::encode(text);
+        for (char& c : out) {
+            if (c == '+') c = '-';
+            else if (c == '/') c = '_';
+        }
+        while (!out.empty() && out.back() == '=') out.pop_back();
+        return out;
+    };
+    return part(R"({"alg":"RS256","typ":"JWT"})") + "." + part(claims) + ".c2lnbmF0dXJl";
+}
+
+TEST(MicrosoftSignIn, TheTokenAnswersIDTokenNamesTheAccountTheBrowserSignedIn) {
+    SignInRig rig;
+    rig.tokenAnswer.body = R"({"access_token":"at","refresh_token":"rt","expires_in":3600,"id_token":")" +
+                           idToken(R"({"preferred_username":"work@contoso.com","email":"w@contoso.com"})") + "\"}";
+    rig.start();
+    ASSERT_TRUE(rig.result && *rig.result);
+    EXPECT_EQ(rig.signIn->signedInAccount(), "work@contoso.com");
+
+    // The base64url alphabet ("-" and "_") and the claims read, in order; anything unreadable
+    // names no account.
+    const std::string dashed = idToken(R"({"preferred_username":"a~~~@example.org"})");
+    ASSERT_NE(dashed.find('-'), std::string::npos);
+    const std::string underscored = idToken(R"({"preferred_username":"ann?>@example.org"})");
+    ASSERT_NE(underscored.find('_'), std::string::npos);
+    const struct {
+        std::string idToken;
+        std::optional<std::string> account;
+    } cases[] = {
+        {dashed, "a~~~@example.org"},
+        {underscored, "ann?>@example.org"},
+        {idToken(R"({"email":"e@example.org"})"), "e@example.org"},
+        {idToken(R"({"preferred_username":"","email":"e@example.org"})"), "e@example.org"},
+        {idToken(R"({"name":"Ann"})"), std::nullopt},
+        {idToken(R"(["not","claims"])"), std::nullopt},
+        {idToken("not json"), std::nullopt},
+        {"only-one-part", std::nullopt},
+        {"a.%%%.c", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = R"({"access_token":"at","id_token":")" + c.idToken + "\"}";
+        EXPECT_EQ(MicrosoftSignIn::accountInTokenAnswer(answer), c.account) << c.idToken;
+    }
+    EXPECT_FALSE(MicrosoftSignIn::accountInTokenAnswer(R"({"access_token":"at","id_token":42})"));
+    EXPECT_FALSE(MicrosoftSignIn::accountInTokenAnswer("not json"));
 }
 
 TEST(MicrosoftSignIn, AWrongStateOrAnErrorAnswerSendsNoTokenRequest) {

@@ -311,3 +311,61 @@ TEST(ConnectionTestAdvice, NamesTheProviderAndSeparatesWaitingFromFixing) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The sign-in page says which account Microsoft signed in with only when it is the typed address;
+// another account is said plainly before anything is saved.
+TEST(SetupWizard, ASignInWithAnotherMicrosoftAccountIsSaidOnTheSignInPage) {
+    const struct {
+        std::optional<std::string> signedInAs;
+        bool other;
+    } cases[] = {{std::string("ANN@outlook.com"), false}, {std::nullopt, false}, {std::string("kid@outlook.com"), true}};
+    for (const auto& c : cases) {
+        WizardPorts io;
+        MicrosoftSignInReply reply;
+        SetupWizard::Ports ports = io.ports();
+        ports.microsoftSignInAvailable = true;
+        ports.signInWithMicrosoft = [&reply](std::string, MicrosoftSignInReply given) { reply = std::move(given); };
+        SetupWizard wizard(std::move(ports), std::string("outlook"), SetupWizard::credentialsStep, "ann@outlook.com",
+                           "Ann", 0);
+        wizard.signIn();
+        ASSERT_TRUE(reply);
+        OAuthTokenSet tokens;
+        tokens.accessToken = "at";
+        tokens.refreshToken = "rt";
+        reply(tokens, std::nullopt, c.signedInAs);
+        EXPECT_EQ(wizard.otherAccountWarning().has_value(), c.other) << c.signedInAs.value_or("none");
+        EXPECT_EQ(wizard.signedInLine(), c.other ? std::nullopt : std::optional<std::string>("Signed in as ann@outlook.com"));
+    }
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// An app-password provider leads through its own page: heading, steps and the link to the page
+// where the password is made; a provider the wizard doesn't know gets the general guidance.
+TEST(SetupWizard, AnAppPasswordProviderShowsItsGuidance) {
+    WizardPorts io;
+    SetupWizard fastmail(io.ports(), std::string("fastmail"), SetupWizard::credentialsStep, "ann@fastmail.com", "", 0);
+    EXPECT_EQ(fastmail.stepTitles()[1], "App Password");
+    EXPECT_EQ(fastmail.appPasswordHeading(), "Create an app password for Fastmail");
+    EXPECT_FALSE(fastmail.appPasswordGuidance());
+    EXPECT_FALSE(fastmail.appPasswordSteps().empty());
+    EXPECT_EQ(fastmail.appPasswordURL(), "https://app.fastmail.com/settings/security/devicekeys");
+    EXPECT_EQ(fastmail.appPasswordLinkLabel(), "Open Fastmail's App-Password Page");
+
+    SetupWizard other(io.ports(), std::nullopt, SetupWizard::credentialsStep, "ann@example.org", "", 0);
+    other.pickProvider("custom");
+    EXPECT_EQ(other.appPasswordHeading(), "Your mail password");
+    EXPECT_TRUE(other.appPasswordGuidance());
+    EXPECT_TRUE(other.appPasswordSteps().empty());
+    EXPECT_FALSE(other.appPasswordURL());
+}
+
+}  // namespace
+}  // namespace corvane

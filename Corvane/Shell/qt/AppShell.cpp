@@ -48,6 +48,7 @@
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/ProfileHooks.h"
 #include "MailStore/core/TLSPinStore.h"
 #include "MainWindow/qt/KeyboardController.h"
@@ -270,37 +271,49 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             microsoftSignIn.start(std::move(hint), std::move(reply));
         },
         .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
-    });
-    // The account form: edits a stored account, or adds one by hand.
-    AccountFormModel accountForm({
-        .main = [&store] { return store.object().store().environment().main; },
-        .accountCount = [&store] { return store.object().store().accounts().size(); },
-        .account = [&store](const Uuid& id) -> std::optional<MailAccount> {
-            for (const MailAccount& account : store.object().store().accounts())
-                if (account.id == id) return account;
-            return std::nullopt;
-        },
-        .storeColor = [&store](const Uuid& id) { return store.object().store().colorIndex(id); },
-        .passwordState = [&store](const Uuid& id) -> std::optional<PasswordState> {
-            const auto& states = store.object().store().passwordStates();
-            const auto found = states.find(id);
-            return found == states.end() ? std::nullopt : std::optional<PasswordState>(found->second);
-        },
-        .storedSecret = [&store](const Uuid& id) { return store.object().store().passwords().value(id); },
-        .storedCredentials = [&store](const Uuid& id) { return store.object().store().credentials(id); },
-        .addAccount = [&store](const MailAccount& account, std::optional<std::string> secret) -> std::optional<std::string> {
-            auto added = store.object().store().addAccount(account, std::move(secret));
-            if (added) return std::nullopt;
-            return added.error().description;
-        },
-        .signInWithMicrosoft = [&microsoftSignIn](std::string hint, MicrosoftSignInService::Reply reply) {
-            microsoftSignIn.start(std::move(hint), std::move(reply));
-        },
-        .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
         .cancelSignIn = [&microsoftSignIn] { microsoftSignIn.cancel(); },
-        .transport = defaultTransportFactory,
-        .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
     });
+    // The account form: edits a stored account, or adds one by hand. The settings window's accounts
+    // pane and the main window's account sheet each have their own, as each shows its own sheet.
+    const auto accountFormServices = [&] {
+        return AccountFormModel::Services{
+            .main = [&store] { return store.object().store().environment().main; },
+            .accountCount = [&store] { return store.object().store().accounts().size(); },
+            .account = [&store](const Uuid& id) -> std::optional<MailAccount> {
+                for (const MailAccount& account : store.object().store().accounts())
+                    if (account.id == id) return account;
+                return std::nullopt;
+            },
+            .storeColor = [&store](const Uuid& id) { return store.object().store().colorIndex(id); },
+            .passwordState = [&store](const Uuid& id) -> std::optional<PasswordState> {
+                const auto& states = store.object().store().passwordStates();
+                const auto found = states.find(id);
+                return found == states.end() ? std::nullopt : std::optional<PasswordState>(found->second);
+            },
+            .storedSecret = [&store](const Uuid& id) { return store.object().store().passwords().value(id); },
+            .storedCredentials = [&store](const Uuid& id) { return store.object().store().credentials(id); },
+            .addAccount = [&store](const MailAccount& account,
+                                   std::optional<std::string> secret) -> std::optional<std::string> {
+                auto added = store.object().store().addAccount(account, std::move(secret));
+                if (added) return std::nullopt;
+                return added.error().description;
+            },
+            .signInWithMicrosoft = [&microsoftSignIn](std::string hint, MicrosoftSignInService::Reply reply) {
+                microsoftSignIn.start(std::move(hint), std::move(reply));
+            },
+            .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
+            .cancelSignIn = [&microsoftSignIn] { microsoftSignIn.cancel(); },
+            .transport = defaultTransportFactory,
+            .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+            .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
+            .storedBadge = [&store](const Uuid& id) { return store.object().store().profileCenter().book().badge(id); },
+            .storeBadge = [&store](const Uuid& id, const AccountBadge& badge) {
+                store.object().store().profileCenter().update([&](ProfileBook& book) { book.setBadge(badge, id); });
+            },
+        };
+    };
+    AccountFormModel accountForm(accountFormServices());
+    AccountFormModel accountSheetForm(accountFormServices());
     // The send-as addresses of the account selected in the accounts pane.
     IdentitiesEditorModel identitiesEditor({
         .account = [&store](const Uuid& id) -> std::optional<MailAccount> {
@@ -372,12 +385,25 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     });
     engine.rootContext()->setContextProperty(QStringLiteral("setupWizard"), &setupWizard);
     engine.rootContext()->setContextProperty(QStringLiteral("accountForm"), &accountForm);
+    engine.rootContext()->setContextProperty(QStringLiteral("accountSheetForm"), &accountSheetForm);
     engine.rootContext()->setContextProperty(QStringLiteral("identitiesEditor"), &identitiesEditor);
+    // The main window's account sheet: the account form for the account the request edits, else the
+    // wizard. Closing either clears the request.
     QObject::connect(&setup, &AccountSetupRequest::changed, &setupWizard, [&] {
-        if (setup.showAccountSetup() && !setupWizard.shown()) setupWizard.open(setup.setupPresetID(), setup.pendingSetupAddress());
+        if (!setup.showAccountSetup() || setupWizard.shown() || accountSheetForm.shown()) return;
+        if (setup.editingAccount()) {
+            accountSheetForm.edit(setup.editingAccountID());
+            // An account that is gone by now has no form to show.
+            if (!accountSheetForm.shown()) setup.dismiss();
+        } else {
+            setupWizard.open(setup.setupPresetID(), setup.pendingSetupAddress());
+        }
     });
     QObject::connect(&setupWizard, &SetupWizardModel::shownChanged, &setup, [&] {
         if (!setupWizard.shown()) setup.dismiss();
+    });
+    QObject::connect(&accountSheetForm, &AccountFormModel::shownChanged, &setup, [&] {
+        if (!accountSheetForm.shown()) setup.dismiss();
     });
     OnboardingWindowHost onboarding(engine, [&] {
         OnboardingFlow::Services services;
@@ -496,6 +522,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     const auto pins = TLSPinStore::create(storeEnvironment.main, storeEnvironment.keychain, defaults, TLSPinRegistry::shared());
     pins->load();
     setupWizard.setPins(pins);
+    accountForm.setPins(pins);
+    accountSheetForm.setPins(pins);
     // AI apps reach the mail through the MCP host, which listens while the person allows it. The
     // app lock engaging withdraws every approval panel.
     MCPHostRuntime aiAccess(engine, {.main = storeEnvironment.main,

@@ -29,7 +29,8 @@ TEST(OAuthConfiguration, Microsoft) {
     EXPECT_EQ(c.authorizeEndpoint, "https://login.microsoftonline.com/common/oauth2/v2.0/authorize");
     EXPECT_EQ(c.tokenEndpoint, "https://login.microsoftonline.com/common/oauth2/v2.0/token");
     EXPECT_EQ(c.scopes, (std::vector<std::string>{"https://outlook.office.com/IMAP.AccessAsUser.All",
-                                                  "https://outlook.office.com/SMTP.Send", "offline_access"}));
+                                                  "https://outlook.office.com/SMTP.Send", "offline_access", "openid",
+                                                  "profile"}));
     EXPECT_EQ(c.redirectURI, "http://localhost:53682/");
     EXPECT_EQ(c.callbackScheme(), "http");
     OAuthConfiguration app = c;
@@ -61,7 +62,7 @@ TEST(OAuthConfiguration, AuthorizationURL) {
         "&response_type=code&redirect_uri=http%3A%2F%2Flocalhost%3A53682%2F&response_mode=query"
         "&scope=https%3A%2F%2Foutlook.office.com%2FIMAP.AccessAsUser.All%20https%3A%2F%2Foutlook.office.com%"
         "2FSMTP.Send"
-        "%20offline_access&state=s%20t&code_challenge=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"
+        "%20offline_access%20openid%20profile&state=s%20t&code_challenge=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"
         "&code_challenge_method=S256";
     EXPECT_EQ(configuration().authorizationURL(pkce, "s t"), base);
     EXPECT_EQ(configuration().authorizationURL(pkce, "s t", "  "), base);
@@ -80,7 +81,7 @@ TEST(OAuthConfiguration, TokenAndRefreshRequests) {
                   "&redirect_uri=http%3A%2F%2Flocalhost%3A53682%2F"
                   "&code_verifier=dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"
                   "&scope=https%3A%2F%2Foutlook.office.com%2FIMAP.AccessAsUser.All%20https%3A%2F%2Foutlook"
-                  ".office.com%2FSMTP.Send%20offline_access");
+                  ".office.com%2FSMTP.Send%20offline_access%20openid%20profile");
     const auto fields = code.formFields();
     EXPECT_EQ(fields.at("code"), "M.C&1=2");
     EXPECT_EQ(fields.at("redirect_uri"), "http://localhost:53682/");
