@@ -73,7 +73,7 @@ Rectangle {
                 id: recipientsChip
                 objectName: "dockedReplyRecipients"
                 hoverEnabled: true
-                contentItem: PaperChip { symbol: "person"; text: reply.recipientSummary; tint: Theme.colors.inkSoft }
+                contentItem: PaperChip { objectName: "dockedReplyRecipientSummary"; symbol: "person"; text: reply.recipientSummary; tint: Theme.colors.inkSoft }
                 ToolTip.visible: hovered && reply.recipientHelp.length > 0
                 ToolTip.delay: 600
                 ToolTip.text: reply.recipientHelp
