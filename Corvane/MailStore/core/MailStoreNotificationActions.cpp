@@ -52,13 +52,13 @@ asio::awaitable<void> MailStore::handleNotificationAction(std::shared_ptr<Clock>
         result = co_await std::move(marking);
     } else if (identifier == "REPLY") {
         // Without a typed text (the notice server has no reply field) Reply opens a reply window.
-        const std::string text(replyText ? text::trimWhitespaceAndNewlines(*replyText) : std::string_view());
         if (!replyText) {
             system.openReplyWindow(route);
             co_return;
         }
-        if (text.empty()) co_return;
-        auto replying = store->reply(route, text);
+        const std::string typed(text::trimWhitespaceAndNewlines(*replyText));
+        if (typed.empty()) co_return;
+        auto replying = store->reply(route, typed);
         store.reset();
         const auto replied = co_await std::move(replying);
         if (replied) co_return;

@@ -1,6 +1,8 @@
 // A short reply typed into a new-mail notice: built like any reply to the message (quoted when
 // the original can be had, else from its summary alone), queued through the outbox with its undo
 // window, and the original marked read.
+#include <algorithm>
+
 #include "Accounts/MailAccount.h"
 #include "MIME/MailAddress.h"
 #include "MIME/ParsedMessage.h"

@@ -106,7 +106,7 @@ public:
         QObject* storeObject = nullptr;
         // The rewrite's provider; unset: the one the AI settings route rewrites to.
         std::function<void(std::string, int style, std::function<void(std::expected<std::string, std::string>)>)>
-            rewrite;
+            rewrite = {};
     };
     ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent = nullptr);
     ~ComposeWindowModel() override;

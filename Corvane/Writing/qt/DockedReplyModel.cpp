@@ -103,8 +103,9 @@ DockedReplyModel::DockedReplyModel(QObject* parent)
 
 DockedReplyModel::~DockedReplyModel() {
     QuickReplyCenter::shared().unobserve(centerToken_);
-    // A box that goes away keeps its unsent reply for the conversation's next visit.
-    if (mailStoreOf(store_)) leave();
+    // A box that goes away keeps its unsent reply for the conversation's next visit. Its text
+    // area may be gone already: the reply keeps the body the editor last reported.
+    if (mailStoreOf(store_)) leave(false);
 }
 
 void DockedReplyModel::registerType() {
@@ -173,12 +174,14 @@ void DockedReplyModel::followConversation() {
     arrive();
 }
 
-void DockedReplyModel::leave() {
+void DockedReplyModel::leave(bool flush) {
     auto& center = QuickReplyCenter::shared();
     if (!key_.empty()) center.clearVisible(key_);
     if (!reply_ || !reply_->draft() || key_.empty()) return;
-    editor_->dismissTemplatePopup();
-    editor_->flushPendingChange();
+    if (flush) {
+        editor_->dismissTemplatePopup();
+        editor_->flushPendingChange();
+    }
     autosave_.stop();
     if (!reply_->hasText() && reply_->attachments().empty()) {
         center.remove(key_);

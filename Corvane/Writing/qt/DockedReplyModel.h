@@ -106,7 +106,7 @@ private Q_SLOTS:
 private:
     void startReply();
     // Keeps the unsent reply in the center (and saves it) or drops it.
-    void leave();
+    void leave(bool flush = true);
     void arrive();
     void handleCenter(int event);
     void editField(int field, const QString& text);

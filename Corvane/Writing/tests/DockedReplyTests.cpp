@@ -204,7 +204,7 @@ TEST_F(DockedReplyTest, RecipientEditsReplyAllAndSenderReachTheComposedDraftAndT
     const Uuid account = Uuid::random();
     box.selectSender(account, "alias@example.test");
     EXPECT_TRUE(box.replyAll());
-    EXPECT_EQ(box.recipientSummary(), "To ann, +2");
+    EXPECT_EQ(box.recipientSummary(), "To Ann, +2");
     EXPECT_EQ(box.recipientHelp(), "ann@example.test; bo@example.test; me@example.test");
     const auto copy = journaled(box.draft()->id);
     ASSERT_TRUE(copy);
