@@ -67,12 +67,14 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
-            visible: reply.expanded
+            // Kept while its editor is open: the editor's fields take the focus from the body.
+            visible: reply.expanded || recipientsPopup.opened
             spacing: 8
             AbstractButton {
                 id: recipientsChip
                 objectName: "dockedReplyRecipients"
                 hoverEnabled: true
+                focusPolicy: Qt.NoFocus
                 contentItem: PaperChip { objectName: "dockedReplyRecipientSummary"; symbol: "person"; text: reply.recipientSummary; tint: Theme.colors.inkSoft }
                 ToolTip.visible: hovered && reply.recipientHelp.length > 0
                 ToolTip.delay: 600
@@ -85,6 +87,12 @@ Rectangle {
                     id: recipientsPopup
                     objectName: "dockedReplyRecipientsEditor"
                     y: recipientsChip.height + 6
+                    // Below the chip when it fits in the window, else above it.
+                    onAboutToShow: {
+                        const below = recipientsChip.mapToItem(null, 0, recipientsChip.height).y
+                        const room = (recipientsChip.Window.height || 0) - below
+                        y = room >= implicitHeight + 12 ? recipientsChip.height + 6 : -implicitHeight - 6
+                    }
                     width: 380
                     padding: 12
                     background: Rectangle {

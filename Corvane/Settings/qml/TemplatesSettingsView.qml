@@ -15,6 +15,20 @@ RowLayout {
 
     TemplatesSettingsModel { id: templates; store: view.store }
 
+    // A text field drawn on the sheet's card colour in both appearances.
+    component SheetField: TextField {
+        color: Theme.colors.ink
+        placeholderTextColor: Theme.colors.inkFaint
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        background: Rectangle {
+            implicitHeight: 26
+            radius: 5
+            color: Theme.colors.card
+            border.color: parent.activeFocus ? Theme.colors.accent : Theme.colors.rule
+        }
+    }
+
     // The list column.
     ColumnLayout {
         spacing: 8
@@ -43,6 +57,7 @@ RowLayout {
                     required property string modelData
                     required property int index
                     objectName: "templateRow"
+                    text: modelData
                     width: ListView.view.width
                     highlighted: index === templates.selectedIndex
                     onClicked: templates.select(index)
@@ -54,7 +69,7 @@ RowLayout {
                         color: row.highlighted ? Theme.colors.accentWash : "transparent"
                     }
                     contentItem: Label {
-                        text: row.modelData
+                        text: row.text
                         color: Theme.colors.ink
                         font: Theme.font("body")
                         elide: Text.ElideRight
@@ -64,25 +79,22 @@ RowLayout {
         }
         RowLayout {
             spacing: 0
-            TandrelButton {
+            QuietIconButton {
                 objectName: "addTemplate"
-                kind: "quiet"
-                text: "+"
-                implicitWidth: 24
+                symbol: "plus"
+                size: 22
+                tooltip: "Add Template"
                 Accessible.name: "Add Template"
-                ToolTip.visible: hovered
-                ToolTip.text: "Add Template"
                 onClicked: templates.add()
             }
-            TandrelButton {
+            QuietIconButton {
                 objectName: "deleteTemplate"
-                kind: "quiet"
-                text: "\u2212"
-                implicitWidth: 24
+                symbol: "minus"
+                size: 22
                 enabled: templates.hasSelection
+                opacity: enabled ? 1 : 0.4
+                tooltip: "Delete Template"
                 Accessible.name: "Delete Template"
-                ToolTip.visible: hovered
-                ToolTip.text: "Delete Template"
                 onClicked: templates.removeSelected()
             }
             Item { Layout.fillWidth: true }
@@ -122,14 +134,14 @@ RowLayout {
                 rowSpacing: 8
                 Layout.fillWidth: true
                 Label { text: "Name"; color: Theme.colors.inkSoft; font: Theme.font("body") }
-                TextField {
+                SheetField {
                     objectName: "templateName"
                     Layout.fillWidth: true
                     text: templates.name
                     onTextEdited: templates.name = text
                 }
                 Label { text: "Subject"; color: Theme.colors.inkSoft; font: Theme.font("body") }
-                TextField {
+                SheetField {
                     objectName: "templateSubject"
                     Layout.fillWidth: true
                     placeholderText: "Optional"
