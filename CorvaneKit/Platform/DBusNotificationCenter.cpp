@@ -20,6 +20,8 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 // A server that does not answer must not hold the notices behind it for long.
 constexpr int kCallTimeoutMs = 5000;
+// The action key of a reply field, and its capability.
+constexpr const char* kInlineReply = "inline-reply";
 // The freedesktop sound theme's name for the arrival of mail.
 constexpr const char* kDefaultSound = "message-new-email";
 
@@ -35,19 +37,25 @@ struct DBusNotificationCenter::Impl {
     GDBusConnection* connection = nullptr;
     guint actionSubscription = 0;
     guint closedSubscription = 0;
+    guint repliedSubscription = 0;
     // Whether the server reads markup in bodies, once it has said so on this connection. Until
     // then bodies are escaped: a server that could not be asked (none yet) may turn out to read it.
     std::optional<bool> bodyMarkup;
+    // Whether the server has reply fields, once asked on this connection.
+    std::optional<bool> inlineReply;
     std::map<std::string, guint32> idByIdentifier;
     struct Shown {
         std::string identifier;
         std::optional<std::string> link;
+        // The reply action shown as a reply field.
+        std::optional<std::string> replyAction;
     };
     std::map<guint32, Shown> shownById;
 
     std::mutex handlerLock;
     ActivationHandler handler;
     ActionHandler actionHandler;
+    ReplyHandler replyHandler;
 
     Logger log{"Notifications"};
 
@@ -90,12 +98,14 @@ struct DBusNotificationCenter::Impl {
         if (!connection) return;
         g_dbus_connection_signal_unsubscribe(connection, actionSubscription);
         g_dbus_connection_signal_unsubscribe(connection, closedSubscription);
+        g_dbus_connection_signal_unsubscribe(connection, repliedSubscription);
         g_dbus_connection_close_sync(connection, nullptr, nullptr);
         g_object_unref(connection);
         connection = nullptr;
         idByIdentifier.clear();
         shownById.clear();
         bodyMarkup.reset();
+        inlineReply.reset();
     }
 
     // A private connection, so that its signals are dispatched on our context only. Tried again
@@ -121,6 +131,20 @@ struct DBusNotificationCenter::Impl {
                 const gchar* key = nullptr;
                 g_variant_get(parameters, "(u&s)", &id, &key);
                 impl->activated(id, key);
+            },
+            this, nullptr);
+        repliedSubscription = g_dbus_connection_signal_subscribe(
+            connection, kName, kInterface, "NotificationReplied", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            +[](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                gpointer data) {
+                if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+                auto* impl = static_cast<Impl*>(data);
+                // As with actions: a typed reply counts only from the service's owner.
+                if (sender == nullptr || !impl->isServer(sender)) return;
+                guint32 id = 0;
+                const gchar* text = nullptr;
+                g_variant_get(parameters, "(u&s)", &id, &text);
+                impl->replied(id, text);
             },
             this, nullptr);
         closedSubscription = g_dbus_connection_signal_subscribe(
@@ -192,8 +216,11 @@ struct DBusNotificationCenter::Impl {
         g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
         g_variant_builder_add(&actions, "s", "default");
         g_variant_builder_add(&actions, "s", "Open");
+        if (request.replyAction && !inlineReply) inlineReply = serverHasCapability(kInlineReply);
+        const bool replyField = request.replyAction && inlineReply.value_or(false);
         for (const auto& [key, label] : request.actions) {
-            g_variant_builder_add(&actions, "s", key.c_str());
+            const bool field = replyField && key == *request.replyAction;
+            g_variant_builder_add(&actions, "s", field ? kInlineReply : key.c_str());
             g_variant_builder_add(&actions, "s", label.c_str());
         }
         GVariantBuilder hints;
@@ -220,7 +247,7 @@ struct DBusNotificationCenter::Impl {
         g_variant_unref(reply);
         if (replaces != 0 && replaces != id) shownById.erase(replaces);
         idByIdentifier[request.identifier] = id;
-        shownById[id] = Shown{request.identifier, request.link};
+        shownById[id] = Shown{request.identifier, request.link, replyField ? request.replyAction : std::nullopt};
     }
 
     void withdraw(const std::vector<std::string>& identifiers) {
@@ -244,6 +271,8 @@ struct DBusNotificationCenter::Impl {
     void activated(guint32 id, std::string_view key) {
         const auto found = shownById.find(id);
         if (found == shownById.end()) return;
+        // A reply field pressed without text is the reply action itself.
+        if (key == kInlineReply && found->second.replyAction) key = *found->second.replyAction;
         if (key != "default") {
             const std::string identifier = found->second.identifier;
             ActionHandler call;
@@ -261,6 +290,17 @@ struct DBusNotificationCenter::Impl {
             call = handler;
         }
         if (call) call(link);
+    }
+
+    void replied(guint32 id, std::string_view text) {
+        const auto found = shownById.find(id);
+        if (found == shownById.end() || !found->second.replyAction) return;
+        ReplyHandler call;
+        {
+            std::lock_guard hold(handlerLock);
+            call = replyHandler;
+        }
+        if (call) call(found->second.identifier, *found->second.replyAction, std::string(text));
     }
 
     void closed(guint32 id) {
@@ -301,6 +341,11 @@ void DBusNotificationCenter::setActivationHandler(ActivationHandler handler) {
 void DBusNotificationCenter::setActionHandler(ActionHandler handler) {
     std::lock_guard hold(impl_->handlerLock);
     impl_->actionHandler = std::move(handler);
+}
+
+void DBusNotificationCenter::setReplyHandler(ReplyHandler handler) {
+    std::lock_guard hold(impl_->handlerLock);
+    impl_->replyHandler = std::move(handler);
 }
 
 }  // namespace corvane

@@ -2,8 +2,9 @@
 // NotificationCenter over the freedesktop Notifications interface on the session bus. Our
 // identifiers map to the server's ids, so a repeat replaces the shown notice; every notice has a
 // "default" action, so a click on it activates. Bus work runs on the center's own thread. An
-// action is taken only from the bus name that owns the notification service, and only for a
-// notice this center posted.
+// action or a typed reply is taken only from the bus name that owns the notification service, and
+// only for a notice this center posted. Where the service has a reply field ("inline-reply"), a
+// notice's reply action becomes that field.
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ public:
     void removeDelivered(const std::vector<std::string>& identifiers) override;
     void setActivationHandler(ActivationHandler handler) override;
     void setActionHandler(ActionHandler handler) override;
+    void setReplyHandler(ReplyHandler handler) override;
 
     // The notice text the service shows under the title: it has no subtitle, so a subtitle
     // leads the body on a line of its own.

@@ -29,6 +29,12 @@ public:
     // and the action's key. May run on any thread. Centers without actions never call it.
     using ActionHandler = std::function<void(const std::string& identifier, const std::string& actionKey)>;
     virtual void setActionHandler(ActionHandler) {}
+    // Called once per reply typed into a notice's reply field, with the identifier of the request,
+    // its reply action's key and the text as typed. May run on any thread. Centers without reply
+    // fields never call it.
+    using ReplyHandler =
+        std::function<void(const std::string& identifier, const std::string& actionKey, const std::string& text)>;
+    virtual void setReplyHandler(ReplyHandler) {}
 };
 
 }  // namespace corvane

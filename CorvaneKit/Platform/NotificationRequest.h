@@ -21,6 +21,9 @@ struct NotificationRequest {
     std::optional<std::string> link;
     // Buttons beside the click, as (action key, label), in order.
     std::vector<std::pair<std::string, std::string>> actions;
+    // The key of one of `actions` that takes a typed reply where the notice service offers a
+    // reply field; elsewhere it stays an ordinary button.
+    std::optional<std::string> replyAction;
 
     friend bool operator==(const NotificationRequest&, const NotificationRequest&) = default;
 };

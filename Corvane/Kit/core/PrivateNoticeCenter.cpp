@@ -23,6 +23,20 @@ void PrivateNoticeCenter::setActivationHandler(ActivationHandler handler) {
 
 void PrivateNoticeCenter::setActionHandler(ActionHandler handler) { service_->setActionHandler(std::move(handler)); }
 
+void PrivateNoticeCenter::setReplyHandler(ReplyHandler handler) {
+    if (!handler) return service_->setReplyHandler(nullptr);
+    // A notice shown before the lock closed may still hold its reply field: its text must not
+    // send mail from a locked app.
+    service_->setReplyHandler([lockState = lockState_, handler = std::move(handler)](
+                                  const std::string& identifier, const std::string& key, const std::string& text) {
+        if (lockState) {
+            const LockState state = lockState();
+            if (state.settings.isEnabled && state.isLocked) return;
+        }
+        handler(identifier, key, text);
+    });
+}
+
 NotificationRequest PrivateNoticeCenter::shown(const NotificationRequest& request, const LockState& state) {
     if (NotificationPrivacy::showsContents(state.settings, state.isLocked)) return request;
     // A notice stands for one message here; summaries already speak of counts only.
@@ -33,6 +47,7 @@ NotificationRequest PrivateNoticeCenter::shown(const NotificationRequest& reques
     hidden.subtitle = content.subtitle;
     hidden.body = content.body;
     hidden.actions.clear();  // no archive or reply from a banner that shows nothing
+    hidden.replyAction.reset();
     return hidden;
 }
 

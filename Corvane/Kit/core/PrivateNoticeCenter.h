@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's notice service with the app lock's privacy rules in front of it: while private
 // notifications are on, or the lock is on and closed, a notice says only "Corvane" and "New
-// message" and offers none of its actions. Everything else passes to the service unchanged.
+// message" and offers none of its actions. A reply typed into a notice is dropped while the lock
+// is closed. Everything else passes to the service unchanged.
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@ public:
     void removeDelivered(const std::vector<std::string>& identifiers) override;
     void setActivationHandler(ActivationHandler handler) override;
     void setActionHandler(ActionHandler handler) override;
+    void setReplyHandler(ReplyHandler handler) override;
 
     // The notice as it may be shown under `state`.
     static NotificationRequest shown(const NotificationRequest& request, const LockState& state);

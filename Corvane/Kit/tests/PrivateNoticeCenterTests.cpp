@@ -13,6 +13,7 @@ NotificationRequest newMailNotice() {
     request.body = "Shall we say eight?";
     request.link = "corvane://message/1";
     request.actions = {{"ARCHIVE", "Archive"}, {"REPLY", "Reply"}};
+    request.replyAction = "REPLY";
     return request;
 }
 
@@ -45,8 +46,38 @@ TEST(PrivateNoticeCenter, HidesSenderSubjectPreviewAndActionsWhenPrivateOrLocked
         EXPECT_EQ(shown.subtitle, "") << c.name;
         EXPECT_EQ(shown.body, "New message") << c.name;
         EXPECT_TRUE(shown.actions.empty()) << c.name;
+        EXPECT_FALSE(shown.replyAction) << c.name;
         EXPECT_EQ(shown.link, newMailNotice().link) << c.name;  // a click still opens the app
     }
+}
+
+// Stands in for the desktop's service: hands the reply handler to the test.
+class ReplyingService final : public NotificationCenter {
+public:
+    void requestAuthorization() override {}
+    void add(const NotificationRequest&) override {}
+    void removeDelivered(const std::vector<std::string>&) override {}
+    void setActivationHandler(ActivationHandler) override {}
+    void setReplyHandler(ReplyHandler handler) override { reply = std::move(handler); }
+    ReplyHandler reply;
+};
+
+TEST(PrivateNoticeCenter, ATypedReplyIsDroppedWhileTheLockIsClosed) {
+    auto service = std::make_shared<ReplyingService>();
+    PrivateNoticeCenter::LockState state;
+    state.settings.isEnabled = true;
+    PrivateNoticeCenter center(service, [&state] { return state; });
+    std::vector<std::string> taken;
+    center.setReplyHandler([&](const std::string& identifier, const std::string&, const std::string& text) {
+        taken.push_back(identifier + ": " + text);
+    });
+    ASSERT_TRUE(service->reply);
+    service->reply("n1", "REPLY", "open");
+    state.isLocked = true;
+    service->reply("n1", "REPLY", "locked");
+    state.settings.isEnabled = false;
+    service->reply("n1", "REPLY", "lock off");
+    EXPECT_EQ(taken, (std::vector<std::string>{"n1: open", "n1: lock off"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ MailNotifier::MailNotifier(std::shared_ptr<NotificationCenter> center) : center_
 
 MailNotifier::~MailNotifier() {
     if (center_) center_->setActionHandler(nullptr);
+    if (center_) center_->setReplyHandler(nullptr);
 }
 
 void MailNotifier::setActionHandler(ActionHandler handler) {
@@ -35,6 +36,19 @@ void MailNotifier::setActionHandler(ActionHandler handler) {
             if (const auto found = routes_.find(identifier); found != routes_.end()) route = found->second;
         }
         if (route && handler) handler(action, *route);
+    });
+}
+
+void MailNotifier::setReplyHandler(ReplyHandler handler) {
+    if (!center_) return;
+    center_->setReplyHandler([this, handler = std::move(handler)](const std::string& identifier, const std::string&,
+                                                                  const std::string& text) {
+        std::optional<MessageRoute> route;
+        {
+            std::lock_guard hold(routesLock_);
+            if (const auto found = routes_.find(identifier); found != routes_.end()) route = found->second;
+        }
+        if (route && handler) handler(*route, text);
     });
 }
 
@@ -104,6 +118,7 @@ void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, co
         request.threadIdentifier = account.id.string();
         request.link = CorvaneLink::message(account.id, mailbox, message.uid).url().string();
         request.actions = {{"ARCHIVE", "Archive"}, {"MARK_READ", "Mark as Read"}, {"TRASH", "Trash"}, {"REPLY", "Reply"}};
+        request.replyAction = "REPLY";
         {
             std::lock_guard hold(routesLock_);
             // Oldest first: identifiers carry no order, so a bound drops an arbitrary old notice.

@@ -40,6 +40,9 @@ public:
     // the notice's message; on the notice service's thread.
     using ActionHandler = std::function<void(const std::string& action, const MessageRoute& route)>;
     void setActionHandler(ActionHandler handler);
+    // A reply typed into a message notice, with the route of its message.
+    using ReplyHandler = std::function<void(const MessageRoute& route, const std::string& text)>;
+    void setReplyHandler(ReplyHandler handler);
     // Closes every notice this notifier posted for the routed message. The desktop can't list
     // its notices, so the notifier keeps the route of each one it posted.
     void closeNotices(const MessageRoute& route);

@@ -814,6 +814,18 @@ public:
     // runs the action and reports a failure as a notice of its own. Never fails.
     static asio::awaitable<void> handleNotificationAction(std::shared_ptr<Clock> clock, std::string identifier,
                                                           MessageRoute route, std::optional<std::string> replyText);
+    // A reply typed into a notice (trimmed, not empty): queued with the undo window, then the
+    // original marked read. Fails with the text to show: no such account, no such message, or
+    // the outbox's refusal (nothing queued, nothing marked).
+    asio::awaitable<std::expected<void, std::string>> reply(MessageRoute route, std::string text);
+    // The routed message from the cache, else from the server once the account's session is up
+    // (waiting up to 15 s); nullptr when neither has it.
+    asio::awaitable<std::shared_ptr<const ParsedMessage>> loadMessage(MessageRoute route, MessageSummary summary);
+    // The reply of a notice: the text, the signature and the quoted original; from the summary
+    // alone (no quote) when the original couldn't be had.
+    static ComposeDraft quickReplyDraft(const MailAccount& account, const MessageSummary& summary,
+                                        const MessageRoute& route, const std::string& text,
+                                        const ParsedMessage* original);
 
     // --- Verification codes and invitation replies -----------------------------------------
     // Copies the code and plans its clearing: after `clearAfter` seconds, or the code settings'

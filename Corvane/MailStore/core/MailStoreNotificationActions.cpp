@@ -4,6 +4,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SystemHookup.h"
 #include "Support/Clock.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -50,9 +51,18 @@ asio::awaitable<void> MailStore::handleNotificationAction(std::shared_ptr<Clock>
         store.reset();
         result = co_await std::move(marking);
     } else if (identifier == "REPLY") {
-        // No inline reply field is offered on this desktop: Reply opens a reply window.
-        (void)replyText;
-        system.openReplyWindow(route);
+        // Without a typed text (the notice server has no reply field) Reply opens a reply window.
+        if (!replyText) {
+            system.openReplyWindow(route);
+            co_return;
+        }
+        const std::string typed(text::trimWhitespaceAndNewlines(*replyText));
+        if (typed.empty()) co_return;
+        auto replying = store->reply(route, typed);
+        store.reset();
+        const auto replied = co_await std::move(replying);
+        if (replied) co_return;
+        if (auto self = weak.lock()) self->env_.system->postActionFailure("send your reply", replied.error());
         co_return;
     } else {
         co_return;

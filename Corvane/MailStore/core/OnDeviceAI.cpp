@@ -24,7 +24,7 @@ namespace {
 constexpr double providerTimeout = 30;
 constexpr std::size_t conversationLimit = 6000;
 constexpr std::size_t replyBodyLimit = 3000;
-constexpr std::size_t draftLimit = 6000;
+constexpr std::size_t draftLimit = OnDeviceAI::rewriteLimit;
 constexpr std::size_t maxSummaryLines = 3;
 constexpr std::size_t maxIdeas = 3;
 

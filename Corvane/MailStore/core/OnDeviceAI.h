@@ -38,6 +38,9 @@ public:
     // Exactly the raw values; any other text (another letter case included) gives none.
     static std::optional<RewriteStyle> rewriteStyle(std::string_view raw);
 
+    // A rewrite sends at most this many characters of the text; the caller keeps the rest.
+    static constexpr std::size_t rewriteLimit = 6000;
+
     // The rewrite's failure when no model can be used at all.
     static constexpr std::string_view noModelMessage =
         "No language model is available on this computer. Choose a model server or your own key in Settings ▸ AI.";

@@ -170,5 +170,73 @@ TEST_F(MailStoreRoutes, NoticeActionsCloseTheMessagesNoticesAndReportFailuresAsN
     EXPECT_EQ(system->noticeActions, (std::vector<std::string>{"close 6", "reply 6"}));
 }
 
+TEST_F(MailStoreRoutes, ATypedNoticeReplyIsQueuedQuotedAndMarksTheOriginalRead) {
+    const auto reply = [&](MessageRoute target, std::string text) {
+        bool done = false;
+        asio::co_spawn(context, MailStore::handleNotificationAction(clock, "REPLY", std::move(target), std::move(text)),
+                       [&](std::exception_ptr) { done = true; });
+        settle();
+        return done;
+    };
+    session().bodies[6] = rawMessage("Lunch?", "Shall we meet at noon?");
+    ASSERT_TRUE(reply(route(6, "INBOX", "<m6@example.test>"), "  \n "));
+    EXPECT_TRUE(store->books().outbox.items.empty()) << "nothing typed, nothing sent";
+    EXPECT_EQ(system->noticeActions, (std::vector<std::string>{"close 6"})) << "and no reply window";
+
+    system->noticeActions.clear();
+    ASSERT_TRUE(reply(route(6, "INBOX", "<m6@example.test>"), "\n Sounds good! \n"));
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    const OutboxItem& queued = store->books().outbox.items[0];
+    EXPECT_EQ(queued.to, "a@example.test");
+    EXPECT_EQ(queued.subject, "Re: Lunch?");
+    EXPECT_TRUE(queued.body.starts_with("Sounds good!\n\n")) << queued.body;
+    EXPECT_NE(queued.body.find("> Shall we meet at noon?"), std::string::npos) << queued.body;
+    EXPECT_EQ(serverChanges(), (std::vector<std::string>{"store INBOX +\\Seen 6"}));
+    EXPECT_EQ(system->noticeActions, (std::vector<std::string>{"close 6"}));
+
+    // A route whose account is gone: nothing queued, the failure shown.
+    system->noticeActions.clear();
+    ASSERT_TRUE(reply(MessageRoute(Uuid::random(), "INBOX", 6, std::nullopt), "Hi"));
+    EXPECT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_EQ(system->noticeActions,
+              (std::vector<std::string>{"close 6", "failure send your reply: That account isn't in Corvane any more."}));
+}
+
+TEST(MailStoreQuickReplyDraft, WithoutTheOriginalTheReplyIsBuiltFromTheSummary) {
+    MailAccount signer = makeAccount("me@example.test");
+    const MessageRoute target(signer.id, "INBOX", 9, "<c@x>");
+    struct Case {
+        std::string subject;
+        std::optional<std::string> messageID;
+        std::optional<std::vector<std::string>> references;
+        std::optional<std::string> signature;
+        std::string wantSubject;
+        std::vector<std::string> wantReferences;
+        std::string wantBody;
+    };
+    const Case cases[] = {
+        {"RE: Plans", "<c@x>", std::vector<std::string>{"<a@x>", "<b@x>"}, std::nullopt, "RE: Plans",
+         {"<a@x>", "<b@x>", "<c@x>"}, "Yes"},
+        {"  Plans \t", "<c@x>", std::vector<std::string>{"<a@x>", "<c@x>"}, "  ", "Re: Plans", {"<a@x>", "<c@x>"}, "Yes"},
+        {"Fwd: Plans", std::nullopt, std::vector<std::string>{"<a@x>"}, "Bo\n", "Re: Fwd: Plans", {"<a@x>"},
+         "Yes\n\n-- \nBo"},
+        {"Plans", std::nullopt, std::nullopt, std::nullopt, "Re: Plans", {}, "Yes"},
+    };
+    for (const Case& c : cases) {
+        signer.signature = c.signature;
+        MessageSummary summary = message(9, "INBOX", signer.id, {}, c.subject);
+        summary.messageID = c.messageID;
+        summary.references = c.references;
+        const ComposeDraft draft = MailStore::quickReplyDraft(signer, summary, target, "Yes", nullptr);
+        EXPECT_EQ(draft.subject, c.wantSubject) << c.subject;
+        EXPECT_EQ(draft.references, c.wantReferences) << c.subject;
+        EXPECT_EQ(draft.inReplyTo, c.messageID) << c.subject;
+        EXPECT_EQ(draft.body, c.wantBody) << c.subject;
+        EXPECT_EQ(draft.to, "Sender With A Long Name <sender@example.test>");
+        EXPECT_EQ(draft.replyUID, 9u);
+        EXPECT_FALSE(draft.format);
+    }
+}
+
 }  // namespace
 }  // namespace corvane::testing

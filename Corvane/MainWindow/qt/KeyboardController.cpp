@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 
 #include "Accounts/Mailbox.h"
+#include "Kit/core/QuickReplyCenter.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/qt/KeymapStore.h"
@@ -165,6 +166,8 @@ void KeyboardController::performSingle(ShortcutAction action) {
 }
 
 void KeyboardController::reply(bool all) {
+    // A reply box on screen under the message takes the key; else a compose window opens.
+    if (QuickReplyCenter::shared().requestFocus(all)) return;
     const auto& open = store_.openMessage();
     if (!open || !open->parsed || !services_.openCompose) return;
     services_.openCompose(ReplyDraft::reply(*open, all, store_.account(open->summary)));

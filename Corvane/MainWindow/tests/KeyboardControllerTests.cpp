@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Kit/core/QuickReplyCenter.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/WindowAlerts.h"
 #include "MainWindow/tests/MainWindowHarness.h"
@@ -136,6 +137,21 @@ TEST_F(KeyboardControllerTest, ReplyKeysOpenAComposeWindowOnceTheMessageHasLoade
 
     keymaps->select(KeymapPreset::appleMail);
     EXPECT_FALSE(type("r")) << "Apple Mail's layout binds no single keys";
+}
+
+TEST_F(KeyboardControllerTest, ReplyKeysGoToTheReplyBoxOnScreenInsteadOfAWindow) {
+    std::dynamic_pointer_cast<FakeSession>(store->session(account.id))->bodies[2] = rawMessage("Second", "Body line");
+    store->setSelectedMessageID(idOf(2));
+    settle();
+    auto& center = QuickReplyCenter::shared();
+    center.setVisible("box");
+    const int before = center.focusRequest();
+    type("R");
+    type("r");
+    center.clearVisible("box");
+    EXPECT_TRUE(drafts.empty());
+    EXPECT_EQ(center.focusRequest(), before + 2);
+    EXPECT_FALSE(center.focusAll()) << "the last key asked for a reply to the sender";
 }
 
 }  // namespace

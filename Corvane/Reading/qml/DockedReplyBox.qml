@@ -1,6 +1,8 @@
-// The reply box under the open message: a card with the growing body editor, the attached files,
-// the save status and the send, open-in-window and discard actions. Files dropped on the card are
-// attached. Everything it shows comes from its DockedReplyModel.
+// The reply box under the open message: a card with the recipients row (a chip that opens the
+// To, Cc and Bcc editor with Reply All, and the From picker when there is a choice), the growing
+// body editor, the attached files, the save status and the send, open-in-window and discard
+// actions. Files dropped on the card are attached. Everything it shows comes from its
+// DockedReplyModel.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,12 +19,117 @@ Rectangle {
     radius: 10
     border.color: dropArea.containsDrag ? Theme.colors.accent : Theme.flat.hairlineBorder
 
-    DockedReplyModel { id: reply; store: box.store }
+    DockedReplyModel {
+        id: reply
+        store: box.store
+        onFocusRequested: body.textArea.forceActiveFocus()
+    }
+    onVisibleChanged: reply.setOnScreen(visible)
+    Component.onCompleted: reply.setOnScreen(visible)
+
+    // One row of the recipients editor: its label and the address tokens.
+    component RecipientRow: RowLayout {
+        id: recipientRow
+        property string label
+        property string line
+        signal edited(string text)
+        Layout.fillWidth: true
+        spacing: 6
+        Text {
+            text: recipientRow.label
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+            color: Theme.colors.inkFaint
+            Layout.preferredWidth: 30
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: field.implicitHeight + 8
+            radius: 6
+            color: Theme.flat.controlFill
+            border.color: field.activeFocus ? Theme.colors.accent : Theme.flat.hairlineBorder
+            RecipientTokenField {
+                id: field
+                objectName: "dockedReply" + recipientRow.label + "Field"
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 6 }
+                line: recipientRow.line
+                store: box.store
+                prompt: recipientRow.label
+                onTextChanged: if (text !== recipientRow.line) recipientRow.edited(text)
+            }
+        }
+    }
 
     ColumnLayout {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10 }
         spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            // Kept while its editor is open: the editor's fields take the focus from the body.
+            visible: reply.expanded || recipientsPopup.opened
+            spacing: 8
+            AbstractButton {
+                id: recipientsChip
+                objectName: "dockedReplyRecipients"
+                hoverEnabled: true
+                focusPolicy: Qt.NoFocus
+                contentItem: PaperChip { objectName: "dockedReplyRecipientSummary"; symbol: "person"; text: reply.recipientSummary; tint: Theme.colors.inkSoft }
+                ToolTip.visible: hovered && reply.recipientHelp.length > 0
+                ToolTip.delay: 600
+                ToolTip.text: reply.recipientHelp
+                Accessible.name: "Recipients: " + reply.recipientSummary
+                Accessible.description: "Edit recipients"
+                onClicked: recipientsPopup.opened ? recipientsPopup.close() : recipientsPopup.open()
+
+                Popup {
+                    id: recipientsPopup
+                    objectName: "dockedReplyRecipientsEditor"
+                    y: recipientsChip.height + 6
+                    // Below the chip when it fits in the window, else above it.
+                    onAboutToShow: {
+                        const below = recipientsChip.mapToItem(null, 0, recipientsChip.height).y
+                        const room = (recipientsChip.Window.height || 0) - below
+                        y = room >= implicitHeight + 12 ? recipientsChip.height + 6 : -implicitHeight - 6
+                    }
+                    width: 380
+                    padding: 12
+                    background: Rectangle {
+                        radius: 8
+                        color: Theme.flat.surface
+                        border.color: Theme.flat.hairlineBorder
+                    }
+                    contentItem: ColumnLayout {
+                        spacing: 8
+                        RecipientRow { label: "To"; line: reply.to; onEdited: (text) => reply.to = text }
+                        RecipientRow { label: "Cc"; line: reply.cc; onEdited: (text) => reply.cc = text }
+                        RecipientRow { label: "Bcc"; line: reply.bcc; onEdited: (text) => reply.bcc = text }
+                        CheckBox {
+                            objectName: "dockedReplyAll"
+                            text: "Reply All"
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                            checked: reply.replyAll
+                            onToggled: reply.replyAll = checked
+                        }
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            ComboBox {
+                objectName: "dockedReplyFrom"
+                visible: reply.showsFromPicker
+                flat: true
+                model: reply.fromChoices
+                textRole: "title"
+                displayText: reply.fromText
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                Layout.maximumWidth: 260
+                onActivated: (index) => reply.chooseFrom(index)
+            }
+        }
 
         ComposeBodyEditor {
             id: body

@@ -91,7 +91,17 @@ ColumnLayout {
                     Text { text: "Templates"; font: Theme.font("body"); color: Theme.colors.ink }
                     Text { objectName: "templatesCount"; text: settingsPreferences.templatesCountText; font: Theme.font("caption"); color: Theme.colors.inkSoft }
                 }
+                TandrelButton {
+                    objectName: "editTemplates"
+                    kind: "quiet"
+                    text: "Edit Templates\u2026"
+                    onClicked: templatesSheet.open()
+                }
             }
         }
+    }
+    TemplatesSettingsSheet {
+        id: templatesSheet
+        store: ApplicationWindow.window ? ApplicationWindow.window.store : null
     }
 }

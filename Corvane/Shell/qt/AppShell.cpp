@@ -71,6 +71,7 @@
 #include "Settings/qt/SetupWizardModel.h"
 #include "Settings/qt/AccountFormModel.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
+#include "Settings/qt/TemplatesSettingsModel.h"
 #include "Kit/core/PreferenceAccessors.h"
 #include "Settings/qt/MicrosoftSignInService.h"
 #include "Platform/DefaultsDomain.h"
@@ -345,6 +346,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ComposeEditorController::registerType();
     RecipientFieldModel::registerType();
     DockedReplyModel::registerType();
+    TemplatesSettingsModel::registerType();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     SidebarModel::registerType();

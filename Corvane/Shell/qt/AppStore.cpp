@@ -69,6 +69,12 @@ StoreObject& AppStore::object() {
                                asio::detached);
             });
         });
+    system->notifier->setReplyHandler([main = environment.main, clock = environment.clock](const MessageRoute& route,
+                                                                                         const std::string& text) {
+        asio::post(main, [main, clock, route, text] {
+            asio::co_spawn(main, MailStore::handleNotificationAction(clock, "REPLY", route, text), asio::detached);
+        });
+    });
     system->onBadge = options_.onBadge;
     system->onOpenURL = [](const std::string& url) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));

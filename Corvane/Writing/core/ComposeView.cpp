@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "MailStore/core/OnDeviceAI.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -42,6 +43,13 @@ ComposeView::QuotedSplit ComposeView::quotedTextStart(std::string_view text) {
         return {std::string(text::trimWhitespaceAndNewlines(written)), joinLines(lines, i, lines.size())};
     }
     return {std::string(text), {}};
+}
+
+std::string ComposeView::rewritableText(std::string_view authored) {
+    // U+FFFC, where the editor holds an inline image.
+    constexpr std::string_view objectMark = "\xEF\xBF\xBC";
+    authored = authored.substr(0, authored.find(objectMark));
+    return text::characterPrefix(authored, OnDeviceAI::rewriteLimit);
 }
 
 ComposeView::ComposeView(ComposeDraft draft, std::vector<Attachment> attachments, std::optional<Date> sendAt,

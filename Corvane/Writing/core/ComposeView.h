@@ -65,6 +65,9 @@ public:
         friend bool operator==(const QuotedSplit&, const QuotedSplit&) = default;
     };
     static QuotedSplit quotedTextStart(std::string_view text);
+    // The part of the authored text a rewrite sends, and so the only part it may replace: from the
+    // start up to the provider's limit, and never past an inline image, which can't be sent.
+    static std::string rewritableText(std::string_view authored);
 
     // What the window runs through; the store and the journal outlive every window. Without a
     // store the window only holds its state (the lifecycle operations need one).

@@ -4,6 +4,10 @@
 
 #include "Compose/RichCompose.h"
 #include "Compose/RichPlainText.h"
+#include "Compose/TemplateEngine.h"
+#include "Accounts/MailAccount.h"
+#include "Compose/AccountIdentities.h"
+#include "MIME/MailAddress.h"
 #include "MIME/OutgoingMessage.h"
 #include "Support/Text.h"
 #include "Writing/core/DraftJournalStore.h"
@@ -33,7 +37,101 @@ void DockedReply::start(ComposeDraft draft, QuotedOriginal quote, std::optional<
     signature_ = std::move(signature);
     body_ = {};
     attachments_.clear();
+    replyAll_ = false;
     lastSaved_.reset();
+    status_.clear();
+}
+
+std::string DockedReply::recipientSummary(const std::optional<ComposeDraft>& draft) {
+    if (!draft) return "To";
+    std::vector<MailAddress> all;
+    for (const std::string* list : {&draft->to, &draft->cc, &draft->bcc})
+        for (MailAddress& a : MailAddress::parseList(*list)) all.push_back(std::move(a));
+    if (all.empty()) return "Add recipients";
+    const MailAddress& first = all.front();
+    std::string label = TemplateEngine::nameParts(first.name, first.email).first;
+    if (label.empty()) label = first.name.value_or("");
+    if (label.empty()) label = first.email;
+    std::string summary = "To " + label;
+    if (all.size() > 1) summary += ", +" + std::to_string(all.size() - 1);
+    return summary;
+}
+
+std::string DockedReply::recipientHelp() const {
+    std::string help;
+    if (!draft_) return help;
+    for (const std::string* list : {&draft_->to, &draft_->cc, &draft_->bcc}) {
+        if (list->empty()) continue;
+        if (!help.empty()) help += "; ";
+        help += *list;
+    }
+    return help;
+}
+
+std::string DockedReply::field(Field which) const {
+    if (!draft_) return {};
+    switch (which) {
+    case Field::to: return draft_->to;
+    case Field::cc: return draft_->cc;
+    case Field::bcc: return draft_->bcc;
+    }
+    return {};
+}
+
+void DockedReply::setField(Field which, std::string text) {
+    if (!draft_) return;
+    switch (which) {
+    case Field::to: draft_->to = std::move(text); break;
+    case Field::cc: draft_->cc = std::move(text); break;
+    case Field::bcc: draft_->bcc = std::move(text); break;
+    }
+    journal();
+}
+
+void DockedReply::setReplyAll(bool all, std::string to, std::string cc) {
+    if (!draft_) return;
+    draft_->to = std::move(to);
+    draft_->cc = std::move(cc);
+    replyAll_ = all;
+    journal();
+}
+
+void DockedReply::selectSender(const Uuid& accountID, std::optional<std::string> email) {
+    if (!draft_) return;
+    draft_->accountID = accountID;
+    draft_->identityEmail = std::move(email);
+    journal();
+}
+
+bool DockedReply::hasSeveralSenders(const std::vector<MailAccount>& accounts) {
+    if (accounts.size() > 1) return true;
+    return std::ranges::any_of(accounts, [](const MailAccount& a) { return AccountIdentities::allIdentities(a).size() >= 2; });
+}
+
+QuickReplyCenter::Saved DockedReply::saved(std::string targetID) const {
+    QuickReplyCenter::Saved saved;
+    if (draft_) saved.draft = *draft_;
+    saved.targetID = std::move(targetID);
+    saved.all = replyAll_;
+    saved.text = body_.plain;
+    saved.rich = body_.rich;
+    saved.attachments = attachments_;
+    saved.inlineImages = body_.images;
+    saved.quote = quote_;
+    saved.signature = signature_;
+    return saved;
+}
+
+void DockedReply::restore(const QuickReplyCenter::Saved& saved) {
+    draft_ = saved.draft;
+    quote_ = saved.quote;
+    signature_ = saved.signature;
+    body_ = {saved.text, saved.rich, saved.inlineImages};
+    attachments_ = saved.attachments;
+    replyAll_ = saved.all;
+    // A reply already saved as a draft is not saved again until it changes.
+    lastSaved_.reset();
+    if (saved.draft.savedAsDraft) lastSaved_ = changeKey();
     status_.clear();
 }
 
@@ -111,6 +209,12 @@ void DockedReply::journal() {
     DraftJournalStore::Attachments files;
     for (OutgoingAttachment& a : allAttachments()) files.push_back(std::make_shared<const OutgoingAttachment>(std::move(a)));
     ports_.journal->save(draft_->id, *draft, std::move(files));
+}
+
+bool DockedReply::changedSinceSave() const {
+    if (!canSend()) return false;
+    const auto key = changeKey();
+    return key && key != lastSaved_;
 }
 
 void DockedReply::autosave() {

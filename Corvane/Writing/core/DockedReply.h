@@ -17,12 +17,14 @@
 
 #include "Compose/QuotedOriginal.h"
 #include "Compose/RichDocument.h"
+#include "Kit/core/QuickReplyCenter.h"
 #include "MIME/OutgoingAttachment.h"
 #include "MailStore/core/ComposeDraft.h"
 
 namespace corvane {
 
 class DraftJournalStore;
+struct MailAccount;
 
 class DockedReply {
 public:
@@ -51,6 +53,28 @@ public:
     void start(ComposeDraft draft, QuotedOriginal quote, std::optional<std::string> signature, std::string_view domain);
     const std::optional<ComposeDraft>& draft() const { return draft_; }
 
+    // The recipients. The chip reads "To", "Add recipients", "To Anna" or "To Anna, +2" (all
+    // three lists counted, named by the first person's first name); its help is the lists as
+    // typed, joined with "; ".
+    enum class Field { to, cc, bcc };
+    static std::string recipientSummary(const std::optional<ComposeDraft>& draft);
+    std::string recipientSummary() const { return recipientSummary(draft_); }
+    std::string recipientHelp() const;
+    std::string field(Field which) const;
+    void setField(Field which, std::string text);
+    // Reply or reply to all: the answered message's recipients for that mode.
+    void setReplyAll(bool all, std::string to, std::string cc);
+    bool replyAll() const { return replyAll_; }
+    // No address: the account's own.
+    void selectSender(const Uuid& accountID, std::optional<std::string> email);
+    // More than one account, or one with two identities or more.
+    static bool hasSeveralSenders(const std::vector<MailAccount>& accounts);
+
+    // The unsent reply as the quick-reply center keeps it between visits, and back.
+    QuickReplyCenter::Saved saved(std::string targetID) const;
+    void restore(const QuickReplyCenter::Saved& saved);
+    const Body& body() const { return body_; }
+
     void bodyChanged(Body body);
     void addAttachments(std::vector<OutgoingAttachment> files);
     void removeAttachment(const Uuid& id);
@@ -66,6 +90,7 @@ public:
 
     // Saves to the Drafts mailbox unless nothing changed since the last save.
     void autosave();
+    bool changedSinceSave() const;
     // "Saving…", "Saved", "Couldn't save", or empty.
     const std::string& status() const { return status_; }
     // Queues the reply; the error's text when the outbox refused it. The box starts afresh.
@@ -91,6 +116,7 @@ private:
     std::string domain_;
     Body body_;
     std::vector<OutgoingAttachment> attachments_;
+    bool replyAll_ = false;
     std::optional<ChangeKey> lastSaved_;
     std::string status_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for save completions

@@ -182,17 +182,26 @@ Rectangle {
         QuietIconButton {
             id: rewriteButton
             objectName: "rewriteButton"
+            visible: bar.compose.rewriteOffered
             symbol: "sparkles"
             size: 24
-            tooltip: "Rewrite \u2014 needs an AI provider for writing help"
-            Accessible.name: "Rewrite"
+            enabled: !bar.compose.rewriting && !bar.compose.sending
+            opacity: bar.compose.rewriting ? 0.5 : 1
+            tooltip: bar.compose.rewriting ? "Rewriting\u2026" : "Rewrite your text with the AI provider you set up"
+            Accessible.name: bar.compose.rewriting ? "Rewriting" : "Rewrite"
             onClicked: rewriteMenu.popup(rewriteButton, 0, -rewriteMenu.implicitHeight)
-            // No writing-help provider is wired into this window yet: the styles show, disabled.
             Menu {
                 id: rewriteMenu
+                objectName: "rewriteMenu"
                 Repeater {
                     model: ["Make Shorter", "Make Friendlier", "Make More Formal", "Fix Spelling & Grammar"]
-                    delegate: MenuItem { required property string modelData; text: modelData; enabled: false }
+                    delegate: MenuItem {
+                        required property string modelData
+                        required property int index
+                        objectName: "rewriteChoice"
+                        text: modelData
+                        onTriggered: bar.compose.rewrite(index)
+                    }
                 }
             }
         }

@@ -22,6 +22,8 @@
 #include "Compose/RichPlainText.h"
 #include "Compose/TemplateTrigger.h"
 #include "MIME/InlineImages.h"
+#include "Support/Text.h"
+#include "Writing/core/ComposeView.h"
 #include "Writing/qt/InlineImageImport.h"
 #include "Writing/qt/RichTextAttributes.h"
 #include "Writing/qt/RichTextConversion.h"
@@ -965,6 +967,32 @@ void ComposeEditorController::replaceText(int location, int length, const std::s
     editing_ = true;
     cursor.insertText(fromStd(text), format);
     editing_ = false;
+}
+
+std::pair<int, int> ComposeEditorController::authoredRange() const {
+    if (!document_) return {0, 0};
+    const QString all = document_->toPlainText();
+    int end = static_cast<int>(all.size());
+    // Text marked as the signature or the quoted original is never the person's own.
+    for (QTextBlock block = document_->begin(); block.isValid() && block.position() < end; block = block.next()) {
+        if (block.blockFormat().hasProperty(Attr::signature)) {
+            end = block.position();
+            break;
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().hasProperty(Attr::quotedOriginal)) {
+                end = std::min(end, it.fragment().position());
+                break;
+            }
+        }
+    }
+    const QString before = all.left(end);
+    const std::string split = ComposeView::quotedTextStart(before.toStdString()).written;
+    const auto authored = QString::fromStdString(std::string(text::trimWhitespaceAndNewlines(split)));
+    if (authored.isEmpty()) return {0, 0};
+    const auto location = before.indexOf(authored);
+    if (location < 0) return {0, 0};
+    return {static_cast<int>(location), static_cast<int>(authored.size())};
 }
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QColor>
@@ -158,6 +159,9 @@ public:
     // typing format (one undo step).
     QString text() const;
     void replaceText(int location, int length, const std::string& text);
+    // Where the text the person wrote lies (location and length in the body's characters): above
+    // the signature and the quoted original, trimmed; (0, 0) when there is none.
+    std::pair<int, int> authoredRange() const;
 
     bool bold() const { return typing_.bold; }
     bool italic() const { return typing_.italic; }

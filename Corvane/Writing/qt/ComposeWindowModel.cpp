@@ -1,5 +1,7 @@
 #include "Writing/qt/ComposeWindowModel.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <asio/post.hpp>
 
 #include <unicode/calendar.h>
@@ -11,12 +13,15 @@
 #include "Compose/AccountIdentities.h"
 #include "Compose/RichPlainText.h"
 #include "Compose/TemplateEngine.h"
+#include "Kit/core/AppDefaults.h"
 #include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/SettingsRouter.h"
 #include "MIME/HTMLText.h"
 #include "MIME/Signature.h"
 #include "Platform/DefaultsDomain.h"
+#include "MailStore/core/AISettings.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/OnDeviceAI.h"
 #include "Support/Clock.h"
 #include "Triage/SendLaterScheduler.h"
 #include "Writing/core/ComposeAttachmentReader.h"
@@ -25,6 +30,7 @@
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeLinkPopoverModel.h"
+#include "Writing/qt/ComposeRewriter.h"
 #include "Writing/qt/TemplateFillModel.h"
 #include "Writing/core/TemplateValues.h"
 
@@ -167,6 +173,34 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
     connect(fill_.get(), &TemplateFillModel::changed, this, [this] {
         if (!fill_->shown()) pendingTemplateRange_.reset();
     });
+    ComposeRewriter::Port port;
+    if (services_.rewrite) {
+        port = [ask = services_.rewrite](std::string text, OnDeviceAI::RewriteStyle style,
+                                         std::function<void(ComposeRewriter::Answer)> done) {
+            ask(std::move(text), static_cast<int>(style), std::move(done));
+        };
+    } else if (services_.store) {
+        port = [store = std::weak_ptr<MailStore>(services_.store)](std::string text, OnDeviceAI::RewriteStyle style,
+                                                                    std::function<void(ComposeRewriter::Answer)> done) {
+            const auto mail = store.lock();
+            if (!mail) return done(std::unexpected(std::string(OnDeviceAI::noModelMessage)));
+            auto ai = std::make_shared<OnDeviceAI>(mail->aiSettings());
+            asio::co_spawn(
+                mail->environment().main,
+                [ai, text = std::move(text), style, done = std::move(done)]() -> asio::awaitable<void> {
+                    auto asking = ai->rewrite(text, style);
+                    auto answer = co_await std::move(asking);
+                    done(std::move(answer));
+                },
+                asio::detached);
+        };
+    }
+    rewriter_ = std::make_unique<ComposeRewriter>(*editor_, std::move(port));
+    rewriter_->onChange = [this] { Q_EMIT changed(); };
+    rewriter_->onError = [this](const std::string& text) {
+        view_->error = text;
+        Q_EMIT changed();
+    };
     connect(editor_.get(), &ComposeEditorController::linkRequested, this, &ComposeWindowModel::openLinkPopover);
     connect(editor_.get(), &ComposeEditorController::typingChanged, this, &ComposeWindowModel::changed);
     connect(editor_.get(), &ComposeEditorController::formatChanged, this, &ComposeWindowModel::changed);
@@ -611,6 +645,22 @@ void ComposeWindowModel::applyTemplate(const MailTemplate& picked, const std::ma
 void ComposeWindowModel::editTemplates() {
     SettingsRouter::shared().requestPlace(SettingsPane::writing, SettingID::templates);
     if (services_.openSettings) services_.openSettings();
+}
+
+bool ComposeWindowModel::rewriteOffered() const {
+    if (!services_.store) return false;
+    const auto& defaults = services_.store->environment().defaults;
+    if (!defaults || !defaults->boolean(AppDefaults::aiWritingHelpKey).value_or(false)) return false;
+    // No language model runs on this computer: only a provider the person set up can rewrite.
+    const auto& settings = services_.store->aiSettings();
+    return settings && (!settings->route(AIFeature::rewrite).isOnDevice() || !settings->route(AIFeature::replyIdeas).isOnDevice());
+}
+
+bool ComposeWindowModel::rewriting() const { return rewriter_->rewriting(); }
+
+void ComposeWindowModel::rewrite(int style) {
+    if (style < 0 || style >= static_cast<int>(OnDeviceAI::allRewriteStyles.size()) || view_->finished) return;
+    rewriter_->rewrite(OnDeviceAI::allRewriteStyles[static_cast<std::size_t>(style)]);
 }
 
 void ComposeWindowModel::openLinkPopover() {

@@ -2,6 +2,7 @@
 // One compose window as QML sees it: the draft's fields, the From choices, the attachments, the
 // send bar's texts and rules, the banner and the close guard, over a ComposeView and its draft
 // safety. QML only binds to these and calls the actions; every rule lives in the view or here.
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ namespace corvane {
 class ComposeDraftSafety;
 class ComposeEditorController;
 class ComposeLinkPopoverModel;
+class ComposeRewriter;
 class ComposeView;
 class DraftJournalStore;
 class TemplateFillModel;
@@ -88,6 +90,10 @@ class ComposeWindowModel : public QObject {
     Q_PROPERTY(int formatIndex READ formatIndex NOTIFY changed)
     Q_PROPERTY(QString formatNote READ formatNote NOTIFY changed)
     Q_PROPERTY(QString linkHelp READ linkHelp NOTIFY changed)
+    // The Rewrite menu: offered with writing help on and a provider set up for it; busy while a
+    // rewrite runs.
+    Q_PROPERTY(bool rewriteOffered READ rewriteOffered NOTIFY changed)
+    Q_PROPERTY(bool rewriting READ rewriting NOTIFY changed)
 public:
     // What the window runs through; the store and the journal outlive it.
     struct Services {
@@ -98,6 +104,9 @@ public:
         std::function<QList<QUrl>()> chooseFiles;
         // The store's QML object: the recipient fields suggest the people in its mail.
         QObject* storeObject = nullptr;
+        // The rewrite's provider; unset: the one the AI settings route rewrites to.
+        std::function<void(std::string, int style, std::function<void(std::expected<std::string, std::string>)>)>
+            rewrite = {};
     };
     ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent = nullptr);
     ~ComposeWindowModel() override;
@@ -118,6 +127,10 @@ public:
     int formatIndex() const;
     QString formatNote() const;
     QString linkHelp() const;
+    bool rewriteOffered() const;
+    bool rewriting() const;
+    // 0 shorter, 1 friendlier, 2 more formal, 3 spelling and grammar.
+    Q_INVOKABLE void rewrite(int style);
 
     QString to() const;
     QString cc() const;
@@ -221,6 +234,7 @@ private:
     std::unique_ptr<ComposeEditorController> editor_;
     std::unique_ptr<ComposeLinkPopoverModel> link_;
     std::unique_ptr<TemplateFillModel> fill_;
+    std::unique_ptr<ComposeRewriter> rewriter_;
     // Where a template picked in the editor goes once its sheet is filled.
     std::optional<std::pair<int, int>> pendingTemplateRange_;
     std::unique_ptr<ComposeDraftSafety> safety_;

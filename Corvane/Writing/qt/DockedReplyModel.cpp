@@ -5,9 +5,12 @@
 #include <QMimeDatabase>
 #include <QtQml>
 
+#include "Compose/AccountIdentities.h"
 #include "Compose/TemplateEngine.h"
+#include "Kit/core/QuickReplyCenter.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/ParsedMessage.h"
+#include "MIME/ReplyBuilder.h"
 #include "Protocols/MailErrorText.h"
 #include "MailStore/core/MailStore.h"
 #include "Writing/core/ComposeAttachmentReader.h"
@@ -54,10 +57,29 @@ ComposeDraft replyTo(const OpenMessage& open) {
     return draft;
 }
 
+struct DockedSenderChoice {
+    Uuid accountID;
+    std::optional<std::string> identityEmail;  // none: the account's own address
+    QString title;
+};
+
+std::vector<DockedSenderChoice> dockedSenderChoices(const MailStore& store) {
+    std::vector<DockedSenderChoice> choices;
+    for (const auto& account : store.accounts()) {
+        const auto identities = AccountIdentities::allIdentities(account);
+        for (std::size_t i = 0; i < identities.size(); ++i)
+            choices.push_back({account.id, i == 0 ? std::nullopt : std::optional(identities[i].email),
+                               QString::fromStdString(identities[i].address().displayString())});
+    }
+    return choices;
+}
+
 }  // namespace
 
 DockedReplyModel::DockedReplyModel(QObject* parent)
     : QObject(parent), editor_(std::make_unique<ComposeEditorController>()) {
+    centerToken_ = QuickReplyCenter::shared().observe(
+        [this](QuickReplyCenter::Event event) { handleCenter(static_cast<int>(event)); });
     autosave_.setSingleShot(true);
     autosave_.setInterval(autosaveMs);
     connect(&autosave_, &QTimer::timeout, this, [this] {
@@ -79,7 +101,12 @@ DockedReplyModel::DockedReplyModel(QObject* parent)
     connect(editor_.get(), &ComposeEditorController::hasFocusChanged, this, &DockedReplyModel::changed);
 }
 
-DockedReplyModel::~DockedReplyModel() = default;
+DockedReplyModel::~DockedReplyModel() {
+    QuickReplyCenter::shared().unobserve(centerToken_);
+    // A box that goes away keeps its unsent reply for the conversation's next visit. Its text
+    // area may be gone already: the reply keeps the body the editor last reported.
+    if (mailStoreOf(store_)) leave(false);
+}
 
 void DockedReplyModel::registerType() {
     qmlRegisterType<DockedReplyModel>("Corvane.Writing", 1, 0, "DockedReplyModel");
@@ -140,14 +167,82 @@ void DockedReplyModel::followConversation() {
         if (!reply_->draft() && open && open->parsed) startReply();
         return;
     }
-    // Leaving a conversation: what was written there is saved now rather than in 4 s.
-    if (autosave_.isActive()) {
-        editor_->flushPendingChange();
-        autosave_.stop();
-        reply_->autosave();
-    }
+    // Leaving a conversation: what was written there is kept for the next visit and saved now
+    // rather than in 4 s.
+    leave();
     key_ = std::move(key);
-    startReply();
+    arrive();
+}
+
+void DockedReplyModel::leave(bool flush) {
+    auto& center = QuickReplyCenter::shared();
+    if (!key_.empty()) center.clearVisible(key_);
+    if (!reply_ || !reply_->draft() || key_.empty()) return;
+    if (flush) {
+        editor_->dismissTemplatePopup();
+        editor_->flushPendingChange();
+    }
+    autosave_.stop();
+    if (!reply_->hasText() && reply_->attachments().empty()) {
+        center.remove(key_);
+        return;
+    }
+    center.store(key_, reply_->saved(targetID_));
+    if (reply_->changedSinceSave()) {
+        reply_->autosave();
+        center.markSavedAsDraft(key_);
+    }
+}
+
+void DockedReplyModel::arrive() {
+    auto& center = QuickReplyCenter::shared();
+    if (onScreen_ && !key_.empty()) center.setVisible(key_);
+    const auto* saved = key_.empty() ? nullptr : center.saved(key_);
+    if (!saved) return startReply();
+    reply_->restore(*saved);
+    targetID_ = saved->targetID;
+    placeholder_ = QStringLiteral("Reply…");
+    editor_->load(saved->draft.format.value_or(ComposeFormat::plain), saved->text, saved->rich, saved->inlineImages);
+    Q_EMIT recipientsChanged();
+    Q_EMIT changed();
+}
+
+void DockedReplyModel::setOnScreen(bool onScreen) {
+    if (onScreen == onScreen_) return;
+    onScreen_ = onScreen;
+    if (onScreen) {
+        if (!key_.empty()) QuickReplyCenter::shared().setVisible(key_);
+    } else {
+        leave();
+    }
+}
+
+void DockedReplyModel::handleCenter(int event) {
+    auto& center = QuickReplyCenter::shared();
+    // Only the box on screen takes requests, and only those made while it is there.
+    if (!onScreen_ || !reply_ || !reply_->draft() || center.visibleKey() != key_) return;
+    if (static_cast<QuickReplyCenter::Event>(event) == QuickReplyCenter::Event::focus) {
+        if (center.focusAll() != reply_->replyAll()) setReplyAll(center.focusAll());
+        Q_EMIT focusRequested();
+        return;
+    }
+    const auto& request = center.insertRequest();
+    if (!request) return;
+    editor_->flushPendingChange();
+    if (reply_->hasText()) {
+        // What was written stays, a blank line below the new text.
+        editor_->replaceText(0, 0, request->text + "\n\n");
+    } else {
+        editor_->load(editor_->format(), request->text, std::nullopt, {});
+    }
+    editor_->flushPendingChange();
+    Q_EMIT focusRequested();
+}
+
+bool DockedReplyModel::requestFocus(bool all) { return QuickReplyCenter::shared().requestFocus(all); }
+
+bool DockedReplyModel::requestInsert(const QString& text) {
+    return QuickReplyCenter::shared().requestInsert(text.toStdString());
 }
 
 void DockedReplyModel::startReply() {
@@ -158,6 +253,7 @@ void DockedReplyModel::startReply() {
         Q_EMIT changed();
         return;
     }
+    targetID_ = open->id();
     ComposeDraft draft = replyTo(*open);
     std::string domain;
     for (const MailAccount& account : mail->accounts())
@@ -170,6 +266,7 @@ void DockedReplyModel::startReply() {
         if (!first.empty()) placeholder_ = QStringLiteral("Reply to %1…").arg(QString::fromStdString(first));
     }
     editor_->load(ComposeFormat::rich, "", std::nullopt, {});
+    Q_EMIT recipientsChanged();
     Q_EMIT changed();
 }
 
@@ -198,6 +295,8 @@ bool DockedReplyModel::send(bool archive) {
         Q_EMIT changed();
         return true;
     }
+    QuickReplyCenter::shared().remove(key_);
+    Q_EMIT recipientsChanged();
     editor_->load(ComposeFormat::rich, "", std::nullopt, {});
     Q_EMIT changed();
     return true;
@@ -218,6 +317,8 @@ QVariantMap DockedReplyModel::handOff() {
                   {"messageID", QString::fromStdString(draft->messageID.value_or(""))}};
     }
     reply_->openInComposeWindow();
+    QuickReplyCenter::shared().remove(key_);
+    Q_EMIT recipientsChanged();
     editor_->load(ComposeFormat::rich, "", std::nullopt, {});
     Q_EMIT changed();
     return fields;
@@ -227,6 +328,8 @@ void DockedReplyModel::discard() {
     if (!reply_) return;
     autosave_.stop();
     reply_->discard();
+    QuickReplyCenter::shared().remove(key_);
+    Q_EMIT recipientsChanged();
     editor_->load(ComposeFormat::rich, "", std::nullopt, {});
     Q_EMIT changed();
 }
@@ -267,6 +370,81 @@ void DockedReplyModel::addFiles(const QList<QUrl>& urls) {
 void DockedReplyModel::removeAttachment(int index) {
     if (!reply_ || index < 0 || index >= static_cast<int>(reply_->attachments().size())) return;
     reply_->removeAttachment(reply_->attachments()[static_cast<std::size_t>(index)].id);
+    autosave_.start();
+    Q_EMIT changed();
+}
+
+QString DockedReplyModel::recipientSummary() const {
+    return QString::fromStdString(reply_ ? reply_->recipientSummary() : DockedReply::recipientSummary(std::nullopt));
+}
+QString DockedReplyModel::recipientHelp() const { return reply_ ? QString::fromStdString(reply_->recipientHelp()) : QString(); }
+QString DockedReplyModel::to() const { return reply_ ? QString::fromStdString(reply_->field(DockedReply::Field::to)) : QString(); }
+QString DockedReplyModel::cc() const { return reply_ ? QString::fromStdString(reply_->field(DockedReply::Field::cc)) : QString(); }
+QString DockedReplyModel::bcc() const { return reply_ ? QString::fromStdString(reply_->field(DockedReply::Field::bcc)) : QString(); }
+void DockedReplyModel::setTo(const QString& text) { editField(0, text); }
+void DockedReplyModel::setCc(const QString& text) { editField(1, text); }
+void DockedReplyModel::setBcc(const QString& text) { editField(2, text); }
+
+void DockedReplyModel::editField(int field, const QString& text) {
+    if (!reply_) return;
+    reply_->setField(static_cast<DockedReply::Field>(field), text.toStdString());
+    // A typed change answers the send's complaint about the recipients.
+    error_.clear();
+    autosave_.start();
+    Q_EMIT changed();
+}
+
+bool DockedReplyModel::replyAll() const { return reply_ && reply_->replyAll(); }
+
+void DockedReplyModel::setReplyAll(bool all) {
+    MailStore* mail = mailStoreOf(store_);
+    const auto& open = mail ? mail->openMessage() : std::nullopt;
+    if (!reply_ || !reply_->draft() || !open || !open->parsed || open->id() != targetID_) {
+        Q_EMIT changed();  // a switch that could not be made shows its old state again
+        return;
+    }
+    std::vector<std::string> mine;
+    if (const auto account = mail->account(open->summary)) mine = AccountIdentities::identityAddresses(*account);
+    const auto built = ReplyBuilder::reply(*open->parsed, all, mine);
+    reply_->setReplyAll(all, joined(built.to), joined(built.cc));
+    error_.clear();
+    autosave_.start();
+    Q_EMIT recipientsChanged();
+    Q_EMIT changed();
+}
+
+bool DockedReplyModel::showsFromPicker() const {
+    MailStore* mail = mailStoreOf(store_);
+    return mail && reply_ && reply_->draft() && DockedReply::hasSeveralSenders(mail->accounts());
+}
+
+QString DockedReplyModel::fromText() const {
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail || !reply_ || !reply_->draft()) return {};
+    const auto identity = mail->identity(*reply_->draft());
+    return identity ? QString::fromStdString(identity->address().displayString()) : QString();
+}
+
+QVariantList DockedReplyModel::fromChoices() const {
+    QVariantList list;
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail || !reply_ || !reply_->draft()) return list;
+    const ComposeDraft& draft = *reply_->draft();
+    const auto current = mail->identity(draft);
+    for (const auto& choice : dockedSenderChoices(*mail)) {
+        const bool chosen = current && draft.accountID == choice.accountID &&
+                            (choice.identityEmail ? *choice.identityEmail == current->email : !draft.identityEmail);
+        list.append(QVariantMap{{QStringLiteral("title"), choice.title}, {QStringLiteral("current"), chosen}});
+    }
+    return list;
+}
+
+void DockedReplyModel::chooseFrom(int index) {
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail || !reply_) return;
+    const auto choices = dockedSenderChoices(*mail);
+    if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) return;
+    reply_->selectSender(choices[index].accountID, choices[index].identityEmail);
     autosave_.start();
     Q_EMIT changed();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The docked reply box under the message open in the reader: it follows the store's open
-// conversation (a new conversation gets a new reply; the one left is saved when it holds
-// something), owns the body editor, autosaves 4 s after the last change and sends, hands over
-// or discards the reply.
+// conversation (a new conversation gets a new reply, or the unsent one kept for it in the
+// quick-reply center; the one left is kept there and saved when it holds something), owns the
+// body editor and the recipients, autosaves 4 s after the last change and sends, hands over or
+// discards the reply. While on screen it takes the center's requests: focus (as a reply or a
+// reply to all) and text to put in.
 #include <memory>
 #include <string>
 
@@ -29,6 +31,18 @@ class DockedReplyModel : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QStringList attachmentNames READ attachmentNames NOTIFY changed)
+    Q_PROPERTY(QString recipientSummary READ recipientSummary NOTIFY changed)
+    Q_PROPERTY(QString recipientHelp READ recipientHelp NOTIFY changed)
+    // The recipients editor's lists; an edit from outside them (reply all, a restore) is told by
+    // recipientsChanged, so an edit in a field never comes back to it.
+    Q_PROPERTY(QString to READ to WRITE setTo NOTIFY recipientsChanged)
+    Q_PROPERTY(QString cc READ cc WRITE setCc NOTIFY recipientsChanged)
+    Q_PROPERTY(QString bcc READ bcc WRITE setBcc NOTIFY recipientsChanged)
+    Q_PROPERTY(bool replyAll READ replyAll WRITE setReplyAll NOTIFY changed)
+    Q_PROPERTY(bool showsFromPicker READ showsFromPicker NOTIFY changed)
+    Q_PROPERTY(QString fromText READ fromText NOTIFY changed)
+    // {title, current} per account address and identity.
+    Q_PROPERTY(QVariantList fromChoices READ fromChoices NOTIFY changed)
 
 public:
     static constexpr int autosaveMs = 4000;
@@ -47,6 +61,29 @@ public:
     QString status() const;
     QString error() const { return error_; }
     QStringList attachmentNames() const;
+    QString recipientSummary() const;
+    QString recipientHelp() const;
+    QString to() const;
+    QString cc() const;
+    QString bcc() const;
+    void setTo(const QString& text);
+    void setCc(const QString& text);
+    void setBcc(const QString& text);
+    bool replyAll() const;
+    // Takes the answered message's recipients for the mode; nothing changes before the message
+    // has been read.
+    void setReplyAll(bool all);
+    bool showsFromPicker() const;
+    QString fromText() const;
+    QVariantList fromChoices() const;
+    Q_INVOKABLE void chooseFrom(int index);
+
+    // The box came on screen or left it.
+    Q_INVOKABLE void setOnScreen(bool onScreen);
+    // For the rest of the app: the box on screen focuses its editor (as a reply or a reply to
+    // all), or takes a text; false when no box is on screen (the caller opens a compose window).
+    Q_INVOKABLE static bool requestFocus(bool all);
+    Q_INVOKABLE static bool requestInsert(const QString& text);
 
     Q_INVOKABLE bool send(bool archive);
     // The compose window's fields for this reply; the box starts a new one.
@@ -59,17 +96,28 @@ public:
 Q_SIGNALS:
     void storeChanged();
     void changed();
+    void recipientsChanged();
+    // The box's editor takes the keyboard focus.
+    void focusRequested();
 
 private Q_SLOTS:
     void followConversation();
 
 private:
     void startReply();
+    // Keeps the unsent reply in the center (and saves it) or drops it.
+    void leave(bool flush = true);
+    void arrive();
+    void handleCenter(int event);
+    void editField(int field, const QString& text);
 
     QPointer<QObject> store_;
     std::unique_ptr<ComposeEditorController> editor_;
     std::unique_ptr<DockedReply> reply_;
     std::string key_;
+    std::string targetID_;
+    bool onScreen_ = false;
+    int centerToken_ = 0;
     QString placeholder_;
     QString error_;
     QTimer autosave_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "Accounts/MailAccount.h"
 #include "Support/Clock.h"
 #include "Writing/core/DockedReply.h"
 #include "Writing/core/DraftJournalStore.h"
@@ -153,6 +154,94 @@ TEST_F(DockedReplyTest, DiscardRemovesTheServerCopyOnlyOnceOneWasSaved) {
     ASSERT_EQ(removals.size(), 1u);
     EXPECT_EQ(removals[0].messageID, saved.messageID);
     EXPECT_FALSE(journal->contains(saved.id));
+}
+
+TEST(DockedReplyRecipients, SummaryNamesTheFirstPersonAndCountsTheRest) {
+    struct Case {
+        std::string to, cc, bcc, summary;
+    };
+    const Case cases[] = {
+        {"", "", "", "Add recipients"},
+        {"Anna Berg <anna@example.test>", "", "", "To Anna"},
+        {"Anna Berg <anna@example.test>", "bo@example.test, cy@example.test", "", "To Anna, +2"},
+        {"bob.smith@example.test", "", "", "To Bob"},
+        {"\"Berg, Anna\" <anna@example.test>", "", "", "To Anna"},
+        {"", "", "Cy Dahl <cy@example.test>", "To Cy"},
+    };
+    for (const Case& c : cases) {
+        ComposeDraft draft;
+        draft.to = c.to;
+        draft.cc = c.cc;
+        draft.bcc = c.bcc;
+        EXPECT_EQ(DockedReply::recipientSummary(draft), c.summary) << c.to << " | " << c.cc << " | " << c.bcc;
+    }
+    EXPECT_EQ(DockedReply::recipientSummary(std::nullopt), "To");
+}
+
+TEST(DockedReplyRecipients, SeveralSendersWithTwoAccountsOrTwoIdentities) {
+    const auto account = [](std::string email, std::size_t aliases) {
+        MailAccount a(Uuid::random(), email, "", email, {}, {}, true);
+        if (aliases > 0) {
+            a.identities = std::vector<MailIdentity>{};
+            for (std::size_t i = 0; i < aliases; ++i)
+                a.identities->emplace_back(Uuid::random(), "", "alias" + std::to_string(i) + "@example.test",
+                                           std::nullopt, "", "", false);
+        }
+        return a;
+    };
+    EXPECT_FALSE(DockedReply::hasSeveralSenders({}));
+    EXPECT_FALSE(DockedReply::hasSeveralSenders({account("a@example.test", 0)}));
+    EXPECT_TRUE(DockedReply::hasSeveralSenders({account("a@example.test", 1)}));
+    EXPECT_TRUE(DockedReply::hasSeveralSenders({account("a@example.test", 0), account("b@example.test", 0)}));
+}
+
+TEST_F(DockedReplyTest, RecipientEditsReplyAllAndSenderReachTheComposedDraftAndTheJournal) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::plain), quote(), std::nullopt, "example.test");
+    box.bodyChanged(text("Hi"));
+    box.setReplyAll(true, "ann@example.test", "bo@example.test");
+    box.setField(DockedReply::Field::bcc, "me@example.test");
+    const Uuid account = Uuid::random();
+    box.selectSender(account, "alias@example.test");
+    EXPECT_TRUE(box.replyAll());
+    EXPECT_EQ(box.recipientSummary(), "To Ann, +2");
+    EXPECT_EQ(box.recipientHelp(), "ann@example.test; bo@example.test; me@example.test");
+    const auto copy = journaled(box.draft()->id);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->draft.cc, "bo@example.test");
+    EXPECT_EQ(copy->draft.bcc, "me@example.test");
+    EXPECT_EQ(copy->draft.accountID, account);
+    EXPECT_EQ(copy->draft.identityEmail, "alias@example.test");
+}
+
+TEST_F(DockedReplyTest, ASavedReplyComesBackWithEverythingInIt) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::rich), quote(), "Bo", "example.test");
+    auto body = text("Half written");
+    body.images = {file("pic.png", "pic@example.test")};
+    box.bodyChanged(body);
+    box.addAttachments({file("plan.pdf")});
+    box.setReplyAll(true, "ann@example.test", "cy@example.test");
+    const auto kept = box.saved("message-1");
+    const auto before = box.composeDraft();
+
+    DockedReply other(ports);
+    other.start(replyDraft(ComposeFormat::plain), {}, std::nullopt, "example.test");
+    other.restore(kept);
+    EXPECT_EQ(kept.targetID, "message-1");
+    EXPECT_TRUE(other.replyAll());
+    EXPECT_EQ(other.body().plain, "Half written");
+    ASSERT_EQ(other.allAttachments().size(), 2u);
+    EXPECT_EQ(other.allAttachments()[1].contentID, "pic@example.test");
+    EXPECT_EQ(other.composeDraft()->content(), before->content()) << "the signature and the quote come back too";
+    EXPECT_TRUE(other.changedSinceSave()) << "never saved: the next autosave writes it";
+
+    box.autosave();
+    ASSERT_EQ(saves.size(), 1u);
+    other.restore(box.saved("message-1"));
+    EXPECT_FALSE(other.changedSinceSave()) << "saved already: not written again until it changes";
+    other.bodyChanged(text("Half written, now done"));
+    EXPECT_TRUE(other.changedSinceSave());
 }
 
 }  // namespace

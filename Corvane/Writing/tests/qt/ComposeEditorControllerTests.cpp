@@ -23,6 +23,8 @@
 #include "Kit/tests/QtTestApp.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeLinkPopoverModel.h"
+#include "Writing/qt/ComposeRewriter.h"
+#include "Compose/RichCompose.h"
 
 namespace corvane {
 namespace {
@@ -416,6 +418,101 @@ TEST_F(EditorFixture, TheLinkPopoverAddsEditsAndRefusesAddresses) {
 
     controller_.load(ComposeFormat::plain, "plain", std::nullopt, {});
     EXPECT_FALSE(popover.open()) << "plain text takes no links";
+}
+
+TEST_F(EditorFixture, TheAuthoredRangeStopsAtTheSignatureAndTheQuotedOriginal) {
+    struct Case {
+        std::string body;
+        std::string authored;
+    };
+    const Case plainCases[] = {
+        {"Hi Ann,\n\nSee you at ten.\n\n-- \nBo", "Hi Ann,\n\nSee you at ten."},
+        {"  \n\n ", ""},
+        {"\n\nThanks!\n\nOn Monday, Ann wrote:\n> See you", "Thanks!"},
+        {"Plain words", "Plain words"},
+    };
+    for (const Case& c : plainCases) {
+        controller_.load(ComposeFormat::plain, c.body, std::nullopt, {});
+        const auto [location, length] = controller_.authoredRange();
+        EXPECT_EQ(controller_.text().mid(location, length).toStdString(), c.authored) << c.body;
+    }
+    // The quoted original is marked, whatever its lines look like.
+    std::vector<RichBlock> blocks{RichParagraph::fromText("Thanks!"), RichParagraph{}};
+    blocks.emplace_back(QuotedOriginal{QuotedOriginal::Kind::reply, "Ann said", "", "See you"});
+    controller_.load(ComposeFormat::rich, "", RichDocument{blocks}, {});
+    const auto [location, length] = controller_.authoredRange();
+    EXPECT_EQ(location, 0);
+    EXPECT_EQ(controller_.text().mid(location, length), QStringLiteral("Thanks!"));
+}
+
+TEST_F(EditorFixture, ARewriteReplacesOnlyWhatItSentAndDropsALateAnswer) {
+    std::vector<std::string> sent;
+    std::function<void(ComposeRewriter::Answer)> answer;
+    ComposeRewriter rewriter(controller_, [&](std::string text, OnDeviceAI::RewriteStyle,
+                                              std::function<void(ComposeRewriter::Answer)> done) {
+        sent.push_back(std::move(text));
+        answer = std::move(done);
+    });
+    std::vector<std::string> errors;
+    rewriter.onError = [&](const std::string& e) { errors.push_back(e); };
+
+    // Nothing written: nothing asked.
+    controller_.load(ComposeFormat::plain, "\n\n-- \nBo", std::nullopt, {});
+    EXPECT_FALSE(rewriter.rewrite(OnDeviceAI::RewriteStyle::shorter));
+    EXPECT_TRUE(sent.empty());
+
+    // Past the provider's limit the text stays as written, and so does the signature.
+    const std::string head(OnDeviceAI::rewriteLimit, 'a');
+    controller_.load(ComposeFormat::plain, head + "TAIL\n\n-- \nBo", std::nullopt, {});
+    ASSERT_TRUE(rewriter.rewrite(OnDeviceAI::RewriteStyle::formal));
+    EXPECT_TRUE(rewriter.rewriting());
+    EXPECT_FALSE(rewriter.rewrite(OnDeviceAI::RewriteStyle::formal)) << "one at a time";
+    ASSERT_EQ(sent.back(), head);
+    changes_.clear();
+    answer(std::string("Short."));
+    EXPECT_FALSE(rewriter.rewriting());
+    EXPECT_EQ(controller_.text(), QStringLiteral("Short.TAIL\n\n-- \nBo"));
+    ASSERT_FALSE(changes_.empty()) << "the owner hears of the new body at once";
+    EXPECT_EQ(changes_.back().plain, "Short.TAIL\n\n-- \nBo");
+
+    // Typing while it runs: the answer is dropped.
+    controller_.load(ComposeFormat::plain, "Hello there", std::nullopt, {});
+    ASSERT_TRUE(rewriter.rewrite(OnDeviceAI::RewriteStyle::friendlier));
+    area_->setProperty("cursorPosition", 11);
+    type("!");
+    answer(std::string("Hi!"));
+    EXPECT_EQ(controller_.text(), QStringLiteral("Hello there!"));
+
+    // A failure leaves the body and says why.
+    ASSERT_TRUE(rewriter.rewrite(OnDeviceAI::RewriteStyle::proofread));
+    answer(std::unexpected(std::string("The provider is busy.")));
+    EXPECT_EQ(errors, std::vector<std::string>{"The provider is busy."});
+    EXPECT_EQ(controller_.text(), QStringLiteral("Hello there!"));
+    EXPECT_FALSE(rewriter.rewriting());
+}
+
+TEST_F(EditorFixture, ARewriteKeepsTheFormattingAndImagesOutsideWhatItSent) {
+    RichParagraph bold = RichParagraph::fromText("Keep me bold");
+    bold.runs = {RichRun::textRun("Keep me bold", true)};
+    RichParagraph mixed;
+    mixed.runs = {RichRun::textRun("fix this "), RichRun::imageRun({"<pic@host>", {}, {}, "pic"}), RichRun::textRun(" after")};
+    controller_.load(ComposeFormat::rich, "", RichDocument{{RichParagraph::fromText("teh start"), mixed, bold}},
+                     {OutgoingAttachment(Uuid::random(), "pic.png", "image/png", pngBytes(1, 1), "pic@host")});
+    std::string asked;
+    ComposeRewriter rewriter(controller_, [&](std::string text, OnDeviceAI::RewriteStyle,
+                                              std::function<void(ComposeRewriter::Answer)> done) {
+        asked = text;
+        done(std::string("The start\nFix this "));
+    });
+    ASSERT_TRUE(rewriter.rewrite(OnDeviceAI::RewriteStyle::proofread));
+    EXPECT_EQ(asked, "teh start\nfix this ") << "the text up to the image";
+    const auto snap = controller_.snapshot();
+    const auto paragraphs = snap.rich->paragraphs();
+    ASSERT_GE(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[0].plainText(), "The start");
+    EXPECT_EQ(paragraphs[1].runs.at(1).image->contentID, "<pic@host>");
+    EXPECT_EQ(paragraphs.back().runs.at(0), RichRun::textRun("Keep me bold", true));
+    EXPECT_EQ(snap.images.size(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -38,10 +39,11 @@ bool eventually(const std::function<bool()>& done) {
 // A notice recorder of the test's own on the fixture's late bus, ended when it goes away.
 class LateNoticeServer {
 public:
-    LateNoticeServer(const fixtures::DesktopEnv& env, std::string log, bool bodyMarkup)
+    LateNoticeServer(const fixtures::DesktopEnv& env, std::string log, bool bodyMarkup, bool inlineReply = false)
         : bus_(env.lateBusAddress()), log_(std::move(log)) {
         std::vector<std::string> args{env.noticeRecorder(), bus_, log_};
         if (!bodyMarkup) args.push_back("--without-body-markup");
+        if (inlineReply) args.push_back("--with-inline-reply");
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -72,6 +74,33 @@ public:
             return !found.empty();
         });
         return found;
+    }
+
+    // As a reply typed into the notice's field would.
+    void reply(std::uint32_t id, const std::string& text) const {
+        auto opened = openPrivateBusConnection(G_BUS_TYPE_SESSION, bus_);
+        ASSERT_TRUE(opened) << opened.error();
+        GError* error = nullptr;
+        GVariant* answer = g_dbus_connection_call_sync(
+            *opened, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+            "app.tandrel.corvane.NoticeRecorder", "Reply", g_variant_new("(us)", id, text.c_str()), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+        EXPECT_TRUE(answer) << (error ? error->message : "");
+        if (answer) g_variant_unref(answer);
+        if (error) g_error_free(error);
+        g_dbus_connection_close_sync(*opened, nullptr, nullptr);
+        g_object_unref(*opened);
+    }
+    // A NotificationReplied sent by someone other than the server, naming the service's path.
+    void forgeReply(std::uint32_t id, const std::string& text) const {
+        auto opened = openPrivateBusConnection(G_BUS_TYPE_SESSION, bus_);
+        ASSERT_TRUE(opened) << opened.error();
+        g_dbus_connection_emit_signal(*opened, nullptr, "/org/freedesktop/Notifications",
+                                      "org.freedesktop.Notifications", "NotificationReplied",
+                                      g_variant_new("(us)", id, text.c_str()), nullptr);
+        g_dbus_connection_flush_sync(*opened, nullptr, nullptr);
+        g_dbus_connection_close_sync(*opened, nullptr, nullptr);
+        g_object_unref(*opened);
     }
 
     // Whether org.freedesktop.Notifications has an owner on the late bus.
@@ -277,5 +306,51 @@ TEST_F(DBusNotices, AServerThatAppearsLaterGetsBodiesAsItReadsThem) {
         ASSERT_EQ(posted.size(), 1u);
         EXPECT_EQ(posted[0]["summary"], tag + " later");
         EXPECT_EQ(posted[0]["body"], c.shownBody);
+    }
+}
+
+// Where the server has a reply field, the reply action becomes that field and a typed reply
+// reaches the handler, but only from the server and only for a notice of ours; elsewhere the
+// action stays a button.
+TEST_F(DBusNotices, AReplyFieldTakesTypedRepliesOnlyFromTheServer) {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", env.lateBusAddress().c_str(), 1);
+    for (const bool field : {true, false}) {
+        SCOPED_TRACE(field);
+        const LateNoticeServer server(env, env.root() + "/reply-" + tag + (field ? "-field" : "-button"), true, field);
+        DBusNotificationCenter center;
+        std::mutex lock;
+        std::vector<std::string> replies;
+        center.setReplyHandler([&](const std::string& identifier, const std::string& key, const std::string& text) {
+            std::lock_guard hold(lock);
+            replies.push_back(identifier + " " + key + " " + text);
+        });
+        auto notice = request("reply", "reply");
+        notice.actions = {{"ARCHIVE", "Archive"}, {"REPLY", "Reply"}};
+        notice.replyAction = "REPLY";
+        center.add(notice);
+        const auto posted = server.notifies();
+        ASSERT_EQ(posted.size(), 1u);
+        const auto expected = field ? json::array({"default", "Open", "ARCHIVE", "Archive", "inline-reply", "Reply"})
+                                    : json::array({"default", "Open", "ARCHIVE", "Archive", "REPLY", "Reply"});
+        EXPECT_EQ(posted[0]["actions"], expected);
+        const std::uint32_t id = posted[0]["id"];
+
+        server.forgeReply(id, "forged");
+        server.reply(id + 1000, "not ours");
+        server.reply(id, "On my way");
+        if (field) {
+            ASSERT_TRUE(eventually([&] {
+                std::lock_guard hold(lock);
+                return !replies.empty();
+            }));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        std::lock_guard hold(lock);
+        if (field) {
+            EXPECT_EQ(replies, (std::vector<std::string>{notice.identifier + " REPLY On my way"}));
+        } else {
+            EXPECT_TRUE(replies.empty()) << "no field was offered";
+        }
     }
 }
