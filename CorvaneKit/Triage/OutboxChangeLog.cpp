@@ -123,6 +123,8 @@ void OutboxChangeLog::apply(const Change& change, Outbox& outbox) {
 
 OutboxChangeLog::Contents OutboxChangeLog::read(const std::filesystem::path& log, std::string_view wholeFile) {
     Contents contents;
+    std::error_code notRegular;
+    if (!std::filesystem::is_regular_file(log, notRegular)) return contents;
     std::ifstream in(log, std::ios::binary);
     if (!in) return contents;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

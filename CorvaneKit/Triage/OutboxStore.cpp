@@ -80,7 +80,8 @@ OutboxStore::Load OutboxStore::readLocked(std::optional<Known>* known) const {
     const auto fileBefore = identify(file);
     const auto logBefore = identify(logURL_);
     std::string bytes;
-    if (fileBefore) {
+    std::error_code notRegular;
+    if (fileBefore && std::filesystem::is_regular_file(file, notRegular)) {
         std::ifstream in(file, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
