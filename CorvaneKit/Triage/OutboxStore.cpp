@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -11,35 +13,113 @@
 #include "Accounts/OwnerLock.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileChangeLock.h"
+#include "Triage/OutboxChangeLog.h"
 #include "Triage/OutboxWork.h"
 
 namespace corvane {
 
+namespace {
+
+// The outbox file whose change this thread is making: a read from inside the change (the
+// change function asking what the file holds) must not wait for the lock its own change holds.
+thread_local const std::filesystem::path* outboxChanging = nullptr;
+
+}  // namespace
+
 OutboxStore::OutboxStore(std::filesystem::path fileURL, const OwnerLock& lock,
                          const asio::any_io_executor& executor)
-    : store_(std::move(fileURL), executor), lock_(lock) {}
+    : store_(std::move(fileURL), executor), logURL_(OutboxChangeLog::beside(store_.fileURL())), lock_(lock) {}
 
 std::filesystem::path OutboxStore::defaultURL() {
     return AccountStore::defaultDirectory() / "Outbox" / "outbox.json";
 }
 
 std::expected<void, FileError> OutboxStore::save(const Outbox& outbox) const {
+    const std::filesystem::path& file = store_.fileURL();
     if (!lock_.isHeld())
-        return std::unexpected(
-            FileError{{}, store_.fileURL(), "the outbox owner lock isn't held, so the outbox isn't written"});
-    return store_.save(outbox);
+        return std::unexpected(FileError{{}, file, "the outbox owner lock isn't held, so the outbox isn't written"});
+    if (auto made = AtomicFile::createFolders(file.parent_path(), 0700); !made)
+        return std::unexpected(FileError{{}, file, made.error()});
+    // Under the change lock: a change another process logs meanwhile must not be dropped with
+    // the log.
+    const FileChangeLock held(file);
+    if (!held.held()) return std::unexpected(FileError{{}, file, "the outbox lock file: " + held.error()});
+    const std::lock_guard guard(knownMutex_);
+    known_.reset();
+    if (auto saved = store_.save(outbox); !saved) return saved;
+    OutboxChangeLog::remove(logURL_);
+    return {};
 }
 
-std::optional<OutboxStore::Known> OutboxStore::identify(const std::filesystem::path& file) const {
+OutboxStore::Load OutboxStore::loadChecked() const {
+    const std::filesystem::path& file = store_.fileURL();
+    std::error_code error;
+    if (!std::filesystem::is_directory(file.parent_path(), error)) return store_.loadChecked();
+    if (outboxChanging && *outboxChanging == file) return readLocked(nullptr);
+    // The file and its log are read as one: a writer replaces the file and drops the log in turn.
+    const FileChangeLock held(file);
+    const std::lock_guard guard(knownMutex_);
+    return readLocked(held.held() ? &known_ : nullptr);
+}
+
+std::optional<OutboxStore::Identity> OutboxStore::identify(const std::filesystem::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    Known known;
+    Identity known;
     known.device = static_cast<std::uint64_t>(info.st_dev);
     known.inode = static_cast<std::uint64_t>(info.st_ino);
     known.size = static_cast<std::uint64_t>(info.st_size);
     known.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     known.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
     return known;
+}
+
+OutboxStore::Load OutboxStore::readLocked(std::optional<Known>* known) const {
+    const std::filesystem::path& file = store_.fileURL();
+    if (known) known->reset();
+    const auto fileBefore = identify(file);
+    const auto logBefore = identify(logURL_);
+    std::string bytes;
+    std::error_code notRegular;
+    if (fileBefore && std::filesystem::is_regular_file(file, notRegular)) {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    Load loaded = store_.loadChecked();
+    const auto fold = [&](Outbox& outbox) {
+        const auto contents = OutboxChangeLog::read(logURL_, bytes);
+        for (const auto& change : contents.changes) OutboxChangeLog::apply(change, outbox);
+        return contents.length;
+    };
+    if (loaded.isLoaded()) {
+        Outbox outbox = std::move(loaded).value().value_or(Outbox{});
+        const std::uint64_t logLength = fold(outbox);
+        // What a later change may rely on: the file as read, unless it moved meanwhile.
+        if (known && fileBefore && identify(file) == fileBefore)
+            *known = Known{*fileBefore, logBefore, OutboxChangeLog::fingerprint(bytes), logLength, outbox, {}};
+        return Load::Loaded{std::move(outbox)};
+    }
+    if (loaded.isRecovered()) {
+        auto recovered = std::get<Load::Recovered>(loaded.outcome());
+        (void)fold(recovered.value);
+        return recovered;
+    }
+    return loaded;
+}
+
+std::expected<void, FileError> OutboxStore::writeWhole(const Outbox& outbox, Known* reuse) const {
+    // Only the items that changed are encoded again; the rest keep the text last written.
+    std::vector<std::string> texts;
+    const bool encoded = encodeReusing(outbox, reuse, texts, bytes_);
+    known_.reset();
+    if (auto saved = encoded ? store_.saveEncoded(bytes_) : store_.save(outbox); !saved)
+        return std::unexpected(saved.error());
+    // The file holds every logged change now.
+    OutboxChangeLog::remove(logURL_);
+    if (!encoded) return {};
+    if (auto written = identify(store_.fileURL()))
+        known_ = Known{*written, std::nullopt, OutboxChangeLog::fingerprint(bytes_), 0, outbox, std::move(texts)};
+    return {};
 }
 
 bool OutboxStore::encodeReusing(const Outbox& outbox, Known* known, std::vector<std::string>& texts,
@@ -107,46 +187,71 @@ std::expected<Outbox, FileError> OutboxStore::change(const std::function<void(Ou
     const FileChangeLock held(file);
     if (!held.held()) return std::unexpected(FileError{{}, file, "the outbox lock file: " + held.error()});
     const std::lock_guard guard(knownMutex_);
-    const auto same = [](const Known& a, const Known& b) {
-        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified &&
-               a.changed == b.changed;
-    };
-    // Read again inside the lock, unless the file is exactly the one this store last saw.
+    // Read again inside the lock, unless the file and its log are exactly the ones this store
+    // last saw.
     Outbox read;
     const Outbox* before = &read;
     bool missing = false;
     const auto now = identify(file);
-    if (now && known_ && same(*now, *known_)) {
+    if (now && known_ && known_->file == *now && known_->log == identify(logURL_)) {
         before = &known_->outbox;
     } else {
-        auto loaded = loadChecked();
+        auto loaded = readLocked(&known_);
         OutboxWork::fileRead();
         if (loaded.isUnreadable())
             return std::unexpected(FileError{{}, file, "the outbox couldn't be read, so it isn't written"});
         missing = loaded.isMissing();
-        const bool whole = loaded.isLoaded();
-        read = missing ? whenMissing : std::move(loaded).value().value_or(Outbox{});
-        known_.reset();
-        if (now && whole) {
-            known_ = *now;
-            known_->outbox = std::move(read);
+        if (known_)
             before = &known_->outbox;
-        }
+        else
+            read = missing ? whenMissing : std::move(loaded).value().value_or(Outbox{});
     }
     Outbox after = *before;
-    change(after);
-    if (after == *before && !missing) return after;
-    // Only the items that changed are encoded again; the rest keep the text last written.
-    std::vector<std::string> texts;
-    const bool encoded = encodeReusing(after, known_ ? &*known_ : nullptr, texts, bytes_);
-    known_.reset();
-    if (auto saved = encoded ? store_.saveEncoded(bytes_) : store_.save(after); !saved)
-        return std::unexpected(saved.error());
-    if (auto written = identify(file)) {
-        known_ = *written;
-        known_->outbox = after;
-        if (encoded) known_->texts = std::move(texts);
+    {
+        const auto* outer = std::exchange(outboxChanging, &file);
+        change(after);
+        outboxChanging = outer;
     }
+    if (after == *before && !missing) return after;
+
+    // Items put, inserted or removed: one line in the log, until the log is a quarter of the file.
+    if (known_) {
+        if (auto delta = OutboxChangeLog::between(*before, after)) {
+            std::vector<std::string> changed;
+            if (const auto line = OutboxChangeLog::encode(*delta, changed)) {
+                // What is known moves on to `after`, each item with its text, for the log or for
+                // the whole write below that then encodes nothing again.
+                std::vector<std::string> texts;
+                if (known_->texts.size() == before->items.size()) {
+                    std::unordered_map<Uuid, std::size_t> places;
+                    for (std::size_t i = 0; i < before->items.size(); ++i) places[before->items[i].id] = i;
+                    texts.reserve(after.items.size());
+                    std::size_t next = 0;
+                    for (std::size_t i = 0; i < after.items.size(); ++i) {
+                        if (next < delta->at.size() && delta->at[next] == i)
+                            texts.push_back(std::move(changed[next++]));
+                        else
+                            texts.push_back(std::move(known_->texts[places.at(after.items[i].id)]));
+                    }
+                }
+                known_->texts = std::move(texts);
+                known_->outbox = after;
+                const std::uint64_t limit = std::max<std::uint64_t>(64 * 1024, known_->file.size / 4);
+                if (known_->logLength + line->size() <= limit) {
+                    if (auto length = OutboxChangeLog::append(logURL_, known_->logLength, known_->file.size,
+                                                              known_->fingerprint, *line)) {
+                        known_->logLength = *length;
+                        known_->log = identify(logURL_);
+                        if (!known_->log) known_.reset();
+                        return after;
+                    }
+                    // A log that can't be written: the whole file instead.
+                }
+            }
+        }
+    }
+    if (auto written = writeWhole(after, known_ ? &*known_ : nullptr); !written)
+        return std::unexpected(written.error());
     return after;
 }
 

@@ -41,9 +41,10 @@ public:
 
     const std::filesystem::path& fileURL() const { return store_.fileURL(); }
 
-    // Reads the file (any process may); see LocalJSONStore::loadChecked.
-    Load loadChecked() const { return store_.loadChecked(); }
-    // Writes the outbox while the lock is held; refuses otherwise, and for the store's own
+    // Reads the file and its change log under the change lock (any process may); see
+    // LocalJSONStore::loadChecked.
+    Load loadChecked() const;
+    // Writes the whole outbox while the lock is held; refuses otherwise, and for the store's own
     // reasons (see LocalJSONStore::save).
     std::expected<void, FileError> save(const Outbox& outbox) const;
 
@@ -67,14 +68,26 @@ private:
     // What this store last read or wrote inside the change lock, and the file's identity then.
     // A file still with that identity (atomic saves give every write a new inode) holds that
     // outbox, so the next change skips decoding it again; any other process's write shows.
-    struct Known {
+    struct Identity {
         std::uint64_t device = 0, inode = 0, size = 0;
         std::int64_t modified = 0, changed = 0;  // nanoseconds
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+    struct Known {
+        Identity file;
+        std::optional<Identity> log;   // absent: no log
+        std::uint64_t fingerprint = 0;  // of the whole file, as the log names it
+        std::uint64_t logLength = 0;    // the log's complete lines that continue this file; 0: none
         Outbox outbox;
         // Beside outbox.items after a write, each item's JSON text as written; empty after a read.
         std::vector<std::string> texts;
     };
-    std::optional<Known> identify(const std::filesystem::path& file) const;
+    static std::optional<Identity> identify(const std::filesystem::path& file);
+    // The file with its log folded in, for a caller holding the change lock; `known` receives
+    // what a later change may rely on when the whole file was read.
+    Load readLocked(std::optional<Known>* known) const;
+    // Writes the whole outbox and drops the log, for a caller holding the change lock.
+    std::expected<void, FileError> writeWhole(const Outbox& outbox, Known* reuse) const;
     // Puts the file's bytes for `outbox` into `bytes`, exactly as a save encodes them, reusing the
     // text of every item `known` wrote unchanged; `texts` receives each item's text. False when an
     // item can't be encoded (the plain save then reports why).
@@ -82,6 +95,7 @@ private:
                        std::string& bytes) const;
 
     LocalJSONStore<Outbox> store_;
+    std::filesystem::path logURL_;
     const OwnerLock& lock_;
     mutable std::mutex knownMutex_;
     mutable std::optional<Known> known_;

@@ -148,9 +148,11 @@ TEST(HelperDelivery, SendsTheDueItemsInOutboxOrderAndLeavesTheOthers) {
     // Nothing due: the file is read but not written.
     const auto before = std::filesystem::last_write_time(h.support() / "Outbox" / "outbox.json");
     const std::string text = fileText(h.support() / "Outbox" / "outbox.json");
+    const std::string logged = fileText(h.support() / "Outbox" / "outbox.log");
     h.tick();
     EXPECT_EQ(fileText(h.support() / "Outbox" / "outbox.json"), text);
     EXPECT_EQ(std::filesystem::last_write_time(h.support() / "Outbox" / "outbox.json"), before);
+    EXPECT_EQ(fileText(h.support() / "Outbox" / "outbox.log"), logged);
 }
 
 // Sending before the claim is on disk could send a message twice: once now, and again by

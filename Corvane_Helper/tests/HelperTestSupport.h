@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Accounts/AccountStore.h"
+#include "Accounts/OwnerLock.h"
 #include "Accounts/LocalJSONStore.h"
 #include "HelperRunner.h"
 #include "KeychainSecrets.h"
@@ -34,6 +35,7 @@
 #include "Support/ExecutorPool.h"
 #include "Support/Uuid.h"
 #include "Triage/Outbox.h"
+#include "Triage/OutboxStore.h"
 
 namespace corvane::helpertest {
 
@@ -220,8 +222,10 @@ public:
         ASSERT_TRUE(
             LocalJSONStore<Outbox>(support() / "Outbox" / "outbox.json", contextExecutor()).save(outbox));
     }
+    // As either process reads it: the file with its change log.
     std::optional<Outbox> readOutbox() const {
-        return LocalJSONStore<Outbox>(support() / "Outbox" / "outbox.json", contextExecutor()).load();
+        const OwnerLock unheld(support() / "Outbox" / "owner.lock");
+        return OutboxStore(support() / "Outbox" / "outbox.json", unheld, contextExecutor()).loadChecked().value();
     }
     SnoozeStore snoozes() const { return SnoozeStore(support() / "Snoozes", contextExecutor()); }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_set>
 
 #include "MailStore/core/MailStore.h"
@@ -14,15 +15,37 @@ namespace corvane {
 
 namespace {
 
+// The UID a message key ends in; nullopt for a key without one.
+std::optional<std::uint32_t> archivingUIDOfKey(std::string_view key) {
+    const std::size_t cut = key.rfind(MessageSummary::keySeparator);
+    if (cut == std::string_view::npos || cut + 1 == key.size()) return std::nullopt;
+    std::uint32_t uid = 0;
+    const auto [end, error] = std::from_chars(key.data() + cut + 1, key.data() + key.size(), uid);
+    if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    return uid;
+}
+
 // The conversations that hold at least one planned message: a toast counts what really goes.
-std::vector<MessageThread> plannedThreads(const std::vector<MessageThread>& threads,
-                                          const std::vector<MessageSummary>& planned) {
+// Planned messages are copies of the conversations' own, so every message planned means every
+// conversation counts; otherwise the UID is compared before the key is built.
+std::vector<const MessageThread*> plannedThreads(const std::vector<MessageThread>& threads,
+                                                 const std::vector<MessageSummary>& planned) {
+    std::vector<const MessageThread*> kept;
+    std::size_t listed = 0;
+    for (const auto& thread : threads) listed += thread.messages.size();
+    if (planned.size() >= listed) {
+        for (const auto& thread : threads) kept.push_back(&thread);
+        return kept;
+    }
+    std::unordered_set<std::uint32_t> uids;
     std::unordered_set<std::string> ids;
-    for (const auto& message : planned) ids.insert(message.id());
-    std::vector<MessageThread> kept;
+    for (const auto& message : planned) {
+        uids.insert(message.uid);
+        ids.insert(message.id());
+    }
+    const auto isPlanned = [&](const MessageSummary& m) { return uids.contains(m.uid) && ids.contains(m.id()); };
     for (const auto& thread : threads)
-        if (std::ranges::any_of(thread.messages, [&](const MessageSummary& m) { return ids.contains(m.id()); }))
-            kept.push_back(thread);
+        if (std::ranges::any_of(thread.messages, isPlanned)) kept.push_back(&thread);
     return kept;
 }
 
@@ -36,8 +59,20 @@ std::string MailStore::conversationsTitle(const std::vector<MessageThread>& thre
 std::vector<MessageThread> MailStore::selectionThreads(const std::vector<MessageThread>& rows) const {
     std::vector<MessageThread> threads;
     if (!requests_.bulkSelection.empty()) {
-        for (const auto& thread : rows)
-            if (requests_.bulkSelection.contains(thread.latest().id())) threads.push_back(thread);
+        // Keys end in the UID: comparing it first spares building the key of every listed row.
+        std::unordered_set<std::uint32_t> uids;
+        bool byUID = true;
+        for (const auto& id : requests_.bulkSelection)
+            if (const auto uid = archivingUIDOfKey(id)) {
+                uids.insert(*uid);
+            } else {
+                byUID = false;
+            }
+        for (const auto& thread : rows) {
+            const MessageSummary& latest = thread.latest();
+            if ((!byUID || uids.contains(latest.uid)) && requests_.bulkSelection.contains(latest.id()))
+                threads.push_back(thread);
+        }
         return threads;
     }
     if (!selectedMessageID_) return threads;
@@ -109,7 +144,9 @@ void MailStore::archiveBulkSelection(bool heldKey) {
     const auto& rows = visibleThreads();
     const auto threads = selectionThreads(rows);
     const RemovalTitle title = [&threads](const std::vector<MessageSummary>& planned) {
-        return "Archived " + conversationsTitle(plannedThreads(threads, planned));
+        const auto kept = plannedThreads(threads, planned);
+        if (kept.size() == 1) return "Archived " + conversationsTitle({*kept.front()});
+        return fmt::format("Archived {} conversations", kept.size());
     };
     const RemovalTarget target = [this](const MailboxRef& source) -> std::optional<PendingRemoval::Operation> {
         const auto archive = archiveTarget(source);

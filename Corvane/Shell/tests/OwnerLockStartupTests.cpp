@@ -13,6 +13,7 @@
 #include "Accounts/OwnerLock.h"
 #include "Support/Uuid.h"
 #include "Triage/Outbox.h"
+#include "Triage/OutboxStore.h"
 
 namespace corvane {
 namespace {
@@ -29,7 +30,7 @@ constexpr OwnerLockStartup quick{0.05, 0.01, 30, 0.01};
 // still "sending", one waiting for later.
 struct CutShortOutbox {
     explicit CutShortOutbox(const std::filesystem::path& lockFile)
-        : store(lockFile.parent_path() / "outbox.json", context.get_executor()) {
+        : folder(lockFile.parent_path()), store(lockFile.parent_path() / "outbox.json", context.get_executor()) {
         cutShort.id = Uuid::random();
         cutShort.status = OutboxItem::Sending{};
         cutShort.attempts = 1;
@@ -43,9 +44,14 @@ struct CutShortOutbox {
         expected.items[0].status = OutboxItem::Failed{std::string(Outbox::kInterruptedReason)};
         return expected;
     }
-    std::optional<Outbox> read() const { return store.load(); }
+    // As either process reads it: the file with its change log.
+    std::optional<Outbox> read() const {
+        const OwnerLock unheld(folder / "owner.lock");
+        return OutboxStore(folder / "outbox.json", unheld, context.get_executor()).loadChecked().value();
+    }
 
-    asio::io_context context;
+    std::filesystem::path folder;
+    mutable asio::io_context context;
     LocalJSONStore<Outbox> store;
     OutboxItem cutShort, later;
 };

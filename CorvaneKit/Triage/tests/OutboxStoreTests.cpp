@@ -229,20 +229,28 @@ std::string savedForm(const Outbox& outbox) {
     return *PersistedFile::encode(outbox, LocalJSONStore<Outbox>::makeEncoder(), 1);
 }
 
-// A change encodes again only the items it changed and keeps the text of the others, yet writes
-// exactly the bytes a plain save of the whole outbox writes; a file another process wrote is
-// read again in full.
+// The outbox as a plain save of it reads back (ill-formed UTF-8 replaced, whole seconds).
+Outbox asSaved(const Outbox& outbox) {
+    return *decodeJson<Outbox>(savedForm(outbox), LocalJSONStore<Outbox>::makeDecoder());
+}
+
+// A change encodes again only the items it changed and keeps the text of the others. Items put,
+// inserted or removed go to the change log as one line; anything else, and a change too large for
+// the log, writes exactly the bytes a plain save of the whole outbox writes. Any reader sees the
+// outcome of every change; a file another process changed is read again in full.
 TEST_F(OutboxStoreTest, AChangeEncodesOnlyTheItemsItChangedAndWritesWhatASaveWrites) {
     constexpr int count = 60;
     ASSERT_TRUE(store_.change([](Outbox& outbox) {
         for (std::uint8_t i = 0; i < count; ++i) outbox.upsert(numberedItem(i));
     }));
     const auto nth = [this](std::size_t at) { return store_.loadChecked().value()->items.at(at).id; };
+    const auto log = folder_ / "Outbox" / "outbox.log";
     struct Step {
         const char* what;
         std::function<void(Outbox&)> change;
         std::size_t encoded;
         std::size_t items;
+        bool whole;  // the whole file written, the log dropped
     };
     const std::vector<Step> steps = {
         {"an item queued in the middle",
@@ -251,16 +259,25 @@ TEST_F(OutboxStoreTest, AChangeEncodesOnlyTheItemsItChangedAndWritesWhatASaveWri
              item.sendAt = kT0 + std::chrono::seconds(30 * 60 + 1);
              outbox.upsert(item);
          },
-         1, count + 1},
-        {"an item queued last", [](Outbox& outbox) { outbox.upsert(numberedItem(201)); }, 1, count + 2},
-        {"a note on one item", [&](Outbox& outbox) { outbox.setRetryNote(nth(10), "Waiting"); }, 1, count + 2},
-        {"the first item taken back", [&](Outbox& outbox) { (void)outbox.takeBack(nth(0)); }, 0, count + 1},
+         1, count + 1, false},
+        {"an item queued last", [](Outbox& outbox) { outbox.upsert(numberedItem(201)); }, 1, count + 2, false},
+        {"a note on one item", [&](Outbox& outbox) { outbox.setRetryNote(nth(10), "Waiting"); }, 1, count + 2, false},
+        {"the first item taken back", [&](Outbox& outbox) { (void)outbox.takeBack(nth(0)); }, 0, count + 1, false},
         {"one item moved from the front to the end",
          [&](Outbox& outbox) { outbox.reschedule(nth(0), kT0 + std::chrono::hours(5), std::nullopt); }, 1,
-         count + 1},
+         count + 1, true},
         {"two due items claimed", [](Outbox& outbox) { (void)outbox.claimDue(kT0 + std::chrono::minutes(3)); }, 2,
-         count + 1},
-        {"nothing changed", [](Outbox&) {}, 0, count + 1},
+         count + 1, false},
+        {"nothing changed", [](Outbox&) {}, 0, count + 1, false},
+        {"an item larger than the log's room",
+         [](Outbox& outbox) {
+             OutboxItem item = numberedItem(203);
+             item.body = std::string(70 * 1024, 'x');
+             outbox.upsert(item);
+         },
+         1, count + 2, true},
+        {"an item queued after the whole write", [](Outbox& outbox) { outbox.upsert(numberedItem(204)); }, 1,
+         count + 3, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -270,19 +287,83 @@ TEST_F(OutboxStoreTest, AChangeEncodesOnlyTheItemsItChangedAndWritesWhatASaveWri
         EXPECT_EQ(counting.counts().fileReads, 0U);
         EXPECT_EQ(counting.counts().itemsEncoded, step.encoded);
         EXPECT_EQ(changed->items.size(), step.items);
-        EXPECT_EQ(readText(file_), savedForm(*changed));
+        if (step.whole) {
+            EXPECT_EQ(readText(file_), savedForm(*changed));
+            EXPECT_FALSE(std::filesystem::exists(log));
+        }
+        // Another store (the other process) reads what the change gave, as the file form has it.
+        EXPECT_EQ(OutboxStore(file_, lock_, context_.get_executor()).loadChecked().value(), asSaved(*changed));
     }
+    EXPECT_TRUE(std::filesystem::exists(log));
 
-    // Another process's write: read again inside the lock, every item encoded afresh.
+    // Another process's change: read again inside the lock, and still only the new item encoded.
     const OutboxStore helper(file_, lock_, context_.get_executor());
     ASSERT_TRUE(helper.change([](Outbox& outbox) { outbox.remove(outbox.items.back().id); }));
     OutboxWork::Counting counting;
     const auto changed = store_.change([](Outbox& outbox) { outbox.upsert(numberedItem(202)); });
     ASSERT_TRUE(changed);
     EXPECT_EQ(counting.counts().fileReads, 1U);
-    EXPECT_EQ(counting.counts().itemsEncoded, static_cast<std::size_t>(count + 1));
-    EXPECT_EQ(changed->items.size(), static_cast<std::size_t>(count + 1));
-    EXPECT_EQ(readText(file_), savedForm(*changed));
+    EXPECT_EQ(counting.counts().itemsEncoded, 1U);
+    EXPECT_EQ(changed->items.size(), static_cast<std::size_t>(count + 3));
+    EXPECT_EQ(helper.loadChecked().value(), asSaved(*changed));
+}
+
+// The log survives what a crash or an older writer leaves: a line cut short is ignored and cut
+// off by the next change, a log that continues another version of the file is ignored (its
+// changes are in that file already, or were written over by a whole save), and an unreadable line
+// is stepped over. An item removed by a whole write never comes back from a log left behind.
+TEST_F(OutboxStoreTest, TheChangeLogOnlyCountsWholeLinesThatContinueTheFile) {
+    const OutboxItem first = numberedItem(1), second = numberedItem(2), third = numberedItem(9),
+                     fourth = numberedItem(4);
+    const auto log = folder_ / "Outbox" / "outbox.log";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;  // done to the file and log holding `first` and `second`
+        std::vector<Uuid> read;
+    };
+    const std::vector<Case> cases = {
+        {"a line cut short by a crash",
+         [&] { writeText(log, *readText(log) + R"({"at":[2],"items":[{"id":)"); },
+         {first.id, second.id}},
+        {"the file written whole without the logged item, the log left behind",
+         [&] {
+             const std::string kept = *readText(log);
+             ASSERT_TRUE(LocalJSONStore<Outbox>(file_, context_.get_executor()).save(Outbox{{first, fourth}}));
+             writeText(log, kept);
+         },
+         {first.id, fourth.id}},
+        {"an unreadable line between readable ones",
+         [&] {
+             const std::string text = *readText(log);
+             const std::size_t header = text.find('\n') + 1;
+             writeText(log, text.substr(0, header) + "{\"at\":1}\n" + text.substr(header));
+         },
+         {first.id, second.id}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::filesystem::remove_all(folder_ / "Outbox");
+        const OutboxStore writer(file_, lock_, context_.get_executor());
+        ASSERT_TRUE(writer.change([&](Outbox& outbox) { outbox.upsert(first); }));
+        ASSERT_TRUE(writer.change([&](Outbox& outbox) { outbox.upsert(second); }));
+        ASSERT_TRUE(std::filesystem::exists(log));
+        test.damage();
+
+        const OutboxStore reader(file_, lock_, context_.get_executor());
+        const auto ids = [](const Outbox& outbox) {
+            std::vector<Uuid> result;
+            for (const auto& item : outbox.items) result.push_back(item.id);
+            return result;
+        };
+        EXPECT_EQ(ids(*reader.loadChecked().value()), test.read);
+        // The next change builds on what was read and is read back whole.
+        const auto changed = reader.change([&](Outbox& outbox) { outbox.upsert(third); });
+        ASSERT_TRUE(changed);
+        auto expected = test.read;
+        expected.push_back(third.id);
+        EXPECT_EQ(ids(*changed), expected);
+        EXPECT_EQ(ids(*OutboxStore(file_, lock_, context_.get_executor()).loadChecked().value()), expected);
+    }
 }
 
 }  // namespace

@@ -123,8 +123,10 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
     EXPECT_TRUE(
         eventually([&] { return !noticesTitled(env, "Sent \u201C" + item.subject + "\u201D").empty(); }));
     ASSERT_TRUE(eventually([&] { return !noticesTitled(env, "Snoozed: " + sender).empty(); }));
-    EXPECT_TRUE(LocalJSONStore<Outbox>(user.support() / "Outbox" / "outbox.json", context.get_executor())
-                    .load()
+    const OwnerLock unheld(user.support() / "Outbox" / "owner.lock");
+    EXPECT_TRUE(OutboxStore(user.support() / "Outbox" / "outbox.json", unheld, context.get_executor())
+                    .loadChecked()
+                    .value()
                     ->items.empty());
 
     // A click on the snooze notice opens the message in the app.
