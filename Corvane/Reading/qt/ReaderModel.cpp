@@ -26,6 +26,7 @@
 #include "Reading/core/ReaderThreadState.h"
 #include "Trust/PrivacyReport.h"
 #include "Reading/qt/ReaderPrinter.h"
+#include "Reading/qt/QuickReplyBarModel.h"
 #include "Reading/qt/UnsubscribeSheetModel.h"
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Platform/SecureFileSystem.h"
@@ -106,6 +107,7 @@ ReaderModel::~ReaderModel() { std::erase(liveModels(), this); }
 void ReaderModel::registerType() {
     qmlRegisterType<ReaderModel>("Corvane.Reading", 1, 0, "ReaderModel");
     UnsubscribeSheetModel::registerType();
+    QuickReplyBarModel::registerType();
 }
 
 QObject* ReaderModel::store() const { return store_; }
@@ -136,7 +138,6 @@ void ReaderModel::setDark(bool dark) {
 }
 
 void ReaderModel::reload() {
-    const auto shownID = messages_.empty() ? std::string() : messages_.back().id();
     messages_.clear();
     conversation_ = false;
     junk_ = false;
@@ -180,7 +181,8 @@ void ReaderModel::reload() {
         const auto junk = account ? mail.specialMailbox(SpecialUse::junk, *account) : std::nullopt;
         junk_ = junk && junk->path == summary.mailbox;
     }
-    if ((messages_.empty() ? std::string() : messages_.back().id()) != shownID) codeStatus_.clear();
+    // "Copied" belongs to the message whose code was copied.
+    if (const auto* focused = shown(); !focused || focused->id() != copiedFor_) codeStatus_.clear();
     auto& cache = renderer();
     links_.linkGuard = cache.mismatchedLinks(messages_);
     std::optional<ReaderRenderer::Document> document;
@@ -210,6 +212,7 @@ void ReaderModel::reload() {
         publishedURL_ = pageUrl_;
     }
     Q_EMIT changed();
+    if (conversation_ && !loading) QMetaObject::invokeMethod(this, &ReaderModel::summarize, Qt::QueuedConnection);
 }
 
 QString ReaderModel::subject() const {
@@ -266,9 +269,8 @@ QObject* ReaderModel::profile() const {
 bool ReaderModel::showsImagesBar() const { return !junk_ && renderer().hasBlockedRemoteContent(messages_); }
 
 QString ReaderModel::code() const {
-    if (messages_.empty() || junk_) return {};
-    const auto* entry = renderer().entry(messages_.back());
-    return entry && entry->render.code ? qstr(*entry->render.code) : QString();
+    const auto code = cards().code;
+    return code ? qstr(*code) : QString();
 }
 
 void ReaderModel::loadImages() { renderer().loadImages(messages_); }
@@ -325,6 +327,7 @@ void ReaderModel::copyCode() {
     const auto text = code();
     if (text.isEmpty()) return;
     QtClipboard().writeSecret(text.toStdString());
+    copiedFor_ = shown()->id();
     codeStatus_ = QStringLiteral("Copied");
     Q_EMIT changed();
 }

@@ -158,6 +158,7 @@ void DockedReplyModel::startReply() {
         Q_EMIT changed();
         return;
     }
+    targetID_ = open->id();
     ComposeDraft draft = replyTo(*open);
     std::string domain;
     for (const MailAccount& account : mail->accounts())
@@ -269,6 +270,18 @@ void DockedReplyModel::removeAttachment(int index) {
     reply_->removeAttachment(reply_->attachments()[static_cast<std::size_t>(index)].id);
     autosave_.start();
     Q_EMIT changed();
+}
+
+bool DockedReplyModel::insertIdea(const QString& text, const QString& messageID) {
+    if (!reply_ || !reply_->draft() || messageID.toStdString() != targetID_) return false;
+    const QString written = editor_->text();
+    if (written.trimmed().isEmpty())
+        editor_->replaceText(0, int(written.size()), text.toStdString());
+    else
+        editor_->replaceText(0, 0, (text + QStringLiteral("\n\n")).toStdString());
+    editor_->flushPendingChange();
+    Q_EMIT changed();
+    return true;
 }
 
 void DockedReplyModel::clearError() {

@@ -55,6 +55,9 @@ public:
     Q_INVOKABLE void addFiles(const QList<QUrl>& urls);
     Q_INVOKABLE void removeAttachment(int index);
     Q_INVOKABLE void clearError();
+    // A reply idea picked under the message `messageID`: taken into the body (before what is
+    // written, after a blank line) only when this reply answers that message; false otherwise.
+    Q_INVOKABLE bool insertIdea(const QString& text, const QString& messageID);
 
 Q_SIGNALS:
     void storeChanged();
@@ -70,6 +73,8 @@ private:
     std::unique_ptr<ComposeEditorController> editor_;
     std::unique_ptr<DockedReply> reply_;
     std::string key_;
+    // The message the reply answers.
+    std::string targetID_;
     QString placeholder_;
     QString error_;
     QTimer autosave_;
