@@ -212,7 +212,7 @@ std::vector<std::string> OnDeviceAI::bulletLines(std::string_view answer) {
 }
 
 OnDeviceAI::Summary OnDeviceAI::fallbackDigest(const std::vector<ThreadDigestMessage>& digest) {
-    return Summary{ExtractiveSummarizer::summarize(digest, maxSummaryLines), false};
+    return Summary{ExtractiveSummarizer::summarize(digest, maxSummaryLines), false, std::nullopt};
 }
 
 }  // namespace corvane

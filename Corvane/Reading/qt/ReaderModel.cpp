@@ -21,6 +21,7 @@
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
+#include "Reading/core/ReaderCards.h"
 #include "Reading/core/ReaderPrivacyChip.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
@@ -189,8 +190,8 @@ void ReaderModel::reload() {
     const bool remote = cache.pageAllowsRemote(messages_);
     // A conversation shows once all its bodies are in: a page per arriving body would reload the
     // view faster than it can paint.
-    const bool loading = std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; });
-    if (junk_ || (conversation_ && loading)) {
+    const bool anyLoading = loading();
+    if (junk_ || (conversation_ && anyLoading)) {
     } else if (conversation_) {
         auto& thread = ReaderThreadState::shared();
         auto& mail = store_->store();
@@ -212,7 +213,7 @@ void ReaderModel::reload() {
         publishedURL_ = pageUrl_;
     }
     Q_EMIT changed();
-    if (conversation_ && !loading) QMetaObject::invokeMethod(this, &ReaderModel::summarize, Qt::QueuedConnection);
+    if (conversation_ && !anyLoading) QMetaObject::invokeMethod(this, &ReaderModel::summarize, Qt::QueuedConnection);
 }
 
 QString ReaderModel::subject() const {

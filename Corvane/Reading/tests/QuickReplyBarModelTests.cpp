@@ -10,6 +10,7 @@
 #include "Kit/core/AppDefaults.h"
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
+#include "MailStore/core/AISettings.h"
 #include "MailStore/tests/FakeModelServer.h"
 #include "MailStore/tests/StoreHarness.h"
 
@@ -30,8 +31,9 @@ protected:
         account = makeAccount("pat@example.test");
         writeAccounts({account});
         givePassword(account);
-        first = message(1, "INBOX", account.id);
-        second = message(2, "INBOX", account.id);
+        first = message(1, "INBOX", account.id, {}, "Friday");
+        second = message(2, "INBOX", account.id, {}, "Report");
+        first.from = second.from = {MailAddress(std::string_view("Ann Lee"), "ann@example.test")};
         writeLibrary(account.id, "INBOX", {first, second});
         prepareSession = [this](FakeSession& session) {
             session.syncResults["INBOX"] = MailboxSyncResult{7, {first, second}, 2};
