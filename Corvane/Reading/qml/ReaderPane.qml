@@ -24,7 +24,7 @@ Rectangle {
         id: replyIdeas
         store: readerPane.store
         dockedReply: dockedReply.visible ? dockedReply.model : null
-        anchors { left: parent.left; right: parent.right; bottom: dockedReply.top; bottomMargin: 12 }
+        anchors { left: parent.left; right: parent.right; bottom: dockedReply.top; bottomMargin: visible && dockedReply.visible ? 8 : 0 }
     }
     DockedReplyBox {
         id: dockedReply
