@@ -136,8 +136,9 @@ void DockedReplyModel::followConversation() {
     const auto& open = mail->openMessage();
     std::string key = !thread.empty() ? thread.front().id() : open ? open->id() : std::string();
     if (key == key_) {
-        // The message's body arrives after it opened: the reply starts then.
-        if (!reply_->draft() && open && open->parsed) startReply();
+        // The message's body arrives after it opened: the reply starts then, also when a reply to
+        // the message shown before is still held.
+        if ((!reply_->draft() || waitingForBody_) && open && open->parsed) startReply();
         return;
     }
     // Leaving a conversation: what was written there is saved now rather than in 4 s.
@@ -154,7 +155,8 @@ void DockedReplyModel::startReply() {
     MailStore* mail = mailStoreOf(store_);
     const auto& open = mail ? mail->openMessage() : std::nullopt;
     placeholder_ = QStringLiteral("Reply…");
-    if (!open || !open->parsed) {
+    waitingForBody_ = !open || !open->parsed;
+    if (waitingForBody_) {
         Q_EMIT changed();
         return;
     }

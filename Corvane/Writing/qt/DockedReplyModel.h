@@ -75,6 +75,8 @@ private:
     std::string key_;
     // The message the reply answers.
     std::string targetID_;
+    // The reply was to start on a message whose body had not come yet.
+    bool waitingForBody_ = false;
     QString placeholder_;
     QString error_;
     QTimer autosave_;
