@@ -232,7 +232,7 @@ Item {
         }
 
         // The focused message's code or sign-in link card.
-        ReaderCards { reader: readerView.reader; Layout.fillWidth: true }
+        ReaderCards { reader: readerView.reader; Layout.fillWidth: true; Layout.fillHeight: false }
 
         // Plain text: no web engine needed.
         ScrollView {
