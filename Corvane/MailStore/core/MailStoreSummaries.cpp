@@ -1,6 +1,9 @@
 // Thread summaries for the reader: a digest of the open conversation goes to the summariser once
 // per conversation key, and the state of each summary is published under that key.
+#include "AI/AIFeature.h"
+#include "AI/AIRoute.h"
 #include "AI/LLMProvider.h"
+#include "AI/LLMSettings.h"
 #include "Compose/ThreadDigest.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/AISettings.h"
@@ -34,7 +37,11 @@ void MailStore::summarizeThread(const std::vector<OpenMessage>& thread) {
     // Too short to be worth it: nothing is stored, so a later call may try again.
     if (!ThreadDigest::isWorthSummarizing(digest)) return;
 
-    summaries_.insert_or_assign(key, ThreadSummaryState::generating());
+    // Where the text goes is known before it goes: the strip names that provider from the start.
+    const AIRoute route = aiSettings()->route(AIFeature::summaries);
+    const LLMSettings* external = route.externalSettings();
+    summaries_.insert_or_assign(key, ThreadSummaryState::generating(external ? std::optional(external->displayName())
+                                                                             : std::nullopt));
     notify(StoreGroup::reader);
     if (const auto running = summaryTasks_.find(key); running != summaryTasks_.end()) running->second->cancel();
 
@@ -49,7 +56,8 @@ void MailStore::summarizeThread(const std::vector<OpenMessage>& thread) {
             if (!self || task->isCancelled()) co_return;
             self->summaries_.insert_or_assign(key, summary.lines.empty()
                                                        ? ThreadSummaryState::unavailable()
-                                                       : ThreadSummaryState::done(std::move(summary.lines), summary.model));
+                                                       : ThreadSummaryState::done(std::move(summary.lines), summary.model,
+                                                                                  std::move(summary.provider)));
             if (const auto kept = self->summaryTasks_.find(key); kept != self->summaryTasks_.end() && kept->second == task)
                 self->summaryTasks_.erase(kept);
             self->notify(StoreGroup::reader);

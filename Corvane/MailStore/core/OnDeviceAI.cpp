@@ -139,7 +139,7 @@ asio::awaitable<OnDeviceAI::Summary> OnDeviceAI::summary(std::vector<ThreadDiges
         auto lines = bulletLines(*answer->text);
         if (!lines.empty()) {
             settings_->noteSummarySource(lines.front(), answer->settings.displayName());
-            co_return Summary{std::move(lines), true};
+            co_return Summary{std::move(lines), true, answer->settings.displayName()};
         }
     } else if (answer && isCancellation(answer->text.error())) {
         co_return Summary{};
@@ -212,7 +212,7 @@ std::vector<std::string> OnDeviceAI::bulletLines(std::string_view answer) {
 }
 
 OnDeviceAI::Summary OnDeviceAI::fallbackDigest(const std::vector<ThreadDigestMessage>& digest) {
-    return Summary{ExtractiveSummarizer::summarize(digest, maxSummaryLines), false};
+    return Summary{ExtractiveSummarizer::summarize(digest, maxSummaryLines), false, std::nullopt};
 }
 
 }  // namespace corvane

@@ -28,6 +28,7 @@ public:
     struct Summary {
         std::vector<std::string> lines;
         bool model = false;  // a language model wrote the lines, not the key-sentence digest
+        std::optional<std::string> provider;  // the provider's shown name when one wrote them
         friend bool operator==(const Summary&, const Summary&) = default;
     };
 

@@ -96,13 +96,15 @@ TEST_F(MailStoreSummariesTest, WithoutAProviderTheDigestSummarisesOnceAndWithout
     const std::string key = thread.front().summary.id() + "#3";
     store->summarizeThread(thread);
     ASSERT_TRUE(store->summaries().contains(key));
-    EXPECT_TRUE(store->summaries().at(key).isGenerating());
+    ASSERT_TRUE(store->summaries().at(key).isGenerating());
+    EXPECT_EQ(store->summaries().at(key).pending()->provider, std::nullopt) << "the text stays on this computer";
     EXPECT_TRUE(store->summaryTasks().contains(key));
 
     settle();
     const auto* done = store->summaries().at(key).lines();
     ASSERT_NE(done, nullptr);
     EXPECT_FALSE(done->model);
+    EXPECT_EQ(done->provider, std::nullopt);
     ASSERT_FALSE(done->lines.empty());
     for (const auto& line : done->lines)
         EXPECT_TRUE(std::ranges::any_of(thread, [&](const OpenMessage& message) {
@@ -156,11 +158,15 @@ TEST_F(MailStoreSummariesTest, AProviderTheUserAllowedSummarisesWithoutCodesOrSi
     const int before = replays("thread-summary");
 
     store->summarizeThread(thread);
+    // The provider is named while it works, and with the lines it wrote.
+    ASSERT_TRUE(store->summaries().at(key).isGenerating());
+    EXPECT_EQ(store->summaries().at(key).pending()->provider, std::optional<std::string>("Local model · m"));
     store->summarizeThread(thread);
     finishSummary(key);
     const auto* done = store->summaries().at(key).lines();
     ASSERT_NE(done, nullptr);
     EXPECT_TRUE(done->model);
+    EXPECT_EQ(done->provider, std::optional<std::string>("Local model · m"));
     EXPECT_EQ(done->lines, (std::vector<std::string>{"The launch moved to Friday.", "Ann books the room.",
                                                      "Bob sends the slides."}));
 
@@ -194,6 +200,7 @@ TEST_F(MailStoreSummariesTest, WithoutConsentOrAfterAFailureTheDigestStands) {
         const auto* done = store->summaries().at(threadSummaryKey(thread)).lines();
         ASSERT_NE(done, nullptr) << scenario;
         EXPECT_FALSE(done->model) << scenario;
+        EXPECT_EQ(done->provider, std::nullopt) << scenario << ": the shown lines are the digest's, made here";
         EXPECT_FALSE(done->lines.empty()) << scenario;
         EXPECT_EQ(replays(scenario), before + requests) << scenario;
     }

@@ -77,7 +77,7 @@ TEST_F(OnDeviceAITest, EveryFeatureSendsTextWithoutCodesOrSignInLinks) {
     useServer(server.baseURL(), {AIFeature::summaries, AIFeature::replyIdeas, AIFeature::rewrite});
 
     const auto summary = run(features.summary(thread(codeMail)));
-    EXPECT_EQ(summary, (OnDeviceAI::Summary{{"Friday works.", "Let's talk."}, true}));
+    EXPECT_EQ(summary, (OnDeviceAI::Summary{{"Friday works.", "Let's talk."}, true, "Local model · m"}));
     EXPECT_EQ(ai->summarySource("Friday works."), "Local model · m");
     run(features.replyIdeas(codeMail, "Ann"));
     const auto rewritten = run(features.rewrite(codeMail, OnDeviceAI::RewriteStyle::formal));

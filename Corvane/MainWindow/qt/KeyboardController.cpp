@@ -12,7 +12,7 @@
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/qt/KeymapStore.h"
-#include "MainWindow/qt/ReplyDraft.h"
+#include "Kit/qt/ReplyDraft.h"
 #include "Surfaces/KeyEventGate.h"
 
 namespace corvane {

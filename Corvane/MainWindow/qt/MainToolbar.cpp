@@ -8,7 +8,7 @@
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/qt/KeymapStore.h"
-#include "MainWindow/qt/ReplyDraft.h"
+#include "Kit/qt/ReplyDraft.h"
 #include "MainWindow/qt/StoreWatch.h"
 #include "Support/LinuxWording.h"
 #include "Surfaces/ShortcutAction.h"

@@ -12,7 +12,7 @@ Rectangle {
     visible: readerPane.store.hasOpenMessage
 
     ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark }
-    ReaderView { id: readerView; anchors { left: parent.left; right: parent.right; top: parent.top; bottom: dockedReply.top } reader: reader }
+    ReaderView { id: readerView; anchors { left: parent.left; right: parent.right; top: parent.top; bottom: replyIdeas.top } reader: reader }
     // The reader's menu commands act on the pane's page.
     Connections {
         target: readerCommands
@@ -20,6 +20,12 @@ Rectangle {
         function onExportRequested() { readerView.askExportPdf() }
     }
     UnsubscribeSheet { store: readerPane.store }
+    QuickReplyBar {
+        id: replyIdeas
+        store: readerPane.store
+        dockedReply: dockedReply.visible ? dockedReply.model : null
+        anchors { left: parent.left; right: parent.right; bottom: dockedReply.top; bottomMargin: visible && dockedReply.visible ? 8 : 0 }
+    }
     DockedReplyBox {
         id: dockedReply
         store: readerPane.store

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import QtWebEngine
 import Corvane.Kit
 
-// One message or conversation as the reader shows it: header, bars, code card, and the body as
+// One message or conversation as the reader shows it: header, bars, summary, cards, and the body as
 // text or as the reader's sanitised page. Used by the reader pane and the message window.
 Item {
     id: readerView
@@ -191,6 +191,7 @@ Item {
         }
 
         SenderWarningBanner { reader: readerView.reader; Layout.fillWidth: true }
+        SummaryStrip { reader: readerView.reader; Layout.fillWidth: true }
 
         // Remote images are blocked until asked for.
         Rectangle {
@@ -230,50 +231,8 @@ Item {
             }
         }
 
-        // A one-time code found in the message.
-        Rectangle {
-            objectName: "codeCard"
-            visible: reader.code.length > 0
-            Layout.fillWidth: true
-            Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.topMargin: 16
-            implicitHeight: 68
-            radius: 12
-            color: Theme.flat.surface
-            border.color: Theme.flat.hairlineBorder
-            KitSymbol {
-                id: codeSymbol
-                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                symbol: "lock.shield"; color: Theme.flat.accent; size: 22
-            }
-            Column {
-                anchors { left: codeSymbol.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                Label { text: "Verification code"; color: Theme.colors.inkSoft; font.family: Theme.fontFamily; font.pixelSize: 11 }
-                Label {
-                    objectName: "codeText"
-                    text: reader.code
-                    color: Theme.colors.ink
-                    font.family: Theme.monoFamily
-                    font.pixelSize: 22
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: 2
-                }
-            }
-            TandrelButton {
-                id: copyButton
-                objectName: "copyCodeButton"
-                anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                text: "Copy"
-                onClicked: reader.copyCode()
-            }
-            Label {
-                objectName: "codeStatus"
-                anchors { right: copyButton.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                text: reader.codeStatus
-                color: Theme.colors.success
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
-        }
+        // The focused message's code or sign-in link card.
+        ReaderCards { reader: readerView.reader; Layout.fillWidth: true; Layout.fillHeight: false }
 
         // Plain text: no web engine needed.
         ScrollView {

@@ -21,6 +21,7 @@
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
+#include "Reading/core/ReaderCards.h"
 #include "Reading/core/ReaderPrivacyChip.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
@@ -28,6 +29,7 @@
 #include "Reading/qt/ConversationBubblesModel.h"
 #include "Reading/qt/NativeThreadModel.h"
 #include "Reading/qt/ReaderPrinter.h"
+#include "Reading/qt/QuickReplyBarModel.h"
 #include "Reading/qt/UnsubscribeSheetModel.h"
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Platform/SecureFileSystem.h"
@@ -122,6 +124,7 @@ void ReaderModel::registerType() {
     UnsubscribeSheetModel::registerType();
     qmlRegisterType<NativeThreadModel>("Corvane.Reading", 1, 0, "NativeThreadModel");
     qmlRegisterType<ConversationBubblesModel>("Corvane.Reading", 1, 0, "ConversationBubblesModel");
+    QuickReplyBarModel::registerType();
 }
 
 QObject* ReaderModel::store() const { return store_; }
@@ -152,7 +155,6 @@ void ReaderModel::setDark(bool dark) {
 }
 
 void ReaderModel::reload() {
-    const auto shownID = messages_.empty() ? std::string() : messages_.back().id();
     messages_.clear();
     conversation_ = false;
     threadLayout_.clear();
@@ -197,15 +199,16 @@ void ReaderModel::reload() {
         const auto junk = account ? mail.specialMailbox(SpecialUse::junk, *account) : std::nullopt;
         junk_ = junk && junk->path == summary.mailbox;
     }
-    if ((messages_.empty() ? std::string() : messages_.back().id()) != shownID) codeStatus_.clear();
+    // "Copied" belongs to the message whose code was copied.
+    if (const auto* focused = shown(); !focused || focused->id() != copiedFor_) codeStatus_.clear();
     auto& cache = renderer();
     links_.linkGuard = cache.mismatchedLinks(messages_);
     std::optional<ReaderRenderer::Document> document;
     const bool remote = cache.pageAllowsRemote(messages_);
     // A conversation shows once all its bodies are in: a page per arriving body would reload the
     // view faster than it can paint.
-    const bool loading = std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; });
-    if (junk_ || (conversation_ && loading)) {
+    const bool anyLoading = loading();
+    if (junk_ || (conversation_ && anyLoading)) {
     } else if (conversation_) {
         auto& thread = ReaderThreadState::shared();
         auto& mail = store_->store();
@@ -233,6 +236,7 @@ void ReaderModel::reload() {
         publishedURL_ = pageUrl_;
     }
     Q_EMIT changed();
+    if (conversation_ && !anyLoading) QMetaObject::invokeMethod(this, &ReaderModel::summarize, Qt::QueuedConnection);
 }
 
 QString ReaderModel::subject() const {
@@ -291,9 +295,8 @@ QObject* ReaderModel::profile() const {
 bool ReaderModel::showsImagesBar() const { return !junk_ && renderer().hasBlockedRemoteContent(messages_); }
 
 QString ReaderModel::code() const {
-    if (messages_.empty() || junk_) return {};
-    const auto* entry = renderer().entry(messages_.back());
-    return entry && entry->render.code ? qstr(*entry->render.code) : QString();
+    const auto code = cards().code;
+    return code ? qstr(*code) : QString();
 }
 
 void ReaderModel::loadImages() { renderer().loadImages(messages_); }
@@ -350,6 +353,7 @@ void ReaderModel::copyCode() {
     const auto text = code();
     if (text.isEmpty()) return;
     QtClipboard().writeSecret(text.toStdString());
+    copiedFor_ = shown()->id();
     codeStatus_ = QStringLiteral("Copied");
     Q_EMIT changed();
 }

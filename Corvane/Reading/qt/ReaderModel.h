@@ -23,6 +23,7 @@ namespace corvane {
 
 class DefaultsDomain;
 class StoreObject;
+struct ReaderCards;
 struct ReaderPrivacyChip;
 class ReaderRenderer;
 
@@ -60,6 +61,14 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QStringList privacyLines READ privacyLines NOTIFY changed)
     Q_PROPERTY(QString code READ code NOTIFY changed)
     Q_PROPERTY(QString codeStatus READ codeStatus NOTIFY changed)
+    // The sign-in link card (a message without a code): the link's host or whole text, the link,
+    // and the button's tooltip; empty without a card.
+    Q_PROPERTY(QString signInLinkTitle READ signInLinkTitle NOTIFY changed)
+    Q_PROPERTY(QString signInLinkText READ signInLinkText NOTIFY changed)
+    Q_PROPERTY(QString signInLinkHelp READ signInLinkHelp NOTIFY changed)
+    // The conversation's summary strip (generating, chipSymbol, chipText, note, lines, busyLabel);
+    // empty when there is nothing to draw.
+    Q_PROPERTY(QVariantMap summaryStrip READ summaryStrip NOTIFY changed)
     Q_PROPERTY(bool showsLinkWarning READ showsLinkWarning NOTIFY linkWarningChanged)
     Q_PROPERTY(QString linkWarningTitle READ linkWarningTitle NOTIFY linkWarningChanged)
     Q_PROPERTY(QString linkWarningText READ linkWarningText NOTIFY linkWarningChanged)
@@ -120,6 +129,12 @@ public:
     QStringList privacyLines() const;
     QString code() const;
     QString codeStatus() const { return codeStatus_; }
+    QString signInLinkTitle() const;
+    QString signInLinkText() const;
+    QString signInLinkHelp() const;
+    // Hands the sign-in link to the desktop's browser.
+    Q_INVOKABLE void openSignInLink();
+    QVariantMap summaryStrip() const;
     bool showsLinkWarning() const { return warning_.has_value(); }
     QString linkWarningTitle() const;
     QString linkWarningText() const;
@@ -206,6 +221,9 @@ private:
     void handleLink(const QUrl& url);
     void open(const std::string& url);
     const OpenMessage* shown() const;
+    bool loading() const;
+    // Asks the store for the open conversation's summary once its messages are in.
+    void summarize();
     std::optional<SenderAuthentication> shownAuth() const;
     std::vector<MessageSummary> summaries() const;
     std::vector<MailAttachment> shownAttachments() const;
@@ -219,6 +237,7 @@ private:
     bool junk_ = false;
     std::optional<std::string> senderAddress() const;
     std::optional<ReaderPrivacyChip> privacyChip() const;
+    ReaderCards cards() const;
     std::vector<OpenMessage> messages_;
     bool conversation_ = false;
     QString threadLayout_;
@@ -227,6 +246,7 @@ private:
     std::string publishedID_;
     QUrl publishedURL_;
     QString codeStatus_;
+    std::string copiedFor_;
     QUrl printUrl_;
     QString pdfPath_;
     QString printStatus_;

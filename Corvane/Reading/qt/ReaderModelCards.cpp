@@ -1,4 +1,6 @@
-// The reader model's title block, sender checks and attachment row.
+// The reader model's title block, sender checks, cards, summary strip and attachment row.
+#include <algorithm>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -12,10 +14,13 @@
 #include "MIME/AttachmentSafety.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/QuotedSnippet.h"
 #include "Reading/core/AttachmentBar.h"
+#include "Reading/core/ReaderCards.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderTitle.h"
 #include "Reading/core/SenderCheck.h"
+#include "Reading/core/SummaryStrip.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Triage/ScreenerDecision.h"
 #include "Trust/PrivacyReport.h"
@@ -64,6 +69,60 @@ const OpenMessage* ReaderModel::shown() const {
     for (const auto& message : messages_)
         if (selected && message.id() == *selected) return &message;
     return &messages_.back();
+}
+
+bool ReaderModel::loading() const {
+    return std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; });
+}
+
+ReaderCards ReaderModel::cards() const {
+    const auto* message = shown();
+    if (!message || junk_) return {};
+    return ReaderCards::make(renderer().entry(*message), loading());
+}
+
+QString ReaderModel::signInLinkTitle() const {
+    const auto link = cards().signInLink;
+    return link ? cardText(ReaderCards::linkTitle(*link)) : QString();
+}
+
+QString ReaderModel::signInLinkText() const {
+    const auto link = cards().signInLink;
+    return link ? cardText(link->url.string()) : QString();
+}
+
+QString ReaderModel::signInLinkHelp() const {
+    const auto link = cards().signInLink;
+    return link ? cardText(ReaderCards::linkHelp(*link)) : QString();
+}
+
+void ReaderModel::openSignInLink() {
+    const auto link = cards().signInLink;
+    if (link && ReaderCards::opensOutside(link->url.string())) open(link->url.string());
+}
+
+void ReaderModel::summarize() {
+    // The store's conversation as it is now: the reader may have moved on since it asked.
+    if (!store_ || !route_.isEmpty()) return;
+    auto& mail = store_->store();
+    const auto& thread = mail.openThread();
+    if (thread.size() < 2 || std::any_of(thread.begin(), thread.end(), [](const OpenMessage& m) { return m.isLoading; }))
+        return;
+    mail.summarizeThread(thread);
+}
+
+QVariantMap ReaderModel::summaryStrip() const {
+    if (!store_ || !conversation_ || loading()) return {};
+    const auto& summaries = store_->store().summaries();
+    const auto found = summaries.find(threadSummaryKey(messages_));
+    const auto strip = SummaryStrip::make(found == summaries.end() ? std::nullopt : std::optional(found->second));
+    if (!strip) return {};
+    return {{QStringLiteral("generating"), strip->generating},
+            {QStringLiteral("chipSymbol"), cardText(strip->chipSymbol)},
+            {QStringLiteral("chipText"), cardText(strip->chipText)},
+            {QStringLiteral("note"), cardText(strip->note)},
+            {QStringLiteral("lines"), cardTexts(strip->lines)},
+            {QStringLiteral("busyLabel"), cardText(strip->busyLabel)}};
 }
 
 std::vector<MessageSummary> ReaderModel::summaries() const {

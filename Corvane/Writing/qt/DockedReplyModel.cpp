@@ -163,8 +163,9 @@ void DockedReplyModel::followConversation() {
     const auto& open = mail->openMessage();
     std::string key = !thread.empty() ? thread.front().id() : open ? open->id() : std::string();
     if (key == key_) {
-        // The message's body arrives after it opened: the reply starts then.
-        if (!reply_->draft() && open && open->parsed) startReply();
+        // The message's body arrives after it opened: the reply starts then, also when a reply to
+        // the message shown before is still held.
+        if ((!reply_->draft() || waitingForBody_) && open && open->parsed) startReply();
         return;
     }
     // Leaving a conversation: what was written there is kept for the next visit and saved now
@@ -249,7 +250,8 @@ void DockedReplyModel::startReply() {
     MailStore* mail = mailStoreOf(store_);
     const auto& open = mail ? mail->openMessage() : std::nullopt;
     placeholder_ = QStringLiteral("Reply…");
-    if (!open || !open->parsed) {
+    waitingForBody_ = !open || !open->parsed;
+    if (waitingForBody_) {
         Q_EMIT changed();
         return;
     }
@@ -447,6 +449,18 @@ void DockedReplyModel::chooseFrom(int index) {
     reply_->selectSender(choices[index].accountID, choices[index].identityEmail);
     autosave_.start();
     Q_EMIT changed();
+}
+
+bool DockedReplyModel::insertIdea(const QString& text, const QString& messageID) {
+    if (!reply_ || !reply_->draft() || messageID.toStdString() != targetID_) return false;
+    const QString written = editor_->text();
+    if (written.trimmed().isEmpty())
+        editor_->replaceText(0, int(written.size()), text.toStdString());
+    else
+        editor_->replaceText(0, 0, (text + QStringLiteral("\n\n")).toStdString());
+    editor_->flushPendingChange();
+    Q_EMIT changed();
+    return true;
 }
 
 void DockedReplyModel::clearError() {

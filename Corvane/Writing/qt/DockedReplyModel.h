@@ -92,6 +92,9 @@ public:
     Q_INVOKABLE void addFiles(const QList<QUrl>& urls);
     Q_INVOKABLE void removeAttachment(int index);
     Q_INVOKABLE void clearError();
+    // A reply idea picked under the message `messageID`: taken into the body (before what is
+    // written, after a blank line) only when this reply answers that message; false otherwise.
+    Q_INVOKABLE bool insertIdea(const QString& text, const QString& messageID);
 
 Q_SIGNALS:
     void storeChanged();
@@ -118,6 +121,8 @@ private:
     std::string targetID_;
     bool onScreen_ = false;
     int centerToken_ = 0;
+    // The reply was to start on a message whose body had not come yet.
+    bool waitingForBody_ = false;
     QString placeholder_;
     QString error_;
     QTimer autosave_;

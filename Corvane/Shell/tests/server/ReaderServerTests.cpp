@@ -638,5 +638,89 @@ TEST(ReaderWeb, TheTitleBlockWarningBannerAndAttachmentsShowAndSaveAllWritesEver
     EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
 }
 
+// What stands around a message as a person reads: a sign-in mail offers its link (and opens it in
+// the browser), a mail with a code and a link offers the code alone, a question gets canned reply
+// ideas whose pick lands whole in the docked reply, and a conversation gets a summary made on this
+// computer, which its chip says.
+TEST(ReaderWeb, CardsReplyIdeasAndTheSummaryStripShowAsAPersonReads) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-ideas", "vera");
+    ASSERT_EQ(app.mailbox.create(), "");
+    // The mailbox is the test's own: subjects carry no tag that could pass for a code.
+    const std::string link = "https://accounts.example.test/magic?token=Q7xLm2Wd";
+    ASSERT_EQ(app.mailbox.append("Welcome back", "text/plain; charset=utf-8",
+                                 "Hello,\r\n\r\nUse this link to sign in: " + link + "\r\n\r\nIt works for 15 minutes."),
+              "");
+    ASSERT_EQ(app.mailbox.append("Your account", "text/plain; charset=utf-8",
+                                 "Your verification code is 482913.\r\nOr sign in here: " + link),
+              "");
+    ASSERT_EQ(app.mailbox.append("Lunch on Friday", "text/plain; charset=utf-8",
+                                 "Hi,\r\n\r\nCan we meet for lunch on Friday?\r\n\r\nAnn", "", "0",
+                                 "Ann Lee <ann@example.test>"),
+              "");
+    const std::vector<std::pair<std::string, std::string>> plan = {
+        {"Ann Lee <ann@example.test>", "Can we move the launch to Friday? The big room is free then and the press is ready."},
+        {"Bob Stone <bob@example.test>", "Friday works for me. I will send the slides tomorrow morning."},
+        {"Ann Lee <ann@example.test>", "Great, I will book the big room for Friday at ten and tell the press."},
+    };
+    std::string references;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const auto id = "<launch-" + std::to_string(i) + "-" + Uuid::random().string() + "@example.test>";
+        std::string headers = "Message-ID: " + id + "\r\n";
+        if (i > 0) headers += "In-Reply-To: " + references.substr(references.rfind('<')) + "\r\nReferences:" + references + "\r\n";
+        ASSERT_EQ(app.mailbox.append(i == 0 ? "Launch plan" : "Re: Launch plan", "text/plain; charset=utf-8", plan[i].second,
+                                     headers, std::to_string(10 + i), plan[i].first),
+                  "");
+        references += " " + id;
+    }
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+
+    // The sign-in link card names the host and hands the link to the browser.
+    ASSERT_TRUE(app.clickRow("Welcome back"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "signInLinkHost", "accounts.example.test").has_value(); }))
+        << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "codeCard"));
+    snapshotLightAndDark(app.session, "reader-sign-in-link");
+    app.session.click(*readerItem(app.session, "openSignInLinkButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.openedUrls().empty(); }));
+    EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>{link});
+
+    // A code and a link: the code card only.
+    ASSERT_TRUE(app.clickRow("Your account"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
+        << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "signInLinkCard"));
+
+    // A question: canned ideas, no "More ideas" without an AI provider, and a picked idea goes
+    // whole, greeting included, into the docked reply.
+    ASSERT_TRUE(app.clickRow("Lunch on Friday"));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "replyIdea").has_value() && readerItem(app.session, "composeBody").has_value();
+    })) << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "moreIdeasButton"));
+    const auto idea = *readerItem(app.session, "replyIdea");
+    EXPECT_EQ(idea.text.value_or("").find("Hi Ann"), std::string::npos) << "the chip shows the idea's last paragraph";
+    snapshotLightAndDark(app.session, "reader-reply-ideas");
+    app.session.click(idea);
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "composeBody");
+        return body && body->text.value_or("").starts_with("Hi Ann,\n\n" + idea.text.value_or("?"));
+    })) << readerItem(app.session, "composeBody").value_or(idea).text.value_or("");
+    EXPECT_FALSE(readerItem(app.session, "bodyField")) << "no compose window: the docked reply took the idea";
+
+    // A conversation: its summary, made here from key sentences.
+    ASSERT_TRUE(app.clickRow("Launch plan"));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "summaryNote", "Key sentences").has_value() &&
+               readerItem(app.session, "summaryLine").has_value();
+    }, std::chrono::seconds(60))) << app.session.logFile();
+    bool onDevice = false;
+    for (const auto& chip : app.session.itemsNamed("paperChipText"))
+        if (chip.text == "on-device" && readerItem(app.session, "summaryStrip")->contains(chip)) onDevice = true;
+    EXPECT_TRUE(onDevice);
+    snapshotLightAndDark(app.session, "reader-summary");
+}
+
 }  // namespace
 }  // namespace corvane

@@ -1,4 +1,4 @@
-#include "MainWindow/qt/ReplyDraft.h"
+#include "Kit/qt/ReplyDraft.h"
 
 #include <QStringList>
 

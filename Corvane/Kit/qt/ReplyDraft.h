@@ -1,5 +1,5 @@
 #pragma once
-// The compose window's fields for a reply to, or a forward of, the message open in the reader.
+// The compose window's fields for a reply to, or a forward of, a message the reader shows.
 #include <optional>
 
 #include <QVariantMap>

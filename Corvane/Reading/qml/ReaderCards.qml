@@ -1,0 +1,92 @@
+// The cards between the focused message's header and its body, each a full-width band: the
+// one-time code with its copy button, or, for a message without a code, the sign-in link with
+// "Open Link". The model decides which (none while a conversation is still loading).
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Kit
+
+ColumnLayout {
+    id: cards
+    required property var reader
+    spacing: 0
+
+    ReaderBand {
+        objectName: "codeCard"
+        visible: cards.reader.code.length > 0
+        Layout.fillWidth: true
+        spacing: 8
+        BandGlyph { symbol: "key.fill"; tint: Theme.colors.inkSoft; Layout.alignment: Qt.AlignVCenter }
+        Label {
+            text: "Verification code"
+            color: Theme.colors.inkSoft
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+        }
+        TextEdit {
+            objectName: "codeText"
+            text: cards.reader.code
+            readOnly: true
+            selectByMouse: true
+            color: Theme.colors.ink
+            selectionColor: Theme.colors.selection
+            font.family: Theme.monoFamily
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            font.letterSpacing: 1
+            Accessible.name: "Code " + cards.reader.code.split("").join(" ")
+        }
+        Item { Layout.fillWidth: true }
+        Label {
+            objectName: "codeStatus"
+            text: cards.reader.codeStatus
+            color: Theme.colors.success
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+        }
+        InkButton {
+            objectName: "copyCodeButton"
+            prominent: true
+            text: "Copy Code"
+            ToolTip.visible: hovered
+            ToolTip.text: "Copy the code (hidden from clipboard managers)"
+            onClicked: cards.reader.copyCode()
+        }
+    }
+
+    ReaderBand {
+        objectName: "signInLinkCard"
+        visible: cards.reader.signInLinkTitle.length > 0
+        Layout.fillWidth: true
+        spacing: 8
+        BandGlyph { symbol: "link"; tint: Theme.colors.inkSoft; Layout.alignment: Qt.AlignVCenter }
+        Label {
+            text: "Sign-in link"
+            color: Theme.colors.inkSoft
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+        }
+        Label {
+            objectName: "signInLinkHost"
+            Layout.fillWidth: true
+            text: cards.reader.signInLinkTitle
+            color: Theme.colors.ink
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            HoverHandler { id: linkHover }
+            ToolTip.visible: linkHover.hovered
+            ToolTip.text: cards.reader.signInLinkText
+        }
+        InkButton {
+            objectName: "openSignInLinkButton"
+            prominent: true
+            text: "Open Link"
+            ToolTip.visible: hovered
+            ToolTip.text: cards.reader.signInLinkHelp
+            onClicked: cards.reader.openSignInLink()
+        }
+    }
+}

@@ -1,0 +1,132 @@
+// The reply ideas under the open message with the store's real AI path: the model server on
+// loopback stands for the provider the person set up for reply ideas.
+#include "Reading/qt/QuickReplyBarModel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "AI/LLMSettings.h"
+#include "Kit/core/AppDefaults.h"
+#include "Kit/qt/StoreObject.h"
+#include "Kit/tests/QtTestApp.h"
+#include "MailStore/core/AISettings.h"
+#include "MailStore/tests/FakeModelServer.h"
+#include "MailStore/tests/StoreHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ideasRaw(const std::string& subject, const std::string& body) {
+    return "From: Ann Lee <ann@example.test>\r\nTo: pat@example.test\r\nSubject: " + subject +
+           "\r\nMessage-ID: <" + subject + "@example.test>\r\nContent-Type: text/plain\r\n\r\n" + body + "\r\n";
+}
+
+class QuickReplyBarModelTest : public StoreHarness {
+protected:
+    void SetUp() override {
+        corvane::test::qtApp();
+        account = makeAccount("pat@example.test");
+        writeAccounts({account});
+        givePassword(account);
+        first = message(1, "INBOX", account.id, {}, "Friday");
+        second = message(2, "INBOX", account.id, {}, "Report");
+        first.from = second.from = {MailAddress(std::string_view("Ann Lee"), "ann@example.test")};
+        writeLibrary(account.id, "INBOX", {first, second});
+        prepareSession = [this](FakeSession& session) {
+            session.syncResults["INBOX"] = MailboxSyncResult{7, {first, second}, 2};
+            session.bodies[1] = ideasRaw("Friday", "Can we meet on Friday?");
+            session.bodies[2] = ideasRaw("Report", "Here is the report you asked for.");
+        };
+        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 2, 2)});
+        start();
+        store->setConversationView(false);
+        ASSERT_EQ(store->messages().size(), 2u);
+        first = store->messages()[0];
+        second = store->messages()[1];
+    }
+    // Reply ideas (and only they) go to the server at `address`; AI writing help on.
+    void useProvider(const std::string& address) {
+        LLMSettings settings;
+        settings.kind = LLMProviderKind::localServer;
+        settings.localBaseURL = address;
+        settings.models[LLMProviderKind::localServer] = "m";
+        settings.consentedFeatures = {AIFeature::replyIdeas};
+        store->aiSettings()->save(settings);
+        ASSERT_TRUE(defaults->set(AppDefaults::aiWritingHelpKey, true).has_value());
+    }
+    // Runs the store, network included, until `done`.
+    template <class Done>
+    bool runUntil(Done done, int rounds = 400) {
+        for (int round = 0; round < rounds; ++round) {
+            settle();
+            if (done()) return true;
+            context.restart();
+            context.run_one_for(20ms);
+        }
+        return false;
+    }
+    static QStringList texts(const QVariantList& ideas) {
+        QStringList out;
+        for (const auto& idea : ideas) out << idea.toMap().value(QStringLiteral("text")).toString();
+        return out;
+    }
+
+    MailAccount account;
+    MessageSummary first, second;
+};
+
+TEST_F(QuickReplyBarModelTest, WithoutAProviderTheCannedIdeasShowAndMoreIdeasIsHidden) {
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, store.get()));
+    QuickReplyBarModel bar;
+    bar.setStore(&object);
+    store->setSelectedMessageID(first.id());
+    settle();
+    ASSERT_TRUE(bar.shown());
+    const auto ideas = bar.ideas();
+    ASSERT_FALSE(ideas.isEmpty());
+    const auto idea = ideas.front().toMap();
+    EXPECT_TRUE(idea.value("text").toString().startsWith("Hi Ann,\n\n")) << idea.value("text").toString().toStdString();
+    EXPECT_FALSE(idea.value("label").toString().contains(QStringLiteral("Hi Ann")));
+    EXPECT_FALSE(bar.canAskForIdeas());
+
+    // A reply from the bar answers this message, the idea first, then the quote.
+    const auto fields = bar.replyFields(idea.value("text").toString());
+    EXPECT_EQ(fields.value("subject").toString(), QStringLiteral("Re: Friday"));
+    EXPECT_TRUE(fields.value("to").toString().contains(QStringLiteral("ann@example.test")));
+    EXPECT_TRUE(fields.value("body").toString().startsWith(idea.value("text").toString() + "\n"));
+    EXPECT_TRUE(fields.value("body").toString().contains(QStringLiteral("> Can we meet on Friday?")));
+}
+
+// Ideas belong to the message they were asked for: an answer that arrives after the reader moved
+// on is dropped, never shown under (or sent in reply to) the next message.
+TEST_F(QuickReplyBarModelTest, ProviderIdeasReplaceTheChipsOnlyForTheMessageTheyWereAskedFor) {
+    FakeModelServer server(FakeModelServer::completion("- Friday suits me.\n- Let me check."));
+    useProvider(server.baseURL());
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, store.get()));
+    QuickReplyBarModel bar;
+    bar.setStore(&object);
+    store->setSelectedMessageID(first.id());
+    settle();
+    ASSERT_TRUE(bar.canAskForIdeas());
+    EXPECT_EQ(bar.ideasHelp(), QStringLiteral("Ask Local model · m for reply ideas"));
+
+    bar.moreIdeas();
+    EXPECT_TRUE(bar.thinking());
+    store->setSelectedMessageID(second.id());
+    ASSERT_TRUE(runUntil([&] { return bar.messageID() == QString::fromStdString(second.id()); }));
+    runUntil([] { return false; }, 25);  // time for the first message's answer to come and go
+    EXPECT_FALSE(bar.thinking());
+    EXPECT_FALSE(texts(bar.ideas()).contains(QStringLiteral("Hi Ann,\n\nFriday suits me.")));
+
+    bar.moreIdeas();
+    ASSERT_TRUE(runUntil([&] { return !bar.thinking(); }));
+    EXPECT_EQ(texts(bar.ideas()), (QStringList{"Hi Ann,\n\nFriday suits me.", "Hi Ann,\n\nLet me check."}));
+    EXPECT_EQ(bar.ideas().front().toMap().value("label").toString(), QStringLiteral("Friday suits me."));
+    EXPECT_FALSE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace corvane::testing
