@@ -141,18 +141,18 @@ struct ListBench {
             if (line.kind == ListItem::Kind::thread) return line.rowID;
         return {};
     }
-    // One new unread message at the top of the inbox; returns its id.
-    std::string arrive() {
+    // The inbox with one new unread message on top, as the sync hands it to the store: building
+    // it is the benchmark's own work, not the list's.
+    std::vector<MessageSummary> withNewMessage(std::string& id) {
         auto message = bench::RealisticMail::make(static_cast<int>(nextUID % 100'000), false).summary(nextUID, "INBOX");
         message.date = std::chrono::system_clock::now();
         message.flags.clear();
         message.messageID = "<new-" + std::to_string(nextUID) + "@example.test>";
         ++nextUID;
         message.accountID = accounts[0].id;
-        const auto id = message.id();
+        id = message.id();
         messages.insert(messages.begin(), message);
-        store->setMessages(messages);
-        return id;
+        return messages;
     }
 };
 
@@ -166,9 +166,14 @@ void BM_NewMessageRepublishedInA100kInbox(benchmark::State& state) {
     // Without tabs, so the new message tops the list whichever tab it would sort into.
     b.store->setSplitInbox(false);
     b.settle();
+    std::vector<double> copying;
     for (auto _ : state) {
+        std::string id;
+        const double copyStarted = threadSeconds();
+        auto inbox = b.withNewMessage(id);
+        copying.push_back((threadSeconds() - copyStarted) * 1000);
         const double started = threadSeconds();
-        const auto id = b.arrive();
+        b.store->setMessages(std::move(inbox));
         QDeadlineTimer limit(30'000);
         while (b.topID() != id && !limit.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -182,6 +187,9 @@ void BM_NewMessageRepublishedInA100kInbox(benchmark::State& state) {
         }
     }
     state.counters["rows"] = b.rows();
+    // The benchmark's own copy of the inbox, left out of the figure above.
+    std::ranges::sort(copying);
+    if (!copying.empty()) state.counters["bench_copy_ms"] = copying[copying.size() / 2];
     b.store->setSplitInbox(true);
     b.settle();
 }

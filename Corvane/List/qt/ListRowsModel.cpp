@@ -146,17 +146,29 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 void ListRowsModel::update(std::vector<ListItem> next) {
-    std::vector<std::string> before, after;
-    before.reserve(items_.size());
-    after.reserve(next.size());
-    for (const auto& line : items_) before.push_back(line.key);
-    for (const auto& line : next) after.push_back(line.key);
-    if (before == after) {
+    // Most changes touch a few lines of a long list (new mail on top, a removal): the lines the
+    // two lists share at both ends are left out of the comparison.
+    const std::size_t oldSize = items_.size(), newSize = next.size();
+    std::size_t head = 0;
+    while (head < oldSize && head < newSize && items_[head].key == next[head].key) ++head;
+    std::size_t tail = 0;
+    while (tail < oldSize - head && tail < newSize - head && items_[oldSize - 1 - tail].key == next[newSize - 1 - tail].key) ++tail;
+    if (head == oldSize && head == newSize) {
         items_ = std::move(next);
         if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
         return;
     }
-    const auto steps = ListChange::between(before, after, kMoveLimit);
+    std::vector<std::string> before, after;
+    before.reserve(oldSize - head - tail);
+    after.reserve(newSize - head - tail);
+    for (std::size_t i = head; i < oldSize - tail; ++i) before.push_back(items_[i].key);
+    for (std::size_t i = head; i < newSize - tail; ++i) after.push_back(next[i].key);
+    auto steps = ListChange::between(before, after, kMoveLimit);
+    if (steps)
+        for (auto& step : *steps) {
+            step.from += head;
+            step.to += head;
+        }
     if (!steps) {
         beginResetModel();
         items_ = std::move(next);
@@ -198,6 +210,10 @@ void ListRowsModel::update(std::vector<ListItem> next) {
         }
     }
     items_ = std::move(next);
+    if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
+}
+
+void ListRowsModel::touch() {
     if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
 }
 

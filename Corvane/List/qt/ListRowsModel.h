@@ -53,6 +53,8 @@ public:
 
     // Makes `items` the lines; `selection` holds the selected row ids.
     void update(std::vector<ListItem> items);
+    // The lines stay; their rows read the store again.
+    void touch();
     void setSelection(std::set<std::string> selection);
     // Whether the account is named on each row (a unified list of several accounts).
     void setShowsAccounts(bool on);
