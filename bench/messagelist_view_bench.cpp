@@ -25,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include "Accounts/AccountStore.h"
 #include "Kit/core/TandrelThemeStore.h"
@@ -144,7 +145,8 @@ struct ListBench {
     // The inbox with one new unread message on top, as the sync hands it to the store: building
     // it is the benchmark's own work, not the list's.
     std::vector<MessageSummary> withNewMessage(std::string& id) {
-        auto message = bench::RealisticMail::make(static_cast<int>(nextUID % 100'000), false).summary(nextUID, "INBOX");
+        // From a sender the inbox already holds mail of, so the Screener lets it through.
+        auto message = bench::RealisticMail::make(1 + static_cast<int>(nextUID % messageCount), false).summary(nextUID, "INBOX");
         message.date = std::chrono::system_clock::now();
         message.flags.clear();
         message.messageID = "<new-" + std::to_string(nextUID) + "@example.test>";
@@ -174,14 +176,20 @@ void BM_NewMessageRepublishedInA100kInbox(benchmark::State& state) {
         copying.push_back((threadSeconds() - copyStarted) * 1000);
         const double started = threadSeconds();
         b.store->setMessages(std::move(inbox));
+        // The main thread sleeps in the event loop while the background works (a timer wakes it
+        // now and then), so its CPU time is the list's work, not the wait's.
         QDeadlineTimer limit(30'000);
-        while (b.topID() != id && !limit.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (b.topID() != id) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
+        QTimer wake;
+        wake.start(20);
+        while (b.topID() != id && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wake.stop();
         state.SetIterationTime(threadSeconds() - started);
         if (b.topID() != id) {
-            std::fprintf(stderr, "top line %s, new message %s\n", b.topID().c_str(), id.c_str());
+            std::fprintf(stderr, "top line %s, new message %s, at row %d of %d, computing %d\n", b.topID().c_str(), id.c_str(),
+                         b.list->model().rowOf(id), b.rows(), int(b.store->listPipeline().computing()));
+            const auto& rows = b.store->listRows();
+            std::fprintf(stderr, "store %zu messages, rows all %zu, first %s, gen %lld\n", b.store->messages().size(), rows.all.size(),
+                         rows.all.empty() ? "" : rows.all.front()->latest().id().c_str(), (long long)b.store->listPipeline().generation());
             state.SkipWithError("the new message never reached the list");
             break;
         }

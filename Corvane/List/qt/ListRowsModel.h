@@ -72,6 +72,9 @@ private:
     std::set<std::string> selection_;
     bool showsAccounts_ = false;
     std::uint64_t resets_ = 0;
+    // Runs a job on the store's background executor.
+    std::function<void(std::function<void()>)> release_;
+    void release(std::vector<ListItem> old);
 };
 
 }  // namespace corvane
