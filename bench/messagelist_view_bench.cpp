@@ -128,12 +128,14 @@ struct ListBench {
         while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     // Runs the Qt loop until the list shows the store's rows, the background base included.
-    void settle() {
+    // `filled`: until the list holds lines too (its first showing); a tab or filter may rightly
+    // show none.
+    void settle(bool filled = true) {
         QDeadlineTimer limit(60'000);
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             list->refresh();
-        } while ((store->listPipeline().computing() || list->model().rowCount() == 0) && !limit.hasExpired());
+        } while ((store->listPipeline().computing() || (filled && list->model().rowCount() == 0)) && !limit.hasExpired());
     }
     int rows() const { return list->model().rowCount(); }
     // The id of the top line: a conversation's newest message.
@@ -217,7 +219,7 @@ void timeSwitch(benchmark::State& state, Switch flip) {
         on = !on;
         const auto started = std::chrono::steady_clock::now();
         flip(*b.store, on);
-        b.settle();
+        b.settle(false);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         benchmark::DoNotOptimize(b.rows());
     }

@@ -14,7 +14,6 @@ Dialog {
     property var pages: ({})
     objectName: "listPageSheet"
     modal: true
-    visible: page.length > 0
     padding: 0
     // Over the whole window, not the list's column.
     parent: Overlay.overlay
@@ -23,7 +22,9 @@ Dialog {
     width: Math.max(620, Math.min(720, parent ? parent.width - 40 : 720))
     height: Math.max(480, Math.min(620, parent ? parent.height - 40 : 620))
     closePolicy: Popup.CloseOnEscape
+    // Escape closes the popup itself; the page follows, so the next choice opens it again.
     onClosed: page = ""
+    onPageChanged: page.length > 0 ? open() : close()
 
     function dismiss() { page = "" }
 

@@ -185,6 +185,12 @@ TEST_F(ListViews, AListPageOpensFromTheViewMenuAndClosesWithDoneOrAReveal) {
     ASSERT_TRUE(openAttachments());
     QMetaObject::invokeMethod(shownItem(view, QStringLiteral("attachmentsPage")), "reveal");
     EXPECT_TRUE(test::runUntil([&] { return !sheet->property("visible").toBool(); }));
+
+    // Escape closes it too, and the menu opens it again afterwards.
+    ASSERT_TRUE(openAttachments());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(test::runUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_TRUE(openAttachments());
 }
 
 // The header both pages draw: the count after the title caps at "999+", none leaves no gap.
