@@ -219,5 +219,32 @@ TEST_F(ListViews, APageHeaderShowsItsCountUpTo999) {
     }
 }
 
+// In a narrow reader column the junk bar's sentence wraps rather than being cut short, and keeps
+// clear of the buttons.
+TEST_F(ListViews, TheJunkBarsSentenceWrapsInANarrowColumn) {
+    inboxShowing({});
+    QQuickWindow window;
+    window.resize(330, 400);
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/JunkReaderView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(330, 400));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* text = view->findChild<QQuickItem*>(QStringLiteral("junkBarText"));
+    auto* notJunk = view->findChild<QQuickItem*>(QStringLiteral("notJunkButton"));
+    ASSERT_TRUE(text && notJunk);
+    ASSERT_TRUE(test::runUntil([&] { return text->width() > 0; }));
+    EXPECT_GE(text->property("lineCount").toInt(), 2) << text->width() << " wide";
+    EXPECT_FALSE(text->property("truncated").toBool());
+    EXPECT_LE(text->mapToScene({text->width(), 0}).x(), notJunk->mapToScene({0, 0}).x());
+    // The bar grows to hold the lines.
+    auto* bar = view->findChild<QQuickItem*>(QStringLiteral("junkBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_GE(bar->height(), text->height());
+}
+
 }  // namespace
 }  // namespace corvane
