@@ -25,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include "Accounts/AccountStore.h"
 #include "Kit/core/TandrelThemeStore.h"
@@ -127,12 +128,14 @@ struct ListBench {
         while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     // Runs the Qt loop until the list shows the store's rows, the background base included.
-    void settle() {
+    // `filled`: until the list holds lines too (its first showing); a tab or filter may rightly
+    // show none.
+    void settle(bool filled = true) {
         QDeadlineTimer limit(60'000);
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             list->refresh();
-        } while ((store->listPipeline().computing() || list->model().rowCount() == 0) && !limit.hasExpired());
+        } while ((store->listPipeline().computing() || (filled && list->model().rowCount() == 0)) && !limit.hasExpired());
     }
     int rows() const { return list->model().rowCount(); }
     // The id of the top line: a conversation's newest message.
@@ -141,18 +144,19 @@ struct ListBench {
             if (line.kind == ListItem::Kind::thread) return line.rowID;
         return {};
     }
-    // One new unread message at the top of the inbox; returns its id.
-    std::string arrive() {
-        auto message = bench::RealisticMail::make(static_cast<int>(nextUID % 100'000), false).summary(nextUID, "INBOX");
+    // The inbox with one new unread message on top, as the sync hands it to the store: building
+    // it is the benchmark's own work, not the list's.
+    std::vector<MessageSummary> withNewMessage(std::string& id) {
+        // From a sender the inbox already holds mail of, so the Screener lets it through.
+        auto message = bench::RealisticMail::make(1 + static_cast<int>(nextUID % messageCount), false).summary(nextUID, "INBOX");
         message.date = std::chrono::system_clock::now();
         message.flags.clear();
         message.messageID = "<new-" + std::to_string(nextUID) + "@example.test>";
         ++nextUID;
         message.accountID = accounts[0].id;
-        const auto id = message.id();
+        id = message.id();
         messages.insert(messages.begin(), message);
-        store->setMessages(messages);
-        return id;
+        return messages;
     }
 };
 
@@ -166,22 +170,36 @@ void BM_NewMessageRepublishedInA100kInbox(benchmark::State& state) {
     // Without tabs, so the new message tops the list whichever tab it would sort into.
     b.store->setSplitInbox(false);
     b.settle();
+    std::vector<double> copying;
     for (auto _ : state) {
+        std::string id;
+        const double copyStarted = threadSeconds();
+        auto inbox = b.withNewMessage(id);
+        copying.push_back((threadSeconds() - copyStarted) * 1000);
         const double started = threadSeconds();
-        const auto id = b.arrive();
+        b.store->setMessages(std::move(inbox));
+        // The main thread sleeps in the event loop while the background works (a timer wakes it
+        // now and then), so its CPU time is the list's work, not the wait's.
         QDeadlineTimer limit(30'000);
-        while (b.topID() != id && !limit.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (b.topID() != id) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
+        QTimer wake;
+        wake.start(20);
+        while (b.topID() != id && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wake.stop();
         state.SetIterationTime(threadSeconds() - started);
         if (b.topID() != id) {
-            std::fprintf(stderr, "top line %s, new message %s\n", b.topID().c_str(), id.c_str());
+            std::fprintf(stderr, "top line %s, new message %s, at row %d of %d, computing %d\n", b.topID().c_str(), id.c_str(),
+                         b.list->model().rowOf(id), b.rows(), int(b.store->listPipeline().computing()));
+            const auto& rows = b.store->listRows();
+            std::fprintf(stderr, "store %zu messages, rows all %zu, first %s, gen %lld\n", b.store->messages().size(), rows.all.size(),
+                         rows.all.empty() ? "" : rows.all.front()->latest().id().c_str(), (long long)b.store->listPipeline().generation());
             state.SkipWithError("the new message never reached the list");
             break;
         }
     }
     state.counters["rows"] = b.rows();
+    // The benchmark's own copy of the inbox, left out of the figure above.
+    std::ranges::sort(copying);
+    if (!copying.empty()) state.counters["bench_copy_ms"] = copying[copying.size() / 2];
     b.store->setSplitInbox(true);
     b.settle();
 }
@@ -201,7 +219,7 @@ void timeSwitch(benchmark::State& state, Switch flip) {
         on = !on;
         const auto started = std::chrono::steady_clock::now();
         flip(*b.store, on);
-        b.settle();
+        b.settle(false);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         benchmark::DoNotOptimize(b.rows());
     }

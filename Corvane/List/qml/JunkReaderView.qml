@@ -39,8 +39,8 @@ Rectangle {
                     text: "Junk is shown as plain text. Images and links stay off."
                     font.pixelSize: 12
                     color: Theme.colors.inkSoft
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    // A narrow reader column wraps the sentence rather than cutting it short.
+                    wrapMode: Text.WordWrap
                     Layout.fillWidth: true
                     Layout.minimumWidth: 8
                 }

@@ -6,7 +6,10 @@ import QtQuick.Controls
 Menu {
     id: optionsMenu
     required property var controller
+    // The list pages that are there to open ("subscriptions", "attachments").
+    property var pages: []
     objectName: "viewOptionsMenu"
+    signal openPage(string page)
 
     MenuItem { text: "Show Conversations"; checkable: true; checked: optionsMenu.controller.conversationView; onTriggered: optionsMenu.controller.setConversationView(!optionsMenu.controller.conversationView) }
     MenuItem {
@@ -60,4 +63,16 @@ Menu {
     MenuSeparator {}
     MenuItem { text: "Attachment Chips"; checkable: true; checked: optionsMenu.controller.showsChips; onTriggered: optionsMenu.controller.setSetting("listShowAttachmentChips", !optionsMenu.controller.showsChips) }
     MenuItem { text: "Hover Actions"; checkable: true; checked: optionsMenu.controller.hoverActions; onTriggered: optionsMenu.controller.setSetting("listHoverActions", !optionsMenu.controller.hoverActions) }
+    MenuSeparator { visible: optionsMenu.pages.length > 0; height: visible ? implicitHeight : 0 }
+    Repeater {
+        model: [["subscriptions", "Subscriptions…"], ["attachments", "Attachments…"]]
+        delegate: MenuItem {
+            required property var modelData
+            objectName: "openPage_" + modelData[0]
+            text: modelData[1]
+            visible: optionsMenu.pages.indexOf(modelData[0]) >= 0
+            height: visible ? implicitHeight : 0
+            onTriggered: optionsMenu.openPage(modelData[0])
+        }
+    }
 }

@@ -8,6 +8,9 @@ import Corvane.Kit
 Rectangle {
     id: header
     required property var controller
+    // The list pages there are to open, and the call that opens one.
+    property var pages: []
+    signal openPage(string page)
     implicitHeight: column.implicitHeight
     color: Theme.colors.page
 
@@ -188,7 +191,13 @@ Rectangle {
                     KitSymbol { anchors.centerIn: parent; symbol: "ellipsis.circle"; size: 18; color: Theme.colors.inkSoft }
                 }
                 onClicked: viewMenu.open()
-                ListViewOptionsMenu { id: viewMenu; controller: header.controller; y: viewButton.height }
+                ListViewOptionsMenu {
+                    id: viewMenu
+                    controller: header.controller
+                    pages: header.pages
+                    y: viewButton.height
+                    onOpenPage: (page) => header.openPage(page)
+                }
             }
         }
 

@@ -11,6 +11,9 @@ Item {
     id: listPane
     required property var store
     readonly property alias controller: list
+    // The list pages' views by name ("subscriptions", "attachments"), given by the areas that
+    // build them; the view menu offers the ones given.
+    property var pages: ({})
 
     MessageListController { id: list; store: listPane.store }
 
@@ -22,7 +25,9 @@ Item {
 
         MessageListHeader {
             controller: list
+            pages: Object.keys(listPane.pages)
             Layout.fillWidth: true
+            onOpenPage: (page) => pageSheet.page = page
         }
 
         ListView {
@@ -250,5 +255,11 @@ Item {
                 onTriggered: list.trigger(rowMenu.row, entry.action)
             }
         }
+    }
+
+    ListPageSheet {
+        id: pageSheet
+        store: listPane.store
+        pages: listPane.pages
     }
 }

@@ -2,6 +2,10 @@
 
 #include <QDateTime>
 
+#include <asio/post.hpp>
+
+#include <utility>
+
 #include "List/core/LetterContent.h"
 #include "List/core/ListChange.h"
 #include "List/qt/ListDateText.h"
@@ -11,8 +15,12 @@ namespace corvane {
 
 namespace {
 
-// Past this many moves the list is rebuilt: a resort touches everything anyway.
+// Past this many moves the list is rebuilt: a resort touches everything anyway. So it is past
+// this many steps (a tab switch swaps thousands of runs), each of which shifts the lines after it.
 constexpr std::size_t kMoveLimit = 64;
+constexpr std::size_t kStepLimit = 64;
+// Lists of this many lines are let go of on the background executor.
+constexpr std::size_t kReleaseInBackground = 2000;
 
 QString kindName(ListItem::Kind kind) {
     switch (kind) {
@@ -30,7 +38,10 @@ QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-ListRowsModel::ListRowsModel(MailStore& store, QObject* parent) : QAbstractListModel(parent), store_(store) {}
+ListRowsModel::ListRowsModel(MailStore& store, QObject* parent) : QAbstractListModel(parent), store_(store) {
+    if (auto background = store.environment().background)
+        release_ = [background](std::function<void()> drop) { asio::post(background, std::move(drop)); };
+}
 
 int ListRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items_.size()); }
 
@@ -146,20 +157,33 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 void ListRowsModel::update(std::vector<ListItem> next) {
-    std::vector<std::string> before, after;
-    before.reserve(items_.size());
-    after.reserve(next.size());
-    for (const auto& line : items_) before.push_back(line.key);
-    for (const auto& line : next) after.push_back(line.key);
-    if (before == after) {
-        items_ = std::move(next);
+    // Most changes touch a few lines of a long list (new mail on top, a removal): the lines the
+    // two lists share at both ends are left out of the comparison.
+    const std::size_t oldSize = items_.size(), newSize = next.size();
+    std::size_t head = 0;
+    while (head < oldSize && head < newSize && items_[head].key == next[head].key) ++head;
+    std::size_t tail = 0;
+    while (tail < oldSize - head && tail < newSize - head && items_[oldSize - 1 - tail].key == next[newSize - 1 - tail].key) ++tail;
+    if (head == oldSize && head == newSize) {
+        release(std::exchange(items_, std::move(next)));
         if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
         return;
     }
-    const auto steps = ListChange::between(before, after, kMoveLimit);
+    std::vector<std::string> before, after;
+    before.reserve(oldSize - head - tail);
+    after.reserve(newSize - head - tail);
+    for (std::size_t i = head; i < oldSize - tail; ++i) before.push_back(items_[i].key);
+    for (std::size_t i = head; i < newSize - tail; ++i) after.push_back(next[i].key);
+    auto steps = ListChange::between(before, after, kMoveLimit);
+    if (steps && steps->size() > kStepLimit) steps.reset();
+    if (steps)
+        for (auto& step : *steps) {
+            step.from += head;
+            step.to += head;
+        }
     if (!steps) {
         beginResetModel();
-        items_ = std::move(next);
+        release(std::exchange(items_, std::move(next)));
         ++resets_;
         endResetModel();
         return;
@@ -197,7 +221,18 @@ void ListRowsModel::update(std::vector<ListItem> next) {
             }
         }
     }
-    items_ = std::move(next);
+    release(std::exchange(items_, std::move(next)));
+    if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
+}
+
+void ListRowsModel::release(std::vector<ListItem> old) {
+    // Lines often hold the last references to a replaced list's conversations: freeing a large
+    // list's messages takes long, and nothing waits for it.
+    if (old.size() < kReleaseInBackground || !release_) return;
+    release_([old = std::move(old)] {});
+}
+
+void ListRowsModel::touch() {
     if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
 }
 

@@ -53,6 +53,8 @@ public:
 
     // Makes `items` the lines; `selection` holds the selected row ids.
     void update(std::vector<ListItem> items);
+    // The lines stay; their rows read the store again.
+    void touch();
     void setSelection(std::set<std::string> selection);
     // Whether the account is named on each row (a unified list of several accounts).
     void setShowsAccounts(bool on);
@@ -70,6 +72,9 @@ private:
     std::set<std::string> selection_;
     bool showsAccounts_ = false;
     std::uint64_t resets_ = 0;
+    // Runs a job on the store's background executor.
+    std::function<void(std::function<void()>)> release_;
+    void release(std::vector<ListItem> old);
 };
 
 }  // namespace corvane

@@ -13,6 +13,7 @@
 #include "List/core/SnoozedMenu.h"
 #include "List/qt/ListDateText.h"
 #include "List/qt/JunkReaderModel.h"
+#include "List/qt/PageCorpus.h"
 #include "List/qt/ListDesktop.h"
 #include "List/qt/ListRowsModel.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -67,6 +68,7 @@ MessageListController::~MessageListController() {
 void MessageListController::registerType() {
     qmlRegisterType<MessageListController>("Corvane.List", 1, 0, "MessageListController");
     qmlRegisterType<JunkReaderModel>("Corvane.List", 1, 0, "JunkReaderModel");
+    qmlRegisterType<PageCorpus>("Corvane.List", 1, 0, "PageCorpus");
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }
@@ -162,7 +164,8 @@ void MessageListController::refresh() {
                                  store_->accounts().size() > 1);
         model_->update(ListItems::build(rows_, loadingOlder));
     } else {
-        model_->update(model_->items());
+        // The same lines: only what they read from the store (pins, mutes, VIPs) may differ.
+        model_->touch();
     }
     refreshSelection();
     empty_ = emptyState();

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/DesktopAppearance.h"
@@ -116,6 +117,133 @@ TEST_F(ListViews, EachRowIsOneAccessibleItemNamedForWhatItShows) {
     ASSERT_TRUE(actions);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(store.selectedMessageID(), read.id());
+}
+
+// The item named `name` under `root`, visible.
+QQuickItem* shownItem(QObject* root, const QString& name) {
+    for (auto* item : root->findChildren<QQuickItem*>(name))
+        if (item->isVisible()) return item;
+    return nullptr;
+}
+
+void clickItem(QQuickWindow& window, QQuickItem* item) {
+    const auto centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+}
+
+// A list page opens from the view menu in a sheet over the window, and closes with Done or when
+// the page shows a message.
+TEST_F(ListViews, AListPageOpensFromTheViewMenuAndClosesWithDoneOrAReveal) {
+    inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
+    QQuickWindow window;
+    window.resize(1000, 760);
+    QQmlComponent page(engine.get());
+    page.setData("import QtQuick\nItem { objectName: 'attachmentsPage'; property var store; signal reveal() }", QUrl());
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    QVariantMap pages{{"attachments", QVariant::fromValue<QObject*>(&page)}};
+    std::unique_ptr<QObject> built(component.createWithInitialProperties(
+        {{"store", QVariant::fromValue<QObject*>(object.get())}, {"pages", pages}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(420, 760));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The view menu's entry named `name`, once the menu is open.
+    auto entry = [&](const QString& name) -> QQuickItem* {
+        auto* menu = view->findChild<QObject*>(QStringLiteral("viewOptionsMenu"));
+        if (!menu || !menu->property("opened").toBool()) return nullptr;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            if (item && item->objectName() == name) return item->isVisible() ? item : nullptr;
+        }
+        return nullptr;
+    };
+    auto openAttachments = [&] {
+        clickItem(window, shownItem(view, QStringLiteral("viewOptionsButton")));
+        if (!test::runUntil([&] { return entry(QStringLiteral("openPage_attachments")) != nullptr; })) return false;
+        // Only pages that exist are offered.
+        EXPECT_FALSE(entry(QStringLiteral("openPage_subscriptions")));
+        clickItem(window, entry(QStringLiteral("openPage_attachments")));
+        return test::runUntil([&] { return shownItem(view, QStringLiteral("attachmentsPage")) != nullptr; });
+    };
+    ASSERT_TRUE(openAttachments());
+    auto* sheet = view->findChild<QObject*>(QStringLiteral("listPageSheet"));
+    ASSERT_TRUE(sheet);
+    auto* frame = qobject_cast<QQuickItem*>(sheet->property("contentItem").value<QObject*>());
+    ASSERT_TRUE(frame);
+    // Framed over the window, not squeezed into the list's column.
+    EXPECT_GE(sheet->property("width").toDouble(), 620);
+    EXPECT_GE(sheet->property("height").toDouble(), 480);
+    EXPECT_EQ(shownItem(view, QStringLiteral("attachmentsPage"))->property("store").value<QObject*>(), object.get());
+
+    clickItem(window, shownItem(view, QStringLiteral("listPageDone")));
+    EXPECT_TRUE(test::runUntil([&] { return !sheet->property("visible").toBool(); }));
+
+    ASSERT_TRUE(openAttachments());
+    QMetaObject::invokeMethod(shownItem(view, QStringLiteral("attachmentsPage")), "reveal");
+    EXPECT_TRUE(test::runUntil([&] { return !sheet->property("visible").toBool(); }));
+
+    // Escape closes it too, and the menu opens it again afterwards.
+    ASSERT_TRUE(openAttachments());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(test::runUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_TRUE(openAttachments());
+}
+
+// The header both pages draw: the count after the title caps at "999+", none leaves no gap.
+TEST_F(ListViews, APageHeaderShowsItsCountUpTo999) {
+    inboxShowing({});
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/ListPageHeader.qml")));
+    ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
+    struct Case {
+        int count;
+        const char* shown;  // nullptr: no count
+    };
+    for (const auto& [count, shown] : {Case{0, "0"}, Case{999, "999"}, Case{1000, "999+"}, Case{25'000, "999+"}, Case{-1, nullptr}}) {
+        std::unique_ptr<QObject> header(component.createWithInitialProperties(
+            {{"title", QStringLiteral("Subscriptions")}, {"count", count}, {"subtitle", QStringLiteral("By volume")}}));
+        ASSERT_TRUE(header) << component.errorString().toStdString();
+        auto* label = header->findChild<QQuickItem*>(QStringLiteral("pageCount"));
+        auto* title = header->findChild<QQuickItem*>(QStringLiteral("pageTitle"));
+        ASSERT_TRUE(label && title);
+        EXPECT_EQ(label->isVisible(), shown != nullptr) << count;
+        if (shown) {
+            EXPECT_EQ(label->property("text").toString().toStdString(), shown);
+        } else {
+            // The title's row is the title alone.
+            EXPECT_NEAR(title->parentItem()->implicitWidth(), title->implicitWidth(), 1);
+        }
+    }
+}
+
+// In a narrow reader column the junk bar's sentence wraps rather than being cut short, and keeps
+// clear of the buttons.
+TEST_F(ListViews, TheJunkBarsSentenceWrapsInANarrowColumn) {
+    inboxShowing({});
+    QQuickWindow window;
+    window.resize(330, 400);
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/JunkReaderView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(330, 400));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* text = view->findChild<QQuickItem*>(QStringLiteral("junkBarText"));
+    auto* notJunk = view->findChild<QQuickItem*>(QStringLiteral("notJunkButton"));
+    ASSERT_TRUE(text && notJunk);
+    ASSERT_TRUE(test::runUntil([&] { return text->width() > 0; }));
+    EXPECT_GE(text->property("lineCount").toInt(), 2) << text->width() << " wide";
+    EXPECT_FALSE(text->property("truncated").toBool());
+    EXPECT_LE(text->mapToScene({text->width(), 0}).x(), notJunk->mapToScene({0, 0}).x());
+    // The bar grows to hold the lines.
+    auto* bar = view->findChild<QQuickItem*>(QStringLiteral("junkBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_GE(bar->height(), text->height());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <numeric>
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -103,6 +106,62 @@ TEST_F(MessageListControllerTest, NewMailIsOneInsertAndARemovalOneRemoveWithoutA
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(moved.count(), 0);
     EXPECT_EQ(model.resets(), 0u);
+}
+
+// The lines' model turns one list into the next by the fewest row signals, wherever in a long list
+// the change falls, and rebuilds when the change is wholesale; the lines end in the new order.
+TEST_F(MessageListControllerTest, TheLinesChangeByFewRowSignalsAnywhereAndRebuildWhenEverythingMoves) {
+    auto& store = startWith({work});
+    auto lines = [](std::vector<int> keys) {
+        std::vector<ListItem> items;
+        for (const int key : keys) {
+            ListItem item;
+            item.kind = ListItem::Kind::sectionHeader;
+            item.key = std::to_string(key);
+            items.push_back(item);
+        }
+        return items;
+    };
+    std::vector<int> base(300);
+    std::iota(base.begin(), base.end(), 0);
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<int>&)> change;
+        int inserts, removes, moves, resets;
+    };
+    const std::vector<Case> cases{
+        {"new line on top", [](auto& keys) { keys.insert(keys.begin(), 1000); }, 1, 0, 0, 0},
+        {"line 200 moves up to 10", [](auto& keys) {
+             const int line = keys[200];
+             keys.erase(keys.begin() + 200);
+             keys.insert(keys.begin() + 10, line);
+         }, 0, 0, 1, 0},
+        {"a run leaves the middle", [](auto& keys) { keys.erase(keys.begin() + 120, keys.begin() + 125); }, 0, 1, 0, 0},
+        {"every other line leaves", [](auto& keys) {
+             std::vector<int> kept;
+             for (std::size_t i = 0; i < keys.size(); i += 2) kept.push_back(keys[i]);
+             keys = kept;
+         }, 0, 0, 0, 1},
+        {"nothing changes", [](auto&) {}, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ListRowsModel model(store);
+        model.update(lines(base));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        auto next = base;
+        c.change(next);
+        model.update(lines(next));
+        std::vector<std::string> expected;
+        for (const int key : next) expected.push_back(std::to_string(key));
+        EXPECT_EQ(column(model, ListRowsModel::keyRole), expected) << c.name;
+        EXPECT_EQ(inserted.count(), c.inserts) << c.name;
+        EXPECT_EQ(removed.count(), c.removes) << c.name;
+        EXPECT_EQ(moved.count(), c.moves) << c.name;
+        EXPECT_EQ(resets.count(), c.resets) << c.name;
+    }
 }
 
 TEST_F(MessageListControllerTest, ClicksSelectOneRowControlTogglesAndShiftSelectsTheRange) {

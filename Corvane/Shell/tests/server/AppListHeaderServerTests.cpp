@@ -139,6 +139,10 @@ void filterAndReadJunk(const std::string& appearance) {
     EXPECT_EQ(*body->text, "Claim it at https://spam.test/claim today.");
     EXPECT_EQ(body->textFormat, 0);
     EXPECT_EQ(item(session, "junkBarText")->text, "Junk is shown as plain text. Images and links stay off.");
+    // The sentence keeps to its side of the buttons.
+    const auto bar = item(session, "junkBarText");
+    const auto notJunk = item(session, "notJunkButton");
+    EXPECT_LE(bar->x + bar->width, notJunk->x);
     EXPECT_EQ(item(session, "junkSenderName")->text, "Prize Desk");
     EXPECT_FALSE(session.grab("junk-reader-" + appearance).empty());
 
