@@ -39,8 +39,8 @@ Rectangle {
                     text: "Junk is shown as plain text. Images and links stay off."
                     font.pixelSize: 12
                     color: Theme.colors.inkSoft
-                    // A narrow reader column wraps the sentence rather than cutting it short.
-                    wrapMode: Text.WordWrap
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     Layout.fillWidth: true
                     Layout.minimumWidth: 8
                 }

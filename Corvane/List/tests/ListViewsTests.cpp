@@ -221,7 +221,7 @@ TEST_F(ListViews, APageHeaderShowsItsCountUpTo999) {
 
 // In a narrow reader column the junk bar's sentence wraps rather than being cut short, and keeps
 // clear of the buttons.
-TEST_F(ListViews, TheJunkBarsSentenceWrapsInANarrowColumn) {
+TEST_F(ListViews, InANarrowColumnTheJunkBarsSentenceIsCutShortOnOneLineClearOfTheButtons) {
     inboxShowing({});
     QQuickWindow window;
     window.resize(330, 400);
@@ -237,10 +237,9 @@ TEST_F(ListViews, TheJunkBarsSentenceWrapsInANarrowColumn) {
     auto* notJunk = view->findChild<QQuickItem*>(QStringLiteral("notJunkButton"));
     ASSERT_TRUE(text && notJunk);
     ASSERT_TRUE(test::runUntil([&] { return text->width() > 0; }));
-    EXPECT_GE(text->property("lineCount").toInt(), 2) << text->width() << " wide";
-    EXPECT_FALSE(text->property("truncated").toBool());
+    EXPECT_EQ(text->property("lineCount").toInt(), 1) << text->width() << " wide";
+    EXPECT_TRUE(text->property("truncated").toBool());
     EXPECT_LE(text->mapToScene({text->width(), 0}).x(), notJunk->mapToScene({0, 0}).x());
-    // The bar grows to hold the lines.
     auto* bar = view->findChild<QQuickItem*>(QStringLiteral("junkBar"));
     ASSERT_TRUE(bar);
     EXPECT_GE(bar->height(), text->height());
