@@ -73,8 +73,11 @@ struct MessageLibrary::BodyBatch {
         std::string mailbox;
         std::uint32_t uid = 0;
     };
-    std::vector<Entry> entries;  // guarded by the library's lock until `started`
+    // The messages asked for, each once. Guarded by the library's lock; fixed once `started`.
+    std::vector<Entry> entries;
+    std::set<std::pair<std::string, std::uint32_t>> keys;
     bool started = false;
+    bool finished = false;  // set when the step ends, however it ends
 };
 
 // An open in progress or done: any number of callers wait for the same store.
@@ -484,15 +487,34 @@ void MessageLibrary::saveMailboxes(std::vector<Mailbox> mailboxes, const Uuid& a
 
 void MessageLibrary::indexBodyIfNeeded(const ParsedMessage& message, const Uuid& account, std::string mailbox,
                                        std::uint32_t uid) {
-    BodyBatch::Entry entry{std::make_shared<const ParsedMessage>(message), std::move(mailbox), uid};
+    std::pair<std::string, std::uint32_t> key{std::move(mailbox), uid};
+    // A body already in the account's last batch joins it, whether that batch waits or runs:
+    // nothing queued since can change what it writes, so a second parse would be wasted. The
+    // message is copied outside the lock, so the batch may start meanwhile: looked at again below.
+    const auto joined = [&](const std::shared_ptr<BodyBatch>& batch) {
+        return batch && !batch->finished && batch->keys.contains(key);
+    };
+    const auto openBatch = [&]() -> std::shared_ptr<BodyBatch> {
+        const auto open = openBatches_.find(account);
+        return open == openBatches_.end() ? nullptr : open->second;
+    };
     {
         std::lock_guard guard(lock_);
-        if (const auto open = openBatches_.find(account); open != openBatches_.end() && !open->second->started) {
-            open->second->entries.push_back(std::move(entry));
+        if (joined(openBatch())) return;
+    }
+    BodyBatch::Entry entry{std::make_shared<const ParsedMessage>(message), key.first, uid};
+    {
+        std::lock_guard guard(lock_);
+        const auto open = openBatch();
+        if (joined(open)) return;
+        if (open && !open->started) {
+            open->keys.insert(std::move(key));
+            open->entries.push_back(std::move(entry));
             return;
         }
     }
     auto batch = std::make_shared<BodyBatch>();
+    batch->keys.insert(std::move(key));
     batch->entries.push_back(std::move(entry));
     enqueue<bool>(
         account,
@@ -505,20 +527,25 @@ void MessageLibrary::indexBodyIfNeeded(const ParsedMessage& message, const Uuid&
 MessageStore::Result<bool> MessageLibrary::indexBatch(std::shared_ptr<MessageLibrary> self,
                                                      std::shared_ptr<MessageStore> store,
                                                      std::shared_ptr<BodyBatch> batch) {
+    // A request for one of these bodies that comes after the batch has ended is a new one.
+    struct FinishedOnExit {
+        ~FinishedOnExit() {
+            std::lock_guard guard(library.lock_);
+            batch.finished = true;
+        }
+        MessageLibrary& library;
+        BodyBatch& batch;
+    } finishing{*self, *batch};
     {
         std::lock_guard guard(self->lock_);
         batch->started = true;
     }
-    // Bodies the store has already, and a message asked for twice, are written once at most, as
-    // one request after the other would. The store checks the whole batch in one statement inside
-    // the transaction that writes it.
+    // Bodies the store has already are skipped by the store, which checks the whole batch in one
+    // statement inside the transaction that writes it.
     std::vector<MessageStore::BodyToIndex> bodies;
     bodies.reserve(batch->entries.size());
-    std::set<std::pair<std::string_view, std::uint32_t>> taken;
-    for (const BodyBatch::Entry& entry : batch->entries) {
-        if (!taken.emplace(entry.mailbox, entry.uid).second) continue;
+    for (const BodyBatch::Entry& entry : batch->entries)
         bodies.push_back(MessageStore::BodyToIndex{IndexedBody(*entry.message), entry.mailbox, entry.uid});
-    }
     auto indexing = store->indexBodiesIfNeeded(std::move(bodies));
     auto written = co_await std::move(indexing);
     if (!written) co_return std::unexpected(std::move(written.error()));

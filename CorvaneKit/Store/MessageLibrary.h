@@ -146,7 +146,8 @@ private:
 
     // Chains the step behind the account's last one. `openBatch`, when given, is the body batch
     // this step writes: later body requests join it until the step starts, as nothing is queued
-    // between them; any other step closes it.
+    // between them, and a request for a body it holds joins it until the step ends; any other
+    // step closes it.
     template <class T>
     std::shared_ptr<Operation<T>> enqueue(const Uuid& account, Step<T> step,
                                           std::shared_ptr<BodyBatch> openBatch = nullptr);
@@ -187,7 +188,7 @@ private:
     mutable std::mutex lock_;
     std::map<Uuid, std::shared_ptr<StoreTask>> stores_;
     std::map<Uuid, std::shared_ptr<Signal>> tails_;  // entries are replaced, never removed
-    std::map<Uuid, std::shared_ptr<BodyBatch>> openBatches_;  // the last queued step's, until it starts
+    std::map<Uuid, std::shared_ptr<BodyBatch>> openBatches_;  // the last queued step's, until another is queued
     std::map<Uuid, std::string> errors_;
     std::set<Uuid> removed_;
     std::map<Uuid, Date> lastUsed_;

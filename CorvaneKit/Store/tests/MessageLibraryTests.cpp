@@ -5,9 +5,12 @@
 #include <asio/io_context.hpp>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
+#include <utility>
 
 #include "Accounts/MailCache.h"
 #include "MIME/ParsedMessage.h"
@@ -87,6 +90,10 @@ public:
         return inner->isBodyIndexed(std::move(mailbox), uid);
     }
     Result<std::size_t> indexBodiesIfNeeded(std::vector<BodyToIndex> bodies) override {
+        if (auto held = std::exchange(holdBodies, std::nullopt)) {
+            bodiesEntered.set_value();
+            held->wait();  // the first batch blocks one pool thread while the test asks for more
+        }
         ++bodyBatchCalls;
         indexBodyCalls += static_cast<int>(bodies.size());
         for (int seen = mostBodiesInFlight.load(), now = static_cast<int>(bodies.size());
@@ -112,6 +119,8 @@ public:
     std::optional<IndexedBody> lastBody;
     std::optional<std::shared_future<void>> hold;
     std::promise<void> entered;
+    std::optional<std::shared_future<void>> holdBodies;
+    std::promise<void> bodiesEntered;
 };
 
 class MessageLibraryTest : public testing::PoolTest {
@@ -338,16 +347,51 @@ TEST_F(MessageLibraryTest, EmptyWritesQueueNothingButAnEmptyMailboxListIsSaved) 
 }
 
 TEST_F(MessageLibraryTest, IndexesABodyOnce) {
-    auto library = spyLibrary();
-    library->storeMessages({summary(9, 9)}, 1, a, "INBOX");
+    // The first batch holds one body and is held in the store while more is asked for.
+    struct Case {
+        std::string name;
+        std::uint32_t first;
+        std::function<void(MessageLibrary&, const ParsedMessage&)> meanwhile;
+        int bodies;
+        int batches;
+        std::set<std::uint32_t> indexed;
+    };
+    const std::vector<Case> cases{
+        {"the same body twice joins the running batch; another one goes in the next", 9,
+         [this](MessageLibrary& library, const ParsedMessage& message) {
+             library.indexBodyIfNeeded(message, a, "INBOX", 9);
+             library.indexBodyIfNeeded(message, a, "INBOX", 9);
+             library.indexBodyIfNeeded(message, a, "INBOX", 10);  // not stored
+         },
+         2, 2, {9}},
+        {"a write queued behind the batch makes the same body a new request", 10,
+         [this](MessageLibrary& library, const ParsedMessage& message) {
+             library.storeMessages({summary(10, 10)}, 1, a, "INBOX");
+             library.indexBodyIfNeeded(message, a, "INBOX", 10);
+         },
+         2, 2, {10}},
+    };
     const ParsedMessage message("Subject: hi\r\nContent-Type: text/plain\r\n\r\nHello there\r\n");
-    library->indexBodyIfNeeded(message, a, "INBOX", 9);
-    library->indexBodyIfNeeded(message, a, "INBOX", 9);
-    library->indexBodyIfNeeded(message, a, "INBOX", 10);  // not stored
-    await(library->waitForPendingWork(a));
-    EXPECT_EQ(spy(a)->indexBodyCalls, 2);
-    EXPECT_EQ(await(spy(a)->inner->isBodyIndexed("INBOX", 9)), true);
-    EXPECT_EQ(spy(a)->lastBody->text.find("Hello there"), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto library = spyLibrary();
+        library->storeMessages({summary(9, 9)}, 1, a, "INBOX");
+        await(library->waitForPendingWork(a));
+        std::promise<void> release;
+        spy(a)->holdBodies = release.get_future().share();
+        auto entered = spy(a)->bodiesEntered.get_future();
+        library->indexBodyIfNeeded(message, a, "INBOX", c.first);
+        entered.wait();
+        c.meanwhile(*library, message);
+        release.set_value();
+        await(library->waitForPendingWork(a));
+
+        EXPECT_EQ(spy(a)->indexBodyCalls, c.bodies);
+        EXPECT_EQ(spy(a)->bodyBatchCalls, c.batches);
+        for (const std::uint32_t uid : {9u, 10u})
+            EXPECT_EQ(await(spy(a)->inner->isBodyIndexed("INBOX", uid)), c.indexed.contains(uid)) << uid;
+        EXPECT_EQ(spy(a)->lastBody->text.find("Hello there"), 0u);
+    }
 }
 
 TEST_F(MessageLibraryTest, BodiesAskedForBackToBackReachTheStoreTogether) {
@@ -365,6 +409,7 @@ TEST_F(MessageLibraryTest, BodiesAskedForBackToBackReachTheStoreTogether) {
     entered.wait();
     const ParsedMessage message("Subject: hi\r\nContent-Type: text/plain\r\n\r\nHello there\r\n");
     for (std::uint32_t uid = 1; uid <= 40; ++uid) library->indexBodyIfNeeded(message, a, "INBOX", uid);
+    library->indexBodyIfNeeded(message, a, "INBOX", 7);  // asked for again: one parse, one write
     library->deleteMessages({40}, a, "INBOX");  // queued after the bodies: runs after them
     release.set_value();
     await(library->waitForPendingWork(a));
