@@ -34,12 +34,6 @@ long localDay(Date date) {
     return long(day.tm_year) * 366 + day.tm_yday;
 }
 
-const MailAddress* firstSender(const OpenMessage& message) {
-    if (message.parsed && !message.parsed->from.empty()) return &message.parsed->from.front();
-    if (!message.summary.from.empty()) return &message.summary.from.front();
-    return nullptr;
-}
-
 std::string themeName(ReaderDocument::Theme theme) { return std::string(ReaderDocument::rawValue(theme)); }
 
 std::string_view modeName(DarkMailMode mode) {
@@ -138,7 +132,7 @@ void ReaderRenderer::prepare(const std::vector<OpenMessage>& messages, const std
 }
 
 bool ReaderRenderer::allowsRemoteImages(const OpenMessage& message) const {
-    const auto* sender = firstSender(message);
+    const auto* sender = ReaderRenderer::firstSender(message);
     const auto* found = entry(message);
     if (!sender || !found) return false;
     std::set<std::string> allowed;
@@ -354,6 +348,12 @@ std::string ReaderRenderer::plainText(const OpenMessage& message) {
     const auto* found = entry(message);
     const std::string text = found ? found->render.plainText : message.parsed->plainText();
     return textCache_.emplace(messageKey, QuoteStripper::strip(text)).first->second;
+}
+
+const MailAddress* ReaderRenderer::firstSender(const OpenMessage& message) {
+    if (message.parsed && !message.parsed->from.empty()) return &message.parsed->from.front();
+    if (!message.summary.from.empty()) return &message.summary.from.front();
+    return nullptr;
 }
 
 std::string ReaderRenderer::dateText(Date date, Date now) {

@@ -176,8 +176,8 @@ std::optional<SenderAuthentication> ReaderModel::shownAuth() const {
 namespace {
 
 std::optional<MailAddress> firstSender(const OpenMessage& message) {
-    const auto& from = message.parsed && !message.parsed->from.empty() ? message.parsed->from : message.summary.from;
-    return from.empty() ? std::nullopt : std::optional(from.front());
+    const auto* sender = ReaderRenderer::firstSender(message);
+    return sender ? std::optional(*sender) : std::nullopt;
 }
 
 }  // namespace
