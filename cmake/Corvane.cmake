@@ -152,7 +152,7 @@ function(corvane_add_library name)
   corvane_unity_build(${name})
 endfunction()
 
-# corvane_add_test(<target> LABEL <Subsystem> SOURCES ... LIBS ... [MAILSERVER] [DESKTOP] [QT])
+# corvane_add_test(<target> LABEL <Subsystem> SOURCES ... LIBS ... [MAILSERVER] [DESKTOP] [QT] [TIMEOUT <s>])
 # A GoogleTest binary whose tests carry the subsystem's label; MAILSERVER adds the "mailserver"
 # label and makes the tests depend on the mail-server fixture; DESKTOP likewise adds "desktop" and
 # the private desktop session (keyring, notice recorder) with $CORVANE_DESKTOP_ENV. QT marks a
@@ -161,7 +161,10 @@ function(corvane_add_test target)
   if(NOT CORVANE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "MAILSERVER;DESKTOP;QT;SERIAL" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "MAILSERVER;DESKTOP;QT;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -201,7 +204,7 @@ function(corvane_add_test target)
   if(ARG_SERIAL)
     string(APPEND extra " RUN_SERIAL TRUE")
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
   file(WRITE "${script}"
        "if(${target}_TESTS)\n"

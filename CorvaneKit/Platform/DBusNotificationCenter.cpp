@@ -119,34 +119,8 @@ struct DBusNotificationCenter::Impl {
             return false;
         }
         connection = *opened;
-        actionSubscription = g_dbus_connection_signal_subscribe(
-            connection, kName, kInterface, "ActionInvoked", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-            +[](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-                gpointer data) {
-                if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
-                auto* impl = static_cast<Impl*>(data);
-                // Any peer can send us a signal that names the service; only its owner counts.
-                if (sender == nullptr || !impl->isServer(sender)) return;
-                guint32 id = 0;
-                const gchar* key = nullptr;
-                g_variant_get(parameters, "(u&s)", &id, &key);
-                impl->activated(id, key);
-            },
-            this, nullptr);
-        repliedSubscription = g_dbus_connection_signal_subscribe(
-            connection, kName, kInterface, "NotificationReplied", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-            +[](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-                gpointer data) {
-                if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
-                auto* impl = static_cast<Impl*>(data);
-                // As with actions: a typed reply counts only from the service's owner.
-                if (sender == nullptr || !impl->isServer(sender)) return;
-                guint32 id = 0;
-                const gchar* text = nullptr;
-                g_variant_get(parameters, "(u&s)", &id, &text);
-                impl->replied(id, text);
-            },
-            this, nullptr);
+        actionSubscription = subscribeToServer<&Impl::activated>("ActionInvoked");
+        repliedSubscription = subscribeToServer<&Impl::replied>("NotificationReplied");
         closedSubscription = g_dbus_connection_signal_subscribe(
             connection, kName, kInterface, "NotificationClosed", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
             +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
@@ -162,6 +136,25 @@ struct DBusNotificationCenter::Impl {
     }
 
     // Whether `sender` is the unique name that owns the notification service now.
+    // A signal of the notice server carrying (id, text), handed to `handle`. Any peer can send us a
+    // signal that names the service; only its owner counts.
+    template <void (Impl::*handle)(guint32, std::string_view)>
+    guint subscribeToServer(const gchar* signal) {
+        return g_dbus_connection_signal_subscribe(
+            connection, kName, kInterface, signal, kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            +[](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                gpointer data) {
+                if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+                auto* impl = static_cast<Impl*>(data);
+                if (sender == nullptr || !impl->isServer(sender)) return;
+                guint32 id = 0;
+                const gchar* text = nullptr;
+                g_variant_get(parameters, "(u&s)", &id, &text);
+                (impl->*handle)(id, text);
+            },
+            this, nullptr);
+    }
+
     bool isServer(std::string_view sender) {
         GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",

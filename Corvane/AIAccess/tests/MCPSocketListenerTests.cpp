@@ -94,10 +94,13 @@ protected:
         return fd;
     }
 
+    // A peer the listener refuses may be closed before its line is written: that write fails
+    // (never with SIGPIPE), and the test then reads the end of the stream.
     static void send(int fd, std::string_view bytes) {
         while (!bytes.empty()) {
-            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+            const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) return;
             ASSERT_GT(n, 0) << std::strerror(errno);
             bytes.remove_prefix(static_cast<std::size_t>(n));
         }

@@ -20,6 +20,7 @@
 #include "MIME/ParsedMessage.h"
 #include "ImapFolder.h"
 #include "ServerAccount.h"
+#include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
 #include "mailserver/MailServerEnv.h"
@@ -50,24 +51,9 @@ std::string fileURL(const std::filesystem::path& path) {
     return url;
 }
 
-struct ComposeApp {
+struct ComposeApp : SignedInApp {
     explicit ComposeApp(const std::string& name)
-        : env(MailServerEnv::load()),
-          user(env.user(kSender)),
-          account(serverAccount(env, user)),
-          options([&] {
-              AppDesktop::Launch launch;
-              launch.password = {account.id.string(), user.password};
-              auto o = AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
-              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
-              return o;
-          }()),
-          session(options) {
-        EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
-        std::filesystem::create_directories(session.configHome() / "Corvane");
-        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-            << R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})";
-    }
+        : SignedInApp(kSender, name, R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})") {}
 
     int windowTitled(const std::string& title) {
         for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
@@ -83,11 +69,6 @@ struct ComposeApp {
         ASSERT_TRUE(session.type(text, window));
     }
 
-    const MailServerEnv env;
-    const fixtures::MailServerUser& user;
-    const MailAccount account;
-    const ViewTestSession::Options options;
-    ViewTestSession session;
 };
 
 TEST(ComposeServer, AMessageWithTwoFilesIsSavedToDraftsOnceSentAndReadBackWhole) {

@@ -98,16 +98,6 @@ TEST(MainWindowKeys, SingleKeysMoveArchiveAndReplyAndTheSheetListsTheActivePrese
     ASSERT_TRUE(session.type("e", main));
     ASSERT_TRUE(session.waitUntil([&] { return !shows(session, "rowSubject", archived); })) << session.logFile();
 
-    // R answers the open message in a compose window.
-    ASSERT_TRUE(session.waitUntil([&] { return !texts(session, "readerSubject").empty(); }));
-    const auto open = texts(session, "readerSubject").front();
-    ASSERT_TRUE(session.waitUntil([&] {
-        const auto body = texts(session, "readerBody");
-        return !body.empty() && body.front().find("About") != std::string::npos;
-    }));
-    ASSERT_TRUE(session.type("r", main));
-    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "subjectField", "Re: " + open); })) << session.logFile();
-
     // ? shows the sheet of the preset in force; Escape closes it.
     ASSERT_TRUE(session.type("?", main));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "sheetPreset", "Corvane keys"); }));
@@ -119,6 +109,20 @@ TEST(MainWindowKeys, SingleKeysMoveArchiveAndReplyAndTheSheetListsTheActivePrese
     const auto shots = session.request(
         {{"cmd", "snapshot"}, {"window", main}, {"name", "MainWindow"}, {"folder", o.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
     EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
+
+    // R answers the open message in the reply box under it: what is typed next lands there, and
+    // no compose window opens.
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto body = texts(session, "readerBody");
+        return !body.empty() && body.front().find("About") != std::string::npos;
+    }));
+    ASSERT_TRUE(session.type("r", main));
+    ASSERT_TRUE(session.type("Thanks", main));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto typed = texts(session, "composeBody");
+        return std::any_of(typed.begin(), typed.end(), [](const std::string& t) { return t.find("Thanks") != std::string::npos; });
+    })) << session.logFile();
+    EXPECT_TRUE(texts(session, "subjectField").empty());
 
     // The tray icon's panel shows the unread count.
     const AppDesktop desktop(session);

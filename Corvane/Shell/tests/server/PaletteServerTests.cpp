@@ -15,6 +15,7 @@
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
 #include "ServerAccount.h"
+#include "SignedInApp.h"
 #include "ServerMail.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
@@ -31,23 +32,9 @@ const char* kPaletteUser = "nora";
 
 // The app signed in as the palette tests' own server user, past the welcome window, with
 // `defaults` as its settings file.
-struct PaletteApp {
+struct PaletteApp : SignedInApp {
     PaletteApp(const std::string& name, const std::string& defaults)
-        : env(MailServerEnv::load()),
-          user(env.user(kPaletteUser)),
-          account(serverAccount(env, user)),
-          options([&] {
-              AppDesktop::Launch launch;
-              launch.password = {account.id.string(), user.password};
-              auto o = AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
-              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
-              return o;
-          }()),
-          session(options) {
-        EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
-        std::filesystem::create_directories(session.configHome() / "Corvane");
-        std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << defaults;
-    }
+        : SignedInApp(kPaletteUser, name, defaults) {}
     // A snapshot of the main window in light and dark, named `name`.
     bool snapshot(const std::string& name) {
         return session
@@ -56,11 +43,6 @@ struct PaletteApp {
             .value("ok", false);
     }
 
-    MailServerEnv env;
-    fixtures::MailServerUser user;
-    MailAccount account;
-    ViewTestSession::Options options;
-    ViewTestSession session;
 };
 
 TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {

@@ -13,6 +13,7 @@
 #include "Accounts/AccountStore.h"
 #include "ImapFolder.h"
 #include "ServerAccount.h"
+#include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
 #include "mailserver/MailServerEnv.h"
@@ -27,24 +28,9 @@ using viewtest::ViewTestSession;
 
 const char* kQuickReplyUser = "xena";
 
-struct QuickReplyApp {
+struct QuickReplyApp : SignedInApp {
     explicit QuickReplyApp(const std::string& name)
-        : env(MailServerEnv::load()),
-          user(env.user(kQuickReplyUser)),
-          account(serverAccount(env, user)),
-          options([&] {
-              AppDesktop::Launch launch;
-              launch.password = {account.id.string(), user.password};
-              auto o = AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
-              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
-              return o;
-          }()),
-          session(options) {
-        EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
-        std::filesystem::create_directories(session.configHome() / "Corvane");
-        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-            << R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})";
-    }
+        : SignedInApp(kQuickReplyUser, name, R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})") {}
 
     // A message to this user in the Inbox, from `from` and copied to `cc`.
     std::string deliver(const std::string& subject, const std::string& messageID, const std::string& from,
@@ -70,11 +56,6 @@ struct QuickReplyApp {
         EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
     }
 
-    const MailServerEnv env;
-    const fixtures::MailServerUser& user;
-    const MailAccount account;
-    const ViewTestSession::Options options;
-    ViewTestSession session;
 };
 
 TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEveryone) {

@@ -1,9 +1,12 @@
 // Notices against the fixture's notice recorder on its private session bus.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -35,6 +38,27 @@ bool eventually(const std::function<bool()>& done) {
     }
     return true;
 }
+
+// The late bus has one notifications name: tests that use it (each its own process under ctest)
+// take turns, since each wants the name free at first and then its own recorder holding it.
+class LateBusTurn {
+public:
+    explicit LateBusTurn(const fixtures::DesktopEnv& env)
+        : fd_(::open((env.root() + "/late-bus.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        EXPECT_GE(fd_, 0);
+        if (fd_ >= 0) {
+            EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+        }
+    }
+    ~LateBusTurn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LateBusTurn(const LateBusTurn&) = delete;
+    LateBusTurn& operator=(const LateBusTurn&) = delete;
+
+private:
+    int fd_;
+};
 
 // A notice recorder of the test's own on the fixture's late bus, ended when it goes away.
 class LateNoticeServer {
@@ -281,6 +305,7 @@ TEST_F(DBusNotices, ClickActivatesWithTheNoticesLink) {
 // markup; a server that appears later then gets them escaped when it reads markup and as they
 // are when it does not. A center keeps one connection, so each case has its own.
 TEST_F(DBusNotices, AServerThatAppearsLaterGetsBodiesAsItReadsThem) {
+    const LateBusTurn turn(env);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", env.lateBusAddress().c_str(), 1);
     const struct {
         bool bodyMarkup;
@@ -313,6 +338,7 @@ TEST_F(DBusNotices, AServerThatAppearsLaterGetsBodiesAsItReadsThem) {
 // reaches the handler, but only from the server and only for a notice of ours; elsewhere the
 // action stays a button.
 TEST_F(DBusNotices, AReplyFieldTakesTypedRepliesOnlyFromTheServer) {
+    const LateBusTurn turn(env);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", env.lateBusAddress().c_str(), 1);
     for (const bool field : {true, false}) {
         SCOPED_TRACE(field);

@@ -1,0 +1,44 @@
+#pragma once
+// The real app signed in as one of the harness's users, past the welcome window, with `defaults`
+// as its settings file: the start the app's server tests share. Not started yet: the test calls
+// `session.start()` once it has put what else it needs in place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "ServerAccount.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+
+struct SignedInApp {
+    SignedInApp(const std::string& userName, const std::string& name, const std::string& defaults)
+        : env(fixtures::MailServerEnv::load()),
+          user(env.user(userName)),
+          account(serverAccount(env, user)),
+          options([&] {
+              AppDesktop::Launch launch;
+              launch.password = {account.id.string(), user.password};
+              auto o = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, name, launch);
+              o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+              return o;
+          }()),
+          session(options) {
+        EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << defaults;
+    }
+
+    const fixtures::MailServerEnv env;
+    const fixtures::MailServerUser& user;
+    const MailAccount account;
+    const viewtest::ViewTestSession::Options options;
+    viewtest::ViewTestSession session;
+};
+
+}  // namespace corvane::testing
