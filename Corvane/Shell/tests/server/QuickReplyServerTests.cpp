@@ -106,8 +106,9 @@ TEST(QuickReplyServer, TheTemplatesSheetAddsATemplateAndShowsItsBlanks) {
     QuickReplyApp app("quick-reply-templates");
     const auto failed = app.session.start();
     ASSERT_FALSE(failed) << *failed;
-    const int main = windowIndex(app.session, "Corvane");
-    ASSERT_GE(main, 0);
+    // The main window may still be on its way when the process has started.
+    int main = -1;
+    ASSERT_TRUE(app.session.waitUntil([&] { return (main = windowIndex(app.session, "Corvane")) >= 0; }));
     app.session.key("Ctrl+,", main);
     int settings = -1;
     ASSERT_TRUE(app.session.waitUntil([&] { return (settings = windowIndex(app.session, "General")) >= 0; }));
