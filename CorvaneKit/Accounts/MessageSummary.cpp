@@ -1,6 +1,7 @@
 #include "Accounts/MessageSummary.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
@@ -32,6 +33,15 @@ std::string MessageSummary::accountScopedID(const Uuid& account) const {
 }
 
 std::string MessageSummary::id() const { return accountID ? accountScopedID(*accountID) : baseID(); }
+
+std::optional<std::uint32_t> MessageSummary::uidInKey(std::string_view key) {
+    const std::size_t cut = key.rfind(keySeparator);
+    if (cut == std::string_view::npos || cut + 1 == key.size()) return std::nullopt;
+    std::uint32_t uid = 0;
+    const auto [end, error] = std::from_chars(key.data() + cut + 1, key.data() + key.size(), uid);
+    if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    return uid;
+}
 
 bool MessageSummary::hasFlag(std::string_view flag) const {
     return std::any_of(flags.begin(), flags.end(), [&](const std::string& f) { return equalsIgnoringCase(f, flag); });

@@ -46,6 +46,8 @@ struct MessageSummary {
     std::string accountScopedID(const Uuid& account) const;
     // The account-scoped key when `accountID` is present, else the mailbox-scoped one.
     std::string id() const;
+    // The UID a message key ends in; nullopt for a key without one.
+    static std::optional<std::uint32_t> uidInKey(std::string_view key);
 
     // Some flag equals `flag` ignoring letter case.
     bool hasFlag(std::string_view flag) const;

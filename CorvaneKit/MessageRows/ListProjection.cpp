@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -320,11 +319,7 @@ class Keeping {
 public:
     explicit Keeping(const std::set<std::string>& keys) : keys_(keys) {
         for (const std::string& key : keys) {
-            const std::size_t cut = key.rfind(MessageSummary::keySeparator);
-            const std::string_view digits = cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1);
-            std::uint32_t uid = 0;
-            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), uid);
-            if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty()) uids_.insert(uid);
+            if (const auto uid = MessageSummary::uidInKey(key)) uids_.insert(*uid);
         }
     }
 

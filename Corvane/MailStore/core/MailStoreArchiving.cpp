@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_set>
 
 #include "MailStore/core/MailStore.h"
@@ -14,16 +13,6 @@
 namespace corvane {
 
 namespace {
-
-// The UID a message key ends in; nullopt for a key without one.
-std::optional<std::uint32_t> archivingUIDOfKey(std::string_view key) {
-    const std::size_t cut = key.rfind(MessageSummary::keySeparator);
-    if (cut == std::string_view::npos || cut + 1 == key.size()) return std::nullopt;
-    std::uint32_t uid = 0;
-    const auto [end, error] = std::from_chars(key.data() + cut + 1, key.data() + key.size(), uid);
-    if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
-    return uid;
-}
 
 // The conversations that hold at least one planned message: a toast counts what really goes.
 // Planned messages are copies of the conversations' own, so every message planned means every
@@ -63,7 +52,7 @@ std::vector<MessageThread> MailStore::selectionThreads(const std::vector<Message
         std::unordered_set<std::uint32_t> uids;
         bool byUID = true;
         for (const auto& id : requests_.bulkSelection)
-            if (const auto uid = archivingUIDOfKey(id)) {
+            if (const auto uid = MessageSummary::uidInKey(id)) {
                 uids.insert(*uid);
             } else {
                 byUID = false;

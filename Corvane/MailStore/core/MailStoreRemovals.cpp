@@ -2,7 +2,6 @@
 // once, wait out the undo window under one toast, and only then run the server operation, one
 // pending removal per source mailbox. A failure brings back exactly the messages that failed.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <unordered_set>
 
@@ -35,16 +34,6 @@ BulkPlan::KeyFunction mailboxOf(const MailStore& store) {
         if (!ref || ref->accountID == MailboxRef::virtualAccountID()) return std::nullopt;
         return MailboxKey{ref->accountID, ref->path};
     };
-}
-
-// The UID a message key ends in; nullopt for a key without one.
-std::optional<std::uint32_t> uidInKey(std::string_view key) {
-    const std::size_t cut = key.rfind(MessageSummary::keySeparator);
-    if (cut == std::string_view::npos || cut + 1 == key.size()) return std::nullopt;
-    std::uint32_t uid = 0;
-    const auto [end, error] = std::from_chars(key.data() + cut + 1, key.data() + key.size(), uid);
-    if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
-    return uid;
 }
 
 void sortNewestFirst(std::vector<MessageSummary>& messages) {
@@ -218,7 +207,7 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
     std::unordered_set<std::uint32_t> removedUIDs;
     bool byUID = true;
     for (const auto& id : removed)
-        if (const auto uid = uidInKey(id)) {
+        if (const auto uid = MessageSummary::uidInKey(id)) {
             removedUIDs.insert(*uid);
         } else {
             byUID = false;
@@ -229,7 +218,7 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
 
     // A conversation that keeps messages keeps the selection, on its newest remaining message.
     if (const auto anchor = primaryID ? primaryID : selectedMessageID_) {
-        const auto anchorUID = uidInKey(*anchor);
+        const auto anchorUID = MessageSummary::uidInKey(*anchor);
         const auto isAnchor = [&](const MessageSummary& message) {
             return (!anchorUID || message.uid == *anchorUID) && message.id() == *anchor;
         };

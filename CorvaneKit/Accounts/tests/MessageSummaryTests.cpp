@@ -57,6 +57,18 @@ TEST(MessageSummary, KeysAndIdentity) {
     EXPECT_EQ(tagged.tagged(std::nullopt), summary());
 }
 
+TEST(MessageSummary, UIDReadBackFromAKey) {
+    MessageSummary s = summary();
+    s.accountID = kAccountID;
+    EXPECT_EQ(MessageSummary::uidInKey(s.id()), 42u);
+    s.uid = 4294967295u;
+    EXPECT_EQ(MessageSummary::uidInKey(s.baseID()), 4294967295u);
+    // Keys no message has: no separator, nothing after it, a tail not all digits, past 32 bits.
+    const std::string_view notKeys[] = {"INBOX", "INBOX\x1F", "INBOX\x1F" "12x", "INBOX\x1F" "-1",
+                                        "INBOX\x1F" "4294967296"};
+    for (const std::string_view key : notKeys) EXPECT_EQ(MessageSummary::uidInKey(key), std::nullopt) << key;
+}
+
 TEST(MessageSummary, JsonShapes) {
     MessageSummary full = summary();
     full.uid = 4294967295u;
