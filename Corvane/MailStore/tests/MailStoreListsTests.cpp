@@ -281,7 +281,7 @@ TEST_F(MailStoreLists, RemovalsRefreshCountsEachTimeAndTheFolderListOnceAMinute)
 TEST_F(MailStoreLists, VisibleAccountsFollowTheSavedOrderAndTheSelectedProfile) {
     const auto first = makeAccount("first@example.test");
     const auto second = makeAccount("second@example.test");
-    const auto third = makeAccount("third@example.test");
+    MailAccount third = makeAccount("third@example.test");
     startWith({first, second, third});
     auto& center = store->profileCenter();
     center.update([&](ProfileBook& book) { book.accountOrder = {third.id, first.id}; });
@@ -396,6 +396,103 @@ TEST_F(MailStoreUnifiedFolders, LeavingWhileAnOlderPageLoadsLeavesTheNextListFre
         advance(30s);
         EXPECT_FALSE(store->isLoadingOlder());
     }
+}
+
+// A message of a mailbox whose higher UIDs are the newer ones, as a server appends.
+MessageSummary dated(std::uint32_t uid, const std::string& mailbox, std::optional<Uuid> account) {
+    auto summary = message(uid, mailbox, account);
+    summary.date = VirtualClock::defaultStart() - std::chrono::hours(1000 - uid);
+    return summary;
+}
+
+// Older pages of a unified folder, source by source: a source the server has nothing more for is
+// never asked again while the folder stays open, a failing one stays pending and is asked again,
+// and what an answer repeats is listed once.
+TEST_F(MailStoreUnifiedFolders, OlderPagesExhaustEachSourceOnItsOwnAndRetryAFailedOne) {
+    writeLibrary(first.id, "Sent", {dated(101, "Sent", std::nullopt), dated(100, "Sent", std::nullopt)});
+    writeLibrary(second.id, "Sent", {dated(201, "Sent", std::nullopt), dated(200, "Sent", std::nullopt)});
+    prepareSession = [&](FakeSession& session) {
+        // The refresh from the servers stays out of the way: the pages come from the store.
+        session.syncResults["Sent"] = std::unexpected(refusal("offline"));
+        session.olderAnswers["Sent"] = session.account.id == first.id
+                                           ? std::expected<OlderMessagesResult, StoreSession::Error>(
+                                                 std::unexpected(refusal("connection dropped")))
+                                           : OlderMessagesResult{7, {}, false};
+    };
+    startTwo();
+    store->setSelectedMailbox(MailStore::unifiedFolderRef(UnifiedFolder::sent));
+    settle();
+    const auto shown = [&] {
+        std::vector<std::pair<bool, std::uint32_t>> rows;
+        for (const auto& summary : store->messages()) rows.emplace_back(*summary.accountID == first.id, summary.uid);
+        return rows;
+    };
+    const auto before = shown();
+    ASSERT_EQ(before.size(), 4u);
+
+    ASSERT_TRUE(store->canLoadOlder());
+    store->loadOlder();
+    settle();
+    EXPECT_FALSE(store->isLoadingOlder());
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(callsStarting(*sessionOf(first.id), "older"), (std::vector<std::string>{"older Sent 100 300"}));
+    EXPECT_EQ(callsStarting(*sessionOf(second.id), "older"), (std::vector<std::string>{"older Sent 200 300"}));
+    // The failed source is still pending.
+    ASSERT_TRUE(store->canLoadOlder());
+
+    sessionOf(first.id)->olderAnswers["Sent"] =
+        OlderMessagesResult{7, {dated(100, "Sent", std::nullopt), dated(99, "Sent", std::nullopt),
+                                dated(98, "Sent", std::nullopt)},
+                            false};
+    store->loadOlder();
+    settle();
+    EXPECT_FALSE(store->isLoadingOlder());
+    EXPECT_EQ(callsStarting(*sessionOf(first.id), "older").size(), 2u);
+    EXPECT_EQ(callsStarting(*sessionOf(second.id), "older").size(), 1u);
+    EXPECT_EQ(shown(), (std::vector<std::pair<bool, std::uint32_t>>{
+                           {false, 201}, {false, 200}, {true, 101}, {true, 100}, {true, 99}, {true, 98}}));
+
+    // The first source's store is now below what the server holds: it is exhausted too.
+    store->loadOlder();
+    settle();
+    EXPECT_EQ(callsStarting(*sessionOf(second.id), "older").size(), 1u);
+    EXPECT_FALSE(store->canLoadOlder());
+    EXPECT_EQ(shown().size(), 6u);
+}
+
+// One source of three fails to refresh: its failure is the account's issue, the other two are
+// read back, and the folder stops syncing after the last.
+TEST_F(MailStoreUnifiedFolders, ARefreshThatFailsOnOneSourceStillRefreshesTheOthersAndEnds) {
+    MailAccount third = makeAccount("third@example.test");
+    for (const auto* account : {&first, &second, &third}) {
+        writeCachedMailboxes(account->id, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent)});
+        writeLibrary(account->id, "Sent", {dated(10, "Sent", std::nullopt)});
+    }
+    prepareSession = [&](FakeSession& session) {
+        session.clock = clock;
+        session.delay = 1s;
+        if (session.account.id == second.id) {
+            session.syncResults["Sent"] = std::unexpected(refusal("mailbox is locked"));
+        } else {
+            session.syncResults["Sent"] = MailboxSyncResult{
+                7, {dated(11, "Sent", session.account.id), dated(10, "Sent", session.account.id)}, 2};
+        }
+    };
+    startWith({first, second, third});
+    store->setSelectedMailbox(MailStore::unifiedFolderRef(UnifiedFolder::sent));
+    settle();
+    EXPECT_TRUE(store->isSyncing());
+    EXPECT_EQ(store->messages().size(), 3u);
+    advance(10s);
+    EXPECT_FALSE(store->isSyncing());
+    std::map<Uuid, std::vector<std::uint32_t>> byAccount;
+    for (const auto& summary : store->messages()) byAccount[*summary.accountID].push_back(summary.uid);
+    EXPECT_EQ(byAccount[first.id], (std::vector<std::uint32_t>{11, 10}));
+    EXPECT_EQ(byAccount[second.id], (std::vector<std::uint32_t>{10}));
+    EXPECT_EQ(byAccount[third.id], (std::vector<std::uint32_t>{11, 10}));
+    EXPECT_TRUE(store->syncState().accountIssues.contains(second.id));
+    EXPECT_FALSE(store->syncState().accountIssues.contains(first.id));
+    EXPECT_FALSE(store->syncState().accountIssues.contains(third.id));
 }
 
 TEST_F(MailStoreUnifiedFolders, SnoozedListsPendingInboxSnoozesSoonestFirstAndCountsEveryPendingOne) {

@@ -183,6 +183,34 @@ TEST_F(MailStoreScheduler, AFailingServerBacksOffThenRecovers) {
     EXPECT_EQ(*published, before);
 }
 
+// A watcher that the server turns away for now holds back the account's scheduled jobs with the
+// refusal back-off; a watcher waiting for another reason leaves the scheduler alone.
+TEST_F(MailStoreScheduler, AWatcherTurnedAwayHoldsBackTheAccountsJobs) {
+    startWith(2);
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    settle();
+    const std::pair<std::size_t, SyncFailureKind> cases[] = {{0, SyncFailureKind::network},
+                                                             {1, SyncFailureKind::temporaryRefusal}};
+    for (const auto& [index, kind] : cases) {
+        auto watcher = watcherOf(MailboxRef{accounts[index].id, "INBOX"});
+        ASSERT_TRUE(watcher) << index;
+        watcher->failureKind = kind;
+        watcher->callbacks.onState(MailboxWatcher::WaitingToRetry{"Too many connections"});
+    }
+    settle();
+    EXPECT_FALSE(store->syncState().accountStatuses.at(accounts[0].id).is<AccountStatus::Retrying>());
+    const auto* retrying = store->syncState().accountStatuses.at(accounts[1].id).as<AccountStatus::Retrying>();
+    ASSERT_TRUE(retrying);
+    EXPECT_EQ(retrying->at, clock->now() + std::chrono::seconds(120));
+    takeWork();
+    SyncRequest request;
+    ASSERT_TRUE(store->syncJobs(request));
+    settle();
+    EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>{{"sync INBOX"}, {}}));
+    advance(std::chrono::seconds(120));
+    EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>{{}, {"sync INBOX"}}));
+}
+
 TEST_F(MailStoreScheduler, FailuresBecomeOneIssuePerAccount) {
     startWith(1);
     const auto& id = accounts[0].id;
