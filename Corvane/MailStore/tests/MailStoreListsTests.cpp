@@ -424,7 +424,8 @@ TEST_F(MailStoreUnifiedFolders, OlderPagesExhaustEachSourceOnItsOwnAndRetryAFail
     settle();
     const auto shown = [&] {
         std::vector<std::pair<bool, std::uint32_t>> rows;
-        for (const auto& summary : store->messages()) rows.emplace_back(*summary.accountID == first.id, summary.uid);
+        for (const auto& summary : store->messages())
+            rows.emplace_back(*summary.accountID == first.id, summary.uid);
         return rows;
     };
     const auto before = shown();
@@ -436,14 +437,15 @@ TEST_F(MailStoreUnifiedFolders, OlderPagesExhaustEachSourceOnItsOwnAndRetryAFail
     EXPECT_FALSE(store->isLoadingOlder());
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(callsStarting(*sessionOf(first.id), "older"), (std::vector<std::string>{"older Sent 100 300"}));
-    EXPECT_EQ(callsStarting(*sessionOf(second.id), "older"), (std::vector<std::string>{"older Sent 200 300"}));
+    EXPECT_EQ(callsStarting(*sessionOf(second.id), "older"),
+              (std::vector<std::string>{"older Sent 200 300"}));
     // The failed source is still pending.
     ASSERT_TRUE(store->canLoadOlder());
 
-    sessionOf(first.id)->olderAnswers["Sent"] =
-        OlderMessagesResult{7, {dated(100, "Sent", std::nullopt), dated(99, "Sent", std::nullopt),
-                                dated(98, "Sent", std::nullopt)},
-                            false};
+    sessionOf(first.id)->olderAnswers["Sent"] = OlderMessagesResult{
+        7,
+        {dated(100, "Sent", std::nullopt), dated(99, "Sent", std::nullopt), dated(98, "Sent", std::nullopt)},
+        false};
     store->loadOlder();
     settle();
     EXPECT_FALSE(store->isLoadingOlder());
@@ -465,7 +467,8 @@ TEST_F(MailStoreUnifiedFolders, OlderPagesExhaustEachSourceOnItsOwnAndRetryAFail
 TEST_F(MailStoreUnifiedFolders, ARefreshThatFailsOnOneSourceStillRefreshesTheOthersAndEnds) {
     MailAccount third = makeAccount("third@example.test");
     for (const auto* account : {&first, &second, &third}) {
-        writeCachedMailboxes(account->id, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent)});
+        writeCachedMailboxes(account->id,
+                             {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent)});
         writeLibrary(account->id, "Sent", {dated(10, "Sent", std::nullopt)});
     }
     prepareSession = [&](FakeSession& session) {

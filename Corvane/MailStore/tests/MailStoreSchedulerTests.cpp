@@ -199,7 +199,8 @@ TEST_F(MailStoreScheduler, AWatcherTurnedAwayHoldsBackTheAccountsJobs) {
     }
     settle();
     EXPECT_FALSE(store->syncState().accountStatuses.at(accounts[0].id).is<AccountStatus::Retrying>());
-    const auto* retrying = store->syncState().accountStatuses.at(accounts[1].id).as<AccountStatus::Retrying>();
+    const auto* retrying =
+        store->syncState().accountStatuses.at(accounts[1].id).as<AccountStatus::Retrying>();
     ASSERT_TRUE(retrying);
     EXPECT_EQ(retrying->at, clock->now() + std::chrono::seconds(120));
     takeWork();
