@@ -1,6 +1,12 @@
 // Paging back, the profile's accounts, flag refreshes and unified folders, in virtual time.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "MessageList/SnoozeStore.h"
+#include "Support/Json.h"
 
 namespace corvane::testing {
 namespace {
@@ -515,6 +521,42 @@ TEST_F(MailStoreUnifiedFolders, SnoozedListsPendingInboxSnoozesSoonestFirstAndCo
     EXPECT_EQ(uidsOf(store->messages()), (std::vector<std::uint32_t>{2, 3, 1}));
     EXPECT_EQ(store->unifiedFolderCount(UnifiedFolder::snoozed), 4);
     EXPECT_FALSE(store->canLoadOlder());
+}
+
+// At start a snooze file that doesn't read is set aside under a dated "corrupt" name before the
+// account's book is written again; a file that reads is left as it is.
+TEST_F(MailStoreUnifiedFolders, ADamagedSnoozeFileIsSetAsideBeforeTheBookIsWrittenAgain) {
+    const auto folder = support() / "Snoozes";
+    std::filesystem::create_directories(folder);
+    const auto damaged = folder / (first.id.string() + ".json");
+    const auto readable = folder / (second.id.string() + ".json");
+    const std::string damagedBytes = "{\"entries\": [";
+    { std::ofstream(damaged) << damagedBytes; }
+    SnoozeBook kept;
+    ASSERT_TRUE(kept.snooze(message(5, "INBOX", std::nullopt), clock->now() + 5h, clock->now()));
+    { std::ofstream(readable) << *encodeJson(kept, SnoozeStore::fileOptions()); }
+    const auto readableBefore = std::filesystem::last_write_time(readable);
+    startTwo();
+
+    std::vector<std::filesystem::path> setAside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            setAside.push_back(entry.path());
+    ASSERT_EQ(setAside.size(), 1u);
+    EXPECT_TRUE(setAside[0].filename().string().starts_with(first.id.string()));
+    std::ifstream in(setAside[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damagedBytes);
+    EXPECT_EQ(std::filesystem::last_write_time(readable), readableBefore);
+    EXPECT_EQ(store->unifiedFolderCount(UnifiedFolder::snoozed), 1);
+
+    // The account's new book is written in the damaged file's place.
+    SnoozeBook fresh;
+    ASSERT_TRUE(fresh.snooze(message(9, "INBOX", std::nullopt), clock->now() + 1h, clock->now()));
+    store->setSnoozeBook(first.id, fresh);
+    store->saveSnoozes(first.id);
+    settle();
+    EXPECT_EQ(store->unifiedFolderCount(UnifiedFolder::snoozed), 2);
+    ASSERT_TRUE(std::filesystem::exists(damaged));
 }
 
 }  // namespace
