@@ -44,12 +44,20 @@ void MailStore::flushStores(std::function<void()> done) {
         signatureSaveTask_.reset();
         saveAccounts();
     }
-    // Pins, mutes and the organizer are written on their own queues like every other book: a
-    // change made just before quitting is lost unless the quit waits for them too.
-    auto wait = [outbox = outboxQueue_, pins = pinStore_, mutes = muteStore_, organizer = organizer_,
-                 snoozes = snoozeStore_, cache = cache_]() -> asio::awaitable<void> {
+    // The piles, tab corrections, templates, pins, mutes and the organizer are written on queues
+    // of their own, apart from the books shared with the helper: a change made just before
+    // quitting is lost unless the quit waits for each of them too.
+    auto wait = [outbox = outboxQueue_, piles = pileStore_, tabs = tabStore_, templates = templateStore_,
+                 pins = pinStore_, mutes = muteStore_, organizer = organizer_, snoozes = snoozeStore_,
+                 cache = cache_]() -> asio::awaitable<void> {
         auto outboxWritten = asio::post(outbox, asio::use_awaitable);
         co_await std::move(outboxWritten);
+        auto pilesWritten = piles->flush();
+        co_await std::move(pilesWritten);
+        auto tabsWritten = tabs->flush();
+        co_await std::move(tabsWritten);
+        auto templatesWritten = templates->flush();
+        co_await std::move(templatesWritten);
         auto pinsWritten = pins->flush();
         co_await std::move(pinsWritten);
         auto mutesWritten = mutes->flush();

@@ -328,7 +328,7 @@ protected:
     std::deque<std::function<void()>> jobs;
 };
 
-TEST_F(AnyOrderDisk, PinsMutesAndTheOrganizerChangedJustBeforeQuittingAreOnDisk) {
+TEST_F(AnyOrderDisk, BooksChangedJustBeforeQuittingAreOnDisk) {
     MessageThread thread;
     thread.messages = {message(1, "INBOX", first.id)};
     store->changeBooks([&](StoreBooks& books) {
@@ -338,14 +338,40 @@ TEST_F(AnyOrderDisk, PinsMutesAndTheOrganizerChangedJustBeforeQuittingAreOnDisk)
     store->savePinBook();
     store->saveMuteBook();
     store->setShowsToReply(false);
+    store->changePiles([](PileBook&) {});
+    store->changeTabOverrides([](TabOverrides&) {});
+    store->saveTemplate(MailTemplate{Uuid::random(), "Thanks", "", "Thank you!"});
 
+    // What was queued before the quit runs only when the quit waits for nothing newer, oldest
+    // first: a write the quit doesn't wait for may then never run.
+    std::deque<std::function<void()>> earlier;
+    std::swap(earlier, jobs);
     bool quitDone = false;
     store->prepareForQuit([&] { quitDone = true; });
-    ASSERT_TRUE(runUntil([&] { return quitDone; }));
+    for (int round = 0; round < 10'000 && !quitDone; ++round) {
+        settle();
+        if (quitDone) break;
+        std::function<void()> job;
+        if (!jobs.empty()) {
+            job = std::move(jobs.back());
+            jobs.pop_back();
+        } else if (!earlier.empty()) {
+            job = std::move(earlier.front());
+            earlier.pop_front();
+        } else {
+            break;
+        }
+        job();
+    }
+    ASSERT_TRUE(quitDone);
+    earlier.clear();
     // The process ends here: jobs still queued are never run.
     auto read = [&](const char* name) { return std::filesystem::exists(support() / name); };
     EXPECT_TRUE(read("Pins.json"));
     EXPECT_TRUE(read("Mutes.json"));
+    EXPECT_TRUE(read("Piles.json"));
+    EXPECT_TRUE(read("TabCorrections.json"));
+    EXPECT_TRUE(read("Templates.json"));
     ASSERT_TRUE(read("Organizer.json"));
     EXPECT_FALSE(LocalJSONStore<MailOrganizer::Layout>(support() / "Organizer.json", context.get_executor())
                      .load()

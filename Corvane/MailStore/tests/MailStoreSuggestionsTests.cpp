@@ -79,6 +79,12 @@ TEST_F(MailStoreSuggestions, TheOperatorBeingTypedSuggestsValuesFromTheUsersOwnD
     const auto all = store->searchSuggestions(6);
     EXPECT_EQ(all.back().title, "All Accounts");
     EXPECT_EQ(all.front().title, "Work Mail");
+    store->setSearchText("profile:al");
+    const auto profiles = store->searchSuggestions(6);
+    ASSERT_FALSE(profiles.empty());
+    EXPECT_EQ(profiles.back().title, "All Profiles");
+    store->setSearchText("profile:ho");
+    for (const auto& suggestion : store->searchSuggestions(6)) EXPECT_NE(suggestion.title, "All Profiles");
 }
 
 TEST_F(MailStoreSuggestions, WithoutAValueBeingTypedTheOperatorsAreSuggested) {
