@@ -44,12 +44,12 @@ void MailStore::flushStores(std::function<void()> done) {
         signatureSaveTask_.reset();
         saveAccounts();
     }
-    // The piles, tab corrections, templates, pins, mutes and the organizer are written on queues
+    // The piles, tab corrections, templates, pins, mutes, profiles and the organizer are written on queues
     // of their own, apart from the books shared with the helper: a change made just before
     // quitting is lost unless the quit waits for each of them too.
     auto wait = [outbox = outboxQueue_, piles = pileStore_, tabs = tabStore_, templates = templateStore_,
-                 pins = pinStore_, mutes = muteStore_, organizer = organizer_, snoozes = snoozeStore_,
-                 cache = cache_]() -> asio::awaitable<void> {
+                 pins = pinStore_, mutes = muteStore_, profiles = env_.profiles, organizer = organizer_,
+                 snoozes = snoozeStore_, cache = cache_]() -> asio::awaitable<void> {
         auto outboxWritten = asio::post(outbox, asio::use_awaitable);
         co_await std::move(outboxWritten);
         auto pilesWritten = piles->flush();
@@ -62,6 +62,8 @@ void MailStore::flushStores(std::function<void()> done) {
         co_await std::move(pinsWritten);
         auto mutesWritten = mutes->flush();
         co_await std::move(mutesWritten);
+        auto profilesWritten = profiles->flush();
+        co_await std::move(profilesWritten);
         if (organizer) {
             auto organizerWritten = organizer->flush();
             co_await std::move(organizerWritten);

@@ -47,6 +47,12 @@ void ProfileCenter::startLoading(const std::shared_ptr<ProfileCenter>& center, s
     });
 }
 
+asio::awaitable<void> ProfileCenter::flush() const {
+    if (!file_) co_return;
+    auto written = file_->flush();
+    co_await std::move(written);
+}
+
 void ProfileCenter::finishLoading(ProfileBook loaded) {
     const auto changes = std::exchange(early_, {});
     for (const auto& change : changes) change(loaded);

@@ -19,6 +19,7 @@
 #include "Support/Uuid.h"
 
 #include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
 
 namespace corvane {
 
@@ -40,6 +41,8 @@ public:
     static void startLoading(const std::shared_ptr<ProfileCenter>& center, std::filesystem::path file,
                              const asio::any_io_executor& main, const asio::any_io_executor& background);
     bool isLoaded() const { return loaded_; }
+    // Resumes once every save queued so far has reached the file.
+    asio::awaitable<void> flush() const;
 
     // Changes a copy of the book; when it differs it is published (and saved once loaded), and
     // the store re-applies the selection when the selected profile or the accounts it shows changed.

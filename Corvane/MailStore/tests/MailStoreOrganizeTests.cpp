@@ -6,6 +6,7 @@
 #include "Accounts/OwnerLock.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/PostingExecutor.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Triage/OutboxStore.h"
 
@@ -341,6 +342,8 @@ TEST_F(AnyOrderDisk, BooksChangedJustBeforeQuittingAreOnDisk) {
     store->changePiles([](PileBook&) {});
     store->changeTabOverrides([](TabOverrides&) {});
     store->saveTemplate(MailTemplate{Uuid::random(), "Thanks", "", "Thank you!"});
+    store->profileCenter().update(
+        [&](ProfileBook& book) { book.save(book.makeProfile("Desk", {first.id})); });
 
     // What was queued before the quit runs only when the quit waits for nothing newer, oldest
     // first: a write the quit doesn't wait for may then never run.
@@ -372,6 +375,7 @@ TEST_F(AnyOrderDisk, BooksChangedJustBeforeQuittingAreOnDisk) {
     EXPECT_TRUE(read("Piles.json"));
     EXPECT_TRUE(read("TabCorrections.json"));
     EXPECT_TRUE(read("Templates.json"));
+    EXPECT_TRUE(read("Profiles.json"));
     ASSERT_TRUE(read("Organizer.json"));
     EXPECT_FALSE(LocalJSONStore<MailOrganizer::Layout>(support() / "Organizer.json", context.get_executor())
                      .load()
