@@ -558,19 +558,7 @@ void MessageListController::setConversationView(bool on) {
 
 void MessageListController::setGroupBySender(bool on) {
     if (!store_) return;
-    const auto tab = store_->inboxTab();
-    store_->changeListUI([tab, on](ListUIState& ui) {
-        if (on)
-            ui.groupedTabs.insert(tab);
-        else
-            ui.groupedTabs.erase(tab);
-    });
-    if (const auto& defaults = store_->environment().defaults) {
-        std::vector<std::string> names;
-        for (const auto grouped : store_->listUI().groupedTabs) names.emplace_back(grouped.rawValue());
-        std::ranges::sort(names);
-        (void)defaults->set("groupBySenderTabs", names);
-    }
+    store_->setGroupBySender(on, store_->inboxTab());
     scheduleRefresh();
 }
 

@@ -426,6 +426,11 @@ public:
     std::optional<std::string> inboxTarget(const MailboxRef& ref) const;
     void archiveSelected(bool heldKey = false);
     void archiveBulkSelection(bool heldKey = false);
+    // The archive and mark-read buttons of a sender-group row.
+    void archiveSenderGroup(const std::string& groupID);
+    void markSenderGroupRead(const std::string& groupID);
+    // Groups one inbox tab's rows by sender (or stops) and remembers the grouped tabs.
+    void setGroupBySender(bool on, InboxTab tab);
     void trashSelection(bool heldKey = false);
     void deleteBulkPermanently(const BulkDeleteRequest& request);
     // The quoted subject of one message (conversation), else the count of messages (conversations).
@@ -918,6 +923,9 @@ private:
     // Junk (blocking the senders when asked) or Not Junk (allowing them) for the selection;
     // false when nothing could move (the Screener changes are undone then).
     bool moveSelectionJunkMarked(bool junk, bool decideSenders);
+    // Archives the conversations through the engine, or says why nothing could be archived.
+    void archiveThreads(const std::vector<MessageThread>& rows, const std::vector<MessageThread>& threads,
+                        const RemovalTitle& title);
     // Routes: the checks before the server is asked, and the local changes after it agreed.
     asio::awaitable<RouteResult> verifyRoute(MessageRoute route, std::shared_ptr<StoreSession> session);
     // The account's session once the route has passed the checks.
@@ -1036,6 +1044,7 @@ private:
     // Removals: pending removals with undo.
     std::map<Uuid, PendingRemoval> pendingRemovals_;
     std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it
+    std::uint64_t removalSequence_ = 0;
     // --- Search: the local and the server phase, suggestions, smart lists -------------------
 public:
     // One account's share of a server search.

@@ -9,6 +9,8 @@
 #include "MailStore/core/QuotedSnippet.h"
 #include "MessageList/BulkPlan.h"
 #include "MessageList/MessageThreader.h"
+#include "MessageRows/ListRows.h"
+#include "MessageRows/SenderGroup.h"
 
 namespace corvane {
 
@@ -137,6 +139,22 @@ void MailStore::archiveBulkSelection(bool heldKey) {
         if (kept.size() == 1) return "Archived " + conversationsTitle({*kept.front()});
         return fmt::format("Archived {} conversations", kept.size());
     };
+    archiveThreads(rows, threads, title);
+}
+
+void MailStore::archiveSenderGroup(const std::string& groupID) {
+    const SenderGroup* group = listRows().group(groupID);
+    if (group == nullptr) return;
+    // Copies: the engine republishes the rows the group lives in.
+    std::vector<MessageThread> threads;
+    threads.reserve(group->threads.size());
+    for (const auto& thread : group->threads) threads.push_back(*thread);
+    const std::string text = fmt::format("Archived {} \u00B7 {}", group->name, group->threads.size());
+    archiveThreads(visibleThreads(), threads, [&text](const std::vector<MessageSummary>&) { return text; });
+}
+
+void MailStore::archiveThreads(const std::vector<MessageThread>& rows,
+                               const std::vector<MessageThread>& threads, const RemovalTitle& title) {
     const RemovalTarget target = [this](const MailboxRef& source) -> std::optional<PendingRemoval::Operation> {
         const auto archive = archiveTarget(source);
         if (!archive) return std::nullopt;

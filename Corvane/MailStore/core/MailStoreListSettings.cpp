@@ -1,6 +1,8 @@
 // The list's appearance settings and the small predicates the list reads: which kind of mailbox
 // is shown, whether tabs and the VIP section apply, the list the pipeline starts from, its snooze
 // index and whether the message in the reader lies in Junk.
+#include <algorithm>
+
 #include "MailStore/core/MailStore.h"
 
 namespace corvane {
@@ -28,6 +30,19 @@ std::set<InboxTab> MailStore::loadGroupBySenderTabs() {
     for (const auto& name : defaults.texts(key).value_or(std::vector<std::string>{}))
         if (const auto tab = InboxTab::fromRawValue(name)) tabs.insert(*tab);
     return tabs;
+}
+
+void MailStore::setGroupBySender(bool on, InboxTab tab) {
+    changeListUI([tab, on](ListUIState& ui) {
+        if (on)
+            ui.groupedTabs.insert(tab);
+        else
+            ui.groupedTabs.erase(tab);
+    });
+    std::vector<std::string> names;
+    for (const auto grouped : listUI().groupedTabs) names.emplace_back(grouped.rawValue());
+    std::ranges::sort(names);
+    (void)env_.defaults->set("groupBySenderTabs", names);
 }
 
 bool MailStore::isInboxSelected() const {

@@ -1,6 +1,8 @@
 // Quitting: removals waiting for their undo window reach the server, what waits in its undo-send
 // window goes out, nothing is cut off while it is being
 // sent, and everything the store has queued for its files reaches the disk before the app ends.
+#include <algorithm>
+
 #include <asio/async_result.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/post.hpp>
@@ -13,8 +15,6 @@
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
 #include "Support/Clock.h"
-
-#include <algorithm>
 
 namespace corvane {
 
@@ -106,8 +106,13 @@ void MailStore::prepareForQuit(std::function<void()> done) {
         }
         // 2. Removals waiting for their undo window are carried out now, one after the other.
         if (auto self = weak.lock()) {
+            // In the order the actions were taken, not the order of their ids.
+            std::vector<std::pair<std::uint64_t, Uuid>> started;
+            for (const auto& [id, removal] : self->pendingRemovals_)
+                started.emplace_back(removal.sequence, id);
+            std::ranges::sort(started);
             std::vector<Uuid> waiting;
-            for (const auto& [id, removal] : self->pendingRemovals_) waiting.push_back(id);
+            for (const auto& entry : started) waiting.push_back(entry.second);
             self.reset();
             for (const auto& id : waiting) {
                 self = weak.lock();

@@ -299,6 +299,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
         if (virtualShown)
             for (const auto& message : entry.targets) virtualSourceIDs_.erase(message.id());
         entry.viewRef = shown;
+        entry.sequence = ++removalSequence_;
         ids.push_back(entry.id);
         pendingRemovals_.emplace(entry.id, std::move(entry));
     }

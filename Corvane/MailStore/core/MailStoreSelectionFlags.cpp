@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "MailStore/core/MailStore.h"
+#include "MessageRows/SenderGroup.h"
 
 namespace corvane {
 
@@ -67,6 +68,18 @@ void MailStore::toggleStarBulkSelection() {
     }
     flagWithUndo(*this, "\\Flagged", starring, std::move(ids), (starring ? "Starred " : "Unstarred ") + selectionTitle(threads),
                  starring ? "star.fill" : "star.slash");
+}
+
+void MailStore::markSenderGroupRead(const std::string& groupID) {
+    const SenderGroup* group = listRows().group(groupID);
+    if (group == nullptr) return;
+    std::set<std::string> ids;
+    for (const auto& thread : group->threads)
+        for (const auto& message : thread->messages)
+            if (!message.isSeen()) ids.insert(message.id());
+    if (ids.empty()) return;
+    flagWithUndo(*this, "\\Seen", true, std::move(ids), "Marked " + group->name + " as read",
+                 "envelope.open");
 }
 
 }  // namespace corvane

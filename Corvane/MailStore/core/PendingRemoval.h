@@ -51,6 +51,7 @@ struct PendingRemoval {
     std::optional<MailboxRef> viewRef;       // the mailbox shown when the removal began
     Operation operation;
     std::optional<TaskHandle> task;          // the waiting task that commits it
+    std::uint64_t sequence = 0;              // the order the removals were started in
 
     // The targets' UIDs in order.
     std::vector<std::uint32_t> uids() const;

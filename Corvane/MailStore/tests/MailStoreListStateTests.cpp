@@ -92,6 +92,51 @@ TEST_F(MailStoreListState, ASenderGroupRowIsABulkSelectionAndIsAnnounced) {
     EXPECT_EQ(store->announcementCount(), 1u);
 }
 
+TEST_F(MailStoreListState, ASenderGroupRowArchivesAndMarksReadAsOneWithUndo) {
+    store->setGroupBySender(true, InboxTab::primary);
+    EXPECT_EQ(defaults->texts("groupBySenderTabs"),
+              (std::vector<std::string>{"paperTrail", "primary", "updates"}));
+    store->setUndoSeconds(10);
+    const auto session = std::dynamic_pointer_cast<FakeSession>(store->session(first.id));
+    show(MailboxRef{first.id, "INBOX"}, {from(message(1, "INBOX", first.id), "news@example.test"),
+                                         from(message(2, "INBOX", first.id, {"\\Seen"}), "news@example.test"),
+                                         from(message(3, "INBOX", first.id), "news@example.test"),
+                                         from(message(4, "INBOX", first.id), "friend@example.test")});
+    const auto groupID = SenderGroup::idFor("news@example.test");
+    const auto* group = store->computedRows().group(groupID);
+    ASSERT_TRUE(group);
+    const std::string name = group->name;
+
+    // Read: only the unread messages of the group, and Undo unmarks exactly those.
+    store->markSenderGroupRead(groupID);
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Marked " + name + " as read");
+    settle();
+    EXPECT_EQ(callsStarting(*session, "store "), std::vector<std::string>{"store INBOX +\\Seen 1 3"});
+    store->performToastUndo();
+    settle();
+    EXPECT_EQ(callsStarting(*session, "store ").back(), "store INBOX -\\Seen 1 3");
+    session->calls.clear();
+    store->markSenderGroupRead(
+        "\x1Fgroup\x1F"
+        "nobody@example.test");  // no such row
+    store->markSenderGroupRead(SenderGroup::idFor("friend@example.test"));
+    settle();
+
+    // Archive: the group's three conversations under one toast, the other sender's mail stays.
+    store->archiveSenderGroup(groupID);
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Archived " + name + " \u00B7 3");
+    ASSERT_EQ(store->messages().size(), 1u);
+    EXPECT_EQ(store->messages()[0].uid, 4u);
+    advance(std::chrono::seconds(10));
+    EXPECT_EQ(callsStarting(*session, "move "), std::vector<std::string>{"move INBOX Archive 1 2 3"});
+
+    store->setGroupBySender(false, InboxTab::primary);
+    EXPECT_EQ(defaults->texts("groupBySenderTabs"), (std::vector<std::string>{"paperTrail", "updates"}));
+    EXPECT_FALSE(store->listUI().groupedTabs.contains(InboxTab::primary));
+}
+
 TEST_F(MailStoreListState, KeyboardRangeSelectionGrowsAndShrinksFromTheAnchor) {
     const auto rows = showSentRows();
     store->extendSelection(1);  // nothing selected: the first row alone

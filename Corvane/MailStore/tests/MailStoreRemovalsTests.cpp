@@ -174,21 +174,23 @@ TEST_F(MailStoreRemovals, AFailureAtSettingZeroRestoresOnlyTheFailedTargets) {
     EXPECT_EQ(store->pendingRemovalCount(PendingRemoval::key(account.id, message(2, "INBOX", std::nullopt))), 0u);
 }
 
-TEST_F(MailStoreRemovals, QuitCommitsEveryWaitingRemoval) {
+TEST_F(MailStoreRemovals, QuitCommitsEveryWaitingRemovalInTheOrderTheyWereMade) {
     store->setUndoSeconds(10);
-    archiveSelected(2);
     archiveSelected(4);
+    archiveSelected(1);
+    archiveSelected(5);
+    archiveSelected(2);
     advance(seconds(2));
     bool quit = false;
     store->prepareForQuit([&] { quit = true; });
     settle();  // no time passes: nothing waits for the window
     EXPECT_TRUE(quit);
-    auto moved = callsStarting(*session(), "move ");
-    std::sort(moved.begin(), moved.end());
-    EXPECT_EQ(moved, (std::vector<std::string>{"move INBOX Archive 2", "move INBOX Archive 4"}));
+    EXPECT_EQ(callsStarting(*session(), "move "),
+              (std::vector<std::string>{"move INBOX Archive 4", "move INBOX Archive 1",
+                                        "move INBOX Archive 5", "move INBOX Archive 2"}));
     EXPECT_TRUE(store->pendingRemovals().empty());
     advance(seconds(10));
-    EXPECT_EQ(moves(), 2u);
+    EXPECT_EQ(moves(), 4u);
 }
 
 TEST_F(MailStoreRemovals, TheSelectionMovesToANeighbour) {
