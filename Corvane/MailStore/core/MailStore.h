@@ -464,6 +464,11 @@ public:
     // again after this many seconds.
     static constexpr int ownerRetrySeconds = 5;
     std::function<Date()> snoozeClock;
+    // Changes to the books the helper writes too that could not be written yet (the helper owns
+    // them, or the file can't be written now) are kept and written after this many seconds,
+    // again and again until they are.
+    void retryKeptBookChanges();
+    bool isRetryingBookChanges() const { return bookRetryTask_ && !(*bookRetryTask_)->isFinished(); }
 
     // --- Drafts -----------------------------------------------------------------------------
     ComposeDraft composeDraft(std::string_view mailtoURL);
@@ -1019,6 +1024,12 @@ private:
     std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
     // Mail operations: the snooze files' writes; pins and mutes changed before their books loaded.
     std::shared_ptr<SharedBookWriter<SnoozeBook>> snoozeWriter_;
+    std::optional<TaskHandle> bookRetryTask_;
+    void watchKeptBookChanges();
+    void scheduleBookRetry();
+    void retryKeptSnoozes();
+    void retryKeptFollowUps();
+    void retryKeptScreener();
     bool pinsAndMutesLoaded_ = false;
     std::vector<std::function<void(PinBook&)>> earlyPinChanges_;
     std::vector<std::function<void(MuteBook&)>> earlyMuteChanges_;
@@ -1291,6 +1302,8 @@ private:
     void saveTabOverrides();
     // Writes the change `apply` makes to the Screener file as it is then.
     void writeScreener(std::function<void(ScreenerBook&)> apply);
+    // Takes up the Screener book a change wrote.
+    std::function<void(ScreenerBook)> takeUpScreener();
 
     std::shared_ptr<LocalJSONStore<ScreenerBook>> screenerStore_;
     std::shared_ptr<LocalJSONStore<PileBook>> pileStore_;
