@@ -222,5 +222,25 @@ TEST_F(MailStoreSnoozes, ChangesMadeWhileTheHelperOwnsTheBooksAreWrittenLater) {
     EXPECT_FALSE(store->isRetryingBookChanges());
 }
 
+// The quit writes what was kept while the helper owned the books, when they are the store's by
+// then, without waiting for the next retry.
+TEST_F(MailStoreSnoozes, QuittingWritesWhatWasKeptWhenTheBooksAreTheStores) {
+    lock->unlock();
+    SnoozeStore files(support() / "Snoozes", context.get_executor());
+    store->changeSnoozes(first.id, [&](SnoozeBook& book) {
+        book.entries["<a@x>"] = entry("<a@x>", now() + std::chrono::hours(1));
+    });
+    settle();
+    EXPECT_FALSE(files.loadBook(first.id).has_value() && files.loadBook(first.id)->entries.contains("<a@x>"));
+    ASSERT_TRUE(lock->tryLock());
+    bool quit = false;
+    store->prepareForQuit([&] { quit = true; });
+    settle();
+    ASSERT_TRUE(quit);
+    const auto written = files.loadBook(first.id);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->entries.contains("<a@x>"));
+}
+
 }  // namespace
 }  // namespace corvane::testing
