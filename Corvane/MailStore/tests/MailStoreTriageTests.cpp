@@ -408,12 +408,20 @@ TEST_F(MailStoreTriage, StoredBooksAreLoadedAndChangesMadeBeforeTheLoadAreKept) 
     store = MailStore::create(environment());  // the books are not loaded yet
     ASSERT_FALSE(store->triageBooksLoaded());
     store->togglePile(PileKind::replyLater, conversation({8}, account.id));
+    // Undone before the load: the stored entry of the same conversation comes back.
+    store->togglePile(PileKind::replyLater, conversation({7}, account.id));
+    store->performToastUndo();
     store->setTab(InboxTab::promotions, MailAddress(std::nullopt, "deals@shop.test"), false);
+    // An undo before the load takes back its own correction only, never the stored ones.
+    store->setTab(InboxTab::primary, MailAddress(std::nullopt, "news@paper.test"), true);
+    store->performToastUndo();
     store->decideScreener(ScreenerDecision::blocked, MailAddress(std::nullopt, "pest@spam.test"));
     settle();
 
     EXPECT_EQ(store->books().piles.entries.size(), 2u);
     EXPECT_EQ(store->books().tabOverrides.senders.size(), 2u);
+    EXPECT_EQ(store->books().tabOverrides.senders.at("news@paper.test"), InboxTab(InboxTab::updates));
+    EXPECT_TRUE(store->books().tabOverrides.domains.empty());
     EXPECT_EQ(store->books().screenerBook.decisions.size(), 2u);
     EXPECT_FALSE(store->books().screenerBook.isEnabled());  // a stored book is not a first start
     EXPECT_EQ(stored<PileBook>("Piles"), store->books().piles);
