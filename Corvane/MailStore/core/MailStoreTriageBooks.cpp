@@ -85,6 +85,13 @@ void MailStore::loadTriageBooks(const std::vector<Uuid>& accounts) {
             self->writeScreener([screenerChanges](ScreenerBook& book) {
                 for (const auto& change : screenerChanges) change(book);
             });
+        // An outbox change made while loading (a message queued, say) is in the file but maybe
+        // not in what was read: the file, read again, is the outbox to show and send from.
+        if (self->outboxChanges_ > 0)
+            self->changeOutbox([](Outbox&) {},
+                               [weak](bool) {
+                                   if (auto again = weak.lock()) again->restartOutboxTask();
+                               });
         if (!pileChanges.empty()) self->savePiles();
         if (!tabChanges.empty()) self->saveTabOverrides();
 

@@ -462,6 +462,37 @@ TEST_F(MailStoreTriage, AnInterruptedSendFailsAtStartOnlyWhileTheStoreOwnsTheOut
     EXPECT_TRUE(std::holds_alternative<OutboxItem::Failed>(stored->items[0].status));
 }
 
+// A message queued while the books are still loading (a quick reply that started the app, say) is
+// never dropped from the published outbox by the loaded one, at whatever point of the load it
+// comes: the runner sends what the outbox shows.
+TEST_F(MailStoreTriage, AMessageQueuedDuringTheLoadStaysInTheOutbox) {
+    const auto account = makeAccount("one@example.test");
+    writeAccounts({account});
+    givePassword(account);
+    const auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+    ASSERT_TRUE(lock->tryLock());
+    for (int steps = 0; steps < 80; ++steps) {
+        std::filesystem::remove(support() / "Outbox" / "outbox.json");
+        auto env = environment();
+        env.ownerLock = lock;
+        store = MailStore::create(std::move(env));
+        for (int step = 0; step < steps && !store->triageBooksLoaded(); ++step) context.poll_one();
+        const bool early = !store->triageBooksLoaded();
+        ComposeDraft draft;
+        draft.accountID = account.id;
+        draft.to = "ann@example.test";
+        draft.subject = "Quick reply";
+        store->setUndoSeconds(10);
+        ASSERT_TRUE(store->enqueueSend(draft, {}));
+        settle();
+        ASSERT_TRUE(store->triageBooksLoaded());
+        EXPECT_EQ(store->books().outbox.items.size(), 1u) << "queued after " << steps << " steps";
+        store.reset();
+        settle();
+        if (!early) break;
+    }
+}
+
 TEST_F(MailStoreTriage, TheInboxPreloadNeverReplacesASyncedList) {
     const auto one = makeAccount("one@example.test");
     const auto two = makeAccount("two@example.test");
