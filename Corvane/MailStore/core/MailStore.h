@@ -1241,6 +1241,9 @@ public:
     // Inserts (in place, by id) or appends a template, and saves the book.
     void saveTemplate(const MailTemplate& mailTemplate);
     void deleteTemplate(const Uuid& id);
+    // Changes the published templates and saves them; made again on the loaded book when made
+    // before the books are loaded.
+    void changeTemplates(std::function<void(std::vector<MailTemplate>&)> change);
     // The domains of the accounts, the VIPs and the allowed senders, without the public mailbox
     // providers' domains.
     std::set<std::string> trustedAddresses() const;
@@ -1313,6 +1316,7 @@ private:
     std::vector<std::function<void(PileBook&)>> earlyPileChanges_;
     std::vector<std::function<void(TabOverrides&)>> earlyTabChanges_;
     std::vector<std::function<void(ScreenerBook&)>> earlyScreenerChanges_;
+    std::vector<std::function<void(std::vector<MailTemplate>&)>> earlyTemplateChanges_;
 };
 
 }  // namespace corvane

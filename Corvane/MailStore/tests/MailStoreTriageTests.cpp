@@ -396,11 +396,15 @@ TEST_F(MailStoreTriage, StoredBooksAreLoadedAndChangesMadeBeforeTheLoadAreKept) 
     piles.add(message(7, "INBOX", account.id), PileKind::setAside, account.id, VirtualClock::defaultStart());
     TabOverrides tabs;
     tabs.set(InboxTab::updates, "news@paper.test", false);
+    const std::vector<MailTemplate> templates{MailTemplate{Uuid::random(), "Stored", "Hello", "Kept."}};
     ScreenerBook screener;
     screener.setDecision(ScreenerDecision::allowed, "ann@client.test", VirtualClock::defaultStart());
     std::filesystem::create_directories(support());
     ASSERT_TRUE(LocalJSONStore<PileBook>(support() / "Piles.json", context.get_executor()).save(piles));
     ASSERT_TRUE(LocalJSONStore<TabOverrides>(support() / "TabCorrections.json", context.get_executor()).save(tabs));
+    ASSERT_TRUE(
+        LocalJSONStore<std::vector<MailTemplate>>(support() / "Templates.json", context.get_executor())
+            .save(templates));
     ASSERT_TRUE(LocalJSONStore<ScreenerBook>(support() / "Screener.json", context.get_executor()).save(screener));
     writeAccounts({account});
     givePassword(account);
@@ -416,6 +420,8 @@ TEST_F(MailStoreTriage, StoredBooksAreLoadedAndChangesMadeBeforeTheLoadAreKept) 
     store->setTab(InboxTab::primary, MailAddress(std::nullopt, "news@paper.test"), true);
     store->performToastUndo();
     store->decideScreener(ScreenerDecision::blocked, MailAddress(std::nullopt, "pest@spam.test"));
+    const MailTemplate early{Uuid::random(), "Early", "Hi", "Made before the load."};
+    store->saveTemplate(early);
     settle();
 
     EXPECT_EQ(store->books().piles.entries.size(), 2u);
@@ -427,6 +433,8 @@ TEST_F(MailStoreTriage, StoredBooksAreLoadedAndChangesMadeBeforeTheLoadAreKept) 
     EXPECT_EQ(stored<PileBook>("Piles"), store->books().piles);
     EXPECT_EQ(stored<TabOverrides>("TabCorrections"), store->books().tabOverrides);
     EXPECT_EQ(stored<ScreenerBook>("Screener"), store->books().screenerBook);
+    EXPECT_EQ(store->books().templates, (std::vector<MailTemplate>{templates[0], early}));
+    EXPECT_EQ(stored<std::vector<MailTemplate>>("Templates"), store->books().templates);
 }
 
 // A send cut short by a crash fails at the next start, but only in the outbox's owner: without the
