@@ -80,9 +80,9 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
 }
 
 MailStore::~MailStore() {
-    for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_, &sync_.unifiedSyncWaiter,
-                  &sync_.housekeepingTask, &sync_.notificationFlushTask,
-                       &toastTask_, &followUpTask_})
+    for (auto* task : {&syncTask_, &bodyTask_, &pollTask_, &signatureSaveTask_, &snoozeTask_, &searchTask_,
+                       &sync_.unifiedSyncWaiter, &sync_.housekeepingTask, &sync_.notificationFlushTask,
+                       &toastTask_, &followUpTask_, &bookRetryTask_})
         if (*task) (**task)->cancel();
     // Connections end with the store; nothing waits for them.
     for (const auto& [ref, watcher] : watchers_) watcher->stop();
@@ -94,6 +94,7 @@ std::shared_ptr<MailStore> MailStore::create(MailStoreEnvironment environment) {
     store->env_.profiles->attach(store);
     ProfileCenter::startLoading(store->env_.profiles, store->env_.supportDirectory / "Profiles.json", store->env_.main,
                                 store->env_.background);
+    store->watchKeptBookChanges();
     store->start();
     return store;
 }

@@ -469,6 +469,11 @@ public:
     // again after this many seconds.
     static constexpr int ownerRetrySeconds = 5;
     std::function<Date()> snoozeClock;
+    // Changes to the books the helper writes too that could not be written yet (the helper owns
+    // them, or the file can't be written now) are kept and written after this many seconds,
+    // again and again until they are.
+    void retryKeptBookChanges();
+    bool isRetryingBookChanges() const { return bookRetryTask_ && !(*bookRetryTask_)->isFinished(); }
 
     // --- Drafts -----------------------------------------------------------------------------
     ComposeDraft composeDraft(std::string_view mailtoURL);
@@ -1027,6 +1032,12 @@ private:
     std::shared_ptr<LocalJSONStore<MuteBook>> muteStore_;
     // Mail operations: the snooze files' writes; pins and mutes changed before their books loaded.
     std::shared_ptr<SharedBookWriter<SnoozeBook>> snoozeWriter_;
+    std::optional<TaskHandle> bookRetryTask_;
+    void watchKeptBookChanges();
+    void scheduleBookRetry();
+    void retryKeptSnoozes();
+    void retryKeptFollowUps();
+    void retryKeptScreener();
     bool pinsAndMutesLoaded_ = false;
     std::vector<std::function<void(PinBook&)>> earlyPinChanges_;
     std::vector<std::function<void(MuteBook&)>> earlyMuteChanges_;
@@ -1239,6 +1250,9 @@ public:
     // Inserts (in place, by id) or appends a template, and saves the book.
     void saveTemplate(const MailTemplate& mailTemplate);
     void deleteTemplate(const Uuid& id);
+    // Changes the published templates and saves them; made again on the loaded book when made
+    // before the books are loaded.
+    void changeTemplates(std::function<void(std::vector<MailTemplate>&)> change);
     // The domains of the accounts, the VIPs and the allowed senders, without the public mailbox
     // providers' domains.
     std::set<std::string> trustedAddresses() const;
@@ -1300,6 +1314,8 @@ private:
     void saveTabOverrides();
     // Writes the change `apply` makes to the Screener file as it is then.
     void writeScreener(std::function<void(ScreenerBook&)> apply);
+    // Takes up the Screener book a change wrote.
+    std::function<void(ScreenerBook)> takeUpScreener();
 
     std::shared_ptr<LocalJSONStore<ScreenerBook>> screenerStore_;
     std::shared_ptr<LocalJSONStore<PileBook>> pileStore_;
@@ -1309,6 +1325,7 @@ private:
     std::vector<std::function<void(PileBook&)>> earlyPileChanges_;
     std::vector<std::function<void(TabOverrides&)>> earlyTabChanges_;
     std::vector<std::function<void(ScreenerBook&)>> earlyScreenerChanges_;
+    std::vector<std::function<void(std::vector<MailTemplate>&)>> earlyTemplateChanges_;
 };
 
 }  // namespace corvane

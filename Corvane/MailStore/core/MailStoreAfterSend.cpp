@@ -42,8 +42,11 @@ asio::awaitable<void> MailStore::didSend(OutboxItem item, std::shared_ptr<StoreS
     changeOutbox([id = item.id](Outbox& outbox) { outbox.remove(id); });
 
     // People written to are known: their replies are never held for screening.
+    // The book is written only when that makes anyone known.
     const auto addresses = recipientAddresses(item);
-    env_.triage->changeScreener(*this, [&addresses](ScreenerBook& book) { (void)book.allowNew(addresses); });
+    if (ScreenerBook probe = books_.screenerBook; probe.allowNew(addresses))
+        env_.triage->changeScreener(*this,
+                                    [&addresses](ScreenerBook& book) { (void)book.allowNew(addresses); });
 
     if (item.followUpDays && *item.followUpDays > 0) addFollowUpAfterSend(item, env_.clock->now());
 

@@ -126,6 +126,14 @@ void MailStore::changeFollowUps(std::function<void(FollowUpBook&)> change) {
                             });
 }
 
+void MailStore::retryKeptFollowUps() {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    followUpWriter_->retry(std::string(bookKey), followUpFile(followUpStore_, env_.ownerLock),
+                           books_.followUps, [weak](FollowUpBook written) {
+                               if (auto self = weak.lock()) self->publishFollowUps(std::move(written));
+                           });
+}
+
 void MailStore::publishFollowUps(FollowUpBook book) {
     if (books_.followUps != book) changeBooks([&](StoreBooks& books) { books.followUps = std::move(book); });
     scheduleFollowUpCheck();

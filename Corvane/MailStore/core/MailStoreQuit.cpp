@@ -98,8 +98,10 @@ void MailStore::prepareForQuit(std::function<void()> done) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto finished = std::make_shared<std::function<void()>>(std::move(done));
     StoreTask::spawn(env_.main, [weak, finished](TaskHandle task) -> asio::awaitable<void> {
-        // 1. The books as they are.
+        // 1. The books as they are, with the changes kept while the helper owned them when they
+        // can be written now.
         if (auto self = weak.lock()) {
+            self->retryKeptBookChanges();
             auto first = flushed(self);
             self.reset();
             co_await std::move(first);
@@ -130,7 +132,8 @@ void MailStore::prepareForQuit(std::function<void()> done) {
             const Date now = self->env_.clock->now();
             std::vector<Uuid> due;
             for (const OutboxItem& item : self->books_.outbox.items)
-                if (item.isWaiting() && !item.isScheduled && item.sendAt > now && !item.retryNote) due.push_back(item.id);
+                if (item.isWaiting() && !item.isScheduled && item.sendAt > now && !item.retryNote)
+                    due.push_back(item.id);
             if (!due.empty())
                 self->changeOutbox([due, now](Outbox& outbox) {
                     for (const Uuid& id : due) outbox.resetForRetry(id, now);

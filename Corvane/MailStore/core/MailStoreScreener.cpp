@@ -88,30 +88,44 @@ void MailStore::changeScreener(const std::function<void(ScreenerBook&)>& change)
     writeScreener(std::move(apply));
 }
 
+namespace {
+
+SharedBookWriter<ScreenerBook>::File screenerFile(
+    const std::shared_ptr<LocalJSONStore<ScreenerBook>>& store) {
+    return {[store]() -> std::expected<std::optional<ScreenerBook>, bool> {
+                auto loaded = store->loadChecked();
+                if (loaded.isMissing()) return std::nullopt;
+                // An unreadable file is never written over; the book lives in memory meanwhile.
+                if (!loaded.value()) return std::unexpected(false);
+                return std::move(loaded).value();
+            },
+            [store](const ScreenerBook& book) { return store->save(book).has_value(); },
+            [url = store->fileURL()]() -> std::shared_ptr<void> {
+                auto lock = std::make_shared<FileChangeLock>(url);
+                if (!lock->held()) return nullptr;
+                return lock;
+            }};
+}
+
+}  // namespace
+
 void MailStore::writeScreener(std::function<void(ScreenerBook&)> apply) {
-    SharedBookWriter<ScreenerBook>::File file{
-        [store = screenerStore_]() -> std::expected<std::optional<ScreenerBook>, bool> {
-            auto loaded = store->loadChecked();
-            if (loaded.isMissing()) return std::nullopt;
-            // An unreadable file is never written over; the book lives in memory meanwhile.
-            if (!loaded.value()) return std::unexpected(false);
-            return std::move(loaded).value();
-        },
-        [store = screenerStore_](const ScreenerBook& book) { return store->save(book).has_value(); },
-        [url = screenerStore_->fileURL()]() -> std::shared_ptr<void> {
-            auto lock = std::make_shared<FileChangeLock>(url);
-            if (!lock->held()) return nullptr;
-            return lock;
-        }};
+    screenerWriter_->change("screener", screenerFile(screenerStore_), std::move(apply), books_.screenerBook,
+                            takeUpScreener());
+}
+
+void MailStore::retryKeptScreener() {
+    screenerWriter_->retry("screener", screenerFile(screenerStore_), books_.screenerBook, takeUpScreener());
+}
+
+std::function<void(ScreenerBook)> MailStore::takeUpScreener() {
     std::weak_ptr<MailStore> weak = weak_from_this();
-    screenerWriter_->change("screener", std::move(file), std::move(apply), books_.screenerBook,
-                            [weak](ScreenerBook written) {
-                                auto self = weak.lock();
-                                if (!self || self->books_.screenerBook == written) return;
-                                self->changeBooks([&](StoreBooks& books) { books.screenerBook = std::move(written); });
-                                if (self->selectedMailbox_ && isVirtualSource(*self->selectedMailbox_))
-                                    self->rebuildMessages();
-                            });
+    return [weak](ScreenerBook written) {
+        auto self = weak.lock();
+        if (!self || self->books_.screenerBook == written) return;
+        self->changeBooks([&](StoreBooks& books) { books.screenerBook = std::move(written); });
+        if (self->selectedMailbox_ && isVirtualSource(*self->selectedMailbox_)) self->rebuildMessages();
+    };
 }
 
 Screener MailStore::screenerPending() const {

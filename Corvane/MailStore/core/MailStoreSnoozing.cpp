@@ -44,6 +44,17 @@ SharedBookWriter<SnoozeBook>::File snoozeFile(std::shared_ptr<SnoozeStore> store
         [store, lock, account](const SnoozeBook& book) { return lock->isHeld() && store->write(book, account).has_value(); }};
 }
 
+// Takes up the book a change wrote, unless the store's copy is that already.
+std::function<void(SnoozeBook)> takeUpSnoozes(std::weak_ptr<MailStore> weak, const Uuid& account) {
+    return [weak = std::move(weak), account](SnoozeBook written) {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto current = self->snoozes().find(account);
+        if (current != self->snoozes().end() && current->second == written) return;
+        self->setSnoozeBook(account, std::move(written));
+    };
+}
+
 }  // namespace
 
 void MailStore::changeSnoozes(const Uuid& account, std::function<void(SnoozeBook&)> change) {
@@ -54,14 +65,14 @@ void MailStore::changeSnoozes(const Uuid& account, std::function<void(SnoozeBook
     setSnoozeBook(account, std::move(updated));
     reloadSnoozedFolder();
     std::weak_ptr<MailStore> weak = weak_from_this();
-    snoozeWriter_->change(account.string(), snoozeFile(snoozeStore_, env_.ownerLock, account), std::move(change), std::move(published),
-                          [weak, account](SnoozeBook written) {
-                              auto self = weak.lock();
-                              if (!self) return;
-                              const auto current = self->snoozes_.find(account);
-                              if (current != self->snoozes_.end() && current->second == written) return;
-                              self->setSnoozeBook(account, std::move(written));
-                          });
+    snoozeWriter_->change(account.string(), snoozeFile(snoozeStore_, env_.ownerLock, account),
+                          std::move(change), std::move(published), takeUpSnoozes(weak, account));
+}
+
+void MailStore::retryKeptSnoozes() {
+    for (const auto& [account, book] : snoozes_)
+        snoozeWriter_->retry(account.string(), snoozeFile(snoozeStore_, env_.ownerLock, account), book,
+                             takeUpSnoozes(weak_from_this(), account));
 }
 
 // The helper marks and announces returns from the same files while it owns them, so returns are

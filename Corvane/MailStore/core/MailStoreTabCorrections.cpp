@@ -4,16 +4,38 @@
 
 #include "Accounts/LocalJSONStore.h"
 #include "MIME/MailAddress.h"
+#include "MIME/NormalizedAddress.h"
 #include "MailStore/core/MailStore.h"
 #include "Triage/SmartTabClassifier.h"
 
 namespace corvane {
 
 void MailStore::setTab(std::optional<InboxTab> tab, const MailAddress& sender, bool wholeDomain) {
-    const TabOverrides before = books_.tabOverrides;
-    changeTabOverrides([tab, address = sender.email, wholeDomain](TabOverrides& overrides) {
-        overrides.set(tab, address, wholeDomain);
-    });
+    // The undo puts back the two entries a correction can touch as the correction found them in
+    // the book it changed, so it never takes away corrections that reached the book otherwise
+    // (the stored ones, when both were made before the books were loaded).
+    const std::optional<std::string> senderKey = normalizedAddress(sender.email);
+    std::optional<std::string> domainKey;
+    if (senderKey) {
+        const std::size_t at = senderKey->rfind('@');
+        domainKey = at == std::string::npos ? *senderKey : senderKey->substr(at + 1);
+    }
+    struct Touched {
+        std::optional<InboxTab> sender, domain;
+    };
+    auto touched = std::make_shared<Touched>();
+    changeTabOverrides(
+        [tab, address = sender.email, wholeDomain, senderKey, domainKey, touched](TabOverrides& overrides) {
+            const auto entryOf = [](const std::map<std::string, InboxTab>& entries,
+                                    const std::optional<std::string>& key) {
+                std::optional<InboxTab> found;
+                if (key)
+                    if (const auto at = entries.find(*key); at != entries.end()) found = at->second;
+                return found;
+            };
+            *touched = {entryOf(overrides.senders, senderKey), entryOf(overrides.domains, domainKey)};
+            overrides.set(tab, address, wholeDomain);
+        });
     std::string label;
     if (wholeDomain) {
         const auto at = sender.email.find('@');
@@ -24,8 +46,20 @@ void MailStore::setTab(std::optional<InboxTab> tab, const MailAddress& sender, b
         label = sender.name && !sender.name->empty() ? *sender.name : sender.email;
     }
     std::weak_ptr<MailStore> weak = weak_from_this();
-    const auto undo = [weak, before] {
-        if (auto self = weak.lock()) self->changeTabOverrides([&](TabOverrides& overrides) { overrides = before; });
+    const auto undo = [weak, senderKey, domainKey, touched, wholeDomain] {
+        auto self = weak.lock();
+        if (!self || !senderKey) return;
+        self->changeTabOverrides([senderKey, domainKey, touched, wholeDomain](TabOverrides& overrides) {
+            const auto restore = [](std::map<std::string, InboxTab>& entries, const std::string& key,
+                                    const std::optional<InboxTab>& value) {
+                if (value)
+                    entries.insert_or_assign(key, *value);
+                else
+                    entries.erase(key);
+            };
+            restore(overrides.senders, *senderKey, touched->sender);
+            if (wholeDomain) restore(overrides.domains, *domainKey, touched->domain);
+        });
     };
     if (!tab)
         showUndoToast("Tab reset for " + label, "arrow.uturn.backward", undo);

@@ -24,18 +24,29 @@ constexpr std::array<std::string_view, 6> consumerDomains{"gmail.com",   "icloud
 }  // namespace
 
 void MailStore::saveTemplate(const MailTemplate& mailTemplate) {
-    changeBooks([&](StoreBooks& books) {
-        const auto found = std::ranges::find(books.templates, mailTemplate.id, &MailTemplate::id);
-        if (found != books.templates.end())
+    changeTemplates([mailTemplate](std::vector<MailTemplate>& templates) {
+        const auto found = std::ranges::find(templates, mailTemplate.id, &MailTemplate::id);
+        if (found != templates.end())
             *found = mailTemplate;
         else
-            books.templates.push_back(mailTemplate);
+            templates.push_back(mailTemplate);
     });
-    templateStore_->saveAsync(books_.templates);
 }
 
 void MailStore::deleteTemplate(const Uuid& id) {
-    changeBooks([&](StoreBooks& books) { std::erase_if(books.templates, [&](const MailTemplate& t) { return t.id == id; }); });
+    changeTemplates([id](std::vector<MailTemplate>& templates) {
+        std::erase_if(templates, [&](const MailTemplate& t) { return t.id == id; });
+    });
+}
+
+void MailStore::changeTemplates(std::function<void(std::vector<MailTemplate>&)> change) {
+    changeBooks([&](StoreBooks& books) { change(books.templates); });
+    // Saved before the stored book was read, the built-in templates would replace it: the
+    // change is made again on the loaded book instead.
+    if (!triageBooksLoaded_) {
+        earlyTemplateChanges_.push_back(std::move(change));
+        return;
+    }
     templateStore_->saveAsync(books_.templates);
 }
 

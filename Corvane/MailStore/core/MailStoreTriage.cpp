@@ -92,12 +92,15 @@ void MailStore::togglePile(PileKind kind, std::optional<MessageThread> conversat
             return;
         }
     }
-    std::vector<PileEntry> removed;
-    for (const auto& message : conversation->messages)
-        if (auto entry = books_.piles.entry(message)) removed.push_back(std::move(*entry));
+    // What the change removed from the book it changed (the loaded one too, when the change is
+    // made again there): the undo puts back exactly that.
+    auto removed = std::make_shared<std::vector<PileEntry>>();
     const std::optional<std::string> added = filed ? SnoozeBook::keyFor(idOf(*filed)) : std::nullopt;
     changePiles([messages = conversation->messages, filed, kind, account = mailbox->accountID,
-                 at = env_.clock->now()](PileBook& book) {
+                 at = env_.clock->now(), removed](PileBook& book) {
+        removed->clear();
+        for (const auto& message : messages)
+            if (auto entry = book.entry(message)) removed->push_back(std::move(*entry));
         // A conversation has at most one entry.
         for (const auto& message : messages) book.remove(idOf(message));
         if (filed) book.add(*filed, kind, account, at);
@@ -106,20 +109,25 @@ void MailStore::togglePile(PileKind kind, std::optional<MessageThread> conversat
     showUndoToast((adding ? "Added to " : "Removed from ") + pileName(kind) + " " + quotedSnippet(conversation->subject()),
                   pileSymbol(kind), [weak, removed, added] {
                       if (auto self = weak.lock())
-                          self->changePiles([removed, added](PileBook& book) { undoPileChange(book, removed, added); });
+                          self->changePiles(
+                              [removed, added](PileBook& book) { undoPileChange(book, *removed, added); });
                   });
 }
 
 void MailStore::toggleReplyLater(const PileEntry& entry) {
-    std::vector<PileEntry> removed;
-    if (auto found = books_.piles.entries.find(entry.messageID); found != books_.piles.entries.end())
-        removed.push_back(found->second);
-    changePiles([key = entry.messageID](PileBook& book) { book.remove(std::string_view(key)); });
+    auto removed = std::make_shared<std::vector<PileEntry>>();
+    changePiles([key = entry.messageID, removed](PileBook& book) {
+        removed->clear();
+        if (auto found = book.entries.find(key); found != book.entries.end())
+            removed->push_back(found->second);
+        book.remove(std::string_view(key));
+    });
     std::weak_ptr<MailStore> weak = weak_from_this();
     showUndoToast("Removed from " + pileName(entry.kind) + " " + quotedSnippet(entry.subject), pileSymbol(entry.kind),
                   [weak, removed] {
                       if (auto self = weak.lock())
-                          self->changePiles([removed](PileBook& book) { undoPileChange(book, removed, std::nullopt); });
+                          self->changePiles(
+                              [removed](PileBook& book) { undoPileChange(book, *removed, std::nullopt); });
                   });
 }
 

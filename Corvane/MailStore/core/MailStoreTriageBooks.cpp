@@ -65,6 +65,7 @@ void MailStore::loadTriageBooks(const std::vector<Uuid>& accounts) {
         auto pileChanges = std::exchange(self->earlyPileChanges_, {});
         auto tabChanges = std::exchange(self->earlyTabChanges_, {});
         auto screenerChanges = std::exchange(self->earlyScreenerChanges_, {});
+        auto templateChanges = std::exchange(self->earlyTemplateChanges_, {});
         // Only a missing file means a first start: screening starts now. An unreadable one keeps
         // screening off, so a person who had it off doesn't suddenly have every new sender held.
         const bool firstStart = screenerLoad.isMissing();
@@ -80,13 +81,22 @@ void MailStore::loadTriageBooks(const std::vector<Uuid>& accounts) {
             if (tabOverrides) books.tabOverrides = std::move(*tabOverrides);
             for (const auto& change : tabChanges) change(books.tabOverrides);
             if (templateList) books.templates = std::move(*templateList);
+            for (const auto& change : templateChanges) change(books.templates);
         });
         if (firstStart || !screenerChanges.empty())
             self->writeScreener([screenerChanges](ScreenerBook& book) {
                 for (const auto& change : screenerChanges) change(book);
             });
+        // An outbox change made while loading (a message queued, say) is in the file but maybe
+        // not in what was read: the file, read again, is the outbox to show and send from.
+        if (self->outboxChanges_ > 0)
+            self->changeOutbox([](Outbox&) {},
+                               [weak](bool) {
+                                   if (auto again = weak.lock()) again->restartOutboxTask();
+                               });
         if (!pileChanges.empty()) self->savePiles();
         if (!tabChanges.empty()) self->saveTabOverrides();
+        if (!templateChanges.empty()) self->templateStore_->saveAsync(self->books_.templates);
 
         // A list a sync delivered meanwhile is newer than the stored one.
         for (auto& [account, list] : preloaded)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -33,33 +34,39 @@ public:
     };
 
     SharedBookWriter(asio::any_io_executor queue, asio::any_io_executor main)
-        : queue_(std::move(queue)), main_(std::move(main)), generations_(std::make_shared<Generations>()) {}
+        : queue_(std::move(queue)),
+          main_(std::move(main)),
+          generations_(std::make_shared<Generations>()),
+          kept_(std::make_shared<Kept>()),
+          keptOnMain_(std::make_shared<std::map<std::string, bool>>()) {}
 
     const asio::any_io_executor& queue() const { return queue_; }
 
+    // Runs on the main executor whenever a change could not be written and is kept for later
+    // (another process owns the file, or it can't be read or written now); the caller then
+    // tries again with retry().
+    void onKept(std::function<void()> kept) { onKept_ = std::move(kept); }
+    // Call on the main executor: whether changes of `key` wait to be written.
+    bool hasKept(const std::string& key) const {
+        const auto found = keptOnMain_->find(key);
+        return found != keptOnMain_->end() && found->second;
+    }
+
     // Call on the main executor. `published` is the store's copy before the change: it stands in
     // for a missing file. `written` runs on the main executor with the book written, only when no
-    // later change of the same `key` was posted meanwhile.
+    // later change of the same `key` was posted meanwhile. A change that can't be written now is
+    // kept and done again, before any later change of the same `key`, to the file as it is then:
+    // the store's copy already carries it, and a later re-read of the file must not drop it.
     void change(const std::string& key, File file, std::function<void(Book&)> change, Book published,
                 std::function<void(Book)> written) {
-        const std::uint64_t generation = ++(*generations_)[key];
-        asio::post(queue_, [generations = generations_, key, generation, main = main_, file = std::move(file),
-                            change = std::move(change), published = std::move(published),
-                            written = std::move(written)]() mutable {
-            std::shared_ptr<void> held;
-            if (file.hold && !(held = file.hold())) return;
-            auto read = file.read();
-            if (!read) return;
-            Book current = read->has_value() ? std::move(**read) : std::move(published);
-            change(current);
-            if (!file.write(current)) return;
-            held.reset();
-            asio::post(main, [generations, key, generation, current = std::move(current),
-                              written = std::move(written)]() mutable {
-                if ((*generations)[key] != generation) return;
-                written(std::move(current));
-            });
-        });
+        run(key, std::move(file), std::move(change), true, std::move(published), std::move(written));
+    }
+
+    // Writes the changes of `key` that were kept, to the file as it is now; nothing when none
+    // waits. `published` and `written` as for change().
+    void retry(const std::string& key, File file, Book published, std::function<void(Book)> written) {
+        if (!hasKept(key)) return;
+        run(key, std::move(file), nullptr, false, std::move(published), std::move(written));
     }
 
     // As change(), for a change that says what it did (the returns or reminders it marked, say):
@@ -82,21 +89,72 @@ public:
                            asio::post(main, [report, done = std::move(*outcome->report)]() mutable { report(std::move(done)); });
                            return true;
                        }};
-        this->change(key, std::move(reporting),
-                     [change = std::move(change), outcome](Book& book) {
-                         outcome->read = book;
-                         outcome->report = change(book);
-                     },
-                     std::move(published), std::move(written));
+        // Not kept when refused: done again later without its report, it would mark what nobody
+        // announces. The caller looks again instead.
+        run(
+            key, std::move(reporting),
+            [change = std::move(change), outcome](Book& book) {
+                outcome->read = book;
+                outcome->report = change(book);
+            },
+            false, std::move(published), std::move(written));
     }
 
 private:
     // Touched on the main executor only.
     using Generations = std::map<std::string, std::uint64_t>;
+    // Touched on the queue only: the changes of each key not yet written, oldest first.
+    using Kept = std::map<std::string, std::vector<std::function<void(Book&)>>>;
+
+    void run(const std::string& key, File file, std::function<void(Book&)> change, bool keep, Book published,
+             std::function<void(Book)> written) {
+        const std::uint64_t generation = ++(*generations_)[key];
+        asio::post(
+            queue_, [generations = generations_, kept = kept_, keptOnMain = keptOnMain_, onKept = onKept_,
+                     key, generation, main = main_, file = std::move(file), change = std::move(change), keep,
+                     published = std::move(published), written = std::move(written)]() mutable {
+                auto& waiting = (*kept)[key];
+                const auto refuse = [&] {
+                    if (keep && change) waiting.push_back(std::move(change));
+                    if (waiting.empty()) return;
+                    asio::post(main, [keptOnMain, onKept, key] {
+                        (*keptOnMain)[key] = true;
+                        if (onKept) onKept();
+                    });
+                };
+                if (!change && waiting.empty()) return;
+                std::shared_ptr<void> held;
+                if (file.hold && !(held = file.hold())) return refuse();
+                auto read = file.read();
+                if (!read) return refuse();
+                Book current;
+                if (read->has_value()) {
+                    current = std::move(**read);
+                    for (const auto& earlier : waiting) earlier(current);
+                } else {
+                    // The store's copy already carries the kept changes.
+                    current = std::move(published);
+                }
+                if (change) change(current);
+                if (!file.write(current)) return refuse();
+                held.reset();
+                const bool hadKept = !waiting.empty();
+                waiting.clear();
+                asio::post(main, [generations, keptOnMain, hadKept, key, generation,
+                                  current = std::move(current), written = std::move(written)]() mutable {
+                    if (hadKept) (*keptOnMain)[key] = false;
+                    if ((*generations)[key] != generation) return;
+                    written(std::move(current));
+                });
+            });
+    }
 
     asio::any_io_executor queue_;
     asio::any_io_executor main_;
     std::shared_ptr<Generations> generations_;
+    std::shared_ptr<Kept> kept_;
+    std::shared_ptr<std::map<std::string, bool>> keptOnMain_;
+    std::function<void()> onKept_;
 };
 
 }  // namespace corvane

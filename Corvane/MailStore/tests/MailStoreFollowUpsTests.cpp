@@ -221,5 +221,27 @@ TEST_F(MailStoreFollowUps, WhileTheHelperOwnsTheBooksTheStoreLeavesTheRemindersT
     EXPECT_EQ(system->followUpReminders.size(), 1u);
 }
 
+// Stopping a follow-up while the helper owns the books: kept in the store and written once the
+// books are its own, beside the reminder the helper marked meanwhile.
+TEST_F(MailStoreFollowUps, AStopMadeWhileTheHelperOwnsTheBooksIsWrittenLater) {
+    startWithoutTheLock();
+    publish({followUp("<stopped@example.test>", now() + 1h), followUp("<due@example.test>", now() - 1min)});
+    store->stopFollowUp(followUp("<stopped@example.test>", now() + 1h));
+    FollowUpBook helperBook(
+        {followUp("<stopped@example.test>", now() + 1h), followUp("<due@example.test>", now() - 1min, true)});
+    ASSERT_TRUE(file().save(helperBook));
+    advance(std::chrono::seconds(MailStore::ownerRetrySeconds));
+    EXPECT_EQ(saved(), helperBook);
+    EXPECT_FALSE(store->books().followUps.items.contains("<stopped@example.test>"));
+
+    ASSERT_TRUE(lock->tryLock());
+    advance(std::chrono::seconds(MailStore::ownerRetrySeconds));
+    ASSERT_TRUE(saved());
+    EXPECT_FALSE(saved()->items.contains("<stopped@example.test>"));
+    EXPECT_TRUE(saved()->items.at("<due@example.test>").notified);
+    EXPECT_EQ(store->books().followUps, *saved());
+    EXPECT_TRUE(system->followUpReminders.empty());  // the helper's to give
+}
+
 }  // namespace
 }  // namespace corvane::testing

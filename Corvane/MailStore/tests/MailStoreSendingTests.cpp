@@ -1,6 +1,8 @@
 // Sending from the store in virtual time: queueing with the undo window or a send-later date,
 // taking a message back, the runner's claims and sleeps, failures and retries, what follows a
 // send, and the outbox file shared with the background helper.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "Accounts/OwnerLock.h"
@@ -303,6 +305,20 @@ TEST_F(MailStoreSending, AReplyHidesItsConversationAndArchivesItOnceSent) {
     const auto& followUp = store->books().followUps.items.begin()->second;
     EXPECT_GE(followUp.due - followUp.sent, 71h);
     EXPECT_LE(followUp.due - followUp.sent, 73h);
+
+    // A second message to the same people makes no one new known: the Screener file stays as it is.
+    settle();
+    const auto screenerFile = support() / "Screener.json";
+    ASSERT_TRUE(std::filesystem::exists(screenerFile));
+    const auto inodeOf = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto before = inodeOf(screenerFile);
+    ASSERT_TRUE(store->enqueueSend(draft("Again"), {}));
+    advance(11s);
+    ASSERT_EQ(sentCount(first.id), 2u);
+    EXPECT_EQ(inodeOf(screenerFile), before);
 }
 
 TEST_F(MailStoreSending, TakingBackAReplyBringsItsConversationBack) {

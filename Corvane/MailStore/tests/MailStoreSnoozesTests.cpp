@@ -177,5 +177,70 @@ TEST_F(MailStoreSnoozes, LeavingAReturnedConversationKeepsTheHelpersMarks) {
     EXPECT_EQ(store->snoozes().at(first.id), *files.loadBook(first.id));
 }
 
+// A snooze made while the helper owns the books can't be written then: the store keeps it and
+// writes it, to the file as the helper left it, once the books are its own; a later change that
+// reads the file again carries it too, so neither loses it.
+TEST_F(MailStoreSnoozes, ChangesMadeWhileTheHelperOwnsTheBooksAreWrittenLater) {
+    lock->unlock();
+    SnoozeStore files(support() / "Snoozes", context.get_executor());
+    const auto helperMarked = entry("<helper@x>", now() - std::chrono::minutes(1), true);
+    ASSERT_TRUE(files.write(SnoozeBook({helperMarked}), first.id));
+    store->setSnoozeBook(first.id, SnoozeBook({entry("<helper@x>", now() + std::chrono::hours(5))}));
+    const auto snoozeIn = [&](const std::string& id) {
+        store->changeSnoozes(first.id, [&, id](SnoozeBook& book) {
+            book.entries[id] = entry(id, now() + std::chrono::hours(1));
+        });
+    };
+    snoozeIn("<a@x>");
+    advance(std::chrono::seconds(MailStore::ownerRetrySeconds));
+    EXPECT_EQ(files.loadBook(first.id), SnoozeBook({helperMarked}));
+    EXPECT_TRUE(store->snoozes().at(first.id).entries.contains("<a@x>"));
+
+    ASSERT_TRUE(lock->tryLock());
+    advance(std::chrono::seconds(MailStore::ownerRetrySeconds));
+    auto written = files.loadBook(first.id);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->entries.contains("<a@x>"));
+    EXPECT_EQ(written->entries.at("<helper@x>"), helperMarked);
+    EXPECT_EQ(store->snoozes().at(first.id), *written);
+
+    // Refused again, then a change made once the books are the store's: both go to the file.
+    lock->unlock();
+    snoozeIn("<b@x>");
+    settle();
+    ASSERT_TRUE(lock->tryLock());
+    snoozeIn("<c@x>");
+    settle();
+    written = files.loadBook(first.id);
+    ASSERT_TRUE(written);
+    for (const char* id : {"<a@x>", "<b@x>", "<c@x>", "<helper@x>"})
+        EXPECT_TRUE(written->entries.contains(id)) << id;
+    EXPECT_EQ(store->snoozes().at(first.id), *written);
+    // The retry the refusal asked for finds nothing left to write, and asks for no other.
+    advance(std::chrono::seconds(MailStore::ownerRetrySeconds));
+    EXPECT_EQ(files.loadBook(first.id), written);
+    EXPECT_FALSE(store->isRetryingBookChanges());
+}
+
+// The quit writes what was kept while the helper owned the books, when they are the store's by
+// then, without waiting for the next retry.
+TEST_F(MailStoreSnoozes, QuittingWritesWhatWasKeptWhenTheBooksAreTheStores) {
+    lock->unlock();
+    SnoozeStore files(support() / "Snoozes", context.get_executor());
+    store->changeSnoozes(first.id, [&](SnoozeBook& book) {
+        book.entries["<a@x>"] = entry("<a@x>", now() + std::chrono::hours(1));
+    });
+    settle();
+    EXPECT_FALSE(files.loadBook(first.id).has_value() && files.loadBook(first.id)->entries.contains("<a@x>"));
+    ASSERT_TRUE(lock->tryLock());
+    bool quit = false;
+    store->prepareForQuit([&] { quit = true; });
+    settle();
+    ASSERT_TRUE(quit);
+    const auto written = files.loadBook(first.id);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->entries.contains("<a@x>"));
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -396,11 +396,15 @@ TEST_F(MailStoreTriage, StoredBooksAreLoadedAndChangesMadeBeforeTheLoadAreKept) 
     piles.add(message(7, "INBOX", account.id), PileKind::setAside, account.id, VirtualClock::defaultStart());
     TabOverrides tabs;
     tabs.set(InboxTab::updates, "news@paper.test", false);
+    const std::vector<MailTemplate> templates{MailTemplate{Uuid::random(), "Stored", "Hello", "Kept."}};
     ScreenerBook screener;
     screener.setDecision(ScreenerDecision::allowed, "ann@client.test", VirtualClock::defaultStart());
     std::filesystem::create_directories(support());
     ASSERT_TRUE(LocalJSONStore<PileBook>(support() / "Piles.json", context.get_executor()).save(piles));
     ASSERT_TRUE(LocalJSONStore<TabOverrides>(support() / "TabCorrections.json", context.get_executor()).save(tabs));
+    ASSERT_TRUE(
+        LocalJSONStore<std::vector<MailTemplate>>(support() / "Templates.json", context.get_executor())
+            .save(templates));
     ASSERT_TRUE(LocalJSONStore<ScreenerBook>(support() / "Screener.json", context.get_executor()).save(screener));
     writeAccounts({account});
     givePassword(account);
@@ -408,17 +412,29 @@ TEST_F(MailStoreTriage, StoredBooksAreLoadedAndChangesMadeBeforeTheLoadAreKept) 
     store = MailStore::create(environment());  // the books are not loaded yet
     ASSERT_FALSE(store->triageBooksLoaded());
     store->togglePile(PileKind::replyLater, conversation({8}, account.id));
+    // Undone before the load: the stored entry of the same conversation comes back.
+    store->togglePile(PileKind::replyLater, conversation({7}, account.id));
+    store->performToastUndo();
     store->setTab(InboxTab::promotions, MailAddress(std::nullopt, "deals@shop.test"), false);
+    // An undo before the load takes back its own correction only, never the stored ones.
+    store->setTab(InboxTab::primary, MailAddress(std::nullopt, "news@paper.test"), true);
+    store->performToastUndo();
     store->decideScreener(ScreenerDecision::blocked, MailAddress(std::nullopt, "pest@spam.test"));
+    const MailTemplate early{Uuid::random(), "Early", "Hi", "Made before the load."};
+    store->saveTemplate(early);
     settle();
 
     EXPECT_EQ(store->books().piles.entries.size(), 2u);
     EXPECT_EQ(store->books().tabOverrides.senders.size(), 2u);
+    EXPECT_EQ(store->books().tabOverrides.senders.at("news@paper.test"), InboxTab(InboxTab::updates));
+    EXPECT_TRUE(store->books().tabOverrides.domains.empty());
     EXPECT_EQ(store->books().screenerBook.decisions.size(), 2u);
     EXPECT_FALSE(store->books().screenerBook.isEnabled());  // a stored book is not a first start
     EXPECT_EQ(stored<PileBook>("Piles"), store->books().piles);
     EXPECT_EQ(stored<TabOverrides>("TabCorrections"), store->books().tabOverrides);
     EXPECT_EQ(stored<ScreenerBook>("Screener"), store->books().screenerBook);
+    EXPECT_EQ(store->books().templates, (std::vector<MailTemplate>{templates[0], early}));
+    EXPECT_EQ(stored<std::vector<MailTemplate>>("Templates"), store->books().templates);
 }
 
 // A send cut short by a crash fails at the next start, but only in the outbox's owner: without the
@@ -452,6 +468,37 @@ TEST_F(MailStoreTriage, AnInterruptedSendFailsAtStartOnlyWhileTheStoreOwnsTheOut
     const auto stored = OutboxStore(file, *lock, context.get_executor()).loadChecked().value();
     ASSERT_TRUE(stored);
     EXPECT_TRUE(std::holds_alternative<OutboxItem::Failed>(stored->items[0].status));
+}
+
+// A message queued while the books are still loading (a quick reply that started the app, say) is
+// never dropped from the published outbox by the loaded one, at whatever point of the load it
+// comes: the runner sends what the outbox shows.
+TEST_F(MailStoreTriage, AMessageQueuedDuringTheLoadStaysInTheOutbox) {
+    const auto account = makeAccount("one@example.test");
+    writeAccounts({account});
+    givePassword(account);
+    const auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+    ASSERT_TRUE(lock->tryLock());
+    for (int steps = 0; steps < 80; ++steps) {
+        std::filesystem::remove(support() / "Outbox" / "outbox.json");
+        auto env = environment();
+        env.ownerLock = lock;
+        store = MailStore::create(std::move(env));
+        for (int step = 0; step < steps && !store->triageBooksLoaded(); ++step) context.poll_one();
+        const bool early = !store->triageBooksLoaded();
+        ComposeDraft draft;
+        draft.accountID = account.id;
+        draft.to = "ann@example.test";
+        draft.subject = "Quick reply";
+        store->setUndoSeconds(10);
+        ASSERT_TRUE(store->enqueueSend(draft, {}));
+        settle();
+        ASSERT_TRUE(store->triageBooksLoaded());
+        EXPECT_EQ(store->books().outbox.items.size(), 1u) << "queued after " << steps << " steps";
+        store.reset();
+        settle();
+        if (!early) break;
+    }
 }
 
 TEST_F(MailStoreTriage, TheInboxPreloadNeverReplacesASyncedList) {

@@ -12,21 +12,24 @@
 #include <asio/io_context.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <thread>
 
+#include "Accounts/LocalJSONStore.h"
 #include "Accounts/OwnerLock.h"
 #include "MailStore/core/AppEnvironment.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "MailStore/tests/server/MessageCopies.h"
 #include "Platform/DefaultsDomain.h"
 #include "SignIn/Keychain.h"
-#include "MailStore/tests/server/MessageCopies.h"
 #include "Sync/tests/server/AccountSessionOpsServerSupport.h"
 #include "Triage/OutboxStore.h"
+#include "Triage/ScreenerDecision.h"
 #include "desktop/DesktopEnv.h"
 
 extern char** environ;
@@ -89,11 +92,12 @@ protected:
     std::size_t copies(const std::string& user, const std::string& mailbox, const std::string& messageID) {
         return messageCopies(user, mailbox, messageID);
     }
-    std::string queue(const std::string& subject) {
+    std::string queue(const std::string& subject, const std::string& cc = "") {
         ComposeDraft draft;
         draft.id = Uuid::random();
         draft.accountID = alice.id;
         draft.to = harness().user("bob").address;
+        draft.cc = cc;
         draft.subject = subject;
         draft.body = "Sent by whoever owns the outbox.";
         draft.messageID = "<" + Uuid::random().string() + "@corvane.test>";
@@ -145,9 +149,13 @@ TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheO
     ASSERT_TRUE(runUntil([&] { return store->books().outbox.items.empty(); }, 60s));
 
     // The store lets the outbox go (as when another process took it at start): it only queues,
-    // shows why the items wait, and the helper's next pass sends them.
+    // shows why the items wait, and the helper's next pass sends them. Both write the Screener
+    // book meanwhile: the store a decision, the helper the people its sends went to.
     lock->unlock();
-    std::vector<std::string> byHelper{queue(uniqueName("Left to the helper")), queue(uniqueName("Left to the helper"))};
+    const std::string carol = harness().carol().address;
+    std::vector<std::string> byHelper{queue(uniqueName("Left to the helper"), carol),
+                                      queue(uniqueName("Left to the helper"), carol)};
+    store->decideScreener(ScreenerDecision::blocked, MailAddress(std::nullopt, "spam@example.net"));
     ASSERT_TRUE(runUntil(
         [&] {
             return !store->books().outbox.items.empty() &&
@@ -163,6 +171,23 @@ TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheO
         },
         120s))
         << "the helper's pass sends what the store queued";
+    const LocalJSONStore<ScreenerBook> screenerFile(support() / "Screener.json", context.get_executor());
+    const auto carolKnown = [&](const ScreenerBook& book) {
+        return std::ranges::any_of(book.known, [&](const std::string& known) {
+            return std::ranges::equal(known, carol,
+                                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+        });
+    };
+    ASSERT_TRUE(runUntil([&] { return screenerFile.load().transform(carolKnown).value_or(false); }, 10s));
+    EXPECT_EQ(screenerFile.load()->decisions.at("spam@example.net"), ScreenerDecision::blocked);
+    // The store's next decision reads the file again: the helper's addition comes with it.
+    store->decideScreener(ScreenerDecision::allowed, MailAddress(std::nullopt, "friend@example.net"));
+    ASSERT_TRUE(runUntil([&] { return carolKnown(store->books().screenerBook); }, 10s));
+    const auto both = screenerFile.load();
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(carolKnown(*both));
+    EXPECT_EQ(both->decisions.at("spam@example.net"), ScreenerDecision::blocked);
+    EXPECT_EQ(both->decisions.at("friend@example.net"), ScreenerDecision::allowed);
 
     // A helper killed in the middle of a send: the store takes the outbox over (the app's start
     // fails what a dead owner left sending) and sends the rest; the interrupted item waits for
@@ -209,6 +234,114 @@ TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheO
             EXPECT_EQ(copies("bob", "INBOX", id), 1u) << id;
             EXPECT_EQ(copies("alice", "Sent", id), 1u) << id;
         }
+}
+
+// The app killed in the middle of a send: its store runs in a child process that owns the outbox
+// and sends three due items; the child is killed while the file shows one being sent. The next
+// owner (here a store in this process, as the app at its next start) fails that item with the
+// interruption note and sends the rest: nothing goes out twice, and nothing due is left unsent.
+TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwnerSendsTheRest) {
+    const auto desktop = fixtures::DesktopEnv::load();
+    desktop.useBus();
+    ASSERT_TRUE(AccountStore(support()).save({alice}));
+    auto defaults = std::make_shared<DefaultsDomain>(root / "config" / "Corvane" / "Defaults.json");
+    const auto storeIn = [&](asio::io_context& io, std::shared_ptr<OwnerLock> lock) {
+        auto keychain = std::make_shared<testing::FakeKeychain>();
+        keychain->items[alice.id.string()] = KeychainPort::Found{harness().alice().password};
+        AppEnvironmentOptions options;
+        options.supportDirectory = support();
+        options.defaults = defaults;
+        options.keychain = keychain;
+        options.watchSleep = false;
+        auto env = appEnvironment(io.get_executor(), io.get_executor(), options);
+        env.ownerLock = std::move(lock);
+        return MailStore::create(std::move(env));
+    };
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back("<" + Uuid::random().string() + "@corvane.test>");
+
+    const pid_t app = ::fork();
+    ASSERT_GE(app, 0);
+    if (app == 0) {
+        // The app: owns the outbox, learns its folders, then sends the three items at once.
+        asio::io_context io;
+        auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+        if (!lock->tryLock()) ::_exit(2);
+        auto child = storeIn(io, lock);
+        const auto runFor = [&](const std::function<bool()>& done) {
+            for (int round = 0; round < 600 && !done(); ++round) {
+                io.restart();
+                io.run_for(std::chrono::milliseconds(50));
+            }
+            return done();
+        };
+        if (!runFor([&] { return child->selectedMailbox().has_value(); })) ::_exit(3);
+        child->checkForNewMail();
+        if (!runFor([&] { return child->specialMailbox(SpecialUse::sent, alice.id).has_value(); }))
+            ::_exit(4);
+        child->setUndoSeconds(0);
+        for (const auto& id : ids) {
+            ComposeDraft draft;
+            draft.id = Uuid::random();
+            draft.accountID = alice.id;
+            draft.to = harness().user("bob").address;
+            draft.subject = "Killed app " + id;
+            draft.body = "Sent by the app until it was killed.";
+            draft.messageID = id;
+            if (!child->enqueueSend(draft, {})) ::_exit(5);
+        }
+        runFor([] { return false; });
+        ::_exit(0);
+    }
+
+    const auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
+    const OutboxStore file(support() / "Outbox" / "outbox.json", *lock, context.get_executor());
+    const auto sendingOnDisk = [&] {
+        const auto items = file.loadChecked().value().value_or(Outbox{}).items;
+        return std::ranges::any_of(items, &OutboxItem::isSending);
+    };
+    const auto until = std::chrono::steady_clock::now() + 90s;
+    int status = 0;
+    while (!sendingOnDisk() && std::chrono::steady_clock::now() < until &&
+           ::waitpid(app, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(1ms);
+    ::kill(app, SIGKILL);
+    ::waitpid(app, nullptr, 0);
+    const auto left = file.loadChecked().value().value_or(Outbox{}).items;
+    const auto interrupted = std::ranges::find_if(left, &OutboxItem::isSending);
+    ASSERT_NE(interrupted, left.end())
+        << "the app was killed while it was sending (its status: " << status << ")";
+    const std::string interruptedID = interrupted->messageID;
+
+    // The next start: the store learns its folders first, then takes the outbox, which fails
+    // what the dead owner left sending, and sends what is still due.
+    store = storeIn(context, lock);
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox().has_value(); }, 30s));
+    store->checkForNewMail();
+    ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::sent, alice.id).has_value(); }, 30s));
+    ASSERT_TRUE(lock->tryLock());
+    EXPECT_EQ(file.failInterruptedSends(), 1u);
+    store->restartOutboxTask();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const auto items = file.loadChecked().value().value_or(Outbox{}).items;
+            return items.size() == 1 && std::holds_alternative<OutboxItem::Failed>(items[0].status);
+        },
+        60s));
+    const auto failed = file.loadChecked().value()->items[0];
+    EXPECT_EQ(failed.messageID, interruptedID);
+    EXPECT_EQ(std::get<OutboxItem::Failed>(failed.status).reason, Outbox::kInterruptedReason);
+
+    // LMTP delivers a moment after the SMTP reply.
+    std::this_thread::sleep_for(3s);
+    for (const auto& id : ids) {
+        if (id == interruptedID) {
+            EXPECT_LE(copies("bob", "INBOX", id), 1u) << "it may or may not have gone out, never twice";
+            continue;
+        }
+        EXPECT_EQ(copies("bob", "INBOX", id), 1u) << id;
+        EXPECT_EQ(copies("alice", "Sent", id), 1u) << id;
+    }
 }
 
 }  // namespace
