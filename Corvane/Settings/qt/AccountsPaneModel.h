@@ -1,8 +1,12 @@
 #pragma once
 // The Accounts pane as QML sees it: the accounts in their saved order narrowed by the search and
-// the filter chips, the selection, the empty state and footer, and the account actions (pause,
-// resume, colour, remove after confirmation, add through the set-up hand-over).
+// the filter chips, each row with its avatar, subtitle, status accessory and context menu, the
+// selection, the empty state and footer, and the account actions (retry, pause, resume, the
+// keyring again, colour, profiles, remove after confirmation, add through the set-up hand-over).
+#include <cstddef>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -32,6 +36,8 @@ class AccountsPaneModel : public QObject {
     // Set while a removal waits for confirmation: "Remove <address>?".
     Q_PROPERTY(QString removeTitle READ removeTitle NOTIFY changed)
     Q_PROPERTY(QVariantList colours READ colours CONSTANT)
+    // The context menu's colour rows: eight swatches a row, in palette order.
+    Q_PROPERTY(QVariantList colourRows READ colourRows CONSTANT)
 public:
     explicit AccountsPaneModel(QObject* parent = nullptr);
     ~AccountsPaneModel() override;
@@ -57,9 +63,18 @@ public:
     bool hasSelection() const { return !selection_.isEmpty(); }
     QString removeTitle() const;
     QVariantList colours() const;
+    QVariantList colourRows() const;
     bool canReorder() const;
 
     Q_INVOKABLE void pause(const QString& id);
+    // The status accessory's button: retry now, resume, or (returned true) the account form.
+    Q_INVOKABLE bool runAccessory(const QString& id);
+    Q_INVOKABLE void retry(const QString& id);
+    Q_INVOKABLE void retryWithoutRetyping(const QString& id);
+    Q_INVOKABLE void tryKeychainAgain(const QString& id);
+    // A new, unnamed profile holding just this account, put up in the main window's profile editor.
+    Q_INVOKABLE void newProfile(const QString& id);
+    Q_INVOKABLE void setProfile(const QString& id, const QString& profileID, bool included);
     Q_INVOKABLE void resume(const QString& id);
     Q_INVOKABLE void setColour(const QString& id, int index);
     // The shown row at `from` dropped at shown position `to`: the saved account order (and every
@@ -77,7 +92,11 @@ private:
     std::vector<AccountsPaneEntry> entries() const;
     std::optional<AccountsPaneFilter::Placeholder> currentPlaceholder() const;
 
+    void disconnectStore();
+
     StoreObject* store_ = nullptr;
+    std::vector<std::pair<int, std::size_t>> storeTokens_;
+    std::size_t profileToken_ = 0;
     QString query_;
     AccountsFilter filter_ = AccountsFilter::all;
     QString selection_;

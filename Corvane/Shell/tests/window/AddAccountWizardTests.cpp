@@ -3,6 +3,7 @@
 // grabbed for review in light and dark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -79,6 +80,56 @@ TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AddAccountWizardView, ::testing::Values("light", "dark"));
+
+// Gmail's App Password page leads to the Google account's own pages for the typed address, and
+// says why an app password may not be offered there yet.
+TEST_P(AddAccountWizardView, GmailsAppPasswordPageOpensGooglesPagesForTheAddress) {
+    const std::string appearance = GetParam();
+    ViewTestSession session(
+        AppDesktop::options(ViewTestSession::Display::offscreen, "add-gmail-" + appearance));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"tandrel.appearance", appearance}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Welcome to Corvane") >= 0; }))
+        << session.logFile();
+    const int welcome = windowIndex(session, "Welcome to Corvane");
+    ASSERT_TRUE(session.key("Right", welcome));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("emailField").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("emailField")[0]));
+    ASSERT_TRUE(session.type("ann@gmail.com", welcome));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("setUpButton").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("setUpButton")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "wizardEmail") == Texts{"ann@gmail.com"}; }))
+        << session.logFile();
+    const int main = windowIndex(session, "Corvane");
+    ASSERT_GE(main, 0);
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("googleAppPasswordPage").empty(); }));
+    EXPECT_EQ(texts(session, "googleAppPasswordPage"), Texts{"Open Google's App-Password Page"});
+    EXPECT_EQ(texts(session, "googleTwoStepPage"), Texts{"2-Step Verification"});
+    EXPECT_TRUE(session.itemsNamed("appPasswordLink").empty());  // the Google links stand in for it
+    const auto links = session.itemsNamed("googleAccountLinks");
+    ASSERT_EQ(links.size(), 1U);
+    const auto notes = session.textsInside(links[0]);
+    EXPECT_NE(
+        std::find(notes.begin(), notes.end(), "App passwords only appear once 2-Step Verification is on."),
+        notes.end());
+    EXPECT_FALSE(session.grab("wizard-gmail-" + appearance, main).empty());
+
+    ASSERT_TRUE(session.click(session.itemsNamed("googleAppPasswordPage")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.openedUrls().empty(); }));
+    EXPECT_EQ(session.openedUrls(),
+              Texts{"https://myaccount.google.com/apppasswords?authuser=ann@gmail.com"});
+
+    // Four letters are not an app password: the Gmail check says so under the field.
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardPassword")[0]));
+    ASSERT_TRUE(session.type("abcd", main));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return texts(session, "passwordHelp") == Texts{"That's 4 letters. Google app passwords have 16."};
+    }));
+}
 
 }  // namespace
 }  // namespace corvane

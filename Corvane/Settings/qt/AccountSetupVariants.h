@@ -1,0 +1,18 @@
+#pragma once
+// The account set-up pieces the wizard and the account form both show, as QML reads them: an
+// empty map when the piece is absent.
+#include <optional>
+
+#include <QVariantMap>
+
+#include "Settings/core/GoogleAccountLinks.h"
+#include "Settings/core/TestAgainButton.h"
+
+namespace corvane::AccountSetupVariants {
+
+// wait (seconds), key (the failure it answers), title, waitingTitle, help, waitingHelp.
+QVariantMap testAgain(const std::optional<TestAgainButton>& button, const QString& failureKey);
+// appPasswordTitle, appPasswordURL, twoStepTitle, twoStepURL, notes.
+QVariantMap googleLinks(const std::optional<GoogleAccountLinks>& links);
+
+}  // namespace corvane::AccountSetupVariants
