@@ -83,6 +83,16 @@ void ReaderModel::useDefaults(std::shared_ptr<DefaultsDomain> defaults) {
         defaults->observeChanges([](std::string_view key) {
             if (key == "readerNativeThreadRows" || key == "bubbleConversation")
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [] { reloadAll(); }, Qt::QueuedConnection);
+            // A sender removed in the settings stops loading images in every reader.
+            if (key == "readerImageSenders")
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [] {
+                        if (auto stored = readerDefaults())
+                            renderer().followStoredImageSenders(
+                                stored->texts("readerImageSenders").value_or(std::vector<std::string>()));
+                    },
+                    Qt::QueuedConnection);
         });
     readerDefaults() = std::move(defaults);
 }

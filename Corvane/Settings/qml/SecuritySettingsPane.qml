@@ -119,7 +119,7 @@ ColumnLayout {
                     ColumnLayout {
                         spacing: 1
                         Layout.fillWidth: true
-                        Text { objectName: "trustedEndpoint"; text: modelData.endpoint; font: Theme.font("body"); color: Theme.colors.ink }
+                        Text { objectName: "trustedEndpoint"; text: modelData.endpoint; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
                         Text {
                             objectName: "trustedFingerprint"
                             text: modelData.shortFingerprint

@@ -34,6 +34,8 @@ class SettingsPreferences : public QObject {
     // The code-tidy section: one {id, label, on} per account, and its footer.
     Q_PROPERTY(QVariantList codeTidyRows READ codeTidyRows NOTIFY changed)
     Q_PROPERTY(QString codeTidyFooter READ codeTidyFooter NOTIFY changed)
+    // The senders whose remote images always load: address, removeHelp, removeLabel.
+    Q_PROPERTY(QVariantList imageSenderRows READ imageSenderRows NOTIFY changed)
 public:
     // `store` gives the store's object (building the store on first use).
     SettingsPreferences(std::shared_ptr<DefaultsDomain> defaults, std::function<StoreObject*()> store,
@@ -55,6 +57,8 @@ public:
     Q_INVOKABLE void setSignature(const QString& accountID, const QString& text);
     Q_INVOKABLE void saveSignaturesNow();
     Q_INVOKABLE void setCodeTidy(const QString& accountID, bool on);
+    // The sender's images no longer load by themselves; the reader follows the stored list.
+    Q_INVOKABLE void removeImageSender(const QString& address);
 
     bool bubblesEnabled() const;
     bool nativeRowsEnabled() const;
@@ -68,6 +72,7 @@ public:
     QString firstSignatureAccount() const;
     QVariantList codeTidyRows() const;
     QString codeTidyFooter() const;
+    QVariantList imageSenderRows() const;
     QString blockedSendersText() const;
 
     // The texts of the counters, for a given count.

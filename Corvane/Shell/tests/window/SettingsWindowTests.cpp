@@ -207,6 +207,72 @@ TEST_P(AccountsPaneRows, RowsShowTheirStatusAndTheMenuPausesAndResumes) {
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AccountsPaneRows, ::testing::Values("light", "dark"));
 
+// A certificate trusted for a local server, as the keyring and the defaults keep it: listed in
+// Security with its shortened fingerprint, and gone from the list once removed.
+class TrustedCertificates : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TrustedCertificates, ATrustedServerIsListedAndRemoveForgetsIt) {
+    const std::string fingerprint = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    AppDesktop::Launch launch;
+    launch.password = std::pair<std::string, std::string>("tls-pin:127.0.0.1:1993", fingerprint);
+    auto o = AppDesktop::options(ViewTestSession::Display::offscreen, "settings-pins-" + GetParam(), launch);
+    ViewTestSession session(o);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << nlohmann::json{
+        {"corvane.onboardingShown", true},
+        {"tandrel.appearance", GetParam()},
+        {"security.tlsPins.endpoints", {"127.0.0.1:1993"}}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return mainWindow(session) >= 0; })) << session.logFile();
+    ASSERT_GE(openSettingsWindow(session), 0) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_security").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return texts(session, "trustedEndpoint") == std::vector<std::string>{"127.0.0.1:1993"};
+    })) << session.logFile();
+    EXPECT_EQ(texts(session, "trustedFingerprint"),
+              std::vector<std::string>{"01:23:45:67:89:AB:CD:EF\u2026"});
+    EXPECT_TRUE(session.itemsNamed("noTrustedCertificates").empty());
+    const int pane = windowIndex(session, "Security");
+    ASSERT_GE(pane, 0);
+    ASSERT_TRUE(session.wheel(session.itemsNamed("trustedEndpoint").at(0), 3));
+    EXPECT_FALSE(session.grab("security-pins", pane).empty());
+
+    ASSERT_TRUE(session.click(session.itemsNamed("removeTrustedCertificate").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("noTrustedCertificates").empty(); }));
+    EXPECT_TRUE(session.itemsNamed("trustedCertificateRow").empty());
+    const auto endpoints =
+        storedDefaults(session).value("security.tlsPins.endpoints", nlohmann::json::array());
+    EXPECT_TRUE(endpoints.empty()) << endpoints.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, TrustedCertificates, ::testing::Values("light", "dark"));
+
+// Senders whose images always load, listed sorted in Privacy; removing one stores the rest.
+TEST(PrivacyPane, ImageSendersAreListedSortedAndRemoveStoresTheRest) {
+    auto session = startSettingsApp("image-senders", "light");
+    std::ofstream(session->configHome() / "Corvane" / "Defaults.json") << nlohmann::json{
+        {"corvane.onboardingShown", true},
+        {"tandrel.appearance", "light"},
+        {"readerImageSenders", {"zoe@example.test", "ann@example.test"}}}.dump();
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_privacy").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("imageSenderRow").size() == 2; }));
+    EXPECT_EQ(texts(*session, "imageSenderAddress"),
+              (std::vector<std::string>{"ann@example.test", "zoe@example.test"}));
+    EXPECT_TRUE(session->itemsNamed("noImageSenders").empty());
+    EXPECT_FALSE(session->grab("privacy-senders", windowIndex(*session, "Privacy")).empty());
+    ASSERT_TRUE(session->click(session->itemsNamed("removeImageSender").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("imageSenderRow").size() == 1; }));
+    EXPECT_EQ(storedDefaults(*session).value("readerImageSenders", nlohmann::json()),
+              nlohmann::json({"zoe@example.test"}));
+    ASSERT_TRUE(session->click(session->itemsNamed("removeImageSender").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("noImageSenders").empty(); }));
+}
+
 class AppLockWindows : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(AppLockWindows, LockedTheAppRefusesKeysAndOpensOnlyWithThePassword) {
