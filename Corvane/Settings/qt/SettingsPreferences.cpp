@@ -179,6 +179,19 @@ bool SettingsPreferences::hasBlockedSenders() const {
     return object && !object->store().books().screenerBook.blockedSenders().empty();
 }
 
+bool SettingsPreferences::hasTabCorrections() const {
+    auto* object = store_ ? store_() : nullptr;
+    if (!object) return false;
+    const auto& corrections = object->store().books().tabOverrides;
+    return !corrections.senders.empty() || !corrections.domains.empty();
+}
+
+void SettingsPreferences::forgetTabCorrections() {
+    if (auto* object = store_ ? store_() : nullptr)
+        object->store().changeTabOverrides([](TabOverrides& corrections) { corrections = TabOverrides(); });
+    bump();
+}
+
 QString SettingsPreferences::blockedSendersText() const {
     auto* object = store_ ? store_() : nullptr;
     const auto count = object ? object->store().books().screenerBook.blockedSenders().size() : 0;

@@ -27,6 +27,8 @@ class SettingsPreferences : public QObject {
     Q_PROPERTY(int undoIndex READ undoIndex NOTIFY changed)
     Q_PROPERTY(QString templatesCountText READ templatesCountText NOTIFY changed)
     Q_PROPERTY(bool hasBlockedSenders READ hasBlockedSenders NOTIFY changed)
+    // The person corrected the tab of a sender or a domain.
+    Q_PROPERTY(bool hasTabCorrections READ hasTabCorrections NOTIFY changed)
     Q_PROPERTY(QString blockedSendersText READ blockedSendersText NOTIFY changed)
     // The signature section: the accounts ({id, email}) and the one shown first.
     Q_PROPERTY(QVariantList signatureAccounts READ signatureAccounts NOTIFY changed)
@@ -68,6 +70,9 @@ public:
     int undoIndex() const;
     QString templatesCountText() const;
     bool hasBlockedSenders() const;
+    bool hasTabCorrections() const;
+    // Forgets every tab correction at once, without asking; the tabs are sorted anew.
+    Q_INVOKABLE void forgetTabCorrections();
     QVariantList signatureAccounts() const;
     QString firstSignatureAccount() const;
     QVariantList codeTidyRows() const;
