@@ -12,6 +12,9 @@ ColumnLayout {
         accountsPane.attach(ApplicationWindow.window ? ApplicationWindow.window.store : null)
         accountsPane.reset()
     }
+    // Only a change while the pane shows; a highlight already lit when it opens switches nothing.
+    property string shownHighlight: settingsModel.highlight
+    onShownHighlightChanged: accountsPane.highlightChanged(shownHighlight)
 
     // The filter bar: only with two or more accounts.
     RowLayout {

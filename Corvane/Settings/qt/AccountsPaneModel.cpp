@@ -43,6 +43,26 @@ void AccountsPaneModel::reset() {
     filter_ = AccountsFilter::all;
     selection_.clear();
     removing_.clear();
+    noneNeedAttention_ = attentionCount() == 0;
+    Q_EMIT changed();
+}
+
+std::size_t AccountsPaneModel::attentionCount() const {
+    const auto all = entries();
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [](const auto& e) { return e.needsAttention; }));
+}
+
+void AccountsPaneModel::followAttention() {
+    const bool none = attentionCount() == 0;
+    if (none == noneNeedAttention_) return;
+    noneNeedAttention_ = none;
+    if (none && filter_ == AccountsFilter::attention) filter_ = AccountsFilter::all;
+}
+
+void AccountsPaneModel::highlightChanged(const QString& setting) {
+    if (setting != QStringLiteral("accountsAttention") || attentionCount() == 0) return;
+    filter_ = AccountsFilter::attention;
     Q_EMIT changed();
 }
 
@@ -51,11 +71,15 @@ void AccountsPaneModel::attach(QObject* store) {
     if (object == store_) return;
     disconnectStore();
     store_ = object;
+    noneNeedAttention_ = attentionCount() == 0;
     if (store_) {
         // The rows follow the accounts, their sync and password states and the profile book.
         auto& store = store_->store();
         for (const auto group : {StoreGroup::accounts, StoreGroup::activity, StoreGroup::passwords})
-            storeTokens_.emplace_back(int(group), store.changed(group).connect([this] { Q_EMIT changed(); }));
+            storeTokens_.emplace_back(int(group), store.changed(group).connect([this] {
+                followAttention();
+                Q_EMIT changed();
+            }));
         profileToken_ = store.profileCenter().changed().connect([this] { Q_EMIT changed(); });
         connect(store_, &QObject::destroyed, this, [this] {
             storeTokens_.clear();

@@ -46,6 +46,9 @@ public:
     Q_INVOKABLE void attach(QObject* store);
     // The pane is shown anew: no search, filter All, nothing selected.
     Q_INVOKABLE void reset();
+    // The settings search lit another setting while the pane shows: the attention chip is chosen
+    // when it lights the chips and an account needs attention.
+    Q_INVOKABLE void highlightChanged(const QString& setting);
 
     QVariantList rows() const;
     QString query() const { return query_; }
@@ -93,6 +96,9 @@ private:
     std::optional<AccountsPaneFilter::Placeholder> currentPlaceholder() const;
 
     void disconnectStore();
+    std::size_t attentionCount() const;
+    // The last account needing attention recovered while the attention chip was chosen: All.
+    void followAttention();
 
     StoreObject* store_ = nullptr;
     std::vector<std::pair<int, std::size_t>> storeTokens_;
@@ -101,6 +107,7 @@ private:
     AccountsFilter filter_ = AccountsFilter::all;
     QString selection_;
     QString removing_;
+    bool noneNeedAttention_ = true;
 };
 
 }  // namespace corvane

@@ -143,5 +143,26 @@ TEST_F(AccountsPaneModelTest, RowsFollowStatusProfilesAndPasswordState) {
     EXPECT_TRUE(pane.runAccessory(workID));
 }
 
+// The search lighting the attention chips chooses Needs Attention only while an account needs it;
+// when the last one recovers, the pane falls back to All.
+TEST_F(AccountsPaneModelTest, TheSearchChoosesNeedsAttentionAndRecoveryReturnsToAll) {
+    auto& store = startSignedIn({work, home});
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+    AccountsPaneModel pane;
+    pane.attach(&object);
+    pane.reset();
+    pane.highlightChanged(QStringLiteral("accountsAttention"));
+    EXPECT_EQ(pane.filter(), static_cast<int>(AccountsFilter::all));  // nothing needs attention
+
+    store.reportSyncFailure(StoreSession::Error{TransportError{MailError::timeout()}}, home.id);
+    pane.highlightChanged(QStringLiteral("pauseSync"));
+    EXPECT_EQ(pane.filter(), static_cast<int>(AccountsFilter::all));
+    pane.highlightChanged(QStringLiteral("accountsAttention"));
+    EXPECT_EQ(pane.filter(), static_cast<int>(AccountsFilter::attention));
+
+    store.clearAccountIssue(home.id);
+    EXPECT_EQ(pane.filter(), static_cast<int>(AccountsFilter::all));
+}
+
 }  // namespace
 }  // namespace corvane
