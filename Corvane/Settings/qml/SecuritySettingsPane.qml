@@ -143,6 +143,13 @@ ColumnLayout {
         }
     }
 
+    // AI apps' access, drawn by the AI access views when they are part of the app.
+    Loader {
+        active: typeof aiApps !== "undefined" && typeof aiActivity !== "undefined"
+        source: "AISecuritySection.qml"
+        Layout.fillWidth: true
+    }
+
     // The password a weakening change asks for.
     Dialog {
         objectName: "lockPasswordPrompt"

@@ -236,6 +236,10 @@ TEST_P(TrustedCertificates, ATrustedServerIsListedAndRemoveForgetsIt) {
     const int pane = windowIndex(session, "Security");
     ASSERT_GE(pane, 0);
     ASSERT_TRUE(session.wheel(session.itemsNamed("trustedEndpoint").at(0), 3));
+    // The AI Apps summary below: no app approved yet, so nothing in the audit log either.
+    ASSERT_TRUE(
+        session.waitUntil([&] { return texts(session, "approvedApps") == std::vector<std::string>{"0"}; }));
+    EXPECT_TRUE(session.itemsNamed("killSwitchLine").empty());
     EXPECT_FALSE(session.grab("security-pins", pane).empty());
 
     ASSERT_TRUE(session.click(session.itemsNamed("removeTrustedCertificate").at(0)));
