@@ -257,9 +257,7 @@ QVariantMap AccountFormModel::googleLinks() const {
 void AccountFormModel::openLink(const QString& url) {
     // Only a page the form offers right now.
     if (!form_) return;
-    const auto links = form_->googleLinks();
-    if (links && (url.toStdString() == links->appPasswordURL || url.toStdString() == links->twoStepURL))
-        services_.openURL(url);
+    if (AccountSetupVariants::offers(form_->googleLinks(), url)) services_.openURL(url);
 }
 
 void AccountFormModel::openAppPasswordPage() {

@@ -28,4 +28,9 @@ QVariantMap googleLinks(const std::optional<GoogleAccountLinks>& links) {
             {"notes", notes}};
 }
 
+bool offers(const std::optional<GoogleAccountLinks>& links, const QString& url) {
+    const std::string text = url.toStdString();
+    return links && (text == links->appPasswordURL || text == links->twoStepURL);
+}
+
 }  // namespace corvane::AccountSetupVariants

@@ -14,5 +14,7 @@ namespace corvane::AccountSetupVariants {
 QVariantMap testAgain(const std::optional<TestAgainButton>& button, const QString& failureKey);
 // appPasswordTitle, appPasswordURL, twoStepTitle, twoStepURL, notes.
 QVariantMap googleLinks(const std::optional<GoogleAccountLinks>& links);
+// Whether `url` is one of the pages these links offer: only those are opened.
+bool offers(const std::optional<GoogleAccountLinks>& links, const QString& url);
 
 }  // namespace corvane::AccountSetupVariants

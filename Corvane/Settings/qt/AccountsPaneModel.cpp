@@ -295,19 +295,22 @@ bool AccountsPaneModel::runAccessory(const QString& id) {
     return false;
 }
 
-void AccountsPaneModel::retry(const QString& id) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().retrySync(*uuid);
+void AccountsPaneModel::onAccount(const QString& id,
+                                  const std::function<void(MailStore&, const Uuid&)>& action) {
+    if (const auto uuid = accountID(id); uuid && store_) action(store_->store(), *uuid);
     Q_EMIT changed();
+}
+
+void AccountsPaneModel::retry(const QString& id) {
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.retrySync(account); });
 }
 
 void AccountsPaneModel::retryWithoutRetyping(const QString& id) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().retryKeychain(*uuid);
-    Q_EMIT changed();
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.retryKeychain(account); });
 }
 
 void AccountsPaneModel::tryKeychainAgain(const QString& id) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().loadPasswordStates({*uuid});
-    Q_EMIT changed();
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.loadPasswordStates({account}); });
 }
 
 void AccountsPaneModel::newProfile(const QString& id) {
@@ -324,18 +327,15 @@ void AccountsPaneModel::setProfile(const QString& id, const QString& profileID, 
 }
 
 void AccountsPaneModel::pause(const QString& id) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().pauseAccount(*uuid);
-    Q_EMIT changed();
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.pauseAccount(account); });
 }
 
 void AccountsPaneModel::resume(const QString& id) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().resumeAccount(*uuid);
-    Q_EMIT changed();
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.resumeAccount(account); });
 }
 
 void AccountsPaneModel::setColour(const QString& id, int index) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().setColorIndex(index, *uuid);
-    Q_EMIT changed();
+    onAccount(id, [index](MailStore& store, const Uuid& account) { store.setColorIndex(index, account); });
 }
 
 void AccountsPaneModel::askToRemove(const QString& id) {

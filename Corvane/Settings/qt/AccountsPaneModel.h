@@ -16,7 +16,9 @@
 
 namespace corvane {
 
+class MailStore;
 class StoreObject;
+class Uuid;
 
 class AccountsPaneModel : public QObject {
     Q_OBJECT
@@ -96,6 +98,8 @@ private:
     std::optional<AccountsPaneFilter::Placeholder> currentPlaceholder() const;
 
     void disconnectStore();
+    // Runs `action` on the store for the account of this id, when there is one; the rows follow.
+    void onAccount(const QString& id, const std::function<void(MailStore&, const Uuid&)>& action);
     std::size_t attentionCount() const;
     // The last account needing attention recovered while the attention chip was chosen: All.
     void followAttention();

@@ -314,9 +314,7 @@ QVariantMap SetupWizardModel::failedTestGoogleLinks() const {
 void SetupWizardModel::openLink(const QString& url) {
     // Only a page the wizard offers right now.
     if (!wizard_) return;
-    const auto links = wizard_->appPasswordGoogleLinks();
-    if (links && (url.toStdString() == links->appPasswordURL || url.toStdString() == links->twoStepURL))
-        services_.openURL(url);
+    if (AccountSetupVariants::offers(wizard_->appPasswordGoogleLinks(), url)) services_.openURL(url);
 }
 
 QColor SetupWizardModel::accountColor(int index, bool dark) const {

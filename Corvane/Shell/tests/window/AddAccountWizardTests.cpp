@@ -23,11 +23,10 @@ using testing::windowIndex;
 using viewtest::ViewTestSession;
 using Texts = std::vector<std::string>;
 
-class AddAccountWizardView : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish) {
-    const std::string appearance = GetParam();
-    ViewTestSession session(AppDesktop::options(ViewTestSession::Display::offscreen, "add-account-" + appearance));
+// The app in this appearance with the welcome window up; the address typed on its account page
+// and handed to the wizard. Fails the test when any step does not happen.
+void openWizardFromWelcome(ViewTestSession& session, const std::string& appearance,
+                           const std::string& address) {
     std::filesystem::create_directories(session.configHome() / "Corvane");
     std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
         << nlohmann::json{{"tandrel.appearance", appearance}}.dump();
@@ -38,13 +37,21 @@ TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish
     ASSERT_TRUE(session.key("Right", welcome));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("emailField").empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed("emailField")[0]));
-    ASSERT_TRUE(session.type("ann@fastmail.com", welcome));
+    ASSERT_TRUE(session.type(address, welcome));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("setUpButton").empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed("setUpButton")[0]));
-
-    // The wizard opens over the main window with the address and the provider it knows.
-    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "wizardEmail") == Texts{"ann@fastmail.com"}; }))
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "wizardEmail") == Texts{address}; }))
         << session.logFile();
+}
+
+class AddAccountWizardView : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish) {
+    const std::string appearance = GetParam();
+    ViewTestSession session(
+        AppDesktop::options(ViewTestSession::Display::offscreen, "add-account-" + appearance));
+    ASSERT_NO_FATAL_FAILURE(openWizardFromWelcome(session, appearance, "ann@fastmail.com"));
+    // The wizard opens over the main window with the address and the provider it knows.
     const int main = windowIndex(session, "Corvane");
     ASSERT_GE(main, 0);
     EXPECT_EQ(texts(session, "domainStatus"), Texts{"Corvane knows Fastmail's servers. You'll need an app password next."});
@@ -87,22 +94,7 @@ TEST_P(AddAccountWizardView, GmailsAppPasswordPageOpensGooglesPagesForTheAddress
     const std::string appearance = GetParam();
     ViewTestSession session(
         AppDesktop::options(ViewTestSession::Display::offscreen, "add-gmail-" + appearance));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-        << nlohmann::json{{"tandrel.appearance", appearance}}.dump();
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Welcome to Corvane") >= 0; }))
-        << session.logFile();
-    const int welcome = windowIndex(session, "Welcome to Corvane");
-    ASSERT_TRUE(session.key("Right", welcome));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("emailField").empty(); }));
-    ASSERT_TRUE(session.click(session.itemsNamed("emailField")[0]));
-    ASSERT_TRUE(session.type("ann@gmail.com", welcome));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("setUpButton").empty(); }));
-    ASSERT_TRUE(session.click(session.itemsNamed("setUpButton")[0]));
-    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "wizardEmail") == Texts{"ann@gmail.com"}; }))
-        << session.logFile();
+    ASSERT_NO_FATAL_FAILURE(openWizardFromWelcome(session, appearance, "ann@gmail.com"));
     const int main = windowIndex(session, "Corvane");
     ASSERT_GE(main, 0);
     ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
