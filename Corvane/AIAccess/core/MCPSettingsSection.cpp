@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AIAccess/core/MCPClientConsentList.h"
 #include "AIAccess/core/MCPHost.h"
 #include "MCP/MCPTools.h"
 
@@ -93,6 +94,19 @@ void MCPSettingsSection::setAccount(const Uuid& id, bool on) {
     else
         policy.excludedAccounts.insert(id);
     host_.updatePolicy(std::move(policy));
+}
+
+std::size_t MCPSettingsSection::approvedCount() const {
+    const auto& clients = host_.policy().clients;
+    return static_cast<std::size_t>(std::count_if(
+        clients.begin(), clients.end(), [](const MCPClientRecord& record) { return record.isApproved(); }));
+}
+
+std::optional<std::string> MCPSettingsSection::killSwitchLine(Date now) const {
+    const auto& policy = host_.policy();
+    if (!policy.killSwitchEngagedAt || policy.isEnabled) return std::nullopt;
+    return "Turned off with the kill switch " +
+           MCPClientConsentList::relativeWords(*policy.killSwitchEngagedAt, now) + ".";
 }
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MCP/MCPClientSetup.h"
+#include "Support/Date.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -63,6 +64,10 @@ public:
     bool killSwitchEnabled() const;
     void engageKillSwitch();
     bool hasActivity() const;
+    // The Security pane's summary: how many apps are approved (allowed, with an identity), and
+    // "Turned off with the kill switch <when>." while access stays off after it was used.
+    std::size_t approvedCount() const;
+    std::optional<std::string> killSwitchLine(Date now) const;
 
     // --- Copy Setup ---
     // The menu item of an AI app: its name, Claude Code's marked as a terminal command.

@@ -22,6 +22,10 @@ AIAppsSettings::AIAppsSettings(MCPHost& host, Services services, QObject* parent
     host.onChange([this] { Q_EMIT changed(); });
 }
 
+QString AIAppsSettings::killSwitchLine() const {
+    return QString::fromStdString(section_.killSwitchLine(std::chrono::system_clock::now()).value_or(""));
+}
+
 QString AIAppsSettings::title() const { return sectionText(MCPSettingsSection::title); }
 QString AIAppsSettings::switchLabel() const { return sectionText(MCPSettingsSection::switchLabel); }
 QString AIAppsSettings::switchDetail() const { return sectionText(MCPSettingsSection::switchDetail); }

@@ -43,6 +43,9 @@ class AIAppsSettings : public QObject {
     // unsignedBadge, hasSwitch, allowed, expanded, status, trust, path, callsItself, scopes (title, detail,
     // granted, enabled).
     Q_PROPERTY(QVariantList clients READ clients NOTIFY changed)
+    // The Security pane's AI Apps summary.
+    Q_PROPERTY(int approvedCount READ approvedCount NOTIFY changed)
+    Q_PROPERTY(QString killSwitchLine READ killSwitchLine NOTIFY changed)
 
 public:
     struct Services {
@@ -77,6 +80,8 @@ public:
     QVariantList tools() const;
     QVariantList accounts() const;
     QVariantList clients() const;
+    int approvedCount() const { return static_cast<int>(section_.approvedCount()); }
+    QString killSwitchLine() const;
 
     // Puts the chosen app's setup on the clipboard; "Copied" and the hint stay 8 seconds.
     Q_INVOKABLE void copySetup(int index);

@@ -334,10 +334,20 @@ TEST_F(MCPHostTest, TheSettingsSectionTurnsAccessOnAndOffAndKeepsTheKillSwitchWh
     EXPECT_FALSE(section.accessEnabled());
     // Access is off but an approval survives: the kill switch can still revoke it.
     EXPECT_TRUE(section.killSwitchEnabled());
+    EXPECT_EQ(section.approvedCount(), 1u);
+    EXPECT_EQ(section.killSwitchLine(clock_->now()), std::nullopt);
     section.engageKillSwitch();
     EXPECT_FALSE(section.killSwitchEnabled());
     EXPECT_TRUE(section.hasActivity());
+    // The Security pane counts no approved app now and says when the kill switch was used.
+    EXPECT_EQ(section.approvedCount(), 0u);
+    const auto line = section.killSwitchLine(clock_->now() + std::chrono::hours(2));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rfind("Turned off with the kill switch ", 0), 0u) << *line;
+    EXPECT_NE(line->find('2'), std::string::npos) << *line;
+    EXPECT_TRUE(line->ends_with(".")) << *line;
     section.setAccessEnabled(true);
+    EXPECT_EQ(section.killSwitchLine(clock_->now()), std::nullopt);
     EXPECT_TRUE(host_->isListening());
     EXPECT_EQ(section.problem(), std::nullopt);
 }

@@ -177,6 +177,13 @@ void ReaderRenderer::allowImages(bool allowed, const std::string& address) {
     changed();
 }
 
+void ReaderRenderer::followStoredImageSenders(const std::vector<std::string>& stored) {
+    VIPList senders(stored);
+    if (senders.sortedEmails() == imageSenders_.sortedEmails()) return;  // our own write coming back
+    imageSenders_ = std::move(senders);
+    changed();
+}
+
 bool ReaderRenderer::hasQuotedText(const std::vector<OpenMessage>& messages) const {
     return std::any_of(messages.begin(), messages.end(), [&](const OpenMessage& message) {
         const auto* found = entry(message);

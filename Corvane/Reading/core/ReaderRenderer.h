@@ -82,6 +82,8 @@ public:
     // Always (or no longer) load remote images from this sender.
     void allowImages(bool allowed, const std::string& address);
     const VIPList& imageSenders() const { return imageSenders_; }
+    // The stored list changed elsewhere (the settings' Remove): the renderer follows it.
+    void followStoredImageSenders(const std::vector<std::string>& stored);
 
     bool hasQuotedText(const std::vector<OpenMessage>& messages) const;
     void toggleQuotes(const std::vector<OpenMessage>& messages);

@@ -14,6 +14,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QtQml>
 
+#include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/StoreObject.h"
@@ -21,19 +22,20 @@
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
+#include "Platform/SecureFileSystem.h"
 #include "Reading/core/ReaderCards.h"
+#include "Reading/core/ReaderPreferences.h"
 #include "Reading/core/ReaderPrivacyChip.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
-#include "Trust/PrivacyReport.h"
 #include "Reading/qt/ConversationBubblesModel.h"
 #include "Reading/qt/NativeThreadModel.h"
-#include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/QuickReplyBarModel.h"
-#include "Reading/qt/UnsubscribeSheetModel.h"
+#include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/ReaderWebEngine.h"
-#include "Platform/SecureFileSystem.h"
+#include "Reading/qt/UnsubscribeSheetModel.h"
 #include "Support/Uuid.h"
+#include "Trust/PrivacyReport.h"
 
 namespace corvane {
 
@@ -81,8 +83,19 @@ void ReaderModel::useDefaults(std::shared_ptr<DefaultsDomain> defaults) {
     // A switch of the conversation layout redraws every reader.
     if (defaults)
         defaults->observeChanges([](std::string_view key) {
-            if (key == "readerNativeThreadRows" || key == "bubbleConversation")
+            if (key == "readerNativeThreadRows" || key == "bubbleConversation" ||
+                key == "readerDarkMailMode" || key == PreferenceAccessors::readerBodyFontKey)
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [] { reloadAll(); }, Qt::QueuedConnection);
+            // A sender removed in the settings stops loading images in every reader.
+            if (key == "readerImageSenders")
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [] {
+                        if (auto stored = readerDefaults())
+                            renderer().followStoredImageSenders(
+                                stored->texts("readerImageSenders").value_or(std::vector<std::string>()));
+                    },
+                    Qt::QueuedConnection);
         });
     readerDefaults() = std::move(defaults);
 }
@@ -221,9 +234,12 @@ void ReaderModel::reload() {
                         : defaults && defaults->boolean("readerNativeThreadRows").value_or(false) ? QStringLiteral("rows")
                                                                                                     : QStringLiteral("document");
         if (threadLayout_ == QLatin1String("document"))
-            document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, thread.expanded(), {});
+            document = cache.threadDocument(
+                messages_, std::nullopt, ReaderPreferences::darkMailMode(readerDefaults().get()), remote,
+                thread.expanded(), {}, ReaderPreferences::bodyFont(readerDefaults().get()));
     } else if (!messages_.empty()) {
-        document = cache.document(messages_.front(), DarkMailMode::adapt, remote);
+        document = cache.document(messages_.front(), ReaderPreferences::darkMailMode(readerDefaults().get()),
+                                  remote, ReaderPreferences::bodyFont(readerDefaults().get()));
     }
     // The same document keeps its URL: a redraw with unchanged inputs never reloads the page.
     if (!document) {

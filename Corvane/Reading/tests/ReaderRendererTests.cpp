@@ -145,6 +145,12 @@ TEST(ReaderRenderer, RemoteImagesArePermittedPerMessageNeverForAWholeThread) {
     rig.renderer.allowImages(true, " <Bob@Example.test> ");
     EXPECT_EQ(rig.storedSenders, std::vector<std::string>{"bob@example.test"});
     EXPECT_FALSE(rig.renderer.allowsRemoteImages(later));
+
+    // The settings removed the sender from the stored list: the renderer follows without storing.
+    rig.storedSenders.clear();
+    rig.renderer.followStoredImageSenders({});
+    EXPECT_TRUE(rig.renderer.imageSenders().sortedEmails().empty());
+    EXPECT_TRUE(rig.storedSenders.empty());
 }
 
 TEST(ReaderRenderer, DateTexts) {

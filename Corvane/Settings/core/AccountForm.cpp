@@ -277,6 +277,16 @@ std::optional<std::string> AccountForm::failureAdvice() const {
                                       email, useOAuth);
 }
 
+std::optional<TestAgainButton> AccountForm::testAgain() const {
+    if (!testResult || !testResult->failure) return std::nullopt;
+    return TestAgainButton::forFailure(*testResult->failure);
+}
+
+std::optional<GoogleAccountLinks> AccountForm::googleLinks() const {
+    if (presetID != "gmail" || useOAuth) return std::nullopt;
+    return GoogleAccountLinks::make(email);
+}
+
 std::string AccountForm::failureSymbol() const {
     if (!testResult || !testResult->failure) return {};
     return ConnectionTestAdvice::symbol(*testResult->failure);

@@ -15,13 +15,15 @@
 #include "Accounts/AccountPreset.h"
 #include "Accounts/ConnectionSecurity.h"
 #include "Accounts/MailAccount.h"
-#include "Settings/core/AccountAppearanceSection.h"
 #include "MailStore/core/PasswordState.h"
 #include "Organize/AccountBadge.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailCredential.h"
 #include "Protocols/TLSCertificateReport.h"
+#include "Settings/core/AccountAppearanceSection.h"
+#include "Settings/core/GoogleAccountLinks.h"
 #include "Settings/core/MicrosoftSignInReply.h"
+#include "Settings/core/TestAgainButton.h"
 #include "SignIn/OAuthTokenSet.h"
 
 namespace corvane {
@@ -168,6 +170,10 @@ public:
     std::optional<std::string> testSuccessLine() const;
     std::optional<std::string> failureAdvice() const;
     std::string failureSymbol() const;
+    // "Test Again" after a refusal that passes by itself; none for any other outcome.
+    std::optional<TestAgainButton> testAgain() const;
+    // Gmail's password help links to the Google account's pages, while the form takes a password.
+    std::optional<GoogleAccountLinks> googleLinks() const;
 
     // --- Actions -------------------------------------------------------------------------------
     void signIn();

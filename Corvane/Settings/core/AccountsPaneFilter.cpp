@@ -17,13 +17,6 @@ bool containsFolded(std::string_view text, const std::string& foldedQuery) {
     return text::caseFolded(text).find(foldedQuery) != std::string::npos;
 }
 
-std::string profileTitle(std::string_view name) {
-    const auto first = name.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return "Untitled";
-    const auto last = name.find_last_not_of(" \t\r\n");
-    return std::string(name.substr(first, last - first + 1));
-}
-
 bool matches(const AccountsPaneEntry& entry, const std::string& foldedQuery) {
     if (containsFolded(entry.email, foldedQuery) || containsFolded(entry.name, foldedQuery) ||
         containsFolded(entry.imapHost, foldedQuery))
@@ -48,6 +41,13 @@ std::vector<std::size_t> shown(const std::vector<AccountsPaneEntry>& entries, st
         positions.push_back(i);
     }
     return positions;
+}
+
+std::string profileTitle(std::string_view name) {
+    const auto first = name.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return "Untitled";
+    const auto last = name.find_last_not_of(" \t\r\n");
+    return std::string(name.substr(first, last - first + 1));
 }
 
 bool canReorder(std::string_view query, AccountsFilter filter) {

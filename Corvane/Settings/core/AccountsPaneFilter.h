@@ -26,6 +26,8 @@ namespace AccountsPaneFilter {
 // The positions of the entries shown, in the given (saved) order.
 std::vector<std::size_t> shown(const std::vector<AccountsPaneEntry>& entries, std::string_view query,
                                AccountsFilter filter);
+// A profile's name as the pane shows it: trimmed of white space and line breaks, "Untitled" when blank.
+std::string profileTitle(std::string_view name);
 // Rows can be dragged only in the whole list: filter All and a blank search.
 bool canReorder(std::string_view query, AccountsFilter filter);
 

@@ -440,7 +440,7 @@ std::vector<std::string> SetupWizard::appPasswordSteps() const {
 
 std::optional<std::string> SetupWizard::appPasswordURL() const {
     const auto found = preset();
-    if (!found) return std::nullopt;
+    if (!found || presetID == "gmail") return std::nullopt;  // the Google account links stand in for it
     return AppPassword::appPasswordURL(*found, email);
 }
 
@@ -531,6 +531,21 @@ std::optional<std::string> SetupWizard::failureAdvice() const {
 std::string SetupWizard::failureSymbol() const {
     if (!testResult || !testResult->failure) return {};
     return ConnectionTestAdvice::symbol(*testResult->failure);
+}
+
+std::optional<TestAgainButton> SetupWizard::testAgain() const {
+    if (!testResult || !testResult->failure) return std::nullopt;
+    return TestAgainButton::forFailure(*testResult->failure);
+}
+
+std::optional<GoogleAccountLinks> SetupWizard::appPasswordGoogleLinks() const {
+    if (presetID != "gmail") return std::nullopt;
+    return GoogleAccountLinks::make(email);
+}
+
+std::optional<GoogleAccountLinks> SetupWizard::failedTestGoogleLinks() const {
+    if (!testResult || !testResult->failure) return std::nullopt;
+    return appPasswordGoogleLinks();
 }
 
 std::optional<std::pair<std::string, std::string>> SetupWizard::guessedHosts() const {

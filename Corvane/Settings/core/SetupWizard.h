@@ -21,8 +21,10 @@
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailCredential.h"
 #include "Protocols/TLSCertificateReport.h"
-#include "SignIn/AutoconfigResult.h"
+#include "Settings/core/GoogleAccountLinks.h"
 #include "Settings/core/MicrosoftSignInReply.h"
+#include "Settings/core/TestAgainButton.h"
+#include "SignIn/AutoconfigResult.h"
 #include "SignIn/OAuthTokenSet.h"
 
 namespace corvane {
@@ -186,6 +188,11 @@ public:
     std::optional<std::string> failureAdvice() const;
     // "clock.arrow.circlepath" for refusals that pass, else "exclamationmark.triangle".
     std::string failureSymbol() const;
+    // "Test Again" after a refusal that passes by itself; none for any other outcome.
+    std::optional<TestAgainButton> testAgain() const;
+    // The Google account's pages: on the App Password page for Gmail, and under a failed Gmail test.
+    std::optional<GoogleAccountLinks> appPasswordGoogleLinks() const;
+    std::optional<GoogleAccountLinks> failedTestGoogleLinks() const;
     std::optional<std::pair<std::string, std::string>> guessedHosts() const;
     // Finish page.
     std::string displayName() const { return name.empty() ? email : name; }

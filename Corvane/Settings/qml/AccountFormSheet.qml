@@ -212,6 +212,12 @@ Popup {
                     }
                     NoteLine { visible: !sheet.form.useOAuth && text.length > 0; text: sheet.form.storedProblemLine; symbol: "key.fill"; tint: Theme.colors.alert }
                     NoteLine { visible: !sheet.form.useOAuth && text.length > 0; text: sheet.form.gmailPasswordHelp }
+                    GoogleAccountLinks {
+                        objectName: "formGoogleLinks"
+                        Layout.columnSpan: 2
+                        links: sheet.form.googleLinks
+                        onOpen: (url) => sheet.form.openLink(url)
+                    }
                     NoteLine { visible: !sheet.form.useOAuth && text.length > 0; text: sheet.form.providerNote }
                     TandrelButton {
                         visible: !sheet.form.useOAuth && sheet.form.appPasswordURL.length > 0
@@ -467,6 +473,11 @@ Popup {
             TandrelButton { objectName: "formCancel"; kind: "quiet"; text: "Cancel"; onClicked: sheet.form.cancel() }
             Item { Layout.fillWidth: true }
             BusyIndicator { visible: sheet.form.testing; running: visible; implicitWidth: 20; implicitHeight: 20 }
+            TestAgainButton {
+                button: sheet.form.testAgain
+                testing: sheet.form.testing
+                onTest: sheet.form.testConnection()
+            }
             TandrelButton {
                 objectName: "formTest"
                 kind: "quiet"

@@ -12,6 +12,9 @@ ColumnLayout {
         accountsPane.attach(ApplicationWindow.window ? ApplicationWindow.window.store : null)
         accountsPane.reset()
     }
+    // Only a change while the pane shows; a highlight already lit when it opens switches nothing.
+    property string shownHighlight: settingsModel.highlight
+    onShownHighlightChanged: accountsPane.highlightChanged(shownHighlight)
 
     // The filter bar: only with two or more accounts.
     RowLayout {
@@ -69,7 +72,10 @@ ColumnLayout {
                         highlighted: accountsPane.selection === modelData.id
                         onClicked: accountsPane.selection = modelData.id
                         onDoubleClicked: accountForm.edit(modelData.id)
-                        TapHandler { acceptedButtons: Qt.RightButton; onTapped: rowMenu.popup() }
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: (eventPoint) => rowMenu.popup(accountRow, eventPoint.position.x, eventPoint.position.y)
+                        }
                         // Dragged up or down, the row follows the pointer and lands on the row
                         // it is dropped over; only the full list can be reordered.
                         readonly property int dropIndex: Math.max(0, Math.min(accountsPane.rows.length - 1,
@@ -91,51 +97,195 @@ ColumnLayout {
                             border.width: rowDrag.active ? 1 : 0
                             border.color: Theme.colors.rule
                         }
+                        Accessible.name: modelData.accessibleName
                         contentItem: RowLayout {
-                            spacing: 10
-                            Rectangle {
-                                Layout.preferredWidth: 12; Layout.preferredHeight: 12
-                                radius: 6
-                                color: "transparent"
-                                border.width: 2.5
-                                border.color: accountRow.modelData.colour
+                            spacing: 8
+                            AccountAvatar {
+                                name: accountRow.modelData.avatarName
+                                colorIndex: accountRow.modelData.colorIndex
+                                symbol: accountRow.modelData.badgeSymbol
+                                emoji: accountRow.modelData.badgeEmoji
+                                status: accountRow.modelData.statusMark
+                                size: 28
+                                Layout.topMargin: 4
+                                Layout.bottomMargin: 4
                             }
                             ColumnLayout {
-                                spacing: 1
+                                spacing: 2
                                 Layout.fillWidth: true
-                                Text { text: accountRow.modelData.name; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
-                                Text { text: accountRow.modelData.email; font: Theme.font("caption"); color: Theme.colors.inkSoft; elide: Text.ElideMiddle; Layout.fillWidth: true }
+                                Text {
+                                    objectName: "accountRowTitle"
+                                    text: accountRow.modelData.name
+                                    font: Theme.font("body"); color: Theme.colors.ink
+                                    elide: Text.ElideRight; maximumLineCount: 1; Layout.fillWidth: true
+                                }
+                                Text {
+                                    id: subtitleText
+                                    objectName: "accountRowSubtitle"
+                                    text: accountRow.modelData.subtitle
+                                    font: Theme.font("caption"); color: Theme.colors.inkSoft
+                                    elide: Text.ElideMiddle; maximumLineCount: 1; Layout.fillWidth: true
+                                    HoverHandler { id: subtitleHover }
+                                    ToolTip.visible: subtitleHover.hovered && subtitleText.truncated
+                                    ToolTip.delay: 600
+                                    ToolTip.text: text
+                                }
                             }
-                            Text {
-                                visible: accountRow.modelData.paused
-                                text: "Paused"
-                                font: Theme.font("caption")
-                                color: Theme.colors.inkSoft
+                            Item { Layout.minimumWidth: 8; Layout.preferredWidth: 8 }
+                            // The status accessory: push or polling, or what is wrong and the one
+                            // action that helps.
+                            RowLayout {
+                                id: accessory
+                                objectName: "accountAccessory"
+                                spacing: 8
+                                readonly property var row: accountRow.modelData
+                                HoverHandler { id: accessoryHover }
+                                ToolTip.visible: accessoryHover.hovered && row.accessoryKind !== 1
+                                ToolTip.delay: 600
+                                ToolTip.text: row.accessoryHelp
+                                KitSymbol {
+                                    visible: accessory.row.accessoryKind === 0 && accessory.row.accessorySymbol.length > 0
+                                    symbol: accessory.row.accessorySymbol
+                                    size: 12
+                                    color: accessory.row.accessoryAlert ? Theme.colors.alert : Theme.colors.inkSoft
+                                    Layout.preferredWidth: 12; Layout.preferredHeight: 12
+                                }
+                                Text {
+                                    objectName: "accountAccessoryTitle"
+                                    visible: accessory.row.accessoryKind !== 1
+                                    text: accessory.row.accessoryTitle
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 11
+                                    font.weight: accessory.row.accessoryKind === 0 ? Font.DemiBold : Font.Normal
+                                    color: accessory.row.accessoryAlert ? Theme.colors.alert : Theme.colors.inkSoft
+                                }
+                                AbstractButton {
+                                    id: passwordButton
+                                    objectName: "accountPasswordButton"
+                                    visible: accessory.row.accessoryKind === 1
+                                    hoverEnabled: true
+                                    Accessible.name: accessory.row.accessoryTitle
+                                    ToolTip.visible: hovered
+                                    ToolTip.delay: 600
+                                    ToolTip.text: accessory.row.accessoryHelp
+                                    onClicked: if (accountsPane.runAccessory(accessory.row.id)) accountForm.edit(accessory.row.id)
+                                    contentItem: Row {
+                                        spacing: 4
+                                        KitSymbol { symbol: "key.fill"; size: 11; color: Theme.colors.alert; anchors.verticalCenter: parent.verticalCenter }
+                                        Text {
+                                            text: accessory.row.accessoryTitle
+                                            font.family: Theme.fontFamily; font.pixelSize: 11; font.weight: Font.Medium
+                                            color: Theme.colors.alert
+                                            anchors.verticalCenter: parent.verticalCenter
+                                        }
+                                    }
+                                    background: null
+                                }
+                                TandrelButton {
+                                    objectName: "accountAccessoryButton"
+                                    visible: accessory.row.accessoryKind === 0 && accessory.row.accessoryButton.length > 0
+                                    kind: "quiet"
+                                    text: accessory.row.accessoryButton
+                                    onClicked: accountsPane.runAccessory(accessory.row.id)
+                                }
                             }
                         }
                         Menu {
                             id: rowMenu
-                            MenuItem { text: "Edit Account…"; onTriggered: accountForm.edit(accountRow.modelData.id) }
+                            objectName: "accountRowMenu"
+                            MenuItem { text: "Edit…"; onTriggered: accountForm.edit(accountRow.modelData.id) }
+                            MenuItem {
+                                visible: accountRow.modelData.passwordItem.length > 0
+                                height: visible ? implicitHeight : 0
+                                text: accountRow.modelData.passwordItem
+                                onTriggered: accountForm.edit(accountRow.modelData.id)
+                            }
+                            MenuItem {
+                                visible: accountRow.modelData.passwordItem.length > 0
+                                height: visible ? implicitHeight : 0
+                                objectName: "menuRetryWithoutRetyping"
+                                text: "Try Again Without Retyping"
+                                onTriggered: accountsPane.retryWithoutRetyping(accountRow.modelData.id)
+                            }
+                            MenuItem {
+                                visible: accountRow.modelData.passwordItem.length > 0
+                                height: visible ? implicitHeight : 0
+                                text: "Try Keyring Again"
+                                onTriggered: accountsPane.tryKeychainAgain(accountRow.modelData.id)
+                            }
                             MenuSeparator {}
-                            Menu {
-                                title: "Colour"
-                                Repeater {
-                                    model: accountsPane.colours
-                                    delegate: MenuItem {
-                                        required property var modelData
-                                        text: modelData.name
-                                        onTriggered: accountsPane.setColour(accountRow.modelData.id, modelData.index)
+                            // "Colour": three rows of eight swatches.
+                            MenuItem { text: "Colour"; enabled: false }
+                            Repeater {
+                                model: accountsPane.colourRows
+                                delegate: MenuItem {
+                                    id: swatchRow
+                                    required property var modelData
+                                    hoverEnabled: false
+                                    contentItem: Row {
+                                        spacing: 6
+                                        Repeater {
+                                            model: swatchRow.modelData
+                                            delegate: AbstractButton {
+                                                id: swatch
+                                                required property var modelData
+                                                readonly property bool chosen: accountRow.modelData.colorIndex === modelData.index
+                                                width: 16; height: 16
+                                                hoverEnabled: true
+                                                Accessible.name: modelData.name
+                                                ToolTip.visible: hovered
+                                                ToolTip.delay: 400
+                                                ToolTip.text: modelData.name
+                                                onClicked: { accountsPane.setColour(accountRow.modelData.id, modelData.index); rowMenu.close() }
+                                                background: Rectangle {
+                                                    radius: 8
+                                                    color: Blocks.accountColor(swatch.modelData.index, Theme.dark)
+                                                    border.width: swatch.chosen ? 2 : 0
+                                                    border.color: Theme.colors.ink
+                                                }
+                                            }
+                                        }
                                     }
                                 }
                             }
                             MenuSeparator {}
+                            Menu {
+                                title: "Profiles"
+                                Repeater {
+                                    model: accountRow.modelData.profiles
+                                    delegate: MenuItem {
+                                        required property var modelData
+                                        checkable: true
+                                        checked: modelData.member
+                                        text: modelData.title
+                                        onTriggered: accountsPane.setProfile(accountRow.modelData.id, modelData.id, !modelData.member)
+                                    }
+                                }
+                                MenuSeparator { visible: accountRow.modelData.profiles.length > 0; height: visible ? implicitHeight : 0 }
+                                MenuItem {
+                                    text: "New Profile with This Account…"
+                                    onTriggered: {
+                                        accountsPane.newProfile(accountRow.modelData.id)
+                                        appWindows.openMain()
+                                    }
+                                }
+                            }
                             MenuItem {
-                                text: accountRow.modelData.paused ? "Resume Syncing" : "Pause Syncing"
+                                id: pauseItem
+                                objectName: "menuPauseSyncing"
+                                text: accountRow.modelData.pauseTitle
+                                ToolTip.visible: hovered && accountRow.modelData.pauseHelp.length > 0
+                                ToolTip.delay: 600
+                                ToolTip.text: accountRow.modelData.pauseHelp
                                 onTriggered: accountRow.modelData.paused ? accountsPane.resume(accountRow.modelData.id)
                                                                          : accountsPane.pause(accountRow.modelData.id)
                             }
                             MenuSeparator {}
-                            MenuItem { text: "Remove Account…"; onTriggered: accountsPane.askToRemove(accountRow.modelData.id) }
+                            MenuItem {
+                                text: "Remove Account…"
+                                onTriggered: accountsPane.askToRemove(accountRow.modelData.id)
+                                contentItem: Text { text: "Remove Account…"; font: Theme.font("body"); color: Theme.colors.alert; verticalAlignment: Text.AlignVCenter }
+                            }
                         }
                     }
                 }
@@ -152,49 +302,59 @@ ColumnLayout {
     }
 
     // The bottom bar.
-    RowLayout {
-        spacing: 6
+    PrefAnchor {
+        setting: "accounts"
         Layout.fillWidth: true
-        TandrelButton {
-            objectName: "addAccount"
-            kind: "quiet"
-            text: "+"
-            Accessible.name: "Add Account"
-            onClicked: {
-                appWindows.openMain()
-                accountSetup.showAccountSetup = true
+        implicitHeight: bottomBar.implicitHeight
+        RowLayout {
+            id: bottomBar
+            width: parent.width
+            spacing: 6
+            QuietIconButton {
+                objectName: "addAccount"
+                symbol: "plus"
+                width: 24; height: 20
+                tooltip: "Add Account"
+                Accessible.name: "Add Account"
+                onClicked: {
+                    appWindows.openMain()
+                    accountSetup.showAccountSetup = true
+                }
             }
-        }
-        TandrelButton {
-            kind: "quiet"
-            text: "−"
-            enabled: accountsPane.hasSelection
-            Accessible.name: "Remove Account"
-            onClicked: accountsPane.askToRemove()
-        }
-        TandrelButton {
-            objectName: "editAccount"
-            kind: "quiet"
-            text: "Edit…"
-            enabled: accountsPane.hasSelection
-            onClicked: accountForm.edit(accountsPane.selection)
-        }
-        PrefAnchor {
-            setting: "accountAddresses"
-            implicitWidth: addressesButton.implicitWidth
-            implicitHeight: addressesButton.implicitHeight
-            TandrelButton {
-                id: addressesButton
-                objectName: "addressesButton"
-                kind: "quiet"
-                text: "Addresses…"
+            QuietIconButton {
+                objectName: "removeAccount"
+                symbol: "minus"
+                width: 24; height: 20
                 enabled: accountsPane.hasSelection
-                ToolTip.visible: hovered
-                ToolTip.text: "Send-as addresses (aliases) for this account"
-                onClicked: identitiesEditor.open(accountsPane.selection)
+                tooltip: "Remove Account"
+                Accessible.name: "Remove Account"
+                onClicked: accountsPane.askToRemove()
+            }
+            Item { Layout.fillWidth: true }
+            PrefAnchor {
+                setting: "accountAddresses"
+                implicitWidth: addressesButton.implicitWidth
+                implicitHeight: addressesButton.implicitHeight
+                TandrelButton {
+                    id: addressesButton
+                    objectName: "addressesButton"
+                    kind: "quiet"
+                    text: "Addresses…"
+                    enabled: accountsPane.hasSelection
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Send-as addresses (aliases) for this account"
+                    onClicked: identitiesEditor.open(accountsPane.selection)
+                }
+            }
+            TandrelButton {
+                objectName: "editAccount"
+                kind: "quiet"
+                text: "Edit…"
+                enabled: accountsPane.hasSelection
+                Layout.leftMargin: 8
+                onClicked: accountForm.edit(accountsPane.selection)
             }
         }
-        Item { Layout.fillWidth: true }
     }
     PrefAnchor {
         setting: "pauseSync"

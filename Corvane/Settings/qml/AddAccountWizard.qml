@@ -379,6 +379,11 @@ Popup {
                             ToolTip.text: sheet.wizard.appPasswordURL
                             onClicked: sheet.wizard.openAppPasswordPage()
                         }
+                        GoogleAccountLinks {
+                            links: sheet.wizard.appPasswordGoogleLinks
+                            prominent: true
+                            onOpen: (url) => sheet.wizard.openLink(url)
+                        }
                         NoteLine { text: sheet.wizard.appPasswordNote }
                         NoteLine { text: sheet.wizard.microsoftPasswordNote; tint: Theme.colors.alert }
                     }
@@ -510,6 +515,11 @@ Popup {
                         enabled: sheet.wizard.testEnabled
                         onClicked: sheet.wizard.runTest()
                     }
+                    TestAgainButton {
+                        button: sheet.wizard.testAgain
+                        testing: sheet.wizard.testing
+                        onTest: sheet.wizard.runTest()
+                    }
                     BusyIndicator { running: sheet.wizard.testing; visible: running; implicitWidth: 20; implicitHeight: 20 }
                 }
                 NoteLine {
@@ -536,6 +546,11 @@ Popup {
                         tint: Theme.colors.alert
                         pixelSize: 12
                     }
+                }
+                GoogleAccountLinks {
+                    objectName: "failedTestGoogleLinks"
+                    links: sheet.wizard.failedTestGoogleLinks
+                    onOpen: (url) => sheet.wizard.openLink(url)
                 }
                 TandrelButton {
                     objectName: "tryHosts"

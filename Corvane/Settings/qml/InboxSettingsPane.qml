@@ -30,5 +30,16 @@ ColumnLayout {
             checked: settingsPreferences.revision, settingsPreferences.flag("splitInbox")
             onToggled: (on) => settingsPreferences.setFlag("splitInbox", on)
         }
+        RowLayout {
+            visible: (settingsPreferences.revision, settingsPreferences.hasTabCorrections)
+            Layout.fillWidth: true
+            Text { text: "Your tab corrections"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
+            TandrelButton {
+                objectName: "forgetTabCorrections"
+                kind: "quiet"
+                text: "Forget"
+                onClicked: settingsPreferences.forgetTabCorrections()
+            }
+        }
     }
 }

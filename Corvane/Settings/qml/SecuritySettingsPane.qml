@@ -1,5 +1,6 @@
-// Security: the app lock and private notifications. Each control shows the lock's value; a
-// change that weakens the lock waits for the user's password.
+// Security: the app lock and private notifications, how mail is kept on this computer, and the
+// server certificates the person trusted. Each lock control shows the lock's value; a change that
+// weakens the lock waits for the user's password.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -85,6 +86,68 @@ ColumnLayout {
                 onClicked: settingsRouter.open("privacy", "spotlight")
             }
         }
+    }
+
+    // The certificates trusted for servers on this computer or the local network.
+    ColumnLayout {
+        readonly property var rows: typeof trustedCertificates !== "undefined" ? trustedCertificates.rows : []
+        id: certificates
+        spacing: 6
+        Layout.fillWidth: true
+        PrefAnchor {
+            setting: "trustedCertificates"
+            Layout.leftMargin: 4
+            implicitWidth: certificatesHeader.implicitWidth
+            implicitHeight: certificatesHeader.implicitHeight
+            TandrelSectionHeader { id: certificatesHeader; title: "Trusted Server Certificates" }
+        }
+        PrefSection {
+            Text {
+                objectName: "noTrustedCertificates"
+                visible: certificates.rows.length === 0
+                text: typeof trustedCertificates !== "undefined" ? trustedCertificates.emptyText : ""
+                font: Theme.font("caption"); color: Theme.colors.inkSoft
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            Repeater {
+                model: certificates.rows
+                delegate: RowLayout {
+                    required property var modelData
+                    objectName: "trustedCertificateRow"
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        spacing: 1
+                        Layout.fillWidth: true
+                        Text { objectName: "trustedEndpoint"; text: modelData.endpoint; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
+                        Text {
+                            objectName: "trustedFingerprint"
+                            text: modelData.shortFingerprint
+                            font.family: "monospace"; font.pixelSize: 11
+                            color: Theme.colors.inkSoft
+                            HoverHandler { id: fingerprintHover }
+                            ToolTip.visible: fingerprintHover.hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: modelData.fingerprint
+                        }
+                    }
+                    TandrelButton {
+                        objectName: "removeTrustedCertificate"
+                        kind: "quiet"
+                        text: "Remove"
+                        Accessible.name: modelData.removeLabel
+                        onClicked: trustedCertificates.remove(modelData.endpoint)
+                    }
+                }
+            }
+        }
+    }
+
+    // AI apps' access, drawn by the AI access views when they are part of the app.
+    Loader {
+        active: typeof aiApps !== "undefined" && typeof aiActivity !== "undefined"
+        source: "AISecuritySection.qml"
+        Layout.fillWidth: true
     }
 
     // The password a weakening change asks for.

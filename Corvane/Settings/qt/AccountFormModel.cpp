@@ -1,5 +1,7 @@
 #include "Settings/qt/AccountFormModel.h"
 
+#include "Settings/qt/AccountSetupVariants.h"
+
 #include <QVariantMap>
 
 #include "Settings/qt/CertificateTrustModel.h"
@@ -245,6 +247,19 @@ void AccountFormModel::cancel() {
     cancelSignIn();
     close();
 }
+QVariantMap AccountFormModel::testAgain() const {
+    const AccountForm& f = current();
+    return AccountSetupVariants::testAgain(f.testAgain(), formText(f.failureAdvice()));
+}
+QVariantMap AccountFormModel::googleLinks() const {
+    return AccountSetupVariants::googleLinks(current().googleLinks());
+}
+void AccountFormModel::openLink(const QString& url) {
+    // Only a page the form offers right now.
+    if (!form_) return;
+    if (AccountSetupVariants::offers(form_->googleLinks(), url)) services_.openURL(url);
+}
+
 void AccountFormModel::openAppPasswordPage() {
     if (!form_) return;
     if (const auto url = form_->appPasswordURL()) services_.openURL(formText(url));

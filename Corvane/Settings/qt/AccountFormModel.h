@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include "Protocols/MailTransport.h"
 #include "Settings/core/AccountForm.h"
@@ -55,6 +56,8 @@ class AccountFormModel : public QObject {
     Q_PROPERTY(QString passwordPrompt READ passwordPrompt NOTIFY changed)
     Q_PROPERTY(QString storedProblemLine READ storedProblemLine NOTIFY changed)
     Q_PROPERTY(QString gmailPasswordHelp READ gmailPasswordHelp NOTIFY changed)
+    Q_PROPERTY(QVariantMap testAgain READ testAgain NOTIFY changed)
+    Q_PROPERTY(QVariantMap googleLinks READ googleLinks NOTIFY changed)
     Q_PROPERTY(bool offersMicrosoftSignIn READ offersMicrosoftSignIn NOTIFY changed)
     Q_PROPERTY(bool microsoftSignInEnabled READ microsoftSignInEnabled NOTIFY changed)
     Q_PROPERTY(QString providerNote READ providerNote NOTIFY changed)
@@ -169,6 +172,10 @@ public:
     QString passwordPrompt() const;
     QString storedProblemLine() const;
     QString gmailPasswordHelp() const;
+    QVariantMap testAgain() const;
+    QVariantMap googleLinks() const;
+    // Opens one of the links the form offers in the default browser.
+    Q_INVOKABLE void openLink(const QString& url);
     bool offersMicrosoftSignIn() const;
     bool microsoftSignInEnabled() const;
     QString providerNote() const;

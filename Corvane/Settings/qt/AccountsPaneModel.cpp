@@ -1,11 +1,18 @@
 #include "Settings/qt/AccountsPaneModel.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <QColor>
 
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SyncState.h"
 #include "MessageList/AccountPalette.h"
+#include "Settings/core/AccountContextMenu.h"
+#include "Settings/core/AccountSettingsRow.h"
+#include "Settings/core/AccountStatusAccessory.h"
 
 namespace corvane {
 
@@ -19,24 +26,65 @@ std::optional<Uuid> accountID(const QString& id) { return Uuid::parse(id.toStdSt
 
 AccountsPaneModel::AccountsPaneModel(QObject* parent) : QObject(parent) {}
 
-AccountsPaneModel::~AccountsPaneModel() = default;
+AccountsPaneModel::~AccountsPaneModel() { disconnectStore(); }
+
+void AccountsPaneModel::disconnectStore() {
+    if (!store_) return;
+    auto& store = store_->store();
+    for (const auto& [group, token] : storeTokens_)
+        store.changed(static_cast<StoreGroup>(group)).disconnect(token);
+    storeTokens_.clear();
+    store.profileCenter().changed().disconnect(profileToken_);
+    disconnect(store_, nullptr, this, nullptr);
+}
 
 void AccountsPaneModel::reset() {
     query_.clear();
     filter_ = AccountsFilter::all;
     selection_.clear();
     removing_.clear();
+    noneNeedAttention_ = attentionCount() == 0;
+    Q_EMIT changed();
+}
+
+std::size_t AccountsPaneModel::attentionCount() const {
+    const auto all = entries();
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [](const auto& e) { return e.needsAttention; }));
+}
+
+void AccountsPaneModel::followAttention() {
+    const bool none = attentionCount() == 0;
+    if (none == noneNeedAttention_) return;
+    noneNeedAttention_ = none;
+    if (none && filter_ == AccountsFilter::attention) filter_ = AccountsFilter::all;
+}
+
+void AccountsPaneModel::highlightChanged(const QString& setting) {
+    if (setting != QStringLiteral("accountsAttention") || attentionCount() == 0) return;
+    filter_ = AccountsFilter::attention;
     Q_EMIT changed();
 }
 
 void AccountsPaneModel::attach(QObject* store) {
     auto* object = qobject_cast<StoreObject*>(store);
     if (object == store_) return;
-    if (store_) disconnect(store_, nullptr, this, nullptr);
+    disconnectStore();
     store_ = object;
+    noneNeedAttention_ = attentionCount() == 0;
     if (store_) {
-        connect(store_, &StoreObject::accountsChanged, this, &AccountsPaneModel::changed);
-        connect(store_, &StoreObject::activityChanged, this, &AccountsPaneModel::changed);
+        // The rows follow the accounts, their sync and password states and the profile book.
+        auto& store = store_->store();
+        for (const auto group : {StoreGroup::accounts, StoreGroup::activity, StoreGroup::passwords})
+            storeTokens_.emplace_back(int(group), store.changed(group).connect([this] {
+                followAttention();
+                Q_EMIT changed();
+            }));
+        profileToken_ = store.profileCenter().changed().connect([this] { Q_EMIT changed(); });
+        connect(store_, &QObject::destroyed, this, [this] {
+            storeTokens_.clear();
+            store_ = nullptr;
+        });
     }
     Q_EMIT changed();
 }
@@ -50,7 +98,9 @@ std::vector<AccountsPaneEntry> AccountsPaneModel::entries() const {
         entry.email = account.email;
         entry.name = account.name;
         entry.imapHost = account.imap.host;
-        entry.needsAttention = store.syncStatus(account.id).is<AccountStatus::NeedsPassword>();
+        for (const auto& profile : store.profileCenter().book().profilesContaining(account.id))
+            entry.profileNames.push_back(profile.name);
+        entry.needsAttention = store.sidebarStatus(account).needsAttention();
         entry.paused = store.syncState().pausedAccounts.contains(account.id);
         list.push_back(std::move(entry));
     }
@@ -61,22 +111,68 @@ QVariantList AccountsPaneModel::rows() const {
     QVariantList list;
     if (!store_) return list;
     auto& store = store_->store();
+    const auto now = std::chrono::system_clock::now();
+    const auto& book = store.profileCenter().book();
     const auto accounts = store.orderedAccounts();
     const auto all = entries();
     for (const auto position : AccountsPaneFilter::shown(all, query_.toStdString(), filter_)) {
         const auto& account = accounts[position];
-        const auto ink = AccountPalette::inks[static_cast<std::size_t>(store.colorIndex(account.id)) % AccountPalette::count];
-        list << QVariantMap{{"id", accountsText(account.id.string())},
-                            {"email", accountsText(account.email)},
-                            {"name", accountsText(account.name.empty() ? account.email : account.name)},
-                            {"colour", QColor::fromRgb(ink.light)},
-                            {"paused", all[position].paused},
-                            {"needsAttention", all[position].needsAttention}};
+        const auto colour = store.colorIndex(account.id);
+        const auto ink = AccountPalette::inks[static_cast<std::size_t>(colour) % AccountPalette::count];
+        const auto status = store.sidebarStatus(account);
+        const bool microsoft = !account.authMethod().isPassword();
+        const auto accessory =
+            AccountStatusAccessory::make(status, store.idleAccounts().contains(account.id), microsoft, now);
+        const auto badge = book.badge(account.id);
+        const auto state = store.passwordStates().find(account.id);
+        const auto passwordItem = AccountContextMenu::passwordItemTitle(
+            state == store.passwordStates().end() ? std::nullopt
+                                                  : std::optional<PasswordState>(state->second),
+            microsoft);
+        const auto pauseItem = AccountContextMenu::pauseItem(all[position].paused);
+        QVariantList profiles;
+        for (const auto& profile : book.profiles) {
+            const bool member = std::find(profile.accountIDs.begin(), profile.accountIDs.end(), account.id) !=
+                                profile.accountIDs.end();
+            profiles << QVariantMap{{"id", accountsText(profile.id.string())},
+                                    {"title", accountsText(AccountsPaneFilter::profileTitle(profile.name))},
+                                    {"member", member}};
+        }
+        const int kind = accessory.kind == AccountStatusAccessory::Kind::label            ? 0
+                         : accessory.kind == AccountStatusAccessory::Kind::passwordButton ? 1
+                                                                                          : 2;
+        list << QVariantMap{
+            {"id", accountsText(account.id.string())},
+            {"email", accountsText(account.email)},
+            {"name", accountsText(AccountSettingsRow::title(account))},
+            {"subtitle", accountsText(AccountSettingsRow::subtitle(account, all[position].profileNames))},
+            {"accessibleName", accountsText(AccountSettingsRow::accessibilityLabel(account, status, now))},
+            {"avatarName", accountsText(store.accountTitle(account))},
+            {"colorIndex", colour},
+            {"colour", QColor::fromRgb(ink.light)},
+            {"badgeSymbol", accountsText(badge && badge->symbol ? *badge->symbol : std::string())},
+            {"badgeEmoji", accountsText(badge && badge->emoji ? *badge->emoji : std::string())},
+            {"statusMark",
+             status.needsAttention() ? QStringLiteral("needsAttention") : QStringLiteral("none")},
+            {"accessoryKind", kind},
+            {"accessoryTitle", accountsText(accessory.title)},
+            {"accessorySymbol", accountsText(accessory.symbol.value_or(std::string()))},
+            {"accessoryAlert", accessory.alert},
+            {"accessoryHelp", accountsText(accessory.help)},
+            {"accessoryButton", accountsText(accessory.buttonTitle.value_or(std::string()))},
+            {"passwordItem", accountsText(passwordItem.value_or(std::string()))},
+            {"pauseTitle", accountsText(pauseItem.title)},
+            {"pauseHelp", accountsText(pauseItem.help.value_or(std::string()))},
+            {"profiles", profiles},
+            {"paused", all[position].paused},
+            {"needsAttention", all[position].needsAttention}};
     }
     return list;
 }
 
-bool AccountsPaneModel::canReorder() const { return AccountsPaneFilter::canReorder(query_.toStdString(), filter_); }
+bool AccountsPaneModel::canReorder() const {
+    return AccountsPaneFilter::canReorder(query_.toStdString(), filter_);
+}
 
 void AccountsPaneModel::move(int from, int to) {
     if (!store_ || !canReorder() || from == to) return;
@@ -103,10 +199,12 @@ void AccountsPaneModel::setFilter(int filter) {
 
 QVariantList AccountsPaneModel::chips() const {
     const auto all = entries();
-    const auto attention = std::count_if(all.begin(), all.end(), [](const auto& e) { return e.needsAttention; });
+    const auto attention =
+        std::count_if(all.begin(), all.end(), [](const auto& e) { return e.needsAttention; });
     const auto paused = std::count_if(all.begin(), all.end(), [](const auto& e) { return e.paused; });
     QVariantList list;
-    for (const auto& chip : AccountsPaneFilter::chips(static_cast<std::size_t>(attention), static_cast<std::size_t>(paused), filter_))
+    for (const auto& chip : AccountsPaneFilter::chips(static_cast<std::size_t>(attention),
+                                                      static_cast<std::size_t>(paused), filter_))
         list << QVariantMap{{"filter", static_cast<int>(chip.filter)}, {"title", accountsText(chip.title)}};
     return list;
 }
@@ -145,32 +243,99 @@ void AccountsPaneModel::setSelection(const QString& id) {
 QString AccountsPaneModel::removeTitle() const {
     if (removing_.isEmpty() || !store_) return {};
     for (const auto& account : store_->store().accounts())
-        if (accountsText(account.id.string()) == removing_) return accountsText(AccountsPaneFilter::removeTitle(account.email));
+        if (accountsText(account.id.string()) == removing_)
+            return accountsText(AccountsPaneFilter::removeTitle(account.email));
     return {};
 }
 
 QVariantList AccountsPaneModel::colours() const {
     QVariantList list;
     for (std::size_t i = 0; i < AccountPalette::count; ++i)
-        list << QVariantMap{{"index", static_cast<int>(i)},
-                            {"name", QString::fromUtf8(AccountPalette::inks[i].name.data(), static_cast<qsizetype>(AccountPalette::inks[i].name.size()))},
-                            {"colour", QColor::fromRgb(AccountPalette::inks[i].light)}};
+        list << QVariantMap{
+            {"index", static_cast<int>(i)},
+            {"name", QString::fromUtf8(AccountPalette::inks[i].name.data(),
+                                       static_cast<qsizetype>(AccountPalette::inks[i].name.size()))},
+            {"colour", QColor::fromRgb(AccountPalette::inks[i].light)}};
     return list;
 }
 
-void AccountsPaneModel::pause(const QString& id) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().pauseAccount(*uuid);
+QVariantList AccountsPaneModel::colourRows() const {
+    const auto all = colours();
+    QVariantList rows;
+    for (const auto& row : AccountContextMenu::colourRows(AccountPalette::count)) {
+        QVariantList swatches;
+        for (const auto index : row) swatches << all[index];
+        rows << QVariant(swatches);
+    }
+    return rows;
+}
+
+bool AccountsPaneModel::runAccessory(const QString& id) {
+    const auto uuid = accountID(id);
+    if (!uuid || !store_) return false;
+    auto& store = store_->store();
+    for (const auto& account : store.accounts()) {
+        if (account.id != *uuid) continue;
+        const auto accessory = AccountStatusAccessory::make(
+            store.sidebarStatus(account), store.idleAccounts().contains(account.id),
+            !account.authMethod().isPassword(), std::chrono::system_clock::now());
+        switch (accessory.action) {
+            case AccountStatusAccessory::Action::retry:
+                retry(id);
+                return false;
+            case AccountStatusAccessory::Action::resume:
+                resume(id);
+                return false;
+            case AccountStatusAccessory::Action::edit:
+                return true;
+            case AccountStatusAccessory::Action::none:
+                return false;
+        }
+    }
+    return false;
+}
+
+void AccountsPaneModel::onAccount(const QString& id,
+                                  const std::function<void(MailStore&, const Uuid&)>& action) {
+    if (const auto uuid = accountID(id); uuid && store_) action(store_->store(), *uuid);
     Q_EMIT changed();
+}
+
+void AccountsPaneModel::retry(const QString& id) {
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.retrySync(account); });
+}
+
+void AccountsPaneModel::retryWithoutRetyping(const QString& id) {
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.retryKeychain(account); });
+}
+
+void AccountsPaneModel::tryKeychainAgain(const QString& id) {
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.loadPasswordStates({account}); });
+}
+
+void AccountsPaneModel::newProfile(const QString& id) {
+    if (const auto uuid = accountID(id); uuid && store_)
+        store_->store().profileCenter().startNewProfile({*uuid});
+}
+
+void AccountsPaneModel::setProfile(const QString& id, const QString& profileID, bool included) {
+    const auto uuid = accountID(id);
+    const auto profile = accountID(profileID);
+    if (!uuid || !profile || !store_) return;
+    store_->store().profileCenter().update(
+        [&](ProfileBook& book) { book.setAccount(*uuid, *profile, included); });
+}
+
+void AccountsPaneModel::pause(const QString& id) {
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.pauseAccount(account); });
 }
 
 void AccountsPaneModel::resume(const QString& id) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().resumeAccount(*uuid);
-    Q_EMIT changed();
+    onAccount(id, [](MailStore& store, const Uuid& account) { store.resumeAccount(account); });
 }
 
 void AccountsPaneModel::setColour(const QString& id, int index) {
-    if (const auto uuid = accountID(id); uuid && store_) store_->store().setColorIndex(index, *uuid);
-    Q_EMIT changed();
+    onAccount(id, [index](MailStore& store, const Uuid& account) { store.setColorIndex(index, account); });
 }
 
 void AccountsPaneModel::askToRemove(const QString& id) {

@@ -1,8 +1,12 @@
 #pragma once
 // The Accounts pane as QML sees it: the accounts in their saved order narrowed by the search and
-// the filter chips, the selection, the empty state and footer, and the account actions (pause,
-// resume, colour, remove after confirmation, add through the set-up hand-over).
+// the filter chips, each row with its avatar, subtitle, status accessory and context menu, the
+// selection, the empty state and footer, and the account actions (retry, pause, resume, the
+// keyring again, colour, profiles, remove after confirmation, add through the set-up hand-over).
+#include <cstddef>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -12,7 +16,9 @@
 
 namespace corvane {
 
+class MailStore;
 class StoreObject;
+class Uuid;
 
 class AccountsPaneModel : public QObject {
     Q_OBJECT
@@ -32,6 +38,8 @@ class AccountsPaneModel : public QObject {
     // Set while a removal waits for confirmation: "Remove <address>?".
     Q_PROPERTY(QString removeTitle READ removeTitle NOTIFY changed)
     Q_PROPERTY(QVariantList colours READ colours CONSTANT)
+    // The context menu's colour rows: eight swatches a row, in palette order.
+    Q_PROPERTY(QVariantList colourRows READ colourRows CONSTANT)
 public:
     explicit AccountsPaneModel(QObject* parent = nullptr);
     ~AccountsPaneModel() override;
@@ -40,6 +48,9 @@ public:
     Q_INVOKABLE void attach(QObject* store);
     // The pane is shown anew: no search, filter All, nothing selected.
     Q_INVOKABLE void reset();
+    // The settings search lit another setting while the pane shows: the attention chip is chosen
+    // when it lights the chips and an account needs attention.
+    Q_INVOKABLE void highlightChanged(const QString& setting);
 
     QVariantList rows() const;
     QString query() const { return query_; }
@@ -57,9 +68,18 @@ public:
     bool hasSelection() const { return !selection_.isEmpty(); }
     QString removeTitle() const;
     QVariantList colours() const;
+    QVariantList colourRows() const;
     bool canReorder() const;
 
     Q_INVOKABLE void pause(const QString& id);
+    // The status accessory's button: retry now, resume, or (returned true) the account form.
+    Q_INVOKABLE bool runAccessory(const QString& id);
+    Q_INVOKABLE void retry(const QString& id);
+    Q_INVOKABLE void retryWithoutRetyping(const QString& id);
+    Q_INVOKABLE void tryKeychainAgain(const QString& id);
+    // A new, unnamed profile holding just this account, put up in the main window's profile editor.
+    Q_INVOKABLE void newProfile(const QString& id);
+    Q_INVOKABLE void setProfile(const QString& id, const QString& profileID, bool included);
     Q_INVOKABLE void resume(const QString& id);
     Q_INVOKABLE void setColour(const QString& id, int index);
     // The shown row at `from` dropped at shown position `to`: the saved account order (and every
@@ -77,11 +97,21 @@ private:
     std::vector<AccountsPaneEntry> entries() const;
     std::optional<AccountsPaneFilter::Placeholder> currentPlaceholder() const;
 
+    void disconnectStore();
+    // Runs `action` on the store for the account of this id, when there is one; the rows follow.
+    void onAccount(const QString& id, const std::function<void(MailStore&, const Uuid&)>& action);
+    std::size_t attentionCount() const;
+    // The last account needing attention recovered while the attention chip was chosen: All.
+    void followAttention();
+
     StoreObject* store_ = nullptr;
+    std::vector<std::pair<int, std::size_t>> storeTokens_;
+    std::size_t profileToken_ = 0;
     QString query_;
     AccountsFilter filter_ = AccountsFilter::all;
     QString selection_;
     QString removing_;
+    bool noneNeedAttention_ = true;
 };
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/StoreBooks.h"
 #include "Platform/DefaultsDomain.h"
+#include "Settings/core/ImageSendersSection.h"
 
 namespace corvane {
 
@@ -178,6 +179,19 @@ bool SettingsPreferences::hasBlockedSenders() const {
     return object && !object->store().books().screenerBook.blockedSenders().empty();
 }
 
+bool SettingsPreferences::hasTabCorrections() const {
+    auto* object = store_ ? store_() : nullptr;
+    if (!object) return false;
+    const auto& corrections = object->store().books().tabOverrides;
+    return !corrections.senders.empty() || !corrections.domains.empty();
+}
+
+void SettingsPreferences::forgetTabCorrections() {
+    if (auto* object = store_ ? store_() : nullptr)
+        object->store().changeTabOverrides([](TabOverrides& corrections) { corrections = TabOverrides(); });
+    bump();
+}
+
 QString SettingsPreferences::blockedSendersText() const {
     auto* object = store_ ? store_() : nullptr;
     const auto count = object ? object->store().books().screenerBook.blockedSenders().size() : 0;
@@ -241,6 +255,22 @@ QString SettingsPreferences::codeTidyFooter() const {
     if (count == 0) return {};
     return count == 1 ? QStringLiteral("You can undo it.")
                       : QStringLiteral("Archive code mail 15 minutes after copying the code. You can undo it.");
+}
+
+QVariantList SettingsPreferences::imageSenderRows() const {
+    QVariantList list;
+    const auto stored = defaults_->texts(ImageSendersSection::key).value_or(std::vector<std::string>());
+    for (const auto& row : ImageSendersSection::rows(stored))
+        list << QVariantMap{{"address", QString::fromStdString(row.address)},
+                            {"removeHelp", QString::fromStdString(row.removeHelp)},
+                            {"removeLabel", QString::fromStdString(row.removeLabel)}};
+    return list;
+}
+
+void SettingsPreferences::removeImageSender(const QString& address) {
+    const auto stored = defaults_->texts(ImageSendersSection::key).value_or(std::vector<std::string>());
+    defaults_->set(ImageSendersSection::key, ImageSendersSection::removing(stored, address.toStdString()));
+    bump();
 }
 
 void SettingsPreferences::setCodeTidy(const QString& accountID, bool on) {

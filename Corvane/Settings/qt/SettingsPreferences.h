@@ -27,6 +27,8 @@ class SettingsPreferences : public QObject {
     Q_PROPERTY(int undoIndex READ undoIndex NOTIFY changed)
     Q_PROPERTY(QString templatesCountText READ templatesCountText NOTIFY changed)
     Q_PROPERTY(bool hasBlockedSenders READ hasBlockedSenders NOTIFY changed)
+    // The person corrected the tab of a sender or a domain.
+    Q_PROPERTY(bool hasTabCorrections READ hasTabCorrections NOTIFY changed)
     Q_PROPERTY(QString blockedSendersText READ blockedSendersText NOTIFY changed)
     // The signature section: the accounts ({id, email}) and the one shown first.
     Q_PROPERTY(QVariantList signatureAccounts READ signatureAccounts NOTIFY changed)
@@ -34,6 +36,8 @@ class SettingsPreferences : public QObject {
     // The code-tidy section: one {id, label, on} per account, and its footer.
     Q_PROPERTY(QVariantList codeTidyRows READ codeTidyRows NOTIFY changed)
     Q_PROPERTY(QString codeTidyFooter READ codeTidyFooter NOTIFY changed)
+    // The senders whose remote images always load: address, removeHelp, removeLabel.
+    Q_PROPERTY(QVariantList imageSenderRows READ imageSenderRows NOTIFY changed)
 public:
     // `store` gives the store's object (building the store on first use).
     SettingsPreferences(std::shared_ptr<DefaultsDomain> defaults, std::function<StoreObject*()> store,
@@ -55,6 +59,8 @@ public:
     Q_INVOKABLE void setSignature(const QString& accountID, const QString& text);
     Q_INVOKABLE void saveSignaturesNow();
     Q_INVOKABLE void setCodeTidy(const QString& accountID, bool on);
+    // The sender's images no longer load by themselves; the reader follows the stored list.
+    Q_INVOKABLE void removeImageSender(const QString& address);
 
     bool bubblesEnabled() const;
     bool nativeRowsEnabled() const;
@@ -64,10 +70,14 @@ public:
     int undoIndex() const;
     QString templatesCountText() const;
     bool hasBlockedSenders() const;
+    bool hasTabCorrections() const;
+    // Forgets every tab correction at once, without asking; the tabs are sorted anew.
+    Q_INVOKABLE void forgetTabCorrections();
     QVariantList signatureAccounts() const;
     QString firstSignatureAccount() const;
     QVariantList codeTidyRows() const;
     QString codeTidyFooter() const;
+    QVariantList imageSenderRows() const;
     QString blockedSendersText() const;
 
     // The texts of the counters, for a given count.

@@ -1,5 +1,7 @@
 #include "Settings/qt/SetupWizardModel.h"
 
+#include "Settings/qt/AccountSetupVariants.h"
+
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
@@ -297,6 +299,22 @@ void SetupWizardModel::tryGuessedHosts() {
 void SetupWizardModel::openAppPasswordPage() {
     if (!wizard_) return;
     if (const auto url = wizard_->appPasswordURL()) services_.openURL(qs(*url));
+}
+
+QVariantMap SetupWizardModel::testAgain() const {
+    const SetupWizard& w = current();
+    return AccountSetupVariants::testAgain(w.testAgain(), qs(w.failureAdvice().value_or(std::string())));
+}
+QVariantMap SetupWizardModel::appPasswordGoogleLinks() const {
+    return AccountSetupVariants::googleLinks(current().appPasswordGoogleLinks());
+}
+QVariantMap SetupWizardModel::failedTestGoogleLinks() const {
+    return AccountSetupVariants::googleLinks(current().failedTestGoogleLinks());
+}
+void SetupWizardModel::openLink(const QString& url) {
+    // Only a page the wizard offers right now.
+    if (!wizard_) return;
+    if (AccountSetupVariants::offers(wizard_->appPasswordGoogleLinks(), url)) services_.openURL(url);
 }
 
 QColor SetupWizardModel::accountColor(int index, bool dark) const {

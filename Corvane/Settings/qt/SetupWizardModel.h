@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include "Protocols/MailTransport.h"
 #include "Settings/core/MXLookup.h"
@@ -91,6 +92,9 @@ class SetupWizardModel : public QObject {
     Q_PROPERTY(QString testSuccessLine READ testSuccessLine NOTIFY changed)
     Q_PROPERTY(QString failureAdvice READ failureAdvice NOTIFY changed)
     Q_PROPERTY(QString failureSymbol READ failureSymbol NOTIFY changed)
+    Q_PROPERTY(QVariantMap testAgain READ testAgain NOTIFY changed)
+    Q_PROPERTY(QVariantMap appPasswordGoogleLinks READ appPasswordGoogleLinks NOTIFY changed)
+    Q_PROPERTY(QVariantMap failedTestGoogleLinks READ failedTestGoogleLinks NOTIFY changed)
     Q_PROPERTY(QString tryHostsTitle READ tryHostsTitle NOTIFY changed)
     // Finish page.
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
@@ -198,6 +202,11 @@ public:
     QString testSuccessLine() const;
     QString failureAdvice() const;
     QString failureSymbol() const;
+    QVariantMap testAgain() const;
+    QVariantMap appPasswordGoogleLinks() const;
+    QVariantMap failedTestGoogleLinks() const;
+    // Opens one of the links the pages offer in the default browser.
+    Q_INVOKABLE void openLink(const QString& url);
     QString tryHostsTitle() const;
     QString displayName() const;
     int colorIndex() const;

@@ -408,5 +408,31 @@ TEST(AccountForm, ANewAccountTakesTheNextColour) {
     EXPECT_EQ(AccountForm(ports.ports(), std::nullopt, std::nullopt).previewName(), "");
 }
 
+// Gmail's password help links to the Google account's pages while the form takes a password; a
+// refusal that passes by itself offers "Test Again" after its wait, other failures do not.
+TEST(AccountForm, GmailHelpLinksAndTestAgainAfterARefusalThatPasses) {
+    FormPorts ports;
+    AccountForm form(ports.ports(), std::nullopt, std::string("gmail"));
+    form.setEmail("ann@gmail.com");
+    const auto links = form.googleLinks();
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->appPasswordURL, "https://myaccount.google.com/apppasswords?authuser=ann@gmail.com");
+    form.setPresetID("fastmail");
+    EXPECT_FALSE(form.googleLinks());
+
+    form.setUsername("ann");
+    form.setPassword("pw");
+    form.testConnection();
+    ASSERT_EQ(ports.tested.size(), 1u);
+    ports.testReply({TransportError(MailError::temporarilyRefused("Please log in via your web browser"))},
+                    std::nullopt);
+    ASSERT_TRUE(form.testAgain());
+    EXPECT_EQ(form.testAgain()->waitSeconds, 10);
+    form.testConnection();
+    EXPECT_FALSE(form.testAgain());
+    ports.testReply({TransportError(MailError::authenticationFailed("Invalid credentials"))}, std::nullopt);
+    EXPECT_FALSE(form.testAgain());
+}
+
 }  // namespace
 }  // namespace corvane

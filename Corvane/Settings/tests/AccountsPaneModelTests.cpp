@@ -77,5 +77,92 @@ TEST_F(AccountsPaneModelTest, DroppingARowReordersOnlyTheFullList) {
     EXPECT_EQ(shownAddresses(pane), before);
 }
 
+// A failing account counts as needing attention (not only a missing password), a profile's name
+// finds its accounts, and each row carries its accessory and menu as the account's state says.
+TEST_F(AccountsPaneModelTest, RowsFollowStatusProfilesAndPasswordState) {
+    auto& store = startSignedIn({work, home, club});
+    MailProfile family = store.profileCenter().book().makeProfile("Family", {home.id});
+    store.profileCenter().update([&](ProfileBook& book) { book.save(family); });
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+    AccountsPaneModel pane;
+    pane.attach(&object);
+
+    store.syncState().accountIssues[club.id] = {"Connection failed", "The server closed the connection."};
+    pane.setQuery(QStringLiteral("FAMILY "));
+    EXPECT_EQ(shownAddresses(pane), (std::vector<std::string>{"home@example.test"}));
+    pane.setQuery(QString());
+    const auto chips = pane.chips();
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_EQ(chips[1].toMap().value("title").toString(), QStringLiteral("Needs Attention (1)"));
+    pane.setFilter(static_cast<int>(AccountsFilter::attention));
+    EXPECT_EQ(shownAddresses(pane), (std::vector<std::string>{"club@example.test"}));
+    const auto failing = pane.rows().at(0).toMap();
+    EXPECT_EQ(failing.value("accessoryTitle").toString(), QStringLiteral("Connection failed"));
+    EXPECT_EQ(failing.value("accessoryButton").toString(), QStringLiteral("Try Again"));
+    EXPECT_EQ(failing.value("statusMark").toString(), QStringLiteral("needsAttention"));
+    EXPECT_EQ(failing.value("passwordItem").toString(), QString());  // its password is at hand
+    pane.setFilter(static_cast<int>(AccountsFilter::all));
+
+    const auto homeRow = pane.rows().at(1).toMap();
+    EXPECT_EQ(homeRow.value("subtitle").toString(),
+              QStringLiteral("home@example.test \u00B7 %1 \u00B7 Family")
+                  .arg(QString::fromStdString(home.imap.host)));
+    EXPECT_EQ(homeRow.value("accessoryTitle").toString(), QStringLiteral("Checks every 5 min"));
+    const auto profiles = homeRow.value("profiles").toList();
+    ASSERT_EQ(profiles.size(), 1);
+    EXPECT_TRUE(profiles[0].toMap().value("member").toBool());
+
+    // The Profiles toggle adds the account once and takes it out again.
+    const auto workID = QString::fromStdString(work.id.string());
+    const auto familyID = QString::fromStdString(family.id.string());
+    pane.setProfile(workID, familyID, true);
+    pane.setProfile(workID, familyID, true);
+    EXPECT_EQ(store.profileCenter().book().profiles.at(0).accountIDs, (std::vector<Uuid>{home.id, work.id}));
+    pane.setProfile(workID, familyID, false);
+    EXPECT_EQ(store.profileCenter().book().profiles.at(0).accountIDs, (std::vector<Uuid>{home.id}));
+
+    // "New Profile with This Account…" puts up an unnamed profile holding just it, not yet saved.
+    pane.newProfile(workID);
+    ASSERT_TRUE(store.profileCenter().editing().has_value());
+    EXPECT_EQ(store.profileCenter().editing()->accountIDs, (std::vector<Uuid>{work.id}));
+    EXPECT_EQ(store.profileCenter().editing()->name, "");
+    EXPECT_EQ(store.profileCenter().book().profiles.size(), 1u);
+    store.profileCenter().finishEditing();
+
+    // Paused: the accessory's Resume resumes; the password button opens the form instead.
+    pane.pause(workID);
+    auto workRow = pane.rows().at(0).toMap();
+    EXPECT_EQ(workRow.value("accessoryButton").toString(), QStringLiteral("Resume"));
+    EXPECT_EQ(workRow.value("pauseTitle").toString(), QStringLiteral("Resume Syncing"));
+    EXPECT_FALSE(pane.runAccessory(workID));
+    EXPECT_FALSE(store.syncState().pausedAccounts.contains(work.id));
+    store.handleSessionError(loginFailure("Wrong password."), work.id, true);
+    workRow = pane.rows().at(0).toMap();
+    EXPECT_EQ(workRow.value("accessoryTitle").toString(), QStringLiteral("Password needed"));
+    EXPECT_EQ(workRow.value("passwordItem").toString(), QStringLiteral("Enter Password\u2026"));
+    EXPECT_TRUE(pane.runAccessory(workID));
+}
+
+// The search lighting the attention chips chooses Needs Attention only while an account needs it;
+// when the last one recovers, the pane falls back to All.
+TEST_F(AccountsPaneModelTest, TheSearchChoosesNeedsAttentionAndRecoveryReturnsToAll) {
+    auto& store = startSignedIn({work, home});
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+    AccountsPaneModel pane;
+    pane.attach(&object);
+    pane.reset();
+    pane.highlightChanged(QStringLiteral("accountsAttention"));
+    EXPECT_EQ(pane.filter(), static_cast<int>(AccountsFilter::all));  // nothing needs attention
+
+    store.reportSyncFailure(StoreSession::Error{TransportError{MailError::timeout()}}, home.id);
+    pane.highlightChanged(QStringLiteral("pauseSync"));
+    EXPECT_EQ(pane.filter(), static_cast<int>(AccountsFilter::all));
+    pane.highlightChanged(QStringLiteral("accountsAttention"));
+    EXPECT_EQ(pane.filter(), static_cast<int>(AccountsFilter::attention));
+
+    store.clearAccountIssue(home.id);
+    EXPECT_EQ(pane.filter(), static_cast<int>(AccountsFilter::all));
+}
+
 }  // namespace
 }  // namespace corvane

@@ -13,10 +13,18 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "MailStore/core/MailStore.h"
+#include "MailStore/tests/StoreHarness.h"
+#include "Platform/CurlHTTPClient.h"
 #include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/PKCE.h"
 #include "Support/Base64Strict.h"
 #include "Support/Clock.h"
+#include "https/TokenEndpointServer.h"
 
 namespace corvane {
 namespace {
@@ -63,6 +71,9 @@ struct SignInRig {
     int followsDone = 0;
     bool configured = true;
     std::optional<MicrosoftSignIn::Result> result;
+    // The real token endpoint to post to, and how; none: the test's own answer.
+    std::optional<std::string> tokenEndpoint;
+    OAuthTokenManager::Send realSend;
     std::unique_ptr<MicrosoftSignIn> signIn;
 
     asio::awaitable<void> follow(std::uint16_t port, std::string target) {
@@ -92,9 +103,10 @@ struct SignInRig {
     void start(std::optional<std::string> hint = std::string("mona@example.org")) {
         MicrosoftSignIn::Ports ports;
         ports.configuration = [this](std::uint16_t port) {
-            return configured ? std::optional<OAuthConfiguration>(
-                                    OAuthConfiguration::microsoft("3f2504e0-4f89-11d3-9a0c-0305e82c3301", port))
-                              : std::nullopt;
+            if (!configured) return std::optional<OAuthConfiguration>();
+            auto configuration = OAuthConfiguration::microsoft("3f2504e0-4f89-11d3-9a0c-0305e82c3301", port);
+            if (tokenEndpoint) configuration.tokenEndpoint = *tokenEndpoint;
+            return std::optional<OAuthConfiguration>(configuration);
         };
         ports.openBrowser = [this](const std::string& url) {
             opened.push_back(url);
@@ -112,6 +124,7 @@ struct SignInRig {
             tokenRequests.push_back(std::move(request));
             co_return tokenAnswer;
         };
+        if (realSend) ports.send = realSend;
         ports.clock = clock;
         signIn = std::make_unique<MicrosoftSignIn>(std::move(ports));
         asio::co_spawn(context, runSignIn(std::move(hint)), asio::detached);
@@ -264,6 +277,51 @@ TEST(MicrosoftSignIn, OnlyThisComputerMayDeliverTheRedirect) {
         {"192.168.1.20", false}, {"10.0.0.1", false}, {"::ffff:192.168.1.20", false}, {"fe80::1", false}};
     for (const auto& [text, accepted] : peers)
         EXPECT_EQ(MicrosoftSignIn::acceptsPeer(asio::ip::make_address(text)), accepted) << text;
+}
+
+// The whole way against the loopback HTTPS token endpoint: the browser stand-in follows the
+// authorisation URL, the code goes to the endpoint over TLS, and the token set saved with the
+// account lands in the keyring only, never in a file the app writes.
+class MicrosoftSignInStore : public testing::StoreHarness {};
+
+TEST_F(MicrosoftSignInStore, TokensFromTheEndpointLandInTheKeyringNeverInAFile) {
+    auto& server = testing::TokenEndpointServer::shared();
+    SignInRig rig;
+    rig.tokenEndpoint = server.url("/token/ok");
+    CurlHTTPClient::Options options;
+    options.caFile = server.caFile();
+    rig.realSend = OAuthTokenManager::sendOver(std::make_shared<CurlHTTPClient>(options));
+    rig.browse = [](const std::string& url) { return "/?code=the-code&state=" + queryItem(url, "state"); };
+    rig.start();
+    for (int round = 0; round < 4000 && !rig.result; ++round) {
+        rig.context.run_one_for(std::chrono::milliseconds(5));
+        rig.clock->runReady();
+    }
+    ASSERT_TRUE(rig.result);
+    ASSERT_TRUE(*rig.result);
+    const OAuthTokenSet tokens = **rig.result;
+    EXPECT_TRUE(tokens.accessToken.starts_with("access-")) << tokens.accessToken;
+    EXPECT_TRUE(tokens.refreshToken.starts_with("refresh-")) << tokens.refreshToken;
+
+    auto& store = start();
+    MailAccount account = testing::makeAccount("mona@outlook.com");
+    account.auth = AccountAuth::oauth(OAuthProvider::microsoft);
+    ASSERT_TRUE(store.addAccount(account, tokens.serialized()));
+    settle();
+    const auto stored = keychain->items.find(account.id.string());
+    ASSERT_NE(stored, keychain->items.end());
+    const auto* found = std::get_if<KeychainPort::Found>(&stored->second);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(OAuthTokenSet::fromSerialized(found->secret), tokens);
+    // The account file is written, with the account's sign-in kind but no token.
+    ASSERT_TRUE(std::filesystem::exists(support() / "accounts.json"));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text.find(tokens.accessToken), std::string::npos) << entry.path();
+        EXPECT_EQ(text.find(tokens.refreshToken), std::string::npos) << entry.path();
+    }
 }
 
 }  // namespace

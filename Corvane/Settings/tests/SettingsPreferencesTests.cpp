@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Kit/qt/StoreObject.h"
+#include "MailStore/core/MailStore.h"
+#include "MailStore/tests/StoreHarness.h"
 #include "Platform/DefaultsDomain.h"
 #include "Settings/qt/SettingsPreferences.h"
 #include "Support/Uuid.h"
@@ -53,6 +56,32 @@ TEST_F(SettingsPreferencesTest, TextRulesFollowTheStoredValues) {
     EXPECT_EQ(SettingsPreferences::templatesCountText(0), "None yet");
     EXPECT_EQ(SettingsPreferences::templatesCountText(1), "1 template");
     EXPECT_EQ(SettingsPreferences::templatesCountText(12), "12 templates");
+}
+
+class SettingsPreferencesStoreTest : public testing::StoreHarness {};
+
+// "Your tab corrections" shows while any sender or domain is corrected, and Forget empties both;
+// an image sender's Remove stores the rest of the list.
+TEST_F(SettingsPreferencesStoreTest, ForgetEmptiesTheTabCorrectionsAndRemoveDropsAnImageSender) {
+    auto& store = startSignedIn({testing::makeAccount("ann@example.test")});
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+    SettingsPreferences preferences(defaults, [&object] { return &object; });
+    EXPECT_FALSE(preferences.hasTabCorrections());
+    store.changeTabOverrides([](TabOverrides& corrections) {
+        corrections.set(InboxTab::promotions, "news@shop.example", true);  // a whole domain only
+    });
+    EXPECT_TRUE(preferences.hasTabCorrections());
+    preferences.forgetTabCorrections();
+    EXPECT_FALSE(preferences.hasTabCorrections());
+    EXPECT_TRUE(store.books().tabOverrides.senders.empty());
+    EXPECT_TRUE(store.books().tabOverrides.domains.empty());
+
+    defaults->set("readerImageSenders", std::vector<std::string>{"zoe@example.test", "ann@example.test"});
+    ASSERT_EQ(preferences.imageSenderRows().size(), 2);
+    EXPECT_EQ(preferences.imageSenderRows()[0].toMap().value("address").toString(),
+              QStringLiteral("ann@example.test"));
+    preferences.removeImageSender(QStringLiteral("Ann@Example.test"));
+    EXPECT_EQ(defaults->texts("readerImageSenders"), std::vector<std::string>{"zoe@example.test"});
 }
 
 }  // namespace

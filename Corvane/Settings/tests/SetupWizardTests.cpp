@@ -369,3 +369,62 @@ TEST(SetupWizard, AnAppPasswordProviderShowsItsGuidance) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// "Test Again" shows only for a refusal that passes by itself, with its wait; the Google account's
+// pages show on Gmail's App Password page and under a failed Gmail test, opened for the address.
+TEST(SetupWizard, TestAgainAndGoogleLinksFollowTheFailure) {
+    const struct {
+        const char* what;
+        IMAPClientError error;
+        int wait;  // 0: no button
+    } cases[] = {
+        {"limited for a moment", refused(MailError::temporarilyRefused("[UNAVAILABLE] try later")), 30},
+        {"confirm in a browser", refused(MailError::temporarilyRefused("Please log in via your web browser")),
+         10},
+        {"wrong password", refused(MailError::authenticationFailed("Invalid credentials")), 0},
+        {"no connection", refused(MailError::timeout()), 0},
+    };
+    for (const auto& c : cases) {
+        const auto button = TestAgainButton::forFailure(c.error);
+        EXPECT_EQ(button ? button->waitSeconds : 0, c.wait) << c.what;
+        if (!button) continue;
+        EXPECT_EQ(button->title, "Test Again");
+        EXPECT_EQ(button->waitingTitle, "Test Again Shortly\u2026");
+        EXPECT_EQ(button->help, "Try signing in again.");
+        EXPECT_EQ(button->waitingHelp,
+                  "Waiting " + std::to_string(c.wait) + " seconds so the server's limit can clear.");
+    }
+
+    WizardPorts io;
+    SetupWizard gmail(io.ports(), std::string("gmail"), SetupWizard::credentialsStep, " ann@gmail.com", "",
+                      0);
+    const auto links = gmail.appPasswordGoogleLinks();
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->appPasswordURL, "https://myaccount.google.com/apppasswords?authuser=ann@gmail.com");
+    EXPECT_NE(links->twoStepURL.find("authuser=ann@gmail.com"), std::string::npos);
+    EXPECT_EQ(links->notes.back(),
+              "Opens for ann@gmail.com. If Google shows a different account, switch to ann@gmail.com before "
+              "creating "
+              "the password.");
+    EXPECT_FALSE(gmail.appPasswordURL());  // the Google links stand in for the generic one
+    EXPECT_FALSE(gmail.failedTestGoogleLinks());
+    gmail.setPassword("abcd efgh ijkl mnop");
+    gmail.advance();
+    ASSERT_EQ(io.tested.size(), 1U);
+    io.testReply({refused(MailError::temporarilyRefused("[UNAVAILABLE] try later"))}, std::nullopt);
+    EXPECT_EQ(gmail.testAgain()->waitSeconds, 30);
+    EXPECT_EQ(gmail.failedTestGoogleLinks(), links);
+    gmail.runTest();  // a new test clears the failure and both with it
+    EXPECT_FALSE(gmail.testAgain());
+    EXPECT_FALSE(gmail.failedTestGoogleLinks());
+
+    SetupWizard fastmail(io.ports(), std::string("fastmail"), SetupWizard::credentialsStep,
+                         "ann@fastmail.com", "", 0);
+    EXPECT_FALSE(fastmail.appPasswordGoogleLinks());
+}
+
+}  // namespace
+}  // namespace corvane

@@ -3,6 +3,7 @@
 // grabbed for review in light and dark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -22,11 +23,10 @@ using testing::windowIndex;
 using viewtest::ViewTestSession;
 using Texts = std::vector<std::string>;
 
-class AddAccountWizardView : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish) {
-    const std::string appearance = GetParam();
-    ViewTestSession session(AppDesktop::options(ViewTestSession::Display::offscreen, "add-account-" + appearance));
+// The app in this appearance with the welcome window up; the address typed on its account page
+// and handed to the wizard. Fails the test when any step does not happen.
+void openWizardFromWelcome(ViewTestSession& session, const std::string& appearance,
+                           const std::string& address) {
     std::filesystem::create_directories(session.configHome() / "Corvane");
     std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
         << nlohmann::json{{"tandrel.appearance", appearance}}.dump();
@@ -37,13 +37,21 @@ TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish
     ASSERT_TRUE(session.key("Right", welcome));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("emailField").empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed("emailField")[0]));
-    ASSERT_TRUE(session.type("ann@fastmail.com", welcome));
+    ASSERT_TRUE(session.type(address, welcome));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("setUpButton").empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed("setUpButton")[0]));
-
-    // The wizard opens over the main window with the address and the provider it knows.
-    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "wizardEmail") == Texts{"ann@fastmail.com"}; }))
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "wizardEmail") == Texts{address}; }))
         << session.logFile();
+}
+
+class AddAccountWizardView : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish) {
+    const std::string appearance = GetParam();
+    ViewTestSession session(
+        AppDesktop::options(ViewTestSession::Display::offscreen, "add-account-" + appearance));
+    ASSERT_NO_FATAL_FAILURE(openWizardFromWelcome(session, appearance, "ann@fastmail.com"));
+    // The wizard opens over the main window with the address and the provider it knows.
     const int main = windowIndex(session, "Corvane");
     ASSERT_GE(main, 0);
     EXPECT_EQ(texts(session, "domainStatus"), Texts{"Corvane knows Fastmail's servers. You'll need an app password next."});
@@ -79,6 +87,41 @@ TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AddAccountWizardView, ::testing::Values("light", "dark"));
+
+// Gmail's App Password page leads to the Google account's own pages for the typed address, and
+// says why an app password may not be offered there yet.
+TEST_P(AddAccountWizardView, GmailsAppPasswordPageOpensGooglesPagesForTheAddress) {
+    const std::string appearance = GetParam();
+    ViewTestSession session(
+        AppDesktop::options(ViewTestSession::Display::offscreen, "add-gmail-" + appearance));
+    ASSERT_NO_FATAL_FAILURE(openWizardFromWelcome(session, appearance, "ann@gmail.com"));
+    const int main = windowIndex(session, "Corvane");
+    ASSERT_GE(main, 0);
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("googleAppPasswordPage").empty(); }));
+    EXPECT_EQ(texts(session, "googleAppPasswordPage"), Texts{"Open Google's App-Password Page"});
+    EXPECT_EQ(texts(session, "googleTwoStepPage"), Texts{"2-Step Verification"});
+    EXPECT_TRUE(session.itemsNamed("appPasswordLink").empty());  // the Google links stand in for it
+    const auto links = session.itemsNamed("googleAccountLinks");
+    ASSERT_EQ(links.size(), 1U);
+    const auto notes = session.textsInside(links[0]);
+    EXPECT_NE(
+        std::find(notes.begin(), notes.end(), "App passwords only appear once 2-Step Verification is on."),
+        notes.end());
+    EXPECT_FALSE(session.grab("wizard-gmail-" + appearance, main).empty());
+
+    ASSERT_TRUE(session.click(session.itemsNamed("googleAppPasswordPage")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.openedUrls().empty(); }));
+    EXPECT_EQ(session.openedUrls(),
+              Texts{"https://myaccount.google.com/apppasswords?authuser=ann@gmail.com"});
+
+    // Four letters are not an app password: the Gmail check says so under the field.
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardPassword")[0]));
+    ASSERT_TRUE(session.type("abcd", main));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return texts(session, "passwordHelp") == Texts{"That's 4 letters. Google app passwords have 16."};
+    }));
+}
 
 }  // namespace
 }  // namespace corvane

@@ -61,9 +61,17 @@ nlohmann::json storedDefaults(ViewTestSession& session) {
     return nlohmann::json::parse(file, nullptr, false);
 }
 
+// The main window: "Corvane", or "<mailbox> — Corvane" once accounts show.
+int mainWindow(ViewTestSession& session) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("visible", false) && w.value("title", "").ends_with("Corvane"))
+            return w.value("index", -1);
+    return -1;
+}
+
 // Opens Settings from the main window's menu key and waits for it.
 int openSettingsWindow(ViewTestSession& session) {
-    const int main = windowIndex(session, "Corvane");
+    const int main = mainWindow(session);
     EXPECT_GE(main, 0);
     session.key("Ctrl+,", main);
     int settings = -1;
@@ -131,6 +139,142 @@ TEST(SettingsPanes, ASwitchWritesItsKeyToTheDefaultsFile) {
     ASSERT_TRUE(session->waitUntil([&] { return texts(*session, "accountsPlaceholder") == std::vector<std::string>{"No Accounts"}; }));
     EXPECT_EQ(session->itemsNamed("addAccount").size(), 1u);
     EXPECT_FALSE(session->grab("accounts", windowIndex(*session, "Accounts")).empty());
+}
+
+// Two accounts on servers that are never reached, with no password in a keyring: both rows ask
+// for the password, their menus offer the keyring again, and pausing one turns its accessory to
+// Resume.
+class AccountsPaneRows : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AccountsPaneRows, RowsShowTheirStatusAndTheMenuPausesAndResumes) {
+    auto session = startSettingsApp("accounts", GetParam());
+    const auto server = [](const char* host, int port) {
+        return nlohmann::json{{"host", host}, {"port", port}, {"security", "tls"}};
+    };
+    const nlohmann::json accounts = nlohmann::json::array({
+        {{"id", Uuid::random().string()},
+         {"email", "ana@example.test"},
+         {"name", "Work"},
+         {"username", "ana@example.test"},
+         {"imap", server("imap.example.test", 993)},
+         {"smtp", server("smtp.example.test", 465)},
+         {"smtpSavesSentCopy", false},
+         {"colorIndex", 1}},
+        {{"id", Uuid::random().string()},
+         {"email", "home@example.test"},
+         {"name", ""},
+         {"username", "home@example.test"},
+         {"imap", server("mail.example.test", 993)},
+         {"smtp", server("mail.example.test", 465)},
+         {"smtpSavesSentCopy", false},
+         {"colorIndex", 5}},
+    });
+    std::filesystem::create_directories(session->dataHome() / "Corvane");
+    std::ofstream(session->dataHome() / "Corvane" / "accounts.json") << accounts.dump();
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("accountPasswordButton").size() == 2; }))
+        << session->logFile();
+    EXPECT_EQ(texts(*session, "accountRowTitle"), (std::vector<std::string>{"Work", "home@example.test"}));
+    EXPECT_EQ(texts(*session, "accountRowSubtitle"),
+              (std::vector<std::string>{"ana@example.test \u00B7 imap.example.test",
+                                        "home@example.test \u00B7 mail.example.test"}));
+    EXPECT_EQ(session->itemsNamed("accountStatusMark").size(), 2u);  // both need attention
+    const int pane = windowIndex(*session, "Accounts");
+    EXPECT_FALSE(session->grab("accounts-rows", pane).empty());
+
+    ASSERT_TRUE(session->rightClick(session->itemsNamed("accountRow").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("menuPauseSyncing").empty(); }));
+    EXPECT_FALSE(session->itemsNamed("menuRetryWithoutRetyping").empty());  // the password is missing
+    EXPECT_FALSE(session->grab("accounts-menu", pane).empty());
+    ASSERT_TRUE(session->click(session->itemsNamed("menuPauseSyncing").at(0)));
+    ASSERT_TRUE(session->waitUntil(
+        [&] { return texts(*session, "accountAccessoryButton") == std::vector<std::string>{"Resume"}; }));
+    EXPECT_EQ(texts(*session, "accountAccessoryTitle").at(0), "Paused");
+    EXPECT_EQ(session->itemsNamed("accountPasswordButton").size(), 1u);
+    EXPECT_FALSE(session->grab("accounts-paused", pane).empty());
+    ASSERT_TRUE(session->click(session->itemsNamed("accountAccessoryButton").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("accountPasswordButton").size() == 2; }));
+
+    // The password button opens the account form for its account.
+    ASSERT_TRUE(session->click(session->itemsNamed("accountPasswordButton").at(1)));
+    ASSERT_TRUE(session->waitUntil(
+        [&] { return texts(*session, "formEmail") == std::vector<std::string>{"home@example.test"}; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, AccountsPaneRows, ::testing::Values("light", "dark"));
+
+// A certificate trusted for a local server, as the keyring and the defaults keep it: listed in
+// Security with its shortened fingerprint, and gone from the list once removed.
+class TrustedCertificates : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TrustedCertificates, ATrustedServerIsListedAndRemoveForgetsIt) {
+    const std::string fingerprint = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    AppDesktop::Launch launch;
+    launch.password = std::pair<std::string, std::string>("tls-pin:127.0.0.1:1993", fingerprint);
+    auto o = AppDesktop::options(ViewTestSession::Display::offscreen, "settings-pins-" + GetParam(), launch);
+    ViewTestSession session(o);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << nlohmann::json{
+        {"corvane.onboardingShown", true},
+        {"tandrel.appearance", GetParam()},
+        {"security.tlsPins.endpoints", {"127.0.0.1:1993"}}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return mainWindow(session) >= 0; })) << session.logFile();
+    ASSERT_GE(openSettingsWindow(session), 0) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_security").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return texts(session, "trustedEndpoint") == std::vector<std::string>{"127.0.0.1:1993"};
+    })) << session.logFile();
+    EXPECT_EQ(texts(session, "trustedFingerprint"),
+              std::vector<std::string>{"01:23:45:67:89:AB:CD:EF\u2026"});
+    EXPECT_TRUE(session.itemsNamed("noTrustedCertificates").empty());
+    const int pane = windowIndex(session, "Security");
+    ASSERT_GE(pane, 0);
+    ASSERT_TRUE(session.wheel(session.itemsNamed("trustedEndpoint").at(0), 3));
+    // The AI Apps summary below: no app approved yet, so nothing in the audit log either.
+    ASSERT_TRUE(
+        session.waitUntil([&] { return texts(session, "approvedApps") == std::vector<std::string>{"0"}; }));
+    EXPECT_TRUE(session.itemsNamed("killSwitchLine").empty());
+    EXPECT_FALSE(session.grab("security-pins", pane).empty());
+
+    ASSERT_TRUE(session.click(session.itemsNamed("removeTrustedCertificate").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("noTrustedCertificates").empty(); }));
+    EXPECT_TRUE(session.itemsNamed("trustedCertificateRow").empty());
+    const auto endpoints =
+        storedDefaults(session).value("security.tlsPins.endpoints", nlohmann::json::array());
+    EXPECT_TRUE(endpoints.empty()) << endpoints.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, TrustedCertificates, ::testing::Values("light", "dark"));
+
+// Senders whose images always load, listed sorted in Privacy; removing one stores the rest.
+TEST(PrivacyPane, ImageSendersAreListedSortedAndRemoveStoresTheRest) {
+    auto session = startSettingsApp("image-senders", "light");
+    std::ofstream(session->configHome() / "Corvane" / "Defaults.json") << nlohmann::json{
+        {"corvane.onboardingShown", true},
+        {"tandrel.appearance", "light"},
+        {"readerImageSenders", {"zoe@example.test", "ann@example.test"}}}.dump();
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_privacy").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("imageSenderRow").size() == 2; }));
+    EXPECT_EQ(texts(*session, "imageSenderAddress"),
+              (std::vector<std::string>{"ann@example.test", "zoe@example.test"}));
+    EXPECT_TRUE(session->itemsNamed("noImageSenders").empty());
+    EXPECT_FALSE(session->grab("privacy-senders", windowIndex(*session, "Privacy")).empty());
+    ASSERT_TRUE(session->click(session->itemsNamed("removeImageSender").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("imageSenderRow").size() == 1; }));
+    EXPECT_EQ(storedDefaults(*session).value("readerImageSenders", nlohmann::json()),
+              nlohmann::json({"zoe@example.test"}));
+    ASSERT_TRUE(session->click(session->itemsNamed("removeImageSender").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("noImageSenders").empty(); }));
 }
 
 class AppLockWindows : public ::testing::TestWithParam<std::string> {};
