@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QQuickWebEngineProfile>
@@ -12,7 +13,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include "Reading/core/InertImageSources.h"
 
 namespace corvane {
 
@@ -60,7 +62,8 @@ public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
     void requestStarted(QWebEngineUrlRequestJob* job) override {
         const auto document = shelf().find(job->requestUrl().path());
-        if (!document || job->requestMethod() != "GET") return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        if (!document || job->requestMethod() != "GET")
+            return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         auto* body = new QBuffer(job);
         body->setData(document->html);
         body->open(QIODevice::ReadOnly);
@@ -111,7 +114,13 @@ ReaderWebEngine::ReaderWebEngine(QObject* parent) : QObject(parent) {
 QUrl ReaderWebEngine::publish(const QString& html, bool allowRemote) {
     QUrl url;
     url.setScheme(QString::fromLatin1(scheme));
-    url.setPath(shelf().put(html.toUtf8(), allowRemote));
+    QByteArray body = html.toUtf8();
+    if (!allowRemote) {
+        const auto inert =
+            InertImageSources::strip(std::string_view(body.constData(), std::size_t(body.size())));
+        body = QByteArray(inert.data(), qsizetype(inert.size()));
+    }
+    url.setPath(shelf().put(std::move(body), allowRemote));
     return url;
 }
 
