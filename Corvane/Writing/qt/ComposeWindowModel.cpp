@@ -25,7 +25,9 @@
 #include "Support/Clock.h"
 #include "Triage/SendLaterScheduler.h"
 #include "Writing/core/ComposeAttachmentReader.h"
+#include "Kit/qt/WhenPickerModel.h"
 #include "Writing/core/ComposeDraftSafety.h"
+#include "Writing/core/ComposeSchedulePickers.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -293,6 +295,7 @@ void ComposeWindowModel::edited() {
 
 void ComposeWindowModel::viewChanged() {
     if (safety_) safety_->changed();
+    syncPickers();
     // A body changed by the window itself (a restore, another signature) goes back to the field
     // and into the editor.
     if (const auto current = body(); current != shownBody_) {
@@ -477,7 +480,47 @@ bool ComposeWindowModel::showSendLater() const { return view_->showSendLater; }
 void ComposeWindowModel::setShowSendLater(bool shown) {
     if (view_->showSendLater == shown) return;
     view_->showSendLater = shown;
+    syncPickers();
     Q_EMIT changed();
+}
+
+bool ComposeWindowModel::showReminder() const { return view_->showReminder; }
+void ComposeWindowModel::setShowReminder(bool shown) {
+    if (view_->showReminder == shown) return;
+    view_->showReminder = shown;
+    syncPickers();
+    Q_EMIT changed();
+}
+
+QObject* ComposeWindowModel::sendLaterPicker() const { return sendLaterPicker_; }
+QObject* ComposeWindowModel::reminderPicker() const { return reminderPicker_; }
+
+void ComposeWindowModel::syncPickers() {
+    if (view_->showSendLater == (sendLaterPicker_ != nullptr) && view_->showReminder == (reminderPicker_ != nullptr))
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return;
+    const icu::Locale locale = icu::Locale::getDefault();
+    const ComposeSchedulePickers::Calendar wording{*calendar, locale,
+                                                   [clock = services_.store->environment().clock] { return clock->now(); }};
+    bool replaced = false;
+    // A picker is dropped later: the pick that closes it is still running inside it.
+    const auto follow = [&](bool shown, QObject*& picker, auto build) {
+        if (shown == (picker != nullptr)) return;
+        if (picker) {
+            picker->deleteLater();
+            picker = nullptr;
+        } else {
+            picker = new WhenPickerModel(build(), this);
+        }
+        replaced = true;
+    };
+    follow(view_->showSendLater, sendLaterPicker_,
+           [&] { return ComposeSchedulePickers::sendLater(*view_, wording, [this] { viewChanged(); }); });
+    follow(view_->showReminder, reminderPicker_,
+           [&] { return ComposeSchedulePickers::reminder(*view_, wording, [this] { viewChanged(); }); });
+    if (replaced) Q_EMIT pickersChanged();
 }
 
 void ComposeWindowModel::sendNowInstead() {
