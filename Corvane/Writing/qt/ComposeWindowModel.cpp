@@ -17,6 +17,7 @@
 #include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/SettingsRouter.h"
 #include "MIME/HTMLText.h"
+#include "Compose/SignatureSwap.h"
 #include "MIME/Signature.h"
 #include "Platform/DefaultsDomain.h"
 #include "MailStore/core/AISettings.h"
@@ -145,6 +146,24 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
         Q_EMIT closeNow();
     };
     view.changed = [this] { viewChanged(); };
+    // The body changes where it is shown, as one edit of the text that differs, so a rich body
+    // keeps its formatting around the signature.
+    view.replaceSignature = [this](const std::optional<std::string>& from, const std::optional<std::string>& to) {
+        if (!view_->appeared || !editor_->document()) return false;
+        const QString current = editor_->text();
+        const QString next = qs(SignatureSwap::swap(current.toStdString(), from, to));
+        qsizetype head = 0;
+        while (head < current.size() && head < next.size() && current[head] == next[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < current.size() - head && tail < next.size() - head &&
+               current[current.size() - 1 - tail] == next[next.size() - 1 - tail])
+            ++tail;
+        if (head == current.size() && head == next.size()) return true;
+        editor_->replaceText(static_cast<int>(head), static_cast<int>(current.size() - head - tail),
+                             next.mid(head, next.size() - head - tail).toStdString());
+        editor_->flushPendingChange();
+        return true;
+    };
     view_ = std::make_unique<ComposeView>(std::move(view), std::move(draft));
     if (services_.journal) safety_ = std::make_unique<ComposeDraftSafety>(services_.journal, *view_);
     shownBody_ = body();
