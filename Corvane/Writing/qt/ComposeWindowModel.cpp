@@ -146,6 +146,10 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
         Q_EMIT closeNow();
     };
     view.changed = [this] { viewChanged(); };
+    view.announce = [this](const std::string& text) {
+        announcement_ = qs(text);
+        Q_EMIT announced();
+    };
     // The body changes where it is shown, as one edit of the text that differs, so a rich body
     // keeps its formatting around the signature.
     view.replaceSignature = [this](const std::optional<std::string>& from, const std::optional<std::string>& to) {

@@ -98,6 +98,9 @@ class ComposeWindowModel : public QObject {
     // rewrite runs.
     Q_PROPERTY(bool rewriteOffered READ rewriteOffered NOTIFY changed)
     Q_PROPERTY(bool rewriting READ rewriting NOTIFY changed)
+    // What was last said to assistive technologies (why a send stopped); the view posts each one
+    // as an alert without moving the focus.
+    Q_PROPERTY(QString announcement READ announcement NOTIFY announced)
 public:
     // What the window runs through; the store and the journal outlive it.
     struct Services {
@@ -133,6 +136,7 @@ public:
     QString linkHelp() const;
     bool rewriteOffered() const;
     bool rewriting() const;
+    QString announcement() const { return announcement_; }
     // 0 shorter, 1 friendlier, 2 more formal, 3 spelling and grammar.
     Q_INVOKABLE void rewrite(int style);
 
@@ -225,6 +229,7 @@ Q_SIGNALS:
     void changed();
     void fieldsChanged();
     void pickersChanged();
+    void announced();
     // The close was confirmed: the window closes now.
     void closeNow();
 
@@ -252,6 +257,7 @@ private:
     QObject* sendLaterPicker_ = nullptr;
     QObject* reminderPicker_ = nullptr;
     QList<QUrl> files_;
+    QString announcement_;
     bool askingToSave_ = false;
     bool closeConfirmed_ = false;
     bool left_ = false;

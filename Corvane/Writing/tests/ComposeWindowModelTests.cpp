@@ -288,7 +288,7 @@ TEST_F(ComposeWindowModelTest, ATemplateGoesInAtOnceOrAfterItsSheetWithOnlyTheFi
 namespace corvane::testing {
 namespace {
 
-TEST_F(ComposeWindowModelTest, ThePickersOpenWithTheirFlagsAndASendTimeThatPassedIsAskedForAgain) {
+TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAndAPassedSendTimeIsAskedForAgain) {
     auto model = open({{"to", "bob@example.test"}, {"subject", "Later"}, {"body", "Soon."}});
     EXPECT_EQ(model->sendLaterPicker(), nullptr);
     model->setShowSendLater(true);
@@ -311,6 +311,14 @@ TEST_F(ComposeWindowModelTest, ThePickersOpenWithTheirFlagsAndASendTimeThatPasse
     EXPECT_EQ(model->followUpDays(), 3);
     EXPECT_EQ(model->reminderText(), "3 days");
     settle();  // the closed pickers go on the next turn
+
+    // What stops a send is said to assistive technologies.
+    QString said;
+    QObject::connect(model.get(), &ComposeWindowModel::announced, [&] { said = model->announcement(); });
+    model->setTo("bob@");
+    model->send(false);
+    EXPECT_EQ(said, QString::fromUtf8("\u201Cbob@\u201D isn't an email address. Nothing was sent."));
+    model->setTo("bob@example.test");
 
     // The time passes while the window is open: Schedule asks for a time again and sends nothing.
     clock->advance(3h);
