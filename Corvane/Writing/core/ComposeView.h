@@ -201,6 +201,9 @@ public:
     std::optional<AttachmentMention::Match> attachmentWarning;
 
     Snapshot currentSnapshot() const;
+    // Whether the window holds exactly `snapshot`, compared in place: a megabyte body is never
+    // copied to find out.
+    bool holds(const Snapshot& snapshot) const;
     // Regular attachments, then inline images: what saves and sends carry.
     std::vector<Attachment> allAttachments() const;
     bool hasContent() const;

@@ -171,9 +171,9 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
     view_ = std::make_unique<ComposeView>(std::move(view), std::move(draft));
     if (services_.journal) safety_ = std::make_unique<ComposeDraftSafety>(services_.journal, *view_);
     shownBody_ = body();
-    editor_->onChange = [this](const ComposeEditorController::Snapshot& body) {
+    editor_->onChange = [this](ComposeEditorController::Snapshot body) {
         if (view_->finished) return;
-        view_->editorChanged(body.plain, body.rich, body.images);
+        view_->editorChanged(std::move(body.plain), std::move(body.rich), std::move(body.images));
         shownBody_ = this->body();
         edited();
     };
