@@ -3,6 +3,13 @@
 // from its QML, shown and activated, and the time ends once it has drawn its first frame and an
 // item holds the keyboard focus, so the next key lands in the window (target: median within
 // 150 ms).
+//
+// An autosave of a 1 MB rich draft: a key goes into the body, then the editor's flush on the main
+// thread (the body read back into the draft; target: median within 50 ms), with the draft's body
+// parts, which the store builds off the main thread for the save, as a counter. A keystroke in a window that
+// holds a 100 MB attachment: the subject changes, the draft is journaled and the autosave rescheduled, and
+// the attachment's bytes are never copied (the time stays in microseconds; the counter says whether the
+// journal's copy still shares the window's buffer).
 #include <benchmark/benchmark.h>
 
 #include <asio/thread_pool.hpp>
@@ -22,12 +29,18 @@
 #include <QVariantMap>
 
 #include "BenchAppStore.h"
+#include "Compose/RichDocument.h"
+#include "Compose/RichPlainText.h"
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/QtMainContext.h"
 #include "Support/Uuid.h"
+#include "Writing/core/ComposeView.h"
+#include "Writing/core/DraftJournalStore.h"
+#include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeWindowModel.h"
+#include "Writing/qt/RecipientFieldModel.h"
 
 namespace {
 
@@ -38,9 +51,10 @@ using namespace corvane;
 QString threadReplyBody(int count) {
     QString original;
     for (int i = 1; i <= count; ++i) {
-        QString message = QStringLiteral("Message %1 of the thread: the figures for week %1 look right to me, "
-                                         "but the totals in the second table still need a look before Friday.\n"
-                                         "Thanks, and talk soon.\n")
+        QString message = QStringLiteral(
+                              "Message %1 of the thread: the figures for week %1 look right to me, "
+                              "but the totals in the second table still need a look before Friday.\n"
+                              "Thanks, and talk soon.\n")
                               .arg(i);
         if (!original.isEmpty()) {
             QStringList lines = original.split(u'\n');
@@ -54,6 +68,16 @@ QString threadReplyBody(int count) {
     return QStringLiteral("\n\n") + lines.join(u'\n');
 }
 
+// The window's own QML types, as the app registers them at start.
+void registerWritingTypes() {
+    static const bool registered = [] {
+        ComposeEditorController::registerType();
+        RecipientFieldModel::registerType();
+        return true;
+    }();
+    (void)registered;
+}
+
 void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
     // One application for the process: the benchmark runs this function once per repetition.
     static int argc = 1;
@@ -65,7 +89,8 @@ void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
     }
     QObject receiver;
 
-    const auto root = std::filesystem::temp_directory_path() / ("corvane-compose-bench-" + Uuid::random().string());
+    const auto root =
+        std::filesystem::temp_directory_path() / ("corvane-compose-bench-" + Uuid::random().string());
     QtMainContext main(&receiver);
     asio::thread_pool background(2);
     MailAccount account;
@@ -73,7 +98,8 @@ void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
     account.email = "ann@example.test";
     account.imap = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
     account.smtp = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
-    auto store = bench::makeAppStore(root, {account}, "secret", main.get_executor(), background.get_executor());
+    auto store =
+        bench::makeAppStore(root, {account}, "secret", main.get_executor(), background.get_executor());
 
     DefaultsDomain defaults(root / "Theme.json");
     TandrelThemeStore themes(defaults);
@@ -81,6 +107,7 @@ void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
     KitTheme theme(themes, desktop);
     QQmlEngine engine;
     KitTheme::install(engine, theme);
+    registerWritingTypes();
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/ComposeWindow.qml")));
 
     const QVariantMap fields{{"to", "Bob <bob@example.test>"},
@@ -88,11 +115,16 @@ void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
                              {"body", threadReplyBody(50)},
                              {"inReplyTo", "<m50@example.test>"},
                              {"accountID", QString::fromStdString(account.id.string())}};
+    // Qt 6.4 crashes building an object from a component that failed to load.
+    if (component.isError()) state.SkipWithError(component.errorString().toStdString().c_str());
     for (auto _ : state) {
+        if (component.isError()) break;
         const auto start = std::chrono::steady_clock::now();
-        auto* model = new ComposeWindowModel({.store = store, .journal = nullptr, .openSettings = {}, .chooseFiles = {}},
-                                             ComposeWindowModel::draftFromFields(*store, fields), {});
-        auto* window = qobject_cast<QQuickWindow*>(component.createWithInitialProperties({{"compose", QVariant::fromValue(model)}}));
+        auto* model = new ComposeWindowModel(
+            {.store = store, .journal = nullptr, .openSettings = {}, .chooseFiles = {}},
+            ComposeWindowModel::draftFromFields(*store, fields), {});
+        auto* window = qobject_cast<QQuickWindow*>(
+            component.createWithInitialProperties({{"compose", QVariant::fromValue(model)}}));
         if (!window) {
             state.SkipWithError(component.errorString().toStdString().c_str());
             break;
@@ -122,6 +154,169 @@ BENCHMARK(BM_OpenReplyWindowIn50MessageThread)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A mail-like megabyte of rich text: paragraphs of mixed runs, lists, quoted lines, headings.
+RichDocument megabyteDraftBody() {
+    RichDocument document;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; bytes < 1'000'000; ++i) {
+        RichParagraph p;
+        p.runs = {RichRun::textRun("Thanks for the notes from the meeting on Tuesday, "),
+                  RichRun::textRun("the numbers look right", i % 3 == 0),
+                  RichRun::textRun(" and the plan for the next quarter is ", false, i % 5 == 0),
+                  RichRun::textRun("here", false, false, false, false, false, "https://example.org/plan"),
+                  RichRun::textRun(". Let me know what you think.")};
+        if (i % 7 == 0) {
+            p.list = i % 14 == 0 ? RichListKind::numbered : RichListKind::bullet;
+            p.listLevel = static_cast<std::int64_t>(i % 3);
+        }
+        if (i % 11 == 0) p.quoteLevel = 1;
+        if (i % 50 == 0) p.style = RichParagraphStyle::heading(2);
+        bytes += p.plainText().size();
+        document.blocks.emplace_back(std::move(p));
+    }
+    return document;
+}
+
+// One app, store, theme and compose window for the two benchmarks below.
+struct OpenComposeWindow {
+    QObject receiver;
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("corvane-compose-bench-" + Uuid::random().string());
+    QtMainContext main{&receiver};
+    asio::thread_pool background{2};
+    MailAccount account;
+    std::shared_ptr<MailStore> store;
+    std::shared_ptr<DraftJournalStore> journal;
+    std::unique_ptr<DefaultsDomain> defaults;
+    std::unique_ptr<TandrelThemeStore> themes;
+    std::unique_ptr<DesktopAppearance> desktop;
+    std::unique_ptr<KitTheme> theme;
+    std::unique_ptr<QQmlEngine> engine;
+    QQuickWindow* window = nullptr;
+    ComposeWindowModel* model = nullptr;
+
+    explicit OpenComposeWindow(ComposeDraft draft) {
+        account.id = Uuid::random();
+        account.email = "ann@example.test";
+        account.imap = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
+        account.smtp = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
+        store =
+            bench::makeAppStore(root, {account}, "secret", main.get_executor(), background.get_executor());
+        journal = std::make_shared<DraftJournalStore>(root / "support" / "Drafts", background.get_executor(),
+                                                      store->environment().clock);
+        defaults = std::make_unique<DefaultsDomain>(root / "Theme.json");
+        themes = std::make_unique<TandrelThemeStore>(*defaults);
+        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
+        theme = std::make_unique<KitTheme>(*themes, *desktop);
+        engine = std::make_unique<QQmlEngine>();
+        KitTheme::install(*engine, *theme);
+        registerWritingTypes();
+        draft.accountID = account.id;
+        model = new ComposeWindowModel(
+            {.store = store, .journal = journal, .openSettings = {}, .chooseFiles = {}}, std::move(draft),
+            {});
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/ComposeWindow.qml")));
+        if (component.isError()) throw std::runtime_error(component.errorString().toStdString());
+        window = qobject_cast<QQuickWindow*>(
+            component.createWithInitialProperties({{"compose", QVariant::fromValue(model)}}));
+        if (!window) throw std::runtime_error(component.errorString().toStdString());
+        model->setParent(window);
+        window->show();
+        QDeadlineTimer limit(10000);
+        while (!window->isExposed() && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+    }
+    ~OpenComposeWindow() {
+        window->close();
+        delete window;
+        QCoreApplication::processEvents();
+        journal->flush();
+        store.reset();
+        background.stop();
+        background.join();
+        main.close();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "bench_compose_window";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+void BM_AutosaveFlushOfMegabyteRichDraft(benchmark::State& state) {
+    ensureApplication();
+    ComposeDraft draft;
+    draft.to = "Bob <bob@example.test>";
+    draft.subject = "The notes";
+    draft.format = ComposeFormat::rich;
+    draft.rich = megabyteDraftBody();
+    draft.body = RichPlainText::text(*draft.rich);
+    OpenComposeWindow open(std::move(draft));
+    ComposeEditorController& editor = open.model->editor();
+    double partsSeconds = 0;
+    for (auto _ : state) {
+        // A key at the start of the body; the editor holds it back for its pause.
+        editor.replaceText(0, 0, "x");
+        const auto start = std::chrono::steady_clock::now();
+        editor.flushPendingChange();
+        const auto flushed = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(flushed - start).count());
+        // What the store's save builds from the draft on its background executor.
+        const auto parts = open.model->view().draft.bodyParts(false);
+        benchmark::DoNotOptimize(parts.text.size());
+        partsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - flushed).count();
+    }
+    state.counters["bodyPartsOffMainMs"] =
+        benchmark::Counter(1000 * partsSeconds / static_cast<double>(state.iterations()));
+    state.counters["bodyBytes"] = static_cast<double>(open.model->view().draft.body.size());
+}
+BENCHMARK(BM_AutosaveFlushOfMegabyteRichDraft)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeystrokeWithHundredMegabyteAttachment(benchmark::State& state) {
+    ensureApplication();
+    ComposeDraft draft;
+    draft.to = "Bob <bob@example.test>";
+    draft.subject = "The film";
+    draft.format = ComposeFormat::plain;
+    draft.body = "Here it is.";
+    OpenComposeWindow open(std::move(draft));
+    ComposeView& view = open.model->view();
+    view.attachments.push_back(std::make_shared<const OutgoingAttachment>(
+        Uuid::random(), "film.mov", "video/quicktime", std::string(100u * 1024 * 1024, 'f')));
+    const char* const bytes = view.attachments.front()->data.data();
+    QString subject = open.model->subject();
+    for (auto _ : state) {
+        subject += u'x';
+        const auto start = std::chrono::steady_clock::now();
+        open.model->setSubject(subject);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    open.journal->flush();
+    // The saves the keystrokes made carry the window's buffer, never a copy of it.
+    const auto all = view.allAttachments();
+    state.counters["sharedBuffer"] = all.size() == 1 && all.front()->data.data() == bytes ? 1 : 0;
+}
+BENCHMARK(BM_KeystrokeWithHundredMegabyteAttachment)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -944,8 +944,10 @@ private:
     // Changes the folder `ref` names in a copy of its account's list and publishes that list; false
     // when the store has no such folder.
     bool changeMailbox(const MailboxRef& ref, const std::function<void(Mailbox&)>& change);
-    OutgoingMessage outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
-                                    std::vector<OutgoingAttachment> attachments);
+    // The draft as a message dated `now`; its body parts are the costly part of a big draft, so it
+    // is built off the main thread.
+    static OutgoingMessage outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
+                                           std::vector<OutgoingAttachment> attachments, Date now);
 
     // Lists: paging, profiles, count and flag refreshes, unified folders.
     struct OlderPrefetch;

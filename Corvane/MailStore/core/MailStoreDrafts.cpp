@@ -3,6 +3,9 @@
 #include <asio/co_spawn.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <memory>
+#include <tuple>
+
 #include "Compose/AccountIdentities.h"
 #include "MIME/MessageComposer.h"
 #include "MIME/OutgoingMessage.h"
@@ -46,7 +49,7 @@ ComposeDraft MailStore::composeDraft(std::string_view mailtoURL) {
 }
 
 OutgoingMessage MailStore::outgoingMessage(const ComposeDraft& draft, const MailAccount& account,
-                                           std::vector<OutgoingAttachment> attachments) {
+                                           std::vector<OutgoingAttachment> attachments, Date now) {
     auto identity = AccountIdentities::identityMatching(account, draft.identityEmail);
     if (!identity) identity = AccountIdentities::allIdentities(account).front();
     OutgoingMessage message;
@@ -63,7 +66,7 @@ OutgoingMessage MailStore::outgoingMessage(const ComposeDraft& draft, const Mail
     message.inReplyTo = draft.inReplyTo;
     message.references = draft.references;
     message.messageID = draft.messageID.value_or("");
-    message.date = env_.clock->now();
+    message.date = now;
     message.attachments = attachmentsForBody(std::move(attachments), message.htmlBody);
     message.replyTo = identity->replyToAddresses();
     message.envelopeBcc = identity->alwaysBccAddresses();
@@ -86,19 +89,26 @@ void MailStore::saveDraftOnServer(const ComposeDraft& draft, std::vector<Outgoin
     const auto drafts = specialMailbox(SpecialUse::drafts, account->id);
     if (!drafts || !draft.messageID) return done(false);
 
-    auto message = outgoingMessage(draft, *account, std::move(attachments));
     const MailboxRef draftsRef{account->id, drafts->path};
     auto background = env_.background;
     std::weak_ptr<MailStore> weak = weak_from_this();
+    // Copies of the draft, the account and the (shared) attachment bytes go to the background,
+    // where the message and its body parts are built.
+    auto build = std::make_shared<const std::tuple<ComposeDraft, MailAccount, std::vector<OutgoingAttachment>, Date>>(
+        draft, *account, std::move(attachments), env_.clock->now());
     runDraftOperation(
         draft.messageID,
-        [current, message, draftsRef, background]() -> asio::awaitable<std::expected<void, std::string>> {
-            auto compose = [message]() -> asio::awaitable<std::string> {
-                co_return MessageComposer::compose(message, {}, true, true);
+        [current, build, draftsRef, background]() -> asio::awaitable<std::expected<void, std::string>> {
+            auto compose = [build]() -> asio::awaitable<std::string> {
+                const OutgoingMessage message =
+                    outgoingMessage(std::get<0>(*build), std::get<1>(*build), std::get<2>(*build), std::get<3>(*build));
+                std::string raw = MessageComposer::compose(message, {}, true, true);
+                co_return raw;
             };
             auto composing = asio::co_spawn(background, std::move(compose), asio::use_awaitable);
             std::string raw = co_await std::move(composing);
-            auto replace = current->replaceDraft(std::move(raw), message.messageID, draftsRef.path);
+            const std::string messageID = std::get<0>(*build).messageID.value_or("");
+            auto replace = current->replaceDraft(std::move(raw), messageID, draftsRef.path);
             auto replaced = co_await std::move(replace);
             if (!replaced) co_return std::unexpected(MailErrorText::message(replaced.error()));
             co_return std::expected<void, std::string>{};

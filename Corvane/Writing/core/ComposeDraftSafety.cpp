@@ -46,11 +46,12 @@ void ComposeDraftSafety::restore(const std::optional<DraftJournalPort::Restored>
 }
 
 void ComposeDraftSafety::changed() {
-    const Key now = key();
-    if (last_ && *last_ == now) return;
-    last_ = now;
-    if (!now.needsSave && !journal_->contains(id_)) return;
-    journal_->save(id_, view_.draft, view_.allAttachments(), now.send);
+    const bool needsSave = view_.needsSave();
+    const DraftJournalPort::SendChoice send{view_.sendAt, view_.followUpDays};
+    if (last_ && last_->needsSave == needsSave && last_->send == send && view_.holds(last_->snapshot)) return;
+    last_ = key();
+    if (!needsSave && !journal_->contains(id_)) return;
+    journal_->save(id_, view_.draft, view_.allAttachments(), send);
 }
 
 void ComposeDraftSafety::dontSave() { journal_->remove(id_); }

@@ -77,6 +77,22 @@ ComposeView::Snapshot ComposeView::currentSnapshot() const {
     return snapshot;
 }
 
+bool ComposeView::holds(const Snapshot& snapshot) const {
+    const auto& c = snapshot.content;
+    const bool rich = draft.format == ComposeFormat::rich;
+    if (c.accountID != draft.accountID || c.to != draft.to || c.cc != draft.cc || c.bcc != draft.bcc ||
+        c.subject != draft.subject || c.body != draft.body || c.format != draft.format ||
+        c.identityEmail != draft.identityEmail || (rich ? c.rich != draft.rich : c.rich.has_value()))
+        return false;
+    if (snapshot.attachmentIDs.size() != attachments.size() + inlineImages.size()) return false;
+    std::size_t i = 0;
+    for (const auto& list : {&attachments, &inlineImages}) {
+        for (const auto& attachment : *list)
+            if (snapshot.attachmentIDs[i++] != attachment->id) return false;
+    }
+    return true;
+}
+
 std::vector<ComposeView::Attachment> ComposeView::allAttachments() const {
     std::vector<Attachment> all = attachments;
     all.insert(all.end(), inlineImages.begin(), inlineImages.end());
@@ -99,7 +115,7 @@ std::string ComposeView::recipientsKey() const { return draft.to + '\x01' + draf
 
 bool ComposeView::needsSave() const {
     if (finished || !hasContent()) return false;
-    return !(lastSaved && *lastSaved == currentSnapshot());
+    return !(lastSaved && holds(*lastSaved));
 }
 
 std::string ComposeView::title() const { return draft.subject.empty() ? "New Message" : draft.subject; }
@@ -111,7 +127,7 @@ std::string ComposeView::statusText(const std::function<std::string(Date)>& time
         case SaveState::Kind::saving:
             return "Saving\u2026";
         case SaveState::Kind::saved:
-            if (lastSaved && *lastSaved == currentSnapshot()) return "Saved " + timeOfDay(saveState.savedAt);
+            if (lastSaved && holds(*lastSaved)) return "Saved " + timeOfDay(saveState.savedAt);
             return "Edited";
         case SaveState::Kind::noDraftsMailbox:
             return "No Drafts mailbox";

@@ -86,6 +86,11 @@ public:
         // The sender just used, for the From menu's recents.
         std::function<void(const std::optional<Uuid>&, const std::optional<std::string>&)>
             recordRecentSender = [](const std::optional<Uuid>&, const std::optional<std::string>&) {};
+        // Swaps the old identity's signature for the new one in the editor's body, keeping the
+        // rest of the text and its formatting; false without an editor (the draft's body is then
+        // changed as text).
+        std::function<bool(const std::optional<std::string>&, const std::optional<std::string>&)> replaceSignature =
+            [](const std::optional<std::string>&, const std::optional<std::string>&) { return false; };
         // A state change the views should show.
         std::function<void()> changed = [] {};
     };
@@ -196,6 +201,9 @@ public:
     std::optional<AttachmentMention::Match> attachmentWarning;
 
     Snapshot currentSnapshot() const;
+    // Whether the window holds exactly `snapshot`, compared in place: a megabyte body is never
+    // copied to find out.
+    bool holds(const Snapshot& snapshot) const;
     // Regular attachments, then inline images: what saves and sends carry.
     std::vector<Attachment> allAttachments() const;
     bool hasContent() const;

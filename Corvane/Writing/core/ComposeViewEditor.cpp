@@ -41,9 +41,9 @@ void ComposeView::settleBody() {
 void ComposeView::editorChanged(std::string plain, std::optional<RichDocument> rich,
                                 std::vector<OutgoingAttachment> images) {
     if (finished) return;
-    if (plain != draft.body) draft.body = std::move(plain);
+    draft.body = std::move(plain);
     if (draft.format != ComposeFormat::rich) return;
-    if (rich != draft.rich) draft.rich = std::move(rich);
+    draft.rich = std::move(rich);
     const auto same = [](const OutgoingAttachment& a, const OutgoingAttachment& b) {
         return a.contentID == b.contentID && a.data == b.data;
     };

@@ -80,8 +80,8 @@ void ComposeView::scheduleAutosave() {
 void ComposeView::saveDraft(bool explicitRequest) {
     services_.flushEditor();
     if (finished || !hasContent()) return;
+    if (!explicitRequest && lastSaved && holds(*lastSaved)) return;
     const Snapshot snapshot = currentSnapshot();
-    if (!explicitRequest && lastSaved == snapshot) return;
     draft.savedAsDraft = true;
     saveState = {SaveState::Kind::saving};
     services_.changed();
@@ -133,7 +133,7 @@ void ComposeView::saveOnDisappear() {
     ++autosaveRound_;
     services_.dismissTemplatePopup();
     services_.flushEditor();
-    if (finished || !hasContent() || lastSaved == currentSnapshot()) return;
+    if (finished || !hasContent() || (lastSaved && holds(*lastSaved))) return;
     // The window is gone by the time this ends: only the store hears of it.
     std::weak_ptr<MailStore> weakStore = services_.store;
     services_.store->saveDraftOnServer(draft, copies(allAttachments()),

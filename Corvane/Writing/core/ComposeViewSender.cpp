@@ -17,7 +17,7 @@ void ComposeView::chooseSender(const std::optional<Uuid>& accountID, const std::
     draft.identityEmail = identityEmail;
     const auto oldSignature = signatureOf(before).value_or("");
     const auto newSignature = signatureOf(draft).value_or("");
-    if (oldSignature != newSignature)
+    if (oldSignature != newSignature && !services_.replaceSignature(signatureOf(before), signatureOf(draft)))
         draft.body = SignatureSwap::swap(draft.body, signatureOf(before), signatureOf(draft));
     // The old account's Drafts would otherwise keep a copy nobody edits any more.
     if (before.savedAsDraft && before.accountID != draft.accountID) {

@@ -11,15 +11,27 @@ Rectangle {
     color: Theme.colors.page
     implicitHeight: row.implicitHeight + 16
     HairlineEdge { edge: "top" }
-    // A send time asked for again (one that passed while the window was open) opens the choices.
-    Connections {
-        target: bar.compose
-        function onChanged() {
-            if (bar.compose.showSendLater && !optionsMenu.visible) {
-                bar.compose.showSendLater = false
-                optionsMenu.popup(optionsButton, 0, optionsButton.height)
-            }
-        }
+    // The send-later and reminder pickers, opened from the options menu or a chip (and the
+    // send-later one again when a send time passed while the window was open).
+    ComposeSchedulePopover {
+        objectName: "sendLaterPopover"
+        anchor: optionsButton
+        shown: bar.compose.showSendLater
+        picker: bar.compose.sendLaterPicker
+        title: "Send later"
+        footerTitle: bar.compose.sendAtText.length > 0 ? "Send Now Instead" : ""
+        onFooterClicked: { bar.compose.sendNowInstead(); bar.compose.showSendLater = false }
+        onDismissed: bar.compose.showSendLater = false
+    }
+    ComposeSchedulePopover {
+        objectName: "reminderPopover"
+        anchor: optionsButton
+        shown: bar.compose.showReminder
+        picker: bar.compose.reminderPicker
+        title: "Remind me if there's no reply by\u2026"
+        footerTitle: bar.compose.followUpDays > 0 ? "No Reminder" : ""
+        onFooterClicked: { bar.compose.setFollowUpDays(0); bar.compose.showReminder = false }
+        onDismissed: bar.compose.showReminder = false
     }
 
     RowLayout {
@@ -65,6 +77,11 @@ Rectangle {
                     }
                 }
                 MenuItem {
+                    objectName: "pickTimeItem"
+                    text: "Pick a Time\u2026"
+                    onTriggered: Qt.callLater(() => { bar.compose.showSendLater = true })
+                }
+                MenuItem {
                     text: "Send Now Instead"
                     visible: bar.compose.sendAtText.length > 0
                     height: visible ? implicitHeight : 0
@@ -81,6 +98,11 @@ Rectangle {
                         checked: bar.compose.followUpDays === modelData.days
                         onTriggered: bar.compose.setFollowUpDays(checked ? modelData.days : 0)
                     }
+                }
+                MenuItem {
+                    objectName: "pickDateItem"
+                    text: "Pick a Date\u2026"
+                    onTriggered: Qt.callLater(() => { bar.compose.showReminder = true })
                 }
                 MenuItem {
                     text: "No Reminder"
@@ -109,22 +131,34 @@ Rectangle {
         AbstractButton {
             objectName: "sendLaterChip"
             visible: bar.compose.sendAtText.length > 0
-            contentItem: PaperChip { symbol: "clock"; text: bar.compose.sendAtText }
+            contentItem: PaperChip { objectName: "sendLaterChipLabel"; symbol: "clock"; text: bar.compose.sendAtText }
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: "Sends " + bar.compose.sendAtText + ". Corvane keeps it in the Outbox and sends it while your computer is awake."
             Accessible.name: "Scheduled for " + bar.compose.sendAtText
-            onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
+            Accessible.description: "Change the time"
+            onClicked: bar.compose.showSendLater = true
+            TapHandler { acceptedButtons: Qt.RightButton; onTapped: sendLaterChipMenu.popup() }
+            Menu {
+                id: sendLaterChipMenu
+                MenuItem { text: "Send Now Instead"; onTriggered: bar.compose.sendNowInstead() }
+            }
         }
         AbstractButton {
             objectName: "reminderChip"
             visible: bar.compose.reminderText.length > 0
-            contentItem: PaperChip { symbol: "bell"; text: bar.compose.reminderText }
+            contentItem: PaperChip { objectName: "reminderChipLabel"; symbol: "bell"; text: bar.compose.reminderText }
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: "Reminds you if nobody replies within " + bar.compose.reminderText
             Accessible.name: "Reminder if no reply in " + bar.compose.reminderText
-            onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
+            Accessible.description: "Change the reminder"
+            onClicked: bar.compose.showReminder = true
+            TapHandler { acceptedButtons: Qt.RightButton; onTapped: reminderChipMenu.popup() }
+            Menu {
+                id: reminderChipMenu
+                MenuItem { text: "No Reminder"; onTriggered: bar.compose.setFollowUpDays(0) }
+            }
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
         AbstractButton {

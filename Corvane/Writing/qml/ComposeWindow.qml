@@ -249,6 +249,26 @@ ApplicationWindow {
         }
     }
 
+    // Why a send stopped, said to assistive technologies: an alert shown afresh for each one, out
+    // of sight and never taking the focus.
+    Text {
+        id: announcer
+        objectName: "composeAnnouncement"
+        width: 1; height: 1
+        x: -10; y: -10
+        color: "transparent"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+        Connections {
+            target: window.compose
+            function onAnnounced() {
+                announcer.visible = false
+                announcer.text = window.compose.announcement
+                announcer.visible = true
+            }
+        }
+    }
+
     // Files dragged over the window attach when dropped.
     DropArea {
         anchors.fill: parent

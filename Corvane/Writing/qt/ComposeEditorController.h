@@ -79,7 +79,8 @@ public:
     static void registerType();
 
     // Owner callbacks; never called when unset.
-    std::function<void(const Snapshot&)> onChange;
+    // The snapshot is the owner's to keep: a megabyte body is handed over, not copied.
+    std::function<void(Snapshot)> onChange;
     std::function<void(const std::vector<QUrl>&)> onFiles;
     std::function<void(const std::string&)> onError;
     std::function<bool(bool shift)> onCommandReturn;

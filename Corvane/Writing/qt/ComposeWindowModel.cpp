@@ -17,6 +17,7 @@
 #include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/SettingsRouter.h"
 #include "MIME/HTMLText.h"
+#include "Compose/SignatureSwap.h"
 #include "MIME/Signature.h"
 #include "Platform/DefaultsDomain.h"
 #include "MailStore/core/AISettings.h"
@@ -25,7 +26,9 @@
 #include "Support/Clock.h"
 #include "Triage/SendLaterScheduler.h"
 #include "Writing/core/ComposeAttachmentReader.h"
+#include "Kit/qt/WhenPickerModel.h"
 #include "Writing/core/ComposeDraftSafety.h"
+#include "Writing/core/ComposeSchedulePickers.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -143,12 +146,34 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
         Q_EMIT closeNow();
     };
     view.changed = [this] { viewChanged(); };
+    view.announce = [this](const std::string& text) {
+        announcement_ = qs(text);
+        Q_EMIT announced();
+    };
+    // The body changes where it is shown, as one edit of the text that differs, so a rich body
+    // keeps its formatting around the signature.
+    view.replaceSignature = [this](const std::optional<std::string>& from, const std::optional<std::string>& to) {
+        if (!view_->appeared || !editor_->document()) return false;
+        const QString current = editor_->text();
+        const QString next = qs(SignatureSwap::swap(current.toStdString(), from, to));
+        qsizetype head = 0;
+        while (head < current.size() && head < next.size() && current[head] == next[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < current.size() - head && tail < next.size() - head &&
+               current[current.size() - 1 - tail] == next[next.size() - 1 - tail])
+            ++tail;
+        if (head == current.size() && head == next.size()) return true;
+        editor_->replaceText(static_cast<int>(head), static_cast<int>(current.size() - head - tail),
+                             next.mid(head, next.size() - head - tail).toStdString());
+        editor_->flushPendingChange();
+        return true;
+    };
     view_ = std::make_unique<ComposeView>(std::move(view), std::move(draft));
     if (services_.journal) safety_ = std::make_unique<ComposeDraftSafety>(services_.journal, *view_);
     shownBody_ = body();
-    editor_->onChange = [this](const ComposeEditorController::Snapshot& body) {
+    editor_->onChange = [this](ComposeEditorController::Snapshot body) {
         if (view_->finished) return;
-        view_->editorChanged(body.plain, body.rich, body.images);
+        view_->editorChanged(std::move(body.plain), std::move(body.rich), std::move(body.images));
         shownBody_ = this->body();
         edited();
     };
@@ -293,6 +318,7 @@ void ComposeWindowModel::edited() {
 
 void ComposeWindowModel::viewChanged() {
     if (safety_) safety_->changed();
+    syncPickers();
     // A body changed by the window itself (a restore, another signature) goes back to the field
     // and into the editor.
     if (const auto current = body(); current != shownBody_) {
@@ -477,7 +503,47 @@ bool ComposeWindowModel::showSendLater() const { return view_->showSendLater; }
 void ComposeWindowModel::setShowSendLater(bool shown) {
     if (view_->showSendLater == shown) return;
     view_->showSendLater = shown;
+    syncPickers();
     Q_EMIT changed();
+}
+
+bool ComposeWindowModel::showReminder() const { return view_->showReminder; }
+void ComposeWindowModel::setShowReminder(bool shown) {
+    if (view_->showReminder == shown) return;
+    view_->showReminder = shown;
+    syncPickers();
+    Q_EMIT changed();
+}
+
+QObject* ComposeWindowModel::sendLaterPicker() const { return sendLaterPicker_; }
+QObject* ComposeWindowModel::reminderPicker() const { return reminderPicker_; }
+
+void ComposeWindowModel::syncPickers() {
+    if (view_->showSendLater == (sendLaterPicker_ != nullptr) && view_->showReminder == (reminderPicker_ != nullptr))
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return;
+    const icu::Locale locale = icu::Locale::getDefault();
+    const ComposeSchedulePickers::Calendar wording{*calendar, locale,
+                                                   [clock = services_.store->environment().clock] { return clock->now(); }};
+    bool replaced = false;
+    // A picker is dropped later: the pick that closes it is still running inside it.
+    const auto follow = [&](bool shown, QObject*& picker, auto build) {
+        if (shown == (picker != nullptr)) return;
+        if (picker) {
+            picker->deleteLater();
+            picker = nullptr;
+        } else {
+            picker = new WhenPickerModel(build(), this);
+        }
+        replaced = true;
+    };
+    follow(view_->showSendLater, sendLaterPicker_,
+           [&] { return ComposeSchedulePickers::sendLater(*view_, wording, [this] { viewChanged(); }); });
+    follow(view_->showReminder, reminderPicker_,
+           [&] { return ComposeSchedulePickers::reminder(*view_, wording, [this] { viewChanged(); }); });
+    if (replaced) Q_EMIT pickersChanged();
 }
 
 void ComposeWindowModel::sendNowInstead() {

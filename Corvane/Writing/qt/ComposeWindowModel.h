@@ -67,6 +67,10 @@ class ComposeWindowModel : public QObject {
     // {title, symbol} per send-later choice, built when asked (the menu asks as it opens).
     Q_PROPERTY(QVariantList sendLaterChoices READ sendLaterChoices NOTIFY changed)
     Q_PROPERTY(bool showSendLater READ showSendLater WRITE setShowSendLater NOTIFY changed)
+    Q_PROPERTY(bool showReminder READ showReminder WRITE setShowReminder NOTIFY changed)
+    // The pickers of the two popovers, built afresh each time one opens (null while closed).
+    Q_PROPERTY(QObject* sendLaterPicker READ sendLaterPicker NOTIFY pickersChanged)
+    Q_PROPERTY(QObject* reminderPicker READ reminderPicker NOTIFY pickersChanged)
     Q_PROPERTY(QString undoSendTitle READ undoSendTitle NOTIFY changed)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(bool statusFailed READ statusFailed NOTIFY changed)
@@ -94,6 +98,9 @@ class ComposeWindowModel : public QObject {
     // rewrite runs.
     Q_PROPERTY(bool rewriteOffered READ rewriteOffered NOTIFY changed)
     Q_PROPERTY(bool rewriting READ rewriting NOTIFY changed)
+    // What was last said to assistive technologies (why a send stopped); the view posts each one
+    // as an alert without moving the focus.
+    Q_PROPERTY(QString announcement READ announcement NOTIFY announced)
 public:
     // What the window runs through; the store and the journal outlive it.
     struct Services {
@@ -129,6 +136,7 @@ public:
     QString linkHelp() const;
     bool rewriteOffered() const;
     bool rewriting() const;
+    QString announcement() const { return announcement_; }
     // 0 shorter, 1 friendlier, 2 more formal, 3 spelling and grammar.
     Q_INVOKABLE void rewrite(int style);
 
@@ -167,6 +175,10 @@ public:
     QVariantList sendLaterChoices() const;
     bool showSendLater() const;
     void setShowSendLater(bool shown);
+    bool showReminder() const;
+    void setShowReminder(bool shown);
+    QObject* sendLaterPicker() const;
+    QObject* reminderPicker() const;
     QString undoSendTitle() const;
     QString statusText() const;
     bool statusFailed() const;
@@ -216,12 +228,16 @@ public:
 Q_SIGNALS:
     void changed();
     void fieldsChanged();
+    void pickersChanged();
+    void announced();
     // The close was confirmed: the window closes now.
     void closeNow();
 
 private:
     void edited();
     void viewChanged();
+    // Builds or drops the pickers to follow the view's popover flags.
+    void syncPickers();
     // Settles the draft's body and loads it into the editor.
     void connectEditor();
     // A picked template, from the menu (no range) or the editor's popup (the typed trigger).
@@ -238,7 +254,10 @@ private:
     // Where a template picked in the editor goes once its sheet is filled.
     std::optional<std::pair<int, int>> pendingTemplateRange_;
     std::unique_ptr<ComposeDraftSafety> safety_;
+    QObject* sendLaterPicker_ = nullptr;
+    QObject* reminderPicker_ = nullptr;
     QList<QUrl> files_;
+    QString announcement_;
     bool askingToSave_ = false;
     bool closeConfirmed_ = false;
     bool left_ = false;

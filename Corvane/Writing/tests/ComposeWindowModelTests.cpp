@@ -11,6 +11,7 @@
 #include "Writing/qt/ComposeWindowModel.h"
 #include "Writing/qt/TemplateFillModel.h"
 #include "Writing/qt/DraftReopener.h"
+#include "Kit/qt/WhenPickerModel.h"
 
 namespace corvane::testing {
 namespace {
@@ -279,6 +280,52 @@ TEST_F(ComposeWindowModelTest, ATemplateGoesInAtOnceOrAfterItsSheetWithOnlyTheFi
     fill.cancel();
     EXPECT_FALSE(fill.shown());
     EXPECT_EQ(model->view().draft.subject, "");
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAndAPassedSendTimeIsAskedForAgain) {
+    auto model = open({{"to", "bob@example.test"}, {"subject", "Later"}, {"body", "Soon."}});
+    EXPECT_EQ(model->sendLaterPicker(), nullptr);
+    model->setShowSendLater(true);
+    auto* picker = qobject_cast<WhenPickerModel*>(model->sendLaterPicker());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->confirmTitle(), "Schedule");
+    picker->setText("in 2 hours");
+    ASSERT_TRUE(picker->submit());
+    EXPECT_FALSE(model->showSendLater());
+    EXPECT_EQ(model->sendLaterPicker(), nullptr) << "a pick closes the popover";
+    EXPECT_EQ(model->sendTitle(), "Schedule");
+    ASSERT_TRUE(model->view().sendAt);
+
+    model->setShowReminder(true);
+    auto* reminder = qobject_cast<WhenPickerModel*>(model->reminderPicker());
+    ASSERT_NE(reminder, nullptr);
+    reminder->keyDown();
+    reminder->keyDown();
+    ASSERT_TRUE(reminder->submit());
+    EXPECT_EQ(model->followUpDays(), 3);
+    EXPECT_EQ(model->reminderText(), "3 days");
+    settle();  // the closed pickers go on the next turn
+
+    // What stops a send is said to assistive technologies.
+    QString said;
+    QObject::connect(model.get(), &ComposeWindowModel::announced, [&] { said = model->announcement(); });
+    model->setTo("bob@");
+    model->send(false);
+    EXPECT_EQ(said, QString::fromUtf8("\u201Cbob@\u201D isn't an email address. Nothing was sent."));
+    model->setTo("bob@example.test");
+
+    // The time passes while the window is open: Schedule asks for a time again and sends nothing.
+    clock->advance(3h);
+    model->send(false);
+    EXPECT_TRUE(store->books().outbox.items.empty());
+    EXPECT_TRUE(model->showSendLater());
+    EXPECT_NE(model->sendLaterPicker(), nullptr);
 }
 
 }  // namespace

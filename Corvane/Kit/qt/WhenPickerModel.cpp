@@ -1,0 +1,134 @@
+#include "Kit/qt/WhenPickerModel.h"
+
+#include <unicode/calendar.h>
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include <QVariantMap>
+
+#include "MailStore/core/SnoozeTimeText.h"
+
+namespace corvane {
+
+namespace {
+
+QString whenPickerFormatted(const WhenPicker& picker, Date moment, const icu::UnicodeString& skeleton) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale& locale = picker.parser().locale();
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status) || !generator) return {};
+    icu::SimpleDateFormat format(generator->getBestPattern(skeleton, status), locale, status);
+    if (U_FAILURE(status)) return {};
+    format.setTimeZone(picker.parser().calendar().getTimeZone());
+    icu::UnicodeString text;
+    format.format(
+        static_cast<UDate>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count()),
+        text);
+    std::string out;
+    text.toUTF8String(out);
+    return QString::fromStdString(out);
+}
+
+}  // namespace
+
+WhenPickerModel::WhenPickerModel(WhenPicker picker, QObject* parent)
+    : QObject(parent), picker_(std::move(picker)) {}
+
+QString WhenPickerModel::text() const { return QString::fromStdString(picker_.text()); }
+
+void WhenPickerModel::setText(const QString& text) {
+    if (text == this->text()) return;
+    picker_.setText(text.toStdString());
+    Q_EMIT changed();
+}
+
+QString WhenPickerModel::feedbackKind() const {
+    switch (picker_.feedback().kind) {
+        case WhenPicker::Feedback::Kind::understood:
+            return QStringLiteral("understood");
+        case WhenPicker::Feedback::Kind::passed:
+            return QStringLiteral("passed");
+        case WhenPicker::Feedback::Kind::empty:
+            return QStringLiteral("empty");
+        case WhenPicker::Feedback::Kind::unreadable:
+            return QStringLiteral("unreadable");
+    }
+    return {};
+}
+
+QString WhenPickerModel::feedbackText() const { return QString::fromStdString(picker_.feedback().text); }
+
+QVariantList WhenPickerModel::presets() const {
+    QVariantList list;
+    const Date now = picker_.now();
+    const auto& presets = picker_.presets();
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const auto& preset = presets[i];
+        const QString title = QString::fromStdString(preset.title);
+        list.append(QVariantMap{
+            {QStringLiteral("title"), title},
+            {QStringLiteral("symbol"), QString::fromStdString(preset.symbol)},
+            {QStringLiteral("trailing"),
+             QString::fromStdString(preset.detail.value_or(snoozeTimeText(preset.date, now)))},
+            {QStringLiteral("highlighted"), picker_.highlighted() == i},
+            // The date itself, also where the row shows its detail.
+            {QStringLiteral("accessibleName"),
+             title + QStringLiteral(", ") + whenPickerFormatted(picker_, preset.date, "MMMdjmm")},
+        });
+    }
+    return list;
+}
+
+QString WhenPickerModel::confirmTitle() const { return QString::fromStdString(picker_.confirmTitle()); }
+bool WhenPickerModel::canConfirm() const { return picker_.canConfirm(); }
+bool WhenPickerModel::hasCancel() const { return picker_.hasCancel(); }
+
+QString WhenPickerModel::customDay() const {
+    const Date custom = picker_.custom();
+    const bool sameYear =
+        whenPickerFormatted(picker_, custom, "y") == whenPickerFormatted(picker_, picker_.now(), "y");
+    return whenPickerFormatted(picker_, custom, sameYear ? "EEEdMMM" : "EEEdMMMy");
+}
+
+QString WhenPickerModel::customHour() const { return whenPickerFormatted(picker_, picker_.custom(), "j"); }
+QString WhenPickerModel::customMinute() const { return whenPickerFormatted(picker_, picker_.custom(), "mm"); }
+QString WhenPickerModel::customWords() const {
+    return QString::fromStdString(picker_.words(picker_.custom()));
+}
+
+void WhenPickerModel::keyDown() {
+    picker_.down();
+    Q_EMIT changed();
+}
+
+void WhenPickerModel::keyUp() {
+    picker_.up();
+    Q_EMIT changed();
+}
+
+bool WhenPickerModel::submit() {
+    if (picker_.submit()) return true;
+    Q_EMIT refused();
+    return false;
+}
+
+void WhenPickerModel::pickPreset(int index) {
+    if (index >= 0) picker_.pickPreset(static_cast<std::size_t>(index));
+}
+
+void WhenPickerModel::step(int what, int amount) {
+    if (what < 0 || what > 2) return;
+    picker_.step(static_cast<WhenPicker::Step>(what), amount);
+    Q_EMIT changed();
+}
+
+void WhenPickerModel::confirm() { picker_.confirm(); }
+void WhenPickerModel::cancel() { picker_.cancel(); }
+
+}  // namespace corvane

@@ -1,0 +1,109 @@
+// The compose window's send options against the harness's servers: a time typed into the
+// send-later picker and a date chosen in the reminder picker become the window's chips, and the
+// scheduled message reaches the recipient only once its time has come.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "ImapFolder.h"
+#include "SignedInApp.h"
+#include "Support/Uuid.h"
+#include "ViewTexts.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+namespace {
+
+struct ScheduleApp : SignedInApp {
+    explicit ScheduleApp(const std::string& name)
+        : SignedInApp("lena", name, R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})") {}
+
+    int composeWindow(const std::string& title) {
+        for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
+        return -1;
+    }
+    bool clickNamed(const std::string& name) {
+        const auto items = session.itemsNamed(name);
+        return !items.empty() && session.click(items[0]);
+    }
+    void snapshot(int window, const std::string& name) {
+        const auto shots = session.request({{"cmd", "snapshot"},
+                                            {"window", window},
+                                            {"name", name},
+                                            {"folder", options.outputDirectory.string()},
+                                            {"theme", "Corvane.Kit/Theme"}});
+        EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
+    }
+};
+
+TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMessageWaitsForItsTime) {
+    ScheduleApp app("compose-schedule");
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string subject = "Later " + tag;
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(app.session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("bob").address + "?subject=Later%20" + tag}), 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow(subject) >= 0; }))
+        << app.session.logFile();
+    const int window = app.composeWindow(subject);
+    ASSERT_TRUE(app.clickNamed("bodyField"));
+    ASSERT_TRUE(app.session.type("See you then.", window));
+
+    // Send options, Pick a Time…: the picker opens with its presets and the typed-time field.
+    ASSERT_TRUE(app.clickNamed("sendOptionsButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("pickTimeItem").empty(); }));
+    ASSERT_TRUE(app.clickNamed("pickTimeItem"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("whenPreset").size() >= 3; }))
+        << app.session.logFile();
+    EXPECT_TRUE(shows(app.session, "schedulePopoverTitle", "Send later"));
+    EXPECT_TRUE(shows(app.session, "whenPresetTitle", "In 1 Hour"));
+    EXPECT_TRUE(shows(app.session, "whenFeedbackText", "Or choose below with \u2191 and \u2193"));
+    ASSERT_TRUE(app.session.type("in 1 minute", window));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto line = texts(app.session, "whenFeedbackText");
+        // (Tomorrow only in the last minute of the day.)
+        return line.size() == 1 && (line[0].starts_with("Today, ") || line[0].starts_with("Tomorrow, "));
+    })) << app.session.logFile();
+    app.snapshot(window, "ComposeSendLaterPicker");
+    ASSERT_TRUE(app.session.key("Return", window));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("whenPreset").empty(); }));
+    ASSERT_TRUE(app.session.waitUntil([&] { return shows(app.session, "sendButton", "Schedule"); }));
+    const auto chip = texts(app.session, "sendLaterChipLabel");
+    ASSERT_EQ(chip.size(), 1u);
+    EXPECT_TRUE(chip[0].starts_with("Today ") || chip[0].starts_with("Tomorrow ")) << chip[0];
+
+    // Send options, Pick a Date…: Down and Return take the first preset, a day from now.
+    ASSERT_TRUE(app.clickNamed("sendOptionsButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("pickDateItem").empty(); }));
+    ASSERT_TRUE(app.clickNamed("pickDateItem"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return shows(app.session, "whenPresetTitle", "In 1 week"); }));
+    EXPECT_TRUE(shows(app.session, "schedulePopoverTitle", "Remind me if there's no reply by\u2026"));
+    ASSERT_TRUE(app.session.key("Down", window));
+    ASSERT_TRUE(
+        app.session.waitUntil([&] { return shows(app.session, "whenFeedbackText", "Return to choose"); }));
+    app.snapshot(window, "ComposeReminderPicker");
+    ASSERT_TRUE(app.session.key("Return", window));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return texts(app.session, "reminderChipLabel") == std::vector<std::string>{"1 day"};
+    })) << app.session.logFile();
+    app.snapshot(window, "ComposeScheduledChips");
+
+    // Schedule: the window goes, and the message arrives only after its minute.
+    const auto scheduledAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(app.clickNamed("sendButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow(subject) < 0; }));
+    const ImapFolder inbox{app.env, "bob", "INBOX"};
+    ASSERT_TRUE(app.session.waitUntil([&] { return inbox.uidsWithSubject(tag).size() == 1; },
+                                      std::chrono::seconds(150)))
+        << app.session.logFile();
+    EXPECT_GE(std::chrono::steady_clock::now() - scheduledAt, std::chrono::seconds(40));
+}
+
+}  // namespace
+}  // namespace corvane::testing
