@@ -250,7 +250,9 @@ TEST_F(Reading, GetThreadReadsTheConversationOldestFirstWithQuotesRemovedAndText
     answer.date = opening.date + std::chrono::hours(1);
     answer.inReplyTo = opening.messageID;
     answer.references = std::vector<std::string>{*opening.messageID};
-    cacheMailbox(first, "INBOX", {answer, opening, message(3, "INBOX", std::nullopt, {}, "Unrelated")});
+    cacheMailbox(first, "INBOX",
+                 {answer, opening, message(3, "INBOX", std::nullopt, {}, "Unrelated"),
+                  message(4, "INBOX", std::nullopt, {}, "Your sign-in code is 553187")});
     sessionFor(first).bodies[1] = rawMessage("Plans", "Shall we meet? Your code is 482913.");
     sessionFor(first).bodies[2] = rawMessage("Re: Plans", "Yes.\n\nOn Monday, a wrote:\n> Shall we meet?");
     const auto reply = call("get_thread", args({{"message_id", idOf(first, 2, "INBOX")}}));
@@ -262,6 +264,12 @@ TEST_F(Reading, GetThreadReadsTheConversationOldestFirstWithQuotesRemovedAndText
     EXPECT_EQ(*messages.arrayValue()->at(0)["unread"], MCPJSON(false));
     EXPECT_EQ(member(reply.result, "subject"), MCPJSON(SensitiveTextRedactor::wrapUntrusted("Plans")));
     EXPECT_EQ(reply.entries.at(0).summary, "Read “Plans”");
+
+    // The activity log never holds a code from a subject either.
+    sessionFor(first).bodies[4] = rawMessage("Your sign-in code is 553187", "Use it soon.");
+    const auto coded = call("get_thread", args({{"message_id", idOf(first, 4, "INBOX")}}));
+    ASSERT_FALSE(coded.result.isError) << coded.result.text;
+    EXPECT_EQ(coded.entries.at(0).summary, "Read “Your sign-in code is [code hidden]”");
 
     EXPECT_EQ(call("get_thread", args({{"message_id", idOf(first, 9, "INBOX")}})).result.text,
               "That message isn't in “INBOX” any more. List the mailbox again.");
