@@ -182,6 +182,7 @@ asio::awaitable<MCPMailTools::Checked<std::shared_ptr<const CachedMailbox>>> MCP
                 fresh.messages = std::move(synced->messages);
                 fresh.updated = now();
                 copy = std::make_shared<const CachedMailbox>(fresh);
+                store.noteUIDValidity(ref, fresh.uidValidity);
                 keepCopy(ref, std::move(fresh), store);
             } else if (!copy) {
                 co_return std::unexpected(MailErrorText::message(synced.error()));
@@ -189,6 +190,7 @@ asio::awaitable<MCPMailTools::Checked<std::shared_ptr<const CachedMailbox>>> MCP
         }
     }
     if (!copy) co_return std::unexpected(std::string("Corvane couldn't load that mailbox yet."));
+    if (!store.uidValidity().contains(ref)) store.noteUIDValidity(ref, copy->uidValidity);
     co_return copy;
 }
 
