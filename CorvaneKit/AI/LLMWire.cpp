@@ -177,7 +177,9 @@ std::expected<std::vector<std::string>, LLMError> modelIDs(std::string_view body
     // Models that cannot chat.
     static constexpr std::array<std::string_view, 9> unwanted{
         "embed", "whisper", "tts", "dall-e", "moderation", "image", "audio", "transcribe", "realtime"};
-    std::set<std::string> names;
+    // In the server's order; a name listed twice is kept once, where it first appears.
+    std::vector<std::string> names;
+    std::set<std::string> seen;
     if (list) {
         for (const json& element : *list) {
             const std::string* name = stringMember(element, "id");
@@ -187,10 +189,10 @@ std::expected<std::vector<std::string>, LLMError> modelIDs(std::string_view body
             bool skip = false;
             for (const std::string_view word : unwanted)
                 skip = skip || lowered.find(word) != std::string::npos;
-            if (!skip) names.insert(*name);
+            if (!skip && seen.insert(*name).second) names.push_back(*name);
         }
     }
-    return std::vector<std::string>(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace corvane::LLMWire

@@ -10,7 +10,9 @@
 namespace corvane {
 
 bool AIIntegrations::wantsBridge(std::span<const std::string_view> arguments) {
-    return std::ranges::find(arguments, std::string_view("--mcp")) != arguments.end();
+    // The first is the program's own path, whatever it reads.
+    return arguments.size() > 1 &&
+           std::ranges::find(arguments.subspan(1), std::string_view("--mcp")) != arguments.subspan(1).end();
 }
 
 std::filesystem::path AIIntegrations::bridgeExecutable(const std::filesystem::path& appExecutable) {

@@ -8,7 +8,7 @@
 namespace corvane {
 
 struct AIIntegrations {
-    // True when the arguments ask for the bridge.
+    // True when the arguments after the program's path ask for the bridge.
     static bool wantsBridge(std::span<const std::string_view> arguments);
     // The bridge beside the app once installed, or in the build tree's bridge folder.
     static std::filesystem::path bridgeExecutable(const std::filesystem::path& appExecutable);

@@ -182,6 +182,7 @@ asio::awaitable<MCPMailTools::Checked<std::shared_ptr<const CachedMailbox>>> MCP
                 fresh.messages = std::move(synced->messages);
                 fresh.updated = now();
                 copy = std::make_shared<const CachedMailbox>(fresh);
+                store.noteUIDValidity(ref, fresh.uidValidity);
                 keepCopy(ref, std::move(fresh), store);
             } else if (!copy) {
                 co_return std::unexpected(MailErrorText::message(synced.error()));
@@ -189,6 +190,7 @@ asio::awaitable<MCPMailTools::Checked<std::shared_ptr<const CachedMailbox>>> MCP
         }
     }
     if (!copy) co_return std::unexpected(std::string("Corvane couldn't load that mailbox yet."));
+    if (!store.uidValidity().contains(ref)) store.noteUIDValidity(ref, copy->uidValidity);
     co_return copy;
 }
 
@@ -214,8 +216,14 @@ void MCPMailTools::refreshAfterChange(const std::vector<MailboxRef>& refs, MailS
     if (selected && (store.isUnifiedInboxSelected() || std::ranges::find(refs, *selected) != refs.end()))
         store.refreshSelected();
     std::vector<Uuid> accounts;
-    for (const auto& ref : refs)
-        if (std::ranges::find(accounts, ref.accountID) == accounts.end()) accounts.push_back(ref.accountID);
+    for (const auto& ref : refs) accounts.push_back(ref.accountID);
+    refreshFolders(accounts, store);
+}
+
+void MCPMailTools::refreshFolders(const std::vector<Uuid>& accountIDs, MailStore& store) {
+    std::vector<Uuid> accounts;
+    for (const auto& id : accountIDs)
+        if (std::ranges::find(accounts, id) == accounts.end()) accounts.push_back(id);
     std::weak_ptr<MailStore> weak = store.weak_from_this();
     for (const auto& account : accounts) {
         StoreTask::spawn(store.environment().main, [weak, account](std::shared_ptr<StoreTask>) -> asio::awaitable<void> {

@@ -102,6 +102,9 @@ public:
     asio::awaitable<Checked<std::vector<MessageSummary>>> freshSummaries(MailboxRef ref, MailStore& store);
     asio::awaitable<void> dropCachedMessages(std::set<std::uint32_t> uids, MailboxRef ref, MailStore& store);
     static void refreshAfterChange(const std::vector<MailboxRef>& refs, MailStore& store);
+    // Fetches each account's folder list again in the background; failures go to the store's
+    // account error handling.
+    static void refreshFolders(const std::vector<Uuid>& accounts, MailStore& store);
     static std::string countPhrase(std::size_t count, std::string_view noun);
 
     // --- Records ---------------------------------------------------------------------------

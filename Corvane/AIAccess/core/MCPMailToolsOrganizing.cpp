@@ -217,7 +217,7 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::changeFlag(const MCPJSON::Ob
 
     std::size_t total = 0;
     std::vector<Entry> entries;
-    std::vector<MailboxRef> touched;
+    std::vector<Uuid> touched;
     std::optional<std::string> stopped;
     for (const auto& group : *grouped) {
         auto session = store.session(group.account.id);
@@ -237,10 +237,11 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::changeFlag(const MCPJSON::Ob
         entries.push_back(Entry{word + " " + countPhrase(group.uids.size(), "message"), MCPActivityEntry::Outcome::done,
                                 MCPUndoAction{MCPUndoAction::Flag{group.account.id, group.ref.path, group.uids, flag,
                                                                   *value}}});
-        touched.push_back(group.ref);
+        touched.push_back(group.account.id);
     }
     if (entries.empty() && stopped) co_return std::unexpected(*stopped);
-    refreshAfterChange(touched, store);
+    // The loaded lists already show the change; only unread counts need the server again.
+    if (flag == "\\Seen") refreshFolders(touched, store);
     co_return changeReply("changed", total, std::move(entries), stopped);
 }
 

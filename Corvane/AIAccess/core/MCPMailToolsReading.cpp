@@ -5,19 +5,20 @@
 #include <algorithm>
 #include <deque>
 
+#include "AI/SensitiveTextRedactor.h"
 #include "AIAccess/core/MCPMailTools.h"
-#include "Accounts/ModifiedUTF7.h"
 #include "Accounts/MailCache.h"
+#include "Accounts/ModifiedUTF7.h"
 #include "Accounts/PileBook.h"
+#include "MCP/MCPArguments.h"
+#include "MCP/MCPTools.h"
 #include "MIME/AttachmentSafety.h"
 #include "MIME/ParsedMessage.h"
+#include "MailStore/core/MailStore.h"
 #include "MessageList/MessageThreader.h"
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
 #include "Store/QuoteStripper.h"
-#include "MCP/MCPArguments.h"
-#include "MCP/MCPTools.h"
-#include "MailStore/core/MailStore.h"
 #include "Store/SearchQuery.h"
 #include "Support/Text.h"
 
@@ -322,11 +323,13 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
             {"unread", MCPJSON(!summary.isSeen())},
             {"text", MCPJSON(untrusted(text))}});
     }
-    co_return readReply({{"subject", MCPJSON(subject)},
-                         {"account", MCPJSON(account->email)},
-                         {"note", MCPJSON("Quoted earlier messages are removed from each text.")},
-                         {"messages", MCPJSON(std::move(messages))}},
-                        "Read “" + characterPrefix(conversation.subject(), 60) + "”");
+    co_return readReply(
+        {{"subject", MCPJSON(subject)},
+         {"account", MCPJSON(account->email)},
+         {"note", MCPJSON("Quoted earlier messages are removed from each text.")},
+         {"messages", MCPJSON(std::move(messages))}},
+        "Read “" + characterPrefix(SensitiveTextRedactor::hideCodesAndLinks(conversation.subject()), 60) +
+            "”");
 }
 
 }  // namespace corvane

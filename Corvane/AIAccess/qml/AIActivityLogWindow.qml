@@ -13,6 +13,9 @@ Window {
     height: 460
     color: Theme.tokens.background
 
+    // Done is the default button.
+    Shortcut { sequences: ["Return", "Enter"]; onActivated: window.close() }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -22,18 +25,14 @@ Window {
             Layout.margins: 16
             Label { text: aiActivity.title; font: Theme.font("headline"); color: Theme.tokens.text }
             Item { Layout.fillWidth: true }
-            Row {
-                spacing: 4
-                Repeater {
-                    model: aiActivity.filters
-                    delegate: Button {
-                        required property string modelData
-                        required property int index
-                        text: modelData
-                        checkable: true
-                        checked: aiActivity.filter === index
-                        onClicked: aiActivity.filter = index
-                    }
+            SoftSegmented {
+                objectName: "aiActivityFilter"
+                options: aiActivity.filters
+                selection: options[aiActivity.filter] || ""
+                Accessible.name: "Show"
+                onSelectionChanged: {
+                    const index = options.indexOf(selection)
+                    if (index >= 0 && index !== aiActivity.filter) aiActivity.filter = index
                 }
             }
         }
@@ -80,7 +79,8 @@ Window {
                             Layout.fillWidth: true; elide: Text.ElideRight
                         }
                     }
-                    Button {
+                    TandrelButton {
+                        kind: "quiet"
                         visible: modelData.canUndo
                         text: "Undo"
                         enabled: modelData.undoEnabled
@@ -111,8 +111,9 @@ Window {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 16
-            Button { text: "Clear"; enabled: aiActivity.hasEntries; onClicked: aiActivity.clear() }
-            Button {
+            TandrelButton { kind: "quiet"; text: "Clear"; enabled: aiActivity.hasEntries; onClicked: aiActivity.clear() }
+            TandrelButton {
+                kind: "quiet"
                 text: aiActivity.copyTitle
                 enabled: aiActivity.hasEntries
                 ToolTip.visible: hovered
@@ -121,7 +122,7 @@ Window {
             }
             Item { Layout.fillWidth: true }
             AIKillSwitchButton { visible: typeof aiApps !== "undefined" }
-            Button { text: "Done"; highlighted: true; onClicked: window.close() }
+            TandrelButton { text: "Done"; onClicked: window.close() }
         }
     }
 }

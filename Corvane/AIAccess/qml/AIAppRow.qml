@@ -49,7 +49,7 @@ ColumnLayout {
                 }
                 KitSymbol {
                     visible: appRow.client.unsignedBadge
-                    symbol: "exclamationmark.shield"; size: 12; color: Theme.colors.warning
+                    symbol: "exclamationmark.shield"; size: 12; color: Theme.colors.flag
                     Accessible.name: "Unsigned"
                 }
             }

@@ -37,8 +37,9 @@ PrefSection {
         RowLayout {
             Layout.fillWidth: true
             Text { text: "Connect an app"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
-            Button {
+            TandrelButton {
                 objectName: "aiAppsCopySetup"
+                kind: "quiet"
                 text: aiApps.copyTitle
                 ToolTip.visible: hovered
                 ToolTip.text: "Copies the setup for the chosen app"
@@ -141,8 +142,9 @@ PrefSection {
         Layout.fillWidth: true
         Item { Layout.fillWidth: true }
         AIKillSwitchButton {}
-        Button {
+        TandrelButton {
             objectName: "aiAppsActivity"
+            kind: "quiet"
             text: "Activity…"
             enabled: aiActivity.hasEntries
             onClicked: { aiActivity.reset(); activityWindow.show(); activityWindow.raise() }

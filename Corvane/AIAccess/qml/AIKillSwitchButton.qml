@@ -2,14 +2,25 @@
 // approval. Stands in the AI Apps section and in the activity log's footer; rules from `aiApps`.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Corvane.Kit
 
-Button {
+TandrelButton {
     id: killButton
     objectName: "aiAppsKillSwitch"
+    kind: "quiet"
     text: aiApps.killSwitchTitle
     enabled: aiApps.killSwitchEnabled
-    icon.source: "image://symbol/hand.raised?color=" + encodeURIComponent(Theme.colors.alert.toString())
+    contentItem: Row {
+        spacing: 6
+        KitSymbol { symbol: "hand.raised"; size: 14; color: Theme.colors.alert; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            text: killButton.text
+            font: killButton.font
+            color: Theme.colors.ink
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
     ToolTip.visible: hovered
     ToolTip.text: aiApps.killSwitchHelp
     onClicked: confirmKill.open()
@@ -19,21 +30,44 @@ Button {
         objectName: "aiAppsKillConfirmation"
         title: aiApps.confirmTitle
         modal: true
+        closePolicy: Popup.CloseOnEscape
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: 360
-        Label {
-            width: parent.width
+        width: Math.min(400, parent ? parent.width - 40 : 400)
+        padding: 20
+        topPadding: 8
+        background: Rectangle {
+            radius: 10
+            color: Theme.colors.card
+            border.color: Theme.colors.rule
+            border.width: 1
+        }
+        header: Label {
+            text: confirmKill.title
+            font: Theme.tokenFont("sheetTitle")
+            color: Theme.colors.ink
+            leftPadding: 20; rightPadding: 20; topPadding: 20
+            wrapMode: Text.Wrap
+        }
+        contentItem: Label {
             text: aiApps.confirmMessage
             wrapMode: Text.Wrap
-            font: Theme.font("callout"); color: Theme.tokens.text
+            font: Theme.font("callout"); color: Theme.colors.inkSoft
         }
-        footer: DialogButtonBox {
-            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true; Layout.leftMargin: 20 }
+            TandrelButton {
+                kind: "quiet"
+                text: "Cancel"
+                Layout.bottomMargin: 16
+                onClicked: confirmKill.close()
+            }
+            TandrelButton {
                 objectName: "aiAppsKillConfirm"
                 text: aiApps.confirmButton
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                accent: Theme.colors.alert
+                Layout.bottomMargin: 16; Layout.rightMargin: 20
                 onClicked: { aiApps.engageKillSwitch(); confirmKill.close() }
             }
         }

@@ -89,7 +89,7 @@ Window {
                     Layout.fillWidth: true
                     text: modelData.value
                     readOnly: true; selectByMouse: true
-                    wrapMode: TextEdit.WrapAnywhere
+                    wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                     font: Theme.font("callout"); color: Theme.tokens.text
                     selectionColor: Theme.tokens.accent
                 }

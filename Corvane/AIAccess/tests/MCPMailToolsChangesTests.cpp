@@ -183,6 +183,9 @@ TEST_F(Changes, MarkReadAndItsUndoReachServerCacheAndTheListOnScreen) {
     const auto reply = call("mark_read", {{"message_ids", idList({idOf(first, 1, "INBOX"), idOf(first, 2, "INBOX")})}});
     ASSERT_FALSE(reply.result.isError) << reply.result.text;
     EXPECT_EQ(callsStarting(session, "store"), std::vector<std::string>{"store INBOX +\\Seen 1 2"});
+    // Unread counts follow from the folder list; the list on screen is changed in place.
+    EXPECT_EQ(callsStarting(session, "mailboxes").size(), 1u);
+    EXPECT_TRUE(callsStarting(session, "sync").empty());
     const MCPUndoAction undo{MCPUndoAction::Flag{first.id, "INBOX", {1, 2}, "\\Seen", true}};
     EXPECT_EQ(reply.entries, (std::vector<MCPMailTools::Entry>{{"Marked read 2 messages", Outcome::done, undo}}));
     auto seen = [this] {
@@ -197,6 +200,15 @@ TEST_F(Changes, MarkReadAndItsUndoReachServerCacheAndTheListOnScreen) {
     ASSERT_TRUE(run(tools->undo(undo)).has_value());
     EXPECT_EQ(callsStarting(session, "store").back(), "store INBOX -\\Seen 1 2");
     EXPECT_EQ(seen(), (std::vector<bool>(6, false)));
+
+    // A flag changes no count: nothing is fetched again.
+    session.calls.clear();
+    const auto flagged = call("flag", {{"message_ids", idList({idOf(first, 3, "INBOX")})}});
+    ASSERT_FALSE(flagged.result.isError) << flagged.result.text;
+    EXPECT_EQ(flagged.entries.at(0).summary, "Flagged 1 message");
+    EXPECT_EQ(callsStarting(session, "store"), std::vector<std::string>{"store INBOX +\\Flagged 3"});
+    EXPECT_TRUE(callsStarting(session, "mailboxes").empty());
+    EXPECT_TRUE(callsStarting(session, "sync").empty());
 }
 
 TEST_F(Changes, ADraftIsSavedAndSentOnlyAfterThePersonApproves) {

@@ -163,6 +163,9 @@ TEST_F(Reading, ListMessagesSyncsOnlyACopyAgedTheFreshnessLimit) {
     EXPECT_EQ(stringsOf(member(reply.result, "messages"), "id"),
               (std::vector<std::string>{idOf(first, 1, "INBOX"), idOf(second, 3, "INBOX")}));
     EXPECT_EQ(cached(second, "INBOX")->uidValidity, 9u);  // the synced list was cached
+    // The store knows each list's UIDVALIDITY: the synced one's, and the cached one's it lacked.
+    EXPECT_EQ(store->uidValidity().at(MailboxRef{second.id, "INBOX"}), 9u);
+    EXPECT_EQ(store->uidValidity().at(MailboxRef{first.id, "INBOX"}), 7u);
     EXPECT_TRUE(member(reply.result, "messages").arrayValue()->at(0)["category"]);
     EXPECT_EQ(reply.entries.at(0).summary, "Listed Inbox");
 }
@@ -250,7 +253,9 @@ TEST_F(Reading, GetThreadReadsTheConversationOldestFirstWithQuotesRemovedAndText
     answer.date = opening.date + std::chrono::hours(1);
     answer.inReplyTo = opening.messageID;
     answer.references = std::vector<std::string>{*opening.messageID};
-    cacheMailbox(first, "INBOX", {answer, opening, message(3, "INBOX", std::nullopt, {}, "Unrelated")});
+    cacheMailbox(first, "INBOX",
+                 {answer, opening, message(3, "INBOX", std::nullopt, {}, "Unrelated"),
+                  message(4, "INBOX", std::nullopt, {}, "Your sign-in code is 553187")});
     sessionFor(first).bodies[1] = rawMessage("Plans", "Shall we meet? Your code is 482913.");
     sessionFor(first).bodies[2] = rawMessage("Re: Plans", "Yes.\n\nOn Monday, a wrote:\n> Shall we meet?");
     const auto reply = call("get_thread", args({{"message_id", idOf(first, 2, "INBOX")}}));
@@ -262,6 +267,12 @@ TEST_F(Reading, GetThreadReadsTheConversationOldestFirstWithQuotesRemovedAndText
     EXPECT_EQ(*messages.arrayValue()->at(0)["unread"], MCPJSON(false));
     EXPECT_EQ(member(reply.result, "subject"), MCPJSON(SensitiveTextRedactor::wrapUntrusted("Plans")));
     EXPECT_EQ(reply.entries.at(0).summary, "Read “Plans”");
+
+    // The activity log never holds a code from a subject either.
+    sessionFor(first).bodies[4] = rawMessage("Your sign-in code is 553187", "Use it soon.");
+    const auto coded = call("get_thread", args({{"message_id", idOf(first, 4, "INBOX")}}));
+    ASSERT_FALSE(coded.result.isError) << coded.result.text;
+    EXPECT_EQ(coded.entries.at(0).summary, "Read “Your sign-in code is [code hidden]”");
 
     EXPECT_EQ(call("get_thread", args({{"message_id", idOf(first, 9, "INBOX")}})).result.text,
               "That message isn't in “INBOX” any more. List the mailbox again.");

@@ -217,6 +217,8 @@ public:
     void setUnifiedSource(const Uuid& account, std::vector<MessageSummary> list);
     const std::map<Uuid, std::vector<MessageSummary>>& unifiedSources() const { return unifiedSources_; }
     const std::unordered_map<MailboxRef, std::uint32_t>& uidValidity() const { return uidValidity_; }
+    // A mailbox's UIDVALIDITY as a sync outside the store's own (the MCP tools') found it.
+    void noteUIDValidity(const MailboxRef& ref, std::uint32_t value) { uidValidity_[ref] = value; }
     SyncState& syncState() { return sync_; }
     const SyncState& syncState() const { return sync_; }
 

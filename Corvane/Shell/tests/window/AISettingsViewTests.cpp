@@ -19,6 +19,7 @@ namespace {
 
 using testing::AppDesktop;
 using testing::FakeModelServer;
+using testing::itemWithText;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
@@ -28,13 +29,6 @@ nlohmann::json aiDefaults(ViewTestSession& session) {
     const auto all = nlohmann::json::parse(file, nullptr, false);
     if (!all.is_object() || !all.contains("aiModelSettings")) return nlohmann::json();
     return nlohmann::json::parse(all["aiModelSettings"].get<std::string>(), nullptr, false);
-}
-
-// The first visible item whose text is `text`.
-std::optional<viewtest::ViewItem> itemWithText(ViewTestSession& session, const std::string& text) {
-    for (const auto& item : session.items())
-        if (item.text && *item.text == text) return item;
-    return std::nullopt;
 }
 
 class AISettingsView : public ::testing::TestWithParam<std::string> {};
@@ -85,7 +79,8 @@ TEST_P(AISettingsView, ALocalModelServerIsChosenAndCheckedAndAIAppsGetTheirSetup
     EXPECT_FALSE(session.itemsNamed("aiModelNameChoices").empty());
     EXPECT_TRUE(session.waitUntil([&] {
         const auto stored = aiDefaults(session);
-        return stored.value("models", nlohmann::json::array()) == nlohmann::json::array({"localServer", "llama3.1"});
+        return stored.value("models", nlohmann::json::array()) ==
+               nlohmann::json::array({"localServer", "qwen3"});
     })) << aiDefaults(session).dump();
 
     EXPECT_FALSE(session.grab("local-server", window).empty());

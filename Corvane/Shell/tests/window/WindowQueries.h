@@ -1,7 +1,8 @@
 #pragma once
-// What the window tests ask the rig about the app's windows: a shown window by title, and the
-// texts of the items of one name.
+// What the window tests ask the rig about the app's windows: a shown window by title, the texts
+// of the items of one name, and an item by its text.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ inline int windowIndex(viewtest::ViewTestSession& session, const std::string& ti
         if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
     }
     return -1;
+}
+
+// The first visible item whose text is `text`.
+inline std::optional<viewtest::ViewItem> itemWithText(viewtest::ViewTestSession& session,
+                                                      const std::string& text) {
+    for (const auto& item : session.items())
+        if (item.text && *item.text == text) return item;
+    return std::nullopt;
 }
 
 inline std::vector<std::string> texts(viewtest::ViewTestSession& session, const std::string& objectName) {

@@ -1,0 +1,217 @@
+// The approval panel as a person meets it in the real app: an AI app starts corvane-mcp while AI
+// access is on, the panel asks whether it may use the mail, the person ticks one more kind of
+// access and allows it; the AI app is admitted with exactly what was ticked, shows as connected
+// in the AI Apps settings and in the activity log, and the kill switch disconnects it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "../AppDesktop.h"
+#include "Support/WriteAll.h"
+#include "WindowQueries.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using testing::AppDesktop;
+using testing::itemWithText;
+using testing::texts;
+using testing::windowIndex;
+using viewtest::ViewTestSession;
+
+// The bridge as an AI app starts it: pipes for its standard input and output, an environment
+// that names only the session's runtime folder.
+struct Bridge {
+    explicit Bridge(const std::filesystem::path& runtime) {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        const std::string runtimeVariable = "XDG_RUNTIME_DIR=" + runtime.string();
+        char* argv[] = {const_cast<char*>(CORVANE_MCP_BRIDGE), nullptr};
+        char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(runtimeVariable.c_str()),
+                        nullptr};
+        if (::posix_spawn(&pid, CORVANE_MCP_BRIDGE, &actions, nullptr, argv, envp) != 0) pid = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        input = in[1];
+        output = out[0];
+    }
+    ~Bridge() {
+        if (input >= 0) ::close(input);
+        if (output >= 0) ::close(output);
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    bool send(const nlohmann::json& message) { return writeAll(input, message.dump() + "\n") == 0; }
+    // The next line it writes, or nothing within the limit.
+    std::optional<nlohmann::json> receive(std::chrono::seconds limit = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (buffer.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return std::nullopt;
+            pollfd readable{output, POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
+            char chunk[4096];
+            const ssize_t n = ::read(output, chunk, sizeof(chunk));
+            if (n <= 0) return std::nullopt;
+            buffer.append(chunk, static_cast<std::size_t>(n));
+        }
+        const auto end = buffer.find('\n');
+        auto line = nlohmann::json::parse(buffer.substr(0, end), nullptr, false);
+        buffer.erase(0, end + 1);
+        return line;
+    }
+
+    pid_t pid = -1;
+    int input = -1;
+    int output = -1;
+    std::string buffer;
+};
+
+class MCPPromptPanelView : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MCPPromptPanelView, ANewAIAppIsAllowedWithWhatThePersonTicksAndTheKillSwitchDisconnectsIt) {
+    auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "mcp-prompt-" + GetParam());
+    ViewTestSession session(o);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", GetParam()}}.dump();
+    std::filesystem::create_directories(session.dataHome() / "Corvane");
+    std::ofstream(session.dataHome() / "Corvane" / "mcp-access.json") << nlohmann::json{
+        {"isEnabled", true},
+        {"enabledWriteTools", nlohmann::json::array()},
+        {"disabledReadTools", nlohmann::json::array()},
+        {"excludedAccounts", nlohmann::json::array()},
+        {"clients", nlohmann::json::array()}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) << session.logFile();
+    const auto socket = session.runtimeDirectory() / "corvane" / "mcp.sock";
+    ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(socket); })) << session.logFile();
+
+    Bridge bridge(session.runtimeDirectory());
+    ASSERT_GT(bridge.pid, 0);
+    ASSERT_TRUE(bridge.send({{"jsonrpc", "2.0"},
+                             {"id", 1},
+                             {"method", "initialize"},
+                             {"params",
+                              {{"protocolVersion", "2025-06-18"},
+                               {"capabilities", nlohmann::json::object()},
+                               {"clientInfo", {{"name", "Helper Bot"}, {"version", "3.1"}}}}}}));
+
+    // The panel names the program that started the bridge, not what the app says of itself.
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("promptTitle").empty(); }))
+        << session.logFile();
+    const auto titles = texts(session, "promptTitle");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_TRUE(titles[0].starts_with("Allow “")) << titles[0];
+    EXPECT_TRUE(titles[0].ends_with("” to use your mail?")) << titles[0];
+    EXPECT_EQ(titles[0].find("Helper Bot"), std::string::npos) << titles[0];
+    EXPECT_EQ(
+        texts(session, "promptWarning"),
+        std::vector<std::string>{
+            "This app isn't code-signed by a known developer. Only allow it if you set it up yourself."});
+    const int panel = windowIndex(session, titles[0]);
+    ASSERT_GE(panel, 0);
+    EXPECT_FALSE(session.grab("approval-panel", panel).empty());
+
+    // One more kind of access ticked; Allow works once the panel has armed it.
+    ASSERT_TRUE(session.click(session.itemsNamed("promptChoice_readBodies").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto confirm = session.itemsNamed("promptConfirm");
+        if (confirm.empty()) return true;
+        session.click(confirm[0]);
+        return session.itemsNamed("promptConfirm").empty();
+    })) << session.logFile();
+
+    const auto initialized = bridge.receive();
+    ASSERT_TRUE(initialized);
+    EXPECT_TRUE(initialized->contains("result")) << initialized->dump();
+    ASSERT_TRUE(bridge.send({{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}}));
+    ASSERT_TRUE(bridge.send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "tools/list"}}));
+    const auto listed = bridge.receive();
+    ASSERT_TRUE(listed);
+    std::vector<std::string> names;
+    for (const auto& tool : listed->value("/result/tools"_json_pointer, nlohmann::json::array()))
+        names.push_back(tool.value("name", ""));
+    std::ranges::sort(names);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"get_thread", "list_mailboxes", "list_messages", "search_messages"}));
+
+    // The AI Apps settings: the app is listed as connected; the activity log says what was allowed.
+    session.key("Ctrl+,", windowIndex(session, "Corvane"));
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "General") >= 0; })) << session.logFile();
+    const int settings = windowIndex(session, "General");
+    ASSERT_TRUE(session.click(session.itemsNamed("settingsSearch").at(0)));
+    session.type("Let AI apps", settings);
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("resultRow_aiApps").empty(); }));
+    session.key("Return", settings);
+    ASSERT_TRUE(session.waitUntil([&] {
+        return texts(session, "aiAppStatus") == std::vector<std::string>{"Connected"};
+    })) << session.logFile();
+    EXPECT_EQ(texts(session, "aiAppName").size(), 1u);
+    const int ai = windowIndex(session, "AI");
+    EXPECT_FALSE(session.grab("ai-apps-connected", ai).empty());
+    // Further down the section: the activity log.
+    ASSERT_TRUE(session.waitUntil([&] {
+        if (!session.itemsNamed("aiAppsActivity").empty()) return true;
+        session.wheel(session.itemsNamed("aiAppName").at(0), 5);
+        return false;
+    })) << session.logFile();
+    EXPECT_FALSE(session.grab("ai-apps-buttons", ai).empty());
+    ASSERT_TRUE(session.click(session.itemsNamed("aiAppsActivity").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "AI Audit Log") >= 0; }))
+        << session.logFile();
+    const int log = windowIndex(session, "AI Audit Log");
+    ASSERT_TRUE(session.waitUntil([&] {
+        return itemWithText(session, "Allowed by you: See senders and subjects, Read message text")
+            .has_value();
+    })) << session.logFile();
+    EXPECT_FALSE(session.grab("ai-activity-log", log).empty());
+
+    // The kill switch in the log's footer, confirmed: the AI app is disconnected, access is off,
+    // and the log says so.
+    const auto killSwitch = [&]() -> std::optional<viewtest::ViewItem> {
+        for (const auto& item : session.itemsNamed("aiAppsKillSwitch"))
+            if (item.window == log) return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(killSwitch());
+    ASSERT_TRUE(session.click(*killSwitch()));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("aiAppsKillConfirm").empty(); }))
+        << session.logFile();
+    EXPECT_FALSE(session.grab("ai-kill-switch-confirmation", log).empty());
+    ASSERT_TRUE(session.click(session.itemsNamed("aiAppsKillConfirm").at(0)));
+    EXPECT_FALSE(
+        bridge.receive(std::chrono::seconds(20)));  // the connection ends: the bridge's output closes
+    ASSERT_TRUE(session.waitUntil([&] {
+        return itemWithText(
+                   session,
+                   "Kill switch: AI access turned off, 1 connection closed, all apps must be approved again")
+            .has_value();
+    })) << session.logFile();
+    EXPECT_TRUE(session.waitUntil([&] { return session.itemsNamed("aiAppStatus").empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, MCPPromptPanelView, ::testing::Values("light", "dark"));
+
+}  // namespace
+}  // namespace corvane
