@@ -29,6 +29,7 @@
 #include "AIAccess/core/MCPPromptPresenter.h"
 #include "AIAccess/core/MCPPrompter.h"
 #include "AIAccess/core/MCPToolRunner.h"
+#include "AIAccess/tests/AnsweringPresenter.h"
 #include "MCP/MCPSocketLocation.h"
 #include "MCP/MCPTools.h"
 #include "MCP/ProcProcessTable.h"
@@ -58,21 +59,6 @@ void say(const std::string& line) {
     std::cout << line << std::endl;
 }
 
-class AnsweringPresenter final : public MCPPromptPresenter {
-public:
-    void present(const MCPPromptRequest& request, std::function<void(MCPPromptAnswer)> answer) override {
-        say("prompt " + request.title);
-        MCPPromptAnswer next = MCPPromptAnswer::refusal();
-        if (!answers.empty()) {
-            next = answers.front();
-            answers.pop_front();
-        }
-        answer(next);
-    }
-    void dismiss() override {}
-    std::deque<MCPPromptAnswer> answers;
-};
-
 // Answers every call; a change is logged as done with nothing to undo.
 class ReportingTools final : public MCPToolRunner {
 public:
@@ -99,7 +85,8 @@ int main(int argc, char** argv) {
     std::thread listenerThread([&] { listener.run(); });
 
     auto clock = std::make_shared<MovableClock>();
-    AnsweringPresenter presenter;
+    testing::AnsweringPresenter presenter;
+    presenter.shown = [](const MCPPromptRequest& request) { say("prompt " + request.title); };
     bool locked = false;
     auto prompter = MCPPrompter::make(main.get_executor(), clock, presenter, [&] { return locked; });
     auto inspector = std::make_shared<MCPPeerInspector>(std::vector<std::filesystem::path>{argv[1]},

@@ -29,6 +29,7 @@
 #include "AIAccess/core/MCPPromptPresenter.h"
 #include "AIAccess/core/MCPPromptRequest.h"
 #include "AIAccess/core/MCPPrompter.h"
+#include "AIAccess/tests/AnsweringPresenter.h"
 #include "MCP/MCPMessageRef.h"
 #include "MCP/MCPSocketLocation.h"
 #include "MCP/ProcProcessTable.h"
@@ -45,23 +46,6 @@ namespace {
 using namespace opstest;
 using namespace std::chrono_literals;
 using json = nlohmann::json;
-
-// The person at the panels: the answers given in advance, in order; none left is a refusal.
-class ScriptedPresenter final : public MCPPromptPresenter {
-public:
-    void present(const MCPPromptRequest& request, std::function<void(MCPPromptAnswer)> answer) override {
-        titles.push_back(request.title);
-        MCPPromptAnswer next = MCPPromptAnswer::refusal();
-        if (!answers.empty()) {
-            next = answers.front();
-            answers.pop_front();
-        }
-        answer(next);
-    }
-    void dismiss() override {}
-    std::deque<MCPPromptAnswer> answers;
-    std::vector<std::string> titles;
-};
 
 std::vector<std::string> commaList(const std::string& text) {
     std::vector<std::string> items;
@@ -91,28 +75,12 @@ protected:
     void start() {
         alice = harnessAccount("alice");
         bob = harnessAccount("bob");
-        for (const auto& [account, user] : {std::pair{alice, "alice"}, std::pair{bob, "bob"}})
-            keychain->items[account.id.string()] = KeychainPort::Found{harness().user(user).password};
-        ASSERT_TRUE(AccountStore(root / "support").save({alice, bob}));
-        lock = std::make_shared<OwnerLock>(root / "support" / "Outbox" / "owner.lock");
-        ASSERT_TRUE(lock->tryLock());
-        AppEnvironmentOptions options;
-        options.supportDirectory = root / "support";
-        options.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-        options.keychain = keychain;
-        options.watchSleep = false;
-        auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-        env.clock = clock;
-        env.ownerLock = lock;
-        store = MailStore::create(std::move(env));
-        ASSERT_TRUE(runLoopUntil(context, [&] { return store->selectedMailbox().has_value(); }));
-        store->checkForNewMail();
-        ASSERT_TRUE(runLoopUntil(context, [&] {
+        startSignedIn({{alice, "alice"}, {bob, "bob"}}, [this] {
             return store->specialMailbox(SpecialUse::archive, alice.id) &&
                    store->specialMailbox(SpecialUse::drafts, alice.id) &&
                    store->specialMailbox(SpecialUse::inbox, bob.id);
-        }));
-        store->setUndoSeconds(10);
+        });
+        if (HasFatalFailure()) return;
 
         const auto runtime = root / "run";
         std::filesystem::create_directories(runtime);
@@ -173,14 +141,8 @@ protected:
                 {},
                 std::nullopt});
         }
-        asio::io_context own;
-        AccountSession session(own.get_executor(), harnessAccount("alice"), harnessPassword("alice"),
-                               defaultTransportFactory);
-        EXPECT_TRUE(runToEnd(own, session.appendMessages(messages, "INBOX")));
-        const auto uids = runToEnd(own, session.uids(messageIDs, "INBOX"));
-        runToEnd(own, session.disconnect());
         json ids = json::array();
-        for (const auto uid : uids.value_or(std::vector<std::uint32_t>{}))
+        for (const auto uid : appendedUIDs("alice", "INBOX", messages, messageIDs))
             ids.push_back(MCPMessageRef{alice.id, "INBOX", uid}.idString());
         EXPECT_EQ(ids.size(), count);
         // Past the tools' freshness: their next list of the Inbox syncs it.
@@ -341,7 +303,7 @@ protected:
     asio::io_context listener;
     asio::executor_work_guard<asio::io_context::executor_type> listenerWork = asio::make_work_guard(listener);
     std::thread listenerThread;
-    ScriptedPresenter presenter;
+    testing::AnsweringPresenter presenter;
     bool locked = false;
     std::shared_ptr<MCPPrompter> prompter;
     std::shared_ptr<MCPHost> host;

@@ -82,14 +82,8 @@ protected:
                                                   {},
                                                   std::nullopt});
         }
-        asio::io_context own;
-        AccountSession session(own.get_executor(), harnessAccount("alice"), harnessPassword("alice"),
-                               defaultTransportFactory);
-        EXPECT_TRUE(runToEnd(own, session.appendMessages(messages, "INBOX")));
-        const auto uids = runToEnd(own, session.uids(messageIDs, "INBOX"));
-        runToEnd(own, session.disconnect());
         MCPJSON::Array ids;
-        for (const auto uid : uids.value_or(std::vector<std::uint32_t>{}))
+        for (const auto uid : appendedUIDs("alice", "INBOX", messages, messageIDs))
             ids.emplace_back(MCPMessageRef{alice.id, "INBOX", uid}.idString());
         EXPECT_EQ(ids.size(), count);
         return {MCPJSON(std::move(ids)), messageIDs};

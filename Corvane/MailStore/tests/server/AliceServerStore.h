@@ -6,8 +6,11 @@
 #include <asio/io_context.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Accounts/OwnerLock.h"
 #include "MailStore/core/AppEnvironment.h"
@@ -36,8 +39,19 @@ protected:
     // Starts the store signed in as alice; returns once it knows her folder of `ready`.
     void startAsAlice(SpecialUse ready) {
         alice = harnessAccount("alice");
-        keychain->items[alice.id.string()] = KeychainPort::Found{harness().user("alice").password};
-        ASSERT_TRUE(AccountStore(root / "support").save({alice}));
+        startSignedIn({{alice, "alice"}},
+                      [this, ready] { return store->specialMailbox(ready, alice.id).has_value(); });
+    }
+
+    // Starts the store signed in to these harness users' accounts; returns once `ready` holds.
+    void startSignedIn(const std::vector<std::pair<MailAccount, std::string>>& accounts,
+                       const std::function<bool()>& ready) {
+        std::vector<MailAccount> saved;
+        for (const auto& [account, user] : accounts) {
+            keychain->items[account.id.string()] = KeychainPort::Found{harness().user(user).password};
+            saved.push_back(account);
+        }
+        ASSERT_TRUE(AccountStore(root / "support").save(saved));
         lock = std::make_shared<OwnerLock>(root / "support" / "Outbox" / "owner.lock");
         ASSERT_TRUE(lock->tryLock());
         AppEnvironmentOptions options;
@@ -51,7 +65,7 @@ protected:
         store = MailStore::create(std::move(env));
         ASSERT_TRUE(runLoopUntil(context, [&] { return store->selectedMailbox().has_value(); }));
         store->checkForNewMail();
-        ASSERT_TRUE(runLoopUntil(context, [&] { return store->specialMailbox(ready, alice.id).has_value(); }));
+        ASSERT_TRUE(runLoopUntil(context, ready));
         store->setUndoSeconds(10);
     }
 
