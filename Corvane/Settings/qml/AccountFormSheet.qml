@@ -130,7 +130,7 @@ Popup {
             onClicked: badgeButton.clicked()
         }
     }
-    component SecurityPicker: ComboBox {
+    component SecurityPicker: SheetComboBox {
         required property var choices
         required property int value
         signal picked(int value)
@@ -166,7 +166,7 @@ Popup {
 
                 Section {
                     RowLabel { text: "Provider" }
-                    ComboBox {
+                    SheetComboBox {
                         objectName: "formProvider"
                         Layout.fillWidth: true
                         model: sheet.form.providers
@@ -176,7 +176,7 @@ Popup {
                         onActivated: sheet.form.presetID = currentValue
                     }
                     RowLabel { text: "Name" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formName"
                         Layout.fillWidth: true
                         placeholderText: "Your Name"
@@ -184,7 +184,7 @@ Popup {
                         onTextEdited: sheet.form.name = text
                     }
                     RowLabel { text: "Email" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formEmail"
                         Layout.fillWidth: true
                         placeholderText: "you@example.com"
@@ -192,7 +192,7 @@ Popup {
                         onTextEdited: sheet.form.email = text
                     }
                     RowLabel { text: "Username" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formUsername"
                         Layout.fillWidth: true
                         placeholderText: "Usually your email address"
@@ -201,7 +201,7 @@ Popup {
                     }
                     // Password sign-in.
                     RowLabel { text: "App Password"; visible: !sheet.form.useOAuth }
-                    TextField {
+                    SheetTextField {
                         objectName: "formPassword"
                         visible: !sheet.form.useOAuth
                         Layout.fillWidth: true
@@ -284,7 +284,7 @@ Popup {
                 Section {
                     title: "Incoming Mail (IMAP)"
                     RowLabel { text: "Server" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formImapHost"
                         Layout.fillWidth: true
                         placeholderText: "imap.example.com"
@@ -292,7 +292,7 @@ Popup {
                         onTextEdited: sheet.form.imapHost = text
                     }
                     RowLabel { text: "Port" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formImapPort"
                         Layout.preferredWidth: 100
                         validator: IntValidator { bottom: 0; top: 65535 }
@@ -312,7 +312,7 @@ Popup {
                 Section {
                     title: "Outgoing Mail (SMTP)"
                     RowLabel { text: "Server" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formSmtpHost"
                         Layout.fillWidth: true
                         placeholderText: "smtp.example.com"
@@ -320,7 +320,7 @@ Popup {
                         onTextEdited: sheet.form.smtpHost = text
                     }
                     RowLabel { text: "Port" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formSmtpPort"
                         Layout.preferredWidth: 100
                         validator: IntValidator { bottom: 0; top: 65535 }
@@ -336,6 +336,11 @@ Popup {
                     }
                     NoteLine { visible: sheet.form.smtpInsecure; text: sheet.form.insecureWarning; symbol: "lock.trianglebadge.exclamationmark"; tint: Theme.colors.alert }
                     CheckBox {
+                        palette.base: Theme.colors.card
+                        palette.text: Theme.colors.ink
+                        palette.windowText: Theme.colors.ink
+                        palette.mid: Theme.colors.rule
+                        palette.dark: Theme.colors.inkSoft
                         id: savesSent
                         Layout.columnSpan: 2
                         text: "Server saves sent messages automatically"
@@ -422,7 +427,7 @@ Popup {
                         }
                     }
                     RowLabel { text: "Emoji" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formBadgeEmoji"
                         Layout.fillWidth: true
                         placeholderText: "Optional, e.g. 🏠"
@@ -433,7 +438,7 @@ Popup {
                         ToolTip.text: "One emoji shown inside the colour ring instead of initials"
                     }
                     RowLabel { text: "Short Label" }
-                    TextField {
+                    SheetTextField {
                         objectName: "formBadgeLabel"
                         Layout.fillWidth: true
                         placeholderText: "Optional, up to 4 letters (WRK)"

@@ -387,7 +387,7 @@ Popup {
                         NoteLine { text: sheet.wizard.appPasswordNote }
                         NoteLine { text: sheet.wizard.microsoftPasswordNote; tint: Theme.colors.alert }
                     }
-                    TextField {
+                    SheetTextField {
                         objectName: "wizardPassword"
                         Layout.fillWidth: true
                         echoMode: TextInput.Password
@@ -439,7 +439,7 @@ Popup {
                     rowSpacing: 4
                     Layout.fillWidth: true
                     Label { text: "Username"; color: Theme.colors.inkSoft }
-                    TextField {
+                    SheetTextField {
                         objectName: "wizardUsername"
                         Layout.columnSpan: 2
                         Layout.fillWidth: true
@@ -447,7 +447,7 @@ Popup {
                         onTextEdited: sheet.wizard.username = text
                     }
                     Label { text: "IMAP server"; color: Theme.colors.inkSoft }
-                    TextField {
+                    SheetTextField {
                         objectName: "wizardImapHost"
                         Layout.columnSpan: 2
                         Layout.fillWidth: true
@@ -455,14 +455,14 @@ Popup {
                         onTextEdited: sheet.wizard.imapHost = text
                     }
                     Label { text: "Port"; color: Theme.colors.inkSoft }
-                    TextField {
+                    SheetTextField {
                         objectName: "wizardImapPort"
                         Layout.preferredWidth: 140
                         validator: IntValidator { bottom: 0; top: 65535 }
                         text: sheet.wizard.imapPort
                         onTextEdited: sheet.wizard.imapPort = parseInt(text || "0")
                     }
-                    ComboBox {
+                    SheetComboBox {
                         objectName: "wizardImapSecurity"
                         Layout.fillWidth: true
                         model: sheet.wizard.imapSecurityChoices
@@ -472,7 +472,7 @@ Popup {
                         onActivated: sheet.wizard.imapSecurity = currentValue
                     }
                     Label { text: "SMTP server"; color: Theme.colors.inkSoft }
-                    TextField {
+                    SheetTextField {
                         objectName: "wizardSmtpHost"
                         Layout.columnSpan: 2
                         Layout.fillWidth: true
@@ -480,14 +480,14 @@ Popup {
                         onTextEdited: sheet.wizard.smtpHost = text
                     }
                     Label { text: "Port"; color: Theme.colors.inkSoft }
-                    TextField {
+                    SheetTextField {
                         objectName: "wizardSmtpPort"
                         Layout.preferredWidth: 140
                         validator: IntValidator { bottom: 0; top: 65535 }
                         text: sheet.wizard.smtpPort
                         onTextEdited: sheet.wizard.smtpPort = parseInt(text || "0")
                     }
-                    ComboBox {
+                    SheetComboBox {
                         objectName: "wizardSmtpSecurity"
                         Layout.fillWidth: true
                         model: sheet.wizard.smtpSecurityChoices

@@ -151,7 +151,7 @@ Popup {
                             rowSpacing: 8
                             Layout.fillWidth: true
                             FieldLabel { text: "Name"; visible: sheet.editor.aliasSelected }
-                            TextField {
+                            SheetTextField {
                                 objectName: "identityName"
                                 visible: sheet.editor.aliasSelected
                                 Layout.fillWidth: true
@@ -167,7 +167,7 @@ Popup {
                                 elide: Text.ElideMiddle
                                 Layout.fillWidth: true
                             }
-                            TextField {
+                            SheetTextField {
                                 objectName: "identityAddress"
                                 visible: sheet.editor.aliasSelected
                                 Layout.fillWidth: true
@@ -184,6 +184,11 @@ Popup {
                                 font: Theme.font("caption")
                             }
                             CheckBox {
+                                palette.base: Theme.colors.card
+                                palette.text: Theme.colors.ink
+                                palette.windowText: Theme.colors.ink
+                                palette.mid: Theme.colors.rule
+                                palette.dark: Theme.colors.inkSoft
                                 objectName: "identityCatchAll"
                                 visible: sheet.editor.aliasSelected
                                 Layout.columnSpan: 2
@@ -192,7 +197,7 @@ Popup {
                                 onToggled: sheet.editor.catchAll = checked
                             }
                             FieldLabel { text: "Reply-To" }
-                            TextField {
+                            SheetTextField {
                                 objectName: "identityReplyTo"
                                 Layout.fillWidth: true
                                 placeholderText: "Optional"
@@ -200,7 +205,7 @@ Popup {
                                 onTextEdited: sheet.editor.replyTo = text
                             }
                             FieldLabel { text: "Always Bcc" }
-                            TextField {
+                            SheetTextField {
                                 objectName: "identityBcc"
                                 Layout.fillWidth: true
                                 placeholderText: "Optional"
@@ -238,6 +243,11 @@ Popup {
             Layout.margins: 12
             spacing: 8
             CheckBox {
+                palette.base: Theme.colors.card
+                palette.text: Theme.colors.ink
+                palette.windowText: Theme.colors.ink
+                palette.mid: Theme.colors.rule
+                palette.dark: Theme.colors.inkSoft
                 objectName: "rememberIdentity"
                 text: "Reply from the address I last used with each person"
                 checked: sheet.editor.remember

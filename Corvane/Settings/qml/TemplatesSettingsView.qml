@@ -15,20 +15,6 @@ RowLayout {
 
     TemplatesSettingsModel { id: templates; store: view.store }
 
-    // A text field drawn on the sheet's card colour in both appearances.
-    component SheetField: TextField {
-        color: Theme.colors.ink
-        placeholderTextColor: Theme.colors.inkFaint
-        font.family: Theme.fontFamily
-        font.pixelSize: 13
-        background: Rectangle {
-            implicitHeight: 26
-            radius: 5
-            color: Theme.colors.card
-            border.color: parent.activeFocus ? Theme.colors.accent : Theme.colors.rule
-        }
-    }
-
     // The list column.
     ColumnLayout {
         spacing: 8
@@ -134,14 +120,14 @@ RowLayout {
                 rowSpacing: 8
                 Layout.fillWidth: true
                 Label { text: "Name"; color: Theme.colors.inkSoft; font: Theme.font("body") }
-                SheetField {
+                SheetTextField {
                     objectName: "templateName"
                     Layout.fillWidth: true
                     text: templates.name
                     onTextEdited: templates.name = text
                 }
                 Label { text: "Subject"; color: Theme.colors.inkSoft; font: Theme.font("body") }
-                SheetField {
+                SheetTextField {
                     objectName: "templateSubject"
                     Layout.fillWidth: true
                     placeholderText: "Optional"
