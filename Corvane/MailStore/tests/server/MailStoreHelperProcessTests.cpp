@@ -105,6 +105,20 @@ protected:
         return *draft.messageID;
     }
 
+    // The app's store on `io`, with alice's password in its keychain.
+    std::shared_ptr<MailStore> storeIn(asio::io_context& io, std::shared_ptr<OwnerLock> lock,
+                                       std::shared_ptr<DefaultsDomain> defaults) {
+        auto keychain = std::make_shared<testing::FakeKeychain>();
+        keychain->items[alice.id.string()] = KeychainPort::Found{harness().alice().password};
+        AppEnvironmentOptions options;
+        options.supportDirectory = support();
+        options.defaults = std::move(defaults);
+        options.keychain = keychain;
+        options.watchSleep = false;
+        auto env = appEnvironment(io.get_executor(), io.get_executor(), options);
+        env.ownerLock = std::move(lock);
+        return MailStore::create(std::move(env));
+    }
     static std::vector<OutboxItem> onDisk(const OutboxStore& file) {
         return file.loadChecked().value().value_or(Outbox{}).items;
     }
@@ -163,16 +177,7 @@ TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheO
 
     auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
     ASSERT_TRUE(lock->tryLock());
-    auto storeKeychain = std::make_shared<testing::FakeKeychain>();
-    storeKeychain->items[alice.id.string()] = KeychainPort::Found{harness().alice().password};
-    AppEnvironmentOptions options;
-    options.supportDirectory = support();
-    options.defaults = defaults;
-    options.keychain = storeKeychain;
-    options.watchSleep = false;
-    auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-    env.ownerLock = lock;
-    store = MailStore::create(std::move(env));
+    store = storeIn(context, lock, defaults);
     ASSERT_TRUE(runUntil([&] { return store->selectedMailbox().has_value(); }, 30s));
     store->checkForNewMail();
     ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::sent, alice.id).has_value(); }, 30s));
@@ -256,18 +261,6 @@ TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwne
     desktop.useBus();
     ASSERT_TRUE(AccountStore(support()).save({alice}));
     auto defaults = std::make_shared<DefaultsDomain>(root / "config" / "Corvane" / "Defaults.json");
-    const auto storeIn = [&](asio::io_context& io, std::shared_ptr<OwnerLock> lock) {
-        auto keychain = std::make_shared<testing::FakeKeychain>();
-        keychain->items[alice.id.string()] = KeychainPort::Found{harness().alice().password};
-        AppEnvironmentOptions options;
-        options.supportDirectory = support();
-        options.defaults = defaults;
-        options.keychain = keychain;
-        options.watchSleep = false;
-        auto env = appEnvironment(io.get_executor(), io.get_executor(), options);
-        env.ownerLock = std::move(lock);
-        return MailStore::create(std::move(env));
-    };
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) ids.push_back("<" + Uuid::random().string() + "@corvane.test>");
 
@@ -278,7 +271,7 @@ TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwne
         asio::io_context io;
         auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
         if (!lock->tryLock()) ::_exit(2);
-        auto child = storeIn(io, lock);
+        auto child = storeIn(io, lock, defaults);
         const auto runFor = [&](const std::function<bool()>& done) {
             for (int round = 0; round < 600 && !done(); ++round) {
                 io.restart();
@@ -322,7 +315,7 @@ TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwne
 
     // The next start: the store learns its folders first, then takes the outbox, which fails
     // what the dead owner left sending, and sends what is still due.
-    store = storeIn(context, lock);
+    store = storeIn(context, lock, defaults);
     ASSERT_TRUE(runUntil([&] { return store->selectedMailbox().has_value(); }, 30s));
     store->checkForNewMail();
     ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::sent, alice.id).has_value(); }, 30s));
