@@ -59,14 +59,14 @@ public:
     // the store's copy already carries it, and a later re-read of the file must not drop it.
     void change(const std::string& key, File file, std::function<void(Book&)> change, Book published,
                 std::function<void(Book)> written) {
-        run(key, std::move(file), std::move(change), true, std::move(published), std::move(written));
+        run(key, std::move(file), std::move(change), true, false, std::move(published), std::move(written));
     }
 
     // Writes the changes of `key` that were kept, to the file as it is now; nothing when none
     // waits. `published` and `written` as for change().
     void retry(const std::string& key, File file, Book published, std::function<void(Book)> written) {
         if (!hasKept(key)) return;
-        run(key, std::move(file), nullptr, false, std::move(published), std::move(written));
+        run(key, std::move(file), nullptr, false, false, std::move(published), std::move(written));
     }
 
     // As change(), for a change that says what it did (the returns or reminders it marked, say):
@@ -77,27 +77,23 @@ public:
     template <class Report>
     void changeReporting(const std::string& key, File file, std::function<Report(Book&)> change, Book published,
                          std::function<void(Book)> written, std::function<void(Report)> report) {
-        struct Outcome {
-            std::optional<Book> read;
-            std::optional<Report> report;
-        };
-        auto outcome = std::make_shared<Outcome>();
+        auto outcome = std::make_shared<std::optional<Report>>();
         File reporting{std::move(file.read),
-                       [write = std::move(file.write), outcome, main = main_, report = std::move(report)](const Book& book) {
-                           if (outcome->read && *outcome->read == book) return true;
+                       [write = std::move(file.write), outcome, main = main_,
+                        report = std::move(report)](const Book& book) {
                            if (!write(book)) return false;
-                           asio::post(main, [report, done = std::move(*outcome->report)]() mutable { report(std::move(done)); });
+                           asio::post(main, [report, done = std::move(**outcome)]() mutable {
+                               report(std::move(done));
+                           });
                            return true;
-                       }};
+                       },
+                       std::move(file.hold)};
         // Not kept when refused: done again later without its report, it would mark what nobody
         // announces. The caller looks again instead.
         run(
             key, std::move(reporting),
-            [change = std::move(change), outcome](Book& book) {
-                outcome->read = book;
-                outcome->report = change(book);
-            },
-            false, std::move(published), std::move(written));
+            [change = std::move(change), outcome](Book& book) { *outcome = change(book); }, false, true,
+            std::move(published), std::move(written));
     }
 
 private:
@@ -106,13 +102,16 @@ private:
     // Touched on the queue only: the changes of each key not yet written, oldest first.
     using Kept = std::map<std::string, std::vector<std::function<void(Book&)>>>;
 
-    void run(const std::string& key, File file, std::function<void(Book&)> change, bool keep, Book published,
-             std::function<void(Book)> written) {
+    // `keep`: a refused change is kept for later. `skipUnchanged`: nothing is written when the
+    // book comes out as the file held it (kept changes included).
+    void run(const std::string& key, File file, std::function<void(Book&)> change, bool keep,
+             bool skipUnchanged, Book published, std::function<void(Book)> written) {
         const std::uint64_t generation = ++(*generations_)[key];
         asio::post(
-            queue_, [generations = generations_, kept = kept_, keptOnMain = keptOnMain_, onKept = onKept_,
-                     key, generation, main = main_, file = std::move(file), change = std::move(change), keep,
-                     published = std::move(published), written = std::move(written)]() mutable {
+            queue_,
+            [generations = generations_, kept = kept_, keptOnMain = keptOnMain_, onKept = onKept_, key,
+             generation, main = main_, file = std::move(file), change = std::move(change), keep,
+             skipUnchanged, published = std::move(published), written = std::move(written)]() mutable {
                 auto& waiting = (*kept)[key];
                 const auto refuse = [&] {
                     if (keep && change) waiting.push_back(std::move(change));
@@ -127,16 +126,15 @@ private:
                 if (file.hold && !(held = file.hold())) return refuse();
                 auto read = file.read();
                 if (!read) return refuse();
-                Book current;
-                if (read->has_value()) {
-                    current = std::move(**read);
+                const bool fromFile = read->has_value();
+                // A missing file: the store's copy, which already carries the kept changes.
+                Book current = fromFile ? std::move(**read) : std::move(published);
+                std::optional<Book> original;
+                if (skipUnchanged) original = current;
+                if (fromFile)
                     for (const auto& earlier : waiting) earlier(current);
-                } else {
-                    // The store's copy already carries the kept changes.
-                    current = std::move(published);
-                }
                 if (change) change(current);
-                if (!file.write(current)) return refuse();
+                if (!(original && *original == current) && !file.write(current)) return refuse();
                 held.reset();
                 const bool hadKept = !waiting.empty();
                 waiting.clear();

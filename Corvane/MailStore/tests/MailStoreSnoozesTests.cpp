@@ -242,5 +242,27 @@ TEST_F(MailStoreSnoozes, QuittingWritesWhatWasKeptWhenTheBooksAreTheStores) {
     EXPECT_TRUE(written->entries.contains("<a@x>"));
 }
 
+// A kept change goes to the file with the next write of that file, also one that marks returns
+// and finds nothing new to mark.
+TEST_F(MailStoreSnoozes, AKeptChangeIsWrittenByAMarkingThatMarksNothing) {
+    lock->unlock();
+    SnoozeStore files(support() / "Snoozes", context.get_executor());
+    const auto helperMarked = entry("<helper@x>", now() - std::chrono::minutes(1), true);
+    ASSERT_TRUE(files.write(SnoozeBook({helperMarked}), first.id));
+    store->setSnoozeBook(first.id, SnoozeBook({entry("<helper@x>", now() - std::chrono::minutes(1))}));
+    store->changeSnoozes(first.id, [&](SnoozeBook& book) {
+        book.entries["<a@x>"] = entry("<a@x>", now() + std::chrono::hours(1));
+    });
+    settle();
+    ASSERT_TRUE(lock->tryLock());
+    store->wakeDueSnoozes();
+    settle();
+    const auto written = files.loadBook(first.id);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->entries.contains("<a@x>"));
+    EXPECT_EQ(written->entries.at("<helper@x>"), helperMarked);
+    EXPECT_TRUE(system->snoozeReminders.empty());
+}
+
 }  // namespace
 }  // namespace corvane::testing

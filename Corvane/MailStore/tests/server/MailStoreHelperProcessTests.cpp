@@ -105,6 +105,57 @@ protected:
         return *draft.messageID;
     }
 
+    // The app's store on `io`, with alice's password in its keychain.
+    std::shared_ptr<MailStore> storeIn(asio::io_context& io, std::shared_ptr<OwnerLock> lock,
+                                       std::shared_ptr<DefaultsDomain> defaults) {
+        auto keychain = std::make_shared<testing::FakeKeychain>();
+        keychain->items[alice.id.string()] = KeychainPort::Found{harness().alice().password};
+        AppEnvironmentOptions options;
+        options.supportDirectory = support();
+        options.defaults = std::move(defaults);
+        options.keychain = keychain;
+        options.watchSleep = false;
+        auto env = appEnvironment(io.get_executor(), io.get_executor(), options);
+        env.ownerLock = std::move(lock);
+        return MailStore::create(std::move(env));
+    }
+    static std::vector<OutboxItem> onDisk(const OutboxStore& file) {
+        return file.loadChecked().value().value_or(Outbox{}).items;
+    }
+    static bool sendingOnDisk(const OutboxStore& file) {
+        return std::ranges::any_of(onDisk(file), &OutboxItem::isSending);
+    }
+    // The store takes the outbox over from an owner killed mid-send: the item left sending fails
+    // with the interruption note, and the rest go out.
+    void takeOverAfterKill(const OutboxStore& file, OwnerLock& lock, const std::string& interruptedID) {
+        ASSERT_TRUE(lock.tryLock());
+        EXPECT_EQ(file.failInterruptedSends(), 1u);
+        store->restartOutboxTask();
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const auto items = onDisk(file);
+                return items.size() == 1 && std::holds_alternative<OutboxItem::Failed>(items[0].status);
+            },
+            60s));
+        const auto failed = onDisk(file).at(0);
+        EXPECT_EQ(failed.messageID, interruptedID);
+        EXPECT_EQ(std::get<OutboxItem::Failed>(failed.status).reason, Outbox::kInterruptedReason);
+    }
+    // Each message reached bob once and is filed in alice's Sent once; the interrupted one may or
+    // may not have gone out, never twice.
+    void expectDeliveredOnce(const std::vector<std::string>& ids, const std::string& interruptedID) {
+        // LMTP delivers a moment after the SMTP reply.
+        std::this_thread::sleep_for(3s);
+        for (const auto& id : ids) {
+            if (id == interruptedID) {
+                EXPECT_LE(copies("bob", "INBOX", id), 1u) << "it may or may not have gone out, never twice";
+                continue;
+            }
+            EXPECT_EQ(copies("bob", "INBOX", id), 1u) << id;
+            EXPECT_EQ(copies("alice", "Sent", id), 1u) << id;
+        }
+    }
+
     std::filesystem::path root;
     asio::io_context context;
     std::shared_ptr<MailStore> store;
@@ -126,16 +177,7 @@ TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheO
 
     auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
     ASSERT_TRUE(lock->tryLock());
-    auto storeKeychain = std::make_shared<testing::FakeKeychain>();
-    storeKeychain->items[alice.id.string()] = KeychainPort::Found{harness().alice().password};
-    AppEnvironmentOptions options;
-    options.supportDirectory = support();
-    options.defaults = defaults;
-    options.keychain = storeKeychain;
-    options.watchSleep = false;
-    auto env = appEnvironment(context.get_executor(), context.get_executor(), options);
-    env.ownerLock = lock;
-    store = MailStore::create(std::move(env));
+    store = storeIn(context, lock, defaults);
     ASSERT_TRUE(runUntil([&] { return store->selectedMailbox().has_value(); }, 30s));
     store->checkForNewMail();
     ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::sent, alice.id).has_value(); }, 30s));
@@ -196,44 +238,18 @@ TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheO
     std::vector<std::string> afterKill{queue(uniqueName("Killed")), queue(uniqueName("Killed")),
                                        queue(uniqueName("Killed"))};
     const OutboxStore file(support() / "Outbox" / "outbox.json", *lock, context.get_executor());
-    ASSERT_TRUE(runUntil([&] { return file.loadChecked().value().value_or(Outbox{}).items.size() == 3; }, 10s));
+    ASSERT_TRUE(runUntil([&] { return onDisk(file).size() == 3; }, 10s));
     helper.start();
-    const auto sendingOnDisk = [&] {
-        const auto items = file.loadChecked().value().value_or(Outbox{}).items;
-        return std::ranges::any_of(items, &OutboxItem::isSending);
-    };
     const auto until = std::chrono::steady_clock::now() + 90s;
-    while (!sendingOnDisk() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
+    while (!sendingOnDisk(file) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
     helper.kill();
-    const auto left = file.loadChecked().value().value_or(Outbox{}).items;
+    const auto left = onDisk(file);
     const auto interrupted = std::ranges::find_if(left, &OutboxItem::isSending);
     ASSERT_NE(interrupted, left.end()) << "the helper was killed while it was sending";
     const std::string interruptedID = interrupted->messageID;
+    takeOverAfterKill(file, *lock, interruptedID);
 
-    ASSERT_TRUE(lock->tryLock());
-    EXPECT_EQ(file.failInterruptedSends(), 1u);
-    store->restartOutboxTask();
-    ASSERT_TRUE(runUntil(
-        [&] {
-            const auto items = file.loadChecked().value().value_or(Outbox{}).items;
-            return items.size() == 1 && std::holds_alternative<OutboxItem::Failed>(items[0].status);
-        },
-        60s));
-    EXPECT_EQ(file.loadChecked().value()->items[0].messageID, interruptedID);
-    EXPECT_EQ(std::get<OutboxItem::Failed>(file.loadChecked().value()->items[0].status).reason,
-              Outbox::kInterruptedReason);
-
-    // LMTP delivers a moment after the SMTP reply.
-    std::this_thread::sleep_for(3s);
-    for (const auto& ids : {byStore, byHelper, afterKill})
-        for (const auto& id : ids) {
-            if (id == interruptedID) {
-                EXPECT_LE(copies("bob", "INBOX", id), 1u) << "it may or may not have gone out, never twice";
-                continue;
-            }
-            EXPECT_EQ(copies("bob", "INBOX", id), 1u) << id;
-            EXPECT_EQ(copies("alice", "Sent", id), 1u) << id;
-        }
+    for (const auto& ids : {byStore, byHelper, afterKill}) expectDeliveredOnce(ids, interruptedID);
 }
 
 // The app killed in the middle of a send: its store runs in a child process that owns the outbox
@@ -245,18 +261,6 @@ TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwne
     desktop.useBus();
     ASSERT_TRUE(AccountStore(support()).save({alice}));
     auto defaults = std::make_shared<DefaultsDomain>(root / "config" / "Corvane" / "Defaults.json");
-    const auto storeIn = [&](asio::io_context& io, std::shared_ptr<OwnerLock> lock) {
-        auto keychain = std::make_shared<testing::FakeKeychain>();
-        keychain->items[alice.id.string()] = KeychainPort::Found{harness().alice().password};
-        AppEnvironmentOptions options;
-        options.supportDirectory = support();
-        options.defaults = defaults;
-        options.keychain = keychain;
-        options.watchSleep = false;
-        auto env = appEnvironment(io.get_executor(), io.get_executor(), options);
-        env.ownerLock = std::move(lock);
-        return MailStore::create(std::move(env));
-    };
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) ids.push_back("<" + Uuid::random().string() + "@corvane.test>");
 
@@ -267,7 +271,7 @@ TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwne
         asio::io_context io;
         auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
         if (!lock->tryLock()) ::_exit(2);
-        auto child = storeIn(io, lock);
+        auto child = storeIn(io, lock, defaults);
         const auto runFor = [&](const std::function<bool()>& done) {
             for (int round = 0; round < 600 && !done(); ++round) {
                 io.restart();
@@ -296,18 +300,14 @@ TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwne
 
     const auto lock = std::make_shared<OwnerLock>(support() / "Outbox" / "owner.lock");
     const OutboxStore file(support() / "Outbox" / "outbox.json", *lock, context.get_executor());
-    const auto sendingOnDisk = [&] {
-        const auto items = file.loadChecked().value().value_or(Outbox{}).items;
-        return std::ranges::any_of(items, &OutboxItem::isSending);
-    };
     const auto until = std::chrono::steady_clock::now() + 90s;
     int status = 0;
-    while (!sendingOnDisk() && std::chrono::steady_clock::now() < until &&
+    while (!sendingOnDisk(file) && std::chrono::steady_clock::now() < until &&
            ::waitpid(app, &status, WNOHANG) == 0)
         std::this_thread::sleep_for(1ms);
     ::kill(app, SIGKILL);
     ::waitpid(app, nullptr, 0);
-    const auto left = file.loadChecked().value().value_or(Outbox{}).items;
+    const auto left = onDisk(file);
     const auto interrupted = std::ranges::find_if(left, &OutboxItem::isSending);
     ASSERT_NE(interrupted, left.end())
         << "the app was killed while it was sending (its status: " << status << ")";
@@ -315,33 +315,12 @@ TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwne
 
     // The next start: the store learns its folders first, then takes the outbox, which fails
     // what the dead owner left sending, and sends what is still due.
-    store = storeIn(context, lock);
+    store = storeIn(context, lock, defaults);
     ASSERT_TRUE(runUntil([&] { return store->selectedMailbox().has_value(); }, 30s));
     store->checkForNewMail();
     ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::sent, alice.id).has_value(); }, 30s));
-    ASSERT_TRUE(lock->tryLock());
-    EXPECT_EQ(file.failInterruptedSends(), 1u);
-    store->restartOutboxTask();
-    ASSERT_TRUE(runUntil(
-        [&] {
-            const auto items = file.loadChecked().value().value_or(Outbox{}).items;
-            return items.size() == 1 && std::holds_alternative<OutboxItem::Failed>(items[0].status);
-        },
-        60s));
-    const auto failed = file.loadChecked().value()->items[0];
-    EXPECT_EQ(failed.messageID, interruptedID);
-    EXPECT_EQ(std::get<OutboxItem::Failed>(failed.status).reason, Outbox::kInterruptedReason);
-
-    // LMTP delivers a moment after the SMTP reply.
-    std::this_thread::sleep_for(3s);
-    for (const auto& id : ids) {
-        if (id == interruptedID) {
-            EXPECT_LE(copies("bob", "INBOX", id), 1u) << "it may or may not have gone out, never twice";
-            continue;
-        }
-        EXPECT_EQ(copies("bob", "INBOX", id), 1u) << id;
-        EXPECT_EQ(copies("alice", "Sent", id), 1u) << id;
-    }
+    takeOverAfterKill(file, *lock, interruptedID);
+    expectDeliveredOnce(ids, interruptedID);
 }
 
 }  // namespace
