@@ -92,6 +92,8 @@ struct LayoutApp {
     std::optional<std::string> fill() {
         if (auto failed = layoutShell(curl("") + " -X 'CREATE " + mailbox + "'"); !failed.empty()) return failed;
         std::string references;
+        // One curl for all of them: one sign-in, and the messages appended in the order written.
+        std::string files;
         for (int i = 0; i < kLayoutMessages; ++i) {
             const auto id = "<layout-" + tag + "-" + std::to_string(i) + "@example.test>";
             const bool html = i >= kLayoutMessages - 4;
@@ -113,9 +115,10 @@ struct LayoutApp {
                                                "</h3><p>With <b>formatting</b>.</p></div>"
                                          : text + "\r\n\r\nOn Tuesday, Ann wrote:\r\n> The earlier step.")
                                 << "\r\n";
-            if (auto failed = layoutShell(curl(mailbox) + " -T '" + file.string() + "'"); !failed.empty()) return failed;
+            files += (files.empty() ? "" : ",") + file.string();
             references += " " + id;
         }
+        if (auto failed = layoutShell(curl(mailbox) + " -T '{" + files + "}'"); !failed.empty()) return failed;
         // All read but one in the middle.
         const auto unread = std::to_string(kLayoutUnread + 1);
         if (auto failed = layoutShell(curl(mailbox) + " -X 'STORE 1:* +FLAGS (\\Seen)'"); !failed.empty()) return failed;
