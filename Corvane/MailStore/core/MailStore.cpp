@@ -27,7 +27,6 @@
 namespace corvane {
 
 MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environment)) {
-    if (!env_.sync) env_.sync = std::make_shared<SyncHookup>();
     if (!env_.actions) env_.actions = std::make_shared<MailActions>();
     if (!env_.triage) env_.triage = std::make_shared<TriageHookup>();
     if (!env_.draftJournal) env_.draftJournal = std::make_shared<DraftJournalPort>();

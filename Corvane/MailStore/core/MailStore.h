@@ -53,7 +53,6 @@
 #include "MailStore/core/StoreBooks.h"
 #include "MailStore/core/StoreRequests.h"
 #include "MailStore/core/StoreTask.h"
-#include "MailStore/core/SyncHookup.h"
 #include "MailStore/core/SyncRequest.h"
 #include "MailStore/core/SyncState.h"
 #include "MailStore/core/ThreadSummaryState.h"

@@ -27,7 +27,6 @@ class MailActions;
 class OAuthCoordinator;
 class ProfileCenter;
 class OwnerLock;
-class SyncHookup;
 class SystemHookup;
 class TriageHookup;
 class Unsubscriber;
@@ -61,7 +60,6 @@ struct MailStoreEnvironment {
     std::function<double()> random;
 
     // Left empty, each gets its neutral default.
-    std::shared_ptr<SyncHookup> sync;
     std::shared_ptr<MailActions> actions;
     std::shared_ptr<TriageHookup> triage;
     std::shared_ptr<SystemHookup> system;

@@ -7,6 +7,7 @@
 // write-back of changed search results.
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
@@ -27,11 +28,17 @@ std::optional<PageCursor> cursorAfter(const std::vector<MessageSummary>* list) {
     return PageCursor(list->back());
 }
 
-// `fetched` without the messages whose id `listed` already has, in the order received.
+// `fetched` without the messages whose id `listed` already has, in the order received. Only
+// listed messages with a UID of the page are compared by id: paging back through a long list
+// would otherwise spell out every listed message's id once per page.
 std::vector<MessageSummary> unlisted(const std::vector<MessageSummary>& listed, std::vector<MessageSummary> fetched) {
+    std::unordered_set<std::uint32_t> uids;
+    uids.reserve(fetched.size());
+    for (const auto& message : fetched) uids.insert(message.uid);
     std::unordered_set<std::string> known;
-    known.reserve(listed.size());
-    for (const auto& message : listed) known.insert(message.id());
+    for (const auto& message : listed)
+        if (uids.contains(message.uid)) known.insert(message.id());
+    if (known.empty()) return fetched;
     std::erase_if(fetched, [&](const MessageSummary& message) { return known.contains(message.id()); });
     return fetched;
 }

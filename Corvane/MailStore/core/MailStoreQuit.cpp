@@ -2,6 +2,8 @@
 // window goes out, nothing is cut off while it is being
 // sent, and everything the store has queued for its files reaches the disk before the app ends.
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <asio/async_result.hpp>
 #include <asio/co_spawn.hpp>
@@ -44,34 +46,26 @@ void MailStore::flushStores(std::function<void()> done) {
         signatureSaveTask_.reset();
         saveAccounts();
     }
-    // The piles, tab corrections, templates, pins, mutes, profiles and the organizer are written on queues
-    // of their own, apart from the books shared with the helper: a change made just before
-    // quitting is lost unless the quit waits for each of them too.
-    auto wait = [outbox = outboxQueue_, piles = pileStore_, tabs = tabStore_, templates = templateStore_,
-                 pins = pinStore_, mutes = muteStore_, profiles = env_.profiles, organizer = organizer_,
-                 snoozes = snoozeStore_, cache = cache_]() -> asio::awaitable<void> {
+    // The piles, tab corrections, templates, pins, mutes, profiles and the organizer are written
+    // on queues of their own, apart from the books shared with the helper: a change made just
+    // before quitting is lost unless the quit waits for each of them too. In this order.
+    std::vector<std::function<asio::awaitable<void>()>> flushes{
+        [piles = pileStore_] { return piles->flush(); },
+        [tabs = tabStore_] { return tabs->flush(); },
+        [templates = templateStore_] { return templates->flush(); },
+        [pins = pinStore_] { return pins->flush(); },
+        [mutes = muteStore_] { return mutes->flush(); },
+        [profiles = env_.profiles] { return profiles->flush(); }};
+    if (organizer_) flushes.emplace_back([organizer = organizer_] { return organizer->flush(); });
+    flushes.emplace_back([snoozes = snoozeStore_] { return snoozes->flush(); });
+    flushes.emplace_back([cache = cache_] { return cache->flush(); });
+    auto wait = [outbox = outboxQueue_, flushes = std::move(flushes)]() -> asio::awaitable<void> {
         auto outboxWritten = asio::post(outbox, asio::use_awaitable);
         co_await std::move(outboxWritten);
-        auto pilesWritten = piles->flush();
-        co_await std::move(pilesWritten);
-        auto tabsWritten = tabs->flush();
-        co_await std::move(tabsWritten);
-        auto templatesWritten = templates->flush();
-        co_await std::move(templatesWritten);
-        auto pinsWritten = pins->flush();
-        co_await std::move(pinsWritten);
-        auto mutesWritten = mutes->flush();
-        co_await std::move(mutesWritten);
-        auto profilesWritten = profiles->flush();
-        co_await std::move(profilesWritten);
-        if (organizer) {
-            auto organizerWritten = organizer->flush();
-            co_await std::move(organizerWritten);
+        for (const auto& flush : flushes) {
+            auto written = flush();
+            co_await std::move(written);
         }
-        auto snoozesWritten = snoozes->flush();
-        co_await std::move(snoozesWritten);
-        auto cacheWritten = cache->flush();
-        co_await std::move(cacheWritten);
     };
     auto main = env_.main;
     flushAccountWrites([main, wait = std::move(wait), done = std::move(done)]() mutable {

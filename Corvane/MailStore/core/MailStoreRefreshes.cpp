@@ -8,7 +8,6 @@
 #include "Accounts/MailCache.h"
 #include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/SyncHookup.h"
 #include "MailStore/core/TriageHookup.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"

@@ -82,7 +82,6 @@ void MailStore::wakeDueSnoozes() {
 
 void MailStore::announceSnoozeReturns(const Uuid& account, std::vector<SnoozeEntry> returned) {
     if (returned.empty()) return;
-    env_.sync->hidingDeletedAndSnoozed(*this);
     reloadSnoozedFolder();
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
     if (const MailAccount* found = findAccount(account)) env_.system->notifySnoozeReturns(returned, *found);

@@ -151,7 +151,6 @@ std::vector<MailStore::SnoozeChange> MailStore::snoozeConversation(const Uuid& a
         changes.push_back({key, earlier != before.entries.end() ? std::optional(earlier->second) : std::nullopt, entry});
     }
     scheduleSnoozeWake();
-    env_.sync->hidingDeletedAndSnoozed(*this);
     changeRequests([](StoreRequests& requests) { ++requests.snoozeFlight; });
     return changes;
 }
@@ -228,7 +227,6 @@ std::function<void()> MailStore::snoozeUndoAction(const Uuid& account, std::vect
         if (!self) return;
         self->changeSnoozes(account, [changes](SnoozeBook& book) { revert(book, changes); });
         self->scheduleSnoozeWake();
-        self->env_.sync->hidingDeletedAndSnoozed(*self);
     };
 }
 
@@ -239,7 +237,6 @@ void MailStore::unsnooze(const std::string& messageID, const Uuid& account) {
     if (!probe.remove(messageID)) return;
     changeSnoozes(account, [messageID](SnoozeBook& book) { book.remove(messageID); });
     scheduleSnoozeWake();
-    env_.sync->hidingDeletedAndSnoozed(*this);
 }
 
 }  // namespace corvane

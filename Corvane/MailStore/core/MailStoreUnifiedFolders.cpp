@@ -8,7 +8,6 @@
 #include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
-#include "MailStore/core/SyncHookup.h"
 #include "MailStore/core/TriageHookup.h"
 #include "Organize/UnifiedFolderResolver.h"
 #include "Store/MailboxSyncWrite.h"

@@ -212,6 +212,44 @@ TEST_F(MailStoreScheduler, AWatcherTurnedAwayHoldsBackTheAccountsJobs) {
     EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>{{}, {"sync INBOX"}}));
 }
 
+// The unified inbox's syncing flag belongs to the newest unified sync: a second one started
+// while the first runs keeps it up until its own jobs are done; once a real mailbox is opened the
+// flag is that mailbox's refresh's.
+TEST_F(MailStoreScheduler, TheUnifiedSyncingFlagFollowsTheNewestSyncAndLeavesARealMailboxAlone) {
+    prepareSession = [&](FakeSession& session) {
+        session.clock = clock;
+        session.delay = std::chrono::seconds(5);
+    };
+    startWith(2);
+    for (const auto& account : accounts)
+        store->setMailboxes(account.id,
+                            {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    store->setSelectedMailbox(MailboxRef::allInboxes());
+    advance(std::chrono::seconds(30));
+    ASSERT_FALSE(store->isSyncing());
+
+    store->resyncAll(0);
+    settle();
+    EXPECT_TRUE(store->isSyncing());
+    advance(std::chrono::seconds(1));
+    store->resyncAll(0);  // the inbox jobs run: the new ones queue behind them
+    advance(std::chrono::seconds(5));
+    EXPECT_TRUE(store->isSyncing());  // the first sync's jobs are done, the second's are not
+    advance(std::chrono::seconds(10));
+    EXPECT_FALSE(store->isSyncing());
+
+    store->resyncAll(0);
+    advance(std::chrono::seconds(1));
+    store->setSelectedMailbox(MailboxRef{accounts[0].id, "Archive"});
+    settle();
+    ASSERT_TRUE(store->isSyncing());  // the Archive's own refresh
+    advance(std::chrono::milliseconds(4500));
+    // The scheduler is idle again while the Archive still loads.
+    EXPECT_TRUE(store->isSyncing());
+    advance(std::chrono::seconds(2));
+    EXPECT_FALSE(store->isSyncing());
+}
+
 TEST_F(MailStoreScheduler, FailuresBecomeOneIssuePerAccount) {
     startWith(1);
     const auto& id = accounts[0].id;

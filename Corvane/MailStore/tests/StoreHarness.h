@@ -21,7 +21,6 @@
 #include "MIME/MailError.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/SyncHookup.h"
 #include "MailStore/core/SystemHookup.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/TransportError.h"
@@ -338,12 +337,6 @@ public:
     std::optional<SyncFailureKind> lastFailureKind() const override { return failureKind; }
 };
 
-class RecordingSync : public SyncHookup {
-public:
-    std::vector<std::string> events;
-
-};
-
 class RecordingSystem : public SystemHookup {
 public:
     bool application = true;
@@ -476,7 +469,6 @@ protected:
         env.supportDirectory = support();
         env.defaults = defaults;
         env.keychain = keychain;
-        env.sync = sync;
         env.system = system;
         env.random = [this] { return random; };
         env.observeNetworkPath = [this](std::function<void(bool, std::string)> handler) -> std::shared_ptr<void> {
@@ -563,7 +555,6 @@ protected:
     std::filesystem::path root;
     std::shared_ptr<DefaultsDomain> defaults;
     std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
-    std::shared_ptr<RecordingSync> sync = std::make_shared<RecordingSync>();
     std::shared_ptr<RecordingSystem> system = std::make_shared<RecordingSystem>();
     std::function<void(FakeSession&)> prepareSession;
     std::vector<std::shared_ptr<FakeSession>> createdSessions;
