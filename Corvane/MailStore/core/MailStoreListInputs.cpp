@@ -26,7 +26,14 @@ ListPipeline::BaseKey MailStore::listBaseKey() {
     if (!isUnifiedSnoozedSelected()) key.snoozes = snoozes_;
     key.screenerBook = books_.screenerBook;
     key.accounts = accounts_;
-    if (screenerCorpusNeeded()) key.inboxLists = inboxLists_;
+    if (screenerCorpusNeeded()) {
+        // Unchanged lists: the copy the last key took serves again.
+        if (!inboxListsShared_.lists || *inboxListsShared_.lists != inboxLists_)
+            inboxListsShared_.lists = std::make_shared<const ListPipeline::InboxLists>(inboxLists_);
+        key.inboxLists = inboxListsShared_;
+    } else {
+        inboxListsShared_.lists.reset();
+    }
     key.vips = vips_;
     key.tabOverrides = books_.tabOverrides;
     key.mutes = books_.muteBook;

@@ -36,6 +36,29 @@ BulkPlan::KeyFunction mailboxOf(const MailStore& store) {
     };
 }
 
+// The UIDs of a removal, asked about once per listed message: a bitmap while they are small
+// enough, else a hash set.
+class RemovalUIDs {
+public:
+    void insert(std::uint32_t uid) {
+        if (uid < bitmapLimit) {
+            if (uid >= bits_.size()) bits_.resize(std::max<std::size_t>(uid + 1, bits_.size() * 2));
+            bits_[uid] = true;
+        } else {
+            large_.insert(uid);
+        }
+    }
+    bool contains(std::uint32_t uid) const {
+        if (uid < bitmapLimit) return uid < bits_.size() && bits_[uid];
+        return large_.contains(uid);
+    }
+
+private:
+    static constexpr std::uint32_t bitmapLimit = 1U << 24;  // 2 MB at most
+    std::vector<bool> bits_;
+    std::unordered_set<std::uint32_t> large_;
+};
+
 void sortNewestFirst(std::vector<MessageSummary>& messages) {
     std::stable_sort(messages.begin(), messages.end(), MessageSummary::newestFirst);
 }
@@ -140,19 +163,36 @@ bool MailStore::removeMessagesIn(const std::vector<MessageThread>& rows, const s
                                  const RemovalTitle& title, std::string symbol, bool undoable,
                                  std::function<void()> undo, const RemovalTarget& target) {
     std::vector<PendingRemoval> plan;
+    // Every planned message in one list for the title, moved back into its entry afterwards.
     std::vector<MessageSummary> planned;
+    std::vector<std::size_t> sizes;
     for (auto& [key, group] : BulkPlan::messagesByMailbox(messages, mailboxOf(*this))) {
         MailboxRef source{key.accountID, key.path};
         auto operation = target(source);
         if (!operation) continue;
         auto current = session(key.accountID);
         if (!current) continue;
-        planned.insert(planned.end(), group.begin(), group.end());
-        plan.push_back(PendingRemoval{Uuid::random(), std::move(source), std::move(current), std::move(group), {},
-                                      std::nullopt, std::move(*operation), std::nullopt});
+        sizes.push_back(group.size());
+        planned.insert(planned.end(), std::make_move_iterator(group.begin()),
+                       std::make_move_iterator(group.end()));
+        plan.push_back(PendingRemoval{Uuid::random(),
+                                      std::move(source),
+                                      std::move(current),
+                                      {},
+                                      {},
+                                      std::nullopt,
+                                      std::move(*operation),
+                                      std::nullopt});
     }
     if (plan.empty()) return false;
-    return startRemovals(std::move(plan), title(planned), std::move(symbol), undoable, std::move(undo), std::nullopt,
+    const std::string text = title(planned);
+    auto next = planned.begin();
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const auto end = next + static_cast<std::ptrdiff_t>(sizes[i]);
+        plan[i].targets.assign(std::make_move_iterator(next), std::make_move_iterator(end));
+        next = end;
+    }
+    return startRemovals(std::move(plan), text, std::move(symbol), undoable, std::move(undo), std::nullopt,
                          rows);
 }
 
@@ -204,7 +244,7 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
                                                              const std::vector<MessageThread>& rows) const {
     // Message keys end in the UID: comparing it first spares building the key of every listed
     // message.
-    std::unordered_set<std::uint32_t> removedUIDs;
+    RemovalUIDs removedUIDs;
     bool byUID = true;
     for (const auto& id : removed)
         if (const auto uid = MessageSummary::uidInKey(id)) {
@@ -248,7 +288,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
                               bool undoable, std::function<void()> undo, const std::optional<std::string>& primaryID,
                               const std::vector<MessageThread>& rows) {
     std::set<std::string> removed;
-    std::unordered_set<std::uint32_t> removedUIDs;
+    RemovalUIDs removedUIDs;
     for (const auto& entry : plan)
         for (const auto& message : entry.targets) {
             removed.insert(message.id());
