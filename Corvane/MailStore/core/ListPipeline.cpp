@@ -96,7 +96,10 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
     key.messagesRevision = key_->messagesRevision;
     key.messageCount = key_->messageCount;
     // The inbox lists (the Screener's further mail) lose the removed messages too.
-    if (!lostOnly(key_->inboxLists.get(), key.inboxLists.get(), isRemoved)) return false;
+    // Lists shared with the cached key lost the removed messages in place, and only those.
+    if (key_->inboxLists.lists != key.inboxLists.lists &&
+        !lostOnly(key_->inboxLists.get(), key.inboxLists.get(), isRemoved))
+        return false;
     auto lists = std::exchange(key.inboxLists, {});
     auto cachedLists = std::exchange(key_->inboxLists, {});
     const bool same = key == *key_;

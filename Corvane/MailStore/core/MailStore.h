@@ -1046,6 +1046,7 @@ private:
     std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it
     std::uint64_t removalSequence_ = 0;
     ListPipeline::SharedInboxLists inboxListsShared_;  // the inbox lists the last list key took
+    bool inboxListsSharedCurrent_ = false;             // they are known to equal inboxLists_ (once)
     // --- Search: the local and the server phase, suggestions, smart lists -------------------
 public:
     // One account's share of a server search.

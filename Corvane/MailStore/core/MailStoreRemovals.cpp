@@ -307,6 +307,15 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     if (snapshot.empty() && selectedMessageID_) snapshot.insert(*selectedMessageID_);
     const auto shown = selectedMailbox_;
 
+    // The list key's copy of the inbox lists loses the same messages in place, instead of being
+    // copied again, when only the cached list key shares it and it is the store's lists as they are.
+    ListPipeline::InboxLists* keyLists = nullptr;
+    if (const auto& shared = inboxListsShared_.lists;
+        shared && shared.use_count() == 2 && !listPipeline_->computing() && listPipeline_->key() &&
+        listPipeline_->key()->inboxLists.lists == shared && *shared == inboxLists_)
+        // Made without const (see listBaseKey), so it may be changed here.
+        keyLists = const_cast<ListPipeline::InboxLists*>(shared.get());
+
     // Every list loses the targets at once, and the list is republished once.
     for (auto& entry : plan) {
         const Uuid account = entry.ref.accountID;
@@ -316,6 +325,9 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
             return removedUIDs.contains(message.uid) && isPendingRemoval(message, account);
         };
         if (const auto list = inboxLists_.find(account); list != inboxLists_.end()) std::erase_if(list->second, hidden);
+        if (keyLists)
+            if (const auto list = keyLists->find(account); list != keyLists->end())
+                std::erase_if(list->second, hidden);
         if (const auto list = unifiedSources_.find(account); list != unifiedSources_.end())
             std::erase_if(list->second, hidden);
     }
@@ -325,6 +337,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     // Whole conversations leave the list: the cached ones are dropped rather than the rest threaded
     // again. notify() moves the revision on by one.
     conversationCache_.removed(revision, revision + 1, removed.size(), isRemoved);
+    inboxListsSharedCurrent_ = keyLists != nullptr;
     auto key = listBaseKey();
     key.messagesRevision = revision + 1;
     listPipeline_->removed(revision, std::move(key), removed.size(), isRemoved, messages_);
