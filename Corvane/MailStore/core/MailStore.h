@@ -441,8 +441,8 @@ public:
     // The reader's Move to Junk: the Junk mailbox when the message can go there.
     std::optional<Mailbox> junkMailbox(const std::optional<MessageSummary>& message) const;
     void moveToJunk(const MessageSummary& message);
-    // Dropped rows moved onto a folder with undo. True when the rows named any message; a copy
-    // drop is refused here (false) until copying lands with the move-and-copy operations.
+    // Dropped rows moved onto a folder with undo, or copied there. True when the rows named any
+    // message.
     bool dropMessages(const std::vector<std::string>& rowIDs, const MailboxRef& target, bool copy);
     // Folder operations: none on success, else the text to show.
     asio::awaitable<std::optional<std::string>> createFolder(std::string name, Uuid account,
