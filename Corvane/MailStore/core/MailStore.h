@@ -814,6 +814,8 @@ public:
     asio::awaitable<RouteResult> move(MessageRoute route, std::string destination);
     asio::awaitable<RouteResult> setFlagged(bool on, MessageRoute route);
     asio::awaitable<RouteResult> setSeen(bool on, MessageRoute route);
+    // Snoozes the routed message's conversation as the list shows it (else the message alone).
+    asio::awaitable<RouteResult> snooze(MessageRoute route, Date until);
     bool isListShowing(const MessageRoute& route) const;
     // A notice's action: waits up to about 10 s for the store, closes the message's other notices,
     // runs the action and reports a failure as a notice of its own. Never fails.
