@@ -472,6 +472,13 @@ public:
 
     // --- Drafts -----------------------------------------------------------------------------
     ComposeDraft composeDraft(std::string_view mailtoURL);
+    // The drafts a compose window opens; none while the message is not loaded, has no mailbox or
+    // its account is gone. Attachments that travel along wait in the pending attachments.
+    ComposeDraft newDraft();
+    std::optional<ComposeDraft> replyDraft(const OpenMessage& message, bool all);
+    std::optional<ComposeDraft> forwardDraft(const OpenMessage& message);
+    // The open message of a Drafts folder as a draft to edit.
+    std::optional<ComposeDraft> draftForEditing();
     std::optional<std::string> signature(const std::optional<Uuid>& account) const;
     // Calls `done` on the main executor: true when the server copy was written, false when the
     // save could not be attempted, or the error.
@@ -925,6 +932,11 @@ private:
     // Junk (blocking the senders when asked) or Not Junk (allowing them) for the selection;
     // false when nothing could move (the Screener changes are undone then).
     bool moveSelectionJunkMarked(bool junk, bool decideSenders);
+    // Drafts: the defaults' compose format (rich when unknown), a reply or forward, and the
+    // attachments a draft carries, held for its window.
+    ComposeFormat preferredComposeFormat() const;
+    std::optional<ComposeDraft> answerDraft(const OpenMessage& message, bool forward, bool all);
+    void holdAttachments(ComposeDraft& draft, std::vector<OutgoingAttachment> attachments);
     // Archives the conversations through the engine, or says why nothing could be archived.
     void archiveThreads(const std::vector<MessageThread>& rows, const std::vector<MessageThread>& threads,
                         const RemovalTitle& title);
