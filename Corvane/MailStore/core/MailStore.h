@@ -479,6 +479,8 @@ public:
     std::optional<ComposeDraft> forwardDraft(const OpenMessage& message);
     // The open message of a Drafts folder as a draft to edit.
     std::optional<ComposeDraft> draftForEditing();
+    // Addresses as a draft's address field holds them: "Name <address>" or the address, by ", ".
+    static std::string addressList(const std::vector<MailAddress>& addresses);
     std::optional<std::string> signature(const std::optional<Uuid>& account) const;
     // Calls `done` on the main executor: true when the server copy was written, false when the
     // save could not be attempted, or the error.

@@ -19,15 +19,6 @@ namespace corvane {
 
 namespace {
 
-std::string joinedAddresses(const std::vector<MailAddress>& addresses) {
-    std::string joined;
-    for (const auto& address : addresses) {
-        if (!joined.empty()) joined += ", ";
-        joined += address.displayString();
-    }
-    return joined;
-}
-
 OutgoingAttachment carriedAttachment(const MailAttachment& attachment, std::optional<std::string> contentID) {
     OutgoingAttachment carried;
     carried.id = Uuid::random();
@@ -45,6 +36,15 @@ std::optional<std::string> builderIdentityEmail(const MailAccount& account, cons
 }
 
 }  // namespace
+
+std::string MailStore::addressList(const std::vector<MailAddress>& addresses) {
+    std::string joined;
+    for (const auto& address : addresses) {
+        if (!joined.empty()) joined += ", ";
+        joined += address.displayString();
+    }
+    return joined;
+}
 
 ComposeFormat MailStore::preferredComposeFormat() const {
     const auto stored = env_.defaults ? env_.defaults->text("preferredComposeFormat") : std::nullopt;
@@ -90,8 +90,8 @@ std::optional<ComposeDraft> MailStore::answerDraft(const OpenMessage& message, b
     ComposeDraft draft;
     draft.id = Uuid::random();
     draft.accountID = account->id;
-    draft.to = joinedAddresses(built.to);
-    draft.cc = joinedAddresses(built.cc);
+    draft.to = addressList(built.to);
+    draft.cc = addressList(built.cc);
     draft.subject = built.subject;
     draft.inReplyTo = built.inReplyTo;
     draft.references = built.references;
@@ -147,9 +147,9 @@ std::optional<ComposeDraft> MailStore::draftForEditing() {
     ComposeDraft draft;
     draft.id = Uuid::random();
     draft.accountID = source->accountID;
-    draft.to = joinedAddresses(original.to);
-    draft.cc = joinedAddresses(original.cc);
-    draft.bcc = joinedAddresses(original.bcc());
+    draft.to = addressList(original.to);
+    draft.cc = addressList(original.cc);
+    draft.bcc = addressList(original.bcc());
     draft.subject = original.subject;
     draft.inReplyTo = original.inReplyTo;
     draft.references = original.references;
