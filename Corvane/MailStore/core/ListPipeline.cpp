@@ -37,6 +37,11 @@ bool lostOnly(const std::map<Uuid, std::vector<MessageSummary>>& before,
 
 }  // namespace
 
+const ListPipeline::InboxLists& ListPipeline::SharedInboxLists::get() const {
+    static const InboxLists none;
+    return lists ? *lists : none;
+}
+
 ListPipeline::ListPipeline(asio::any_io_executor main, asio::any_io_executor background)
     : main_(std::move(main)), background_(std::move(background)) {}
 
@@ -91,7 +96,10 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
     key.messagesRevision = key_->messagesRevision;
     key.messageCount = key_->messageCount;
     // The inbox lists (the Screener's further mail) lose the removed messages too.
-    if (!lostOnly(key_->inboxLists, key.inboxLists, isRemoved)) return false;
+    // Lists shared with the cached key lost the removed messages in place, and only those.
+    if (key_->inboxLists.lists != key.inboxLists.lists &&
+        !lostOnly(key_->inboxLists.get(), key.inboxLists.get(), isRemoved))
+        return false;
     auto lists = std::exchange(key.inboxLists, {});
     auto cachedLists = std::exchange(key_->inboxLists, {});
     const bool same = key == *key_;
@@ -164,7 +172,7 @@ bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<b
         if (senders.empty()) return true;
         older(message);
     }
-    for (const auto& [account, list] : key.inboxLists)
+    for (const auto& [account, list] : key.inboxLists.get())
         for (const MessageSummary& message : list) {
             if (senders.empty()) return true;
             older(message);

@@ -35,6 +35,16 @@ namespace corvane {
 
 class ListPipeline : public std::enable_shared_from_this<ListPipeline> {
 public:
+    using InboxLists = std::map<Uuid, std::vector<MessageSummary>>;
+    // Inbox lists as keys hold them: a key made while the lists are unchanged shares the previous
+    // key's copy, so making it copies nothing and comparing the two keys walks no list.
+    struct SharedInboxLists {
+        std::shared_ptr<const InboxLists> lists;
+        const InboxLists& get() const;
+        friend bool operator==(const SharedInboxLists& a, const SharedInboxLists& b) {
+            return a.lists == b.lists || a.get() == b.get();
+        }
+    };
     // Everything the base stage depends on; the base is recomputed exactly when this changes.
     struct BaseKey {
         // The listed messages and server results, by the store's revision of them (it moves on
@@ -49,7 +59,7 @@ public:
         std::map<Uuid, SnoozeBook> snoozes;
         ScreenerBook screenerBook;
         std::vector<MailAccount> accounts;
-        std::map<Uuid, std::vector<MessageSummary>> inboxLists;
+        SharedInboxLists inboxLists;
         VIPList vips;
         TabOverrides tabOverrides;
         MuteBook mutes;

@@ -442,8 +442,8 @@ public:
     // The reader's Move to Junk: the Junk mailbox when the message can go there.
     std::optional<Mailbox> junkMailbox(const std::optional<MessageSummary>& message) const;
     void moveToJunk(const MessageSummary& message);
-    // Dropped rows moved onto a folder with undo. True when the rows named any message; a copy
-    // drop is refused here (false) until copying lands with the move-and-copy operations.
+    // Dropped rows moved onto a folder with undo, or copied there. True when the rows named any
+    // message.
     bool dropMessages(const std::vector<std::string>& rowIDs, const MailboxRef& target, bool copy);
     // Folder operations: none on success, else the text to show.
     asio::awaitable<std::optional<std::string>> createFolder(std::string name, Uuid account,
@@ -478,6 +478,15 @@ public:
 
     // --- Drafts -----------------------------------------------------------------------------
     ComposeDraft composeDraft(std::string_view mailtoURL);
+    // The drafts a compose window opens; none while the message is not loaded, has no mailbox or
+    // its account is gone. Attachments that travel along wait in the pending attachments.
+    ComposeDraft newDraft();
+    std::optional<ComposeDraft> replyDraft(const OpenMessage& message, bool all);
+    std::optional<ComposeDraft> forwardDraft(const OpenMessage& message);
+    // The open message of a Drafts folder as a draft to edit.
+    std::optional<ComposeDraft> draftForEditing();
+    // Addresses as a draft's address field holds them: "Name <address>" or the address, by ", ".
+    static std::string addressList(const std::vector<MailAddress>& addresses);
     std::optional<std::string> signature(const std::optional<Uuid>& account) const;
     // Calls `done` on the main executor: true when the server copy was written, false when the
     // save could not be attempted, or the error.
@@ -820,6 +829,8 @@ public:
     asio::awaitable<RouteResult> move(MessageRoute route, std::string destination);
     asio::awaitable<RouteResult> setFlagged(bool on, MessageRoute route);
     asio::awaitable<RouteResult> setSeen(bool on, MessageRoute route);
+    // Snoozes the routed message's conversation as the list shows it (else the message alone).
+    asio::awaitable<RouteResult> snooze(MessageRoute route, Date until);
     bool isListShowing(const MessageRoute& route) const;
     // A notice's action: waits up to about 10 s for the store, closes the message's other notices,
     // runs the action and reports a failure as a notice of its own. Never fails.
@@ -929,6 +940,11 @@ private:
     // Junk (blocking the senders when asked) or Not Junk (allowing them) for the selection;
     // false when nothing could move (the Screener changes are undone then).
     bool moveSelectionJunkMarked(bool junk, bool decideSenders);
+    // Drafts: the defaults' compose format (rich when unknown), a reply or forward, and the
+    // attachments a draft carries, held for its window.
+    ComposeFormat preferredComposeFormat() const;
+    std::optional<ComposeDraft> answerDraft(const OpenMessage& message, bool forward, bool all);
+    void holdAttachments(ComposeDraft& draft, std::vector<OutgoingAttachment> attachments);
     // Archives the conversations through the engine, or says why nothing could be archived.
     void archiveThreads(const std::vector<MessageThread>& rows, const std::vector<MessageThread>& threads,
                         const RemovalTitle& title);
@@ -1059,6 +1075,8 @@ private:
     std::map<Uuid, PendingRemoval> pendingRemovals_;
     std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it
     std::uint64_t removalSequence_ = 0;
+    ListPipeline::SharedInboxLists inboxListsShared_;  // the inbox lists the last list key took
+    bool inboxListsSharedCurrent_ = false;             // they are known to equal inboxLists_ (once)
     // --- Search: the local and the server phase, suggestions, smart lists -------------------
 public:
     // One account's share of a server search.

@@ -39,18 +39,23 @@ bool MailStore::dropMessages(const std::vector<std::string>& rowIDs, const Mailb
             threads.push_back(thread);
     std::vector<MessageSummary> messages;
     for (const auto& thread : threads) messages.insert(messages.end(), thread.messages.begin(), thread.messages.end());
-    if (messages.empty() || copy) return false;
+    if (messages.empty()) return false;
 
     std::string name = ModifiedUTF7::decode(target.path);
     if (const auto list = mailboxes_.find(target.accountID); list != mailboxes_.end())
         for (const auto& folder : list->second)
             if (folder.path == target.path) name = folder.displayName();
+    rememberMoveFolder(target);
+    if (copy) {
+        copyMessages(messages, target, name);
+        return true;
+    }
     const RemovalTitle title = [this, &name](const std::vector<MessageSummary>& planned) {
         return "Moved " + messageCountText(planned) + " to \u201C" + name + "\u201D";
     };
-    const RemovalTarget destination = [&target](const MailboxRef& source) -> std::optional<PendingRemoval::Operation> {
-        if (source.accountID != target.accountID || source.path == target.path) return std::nullopt;
-        return movingTo(target.path);
+    // Also onto another account's folder: the move transfers the messages there.
+    const RemovalTarget destination = [this, &target](const MailboxRef& source) {
+        return moveOperation(source, target);
     };
     if (!removeMessages(messages, title, "folder", true, nullptr, destination))
         setErrorMessage("Already in \u201C" + name + "\u201D.");

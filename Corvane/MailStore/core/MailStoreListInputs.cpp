@@ -1,5 +1,7 @@
 // What the store feeds the message list's two stages: the base key that decides when the
 // expensive base stage runs again, the base input built only then, and the rows options.
+#include <utility>
+
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 
@@ -26,7 +28,16 @@ ListPipeline::BaseKey MailStore::listBaseKey() {
     if (!isUnifiedSnoozedSelected()) key.snoozes = snoozes_;
     key.screenerBook = books_.screenerBook;
     key.accounts = accounts_;
-    if (screenerCorpusNeeded()) key.inboxLists = inboxLists_;
+    const bool sharedCurrent = std::exchange(inboxListsSharedCurrent_, false);
+    if (screenerCorpusNeeded()) {
+        // Unchanged lists: the copy the last key took serves again. It is made without const: a
+        // removal may take the same messages out of it as out of the lists (startRemovals).
+        if (!inboxListsShared_.lists || (!sharedCurrent && *inboxListsShared_.lists != inboxLists_))
+            inboxListsShared_.lists = std::make_shared<ListPipeline::InboxLists>(inboxLists_);
+        key.inboxLists = inboxListsShared_;
+    } else {
+        inboxListsShared_.lists.reset();
+    }
     key.vips = vips_;
     key.tabOverrides = books_.tabOverrides;
     key.mutes = books_.muteBook;

@@ -20,15 +20,6 @@ namespace {
 // Seconds a notice's reply waits for the account's session when the original isn't cached.
 constexpr double quickReplySessionWait = 15;
 
-std::string joinedAddresses(const std::vector<MailAddress>& addresses) {
-    std::string out;
-    for (const MailAddress& a : addresses) {
-        if (!out.empty()) out += ", ";
-        out += a.displayString();
-    }
-    return out;
-}
-
 }  // namespace
 
 ComposeDraft MailStore::quickReplyDraft(const MailAccount& account, const MessageSummary& summary,
@@ -41,15 +32,15 @@ ComposeDraft MailStore::quickReplyDraft(const MailAccount& account, const Messag
     draft.replyUID = route.uid;
     if (original) {
         const auto built = ReplyBuilder::reply(*original, false, {account.email});
-        draft.to = joinedAddresses(built.to);
-        draft.cc = joinedAddresses(built.cc);
+        draft.to = MailStore::addressList(built.to);
+        draft.cc = MailStore::addressList(built.cc);
         draft.subject = built.subject;
         draft.body = text + Signature::apply(account.signature, built.body);
         draft.inReplyTo = built.inReplyTo;
         draft.references = built.references;
         return draft;
     }
-    draft.to = joinedAddresses(summary.from);
+    draft.to = MailStore::addressList(summary.from);
     draft.subject = ReplyBuilder::prefixedSubject(summary.subject, "Re:");
     draft.body = text + Signature::apply(account.signature, "");
     draft.inReplyTo = summary.messageID;

@@ -36,6 +36,29 @@ BulkPlan::KeyFunction mailboxOf(const MailStore& store) {
     };
 }
 
+// The UIDs of a removal, asked about once per listed message: a bitmap while they are small
+// enough, else a hash set.
+class RemovalUIDs {
+public:
+    void insert(std::uint32_t uid) {
+        if (uid < bitmapLimit) {
+            if (uid >= bits_.size()) bits_.resize(std::max<std::size_t>(uid + 1, bits_.size() * 2));
+            bits_[uid] = true;
+        } else {
+            large_.insert(uid);
+        }
+    }
+    bool contains(std::uint32_t uid) const {
+        if (uid < bitmapLimit) return uid < bits_.size() && bits_[uid];
+        return large_.contains(uid);
+    }
+
+private:
+    static constexpr std::uint32_t bitmapLimit = 1U << 24;  // 2 MB at most
+    std::vector<bool> bits_;
+    std::unordered_set<std::uint32_t> large_;
+};
+
 void sortNewestFirst(std::vector<MessageSummary>& messages) {
     std::stable_sort(messages.begin(), messages.end(), MessageSummary::newestFirst);
 }
@@ -140,19 +163,36 @@ bool MailStore::removeMessagesIn(const std::vector<MessageThread>& rows, const s
                                  const RemovalTitle& title, std::string symbol, bool undoable,
                                  std::function<void()> undo, const RemovalTarget& target) {
     std::vector<PendingRemoval> plan;
+    // Every planned message in one list for the title, moved back into its entry afterwards.
     std::vector<MessageSummary> planned;
+    std::vector<std::size_t> sizes;
     for (auto& [key, group] : BulkPlan::messagesByMailbox(messages, mailboxOf(*this))) {
         MailboxRef source{key.accountID, key.path};
         auto operation = target(source);
         if (!operation) continue;
         auto current = session(key.accountID);
         if (!current) continue;
-        planned.insert(planned.end(), group.begin(), group.end());
-        plan.push_back(PendingRemoval{Uuid::random(), std::move(source), std::move(current), std::move(group), {},
-                                      std::nullopt, std::move(*operation), std::nullopt});
+        sizes.push_back(group.size());
+        planned.insert(planned.end(), std::make_move_iterator(group.begin()),
+                       std::make_move_iterator(group.end()));
+        plan.push_back(PendingRemoval{Uuid::random(),
+                                      std::move(source),
+                                      std::move(current),
+                                      {},
+                                      {},
+                                      std::nullopt,
+                                      std::move(*operation),
+                                      std::nullopt});
     }
     if (plan.empty()) return false;
-    return startRemovals(std::move(plan), title(planned), std::move(symbol), undoable, std::move(undo), std::nullopt,
+    const std::string text = title(planned);
+    auto next = planned.begin();
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const auto end = next + static_cast<std::ptrdiff_t>(sizes[i]);
+        plan[i].targets.assign(std::make_move_iterator(next), std::make_move_iterator(end));
+        next = end;
+    }
+    return startRemovals(std::move(plan), text, std::move(symbol), undoable, std::move(undo), std::nullopt,
                          rows);
 }
 
@@ -204,7 +244,7 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
                                                              const std::vector<MessageThread>& rows) const {
     // Message keys end in the UID: comparing it first spares building the key of every listed
     // message.
-    std::unordered_set<std::uint32_t> removedUIDs;
+    RemovalUIDs removedUIDs;
     bool byUID = true;
     for (const auto& id : removed)
         if (const auto uid = MessageSummary::uidInKey(id)) {
@@ -248,7 +288,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
                               bool undoable, std::function<void()> undo, const std::optional<std::string>& primaryID,
                               const std::vector<MessageThread>& rows) {
     std::set<std::string> removed;
-    std::unordered_set<std::uint32_t> removedUIDs;
+    RemovalUIDs removedUIDs;
     for (const auto& entry : plan)
         for (const auto& message : entry.targets) {
             removed.insert(message.id());
@@ -267,6 +307,15 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     if (snapshot.empty() && selectedMessageID_) snapshot.insert(*selectedMessageID_);
     const auto shown = selectedMailbox_;
 
+    // The list key's copy of the inbox lists loses the same messages in place, instead of being
+    // copied again, when only the cached list key shares it and it is the store's lists as they are.
+    ListPipeline::InboxLists* keyLists = nullptr;
+    if (const auto& shared = inboxListsShared_.lists;
+        shared && shared.use_count() == 2 && !listPipeline_->computing() && listPipeline_->key() &&
+        listPipeline_->key()->inboxLists.lists == shared && *shared == inboxLists_)
+        // Made without const (see listBaseKey), so it may be changed here.
+        keyLists = const_cast<ListPipeline::InboxLists*>(shared.get());
+
     // Every list loses the targets at once, and the list is republished once.
     for (auto& entry : plan) {
         const Uuid account = entry.ref.accountID;
@@ -276,6 +325,9 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
             return removedUIDs.contains(message.uid) && isPendingRemoval(message, account);
         };
         if (const auto list = inboxLists_.find(account); list != inboxLists_.end()) std::erase_if(list->second, hidden);
+        if (keyLists)
+            if (const auto list = keyLists->find(account); list != keyLists->end())
+                std::erase_if(list->second, hidden);
         if (const auto list = unifiedSources_.find(account); list != unifiedSources_.end())
             std::erase_if(list->second, hidden);
     }
@@ -285,6 +337,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     // Whole conversations leave the list: the cached ones are dropped rather than the rest threaded
     // again. notify() moves the revision on by one.
     conversationCache_.removed(revision, revision + 1, removed.size(), isRemoved);
+    inboxListsSharedCurrent_ = keyLists != nullptr;
     auto key = listBaseKey();
     key.messagesRevision = revision + 1;
     listPipeline_->removed(revision, std::move(key), removed.size(), isRemoved, messages_);

@@ -237,6 +237,35 @@ void MailStore::removeRouteLocally(const MessageRoute& route) {
     }
 }
 
+asio::awaitable<MailStore::RouteResult> MailStore::snooze(MessageRoute route, Date until) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    auto lookup = summary(route);
+    const std::optional<MessageSummary> found = co_await std::move(lookup);
+    auto self = weak.lock();
+    if (!self || !found) co_return std::unexpected(RouteActionError::notFound());
+    // A UID that now names another message than the routed one is not the routed message.
+    if (route.messageID && found->messageID && !text::trimWhitespaceAndNewlines(*route.messageID).empty() &&
+        normalizedID(*found->messageID) != normalizedID(*route.messageID))
+        co_return std::unexpected(RouteActionError::notFound());
+    if (until <= self->snoozeClock()) co_return std::unexpected(RouteActionError::pastDate());
+
+    // The whole conversation the list shows the message in, else the message alone.
+    MessageThread conversation{{*found}};
+    if (self->isListShowing(route)) {
+        const auto& rows = self->computedRows();
+        for (const auto& thread : rows.visible)
+            if (std::ranges::any_of(thread->messages,
+                                    [&](const MessageSummary& m) { return matches(m, route); })) {
+                conversation = *thread;
+                break;
+            }
+    }
+    for (auto& message : conversation.messages) message.accountID = route.accountID;
+    if (!self->canSnooze(conversation)) co_return std::unexpected(RouteActionError::noMessageID());
+    self->snoozeSelected(conversation, until);
+    co_return RouteResult{};
+}
+
 bool MailStore::isListShowing(const MessageRoute& route) const {
     return isUnifiedInboxSelected() || selectedMailbox_ == MailboxRef{route.accountID, route.mailbox};
 }

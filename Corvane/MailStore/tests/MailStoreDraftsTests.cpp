@@ -1,5 +1,6 @@
 // Mailto drafts and server copies of drafts.
 #include "MIME/OutgoingAttachment.h"
+#include "MIME/ParsedMessage.h"
 #include "MailStore/tests/StoreHarness.h"
 
 namespace corvane::testing {
@@ -91,6 +92,86 @@ TEST_F(MailStoreDrafts, InsecureServersRefuseTheSaveBeforeAnythingIsSent) {
     settle();
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->has_value());
+}
+
+// A received message with an HTML body that shows one inline image, and a listed PDF.
+constexpr std::string_view lunchMessage =
+    "From: Bob <bob@example.test>\r\n"
+    "To: one@example.test\r\n"
+    "Subject: Lunch\r\n"
+    "Message-ID: <lunch@example.test>\r\n"
+    "Date: Tue, 15 Dec 2026 12:00:00 +0000\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=\"b\"\r\n"
+    "\r\n"
+    "--b\r\n"
+    "Content-Type: text/html; charset=utf-8\r\n"
+    "\r\n"
+    "<p>Noon?</p><img src=\"cid:Logo@Example.Test\">\r\n"
+    "--b\r\n"
+    "Content-Type: image/png\r\n"
+    "Content-ID: <Logo@Example.Test>\r\n"
+    "Content-Disposition: inline; filename=\"logo.png\"\r\n"
+    "\r\n"
+    "PNG\r\n"
+    "--b\r\n"
+    "Content-Type: application/pdf\r\n"
+    "Content-Disposition: attachment; filename=\"menu.pdf\"\r\n"
+    "\r\n"
+    "PDF\r\n"
+    "--b--\r\n";
+
+TEST_F(MailStoreDrafts, NewRepliesAndForwardsPlaceTheSignatureAndCarryTheShownImages) {
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+    OpenMessage open;
+    open.summary = message(7, "INBOX", account.id, {}, "Lunch");
+    open.parsed = std::make_shared<ParsedMessage>(lunchMessage);
+
+    // Plain: the signature block alone, and above the quote of a reply.
+    ASSERT_TRUE(defaults->set("preferredComposeFormat", std::string("plain")));
+    const ComposeDraft fresh = store->newDraft();
+    EXPECT_EQ(fresh.accountID, account.id);
+    EXPECT_EQ(fresh.format, ComposeFormat::plain);
+    EXPECT_EQ(fresh.body, "\n\n-- \nAnn");
+    const auto reply = store->replyDraft(open, false);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->to, "Bob <bob@example.test>");
+    EXPECT_EQ(reply->subject, "Re: Lunch");
+    EXPECT_EQ(reply->inReplyTo, "<lunch@example.test>");
+    EXPECT_EQ(reply->replyMailbox, "INBOX");
+    EXPECT_EQ(reply->replyUID, 7u);
+    EXPECT_FALSE(reply->identityEmail);
+    EXPECT_TRUE(reply->body.starts_with("\n\n-- \nAnn\n\nOn ")) << reply->body;
+    // A plain forward carries the listed attachment only, and answers nothing.
+    const auto plainForward = store->forwardDraft(open);
+    ASSERT_TRUE(plainForward);
+    EXPECT_EQ(plainForward->subject, "Fwd: Lunch");
+    EXPECT_TRUE(plainForward->to.empty());
+    EXPECT_FALSE(plainForward->replyMailbox);
+    ASSERT_TRUE(plainForward->hasPendingAttachments);
+    const auto listed = store->takePendingAttachments(plainForward->id);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].filename, "menu.pdf");
+    EXPECT_FALSE(listed[0].contentID);
+
+    // Rich: the forward also carries the image its HTML shows, under the normalised content id.
+    ASSERT_TRUE(defaults->set("preferredComposeFormat", std::string("rich")));
+    EXPECT_EQ(store->newDraft().format, ComposeFormat::rich);
+    const auto richForward = store->forwardDraft(open);
+    ASSERT_TRUE(richForward && richForward->rich);
+    const auto carried = store->takePendingAttachments(richForward->id);
+    ASSERT_EQ(carried.size(), 2u);
+    EXPECT_EQ(carried[0].filename, "menu.pdf");
+    EXPECT_EQ(carried[1].filename, "logo.png");
+    EXPECT_EQ(carried[1].contentID, "logo@example.test");
+
+    // Nothing to build from: not loaded yet, or the account is gone.
+    OpenMessage loading;
+    loading.summary = open.summary;
+    EXPECT_FALSE(store->replyDraft(loading, false));
+    OpenMessage stranger = open;
+    stranger.summary.accountID = Uuid::random();
+    EXPECT_FALSE(store->forwardDraft(stranger));
 }
 
 }  // namespace

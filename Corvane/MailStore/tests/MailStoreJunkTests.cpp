@@ -107,6 +107,15 @@ TEST_F(MailStoreJunk, DropsMoveWithUndoOrSayTheyAreAlreadyThere) {
     EXPECT_TRUE(store->dropMessages({idOf(2)}, MailboxRef{account.id, "INBOX"}, false));
     EXPECT_EQ(store->errorMessage(), "Already in \u201CInbox\u201D.");
     EXPECT_FALSE(store->dropMessages({"nothing"}, MailboxRef{account.id, "Work"}, false));
+    EXPECT_FALSE(store->dropMessages({"nothing"}, MailboxRef{account.id, "Work"}, true));
+
+    // A copy drop leaves the rows where they are and copies on the server at once.
+    const std::size_t listed = store->messages().size();
+    session()->calls.clear();
+    EXPECT_TRUE(store->dropMessages({idOf(2)}, MailboxRef{account.id, "Work"}, true));
+    EXPECT_EQ(store->messages().size(), listed);
+    settle();
+    EXPECT_EQ(callsStarting(*session(), "copy"), std::vector<std::string>{"copy INBOX 2 -> Work"});
 }
 
 TEST_F(MailStoreJunk, EmptyJunkDeletesOnlyUpToTheNewestMessageSeen) {

@@ -59,6 +59,7 @@ protected:
 
 TEST_F(MailStoreListPatch, ArchivingAConversationPlacesAHandfulOfRowsAndUndoPutsThemBack) {
     auto messages = inbox(40);
+    store->setInboxLists(account.id, messages);
     store->setMessages(messages);
     // A pinned conversation and a muted one (hidden from the inbox).
     store->changeBooks([&](StoreBooks& books) {
@@ -82,12 +83,17 @@ TEST_F(MailStoreListPatch, ArchivingAConversationPlacesAHandfulOfRowsAndUndoPuts
     EXPECT_EQ(after.visible.size(), 38u);
     EXPECT_EQ(std::count(after.visible.begin(), after.visible.end(), idOf(30)), 0);
     EXPECT_EQ(store->selectedMessageID(), std::optional<std::string>(idOf(31)));  // the next row, older
+    // The key's inbox lists lost the archived messages with the store's, without a new copy.
+    ASSERT_TRUE(store->listPipeline().key());
+    EXPECT_EQ(store->listPipeline().key()->inboxLists.get(), store->inboxLists());
+    EXPECT_EQ(store->inboxLists().at(account.id).size(), messages.size() - 2);
 
     store->performToastUndo();
     settle();
     EXPECT_EQ(shown(store->listRows()), rebuilt());
     EXPECT_EQ(store->listRows().visible.size(), 39u);
     EXPECT_EQ(store->selectedMessageID(), std::optional<std::string>(idOf(30)));
+    EXPECT_EQ(store->listPipeline().key()->inboxLists.get(), store->inboxLists());
 }
 
 TEST_F(MailStoreListPatch, TheScreenerKeepsTheListOnlyWhileItLearnsTheSame) {

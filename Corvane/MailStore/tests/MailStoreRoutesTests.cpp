@@ -120,6 +120,60 @@ TEST_F(MailStoreRoutes, WithoutAMessageIDTheUIDCountsOnlyUnderTheUIDVALIDITYItWa
     EXPECT_EQ(serverChanges(), (std::vector<std::string>{"store INBOX +\\Flagged 4"}));
 }
 
+TEST_F(MailStoreRoutes, SnoozingSnoozesTheConversationTheListShowsElseTheMessageAlone) {
+    store->snoozeClock = [this] { return clock->now(); };
+    store->setConversationView(true);
+    auto reply = message(6, "INBOX", std::nullopt);
+    reply.inReplyTo = "<m5@example.test>";
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    store->setMessages({message(5, "INBOX", std::nullopt), reply, message(7, "INBOX", std::nullopt)});
+    const Date later = clock->now() + std::chrono::hours(1);
+
+    // Not in the future, not the routed message any more, or known nowhere: nothing is snoozed.
+    struct Refusal {
+        MessageRoute route;
+        Date until;
+        RouteActionError::Kind kind;
+    };
+    for (const auto& c :
+         {Refusal{route(5), clock->now(), RouteActionError::Kind::pastDate},
+          Refusal{route(6, "INBOX", "<someone-else@example.test>"), later, RouteActionError::Kind::notFound},
+          Refusal{route(9, "INBOX", std::nullopt), later, RouteActionError::Kind::notFound}}) {
+        const auto result = run(store->snooze(c.route, c.until));
+        ASSERT_TRUE(result && !*result);
+        EXPECT_EQ(result->error().kind, c.kind);
+    }
+    EXPECT_FALSE(store->snoozes().contains(account.id) && !store->snoozes().at(account.id).entries.empty());
+
+    // The list shows the Inbox: the whole conversation goes, with the list's toast and Undo.
+    const auto snoozed = run(store->snooze(route(5), later));
+    ASSERT_TRUE(snoozed && *snoozed);
+    ASSERT_TRUE(store->snoozes().contains(account.id));
+    std::set<std::string> keys;
+    for (const auto& [key, entry] : store->snoozes().at(account.id).entries) keys.insert(key);
+    EXPECT_EQ(keys, (std::set<std::string>{"<m5@example.test>", "<m6@example.test>"}));
+    ASSERT_TRUE(store->toast());
+    EXPECT_TRUE(store->toast()->canUndo);
+    store->performToastUndo();
+    settle();
+    EXPECT_TRUE(store->snoozes().at(account.id).entries.empty());
+
+    // Another mailbox shown: only the routed message; without a Message-ID it can't be snoozed.
+    store->setSelectedMailbox(MailboxRef{account.id, "Work"});
+    settle();
+    const auto alone = run(store->snooze(route(6, "INBOX", std::nullopt), later));
+    ASSERT_TRUE(alone && *alone);
+    EXPECT_EQ(store->snoozes().at(account.id).entries.size(), 1u);
+    EXPECT_TRUE(store->snoozes().at(account.id).entries.contains("<m6@example.test>"));
+    auto bare = message(8, "INBOX", std::nullopt);
+    bare.messageID.reset();
+    store->setInboxLists(account.id, {bare});
+    const auto noID = run(store->snooze(route(8, "INBOX", std::nullopt), later));
+    ASSERT_TRUE(noID && !*noID);
+    EXPECT_EQ(noID->error().kind, RouteActionError::Kind::noMessageID);
+}
+
 TEST_F(MailStoreRoutes, FailuresSayWhatIsMissing) {
     store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
     struct Case {

@@ -1,0 +1,195 @@
+// The drafts a compose window or the reply box opens: a new message, a reply or reply-all, a
+// forward, and a saved draft reopened for editing. Each picks the account, the identity, the
+// format, where the signature goes, the quoted original and the attachments that travel along.
+#include "Compose/AccountIdentities.h"
+#include "Compose/QuotedOriginal.h"
+#include "Compose/RichCompose.h"
+#include "Compose/RichHTMLReader.h"
+#include "Compose/RichPlainText.h"
+#include "MIME/InlineImages.h"
+#include "MIME/OutgoingAttachment.h"
+#include "MIME/ParsedMessage.h"
+#include "MIME/ReplyBuilder.h"
+#include "MIME/Signature.h"
+#include "MailStore/core/MailStore.h"
+#include "Platform/DefaultsDomain.h"
+#include "Support/Text.h"
+
+namespace corvane {
+
+namespace {
+
+OutgoingAttachment carriedAttachment(const MailAttachment& attachment, std::optional<std::string> contentID) {
+    OutgoingAttachment carried;
+    carried.id = Uuid::random();
+    carried.filename = attachment.filename;
+    carried.mimeType = attachment.mimeType;
+    carried.data = SharedBytes(attachment.data);
+    carried.contentID = std::move(contentID);
+    return carried;
+}
+
+// The identity's address goes into the draft only when it is not the account's own.
+std::optional<std::string> builderIdentityEmail(const MailAccount& account, const MailIdentity& identity) {
+    if (text::asciiLowercased(identity.email) == text::asciiLowercased(account.email)) return std::nullopt;
+    return identity.email;
+}
+
+}  // namespace
+
+std::string MailStore::addressList(const std::vector<MailAddress>& addresses) {
+    std::string joined;
+    for (const auto& address : addresses) {
+        if (!joined.empty()) joined += ", ";
+        joined += address.displayString();
+    }
+    return joined;
+}
+
+ComposeFormat MailStore::preferredComposeFormat() const {
+    const auto stored = env_.defaults ? env_.defaults->text("preferredComposeFormat") : std::nullopt;
+    const auto format = stored ? ComposeFormat::fromRawValue(*stored) : std::nullopt;
+    return format.value_or(ComposeFormat::rich);
+}
+
+void MailStore::holdAttachments(ComposeDraft& draft, std::vector<OutgoingAttachment> attachments) {
+    draft.hasPendingAttachments = !attachments.empty();
+    if (draft.hasPendingAttachments) pendingAttachments_[draft.id] = std::move(attachments);
+}
+
+ComposeDraft MailStore::newDraft() {
+    ComposeDraft draft;
+    draft.id = Uuid::random();
+    const auto account = defaultComposeAccount();
+    if (account) draft.accountID = account->id;
+    draft.format = preferredComposeFormat();
+    const std::optional<std::string> signature = account ? account->signature : std::nullopt;
+    if (draft.format == ComposeFormat::rich) {
+        draft.rich = RichCompose::newDocument(signature);
+        draft.body = RichPlainText::text(*draft.rich);
+    } else {
+        draft.body = Signature::apply(signature, "");
+    }
+    return draft;
+}
+
+std::optional<ComposeDraft> MailStore::answerDraft(const OpenMessage& message, bool forward, bool all) {
+    if (!message.parsed) return std::nullopt;
+    const auto source = ref(message.summary);
+    if (!source) return std::nullopt;
+    const MailAccount* account = findAccount(source->accountID);
+    if (account == nullptr) return std::nullopt;
+    const ParsedMessage& original = *message.parsed;
+
+    const MailIdentity identity = AccountIdentities::replyIdentity(*account, original, std::nullopt);
+    auto own = AccountIdentities::identityAddresses(*account);
+    own.insert(own.begin(), identity.email);
+    const ReplyBuilder::Draft built =
+        forward ? ReplyBuilder::forward(original) : ReplyBuilder::reply(original, all, own);
+
+    ComposeDraft draft;
+    draft.id = Uuid::random();
+    draft.accountID = account->id;
+    draft.to = addressList(built.to);
+    draft.cc = addressList(built.cc);
+    draft.subject = built.subject;
+    draft.inReplyTo = built.inReplyTo;
+    draft.references = built.references;
+    if (!forward) {
+        // A forward does not answer the original.
+        draft.replyMailbox = source->path;
+        draft.replyUID = message.summary.uid;
+    }
+    draft.format = preferredComposeFormat();
+    draft.identityEmail = builderIdentityEmail(*account, identity);
+    if (draft.format == ComposeFormat::rich) {
+        draft.rich = RichCompose::replyDocument(
+            forward ? QuotedOriginal::forwarding(original) : QuotedOriginal::replyingTo(original),
+            identity.signature);
+        draft.body = RichPlainText::text(*draft.rich);
+    } else {
+        // The quote follows two line breaks: the signature goes above it.
+        draft.body = Signature::apply(identity.signature, built.body);
+    }
+    if (!forward) return draft;
+
+    std::vector<OutgoingAttachment> attachments;
+    for (const auto& attachment : original.visibleAttachments())
+        attachments.push_back(carriedAttachment(attachment, {}));
+    if (draft.format == ComposeFormat::rich && original.htmlBody) {
+        // The inline images the forwarded HTML shows travel with it.
+        const auto shown = InlineImages::referencedContentIDs(*original.htmlBody);
+        for (const auto& attachment : original.attachments) {
+            if (!attachment.contentID) continue;
+            auto normalized = InlineImages::normalize(*attachment.contentID);
+            if (shown.contains(normalized))
+                attachments.push_back(carriedAttachment(attachment, std::move(normalized)));
+        }
+    }
+    holdAttachments(draft, std::move(attachments));
+    return draft;
+}
+
+std::optional<ComposeDraft> MailStore::replyDraft(const OpenMessage& message, bool all) {
+    return answerDraft(message, false, all);
+}
+
+std::optional<ComposeDraft> MailStore::forwardDraft(const OpenMessage& message) {
+    return answerDraft(message, true, false);
+}
+
+std::optional<ComposeDraft> MailStore::draftForEditing() {
+    if (!openMessage_ || !openMessage_->parsed) return std::nullopt;
+    const auto source = ref(openMessage_->summary);
+    if (!source) return std::nullopt;
+    const ParsedMessage& original = *openMessage_->parsed;
+
+    ComposeDraft draft;
+    draft.id = Uuid::random();
+    draft.accountID = source->accountID;
+    draft.to = addressList(original.to);
+    draft.cc = addressList(original.cc);
+    draft.bcc = addressList(original.bcc());
+    draft.subject = original.subject;
+    draft.inReplyTo = original.inReplyTo;
+    draft.references = original.references;
+    draft.messageID = original.messageID;
+    draft.savedAsDraft = original.messageID.has_value();
+    std::string text = original.plainText();
+    for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+    draft.format = RichCompose::format(original);
+    std::set<std::string> kept;
+    if (draft.format == ComposeFormat::rich) {
+        draft.rich = original.htmlBody
+                         ? RichHTMLReader::document(RichCompose::stripDocumentWrapper(*original.htmlBody))
+                         : RichDocument::fromPlainText(text);
+        draft.body = RichPlainText::text(*draft.rich);
+        for (const auto& id : draft.rich->imageContentIDs()) kept.insert(InlineImages::normalize(id));
+    } else {
+        draft.body = text;
+    }
+    if (const MailAccount* account = findAccount(source->accountID); account && !original.from.empty()) {
+        const std::string& from = original.from.front().email;
+        if (text::asciiLowercased(from) != text::asciiLowercased(account->email) &&
+            AccountIdentities::identityMatching(*account, from))
+            draft.identityEmail = from;
+    }
+
+    std::vector<OutgoingAttachment> attachments;
+    for (const auto& attachment : original.attachments) {
+        if (attachment.contentID) {
+            auto normalized = InlineImages::normalize(*attachment.contentID);
+            if (kept.contains(normalized)) {
+                attachments.push_back(carriedAttachment(attachment, std::move(normalized)));
+                continue;
+            }
+            // An inline part the body no longer shows.
+            if (attachment.isInline) continue;
+        }
+        attachments.push_back(carriedAttachment(attachment, {}));
+    }
+    holdAttachments(draft, std::move(attachments));
+    return draft;
+}
+
+}  // namespace corvane
