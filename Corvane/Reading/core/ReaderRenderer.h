@@ -66,6 +66,10 @@ public:
     // `accountHost` gives the IMAP host of a message's account.
     void prepare(const std::vector<OpenMessage>& messages, const std::set<std::string>& trusted,
                  const std::function<std::optional<std::string>(const OpenMessage&)>& accountHost);
+    // Starts rendering as prepare does, leaving the open messages as they are: a message window's
+    // message, beside the main reader's.
+    void render(const std::vector<OpenMessage>& messages, const std::set<std::string>& trusted,
+                const std::function<std::optional<std::string>(const OpenMessage&)>& accountHost);
     // How many renders ran (for tests that count work).
     std::size_t renderCount() const { return renderCount_; }
 

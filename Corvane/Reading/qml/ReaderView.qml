@@ -234,9 +234,23 @@ Item {
         // The focused message's code or sign-in link card.
         ReaderCards { reader: readerView.reader; Layout.fillWidth: true; Layout.fillHeight: false }
 
+        // A body that failed to load: its error, and the way to load it again.
+        EmptyStateView {
+            objectName: readerView.role + "LoadError"
+            property string text: reader.loadError
+            visible: reader.loadError.length > 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            art: "symbol"; artSymbol: "exclamationmark.triangle"
+            title: "Couldn't Load Message"
+            message: reader.loadError
+            actionTitle: "Try Again"
+            action: () => reader.tryAgain()
+        }
+
         // Plain text: no web engine needed.
         ScrollView {
-            visible: !reader.showsPage && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
+            visible: !reader.showsPage && reader.loadError.length === 0 && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth

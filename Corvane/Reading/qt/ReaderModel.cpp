@@ -21,19 +21,20 @@
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
+#include "Platform/SecureFileSystem.h"
 #include "Reading/core/ReaderCards.h"
 #include "Reading/core/ReaderPrivacyChip.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
-#include "Trust/PrivacyReport.h"
 #include "Reading/qt/ConversationBubblesModel.h"
+#include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/NativeThreadModel.h"
-#include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/QuickReplyBarModel.h"
-#include "Reading/qt/UnsubscribeSheetModel.h"
+#include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/ReaderWebEngine.h"
-#include "Platform/SecureFileSystem.h"
+#include "Reading/qt/UnsubscribeSheetModel.h"
 #include "Support/Uuid.h"
+#include "Trust/PrivacyReport.h"
 
 namespace corvane {
 
@@ -45,6 +46,14 @@ std::vector<ReaderModel*>& liveModels() {
 }
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+// The IMAP host of a message's account, which the sender checks weigh.
+std::function<std::optional<std::string>(const OpenMessage&)> readerAccountHost(const MailStore& mail) {
+    return [&mail](const OpenMessage& message) -> std::optional<std::string> {
+        const auto account = mail.account(message.summary);
+        return account ? std::optional(account->imap.host) : std::nullopt;
+    };
+}
 
 // The engine takes its colour scheme from the desktop once, not from the app's appearance: a page
 // that follows the appearance gets its dark rules switched on (and its light-only rules off) here.
@@ -125,6 +134,7 @@ void ReaderModel::registerType() {
     qmlRegisterType<NativeThreadModel>("Corvane.Reading", 1, 0, "NativeThreadModel");
     qmlRegisterType<ConversationBubblesModel>("Corvane.Reading", 1, 0, "ConversationBubblesModel");
     QuickReplyBarModel::registerType();
+    MessageWindowModel::registerType();
 }
 
 QObject* ReaderModel::store() const { return store_; }
@@ -147,6 +157,19 @@ void ReaderModel::setRoute(const QVariantMap& route) {
     reload();
 }
 
+QObject* ReaderModel::messageWindow() const { return window_; }
+
+void ReaderModel::setMessageWindow(QObject* window) {
+    auto* model = qobject_cast<MessageWindowModel*>(window);
+    if (model == window_) return;
+    QObject::disconnect(windowConnection_);
+    window_ = model;
+    if (window_)
+        windowConnection_ = connect(window_, &MessageWindowModel::changed, this, &ReaderModel::reload);
+    Q_EMIT storeChanged();
+    reload();
+}
+
 void ReaderModel::setDark(bool dark) {
     if (dark == dark_) return;
     dark_ = dark;
@@ -159,7 +182,13 @@ void ReaderModel::reload() {
     conversation_ = false;
     threadLayout_.clear();
     junk_ = false;
-    if (store_ && !route_.isEmpty()) {
+    if (store_ && window_) {
+        if (window_->open()) {
+            messages_ = {*window_->open()};
+            auto& mail = store_->store();
+            renderer().render(messages_, mail.trustedAddresses(), readerAccountHost(mail));
+        }
+    } else if (store_ && !route_.isEmpty()) {
         // The window's message: taken from the store while the store holds it, kept afterwards.
         auto& mail = store_->store();
         auto matches = [this](const OpenMessage& message) {
@@ -183,19 +212,19 @@ void ReaderModel::reload() {
         }
         if (!messages_.empty()) {
             const auto trusted = mail.trustedAddresses();
-            renderer().prepare(messages_, trusted, [&mail](const OpenMessage& message) -> std::optional<std::string> {
-                const auto account = mail.account(message.summary);
-                return account ? std::optional(account->imap.host) : std::nullopt;
-            });
+            renderer().prepare(messages_, trusted, readerAccountHost(mail));
         }
     }
     if (store_ && messages_.size() == 1) {
         auto& mail = store_->store();
         // The message's own mailbox: a ref without an account id names the selected mailbox, which
-        // a window's message may have left.
+        // a window's message may have left; a window knows its message's account from its route.
         const auto& summary = messages_.front().summary;
         const auto ref = mail.ref(summary);
-        const auto account = summary.accountID ? summary.accountID : ref ? std::optional(ref->accountID) : std::nullopt;
+        auto account = summary.accountID;
+        if (!account && !route_.isEmpty())
+            account = Uuid::parse(route_.value(QStringLiteral("accountID")).toString().toStdString());
+        if (!account && ref) account = ref->accountID;
         const auto junk = account ? mail.specialMailbox(SpecialUse::junk, *account) : std::nullopt;
         junk_ = junk && junk->path == summary.mailbox;
     }
@@ -222,7 +251,7 @@ void ReaderModel::reload() {
                                                                                                     : QStringLiteral("document");
         if (threadLayout_ == QLatin1String("document"))
             document = cache.threadDocument(messages_, std::nullopt, DarkMailMode::adapt, remote, thread.expanded(), {});
-    } else if (!messages_.empty()) {
+    } else if (!messages_.empty() && !messages_.front().error) {
         document = cache.document(messages_.front(), DarkMailMode::adapt, remote);
     }
     // The same document keeps its URL: a redraw with unchanged inputs never reloads the page.
@@ -283,6 +312,22 @@ QString ReaderModel::bodyText() const {
     const auto* entry = renderer().entry(message);
     if (entry && entry->render.isHTML && !junk_) return {};
     return qstr(message.parsed->plainText());
+}
+
+QString ReaderModel::loadError() const {
+    if (messages_.size() != 1 || conversation_) return {};
+    const auto& error = messages_.front().error;
+    return error ? qstr(*error) : QString();
+}
+
+void ReaderModel::tryAgain() {
+    if (window_) return window_->reload();
+    if (!store_) return;
+    auto& mail = store_->store();
+    const auto selected = mail.selectedMessageID();
+    if (!selected) return;
+    mail.setSelectedMessageID(std::nullopt);
+    mail.setSelectedMessageID(selected);
 }
 
 QObject* ReaderModel::profile() const {

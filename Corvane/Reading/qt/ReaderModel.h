@@ -22,6 +22,7 @@
 namespace corvane {
 
 class DefaultsDomain;
+class MessageWindowModel;
 class StoreObject;
 struct ReaderCards;
 struct ReaderPrivacyChip;
@@ -35,6 +36,9 @@ class ReaderModel : public QObject {
     // A message window's message (accountID, mailbox, uid): shown and kept while the store's open
     // message moves on.
     Q_PROPERTY(QVariantMap route READ route WRITE setRoute NOTIFY storeChanged)
+    // A message window's own load of its message (a MessageWindowModel): the reader shows what it
+    // loaded, whatever the store has open.
+    Q_PROPERTY(QObject* messageWindow READ messageWindow WRITE setMessageWindow NOTIFY storeChanged)
     // The message lies in its account's Junk: plain text only, nothing loaded, no links.
     Q_PROPERTY(bool isJunk READ isJunk NOTIFY changed)
     Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY changed)
@@ -44,6 +48,8 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QString date READ date NOTIFY changed)
     Q_PROPERTY(QString initials READ initials NOTIFY changed)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
+    // The single message's load failure, shown in place of its body ("" when it loaded).
+    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
     Q_PROPERTY(bool showsPage READ showsPage NOTIFY changed)
     Q_PROPERTY(QObject* profile READ profile NOTIFY changed)
     Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
@@ -105,6 +111,8 @@ public:
     void setStore(QObject* store);
     QVariantMap route() const { return route_; }
     void setRoute(const QVariantMap& route);
+    QObject* messageWindow() const;
+    void setMessageWindow(QObject* window);
     bool isJunk() const { return junk_; }
     bool dark() const { return dark_; }
     void setDark(bool dark);
@@ -115,6 +123,10 @@ public:
     QString date() const;
     QString initials() const;
     QString bodyText() const;
+    QString loadError() const;
+    // "Try Again" after a load failure: a message window loads its own message again; the main
+    // reader opens the selected message anew.
+    Q_INVOKABLE void tryAgain();
     bool showsPage() const { return !pageUrl_.isEmpty(); }
     QObject* profile() const;
     QUrl pageUrl() const { return pageUrl_; }
@@ -233,6 +245,8 @@ private:
     StoreObject* store_ = nullptr;
     bool dark_ = false;
     QVariantMap route_;
+    MessageWindowModel* window_ = nullptr;
+    QMetaObject::Connection windowConnection_;
     std::optional<OpenMessage> routed_;
     bool junk_ = false;
     std::optional<std::string> senderAddress() const;

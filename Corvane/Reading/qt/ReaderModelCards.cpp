@@ -255,7 +255,8 @@ void ReaderModel::unsubscribe() {
 
 std::vector<MailAttachment> ReaderModel::shownAttachments() const {
     const auto* message = shown();
-    if (!message || !message->parsed) return {};
+    // A load failure replaces the whole body, its attachments too.
+    if (!message || !message->parsed || message->error) return {};
     return message->parsed->visibleAttachments();
 }
 
