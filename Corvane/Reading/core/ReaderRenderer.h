@@ -89,6 +89,8 @@ public:
 
     bool hasQuotedText(const std::vector<OpenMessage>& messages) const;
     void toggleQuotes(const std::vector<OpenMessage>& messages);
+    // The message's quoted text is unfolded.
+    bool quotesShown(const OpenMessage& message) const { return quotesShown_.contains(key(message)); }
     // Links whose text names another site, of every rendered message (earlier messages win).
     std::unordered_map<std::string, LinkMismatch> mismatchedLinks(const std::vector<OpenMessage>& messages) const;
 

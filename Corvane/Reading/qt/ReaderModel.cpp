@@ -311,7 +311,27 @@ QString ReaderModel::bodyText() const {
     if (!message.parsed) return qstr(message.summary.snippet);
     const auto* entry = renderer().entry(message);
     if (entry && entry->render.isHTML && !junk_) return {};
-    return qstr(message.parsed->plainText());
+    if (!entry) return qstr(message.parsed->plainText());
+    const auto& render = entry->render;
+    const auto& visible = render.quotedPlainText ? render.visiblePlainText : render.plainText;
+    // An empty text keeps one line of height.
+    return visible.empty() ? QStringLiteral(" ") : qstr(visible);
+}
+
+QString ReaderModel::quotedText() const {
+    if (messages_.size() != 1 || conversation_ || !pageUrl_.isEmpty()) return {};
+    const auto& message = messages_.front();
+    if (message.isLoading || message.error || !message.parsed) return {};
+    const auto* entry = renderer().entry(message);
+    return entry && entry->render.quotedPlainText ? qstr(*entry->render.quotedPlainText) : QString();
+}
+
+bool ReaderModel::quotesShown() const {
+    return messages_.size() == 1 && renderer().quotesShown(messages_.front());
+}
+
+void ReaderModel::toggleQuotes() {
+    if (messages_.size() == 1) renderer().toggleQuotes({messages_.front()});
 }
 
 QString ReaderModel::loadError() const {

@@ -48,6 +48,10 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QString date READ date NOTIFY changed)
     Q_PROPERTY(QString initials READ initials NOTIFY changed)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
+    // A plain body's quoted history, folded behind its button ("" when it has none), and whether
+    // it is unfolded.
+    Q_PROPERTY(QString quotedText READ quotedText NOTIFY changed)
+    Q_PROPERTY(bool quotesShown READ quotesShown NOTIFY changed)
     // The single message's load failure, shown in place of its body ("" when it loaded).
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
     Q_PROPERTY(bool showsPage READ showsPage NOTIFY changed)
@@ -124,6 +128,9 @@ public:
     QString initials() const;
     QString bodyText() const;
     QString loadError() const;
+    QString quotedText() const;
+    bool quotesShown() const;
+    Q_INVOKABLE void toggleQuotes();
     // "Try Again" after a load failure: a message window loads its own message again; the main
     // reader opens the selected message anew.
     Q_INVOKABLE void tryAgain();

@@ -181,6 +181,14 @@ bool probeClick(ViewTestSession& session, const std::string& objectName, const s
     return false;
 }
 
+// The probe's index of the main window (its title ends in the app's name).
+int readerMainWindow(ViewTestSession& session) {
+    int main = 0;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("title", "").ends_with("Corvane")) main = w.value("index", 0);
+    return main;
+}
+
 // The main window in light and dark, through the rig's screenshot tool.
 void snapshotLightAndDark(ViewTestSession& session, const std::string& name) {
     const auto folder = std::filesystem::path(session.logFile()).parent_path();
@@ -574,9 +582,7 @@ TEST(ReaderWeb, TheMessageWindowShowsThePageAndJunkStaysInertPlainText) {
         const auto body = readerItem(app.session, "readerBody");
         return body && body->text.value_or("").find("You have won a prize.") != std::string::npos;
     })) << app.session.logFile();
-    int main = 0;
-    for (const auto& w : app.session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
-        if (w.value("title", "").ends_with("Corvane")) main = w.value("index", 0);
+    const int main = readerMainWindow(app.session);
     ASSERT_TRUE(app.session.key("Ctrl+O", main));
     ASSERT_TRUE(app.session.waitUntil([&] {
         const auto subject = readerItem(app.session, "messageSubject", spam);
@@ -743,7 +749,9 @@ TEST(ReaderWeb, TheMessageWindowKeepsItsOwnMessageAndItsToolbarActsOnIt) {
     const auto tag = Uuid::random().string().substr(0, 6);
     const auto first = "Window one " + tag;
     const auto second = "Window two " + tag;
-    ASSERT_EQ(app.mailbox.append(first, "text/plain; charset=utf-8", "The first letter, for its own window.",
+    ASSERT_EQ(app.mailbox.append(first, "text/plain; charset=utf-8",
+                                 "The first letter, for its own window.\r\n\r\nOn Tue, Ann wrote:\r\n> The "
+                                 "old words, folded away.",
                                  "", "1", "Mallory Mayer <mallory@example.test>"),
               "");
     ASSERT_EQ(
@@ -757,9 +765,19 @@ TEST(ReaderWeb, TheMessageWindowKeepsItsOwnMessageAndItsToolbarActsOnIt) {
         return readerItem(app.session, "readerSubject", first) && body &&
                body->text.value_or("").find("The first letter") != std::string::npos;
     })) << app.session.logFile();
-    int main = 0;
-    for (const auto& w : app.session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
-        if (w.value("title", "").ends_with("Corvane")) main = w.value("index", 0);
+    // Its quoted history is folded behind a button, and unfolds with it.
+    EXPECT_EQ(readerItem(app.session, "readerBody")->text.value_or("").find("The old words"),
+              std::string::npos);
+    EXPECT_FALSE(readerItem(app.session, "readerQuoted"));
+    ASSERT_TRUE(readerItem(app.session, "readerQuoteFold", "Show quoted text")) << app.session.logFile();
+    ASSERT_TRUE(probeClick(app.session, "readerQuoteFold", "Show quoted text"));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto quoted = readerItem(app.session, "readerQuoted");
+        return quoted && quoted->text.value_or("").find("The old words, folded away.") != std::string::npos;
+    })) << app.session.logFile();
+    EXPECT_TRUE(readerItem(app.session, "readerQuoteFold", "Hide quoted text"));
+    snapshotLightAndDark(app.session, "reader-quote-unfolded");
+    const int main = readerMainWindow(app.session);
     ASSERT_TRUE(app.session.key("Ctrl+O", main));
     ASSERT_TRUE(app.session.waitUntil([&] {
         const auto body = readerItem(app.session, "messageBody");
