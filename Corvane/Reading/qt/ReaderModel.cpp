@@ -143,8 +143,13 @@ void ReaderModel::setStore(QObject* store) {
     auto* object = qobject_cast<StoreObject*>(store);
     if (object == store_) return;
     QObject::disconnect(storeConnection_);
+    QObject::disconnect(selectionConnection_);
     store_ = object;
-    if (store_) storeConnection_ = connect(store_, &StoreObject::readerChanged, this, &ReaderModel::reload);
+    if (store_) {
+        storeConnection_ = connect(store_, &StoreObject::readerChanged, this, &ReaderModel::reload);
+        // The Outbox's and the Screener's notes follow the selected mailbox.
+        selectionConnection_ = connect(store_, &StoreObject::selectionChanged, this, &ReaderModel::changed);
+    }
     Q_EMIT storeChanged();
     reload();
 }
@@ -332,6 +337,24 @@ bool ReaderModel::quotesShown() const {
 
 void ReaderModel::toggleQuotes() {
     if (messages_.size() == 1) renderer().toggleQuotes({messages_.front()});
+}
+
+QVariantMap ReaderModel::note() const {
+    if (!store_ || !route_.isEmpty()) return {};
+    const auto& selected = store_->store().selectedMailbox();
+    if (selected == MailboxRef::outbox())
+        return {{"symbol", "paperplane"},
+                {"title", "Your outbox"},
+                {"text",
+                 "Messages wait here during the Undo Send window, and until their scheduled time. Corvane's "
+                 "helper sends them on time, even while the app is closed."}};
+    if (selected == MailboxRef::screener() && messages_.empty())
+        return {{"symbol", "person.crop.circle.badge.questionmark"},
+                {"title", "Who gets in is up to you"},
+                {"text",
+                 "Choose a message to preview it, then Allow, Block or send the sender to Promotions. "
+                 "Blocking only hides their mail on this computer."}};
+    return {};
 }
 
 QString ReaderModel::loadError() const {

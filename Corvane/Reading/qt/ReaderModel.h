@@ -52,6 +52,9 @@ class ReaderModel : public QObject {
     // it is unfolded.
     Q_PROPERTY(QString quotedText READ quotedText NOTIFY changed)
     Q_PROPERTY(bool quotesShown READ quotesShown NOTIFY changed)
+    // The pane's note for the Outbox (always) and the Screener (while no message is open):
+    // symbol, title and text; empty otherwise.
+    Q_PROPERTY(QVariantMap note READ note NOTIFY changed)
     // The single message's load failure, shown in place of its body ("" when it loaded).
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
     Q_PROPERTY(bool showsPage READ showsPage NOTIFY changed)
@@ -128,6 +131,7 @@ public:
     QString initials() const;
     QString bodyText() const;
     QString loadError() const;
+    QVariantMap note() const;
     QString quotedText() const;
     bool quotesShown() const;
     Q_INVOKABLE void toggleQuotes();
@@ -277,6 +281,7 @@ private:
     ReaderLinkHandler links_;
     std::optional<ReaderLinkHandler::Warning> warning_;
     QMetaObject::Connection storeConnection_;
+    QMetaObject::Connection selectionConnection_;
 };
 
 }  // namespace corvane

@@ -822,6 +822,13 @@ TEST(ReaderWeb, TheMessageWindowKeepsItsOwnMessageAndItsToolbarActsOnIt) {
     EXPECT_TRUE(app.session.waitUntil([&] {
         return app.mailbox.command("SEARCH SUBJECT \"" + first + "\"").find("SEARCH 1") == std::string::npos;
     })) << app.mailbox.command("FETCH 1:* (FLAGS)");
+
+    // The Screener with nothing open: the pane says what the Screener is for.
+    ASSERT_TRUE(probeClick(app.session, "mailboxTitle", "The Screener"));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "readerNote", "Who gets in is up to you").has_value();
+    })) << app.session.logFile();
+    snapshotLightAndDark(app.session, "reader-screener-note");
 }
 
 }  // namespace
