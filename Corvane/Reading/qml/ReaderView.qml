@@ -194,6 +194,34 @@ Item {
         }
 
         SenderWarningBanner { reader: readerView.reader; Layout.fillWidth: true }
+        // A first-time sender, read from the Screener: let them in, or not.
+        ReaderBand {
+            objectName: "screenerBar"
+            visible: reader.screenerSender.length > 0
+            Layout.fillWidth: true
+            tint: Theme.colors.screener
+            BandGlyph { symbol: "person.crop.circle.badge.questionmark"; tint: Theme.colors.screener }
+            Label {
+                objectName: "screenerQuestion"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 80
+                text: "First mail from " + reader.screenerSender + ". Let them in?"
+                color: Theme.colors.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                HoverHandler { id: screenerHover }
+                ToolTip.visible: screenerHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: reader.screenerAddress
+            }
+            Item { Layout.preferredWidth: 8 }
+            InkButton { objectName: "screenerAllow"; text: "Allow"; prominent: true; onClicked: reader.decideScreener("allowed") }
+            InkButton { objectName: "screenerPromotions"; text: "Promotions"; onClicked: reader.decideScreener("promotions") }
+            InkButton { objectName: "screenerBlock"; text: "Block"; onClicked: reader.decideScreener("blocked") }
+        }
         SummaryStrip { reader: readerView.reader; Layout.fillWidth: true }
 
         // Remote images are blocked until asked for.

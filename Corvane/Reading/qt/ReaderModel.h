@@ -55,6 +55,10 @@ class ReaderModel : public QObject {
     // The pane's note for the Outbox (always) and the Screener (while no message is open):
     // symbol, title and text; empty otherwise.
     Q_PROPERTY(QVariantMap note READ note NOTIFY changed)
+    // The Screener's question about a first-time sender (the Screener selected, in the main
+    // window): the sender as the bar names them and their address; empty without the bar.
+    Q_PROPERTY(QString screenerSender READ screenerSender NOTIFY changed)
+    Q_PROPERTY(QString screenerAddress READ screenerAddress NOTIFY changed)
     // The single message's load failure, shown in place of its body ("" when it loaded).
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
     Q_PROPERTY(bool showsPage READ showsPage NOTIFY changed)
@@ -132,6 +136,10 @@ public:
     QString bodyText() const;
     QString loadError() const;
     QVariantMap note() const;
+    QString screenerSender() const;
+    QString screenerAddress() const;
+    // "allowed", "promotions" or "blocked" for the Screener bar's sender.
+    Q_INVOKABLE void decideScreener(const QString& decision);
     QString quotedText() const;
     bool quotesShown() const;
     Q_INVOKABLE void toggleQuotes();
@@ -261,6 +269,7 @@ private:
     std::optional<OpenMessage> routed_;
     bool junk_ = false;
     std::optional<std::string> senderAddress() const;
+    const MailAddress* screenerSubject() const;
     std::optional<ReaderPrivacyChip> privacyChip() const;
     ReaderCards cards() const;
     std::vector<OpenMessage> messages_;
