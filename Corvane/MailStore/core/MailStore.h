@@ -843,6 +843,10 @@ public:
     // The routed message from the cache, else from the server once the account's session is up
     // (waiting up to 15 s); nullptr when neither has it.
     asio::awaitable<std::shared_ptr<const ParsedMessage>> loadMessage(MessageRoute route, MessageSummary summary);
+    // A message window's body: from the cache, else through the account's session as it is now;
+    // fails with the text to show.
+    asio::awaitable<std::expected<std::shared_ptr<const ParsedMessage>, std::string>> routedBody(MessageRoute route,
+                                                                                                 MessageSummary summary);
     // The reply of a notice: the text, the signature and the quoted original; from the summary
     // alone (no quote) when the original couldn't be had.
     static ComposeDraft quickReplyDraft(const MailAccount& account, const MessageSummary& summary,

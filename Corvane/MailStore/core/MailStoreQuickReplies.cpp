@@ -69,6 +69,13 @@ asio::awaitable<std::shared_ptr<const ParsedMessage>> MailStore::loadMessage(Mes
     co_return fetched ? *fetched : nullptr;
 }
 
+asio::awaitable<std::expected<std::shared_ptr<const ParsedMessage>, std::string>> MailStore::routedBody(
+    MessageRoute route, MessageSummary summary) {
+    const MailboxRef ref{route.accountID, route.mailbox};
+    auto loading = loadCachedBody(std::move(summary), ref, session(route.accountID));
+    co_return co_await std::move(loading);
+}
+
 asio::awaitable<std::expected<void, std::string>> MailStore::reply(MessageRoute route, std::string text) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     std::optional<MailAccount> account;

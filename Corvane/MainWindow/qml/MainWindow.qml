@@ -130,6 +130,7 @@ ApplicationWindow {
             SplitView.fillWidth: true
             SplitView.minimumWidth: 440
             ReaderPane {
+                id: readerPane
                 anchors.fill: parent
                 visible: mainColumns.reader !== "bulk"
                 store: window.store
@@ -147,7 +148,7 @@ ApplicationWindow {
             }
             TandrelEmptyState {
                 anchors.centerIn: parent
-                visible: !window.store.hasOpenMessage && mainColumns.reader !== "bulk"
+                visible: !window.store.hasOpenMessage && !readerPane.showsNote && mainColumns.reader !== "bulk"
                 systemImage: "envelope"
                 title: "No Message Selected"
                 message: "Choose a message to read it here."

@@ -36,8 +36,14 @@ void MailCommands::refresh() {
 void MailCommands::openMessageWindow() {
     if (!canOpenMessageWindow()) return;
     const auto& summary = store_.store().openMessage()->summary;
+    // A message of the selected mailbox names its account only through the mailbox's reference;
+    // the window finds its message by the account.
+    const auto ref = store_.store().ref(summary);
+    const auto account = summary.accountID ? summary.accountID
+                         : ref             ? std::optional(ref->accountID)
+                                           : std::nullopt;
     openMessageWindow_({
-        {"accountID", QString::fromStdString(summary.accountID ? summary.accountID->string() : "")},
+        {"accountID", QString::fromStdString(account ? account->string() : "")},
         {"mailbox", QString::fromStdString(summary.mailbox)},
         {"uid", summary.uid},
         {"subject", store_.openMessageSubject()},

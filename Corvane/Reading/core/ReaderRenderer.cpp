@@ -106,6 +106,12 @@ void ReaderRenderer::prepare(const std::vector<OpenMessage>& messages, const std
                              const std::function<std::optional<std::string>(const OpenMessage&)>& accountHost) {
     open_.clear();
     for (const auto& message : messages) open_.insert(key(message));
+    render(messages, trusted, accountHost);
+}
+
+void ReaderRenderer::render(
+    const std::vector<OpenMessage>& messages, const std::set<std::string>& trusted,
+    const std::function<std::optional<std::string>(const OpenMessage&)>& accountHost) {
     for (const auto& message : messages) {
         if (!message.parsed) continue;
         const auto messageKey = key(message);

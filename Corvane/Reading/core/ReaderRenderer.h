@@ -66,6 +66,10 @@ public:
     // `accountHost` gives the IMAP host of a message's account.
     void prepare(const std::vector<OpenMessage>& messages, const std::set<std::string>& trusted,
                  const std::function<std::optional<std::string>(const OpenMessage&)>& accountHost);
+    // Starts rendering as prepare does, leaving the open messages as they are: a message window's
+    // message, beside the main reader's.
+    void render(const std::vector<OpenMessage>& messages, const std::set<std::string>& trusted,
+                const std::function<std::optional<std::string>(const OpenMessage&)>& accountHost);
     // How many renders ran (for tests that count work).
     std::size_t renderCount() const { return renderCount_; }
 
@@ -87,6 +91,8 @@ public:
 
     bool hasQuotedText(const std::vector<OpenMessage>& messages) const;
     void toggleQuotes(const std::vector<OpenMessage>& messages);
+    // The message's quoted text is unfolded.
+    bool quotesShown(const OpenMessage& message) const { return quotesShown_.contains(key(message)); }
     // Links whose text names another site, of every rendered message (earlier messages win).
     std::unordered_map<std::string, LinkMismatch> mismatchedLinks(const std::vector<OpenMessage>& messages) const;
 

@@ -9,7 +9,9 @@ Rectangle {
     id: readerPane
     required property var store
     color: Theme.colors.page
-    visible: readerPane.store.hasOpenMessage
+    visible: readerPane.store.hasOpenMessage || showsNote
+    // The Outbox's or the Screener's note stands in the pane instead of a message.
+    readonly property bool showsNote: reader.note.title !== undefined
 
     ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark }
     ReaderView { id: readerView; anchors { left: parent.left; right: parent.right; top: parent.top; bottom: replyIdeas.top } reader: reader }
@@ -30,5 +32,20 @@ Rectangle {
         id: dockedReply
         store: readerPane.store
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: readerPane.showsNote
+        color: Theme.colors.page
+        // The message beneath takes no clicks while the note covers it.
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+        EmptyStateView {
+            objectName: "readerNote"
+            property string text: readerPane.showsNote ? reader.note.title : ""
+            anchors.fill: parent
+            art: "symbol"; artSymbol: readerPane.showsNote ? reader.note.symbol : ""
+            title: text
+            message: readerPane.showsNote ? reader.note.text : ""
+        }
     }
 }

@@ -146,7 +146,10 @@ Item {
                     objectName: "unsubscribeButton"
                     visible: reader.canUnsubscribe
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Unsubscribe"
+                    text: "Unsubscribe…"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: "Unsubscribe from this mailing list (asks first)"
                     onClicked: reader.unsubscribe()
                 }
                 ToolButton {
@@ -191,6 +194,34 @@ Item {
         }
 
         SenderWarningBanner { reader: readerView.reader; Layout.fillWidth: true }
+        // A first-time sender, read from the Screener: let them in, or not.
+        ReaderBand {
+            objectName: "screenerBar"
+            visible: reader.screenerSender.length > 0
+            Layout.fillWidth: true
+            tint: Theme.colors.screener
+            BandGlyph { symbol: "person.crop.circle.badge.questionmark"; tint: Theme.colors.screener }
+            Label {
+                objectName: "screenerQuestion"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 80
+                text: "First mail from " + reader.screenerSender + ". Let them in?"
+                color: Theme.colors.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                HoverHandler { id: screenerHover }
+                ToolTip.visible: screenerHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: reader.screenerAddress
+            }
+            Item { Layout.preferredWidth: 8 }
+            InkButton { objectName: "screenerAllow"; text: "Allow"; prominent: true; onClicked: reader.decideScreener("allowed") }
+            InkButton { objectName: "screenerPromotions"; text: "Promotions"; onClicked: reader.decideScreener("promotions") }
+            InkButton { objectName: "screenerBlock"; text: "Block"; onClicked: reader.decideScreener("blocked") }
+        }
         SummaryStrip { reader: readerView.reader; Layout.fillWidth: true }
 
         // Remote images are blocked until asked for.
@@ -234,24 +265,106 @@ Item {
         // The focused message's code or sign-in link card.
         ReaderCards { reader: readerView.reader; Layout.fillWidth: true; Layout.fillHeight: false }
 
+        // A body that failed to load: its error, and the way to load it again.
+        EmptyStateView {
+            objectName: readerView.role + "LoadError"
+            property string text: reader.loadError
+            visible: reader.loadError.length > 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            art: "symbol"; artSymbol: "exclamationmark.triangle"
+            title: "Couldn't Load Message"
+            message: reader.loadError
+            actionTitle: "Try Again"
+            action: () => reader.tryAgain()
+        }
+
         // Plain text: no web engine needed.
         ScrollView {
-            visible: !reader.showsPage && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
+            visible: !reader.showsPage && reader.loadError.length === 0 && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
-            TextEdit {
-                objectName: readerView.role + "Body"
+            Column {
                 width: parent.width
-                leftPadding: 20; rightPadding: 20; topPadding: 14; bottomPadding: 20
-                color: Theme.colors.ink
-                selectionColor: Theme.colors.selection
-                font.family: Theme.fontFamily
-                font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
-                text: reader.bodyText
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.Wrap
+                spacing: 12
+                topPadding: 14; bottomPadding: 20
+                TextEdit {
+                    objectName: readerView.role + "Body"
+                    width: Math.min(parent.width, 720)
+                    leftPadding: 20; rightPadding: 20
+                    color: Theme.colors.ink
+                    selectionColor: Theme.colors.selection
+                    font.family: Theme.fontFamily
+                    font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
+                    text: reader.bodyText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                }
+                // The quoted history, folded behind a small button.
+                Item {
+                    visible: reader.quotedText.length > 0
+                    x: 20
+                    width: quoteFold.implicitWidth + 20
+                    height: 20
+                    Rectangle {
+                        id: quoteFoldBackground
+                        anchors.fill: parent
+                        radius: 6
+                        color: Theme.colors.ink
+                        opacity: quoteFoldArea.containsMouse ? 0.12 : 0.07
+                    }
+                    Row {
+                        id: quoteFold
+                        anchors.centerIn: parent
+                        spacing: 8
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "•••"
+                            color: Theme.colors.inkSoft
+                            font.pixelSize: 9
+                            font.weight: Font.DemiBold
+                            Accessible.ignored: true
+                        }
+                        Label {
+                            objectName: readerView.role + "QuoteFold"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: reader.quotesShown ? "Hide quoted text" : "Show quoted text"
+                            color: Theme.colors.inkSoft
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                        }
+                    }
+                    MouseArea {
+                        id: quoteFoldArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: reader.toggleQuotes()
+                        ToolTip.visible: containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: "Show or hide the quoted text (Q)"
+                    }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: reader.quotesShown ? "Hide quoted text" : "Show quoted text"
+                }
+                TextEdit {
+                    objectName: readerView.role + "Quoted"
+                    visible: reader.quotedText.length > 0 && reader.quotesShown
+                    x: 20
+                    width: Math.min(parent.width, 720) - 40
+                    leftPadding: 12
+                    color: Theme.colors.inkSoft
+                    selectionColor: Theme.colors.selection
+                    font.family: Theme.fontFamily
+                    font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
+                    text: reader.quotedText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    Rectangle { width: 2; height: parent.height; color: Theme.colors.rule; Accessible.ignored: true }
+                }
             }
         }
 

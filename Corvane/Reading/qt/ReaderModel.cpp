@@ -29,6 +29,7 @@
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
 #include "Reading/qt/ConversationBubblesModel.h"
+#include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/NativeThreadModel.h"
 #include "Reading/qt/QuickReplyBarModel.h"
 #include "Reading/qt/ReaderPrinter.h"
@@ -47,6 +48,14 @@ std::vector<ReaderModel*>& liveModels() {
 }
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+// The IMAP host of a message's account, which the sender checks weigh.
+std::function<std::optional<std::string>(const OpenMessage&)> readerAccountHost(const MailStore& mail) {
+    return [&mail](const OpenMessage& message) -> std::optional<std::string> {
+        const auto account = mail.account(message.summary);
+        return account ? std::optional(account->imap.host) : std::nullopt;
+    };
+}
 
 // The engine takes its colour scheme from the desktop once, not from the app's appearance: a page
 // that follows the appearance gets its dark rules switched on (and its light-only rules off) here.
@@ -138,6 +147,7 @@ void ReaderModel::registerType() {
     qmlRegisterType<NativeThreadModel>("Corvane.Reading", 1, 0, "NativeThreadModel");
     qmlRegisterType<ConversationBubblesModel>("Corvane.Reading", 1, 0, "ConversationBubblesModel");
     QuickReplyBarModel::registerType();
+    MessageWindowModel::registerType();
 }
 
 QObject* ReaderModel::store() const { return store_; }
@@ -146,8 +156,13 @@ void ReaderModel::setStore(QObject* store) {
     auto* object = qobject_cast<StoreObject*>(store);
     if (object == store_) return;
     QObject::disconnect(storeConnection_);
+    QObject::disconnect(selectionConnection_);
     store_ = object;
-    if (store_) storeConnection_ = connect(store_, &StoreObject::readerChanged, this, &ReaderModel::reload);
+    if (store_) {
+        storeConnection_ = connect(store_, &StoreObject::readerChanged, this, &ReaderModel::reload);
+        // The Outbox's and the Screener's notes follow the selected mailbox.
+        selectionConnection_ = connect(store_, &StoreObject::selectionChanged, this, &ReaderModel::changed);
+    }
     Q_EMIT storeChanged();
     reload();
 }
@@ -156,6 +171,19 @@ void ReaderModel::setRoute(const QVariantMap& route) {
     if (route == route_) return;
     route_ = route;
     routed_.reset();
+    Q_EMIT storeChanged();
+    reload();
+}
+
+QObject* ReaderModel::messageWindow() const { return window_; }
+
+void ReaderModel::setMessageWindow(QObject* window) {
+    auto* model = qobject_cast<MessageWindowModel*>(window);
+    if (model == window_) return;
+    QObject::disconnect(windowConnection_);
+    window_ = model;
+    if (window_)
+        windowConnection_ = connect(window_, &MessageWindowModel::changed, this, &ReaderModel::reload);
     Q_EMIT storeChanged();
     reload();
 }
@@ -172,7 +200,13 @@ void ReaderModel::reload() {
     conversation_ = false;
     threadLayout_.clear();
     junk_ = false;
-    if (store_ && !route_.isEmpty()) {
+    if (store_ && window_) {
+        if (window_->open()) {
+            messages_ = {*window_->open()};
+            auto& mail = store_->store();
+            renderer().render(messages_, mail.trustedAddresses(), readerAccountHost(mail));
+        }
+    } else if (store_ && !route_.isEmpty()) {
         // The window's message: taken from the store while the store holds it, kept afterwards.
         auto& mail = store_->store();
         auto matches = [this](const OpenMessage& message) {
@@ -196,19 +230,19 @@ void ReaderModel::reload() {
         }
         if (!messages_.empty()) {
             const auto trusted = mail.trustedAddresses();
-            renderer().prepare(messages_, trusted, [&mail](const OpenMessage& message) -> std::optional<std::string> {
-                const auto account = mail.account(message.summary);
-                return account ? std::optional(account->imap.host) : std::nullopt;
-            });
+            renderer().prepare(messages_, trusted, readerAccountHost(mail));
         }
     }
     if (store_ && messages_.size() == 1) {
         auto& mail = store_->store();
         // The message's own mailbox: a ref without an account id names the selected mailbox, which
-        // a window's message may have left.
+        // a window's message may have left; a window knows its message's account from its route.
         const auto& summary = messages_.front().summary;
         const auto ref = mail.ref(summary);
-        const auto account = summary.accountID ? summary.accountID : ref ? std::optional(ref->accountID) : std::nullopt;
+        auto account = summary.accountID;
+        if (!account && !route_.isEmpty())
+            account = Uuid::parse(route_.value(QStringLiteral("accountID")).toString().toStdString());
+        if (!account && ref) account = ref->accountID;
         const auto junk = account ? mail.specialMailbox(SpecialUse::junk, *account) : std::nullopt;
         junk_ = junk && junk->path == summary.mailbox;
     }
@@ -237,7 +271,7 @@ void ReaderModel::reload() {
             document = cache.threadDocument(
                 messages_, std::nullopt, ReaderPreferences::darkMailMode(readerDefaults().get()), remote,
                 thread.expanded(), {}, ReaderPreferences::bodyFont(readerDefaults().get()));
-    } else if (!messages_.empty()) {
+    } else if (!messages_.empty() && !messages_.front().error) {
         document = cache.document(messages_.front(), ReaderPreferences::darkMailMode(readerDefaults().get()),
                                   remote, ReaderPreferences::bodyFont(readerDefaults().get()));
     }
@@ -298,7 +332,61 @@ QString ReaderModel::bodyText() const {
     if (!message.parsed) return qstr(message.summary.snippet);
     const auto* entry = renderer().entry(message);
     if (entry && entry->render.isHTML && !junk_) return {};
-    return qstr(message.parsed->plainText());
+    if (!entry) return qstr(message.parsed->plainText());
+    const auto& render = entry->render;
+    const auto& visible = render.quotedPlainText ? render.visiblePlainText : render.plainText;
+    // An empty text keeps one line of height.
+    return visible.empty() ? QStringLiteral(" ") : qstr(visible);
+}
+
+QString ReaderModel::quotedText() const {
+    if (messages_.size() != 1 || conversation_ || !pageUrl_.isEmpty()) return {};
+    const auto& message = messages_.front();
+    if (message.isLoading || message.error || !message.parsed) return {};
+    const auto* entry = renderer().entry(message);
+    return entry && entry->render.quotedPlainText ? qstr(*entry->render.quotedPlainText) : QString();
+}
+
+bool ReaderModel::quotesShown() const {
+    return messages_.size() == 1 && renderer().quotesShown(messages_.front());
+}
+
+void ReaderModel::toggleQuotes() {
+    if (messages_.size() == 1) renderer().toggleQuotes({messages_.front()});
+}
+
+QVariantMap ReaderModel::note() const {
+    if (!store_ || !route_.isEmpty()) return {};
+    const auto& selected = store_->store().selectedMailbox();
+    if (selected == MailboxRef::outbox())
+        return {{"symbol", "paperplane"},
+                {"title", "Your outbox"},
+                {"text",
+                 "Messages wait here during the Undo Send window, and until their scheduled time. Corvane's "
+                 "helper sends them on time, even while the app is closed."}};
+    if (selected == MailboxRef::screener() && messages_.empty())
+        return {{"symbol", "person.crop.circle.badge.questionmark"},
+                {"title", "Who gets in is up to you"},
+                {"text",
+                 "Choose a message to preview it, then Allow, Block or send the sender to Promotions. "
+                 "Blocking only hides their mail on this computer."}};
+    return {};
+}
+
+QString ReaderModel::loadError() const {
+    if (messages_.size() != 1 || conversation_) return {};
+    const auto& error = messages_.front().error;
+    return error ? qstr(*error) : QString();
+}
+
+void ReaderModel::tryAgain() {
+    if (window_) return window_->reload();
+    if (!store_) return;
+    auto& mail = store_->store();
+    const auto selected = mail.selectedMessageID();
+    if (!selected) return;
+    mail.setSelectedMessageID(std::nullopt);
+    mail.setSelectedMessageID(selected);
 }
 
 QObject* ReaderModel::profile() const {

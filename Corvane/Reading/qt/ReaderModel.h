@@ -22,6 +22,7 @@
 namespace corvane {
 
 class DefaultsDomain;
+class MessageWindowModel;
 class StoreObject;
 struct ReaderCards;
 struct ReaderPrivacyChip;
@@ -35,6 +36,9 @@ class ReaderModel : public QObject {
     // A message window's message (accountID, mailbox, uid): shown and kept while the store's open
     // message moves on.
     Q_PROPERTY(QVariantMap route READ route WRITE setRoute NOTIFY storeChanged)
+    // A message window's own load of its message (a MessageWindowModel): the reader shows what it
+    // loaded, whatever the store has open.
+    Q_PROPERTY(QObject* messageWindow READ messageWindow WRITE setMessageWindow NOTIFY storeChanged)
     // The message lies in its account's Junk: plain text only, nothing loaded, no links.
     Q_PROPERTY(bool isJunk READ isJunk NOTIFY changed)
     Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY changed)
@@ -44,6 +48,19 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QString date READ date NOTIFY changed)
     Q_PROPERTY(QString initials READ initials NOTIFY changed)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
+    // A plain body's quoted history, folded behind its button ("" when it has none), and whether
+    // it is unfolded.
+    Q_PROPERTY(QString quotedText READ quotedText NOTIFY changed)
+    Q_PROPERTY(bool quotesShown READ quotesShown NOTIFY changed)
+    // The pane's note for the Outbox (always) and the Screener (while no message is open):
+    // symbol, title and text; empty otherwise.
+    Q_PROPERTY(QVariantMap note READ note NOTIFY changed)
+    // The Screener's question about a first-time sender (the Screener selected, in the main
+    // window): the sender as the bar names them and their address; empty without the bar.
+    Q_PROPERTY(QString screenerSender READ screenerSender NOTIFY changed)
+    Q_PROPERTY(QString screenerAddress READ screenerAddress NOTIFY changed)
+    // The single message's load failure, shown in place of its body ("" when it loaded).
+    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
     Q_PROPERTY(bool showsPage READ showsPage NOTIFY changed)
     Q_PROPERTY(QObject* profile READ profile NOTIFY changed)
     Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
@@ -105,6 +122,8 @@ public:
     void setStore(QObject* store);
     QVariantMap route() const { return route_; }
     void setRoute(const QVariantMap& route);
+    QObject* messageWindow() const;
+    void setMessageWindow(QObject* window);
     bool isJunk() const { return junk_; }
     bool dark() const { return dark_; }
     void setDark(bool dark);
@@ -115,6 +134,18 @@ public:
     QString date() const;
     QString initials() const;
     QString bodyText() const;
+    QString loadError() const;
+    QVariantMap note() const;
+    QString screenerSender() const;
+    QString screenerAddress() const;
+    // "allowed", "promotions" or "blocked" for the Screener bar's sender.
+    Q_INVOKABLE void decideScreener(const QString& decision);
+    QString quotedText() const;
+    bool quotesShown() const;
+    Q_INVOKABLE void toggleQuotes();
+    // "Try Again" after a load failure: a message window loads its own message again; the main
+    // reader opens the selected message anew.
+    Q_INVOKABLE void tryAgain();
     bool showsPage() const { return !pageUrl_.isEmpty(); }
     QObject* profile() const;
     QUrl pageUrl() const { return pageUrl_; }
@@ -233,9 +264,12 @@ private:
     StoreObject* store_ = nullptr;
     bool dark_ = false;
     QVariantMap route_;
+    MessageWindowModel* window_ = nullptr;
+    QMetaObject::Connection windowConnection_;
     std::optional<OpenMessage> routed_;
     bool junk_ = false;
     std::optional<std::string> senderAddress() const;
+    const MailAddress* screenerSubject() const;
     std::optional<ReaderPrivacyChip> privacyChip() const;
     ReaderCards cards() const;
     std::vector<OpenMessage> messages_;
@@ -256,6 +290,7 @@ private:
     ReaderLinkHandler links_;
     std::optional<ReaderLinkHandler::Warning> warning_;
     QMetaObject::Connection storeConnection_;
+    QMetaObject::Connection selectionConnection_;
 };
 
 }  // namespace corvane

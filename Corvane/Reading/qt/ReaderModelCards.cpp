@@ -236,6 +236,33 @@ void ReaderModel::moveToJunk() {
     store_->store().moveToJunk(summary);
 }
 
+const MailAddress* ReaderModel::screenerSubject() const {
+    if (!store_ || !route_.isEmpty() || conversation_ || messages_.size() != 1) return nullptr;
+    if (store_->store().selectedMailbox() != MailboxRef::screener()) return nullptr;
+    const auto& from = messages_.front().summary.from;
+    return from.empty() ? nullptr : &from.front();
+}
+
+QString ReaderModel::screenerSender() const {
+    const auto* sender = screenerSubject();
+    if (!sender) return {};
+    return cardText(sender->name && !sender->name->empty() ? *sender->name : sender->email);
+}
+
+QString ReaderModel::screenerAddress() const {
+    const auto* sender = screenerSubject();
+    return sender ? cardText(sender->email) : QString();
+}
+
+void ReaderModel::decideScreener(const QString& decision) {
+    const auto* subject = screenerSubject();
+    const auto chosen = ScreenerDecision::fromRawValue(decision.toStdString());
+    if (!subject || !chosen) return;
+    // A copy: deciding rebuilds the lists, and this reader's messages with them.
+    const MailAddress sender = *subject;
+    store_->store().decideScreener(*chosen, sender);
+}
+
 void ReaderModel::blockSender() {
     const auto* message = shown();
     const auto sender = message ? firstSender(*message) : std::nullopt;
@@ -255,7 +282,8 @@ void ReaderModel::unsubscribe() {
 
 std::vector<MailAttachment> ReaderModel::shownAttachments() const {
     const auto* message = shown();
-    if (!message || !message->parsed) return {};
+    // A load failure replaces the whole body, its attachments too.
+    if (!message || !message->parsed || message->error) return {};
     return message->parsed->visibleAttachments();
 }
 

@@ -141,6 +141,17 @@ public:
         return shellCommand(curl(name_) + " -T '" + file.string() + "'");
     }
 
+    // An IMAP command on the mailbox through curl, and what the server answered.
+    std::string command(const std::string& text) const {
+        FILE* pipe = ::popen((curl(name_) + " -X '" + text + "' 2>&1").c_str(), "r");
+        if (!pipe) return {};
+        std::string output;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        ::pclose(pipe);
+        return output;
+    }
+
 private:
     std::string curl(const std::string& path) const {
         return "curl -sS --ssl-reqd --cacert '" + env_.caFile() + "' --url 'imaps://" + env_.host() + ":" +
@@ -168,6 +179,14 @@ bool probeClick(ViewTestSession& session, const std::string& objectName, const s
             return session.request({{"cmd", "click"}, {"objectName", objectName}, {"index", i}}).value("ok", false);
     }
     return false;
+}
+
+// The probe's index of the main window (its title ends in the app's name).
+int readerMainWindow(ViewTestSession& session) {
+    int main = 0;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("title", "").ends_with("Corvane")) main = w.value("index", 0);
+    return main;
 }
 
 // The main window in light and dark, through the rig's screenshot tool.
@@ -563,9 +582,7 @@ TEST(ReaderWeb, TheMessageWindowShowsThePageAndJunkStaysInertPlainText) {
         const auto body = readerItem(app.session, "readerBody");
         return body && body->text.value_or("").find("You have won a prize.") != std::string::npos;
     })) << app.session.logFile();
-    int main = 0;
-    for (const auto& w : app.session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
-        if (w.value("title", "").ends_with("Corvane")) main = w.value("index", 0);
+    const int main = readerMainWindow(app.session);
     ASSERT_TRUE(app.session.key("Ctrl+O", main));
     ASSERT_TRUE(app.session.waitUntil([&] {
         const auto subject = readerItem(app.session, "messageSubject", spam);
@@ -720,6 +737,98 @@ TEST(ReaderWeb, CardsReplyIdeasAndTheSummaryStripShowAsAPersonReads) {
         if (chip.text == "on-device" && readerItem(app.session, "summaryStrip")->contains(chip)) onDevice = true;
     EXPECT_TRUE(onDevice);
     snapshotLightAndDark(app.session, "reader-summary");
+}
+
+// A message window loads the message its route names by itself and keeps it while the main
+// window moves on; its toolbar stars the message on the server (the title turns to "Unstar" at
+// once) and Trash moves it away and closes the window.
+TEST(ReaderWeb, TheMessageWindowKeepsItsOwnMessageAndItsToolbarActsOnIt) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-message-window");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto first = "Window one " + tag;
+    const auto second = "Window two " + tag;
+    ASSERT_EQ(app.mailbox.append(first, "text/plain; charset=utf-8",
+                                 "The first letter, for its own window.\r\n\r\nOn Tue, Ann wrote:\r\n> The "
+                                 "old words, folded away.",
+                                 "", "1", "Mallory Mayer <mallory@example.test>"),
+              "");
+    ASSERT_EQ(
+        app.mailbox.append(second, "text/html; charset=utf-8", "<h2>The second</h2><p>Read on.</p>", "", "2"),
+        "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(first)) << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "readerBody");
+        return readerItem(app.session, "readerSubject", first) && body &&
+               body->text.value_or("").find("The first letter") != std::string::npos;
+    })) << app.session.logFile();
+    // Its quoted history is folded behind a button, and unfolds with it.
+    EXPECT_EQ(readerItem(app.session, "readerBody")->text.value_or("").find("The old words"),
+              std::string::npos);
+    EXPECT_FALSE(readerItem(app.session, "readerQuoted"));
+    ASSERT_TRUE(readerItem(app.session, "readerQuoteFold", "Show quoted text")) << app.session.logFile();
+    ASSERT_TRUE(probeClick(app.session, "readerQuoteFold", "Show quoted text"));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto quoted = readerItem(app.session, "readerQuoted");
+        return quoted && quoted->text.value_or("").find("The old words, folded away.") != std::string::npos;
+    })) << app.session.logFile();
+    EXPECT_TRUE(readerItem(app.session, "readerQuoteFold", "Hide quoted text"));
+    snapshotLightAndDark(app.session, "reader-quote-unfolded");
+    const int main = readerMainWindow(app.session);
+    ASSERT_TRUE(app.session.key("Ctrl+O", main));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "messageBody");
+        return readerItem(app.session, "messageSubject", first) && body &&
+               body->text.value_or("").find("The first letter") != std::string::npos;
+    })) << app.session.logFile();
+    const int window = readerItem(app.session, "messageSubject", first)->window;
+    EXPECT_TRUE(readerItem(app.session, "messageWindowSubtitle", "Mallory Mayer"));
+
+    // The main window moves on; the message window keeps its message.
+    ASSERT_TRUE(probeClick(app.session, "rowSubject", second));
+    ASSERT_TRUE(
+        app.session.waitUntil([&] { return readerItem(app.session, "readerSubject", second).has_value(); }));
+    EXPECT_TRUE(readerItem(app.session, "messageSubject", first));
+
+    // Star: at once in the toolbar, and on the server.
+    // The message window lies on top: a real click reaches it.
+    ASSERT_TRUE(readerItem(app.session, "messageWindowStar", "Star")) << app.session.logFile();
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "messageWindowStar", "Star")));
+    EXPECT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "messageWindowStar", "Unstar").has_value(); }));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return app.mailbox.command("SEARCH FLAGGED SUBJECT \"" + first + "\"").find("SEARCH 1") !=
+               std::string::npos;
+    })) << app.mailbox.command("FETCH 1:* (FLAGS)");
+    // Opened in its window, the message was marked read.
+    EXPECT_NE(app.mailbox.command("SEARCH SEEN SUBJECT \"" + first + "\"").find("SEARCH 1"),
+              std::string::npos);
+    const auto folder = std::filesystem::path(app.session.logFile()).parent_path();
+    const auto shot = app.session.request({{"cmd", "snapshot"},
+                                           {"window", window},
+                                           {"name", "message-window-toolbar"},
+                                           {"folder", folder.string()},
+                                           {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(shot.value("ok", false)) << shot.dump();
+
+    // Trash: the message leaves the mailbox and its window closes.
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "messageWindowTrash", "Trash")));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return !readerItem(app.session, "messageSubject", first).has_value();
+    })) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return app.mailbox.command("SEARCH SUBJECT \"" + first + "\"").find("SEARCH 1") == std::string::npos;
+    })) << app.mailbox.command("FETCH 1:* (FLAGS)");
+
+    // The Screener with nothing open: the pane says what the Screener is for.
+    ASSERT_TRUE(probeClick(app.session, "mailboxTitle", "The Screener"));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "readerNote", "Who gets in is up to you").has_value();
+    })) << app.session.logFile();
+    snapshotLightAndDark(app.session, "reader-screener-note");
 }
 
 }  // namespace

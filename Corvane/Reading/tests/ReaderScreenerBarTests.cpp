@@ -1,0 +1,60 @@
+// The Screener's question in the reader: a first-time sender's message read from the Screener.
+#include <gtest/gtest.h>
+
+#include "Kit/qt/StoreObject.h"
+#include "Kit/tests/QtTestApp.h"
+#include "MailStore/tests/StoreHarness.h"
+#include "Reading/qt/ReaderModel.h"
+
+namespace corvane::testing {
+namespace {
+
+class ReaderScreenerBarTest : public StoreHarness {
+protected:
+    void SetUp() override {
+        corvane::test::qtApp();
+        account = makeAccount("one@example.test");
+        startSignedIn({account});
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+        auto summary = message(1, "INBOX", std::nullopt, {}, "Hello there");
+        summary.from = {MailAddress(std::string_view("Pest Co"), "pest@spam.test")};
+        summary.date = clock->now() + std::chrono::minutes(1);
+        store->setInboxList({summary}, account.id);
+        object = std::make_unique<StoreObject>(
+            std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, store.get()));
+    }
+
+    MailAccount account;
+    std::unique_ptr<StoreObject> object;
+};
+
+TEST_F(ReaderScreenerBarTest, AFirstTimeSendersMessageInTheScreenerAsksAndBlockDecides) {
+    ReaderModel reader;
+    reader.setStore(object.get());
+    store->setSelectedMailbox(MailboxRef::screener());
+    settle();
+    ASSERT_EQ(store->messages().size(), 1u);
+    // The Screener with nothing open: its note, no question.
+    EXPECT_EQ(reader.note().value("title").toString(), QStringLiteral("Who gets in is up to you"));
+    EXPECT_EQ(reader.screenerSender(), QString());
+
+    store->setSelectedMessageID(store->messages().front().id());
+    settle();
+    ASSERT_TRUE(reader.hasMessage());
+    EXPECT_EQ(reader.screenerSender(), QStringLiteral("Pest Co"));
+    EXPECT_EQ(reader.screenerAddress(), QStringLiteral("pest@spam.test"));
+    EXPECT_TRUE(reader.note().isEmpty());
+
+    reader.decideScreener(QStringLiteral("blocked"));
+    settle();
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Blocked Pest Co: their mail goes to Blocked (nothing is deleted)");
+
+    // The same message read from the Inbox asks nothing.
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    EXPECT_EQ(reader.screenerSender(), QString());
+}
+
+}  // namespace
+}  // namespace corvane::testing
