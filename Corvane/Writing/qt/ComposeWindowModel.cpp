@@ -24,10 +24,12 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OnDeviceAI.h"
 #include "Support/Clock.h"
+#include "Support/Text.h"
 #include "Triage/SendLaterScheduler.h"
 #include "Writing/core/ComposeAttachmentReader.h"
 #include "Kit/qt/WhenPickerModel.h"
 #include "Writing/core/ComposeDraftSafety.h"
+#include "Writing/core/ComposeFromGroup.h"
 #include "Writing/core/ComposeSchedulePickers.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
@@ -52,13 +54,11 @@ struct SenderChoice {
 
 std::vector<SenderChoice> senderChoices(const MailStore& store) {
     std::vector<SenderChoice> choices;
-    for (const auto& account : store.accounts()) {
-        const auto identities = AccountIdentities::allIdentities(account);
-        for (std::size_t i = 0; i < identities.size(); ++i) {
-            const auto& identity = identities[i];
-            choices.push_back({account.id, i == 0 ? std::nullopt : std::optional(identity.email),
-                               qs(identity.address().displayString())});
-        }
+    for (const auto& option : ComposeFromOption::all(store)) {
+        // The account's own address is the draft's sender without an identity address.
+        const bool own = text::lowercased(option.identity.email) == text::lowercased(option.accountEmail);
+        choices.push_back({option.accountID, own ? std::nullopt : std::optional(option.identity.email),
+                           qs(option.identity.address().displayString())});
     }
     return choices;
 }
@@ -146,6 +146,10 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
         Q_EMIT closeNow();
     };
     view.changed = [this] { viewChanged(); };
+    view.recordRecentSender = [store = std::weak_ptr<MailStore>(services_.store)](const std::optional<Uuid>& account,
+                                                                                 const std::optional<std::string>& email) {
+        if (auto mail = store.lock()) ComposeFromGroup::recordRecentSender(*mail, account, email);
+    };
     view.announce = [this](const std::string& text) {
         announcement_ = qs(text);
         Q_EMIT announced();
@@ -642,6 +646,10 @@ QString ComposeWindowModel::formatNote() const {
 
 QString ComposeWindowModel::linkHelp() const {
     return editor_->link().isEmpty() ? QStringLiteral("Add Link (Ctrl+Shift+K)") : QStringLiteral("Edit Link (Ctrl+Shift+K)");
+}
+
+bool ComposeWindowModel::formatMenuEnabled() const {
+    return editor_->format() == ComposeFormat::rich && !view_->sending && !view_->finished;
 }
 
 void ComposeWindowModel::chooseFormat(int index) {

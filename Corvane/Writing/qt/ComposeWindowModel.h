@@ -94,6 +94,8 @@ class ComposeWindowModel : public QObject {
     Q_PROPERTY(int formatIndex READ formatIndex NOTIFY changed)
     Q_PROPERTY(QString formatNote READ formatNote NOTIFY changed)
     Q_PROPERTY(QString linkHelp READ linkHelp NOTIFY changed)
+    // The Format menu's items: only while the body is rich text that can still be edited.
+    Q_PROPERTY(bool formatMenuEnabled READ formatMenuEnabled NOTIFY changed)
     // The Rewrite menu: offered with writing help on and a provider set up for it; busy while a
     // rewrite runs.
     Q_PROPERTY(bool rewriteOffered READ rewriteOffered NOTIFY changed)
@@ -134,6 +136,7 @@ public:
     int formatIndex() const;
     QString formatNote() const;
     QString linkHelp() const;
+    bool formatMenuEnabled() const;
     bool rewriteOffered() const;
     bool rewriting() const;
     QString announcement() const { return announcement_; }

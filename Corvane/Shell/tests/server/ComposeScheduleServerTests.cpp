@@ -1,15 +1,18 @@
 // The compose window's send options against the harness's servers: a time typed into the
-// send-later picker and a date chosen in the reminder picker become the window's chips, and the
-// scheduled message reaches the recipient only once its time has come.
+// send-later picker and a date chosen in the reminder picker become the window's chips, a word
+// made bold from the Format menu arrives bold, and the scheduled message reaches the recipient only
+// once its time has come.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../AppDesktop.h"
 #include "ImapFolder.h"
+#include "MIME/ParsedMessage.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
@@ -53,7 +56,22 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
         << app.session.logFile();
     const int window = app.composeWindow(subject);
     ASSERT_TRUE(app.clickNamed("bodyField"));
-    ASSERT_TRUE(app.session.type("See you then.", window));
+    ASSERT_TRUE(app.session.type("See you ", window));
+    // Format, Bold, from the window's menu bar: the next words are bold.
+    const auto menuTitle = [&] {
+        for (const auto& item : app.session.items())
+            if (item.window == window && item.text == "Format") return std::optional(item);
+        return std::optional<viewtest::ViewItem>();
+    };
+    ASSERT_TRUE(menuTitle());
+    ASSERT_TRUE(app.session.click(*menuTitle()));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("formatMenuBold").empty(); }));
+    app.snapshot(window, "ComposeFormatMenu");
+    ASSERT_TRUE(app.clickNamed("formatMenuBold"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("formatMenuBold").empty(); }));
+    ASSERT_TRUE(app.session.type("then", window));
+    ASSERT_TRUE(app.session.key("Ctrl+B", window));
+    ASSERT_TRUE(app.session.type(".", window));
 
     // Send options, Pick a Time…: the picker opens with its presets and the typed-time field.
     ASSERT_TRUE(app.clickNamed("sendOptionsButton"));
@@ -103,6 +121,11 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
                                       std::chrono::seconds(150)))
         << app.session.logFile();
     EXPECT_GE(std::chrono::steady_clock::now() - scheduledAt, std::chrono::seconds(40));
+    const ParsedMessage received(inbox.raw(inbox.uidsWithSubject(tag)[0]));
+    ASSERT_TRUE(received.htmlBody);
+    EXPECT_TRUE(received.htmlBody->find("<b>then</b>") != std::string::npos ||
+                received.htmlBody->find("<strong>then</strong>") != std::string::npos)
+        << *received.htmlBody;
 }
 
 }  // namespace
