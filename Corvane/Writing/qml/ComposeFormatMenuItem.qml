@@ -10,6 +10,9 @@ MenuItem {
     required property var compose
     property string keys
     enabled: compose.formatMenuEnabled
+    leftPadding: 12
+    rightPadding: 12
+    implicitWidth: Math.max(220, contentItem.implicitWidth + leftPadding + rightPadding)
     contentItem: RowLayout {
         spacing: 16
         opacity: item.enabled ? 1 : 0.4

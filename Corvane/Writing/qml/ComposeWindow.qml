@@ -65,17 +65,11 @@ ApplicationWindow {
             objectName: "fromRow"
             visible: window.compose.showsFromRow
             label: "From"
-            ComboBox {
+            ComposeFromPicker {
                 objectName: "fromPicker"
-                flat: true
-                model: window.compose.fromChoices
-                textRole: "title"
-                displayText: window.compose.fromText
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                Layout.fillWidth: true
-                onActivated: (index) => window.compose.chooseFrom(index)
+                model: window.compose.from
             }
+            Item { Layout.fillWidth: true }
         }
         ComposeHeaderRow {
             label: "To"

@@ -34,6 +34,7 @@
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/ComposeLinkPopoverModel.h"
 #include "Writing/qt/ComposeRewriter.h"
 #include "Writing/qt/TemplateFillModel.h"
@@ -174,6 +175,13 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
     };
     view_ = std::make_unique<ComposeView>(std::move(view), std::move(draft));
     if (services_.journal) safety_ = std::make_unique<ComposeDraftSafety>(services_.journal, *view_);
+    if (services_.store) {
+        from_ = std::make_unique<ComposeFromPickerModel>(*services_.store, [this](Uuid account, std::optional<std::string> email) {
+            view_->chooseSender(account, email);
+            view_->scheduleAutosave();
+        });
+        from_->setSender(view_->draft.accountID, view_->draft.identityEmail);
+    }
     shownBody_ = body();
     editor_->onChange = [this](ComposeEditorController::Snapshot body) {
         if (view_->finished) return;
@@ -322,6 +330,7 @@ void ComposeWindowModel::edited() {
 
 void ComposeWindowModel::viewChanged() {
     if (safety_) safety_->changed();
+    if (from_) from_->setSender(view_->draft.accountID, view_->draft.identityEmail);
     syncPickers();
     // A body changed by the window itself (a restore, another signature) goes back to the field
     // and into the editor.
@@ -624,6 +633,7 @@ void ComposeWindowModel::connectEditor() {
 
 QObject* ComposeWindowModel::editorObject() const { return editor_.get(); }
 QObject* ComposeWindowModel::linkObject() const { return link_.get(); }
+QObject* ComposeWindowModel::fromObject() const { return from_.get(); }
 
 int ComposeWindowModel::formatIndex() const {
     switch (editor_->format()) {

@@ -21,6 +21,7 @@
 namespace corvane {
 
 class ComposeDraftSafety;
+class ComposeFromPickerModel;
 class ComposeEditorController;
 class ComposeLinkPopoverModel;
 class ComposeRewriter;
@@ -85,6 +86,8 @@ class ComposeWindowModel : public QObject {
     // The body's editor and its link popover.
     Q_PROPERTY(QObject* editor READ editorObject CONSTANT)
     Q_PROPERTY(QObject* link READ linkObject CONSTANT)
+    // The From control and its list.
+    Q_PROPERTY(QObject* from READ fromObject CONSTANT)
     Q_PROPERTY(QObject* storeObject READ storeObject CONSTANT)
     // The Templates menu's entries (the store's templates by name) and the fill sheet.
     Q_PROPERTY(QStringList templateNames READ templateNames NOTIFY changed)
@@ -129,6 +132,8 @@ public:
     ComposeLinkPopoverModel& linkPopover() { return *link_; }
     QObject* editorObject() const;
     QObject* linkObject() const;
+    QObject* fromObject() const;
+    ComposeFromPickerModel& fromPicker() { return *from_; }
     QObject* storeObject() const { return services_.storeObject; }
     QStringList templateNames() const;
     QObject* templateFillObject() const;
@@ -252,6 +257,7 @@ private:
     std::unique_ptr<ComposeView> view_;
     std::unique_ptr<ComposeEditorController> editor_;
     std::unique_ptr<ComposeLinkPopoverModel> link_;
+    std::unique_ptr<ComposeFromPickerModel> from_;
     std::unique_ptr<TemplateFillModel> fill_;
     std::unique_ptr<ComposeRewriter> rewriter_;
     // Where a template picked in the editor goes once its sheet is filled.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
 #include "ImapFolder.h"
 #include "MIME/ParsedMessage.h"
 #include "SignedInApp.h"
@@ -126,6 +127,37 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
     EXPECT_TRUE(received.htmlBody->find("<b>then</b>") != std::string::npos ||
                 received.htmlBody->find("<strong>then</strong>") != std::string::npos)
         << *received.htmlBody;
+}
+
+TEST(ComposeScheduleServer, TheFromListOffersEveryAddressAndAPickChangesTheSender) {
+    ScheduleApp app("compose-from");
+    // The account also sends as a second address.
+    auto account = app.account;
+    account.identities = std::vector<MailIdentity>{
+        MailIdentity(Uuid::random(), "Lena at Sales", "sales@example.test", std::nullopt, "", "", false)};
+    ASSERT_TRUE(AccountStore(app.session.dataHome() / "Corvane").save({account}));
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(app.session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("bob").address + "?subject=From%20test"}), 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow("From test") >= 0; }))
+        << app.session.logFile();
+    const int window = app.composeWindow("From test");
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("fromButton").empty(); }));
+    EXPECT_EQ(texts(app.session, "fromAddress"), std::vector<std::string>{app.user.address});
+
+    ASSERT_TRUE(app.clickNamed("fromButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("fromOption").size() == 2; }))
+        << app.session.logFile();
+    EXPECT_TRUE(shows(app.session, "fromOptionTitle", "Lena at Sales"));
+    app.snapshot(window, "ComposeFromList");
+    ASSERT_TRUE(app.session.click(app.session.itemsNamed("fromOption").at(1)));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("fromOption").empty(); }));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return texts(app.session, "fromAddress") == std::vector<std::string>{"sales@example.test"};
+    })) << app.session.logFile();
+    EXPECT_EQ(texts(app.session, "fromName"), std::vector<std::string>{"Lena at Sales"});
+    app.snapshot(window, "ComposeFromChosen");
 }
 
 }  // namespace
