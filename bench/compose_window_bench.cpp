@@ -35,6 +35,7 @@
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/QtMainContext.h"
+#include "MegabyteRichBody.h"
 #include "Support/Uuid.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
@@ -78,8 +79,8 @@ void registerWritingTypes() {
     (void)registered;
 }
 
-void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
-    // One application for the process: the benchmark runs this function once per repetition.
+// One application for the process: a benchmark function runs once per repetition.
+void ensureApplication() {
     static int argc = 1;
     static char name[] = "bench_compose_window";
     static char* argv[] = {name, nullptr};
@@ -87,6 +88,10 @@ void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
+}
+
+void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
+    ensureApplication();
     QObject receiver;
 
     const auto root =
@@ -157,29 +162,6 @@ BENCHMARK(BM_OpenReplyWindowIn50MessageThread)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A mail-like megabyte of rich text: paragraphs of mixed runs, lists, quoted lines, headings.
-RichDocument megabyteDraftBody() {
-    RichDocument document;
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; bytes < 1'000'000; ++i) {
-        RichParagraph p;
-        p.runs = {RichRun::textRun("Thanks for the notes from the meeting on Tuesday, "),
-                  RichRun::textRun("the numbers look right", i % 3 == 0),
-                  RichRun::textRun(" and the plan for the next quarter is ", false, i % 5 == 0),
-                  RichRun::textRun("here", false, false, false, false, false, "https://example.org/plan"),
-                  RichRun::textRun(". Let me know what you think.")};
-        if (i % 7 == 0) {
-            p.list = i % 14 == 0 ? RichListKind::numbered : RichListKind::bullet;
-            p.listLevel = static_cast<std::int64_t>(i % 3);
-        }
-        if (i % 11 == 0) p.quoteLevel = 1;
-        if (i % 50 == 0) p.style = RichParagraphStyle::heading(2);
-        bytes += p.plainText().size();
-        document.blocks.emplace_back(std::move(p));
-    }
-    return document;
-}
-
 // One app, store, theme and compose window for the two benchmarks below.
 struct OpenComposeWindow {
     QObject receiver;
@@ -244,23 +226,13 @@ struct OpenComposeWindow {
     }
 };
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_compose_window";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
-
 void BM_AutosaveFlushOfMegabyteRichDraft(benchmark::State& state) {
     ensureApplication();
     ComposeDraft draft;
     draft.to = "Bob <bob@example.test>";
     draft.subject = "The notes";
     draft.format = ComposeFormat::rich;
-    draft.rich = megabyteDraftBody();
+    draft.rich = bench::megabyteRichBody();
     draft.body = RichPlainText::text(*draft.rich);
     OpenComposeWindow open(std::move(draft));
     ComposeEditorController& editor = open.model->editor();
