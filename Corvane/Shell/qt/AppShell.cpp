@@ -77,6 +77,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderCommands.h"
 #include "Reading/qt/ReaderModel.h"
+#include "Writing/core/ComposeFromGroup.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/DockedReplyModel.h"
 #include "Writing/qt/RecipientFieldModel.h"
@@ -345,6 +346,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderModel::registerType();
     ComposeEditorController::registerType();
     RecipientFieldModel::registerType();
+    // The From list groups the sender addresses by profile.
+    ComposeFromGroup::accountGroupsProvider() = &ComposeFromGroup::profileAccountGroups;
     DockedReplyModel::registerType();
     TemplatesSettingsModel::registerType();
     ReaderModel::useDefaults(defaults);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Text.h"
 
@@ -53,6 +54,15 @@ std::string ComposeFromGroup::id() const {
 std::function<ComposeFromGroup::AccountGroups(const MailStore&)>& ComposeFromGroup::accountGroupsProvider() {
     static std::function<AccountGroups(const MailStore&)> provider;
     return provider;
+}
+
+ComposeFromGroup::AccountGroups ComposeFromGroup::profileAccountGroups(const MailStore& store) {
+    AccountGroups groups;
+    for (const auto& profile : store.profileCenter().book().profiles) {
+        const std::string name(text::trimWhitespaceAndNewlines(profile.name));
+        groups.emplace_back(name.empty() ? "Untitled" : name, profile.accountIDs);
+    }
+    return groups;
 }
 
 std::vector<ComposeFromGroup> ComposeFromGroup::groups(const MailStore& store, std::string_view query) {

@@ -28,6 +28,9 @@ struct ComposeFromGroup {
     // Titled groups of account ids, in order (the profiles); none installed: no profile sections.
     using AccountGroups = std::vector<std::pair<std::string, std::vector<Uuid>>>;
     static std::function<AccountGroups(const MailStore&)>& accountGroupsProvider();
+    // The profiles of the store's profile book, in its order: each one's name trimmed ("Untitled"
+    // when nothing is left) and its accounts. What the app installs as the provider at start.
+    static AccountGroups profileAccountGroups(const MailStore& store);
 
     static std::vector<ComposeFromGroup> groups(const MailStore& store, std::string_view query);
 

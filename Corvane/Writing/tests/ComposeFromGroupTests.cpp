@@ -1,6 +1,7 @@
 // The From list's sections and the recent senders, over a store with several accounts.
 #include <gtest/gtest.h>
 
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Platform/DefaultsDomain.h"
 #include "Writing/core/ComposeFromGroup.h"
@@ -98,6 +99,12 @@ TEST_F(ComposeFromGroupTest, ProfilesGroupTheAccountsEachOnceAndTheRestAreOtherA
     ASSERT_EQ(groups[1].options.size(), 1u) << "an account of two profiles shows in the first";
     EXPECT_EQ(groups[1].options[0].accountID, accounts[1].id);
     EXPECT_EQ(groups[2].options.at(0).accountID, accounts[2].id);
+    // The store's profiles, as the app installs them: names trimmed, "Untitled" for a blank one.
+    store->profileCenter().update([&](ProfileBook& book) {
+        book.profiles = {book.makeProfile("  Job \n", {accounts[0].id}), book.makeProfile(" ", {accounts[1].id})};
+    });
+    EXPECT_EQ(ComposeFromGroup::profileAccountGroups(*store),
+              (ComposeFromGroup::AccountGroups{{"Job", {accounts[0].id}}, {"Untitled", {accounts[1].id}}}));
     // A search that leaves nothing in the profiles: only Other Accounts.
     EXPECT_EQ(titles(ComposeFromGroup::groups(*store, "user2")),
               (std::vector<std::optional<std::string>>{"Other Accounts"}));
