@@ -480,6 +480,10 @@ QString ComposeWindowModel::sendHelp() const {
     return view_->sendAt ? QStringLiteral("Schedule (Ctrl+Return)") : QStringLiteral("Send (Ctrl+Return)");
 }
 
+QString ComposeWindowModel::sendAccessibleName() const {
+    return view_->sendAt ? QStringLiteral("Schedule for ") + sendAtText() : QStringLiteral("Send");
+}
+
 QString ComposeWindowModel::sendAtText() const {
     if (!view_->sendAt) return {};
     const auto scheduler = sendLaterScheduler(*services_.store);

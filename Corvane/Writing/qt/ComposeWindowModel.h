@@ -61,6 +61,8 @@ class ComposeWindowModel : public QObject {
     Q_PROPERTY(bool isReply READ isReply NOTIFY changed)
     Q_PROPERTY(QString sendTitle READ sendTitle NOTIFY changed)
     Q_PROPERTY(QString sendHelp READ sendHelp NOTIFY changed)
+    // "Send", or "Schedule for " and the send time's caption.
+    Q_PROPERTY(QString sendAccessibleName READ sendAccessibleName NOTIFY changed)
     // The send-later chip's text ("" without a send time) and the reminder chip's ("" without one).
     Q_PROPERTY(QString sendAtText READ sendAtText NOTIFY changed)
     Q_PROPERTY(QString reminderText READ reminderText NOTIFY changed)
@@ -177,6 +179,7 @@ public:
     bool isReply() const;
     QString sendTitle() const;
     QString sendHelp() const;
+    QString sendAccessibleName() const;
     QString sendAtText() const;
     QString reminderText() const;
     int followUpDays() const;

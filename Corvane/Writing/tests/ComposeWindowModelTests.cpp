@@ -304,6 +304,7 @@ TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAPass
     EXPECT_EQ(model->sendLaterPicker(), nullptr) << "a pick closes the popover";
     EXPECT_EQ(model->sendTitle(), "Schedule");
     ASSERT_TRUE(model->view().sendAt);
+    EXPECT_EQ(model->sendAccessibleName(), "Schedule for " + model->sendAtText());
 
     model->setShowReminder(true);
     auto* reminder = qobject_cast<WhenPickerModel*>(model->reminderPicker());
