@@ -19,6 +19,7 @@
 #include <QTextDocument>
 
 #include "Compose/RichDocument.h"
+#include "MegabyteRichBody.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/RichTextConversion.h"
 
@@ -26,30 +27,9 @@ namespace {
 
 using namespace corvane;
 
-RichDocument megabyteBody() {
-    RichDocument document;
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; bytes < 1'000'000; ++i) {
-        RichParagraph p;
-        p.runs = {RichRun::textRun("Thanks for the notes from the meeting on Tuesday, "),
-                  RichRun::textRun("the numbers look right", i % 3 == 0),
-                  RichRun::textRun(" and the plan for the next quarter is ", false, i % 5 == 0),
-                  RichRun::textRun("here", false, false, false, false, false, "https://example.org/plan"),
-                  RichRun::textRun(". Let me know what you think.")};
-        if (i % 7 == 0) {
-            p.list = i % 14 == 0 ? RichListKind::numbered : RichListKind::bullet;
-            p.listLevel = static_cast<std::int64_t>(i % 3);
-        }
-        if (i % 11 == 0) p.quoteLevel = 1;
-        if (i % 50 == 0) p.style = RichParagraphStyle::heading(2);
-        bytes += p.plainText().size();
-        document.blocks.emplace_back(std::move(p));
-    }
-    return document;
-}
 
 const RichDocument& body() {
-    static const RichDocument document = megabyteBody();
+    static const RichDocument document = bench::megabyteRichBody();
     return document;
 }
 

@@ -35,6 +35,7 @@
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/QtMainContext.h"
+#include "MegabyteRichBody.h"
 #include "Support/Uuid.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
@@ -78,8 +79,8 @@ void registerWritingTypes() {
     (void)registered;
 }
 
-void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
-    // One application for the process: the benchmark runs this function once per repetition.
+// One application for the process: a benchmark function runs once per repetition.
+void ensureApplication() {
     static int argc = 1;
     static char name[] = "bench_compose_window";
     static char* argv[] = {name, nullptr};
@@ -87,28 +88,63 @@ void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
+}
+
+// The app around a compose window: the main loop, a store with one account, a journal, the theme
+// and the window's component, gone again at the end.
+struct ComposeBenchApp {
     QObject receiver;
-
-    const auto root =
+    std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("corvane-compose-bench-" + Uuid::random().string());
-    QtMainContext main(&receiver);
-    asio::thread_pool background(2);
+    QtMainContext main{&receiver};
+    asio::thread_pool background{2};
     MailAccount account;
-    account.id = Uuid::random();
-    account.email = "ann@example.test";
-    account.imap = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
-    account.smtp = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
-    auto store =
-        bench::makeAppStore(root, {account}, "secret", main.get_executor(), background.get_executor());
+    std::shared_ptr<MailStore> store;
+    std::shared_ptr<DraftJournalStore> journal;
+    std::unique_ptr<DefaultsDomain> defaults;
+    std::unique_ptr<TandrelThemeStore> themes;
+    std::unique_ptr<DesktopAppearance> desktop;
+    std::unique_ptr<KitTheme> theme;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQmlComponent> component;
 
-    DefaultsDomain defaults(root / "Theme.json");
-    TandrelThemeStore themes(defaults);
-    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
-    KitTheme theme(themes, desktop);
-    QQmlEngine engine;
-    KitTheme::install(engine, theme);
-    registerWritingTypes();
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/ComposeWindow.qml")));
+    ComposeBenchApp() {
+        ensureApplication();
+        account.id = Uuid::random();
+        account.email = "ann@example.test";
+        account.imap = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
+        account.smtp = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
+        store =
+            bench::makeAppStore(root, {account}, "secret", main.get_executor(), background.get_executor());
+        journal = std::make_shared<DraftJournalStore>(root / "support" / "Drafts", background.get_executor(),
+                                                      store->environment().clock);
+        defaults = std::make_unique<DefaultsDomain>(root / "Theme.json");
+        themes = std::make_unique<TandrelThemeStore>(*defaults);
+        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
+        theme = std::make_unique<KitTheme>(*themes, *desktop);
+        engine = std::make_unique<QQmlEngine>();
+        KitTheme::install(*engine, *theme);
+        registerWritingTypes();
+        component = std::make_unique<QQmlComponent>(
+            engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/ComposeWindow.qml")));
+    }
+    ~ComposeBenchApp() {
+        QCoreApplication::processEvents();
+        journal->flush();
+        store.reset();
+        background.stop();
+        background.join();
+        main.close();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
+void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
+    ComposeBenchApp app;
+    QQmlComponent& component = *app.component;
+    const auto& store = app.store;
+    const auto& account = app.account;
 
     const QVariantMap fields{{"to", "Bob <bob@example.test>"},
                              {"subject", "Re: The figures for the quarter"},
@@ -143,12 +179,6 @@ void BM_OpenReplyWindowIn50MessageThread(benchmark::State& state) {
         delete window;
         QCoreApplication::processEvents();
     }
-    store.reset();
-    background.stop();
-    background.join();
-    main.close();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 BENCHMARK(BM_OpenReplyWindowIn50MessageThread)
     ->UseManualTime()
@@ -157,72 +187,20 @@ BENCHMARK(BM_OpenReplyWindowIn50MessageThread)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A mail-like megabyte of rich text: paragraphs of mixed runs, lists, quoted lines, headings.
-RichDocument megabyteDraftBody() {
-    RichDocument document;
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; bytes < 1'000'000; ++i) {
-        RichParagraph p;
-        p.runs = {RichRun::textRun("Thanks for the notes from the meeting on Tuesday, "),
-                  RichRun::textRun("the numbers look right", i % 3 == 0),
-                  RichRun::textRun(" and the plan for the next quarter is ", false, i % 5 == 0),
-                  RichRun::textRun("here", false, false, false, false, false, "https://example.org/plan"),
-                  RichRun::textRun(". Let me know what you think.")};
-        if (i % 7 == 0) {
-            p.list = i % 14 == 0 ? RichListKind::numbered : RichListKind::bullet;
-            p.listLevel = static_cast<std::int64_t>(i % 3);
-        }
-        if (i % 11 == 0) p.quoteLevel = 1;
-        if (i % 50 == 0) p.style = RichParagraphStyle::heading(2);
-        bytes += p.plainText().size();
-        document.blocks.emplace_back(std::move(p));
-    }
-    return document;
-}
-
-// One app, store, theme and compose window for the two benchmarks below.
-struct OpenComposeWindow {
-    QObject receiver;
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("corvane-compose-bench-" + Uuid::random().string());
-    QtMainContext main{&receiver};
-    asio::thread_pool background{2};
-    MailAccount account;
-    std::shared_ptr<MailStore> store;
-    std::shared_ptr<DraftJournalStore> journal;
-    std::unique_ptr<DefaultsDomain> defaults;
-    std::unique_ptr<TandrelThemeStore> themes;
-    std::unique_ptr<DesktopAppearance> desktop;
-    std::unique_ptr<KitTheme> theme;
-    std::unique_ptr<QQmlEngine> engine;
+// A compose window of its own app, shown, for the two benchmarks below.
+struct OpenComposeWindow : ComposeBenchApp {
     QQuickWindow* window = nullptr;
     ComposeWindowModel* model = nullptr;
 
     explicit OpenComposeWindow(ComposeDraft draft) {
-        account.id = Uuid::random();
-        account.email = "ann@example.test";
-        account.imap = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
-        account.smtp = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
-        store =
-            bench::makeAppStore(root, {account}, "secret", main.get_executor(), background.get_executor());
-        journal = std::make_shared<DraftJournalStore>(root / "support" / "Drafts", background.get_executor(),
-                                                      store->environment().clock);
-        defaults = std::make_unique<DefaultsDomain>(root / "Theme.json");
-        themes = std::make_unique<TandrelThemeStore>(*defaults);
-        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
-        theme = std::make_unique<KitTheme>(*themes, *desktop);
-        engine = std::make_unique<QQmlEngine>();
-        KitTheme::install(*engine, *theme);
-        registerWritingTypes();
         draft.accountID = account.id;
         model = new ComposeWindowModel(
             {.store = store, .journal = journal, .openSettings = {}, .chooseFiles = {}}, std::move(draft),
             {});
-        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/ComposeWindow.qml")));
-        if (component.isError()) throw std::runtime_error(component.errorString().toStdString());
+        if (component->isError()) throw std::runtime_error(component->errorString().toStdString());
         window = qobject_cast<QQuickWindow*>(
-            component.createWithInitialProperties({{"compose", QVariant::fromValue(model)}}));
-        if (!window) throw std::runtime_error(component.errorString().toStdString());
+            component->createWithInitialProperties({{"compose", QVariant::fromValue(model)}}));
+        if (!window) throw std::runtime_error(component->errorString().toStdString());
         model->setParent(window);
         window->show();
         QDeadlineTimer limit(10000);
@@ -233,34 +211,15 @@ struct OpenComposeWindow {
     ~OpenComposeWindow() {
         window->close();
         delete window;
-        QCoreApplication::processEvents();
-        journal->flush();
-        store.reset();
-        background.stop();
-        background.join();
-        main.close();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 };
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_compose_window";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
-
 void BM_AutosaveFlushOfMegabyteRichDraft(benchmark::State& state) {
-    ensureApplication();
     ComposeDraft draft;
     draft.to = "Bob <bob@example.test>";
     draft.subject = "The notes";
     draft.format = ComposeFormat::rich;
-    draft.rich = megabyteDraftBody();
+    draft.rich = bench::megabyteRichBody();
     draft.body = RichPlainText::text(*draft.rich);
     OpenComposeWindow open(std::move(draft));
     ComposeEditorController& editor = open.model->editor();
@@ -289,7 +248,6 @@ BENCHMARK(BM_AutosaveFlushOfMegabyteRichDraft)
     ->ReportAggregatesOnly(true);
 
 void BM_KeystrokeWithHundredMegabyteAttachment(benchmark::State& state) {
-    ensureApplication();
     ComposeDraft draft;
     draft.to = "Bob <bob@example.test>";
     draft.subject = "The film";

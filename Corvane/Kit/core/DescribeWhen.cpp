@@ -35,6 +35,17 @@ std::string formattedWith(const icu::UnicodeString& pattern, Date moment, const 
 
 }  // namespace
 
+std::string formattedMoment(Date moment, const char* skeleton, const icu::Calendar& calendar,
+                            const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status) || !generator) return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(skeleton, status);
+    if (U_FAILURE(status)) return {};
+    return formattedWith(pattern, moment, calendar, locale);
+}
+
 std::string describeWhen(Date moment, Date now, const icu::Calendar& calendar, const icu::Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(

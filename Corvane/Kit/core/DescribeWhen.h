@@ -17,6 +17,10 @@ U_NAMESPACE_END
 namespace corvane {
 
 std::string describeWhen(Date moment, Date now, const icu::Calendar& calendar, const icu::Locale& locale);
+// The moment in the locale's best pattern for an ICU skeleton ("EEEdMMM": "Mon, Dec 21"), in the
+// calendar's time zone; empty when ICU can't make the pattern.
+std::string formattedMoment(Date moment, const char* skeleton, const icu::Calendar& calendar,
+                            const icu::Locale& locale);
 // In the user's calendar and locale.
 std::string describeWhen(Date moment, Date now);
 

@@ -1,8 +1,6 @@
 #include "Kit/qt/WhenPickerModel.h"
 
 #include <unicode/calendar.h>
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
 
 #include <chrono>
 #include <memory>
@@ -10,29 +8,16 @@
 
 #include <QVariantMap>
 
+#include "Kit/core/DescribeWhen.h"
 #include "MailStore/core/SnoozeTimeText.h"
 
 namespace corvane {
 
 namespace {
 
-QString whenPickerFormatted(const WhenPicker& picker, Date moment, const icu::UnicodeString& skeleton) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale& locale = picker.parser().locale();
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status) || !generator) return {};
-    icu::SimpleDateFormat format(generator->getBestPattern(skeleton, status), locale, status);
-    if (U_FAILURE(status)) return {};
-    format.setTimeZone(picker.parser().calendar().getTimeZone());
-    icu::UnicodeString text;
-    format.format(
-        static_cast<UDate>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count()),
-        text);
-    std::string out;
-    text.toUTF8String(out);
-    return QString::fromStdString(out);
+QString whenPickerFormatted(const WhenPicker& picker, Date moment, const char* skeleton) {
+    return QString::fromStdString(
+        formattedMoment(moment, skeleton, picker.parser().calendar(), picker.parser().locale()));
 }
 
 }  // namespace

@@ -95,6 +95,7 @@
 #include "Surfaces/CorvaneLink.h"
 #include "System/core/DesktopSearch.h"
 #include "System/core/DesktopSearchIndex.h"
+#include "Writing/core/ComposeFromGroup.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeWindowModel.h"
 #include "Writing/qt/DockedReplyModel.h"
@@ -346,6 +347,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderModel::registerType();
     ComposeEditorController::registerType();
     RecipientFieldModel::registerType();
+    // The From list groups the sender addresses by profile.
+    ComposeFromGroup::accountGroupsProvider() = &ComposeFromGroup::profileAccountGroups;
     DockedReplyModel::registerType();
     TemplatesSettingsModel::registerType();
     ReaderModel::useDefaults(defaults);

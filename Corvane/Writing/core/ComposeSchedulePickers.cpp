@@ -1,9 +1,7 @@
 #include "Writing/core/ComposeSchedulePickers.h"
 
 #include <unicode/calendar.h>
-#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
 
 #include <chrono>
 #include <memory>
@@ -29,24 +27,6 @@ const char* sendLaterPresetSymbol(const SendLaterOption& option) {
     if (std::holds_alternative<SendLaterOption::TomorrowMorning>(option.value)) return "sunrise";
     if (std::holds_alternative<SendLaterOption::TomorrowAfternoon>(option.value)) return "sun.max";
     return "calendar";
-}
-
-// "Mon, Dec 21" in the locale's order and words.
-std::string weekdayDayMonth(Date date, const ComposeSchedulePickers::Calendar& calendar) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(calendar.locale, status));
-    if (U_FAILURE(status) || !generator) return {};
-    icu::SimpleDateFormat format(generator->getBestPattern("EEEdMMM", status), calendar.locale, status);
-    if (U_FAILURE(status)) return {};
-    format.setTimeZone(calendar.calendar.getTimeZone());
-    icu::UnicodeString text;
-    format.format(static_cast<UDate>(
-                      std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count()),
-                  text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
 }
 
 }  // namespace
@@ -107,7 +87,8 @@ int ComposeSchedulePickers::reminderDays(Date until, Date now, const icu::Calend
 
 WhenPreset ComposeSchedulePickers::reminderPreset(FollowUpPreset preset, Date date,
                                                   const Calendar& calendar) {
-    return {"In " + std::string(preset.title()), "bell", date, weekdayDayMonth(date, calendar)};
+    return {"In " + std::string(preset.title()), "bell", date,
+            formattedMoment(date, "EEEdMMM", calendar.calendar, calendar.locale)};
 }
 
 }  // namespace corvane

@@ -98,6 +98,13 @@ void DockedReply::setReplyAll(bool all, std::string to, std::string cc) {
 
 void DockedReply::selectSender(const Uuid& accountID, std::optional<std::string> email) {
     if (!draft_) return;
+    // The old account's Drafts would otherwise keep a copy nobody edits any more; the next save
+    // writes the reply to the new account.
+    if (draft_->savedAsDraft && draft_->accountID != accountID && ports_.removeFromServer) {
+        ports_.removeFromServer(*draft_);
+        draft_->savedAsDraft = false;
+        lastSaved_.reset();
+    }
     draft_->accountID = accountID;
     draft_->identityEmail = std::move(email);
     journal();

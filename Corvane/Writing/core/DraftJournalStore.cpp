@@ -133,8 +133,9 @@ void DraftJournalStore::save(const Uuid& id, const ComposeDraft& draft, Attachme
             return;
         }
         generation = ++nextGeneration_;
-        pending_[id] = Pending{draft, std::move(attachments), send, generation};
-        latest_[id] = draft.content();
+        auto shared = std::make_shared<const ComposeDraft>(draft);
+        pending_[id] = Pending{shared, std::move(attachments), send, generation};
+        latest_[id] = std::move(shared);
     }
     // A newer save raises the generation, so this wake finds its state replaced and writes nothing.
     auto delayed = [weak = weak_from_this(), clock = clock_, id, generation]() -> asio::awaitable<void> {
@@ -193,7 +194,7 @@ void DraftJournalStore::write(const Uuid& id, std::optional<std::uint64_t> gener
     }
 
     const auto draftFolder = folder(id);
-    Entry entry{pending.draft, {}, clock_->now(), pending.send};
+    Entry entry{*pending.draft, {}, clock_->now(), pending.send};
     entry.draft.hasPendingAttachments = false;
     std::set<Uuid> current;
     std::uint64_t bytes = 0;
@@ -290,7 +291,7 @@ std::vector<DraftJournalPort::Restored> DraftJournalStore::restoreAll() {
             const std::lock_guard guard(lock_);
             onDisk_.insert(id);
             // Content saved in this run is newer than the copy from the last one.
-            latest_.try_emplace(id, restored->draft.content());
+            latest_.try_emplace(id, std::make_shared<const ComposeDraft>(restored->draft));
             writtenAttachments_[id] = std::move(read);
         }
         drafts.push_back(std::move(*restored));
@@ -306,7 +307,7 @@ void DraftJournalStore::forgetIfSaved(const Uuid& id, const ComposeDraft::Conten
     {
         const std::lock_guard guard(lock_);
         const auto found = latest_.find(id);
-        same = found != latest_.end() && found->second == content;
+        same = found != latest_.end() && found->second->content() == content;
     }
     if (same) remove(id);
 }

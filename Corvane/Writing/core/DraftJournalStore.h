@@ -109,8 +109,10 @@ public:
     static bool isEmpty(const ComposeDraft& draft, const Attachments& attachments);
 
 private:
+    // The draft of a save is copied once and shared by its pending write and the latest content:
+    // a megabyte body costs one copy per keystroke, not two.
     struct Pending {
-        ComposeDraft draft;
+        std::shared_ptr<const ComposeDraft> draft;
         Attachments attachments;
         SendChoice send;
         std::uint64_t generation = 0;
@@ -133,7 +135,7 @@ private:
     // Guards the four tables and nothing else; never held across file work.
     mutable std::mutex lock_;
     std::map<Uuid, Pending> pending_;
-    std::map<Uuid, ComposeDraft::Content> latest_;
+    std::map<Uuid, std::shared_ptr<const ComposeDraft>> latest_;
     std::map<Uuid, std::set<Uuid>> writtenAttachments_;
     std::set<Uuid> onDisk_;
     std::uint64_t nextGeneration_ = 0;

@@ -52,6 +52,7 @@ Rectangle {
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: bar.compose.sendHelp
+            Accessible.name: bar.compose.sendAccessibleName
             onClicked: bar.compose.send(false)
         }
         QuietIconButton {

@@ -15,6 +15,27 @@ ApplicationWindow {
     color: Theme.colors.page
 
     Component.onCompleted: compose.appeared()
+
+    // The Format menu: the body's formatting with the mouse. Its keys are the editor's own, so
+    // they act only where the caret is in the body; the menu only names them.
+    menuBar: MenuBar {
+        objectName: "composeMenuBar"
+        Menu {
+            objectName: "formatMenu"
+            title: "Format"
+            ComposeFormatMenuItem { objectName: "formatMenuBold"; text: "Bold"; keys: "Ctrl+B"; compose: window.compose; onTriggered: window.compose.editor.toggleBold() }
+            ComposeFormatMenuItem { text: "Italic"; keys: "Ctrl+I"; compose: window.compose; onTriggered: window.compose.editor.toggleItalic() }
+            ComposeFormatMenuItem { text: "Underline"; keys: "Ctrl+U"; compose: window.compose; onTriggered: window.compose.editor.toggleUnderline() }
+            ComposeFormatMenuItem { text: "Strikethrough"; keys: "Ctrl+Shift+X"; compose: window.compose; onTriggered: window.compose.editor.toggleStrikethrough() }
+            MenuSeparator {}
+            ComposeFormatMenuItem { text: "Bulleted List"; keys: "Ctrl+Shift+8"; compose: window.compose; onTriggered: window.compose.editor.toggleBulletList() }
+            ComposeFormatMenuItem { text: "Numbered List"; keys: "Ctrl+Shift+7"; compose: window.compose; onTriggered: window.compose.editor.toggleNumberedList() }
+            ComposeFormatMenuItem { text: "Quote"; keys: "Ctrl+'"; compose: window.compose; onTriggered: window.compose.editor.toggleQuote() }
+            MenuSeparator {}
+            ComposeFormatMenuItem { objectName: "formatMenuLink"; text: "Add Link\u2026"; keys: "Ctrl+Shift+K"; compose: window.compose; onTriggered: window.compose.openLinkPopover() }
+            ComposeFormatMenuItem { text: "Clear Formatting"; compose: window.compose; onTriggered: window.compose.editor.clearFormatting() }
+        }
+    }
     onClosing: (close) => { close.accepted = window.compose.shouldClose() }
     Connections {
         target: window.compose
@@ -44,17 +65,11 @@ ApplicationWindow {
             objectName: "fromRow"
             visible: window.compose.showsFromRow
             label: "From"
-            ComboBox {
+            ComposeFromPicker {
                 objectName: "fromPicker"
-                flat: true
-                model: window.compose.fromChoices
-                textRole: "title"
-                displayText: window.compose.fromText
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                Layout.fillWidth: true
-                onActivated: (index) => window.compose.chooseFrom(index)
+                model: window.compose.from
             }
+            Item { Layout.fillWidth: true }
         }
         ComposeHeaderRow {
             label: "To"

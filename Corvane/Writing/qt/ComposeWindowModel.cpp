@@ -24,14 +24,17 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OnDeviceAI.h"
 #include "Support/Clock.h"
+#include "Support/Text.h"
 #include "Triage/SendLaterScheduler.h"
 #include "Writing/core/ComposeAttachmentReader.h"
 #include "Kit/qt/WhenPickerModel.h"
 #include "Writing/core/ComposeDraftSafety.h"
+#include "Writing/core/ComposeFromGroup.h"
 #include "Writing/core/ComposeSchedulePickers.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/ComposeLinkPopoverModel.h"
 #include "Writing/qt/ComposeRewriter.h"
 #include "Writing/qt/TemplateFillModel.h"
@@ -52,13 +55,11 @@ struct SenderChoice {
 
 std::vector<SenderChoice> senderChoices(const MailStore& store) {
     std::vector<SenderChoice> choices;
-    for (const auto& account : store.accounts()) {
-        const auto identities = AccountIdentities::allIdentities(account);
-        for (std::size_t i = 0; i < identities.size(); ++i) {
-            const auto& identity = identities[i];
-            choices.push_back({account.id, i == 0 ? std::nullopt : std::optional(identity.email),
-                               qs(identity.address().displayString())});
-        }
+    for (const auto& option : ComposeFromOption::all(store)) {
+        // The account's own address is the draft's sender without an identity address.
+        const bool own = text::lowercased(option.identity.email) == text::lowercased(option.accountEmail);
+        choices.push_back({option.accountID, own ? std::nullopt : std::optional(option.identity.email),
+                           qs(option.identity.address().displayString())});
     }
     return choices;
 }
@@ -146,6 +147,10 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
         Q_EMIT closeNow();
     };
     view.changed = [this] { viewChanged(); };
+    view.recordRecentSender = [store = std::weak_ptr<MailStore>(services_.store)](const std::optional<Uuid>& account,
+                                                                                 const std::optional<std::string>& email) {
+        if (auto mail = store.lock()) ComposeFromGroup::recordRecentSender(*mail, account, email);
+    };
     view.announce = [this](const std::string& text) {
         announcement_ = qs(text);
         Q_EMIT announced();
@@ -170,6 +175,13 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
     };
     view_ = std::make_unique<ComposeView>(std::move(view), std::move(draft));
     if (services_.journal) safety_ = std::make_unique<ComposeDraftSafety>(services_.journal, *view_);
+    if (services_.store) {
+        from_ = std::make_unique<ComposeFromPickerModel>(*services_.store, [this](Uuid account, std::optional<std::string> email) {
+            view_->chooseSender(account, email);
+            view_->scheduleAutosave();
+        });
+        from_->setSender(view_->draft.accountID, view_->draft.identityEmail);
+    }
     shownBody_ = body();
     editor_->onChange = [this](ComposeEditorController::Snapshot body) {
         if (view_->finished) return;
@@ -318,6 +330,7 @@ void ComposeWindowModel::edited() {
 
 void ComposeWindowModel::viewChanged() {
     if (safety_) safety_->changed();
+    if (from_) from_->setSender(view_->draft.accountID, view_->draft.identityEmail);
     syncPickers();
     // A body changed by the window itself (a restore, another signature) goes back to the field
     // and into the editor.
@@ -465,6 +478,10 @@ QString ComposeWindowModel::sendTitle() const { return view_->sendAt ? QStringLi
 QString ComposeWindowModel::sendHelp() const {
     if (view_->loadingAttachments > 0) return QStringLiteral("Waiting for attachments\u2026");
     return view_->sendAt ? QStringLiteral("Schedule (Ctrl+Return)") : QStringLiteral("Send (Ctrl+Return)");
+}
+
+QString ComposeWindowModel::sendAccessibleName() const {
+    return view_->sendAt ? QStringLiteral("Schedule for ") + sendAtText() : QStringLiteral("Send");
 }
 
 QString ComposeWindowModel::sendAtText() const {
@@ -620,6 +637,7 @@ void ComposeWindowModel::connectEditor() {
 
 QObject* ComposeWindowModel::editorObject() const { return editor_.get(); }
 QObject* ComposeWindowModel::linkObject() const { return link_.get(); }
+QObject* ComposeWindowModel::fromObject() const { return from_.get(); }
 
 int ComposeWindowModel::formatIndex() const {
     switch (editor_->format()) {
@@ -642,6 +660,10 @@ QString ComposeWindowModel::formatNote() const {
 
 QString ComposeWindowModel::linkHelp() const {
     return editor_->link().isEmpty() ? QStringLiteral("Add Link (Ctrl+Shift+K)") : QStringLiteral("Edit Link (Ctrl+Shift+K)");
+}
+
+bool ComposeWindowModel::formatMenuEnabled() const {
+    return editor_->format() == ComposeFormat::rich && !view_->sending && !view_->finished;
 }
 
 void ComposeWindowModel::chooseFormat(int index) {

@@ -21,6 +21,7 @@
 namespace corvane {
 
 class ComposeDraftSafety;
+class ComposeFromPickerModel;
 class ComposeEditorController;
 class ComposeLinkPopoverModel;
 class ComposeRewriter;
@@ -60,6 +61,8 @@ class ComposeWindowModel : public QObject {
     Q_PROPERTY(bool isReply READ isReply NOTIFY changed)
     Q_PROPERTY(QString sendTitle READ sendTitle NOTIFY changed)
     Q_PROPERTY(QString sendHelp READ sendHelp NOTIFY changed)
+    // "Send", or "Schedule for " and the send time's caption.
+    Q_PROPERTY(QString sendAccessibleName READ sendAccessibleName NOTIFY changed)
     // The send-later chip's text ("" without a send time) and the reminder chip's ("" without one).
     Q_PROPERTY(QString sendAtText READ sendAtText NOTIFY changed)
     Q_PROPERTY(QString reminderText READ reminderText NOTIFY changed)
@@ -85,6 +88,8 @@ class ComposeWindowModel : public QObject {
     // The body's editor and its link popover.
     Q_PROPERTY(QObject* editor READ editorObject CONSTANT)
     Q_PROPERTY(QObject* link READ linkObject CONSTANT)
+    // The From control and its list.
+    Q_PROPERTY(QObject* from READ fromObject CONSTANT)
     Q_PROPERTY(QObject* storeObject READ storeObject CONSTANT)
     // The Templates menu's entries (the store's templates by name) and the fill sheet.
     Q_PROPERTY(QStringList templateNames READ templateNames NOTIFY changed)
@@ -94,6 +99,8 @@ class ComposeWindowModel : public QObject {
     Q_PROPERTY(int formatIndex READ formatIndex NOTIFY changed)
     Q_PROPERTY(QString formatNote READ formatNote NOTIFY changed)
     Q_PROPERTY(QString linkHelp READ linkHelp NOTIFY changed)
+    // The Format menu's items: only while the body is rich text that can still be edited.
+    Q_PROPERTY(bool formatMenuEnabled READ formatMenuEnabled NOTIFY changed)
     // The Rewrite menu: offered with writing help on and a provider set up for it; busy while a
     // rewrite runs.
     Q_PROPERTY(bool rewriteOffered READ rewriteOffered NOTIFY changed)
@@ -127,6 +134,8 @@ public:
     ComposeLinkPopoverModel& linkPopover() { return *link_; }
     QObject* editorObject() const;
     QObject* linkObject() const;
+    QObject* fromObject() const;
+    ComposeFromPickerModel& fromPicker() { return *from_; }
     QObject* storeObject() const { return services_.storeObject; }
     QStringList templateNames() const;
     QObject* templateFillObject() const;
@@ -134,6 +143,7 @@ public:
     int formatIndex() const;
     QString formatNote() const;
     QString linkHelp() const;
+    bool formatMenuEnabled() const;
     bool rewriteOffered() const;
     bool rewriting() const;
     QString announcement() const { return announcement_; }
@@ -169,6 +179,7 @@ public:
     bool isReply() const;
     QString sendTitle() const;
     QString sendHelp() const;
+    QString sendAccessibleName() const;
     QString sendAtText() const;
     QString reminderText() const;
     int followUpDays() const;
@@ -249,6 +260,7 @@ private:
     std::unique_ptr<ComposeView> view_;
     std::unique_ptr<ComposeEditorController> editor_;
     std::unique_ptr<ComposeLinkPopoverModel> link_;
+    std::unique_ptr<ComposeFromPickerModel> from_;
     std::unique_ptr<TemplateFillModel> fill_;
     std::unique_ptr<ComposeRewriter> rewriter_;
     // Where a template picked in the editor goes once its sheet is filled.

@@ -1,5 +1,7 @@
 #include "Writing/qt/DockedReplyModel.h"
 
+#include "Writing/core/ComposeFromGroup.h"
+
 #include <thread>
 
 #include <QMimeDatabase>
@@ -134,6 +136,7 @@ void DockedReplyModel::setStore(QObject* store) {
                                    bool archive) -> std::expected<void, std::string> {
             auto queued = mail->enqueueSend(draft, std::move(files), std::nullopt, std::nullopt, archive);
             if (!queued) return std::unexpected(MailErrorText::message(queued.error()));
+            ComposeFromGroup::recordRecentSender(*mail, draft.accountID, draft.identityEmail);
             return {};
         };
         reply_ = std::make_unique<DockedReply>(std::move(ports));

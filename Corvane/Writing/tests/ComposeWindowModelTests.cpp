@@ -12,6 +12,7 @@
 #include "Writing/qt/TemplateFillModel.h"
 #include "Writing/qt/DraftReopener.h"
 #include "Kit/qt/WhenPickerModel.h"
+#include "Writing/core/ComposeFromGroup.h"
 
 namespace corvane::testing {
 namespace {
@@ -217,8 +218,10 @@ TEST_F(ComposeWindowModelTest, SwitchingToPlainTextMakesTheImageAnAttachmentAndI
     model->editor().flushPendingChange();
     EXPECT_EQ(model->formatIndex(), 0);
     EXPECT_EQ(model->formatNote(), "");
+    EXPECT_TRUE(model->formatMenuEnabled());
     model->chooseFormat(1);
     EXPECT_EQ(model->formatIndex(), 1);
+    EXPECT_FALSE(model->formatMenuEnabled()) << "the Format menu acts on rich text only";
     EXPECT_EQ(model->formatNote(), "Sent as plain text only. Images become attachments.");
     EXPECT_EQ(model->view().draft.format, ComposeFormat::plain);
     EXPECT_FALSE(model->view().draft.rich);
@@ -288,7 +291,7 @@ TEST_F(ComposeWindowModelTest, ATemplateGoesInAtOnceOrAfterItsSheetWithOnlyTheFi
 namespace corvane::testing {
 namespace {
 
-TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAndAPassedSendTimeIsAskedForAgain) {
+TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAPassedSendTimeIsAskedForAgainAndTheSenderIsRecorded) {
     auto model = open({{"to", "bob@example.test"}, {"subject", "Later"}, {"body", "Soon."}});
     EXPECT_EQ(model->sendLaterPicker(), nullptr);
     model->setShowSendLater(true);
@@ -301,6 +304,7 @@ TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAndAP
     EXPECT_EQ(model->sendLaterPicker(), nullptr) << "a pick closes the popover";
     EXPECT_EQ(model->sendTitle(), "Schedule");
     ASSERT_TRUE(model->view().sendAt);
+    EXPECT_EQ(model->sendAccessibleName(), "Schedule for " + model->sendAtText());
 
     model->setShowReminder(true);
     auto* reminder = qobject_cast<WhenPickerModel*>(model->reminderPicker());
@@ -326,6 +330,13 @@ TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAndAP
     EXPECT_TRUE(store->books().outbox.items.empty());
     EXPECT_TRUE(model->showSendLater());
     EXPECT_NE(model->sendLaterPicker(), nullptr);
+
+    // Sent now instead: queued, and the sender heads the From list's recent senders.
+    model->sendNowInstead();
+    model->send(false);
+    EXPECT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_EQ(defaults->texts(ComposeFromGroup::recentsKey),
+              std::vector<std::string>{account.id.string() + "|ann@example.test"});
 }
 
 }  // namespace

@@ -214,6 +214,27 @@ TEST_F(DockedReplyTest, RecipientEditsReplyAllAndSenderReachTheComposedDraftAndT
     EXPECT_EQ(copy->draft.identityEmail, "alias@example.test");
 }
 
+TEST_F(DockedReplyTest, AnotherAccountForASavedReplyRemovesTheOldAccountsCopy) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::plain), quote(), std::nullopt, "example.test");
+    box.bodyChanged(text("Hi"));
+    const Uuid first = *box.draft()->accountID;
+    box.selectSender(first, "alias@example.test");
+    EXPECT_TRUE(removals.empty()) << "nothing saved yet";
+    box.autosave();
+    ASSERT_EQ(saves.size(), 1u);
+    box.selectSender(first, std::nullopt);
+    EXPECT_TRUE(removals.empty()) << "the same account keeps its copy";
+    const Uuid other = Uuid::random();
+    box.selectSender(other, std::nullopt);
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0].accountID, first);
+    EXPECT_EQ(removals[0].messageID, saves[0].first.messageID);
+    box.autosave();
+    ASSERT_EQ(saves.size(), 2u) << "the next save writes the reply to the new account";
+    EXPECT_EQ(saves[1].first.accountID, other);
+}
+
 TEST_F(DockedReplyTest, ASavedReplyComesBackWithEverythingInIt) {
     DockedReply box(ports);
     box.start(replyDraft(ComposeFormat::rich), quote(), "Bo", "example.test");

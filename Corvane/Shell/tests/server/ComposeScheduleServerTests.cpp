@@ -1,15 +1,19 @@
 // The compose window's send options against the harness's servers: a time typed into the
-// send-later picker and a date chosen in the reminder picker become the window's chips, and the
-// scheduled message reaches the recipient only once its time has come.
+// send-later picker and a date chosen in the reminder picker become the window's chips, a word
+// made bold from the Format menu arrives bold, and the scheduled message reaches the recipient only
+// once its time has come.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
 #include "ImapFolder.h"
+#include "MIME/ParsedMessage.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
@@ -53,7 +57,22 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
         << app.session.logFile();
     const int window = app.composeWindow(subject);
     ASSERT_TRUE(app.clickNamed("bodyField"));
-    ASSERT_TRUE(app.session.type("See you then.", window));
+    ASSERT_TRUE(app.session.type("See you ", window));
+    // Format, Bold, from the window's menu bar: the next words are bold.
+    const auto menuTitle = [&] {
+        for (const auto& item : app.session.items())
+            if (item.window == window && item.text == "Format") return std::optional(item);
+        return std::optional<viewtest::ViewItem>();
+    };
+    ASSERT_TRUE(menuTitle());
+    ASSERT_TRUE(app.session.click(*menuTitle()));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("formatMenuBold").empty(); }));
+    app.snapshot(window, "ComposeFormatMenu");
+    ASSERT_TRUE(app.clickNamed("formatMenuBold"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("formatMenuBold").empty(); }));
+    ASSERT_TRUE(app.session.type("then", window));
+    ASSERT_TRUE(app.session.key("Ctrl+B", window));
+    ASSERT_TRUE(app.session.type(".", window));
 
     // Send options, Pick a Time…: the picker opens with its presets and the typed-time field.
     ASSERT_TRUE(app.clickNamed("sendOptionsButton"));
@@ -103,6 +122,42 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
                                       std::chrono::seconds(150)))
         << app.session.logFile();
     EXPECT_GE(std::chrono::steady_clock::now() - scheduledAt, std::chrono::seconds(40));
+    const ParsedMessage received(inbox.raw(inbox.uidsWithSubject(tag)[0]));
+    ASSERT_TRUE(received.htmlBody);
+    EXPECT_TRUE(received.htmlBody->find("<b>then</b>") != std::string::npos ||
+                received.htmlBody->find("<strong>then</strong>") != std::string::npos)
+        << *received.htmlBody;
+}
+
+TEST(ComposeScheduleServer, TheFromListOffersEveryAddressAndAPickChangesTheSender) {
+    ScheduleApp app("compose-from");
+    // The account also sends as a second address.
+    auto account = app.account;
+    account.identities = std::vector<MailIdentity>{
+        MailIdentity(Uuid::random(), "Lena at Sales", "sales@example.test", std::nullopt, "", "", false)};
+    ASSERT_TRUE(AccountStore(app.session.dataHome() / "Corvane").save({account}));
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(app.session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("bob").address + "?subject=From%20test"}), 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow("From test") >= 0; }))
+        << app.session.logFile();
+    const int window = app.composeWindow("From test");
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("fromButton").empty(); }));
+    EXPECT_EQ(texts(app.session, "fromAddress"), std::vector<std::string>{app.user.address});
+
+    ASSERT_TRUE(app.clickNamed("fromButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("fromOption").size() == 2; }))
+        << app.session.logFile();
+    EXPECT_TRUE(shows(app.session, "fromOptionTitle", "Lena at Sales"));
+    app.snapshot(window, "ComposeFromList");
+    ASSERT_TRUE(app.session.click(app.session.itemsNamed("fromOption").at(1)));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("fromOption").empty(); }));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return texts(app.session, "fromAddress") == std::vector<std::string>{"sales@example.test"};
+    })) << app.session.logFile();
+    EXPECT_EQ(texts(app.session, "fromName"), std::vector<std::string>{"Lena at Sales"});
+    app.snapshot(window, "ComposeFromChosen");
 }
 
 }  // namespace
