@@ -14,6 +14,7 @@
 #include "Accounts/MailCache.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
 #include "Support/Clock.h"
