@@ -12,6 +12,11 @@ Item {
     // Names the subject, header and body items ("reader" in the pane, "message" in a window).
     property string role: "reader"
 
+    Connections {
+        target: readerView.reader
+        function onComposeRequested(fields) { appWindows.openCompose(fields) }
+    }
+
     // "Export as PDF…": asks where, then writes the print page.
     function askExportPdf() { pdfPath.text = reader.proposedPdfPath; saveSheet.open() }
 

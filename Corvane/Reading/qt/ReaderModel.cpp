@@ -36,6 +36,7 @@
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Reading/qt/UnsubscribeSheetModel.h"
 #include "Support/Uuid.h"
+#include "Surfaces/MailtoRequest.h"
 #include "Trust/PrivacyReport.h"
 
 namespace corvane {
@@ -493,7 +494,23 @@ void ReaderModel::handleLink(const QUrl& url) {
     if (decision.open) open(*decision.open);
 }
 
-void ReaderModel::open(const std::string& url) { QDesktopServices::openUrl(QUrl(qstr(url))); }
+void ReaderModel::open(const std::string& url) {
+    // A mail address in a message is written to here, in a compose window of this app.
+    if (const auto mailto = MailtoRequest::fromString(url)) {
+        auto joined = [](const std::vector<std::string>& addresses) {
+            QStringList list;
+            for (const auto& address : addresses) list << qstr(address);
+            return list.join(QStringLiteral(", "));
+        };
+        return Q_EMIT composeRequested({{"to", joined(mailto->to)},
+                                        {"cc", joined(mailto->cc)},
+                                        {"bcc", joined(mailto->bcc)},
+                                        {"subject", qstr(mailto->subject)},
+                                        {"body", qstr(mailto->body)},
+                                        {"inReplyTo", qstr(mailto->inReplyTo.value_or(""))}});
+    }
+    QDesktopServices::openUrl(QUrl(qstr(url)));
+}
 
 void ReaderModel::openAnyway() {
     if (!warning_) return;

@@ -246,6 +246,8 @@ Q_SIGNALS:
     void linkWarningChanged();
     void printChanged();
     void attachmentStatusChanged();
+    // A mailto: link was followed: the compose window's fields it fills in.
+    void composeRequested(const QVariantMap& fields);
 
 private:
     void reload();

@@ -831,5 +831,30 @@ TEST(ReaderWeb, TheMessageWindowKeepsItsOwnMessageAndItsToolbarActsOnIt) {
     snapshotLightAndDark(app.session, "reader-screener-note");
 }
 
+// A mail address in a message opens a compose window of this app, filled in from the link; the
+// desktop's mail handler never sees it.
+TEST(ReaderWeb, AMailtoLinkOpensAComposeWindowFilledInFromTheLink) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-mailto");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Write back " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(
+        app.mailbox.append(subject, "text/html; charset=utf-8",
+                           "<a href=\"mailto:help@example.test?subject=Order%2042\" style=\"display:block;"
+                           "font-size:40px;line-height:200px;text-align:center\">Write to us</a>"),
+        "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+
+    auto link = *readerItem(app.session, "readerPageLoaded");
+    link.screenCenterY = link.screenCenterY - int(link.height / 2) + 110;
+    ASSERT_TRUE(app.session.click(link));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "subjectField", "Order 42").has_value();
+    })) << app.session.logFile();
+    EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>());
+}
+
 }  // namespace
 }  // namespace corvane
