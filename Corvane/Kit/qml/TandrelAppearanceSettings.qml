@@ -24,47 +24,14 @@ ColumnLayout {
             opacity: Theme.modeEnabled ? 1 : 0.45
         }
         // A segmented picker over the three modes.
-        Rectangle {
+        FlatSegmentedPicker {
             objectName: "appearanceModePicker"
+            segmentName: "appearanceMode"
             enabled: Theme.modeEnabled
             opacity: enabled ? 1 : 0.45
-            implicitWidth: segments.implicitWidth + 4
-            implicitHeight: 26
-            radius: 7
-            color: Theme.tokens.sidebar
-            border.width: 1
-            border.color: Theme.tokens.separator
-            Row {
-                id: segments
-                anchors.centerIn: parent
-                spacing: 2
-                Repeater {
-                    model: Theme.modes
-                    Rectangle {
-                        required property var modelData
-                        readonly property bool chosen: Theme.mode === modelData.value
-                        objectName: "appearanceMode"
-                        width: Math.max(64, label.implicitWidth + 20)
-                        height: 22
-                        radius: 5
-                        color: chosen ? Theme.tokens.elevated : (hover.hovered ? Theme.alpha(Theme.tokens.text, 0.05) : "transparent")
-                        border.width: chosen ? 1 : 0
-                        border.color: chosen ? Theme.tokens.separator : "transparent"
-                        Text {
-                            id: label
-                            anchors.centerIn: parent
-                            text: modelData.title
-                            font: Theme.font(parent.chosen ? "headline" : "body")
-                            color: Theme.colors.ink
-                        }
-                        HoverHandler { id: hover }
-                        TapHandler { onTapped: Theme.mode = modelData.value }
-                        Accessible.role: Accessible.RadioButton
-                        Accessible.name: modelData.title
-                        Accessible.checked: chosen
-                    }
-                }
-            }
+            options: Theme.modes
+            selection: Theme.mode
+            onPicked: (value) => Theme.mode = value
         }
     }
 

@@ -9,6 +9,8 @@ Button {
     id: control
     property string kind: "prominent"
     property color accent: Theme.flat.accent
+    // A symbol before the text, in the text's colour; none by default.
+    property string symbol: ""
     readonly property bool prominent: kind === "prominent"
     readonly property bool hoverWash: hovered && enabled
 
@@ -17,7 +19,7 @@ Button {
     font.family: Theme.fontFamily
     font.pixelSize: 13
     font.weight: Font.Medium
-    leftPadding: 14
+    leftPadding: symbol.length > 0 ? 34 : 14
     rightPadding: 14
     topPadding: 7
     bottomPadding: 7
@@ -35,6 +37,15 @@ Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+    }
+
+    KitSymbol {
+        visible: control.symbol.length > 0
+        symbol: control.symbol
+        size: 14
+        color: control.prominent ? "white" : Theme.colors.ink
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
     }
 
     background: Item {

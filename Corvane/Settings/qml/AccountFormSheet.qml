@@ -224,6 +224,7 @@ Popup {
                         Layout.columnSpan: 2
                         kind: "quiet"
                         text: sheet.form.appPasswordLinkLabel
+                        symbol: "arrow.up.right.square"
                         ToolTip.visible: hovered
                         ToolTip.text: sheet.form.appPasswordURL
                         onClicked: sheet.form.openAppPasswordPage()

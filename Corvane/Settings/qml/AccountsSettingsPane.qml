@@ -32,21 +32,15 @@ ColumnLayout {
         PrefAnchor {
             setting: "accountsAttention"
             visible: accountsPane.chips.length > 0
-            implicitWidth: chipRow.implicitWidth
-            implicitHeight: chipRow.implicitHeight
-            Row {
-                id: chipRow
-                spacing: 4
+            implicitWidth: chips.implicitWidth
+            implicitHeight: chips.implicitHeight
+            FlatSegmentedPicker {
+                id: chips
+                segmentName: "accountsFilterChip"
                 Accessible.name: "Show accounts"
-                Repeater {
-                    model: accountsPane.chips
-                    delegate: TandrelButton {
-                        required property var modelData
-                        kind: accountsPane.filter === modelData.filter ? "prominent" : "quiet"
-                        text: modelData.title
-                        onClicked: accountsPane.filter = modelData.filter
-                    }
-                }
+                options: accountsPane.chips.map(chip => ({ title: chip.title, value: chip.filter }))
+                selection: accountsPane.filter
+                onPicked: (value) => accountsPane.filter = value
             }
         }
         Item { Layout.fillWidth: true }

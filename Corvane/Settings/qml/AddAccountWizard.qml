@@ -375,6 +375,7 @@ Popup {
                             visible: sheet.wizard.appPasswordURL.length > 0
                             kind: "quiet"
                             text: sheet.wizard.appPasswordLinkLabel
+                            symbol: "arrow.up.right.square"
                             ToolTip.visible: hovered
                             ToolTip.text: sheet.wizard.appPasswordURL
                             onClicked: sheet.wizard.openAppPasswordPage()

@@ -1,0 +1,55 @@
+// The flat segmented picker of settings panes: a framed row of segments, the chosen one raised.
+// `options` are objects with `title` and `value`; a tap on a segment emits `picked` with its
+// value, and the owner sets `selection`.
+import QtQuick
+import Corvane.Kit
+
+Rectangle {
+    id: picker
+    property var options: []
+    property var selection
+    // The name each segment carries, for tests and the accessibility tree.
+    property string segmentName: "segment"
+    signal picked(var value)
+
+    implicitWidth: segments.implicitWidth + 4
+    implicitHeight: 26
+    radius: 7
+    color: Theme.tokens.sidebar
+    border.width: 1
+    border.color: Theme.tokens.separator
+    Accessible.role: Accessible.PageTabList
+
+    Row {
+        id: segments
+        anchors.centerIn: parent
+        spacing: 2
+        Repeater {
+            model: picker.options
+            Rectangle {
+                required property var modelData
+                readonly property bool chosen: picker.selection === modelData.value
+                objectName: picker.segmentName
+                width: Math.max(64, label.implicitWidth + 20)
+                height: 22
+                radius: 5
+                color: chosen ? Theme.tokens.elevated : (hover.hovered ? Theme.alpha(Theme.tokens.text, 0.05) : "transparent")
+                border.width: chosen ? 1 : 0
+                border.color: chosen ? Theme.tokens.separator : "transparent"
+                Text {
+                    id: label
+                    anchors.centerIn: parent
+                    text: modelData.title
+                    font: Theme.font(parent.chosen ? "headline" : "body")
+                    color: Theme.colors.ink
+                }
+                HoverHandler { id: hover }
+                TapHandler { onTapped: picker.picked(modelData.value) }
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData.title
+                Accessible.checked: chosen
+                Accessible.onPressAction: picker.picked(modelData.value)
+            }
+        }
+    }
+}
