@@ -115,6 +115,26 @@ RowLayout {
                     wrapMode: Text.Wrap
                 }
                 Flickable {
+                    id: rowsFlick
+                    objectName: "fromRows"
+                    // The arrow keys' highlight stays in view, its group's heading with it when
+                    // it is the group's first row.
+                    readonly property int highlight: root.model.highlighted
+                    onHighlightChanged: Qt.callLater(revealHighlight)
+                    function revealHighlight() {
+                        for (let i = 0; i < rowsRepeater.count; ++i) {
+                            const item = rowsRepeater.itemAt(i)
+                            if (!item || item.row.header !== undefined || item.row.index !== highlight) continue
+                            const above = i > 0 ? rowsRepeater.itemAt(i - 1) : null
+                            const top = rowsColumn.y + (above && above.row.header !== undefined ? above.y : item.y)
+                            const bottom = rowsColumn.y + item.y + item.height
+                            if (top < contentY)
+                                contentY = top - (i <= 1 ? rowsColumn.y : 0)
+                            else if (bottom > contentY + height)
+                                contentY = Math.min(bottom - height, contentHeight - height)
+                            return
+                        }
+                    }
                     visible: root.model.rows.length > 0
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(360, rowsColumn.implicitHeight + 8)
@@ -127,6 +147,7 @@ RowLayout {
                         y: 4
                         width: parent.width
                         Repeater {
+                            id: rowsRepeater
                             model: root.model.rows
                             delegate: Loader {
                                 required property var modelData

@@ -6,6 +6,7 @@
 
 #include <unicode/calendar.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -553,6 +554,12 @@ void ComposeWindowModel::syncPickers() {
             picker = nullptr;
         } else {
             picker = new WhenPickerModel(build(), this);
+            connect(static_cast<WhenPickerModel*>(picker), &WhenPickerModel::refused, this, [this] {
+                if (services_.beep)
+                    services_.beep();
+                else
+                    QApplication::beep();
+            });
         }
         replaced = true;
     };

@@ -121,6 +121,8 @@ public:
         // The rewrite's provider; unset: the one the AI settings route rewrites to.
         std::function<void(std::string, int style, std::function<void(std::expected<std::string, std::string>)>)>
             rewrite = {};
+        // Return in a schedule picker with nothing to pick; unset: the desktop's bell.
+        std::function<void()> beep = {};
     };
     ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent = nullptr);
     ~ComposeWindowModel() override;

@@ -28,7 +28,13 @@ protected:
     }
     std::unique_ptr<ComposeWindowModel> open(const QVariantMap& fields) {
         auto model = std::make_unique<ComposeWindowModel>(
-            ComposeWindowModel::Services{.store = store, .journal = journal, .openSettings = {}, .chooseFiles = {}},
+            ComposeWindowModel::Services{.store = store,
+                                         .journal = journal,
+                                         .openSettings = {},
+                                         .chooseFiles = {},
+                                         .storeObject = nullptr,
+                                         .rewrite = {},
+                                         .beep = [this] { ++beeps; }},
             ComposeWindowModel::draftFromFields(*store, fields), QList<QUrl>());
         QObject::connect(model.get(), &ComposeWindowModel::closeNow, [this] { ++closes; });
         model->appeared();
@@ -36,6 +42,7 @@ protected:
         return model;
     }
     int closes = 0;
+    int beeps = 0;
 };
 
 TEST_F(ComposeWindowModelTest, TheCloseGuardAsksOnlyForUnsavedChangesAndEachAnswerDoesItsPart) {
@@ -298,8 +305,14 @@ TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAPass
     auto* picker = qobject_cast<WhenPickerModel*>(model->sendLaterPicker());
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->confirmTitle(), "Schedule");
+    // Return with nothing to pick rings the bell and keeps the popover open.
+    picker->setText("blorp");
+    EXPECT_FALSE(picker->submit());
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(model->showSendLater());
     picker->setText("in 2 hours");
     ASSERT_TRUE(picker->submit());
+    EXPECT_EQ(beeps, 1) << "a pick doesn't ring";
     EXPECT_FALSE(model->showSendLater());
     EXPECT_EQ(model->sendLaterPicker(), nullptr) << "a pick closes the popover";
     EXPECT_EQ(model->sendTitle(), "Schedule");

@@ -160,5 +160,50 @@ TEST(ComposeScheduleServer, TheFromListOffersEveryAddressAndAPickChangesTheSende
     app.snapshot(window, "ComposeFromChosen");
 }
 
+TEST(ComposeScheduleServer, TheArrowKeysKeepTheHighlightedAddressInViewInALongFromList) {
+    ScheduleApp app("compose-from-long");
+    auto account = app.account;
+    std::vector<MailIdentity> identities;
+    for (int i = 1; i <= 12; ++i) {
+        const auto n = (i < 10 ? "0" : "") + std::to_string(i);
+        identities.emplace_back(Uuid::random(), "Alias " + n, "alias" + n + "@example.test", std::nullopt, "",
+                                "", false);
+    }
+    account.identities = identities;
+    ASSERT_TRUE(AccountStore(app.session.dataHome() / "Corvane").save({account}));
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(app.session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("bob").address + "?subject=Long%20list"}), 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow("Long list") >= 0; }))
+        << app.session.logFile();
+    const int window = app.composeWindow("Long list");
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("fromButton").empty(); }));
+    ASSERT_TRUE(app.clickNamed("fromButton"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("fromSearch").empty(); }))
+        << app.session.logFile();
+    // Wholly inside the list's visible part.
+    const auto inView = [&](const std::string& title) {
+        const auto rows = app.session.itemsNamed("fromRows");
+        if (rows.size() != 1) return false;
+        for (const auto& item : app.session.itemsNamed("fromOptionTitle"))
+            if (item.text == title && rows[0].contains(item)) return true;
+        return false;
+    };
+    ASSERT_TRUE(app.session.waitUntil([&] { return inView("Alias 01"); })) << app.session.logFile();
+    ASSERT_FALSE(inView("Alias 12")) << "the list is long enough to scroll";
+
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(app.session.key("Down", window));
+    EXPECT_TRUE(app.session.waitUntil([&] { return inView("Alias 12"); }))
+        << "the last address scrolled into view";
+    app.snapshot(window, "ComposeFromListScrolled");
+    for (int i = 0; i < 11; ++i) ASSERT_TRUE(app.session.key("Up", window));
+    EXPECT_TRUE(app.session.waitUntil([&] { return inView("Alias 01"); })) << "and back up";
+    ASSERT_TRUE(app.session.key("Return", window));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return texts(app.session, "fromAddress") == std::vector<std::string>{"alias01@example.test"};
+    })) << app.session.logFile();
+}
+
 }  // namespace
 }  // namespace corvane::testing
