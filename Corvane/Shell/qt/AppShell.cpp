@@ -471,7 +471,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                 dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
                 return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
             },
-            .storeObject = &store.object()};
+            .storeObject = &store.object(),
+            .beep = [] { QApplication::beep(); }};
     };
     windows.setComposeModels([&store, composeServices](const QVariantMap& fields) -> QObject* {
         QList<QUrl> files;

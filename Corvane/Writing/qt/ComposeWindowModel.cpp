@@ -6,7 +6,6 @@
 
 #include <unicode/calendar.h>
 
-#include <QApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -555,10 +554,7 @@ void ComposeWindowModel::syncPickers() {
         } else {
             picker = new WhenPickerModel(build(), this);
             connect(static_cast<WhenPickerModel*>(picker), &WhenPickerModel::refused, this, [this] {
-                if (services_.beep)
-                    services_.beep();
-                else
-                    QApplication::beep();
+                if (services_.beep) services_.beep();
             });
         }
         replaced = true;

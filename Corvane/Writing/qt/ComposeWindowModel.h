@@ -121,7 +121,7 @@ public:
         // The rewrite's provider; unset: the one the AI settings route rewrites to.
         std::function<void(std::string, int style, std::function<void(std::expected<std::string, std::string>)>)>
             rewrite = {};
-        // Return in a schedule picker with nothing to pick; unset: the desktop's bell.
+        // Return in a schedule picker with nothing to pick: the desktop's bell in the app.
         std::function<void()> beep = {};
     };
     ComposeWindowModel(Services services, ComposeDraft draft, QList<QUrl> files, QObject* parent = nullptr);
