@@ -525,6 +525,18 @@ protected:
             if (context.stopped()) context.restart();
         }
     }
+    // Runs the store, real sockets included, until `done`: each round settles, then waits up to
+    // 20 ms for outside work.
+    template <class Done>
+    bool runUntil(Done done, int rounds = 400) {
+        for (int round = 0; round < rounds; ++round) {
+            settle();
+            if (done()) return true;
+            context.restart();
+            context.run_one_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
     void advance(std::chrono::milliseconds duration) {
         clock->advance(duration);
         settle();

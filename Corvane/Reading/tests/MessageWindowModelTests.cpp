@@ -45,16 +45,6 @@ protected:
         object = std::make_unique<StoreObject>(
             std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, store.get()));
     }
-    template <class Done>
-    bool runUntil(Done done, int rounds = 200) {
-        for (int round = 0; round < rounds; ++round) {
-            settle();
-            if (done()) return true;
-            context.restart();
-            context.run_one_for(10ms);
-        }
-        return false;
-    }
     QVariantMap route(std::uint32_t uid, const std::string& accountText = "") const {
         return {
             {"accountID", QString::fromStdString(accountText.empty() ? account.id.string() : accountText)},

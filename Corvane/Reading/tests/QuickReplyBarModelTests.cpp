@@ -57,17 +57,6 @@ protected:
         store->aiSettings()->save(settings);
         ASSERT_TRUE(defaults->set(AppDefaults::aiWritingHelpKey, true).has_value());
     }
-    // Runs the store, network included, until `done`.
-    template <class Done>
-    bool runUntil(Done done, int rounds = 400) {
-        for (int round = 0; round < rounds; ++round) {
-            settle();
-            if (done()) return true;
-            context.restart();
-            context.run_one_for(20ms);
-        }
-        return false;
-    }
     static QStringList texts(const QVariantList& ideas) {
         QStringList out;
         for (const auto& idea : ideas) out << idea.toMap().value(QStringLiteral("text")).toString();
