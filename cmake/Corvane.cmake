@@ -200,9 +200,11 @@ function(corvane_add_test target)
     set(extra "FIXTURES_REQUIRED \"${fixtures}\" ENVIRONMENT \"${environment}\"")
   endif()
   # SERIAL: tests that start whole apps against shared server accounts run one at a time, so no
-  # other app's work on the same mailboxes or the machine's load decides their outcome.
+  # other app's work on the same mailboxes decides their outcome. They hold a lock rather than the
+  # whole machine: most of their time is spent waiting on servers and clocks, and library tests
+  # fill the idle cores meanwhile.
   if(ARG_SERIAL)
-    string(APPEND extra " RUN_SERIAL TRUE")
+    string(APPEND extra " RESOURCE_LOCK appserver")
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
