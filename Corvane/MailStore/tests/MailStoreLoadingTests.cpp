@@ -37,6 +37,29 @@ TEST_F(MailStoreLoading, AFolderShowsItsCachedPageThenTheSyncedRows) {
     EXPECT_EQ(store->inboxLists().at(account.id).size(), 2u);
 }
 
+// After a sync the list is read back from the store: a full first page even when the server sent a
+// smaller window, and never fewer rows than the person had already paged back to.
+TEST_F(MailStoreLoading, ASyncReadsBackAtLeastAPageAndEveryRowAlreadyShown) {
+    const auto account = makeAccount("one@example.test");
+    std::vector<MessageSummary> stored;
+    for (std::uint32_t uid = 1; uid <= 450; ++uid) stored.push_back(message(uid, "INBOX", account.id, {"\\Seen"}));
+    writeLibrary(account.id, "INBOX", stored);
+    const std::vector<MessageSummary> window(stored.end() - 200, stored.end());
+    prepareSession = [&](FakeSession& session) { session.syncResults["INBOX"] = MailboxSyncResult{7, window, 450}; };
+    startWith({account});
+    ASSERT_EQ(store->messages().size(), 300u);
+
+    store->loadOlder();
+    settle();
+    ASSERT_EQ(store->messages().size(), 450u);
+    store->refreshSelected();
+    settle();
+    EXPECT_EQ(store->messages().size(), 450u);
+    std::set<std::uint32_t> uids;
+    for (const auto& row : store->messages()) uids.insert(row.uid);
+    EXPECT_EQ(uids.size(), 450u);
+}
+
 TEST_F(MailStoreLoading, APartialWindowAsksTheServerForTheUnreadCount) {
     const auto account = makeAccount("one@example.test");
     std::vector<MessageSummary> window;
@@ -209,6 +232,38 @@ TEST_F(MailStoreLoading, AFailedLoginMarksThePasswordNeededAndBlocksTheAccount) 
     EXPECT_TRUE(store->watchers().empty());
     EXPECT_EQ(store->syncState().accountStatuses.at(account.id), AccountStatus::needsPassword("Wrong password."));
     EXPECT_FALSE(store->isSyncing());
+}
+
+// Trying the keyring again: a password the store still holds signs in again without asking the
+// keyring; one the keyring lacked at start is read anew once it is there.
+TEST_F(MailStoreLoading, TryingTheKeyringAgainSignsInWithTheHeldOrTheNewlyStoredPassword) {
+    const auto refused = makeAccount("one@example.test");
+    const auto missing = makeAccount("two@example.test");
+    bool wrongPassword = true;
+    prepareSession = [&](FakeSession& session) {
+        if (session.account.id == refused.id && wrongPassword)
+            session.syncResults["INBOX"] = std::unexpected(loginFailure("Wrong password."));
+    };
+    writeAccounts({refused, missing});
+    givePassword(refused);
+    start();
+    ASSERT_EQ(store->passwordStates().at(refused.id), PasswordState::needed("Wrong password."));
+    ASSERT_TRUE(store->passwordStates().at(missing.id).isNeeded());
+    ASSERT_FALSE(store->sessions().contains(missing.id));
+
+    wrongPassword = false;
+    const auto readsBefore = keychain->reads.size();
+    store->retryKeychain(refused.id);
+    settle();
+    EXPECT_EQ(store->passwordStates().at(refused.id), PasswordState::available());
+    EXPECT_TRUE(store->sessions().contains(refused.id));
+
+    givePassword(missing);
+    store->retryKeychain(missing.id);
+    settle();
+    EXPECT_EQ(store->passwordStates().at(missing.id), PasswordState::available());
+    EXPECT_TRUE(store->sessions().contains(missing.id));
+    EXPECT_EQ(keychain->reads.size(), readsBefore + 1);  // only the missing password was read
 }
 
 TEST_F(MailStoreLoading, StatusSweepsChangeOnlyDifferingFolders) {

@@ -182,17 +182,27 @@ TEST_F(MailStoreBodies, WithoutASessionAnUncachedBodyExplainsWhy) {
     const auto account = makeAccount("one@example.test");
     writeAccounts({account});
     writeLibrary(account.id, "INBOX", {message(1, "INBOX", account.id)});
-    start();  // no password in the keyring
+    keychain->holdReads = true;
+    start();
     ASSERT_EQ(store->messages().size(), 1u);
-    store->setSelectedMessageID(store->messages()[0].id());
-    settle();
+    const auto reopen = [&] {
+        store->setSelectedMessageID(std::nullopt);
+        store->setSelectedMessageID(store->messages()[0].id());
+        settle();
+    };
+    reopen();
     ASSERT_TRUE(store->openMessage());
+    EXPECT_EQ(store->openMessage()->error, "Waiting for keyring access to download this message.");
+
+    // The keyring answers: no password in it.
+    ASSERT_EQ(keychain->heldReads.size(), 1u);
+    keychain->heldReads[0](KeychainPort::NotFound{});
+    settle();
+    reopen();
     EXPECT_EQ(store->openMessage()->error,
               "Password needed to download this message. Enter it in Settings \u25B8 Accounts.");
     store->syncState().isOnline = false;
-    store->setSelectedMessageID(std::nullopt);
-    store->setSelectedMessageID(store->messages()[0].id());
-    settle();
+    reopen();
     EXPECT_EQ(store->openMessage()->error, "You're offline, and this message hasn't been downloaded yet.");
 }
 

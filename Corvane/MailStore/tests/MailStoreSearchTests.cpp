@@ -339,5 +339,46 @@ TEST_F(MailStoreSearch, SelectingAnotherMailboxSearchesItsListAgain) {
     EXPECT_EQ(searchCalls(account), (std::vector<std::string>{"search INBOX invoice 50", "search Archive invoice 50"}));
 }
 
+// A flag changed on a result found in another mailbox reaches that mailbox's stored copy, without
+// the result's account id; hits only the server returned are never written.
+TEST_F(MailStoreSearch, AFlagOnAResultOfAnotherMailboxIsStoredThereButNeverForAServerHit) {
+    const auto account = makeAccount("one@example.test");
+    storeInbox(account.id, {titled(1, "INBOX", account.id, "Invoice one")});
+    const auto archived = titled(4, "Archive", std::nullopt, "Invoice four");
+    writeLibrary(account.id, "Archive", {archived});
+    prepareServer = [&](FakeSession& session) {
+        session.syncResults["Archive"] = MailboxSyncResult{7, {archived}, 1};
+        session.searchAnswers["Archive"] =
+            std::vector<MessageSummary>{titled(9, "Archive", account.id, "Invoice nine")};
+    };
+    startWith({account});
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    const MailboxRef archive{account.id, "Archive"};
+    store->setSelectedMailbox(archive);  // the store learns the Archive's UIDVALIDITY
+    settle();
+    ASSERT_TRUE(store->uidValidity().contains(archive));
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    store->setSearchText("invoice");
+    advance(570ms);
+    ASSERT_EQ(resultUIDs(), (std::vector<std::uint32_t>{1, 4, 9}));
+    std::set<std::string> ids;
+    for (const auto& result : *store->serverResults()) ids.insert(result.id());
+
+    store->applyFlagLocally("\\Flagged", true, ids);
+    settle();
+    std::optional<MessagePage> stored;
+    auto read = [&]() -> asio::awaitable<void> {
+        auto page = store->library().page(account.id, "Archive", std::nullopt, 10);
+        stored = co_await std::move(page);
+    };
+    asio::co_spawn(context, std::move(read), asio::detached);
+    ASSERT_TRUE(runUntil([&] { return stored.has_value(); }));
+    ASSERT_EQ(stored->messages.size(), 1u);
+    EXPECT_EQ(stored->messages[0].uid, 4u);
+    EXPECT_TRUE(stored->messages[0].isFlagged());
+    EXPECT_FALSE(stored->messages[0].accountID);
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -42,9 +42,13 @@ public:
     std::map<std::string, ReadResult> items;  // what reads answer; NotFound when absent
     std::optional<std::string> writeFailure;   // description of a failing write
     std::vector<std::string> reads, writes, deletes;
+    // While set, reads wait in `heldReads` until the test answers them, as a locked keyring does.
+    bool holdReads = false;
+    std::vector<std::function<void(ReadResult)>> heldReads;
 
     void password(std::string key, std::function<void(ReadResult)> done) override {
         reads.push_back(key);
+        if (holdReads) return heldReads.push_back(std::move(done));
         const auto found = items.find(key);
         done(found != items.end() ? found->second : ReadResult{NotFound{}});
     }
