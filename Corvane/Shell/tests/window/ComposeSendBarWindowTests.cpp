@@ -1,0 +1,123 @@
+// The compose window's send bar as a person sees it when the window is made narrower: the save
+// status gives up its width first, then the Templates menu shows its symbol alone while the chips
+// keep their text; made wide again, every control has its words back.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "WindowQueries.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using testing::AppDesktop;
+using testing::texts;
+using testing::windowIndex;
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+using Texts = std::vector<std::string>;
+
+std::optional<ViewItem> sendBarItem(ViewTestSession& session, const std::string& name, int window) {
+    for (auto& item : session.itemsNamed(name))
+        if (item.window == window) return item;
+    return std::nullopt;
+}
+
+// The first item of a name whose text begins with `prefix`.
+std::optional<ViewItem> sendBarItemStarting(ViewTestSession& session, const std::string& name,
+                                            const std::string& prefix) {
+    for (auto& item : session.itemsNamed(name))
+        if (item.text && item.text->starts_with(prefix)) return item;
+    return std::nullopt;
+}
+
+void sendBarSnapshot(ViewTestSession& session, int window, const std::string& name,
+                     const std::filesystem::path& folder) {
+    const auto shots = session.request({{"cmd", "snapshot"},
+                                        {"window", window},
+                                        {"name", name},
+                                        {"folder", folder.string()},
+                                        {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
+}
+
+TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAsSymbols) {
+    auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "compose-send-bar");
+    ViewTestSession session(options);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; }));
+    const AppDesktop desktop(session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=Narrow%20bar&body=Hi%20Ann"}), 0);
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Narrow bar") >= 0; }))
+        << session.logFile();
+    const int window = windowIndex(session, "Narrow bar");
+
+    // A send time and a reminder from the Send options menu, and a save status from Ctrl+S.
+    ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return sendBarItemStarting(session, "sendLaterChoice", "Tomorrow Morning").has_value(); }));
+    // The choices stand under their heading, above "Pick a Time…".
+    const auto pickTime = sendBarItem(session, "pickTimeItem", window);
+    ASSERT_TRUE(pickTime);
+    for (const auto& choice : session.itemsNamed("sendLaterChoice"))
+        EXPECT_LT(choice.y, pickTime->y) << *choice.text;
+    sendBarSnapshot(session, window, "ComposeSendOptionsMenu", options.outputDirectory);
+    ASSERT_TRUE(session.click(*sendBarItemStarting(session, "sendLaterChoice", "Tomorrow Morning")));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
+    ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return sendBarItemStarting(session, "reminderChoice", "In 3 days").has_value(); }));
+    ASSERT_TRUE(session.click(*sendBarItemStarting(session, "reminderChoice", "In 3 days")));
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "reminderChipLabel") == Texts{"3 days"}; }))
+        << session.logFile();
+    ASSERT_TRUE(session.click(*sendBarItem(session, "bodyField", window)));
+    ASSERT_TRUE(session.key("Ctrl+S", window));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto status = sendBarItem(session, "saveStatus", window);
+        return status && status->text && !status->text->empty() && *status->text != "Saving\u2026";
+    })) << session.logFile();
+
+    // Wide: the chips and Templates in their full forms.
+    const auto wide = [&] {
+        return texts(session, "templatesButtonTitle") == Texts{"Templates"} &&
+               texts(session, "sendLaterChipLabel").size() == 1 &&
+               texts(session, "sendLaterChipLabel")[0].starts_with("Tomorrow ") &&
+               texts(session, "reminderChipLabel") == Texts{"3 days"};
+    };
+    ASSERT_TRUE(session.waitUntil(wide));
+    const double fullStatus = sendBarItem(session, "saveStatus", window)->width;
+    EXPECT_GT(fullStatus, 20);
+    sendBarSnapshot(session, window, "ComposeSendBarWide", options.outputDirectory);
+
+    // At the narrowest the window allows, the save status shortens and Templates is its symbol;
+    // the chips still say when the message goes.
+    ASSERT_TRUE(session.resize(window, 520, 560)) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.itemsNamed("templatesButtonTitle").empty() &&
+               sendBarItem(session, "templatesButton", window).has_value();
+    })) << session.logFile();
+    EXPECT_EQ(texts(session, "reminderChipLabel"), Texts{"3 days"});
+    ASSERT_EQ(texts(session, "sendLaterChipLabel").size(), 1u);
+    EXPECT_TRUE(texts(session, "sendLaterChipLabel")[0].starts_with("Tomorrow "));
+    const auto status = sendBarItem(session, "saveStatus", window);
+    EXPECT_TRUE(!status || status->width < fullStatus);
+    // Nothing is pushed out of the bar: Discard still ends inside the window.
+    const auto discard = sendBarItem(session, "discardButton", window);
+    ASSERT_TRUE(discard);
+    EXPECT_LE(discard->x + discard->width, 520);
+    sendBarSnapshot(session, window, "ComposeSendBarNarrow", options.outputDirectory);
+
+    // Wide again: the words come back.
+    ASSERT_TRUE(session.resize(window, 640, 560));
+    ASSERT_TRUE(session.waitUntil(wide)) << session.logFile();
+    EXPECT_EQ(sendBarItem(session, "saveStatus", window)->width, fullStatus);
+}
+
+}  // namespace
+}  // namespace corvane
