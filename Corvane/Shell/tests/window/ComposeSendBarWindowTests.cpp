@@ -1,8 +1,10 @@
 // The compose window's send bar as a person sees it when the window is made narrower: the save
 // status gives up its width first, then the Templates menu shows its symbol alone while the chips
-// keep their text; made wide again, every control has its words back.
+// keep their text; made wide again, every control has its words back. And an attachment's chip
+// answers a right click with its Remove menu.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -117,6 +119,38 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     ASSERT_TRUE(session.resize(window, 640, 560));
     ASSERT_TRUE(session.waitUntil(wide)) << session.logFile();
     EXPECT_EQ(sendBarItem(session, "saveStatus", window)->width, fullStatus);
+}
+
+TEST(ComposeSendBarWindow, AnAttachmentsContextMenuRemovesIt) {
+    auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "compose-attachment-menu");
+    ViewTestSession session(options);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; }));
+    const AppDesktop desktop(session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=With%20notes"}), 0);
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "With notes") >= 0; }))
+        << session.logFile();
+    const int window = windowIndex(session, "With notes");
+
+    // A file copied in the file manager and pasted into the body becomes an attachment.
+    const auto notes = session.home() / "notes.txt";
+    std::ofstream(notes) << "Agenda\n";
+    ASSERT_TRUE(session.click(*sendBarItem(session, "bodyField", window)));
+    ASSERT_TRUE(
+        session.request({{"cmd", "copy"}, {"urls", nlohmann::json::array({"file://" + notes.string()})}})
+            .value("ok", false));
+    ASSERT_TRUE(session.key("Ctrl+V", window));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("attachmentChip").size() == 1; }))
+        << session.logFile();
+
+    ASSERT_TRUE(session.rightClick(session.itemsNamed("attachmentChip")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("removeAttachmentItem").empty(); }));
+    EXPECT_EQ(texts(session, "removeAttachmentItem"), Texts{"Remove"});
+    ASSERT_TRUE(session.click(session.itemsNamed("removeAttachmentItem")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("attachmentChip").empty(); }))
+        << session.logFile();
+    EXPECT_TRUE(session.itemsNamed("attachmentStrip").empty());
 }
 
 }  // namespace
