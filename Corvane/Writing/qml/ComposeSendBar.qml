@@ -304,11 +304,15 @@ Rectangle {
                 enabled: !bar.compose.sending
                 tooltip: "Insert a template \u2014 or type ; and its name"
                 Accessible.name: "Templates"
-                onClicked: templatesMenu.popup(templatesButton, 0, -templatesMenu.implicitHeight)
+                onClicked: templatesMenu.open()
                 Menu {
                     id: templatesMenu
                     objectName: "templatesMenu"
                     width: bar.menuWidth(templatesMenu)
+                    // Above the button, its right edge on the button's, however many templates
+                    // the menu gains as it opens.
+                    x: templatesButton.width - width
+                    y: -height - 4
                     MenuItem {
                         text: "No Templates Yet"
                         enabled: false
@@ -329,7 +333,7 @@ Rectangle {
                         onObjectRemoved: (index, object) => templatesMenu.removeItem(object)
                     }
                     MenuSeparator {}
-                    MenuItem { text: "Tip: type ; and a name in the message"; enabled: false }
+                    MenuItem { objectName: "templatesTip"; text: "Tip: type ; and a name in the message"; enabled: false }
                     MenuItem { text: "Edit Templates\u2026"; onTriggered: bar.compose.editTemplates() }
                 }
             }

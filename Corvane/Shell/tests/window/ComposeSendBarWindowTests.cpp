@@ -18,6 +18,7 @@ namespace corvane {
 namespace {
 
 using testing::AppDesktop;
+using testing::snapshotLightAndDark;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewItem;
@@ -38,27 +39,24 @@ std::optional<ViewItem> sendBarItemStarting(ViewTestSession& session, const std:
     return std::nullopt;
 }
 
-void sendBarSnapshot(ViewTestSession& session, int window, const std::string& name,
-                     const std::filesystem::path& folder) {
-    const auto shots = session.request({{"cmd", "snapshot"},
-                                        {"window", window},
-                                        {"name", name},
-                                        {"folder", folder.string()},
-                                        {"theme", "Corvane.Kit/Theme"}});
-    EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
+// The app with a compose window opened from a mailto: link handed over by a second launch; the
+// window's index, or -1.
+int openCompose(ViewTestSession& session, const std::string& link, const std::string& title) {
+    const auto failed = session.start();
+    EXPECT_FALSE(failed) << *failed;
+    if (failed || !session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) return -1;
+    const AppDesktop desktop(session);
+    EXPECT_EQ(desktop.secondLaunch({link}), 0);
+    if (!session.waitUntil([&] { return windowIndex(session, title) >= 0; })) return -1;
+    return windowIndex(session, title);
 }
 
 TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAsSymbols) {
     auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "compose-send-bar");
     ViewTestSession session(options);
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; }));
-    const AppDesktop desktop(session);
-    EXPECT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=Narrow%20bar&body=Hi%20Ann"}), 0);
-    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Narrow bar") >= 0; }))
-        << session.logFile();
-    const int window = windowIndex(session, "Narrow bar");
+    const int window =
+        openCompose(session, "mailto:ann@example.com?subject=Narrow%20bar&body=Hi%20Ann", "Narrow bar");
+    ASSERT_GE(window, 0) << session.logFile();
 
     // A send time and a reminder from the Send options menu, and a save status from Ctrl+S.
     ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
@@ -69,7 +67,7 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     ASSERT_TRUE(pickTime);
     for (const auto& choice : session.itemsNamed("sendLaterChoice"))
         EXPECT_LT(choice.y, pickTime->y) << *choice.text;
-    sendBarSnapshot(session, window, "ComposeSendOptionsMenu", options.outputDirectory);
+    snapshotLightAndDark(session, window, "ComposeSendOptionsMenu", options.outputDirectory);
     ASSERT_TRUE(session.click(*sendBarItemStarting(session, "sendLaterChoice", "Tomorrow Morning")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
     ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
@@ -95,7 +93,7 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     ASSERT_TRUE(session.waitUntil(wide));
     const double fullStatus = sendBarItem(session, "saveStatus", window)->width;
     EXPECT_GT(fullStatus, 20);
-    sendBarSnapshot(session, window, "ComposeSendBarWide", options.outputDirectory);
+    snapshotLightAndDark(session, window, "ComposeSendBarWide", options.outputDirectory);
 
     // At the narrowest the window allows, the save status shortens and Templates is its symbol;
     // the chips still say when the message goes.
@@ -113,7 +111,7 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     const auto discard = sendBarItem(session, "discardButton", window);
     ASSERT_TRUE(discard);
     EXPECT_LE(discard->x + discard->width, 520);
-    sendBarSnapshot(session, window, "ComposeSendBarNarrow", options.outputDirectory);
+    snapshotLightAndDark(session, window, "ComposeSendBarNarrow", options.outputDirectory);
 
     // Wide again: the words come back.
     ASSERT_TRUE(session.resize(window, 640, 560));
@@ -124,14 +122,8 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
 TEST(ComposeSendBarWindow, AnAttachmentsContextMenuRemovesIt) {
     auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "compose-attachment-menu");
     ViewTestSession session(options);
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; }));
-    const AppDesktop desktop(session);
-    EXPECT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=With%20notes"}), 0);
-    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "With notes") >= 0; }))
-        << session.logFile();
-    const int window = windowIndex(session, "With notes");
+    const int window = openCompose(session, "mailto:ann@example.com?subject=With%20notes", "With notes");
+    ASSERT_GE(window, 0) << session.logFile();
 
     // A file copied in the file manager and pasted into the body becomes an attachment.
     const auto notes = session.home() / "notes.txt";
@@ -151,6 +143,21 @@ TEST(ComposeSendBarWindow, AnAttachmentsContextMenuRemovesIt) {
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("attachmentChip").empty(); }))
         << session.logFile();
     EXPECT_TRUE(session.itemsNamed("attachmentStrip").empty());
+}
+
+TEST(ComposeSendBarWindow, TheTemplatesMenuListsTheTemplatesAboveItsTip) {
+    auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "compose-templates-menu");
+    ViewTestSession session(options);
+    const int window =
+        openCompose(session, "mailto:ann@example.com?subject=From%20a%20template", "From a template");
+    ASSERT_GE(window, 0) << session.logFile();
+    ASSERT_TRUE(session.click(*sendBarItem(session, "templatesButton", window)));
+    ASSERT_TRUE(session.waitUntil([&] { return sendBarItem(session, "templatesTip", window).has_value(); }));
+    const auto tip = *sendBarItem(session, "templatesTip", window);
+    const auto choices = session.itemsNamed("templateChoice");
+    ASSERT_FALSE(choices.empty());
+    for (const auto& choice : choices) EXPECT_LT(choice.y, tip.y) << *choice.text;
+    snapshotLightAndDark(session, window, "ComposeTemplatesMenu", options.outputDirectory);
 }
 
 }  // namespace
