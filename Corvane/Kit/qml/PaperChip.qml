@@ -14,7 +14,8 @@ Rectangle {
     readonly property color foreground: filled ? "white" : tint
 
     implicitWidth: row.implicitWidth + 16
-    implicitHeight: row.implicitHeight + 6
+    // As high with the symbol alone as with text.
+    implicitHeight: Math.max(row.implicitHeight, label.implicitHeight) + 6
     width: implicitWidth
     height: implicitHeight
     radius: height / 2
@@ -37,6 +38,7 @@ Rectangle {
             color: chip.foreground
         }
         Text {
+            id: label
             objectName: "paperChipText"
             anchors.verticalCenter: parent.verticalCenter
             // Without text the symbol sits alone in the middle.
