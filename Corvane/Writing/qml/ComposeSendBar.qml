@@ -93,13 +93,32 @@ Rectangle {
             Accessible.name: bar.compose.sendAccessibleName
             onClicked: bar.compose.send(false)
         }
-        QuietIconButton {
+        // A small chevron in a frame that is clickable in full.
+        AbstractButton {
             id: optionsButton
             objectName: "sendOptionsButton"
-            symbol: "chevron.down"
-            size: 22
-            tooltip: "Send Later, Remind Me If No Reply, Undo Send"
+            implicitWidth: 18
+            implicitHeight: 22
+            hoverEnabled: true
+            focusPolicy: Qt.NoFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Send Later, Remind Me If No Reply, Undo Send"
+            Accessible.role: Accessible.ButtonMenu
             Accessible.name: "Send options"
+            contentItem: Item {
+                KitSymbol {
+                    anchors.centerIn: parent
+                    symbol: "chevron.down"
+                    size: 10
+                    color: Theme.colors.inkSoft
+                }
+            }
+            background: Rectangle {
+                radius: 5
+                color: Theme.colors.ink
+                opacity: Blocks.quietFillOpacity(optionsButton.pressed, optionsButton.hovered)
+            }
             onClicked: optionsMenu.popup(optionsButton, 0, optionsButton.height)
             Menu {
                 id: optionsMenu
