@@ -1,5 +1,6 @@
 // A small capsule chip: an optional symbol and one line of text in `tint`; solid with white text
-// when `filled`, else a faint wash of the tint with a light outline. It keeps its ideal size.
+// when `filled`, else a faint wash of the tint with a light outline; with no text, the symbol alone.
+// It keeps its ideal size.
 // Usage: PaperChip { text: "VIP"; symbol: "star"; tint: Theme.colors.accent; filled: false }
 import QtQuick
 import Corvane.Kit
@@ -13,7 +14,8 @@ Rectangle {
     readonly property color foreground: filled ? "white" : tint
 
     implicitWidth: row.implicitWidth + 16
-    implicitHeight: row.implicitHeight + 6
+    // As high with the symbol alone as with text.
+    implicitHeight: Math.max(row.implicitHeight, label.implicitHeight) + 6
     width: implicitWidth
     height: implicitHeight
     radius: height / 2
@@ -36,8 +38,11 @@ Rectangle {
             color: chip.foreground
         }
         Text {
+            id: label
             objectName: "paperChipText"
             anchors.verticalCenter: parent.verticalCenter
+            // Without text the symbol sits alone in the middle.
+            visible: chip.text.length > 0
             text: chip.text
             font.family: Theme.fontFamily
             font.pixelSize: 11

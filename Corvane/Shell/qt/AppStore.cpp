@@ -20,6 +20,7 @@
 #include "Kit/qt/AppLockObject.h"
 #include "Platform/DBusNotificationCenter.h"
 #include "Shell/core/AppSystemHookup.h"
+#include "Shell/qt/TestClockFile.h"
 #include "Writing/core/DraftJournalStore.h"
 
 namespace corvane {
@@ -30,6 +31,9 @@ struct AppStore::Parts {
     asio::thread_pool background{2};
     std::shared_ptr<DraftJournalStore> journal;
     std::shared_ptr<MailStore> store;
+#ifdef CORVANE_TEST_HOOKS
+    std::unique_ptr<TestClockFile> testClock;
+#endif
 };
 
 AppStore::AppStore(QObject* receiver, Options options)
@@ -53,6 +57,10 @@ StoreObject& AppStore::object() {
     options.defaults = options_.defaults;
     auto environment = appEnvironment(parts_->main.get_executor(), parts_->background.get_executor(), options);
     environment.ownerLock = options_.ownerLock;
+#ifdef CORVANE_TEST_HOOKS
+    parts_->testClock = TestClockFile::fromEnvironment();
+    if (parts_->testClock) environment.clock = parts_->testClock->clock();
+#endif
     auto system = std::make_shared<AppSystemHookup>();
     // Notices pass the app lock's privacy rules on their way to the desktop.
     system->notifier = std::make_shared<MailNotifier>(std::make_shared<PrivateNoticeCenter>(
@@ -87,6 +95,13 @@ StoreObject& AppStore::object() {
         DraftJournalStore::defaultDirectory(environment.supportDirectory), environment.background, environment.clock);
     environment.draftJournal = parts_->journal;
     parts_->store = MailStore::create(std::move(environment));
+#ifdef CORVANE_TEST_HOOKS
+    // The outbox's runner sleeps in monotonic time: after a move it looks again at what is due.
+    if (parts_->testClock)
+        parts_->testClock->onMove([weak = std::weak_ptr<MailStore>(parts_->store)] {
+            if (const auto store = weak.lock()) store->restartOutboxTask();
+        });
+#endif
     object_ = std::make_unique<StoreObject>(parts_->store);
     return *object_;
 }

@@ -173,9 +173,22 @@ ApplicationWindow {
                     Repeater {
                         model: window.compose.attachments
                         delegate: Row {
+                            id: chipRow
                             required property var modelData
                             required property int index
                             spacing: 2
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                onTapped: chipMenu.popup()
+                            }
+                            Menu {
+                                id: chipMenu
+                                MenuItem {
+                                    objectName: "removeAttachmentItem"
+                                    text: "Remove"
+                                    onTriggered: window.compose.removeAttachment(chipRow.index)
+                                }
+                            }
                             PaperAttachmentChip {
                                 objectName: "attachmentChip"
                                 anchors.verticalCenter: parent.verticalCenter

@@ -33,6 +33,7 @@
 #include "Writing/core/ComposeSchedulePickers.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
+#include "Writing/core/SendBarForms.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/ComposeLinkPopoverModel.h"
@@ -661,6 +662,18 @@ QString ComposeWindowModel::formatNote() const {
     return {};
 }
 
+QString ComposeWindowModel::formatName() const {
+    switch (editor_->format()) {
+        case ComposeFormat::rich:
+            return QStringLiteral("Rich Text");
+        case ComposeFormat::plain:
+            return QStringLiteral("Plain Text");
+        case ComposeFormat::markdown:
+            return QStringLiteral("Markdown");
+    }
+    return {};
+}
+
 QString ComposeWindowModel::linkHelp() const {
     return editor_->link().isEmpty() ? QStringLiteral("Add Link (Ctrl+Shift+K)") : QStringLiteral("Edit Link (Ctrl+Shift+K)");
 }
@@ -748,6 +761,16 @@ bool ComposeWindowModel::rewriteOffered() const {
 }
 
 bool ComposeWindowModel::rewriting() const { return rewriter_->rewriting(); }
+
+QString ComposeWindowModel::rewriteTitle() const {
+    return rewriting() ? QStringLiteral("Rewriting\u2026") : QStringLiteral("Rewrite");
+}
+
+QVariantMap ComposeWindowModel::sendBarForms(double room, double chipsFull, double chipsCompact,
+                                             double toolsFull, double toolsCompact) const {
+    const auto forms = SendBarForms::fitting({room, chipsFull, chipsCompact, toolsFull, toolsCompact});
+    return {{QStringLiteral("chipsFull"), forms.chipsFull}, {QStringLiteral("toolsFull"), forms.toolsFull}};
+}
 
 void ComposeWindowModel::rewrite(int style) {
     if (style < 0 || style >= static_cast<int>(OnDeviceAI::allRewriteStyles.size()) || view_->finished) return;

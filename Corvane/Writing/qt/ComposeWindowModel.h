@@ -98,6 +98,8 @@ class ComposeWindowModel : public QObject {
     // picker for plain and Markdown, and the link button's help.
     Q_PROPERTY(int formatIndex READ formatIndex NOTIFY changed)
     Q_PROPERTY(QString formatNote READ formatNote NOTIFY changed)
+    // The body's format by name ("Rich Text", "Plain Text", "Markdown"), for the Format button.
+    Q_PROPERTY(QString formatName READ formatName NOTIFY changed)
     Q_PROPERTY(QString linkHelp READ linkHelp NOTIFY changed)
     // The Format menu's items: only while the body is rich text that can still be edited.
     Q_PROPERTY(bool formatMenuEnabled READ formatMenuEnabled NOTIFY changed)
@@ -105,6 +107,8 @@ class ComposeWindowModel : public QObject {
     // rewrite runs.
     Q_PROPERTY(bool rewriteOffered READ rewriteOffered NOTIFY changed)
     Q_PROPERTY(bool rewriting READ rewriting NOTIFY changed)
+    // The Rewrite menu's title: "Rewrite", or "Rewriting…" while one runs.
+    Q_PROPERTY(QString rewriteTitle READ rewriteTitle NOTIFY changed)
     // What was last said to assistive technologies (why a send stopped); the view posts each one
     // as an alert without moving the focus.
     Q_PROPERTY(QString announcement READ announcement NOTIFY announced)
@@ -144,10 +148,15 @@ public:
     TemplateFillModel& templateFill() { return *fill_; }
     int formatIndex() const;
     QString formatNote() const;
+    QString formatName() const;
     QString linkHelp() const;
     bool formatMenuEnabled() const;
     bool rewriteOffered() const;
     bool rewriting() const;
+    QString rewriteTitle() const;
+    // The send bar's forms for the widths it measured: {chipsFull, toolsFull}.
+    Q_INVOKABLE QVariantMap sendBarForms(double room, double chipsFull, double chipsCompact, double toolsFull,
+                                         double toolsCompact) const;
     QString announcement() const { return announcement_; }
     // 0 shorter, 1 friendlier, 2 more formal, 3 spelling and grammar.
     Q_INVOKABLE void rewrite(int style);

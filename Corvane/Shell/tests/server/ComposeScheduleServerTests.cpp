@@ -1,10 +1,13 @@
 // The compose window's send options against the harness's servers: a time typed into the
 // send-later picker and a date chosen in the reminder picker become the window's chips, a word
 // made bold from the Format menu arrives bold, and the scheduled message reaches the recipient only
-// once its time has come.
+// once its time has come. (The app's clock is moved forward to a few seconds before that time, so
+// the test doesn't wait out the picker's minute in real time.)
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -24,8 +27,18 @@ namespace {
 
 struct ScheduleApp : SignedInApp {
     explicit ScheduleApp(const std::string& name)
-        : SignedInApp("lena", name, R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})") {}
+        : SignedInApp("lena", name, R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})",
+                      [](viewtest::ViewTestSession::Options& o) {
+                          std::filesystem::create_directories(o.outputDirectory);
+                          std::filesystem::remove(o.outputDirectory / "clock-ahead");
+                          o.environment.push_back(
+                              {"CORVANE_TEST_CLOCK_FILE", (o.outputDirectory / "clock-ahead").string()});
+                      }) {}
 
+    // Moves the app's wall clock this far ahead of the real one.
+    void moveClockAhead(std::chrono::seconds ahead) {
+        std::ofstream(options.outputDirectory / "clock-ahead") << ahead.count();
+    }
     int composeWindow(const std::string& title) {
         for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
             if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
@@ -83,6 +96,7 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
     EXPECT_TRUE(shows(app.session, "schedulePopoverTitle", "Send later"));
     EXPECT_TRUE(shows(app.session, "whenPresetTitle", "In 1 Hour"));
     EXPECT_TRUE(shows(app.session, "whenFeedbackText", "Or choose below with \u2191 and \u2193"));
+    const auto typedAt = std::chrono::system_clock::now();
     ASSERT_TRUE(app.session.type("in 1 minute", window));
     ASSERT_TRUE(app.session.waitUntil([&] {
         const auto line = texts(app.session, "whenFeedbackText");
@@ -113,15 +127,22 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
     })) << app.session.logFile();
     app.snapshot(window, "ComposeScheduledChips");
 
-    // Schedule: the window goes, and the message arrives only after its minute.
-    const auto scheduledAt = std::chrono::steady_clock::now();
+    // Schedule: the window goes, and the message waits for its time, a minute from the typing.
     ASSERT_TRUE(app.clickNamed("sendButton"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow(subject) < 0; }));
     const ImapFolder inbox{app.env, "bob", "INBOX"};
+    EXPECT_TRUE(inbox.uidsWithSubject(tag).empty());
+    // The app's clock jumps to 5 s before the earliest the send time can be (unless that has come
+    // already): the message still waits for its time, on the moved clock.
+    const auto earliest = typedAt + std::chrono::seconds(60);
+    auto ahead = std::chrono::floor<std::chrono::seconds>(earliest - std::chrono::system_clock::now()) -
+                 std::chrono::seconds(5);
+    if (ahead < std::chrono::seconds(0)) ahead = std::chrono::seconds(0);
+    app.moveClockAhead(ahead);
     ASSERT_TRUE(app.session.waitUntil([&] { return inbox.uidsWithSubject(tag).size() == 1; },
-                                      std::chrono::seconds(150)))
+                                      std::chrono::seconds(90)))
         << app.session.logFile();
-    EXPECT_GE(std::chrono::steady_clock::now() - scheduledAt, std::chrono::seconds(40));
+    EXPECT_GE(std::chrono::system_clock::now(), earliest - ahead);
     const ParsedMessage received(inbox.raw(inbox.uidsWithSubject(tag)[0]));
     ASSERT_TRUE(received.htmlBody);
     EXPECT_TRUE(received.htmlBody->find("<b>then</b>") != std::string::npos ||

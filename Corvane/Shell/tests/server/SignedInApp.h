@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "../AppDesktop.h"
@@ -17,7 +18,9 @@
 namespace corvane::testing {
 
 struct SignedInApp {
-    SignedInApp(const std::string& userName, const std::string& name, const std::string& defaults)
+    // `adjust` may add to the launch options (the environment, say) before the session is made.
+    SignedInApp(const std::string& userName, const std::string& name, const std::string& defaults,
+                const std::function<void(viewtest::ViewTestSession::Options&)>& adjust = {})
         : env(fixtures::MailServerEnv::load()),
           user(env.user(userName)),
           account(serverAccount(env, user)),
@@ -26,6 +29,7 @@ struct SignedInApp {
               launch.password = {account.id.string(), user.password};
               auto o = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, name, launch);
               o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+              if (adjust) adjust(o);
               return o;
           }()),
           session(options) {

@@ -1,6 +1,9 @@
 #pragma once
 // What the window tests ask the rig about the app's windows: a shown window by title, the texts
-// of the items of one name, and an item by its text.
+// of the items of one name, and an item by its text; and a window's light and dark grabs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -30,6 +33,17 @@ inline std::vector<std::string> texts(viewtest::ViewTestSession& session, const 
     std::vector<std::string> out;
     for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
     return out;
+}
+
+// The screenshot tool: the window as <folder>/<name>-light.png and <name>-dark.png.
+inline void snapshotLightAndDark(viewtest::ViewTestSession& session, int window, const std::string& name,
+                                 const std::filesystem::path& folder) {
+    const auto shots = session.request({{"cmd", "snapshot"},
+                                        {"window", window},
+                                        {"name", name},
+                                        {"folder", folder.string()},
+                                        {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
 }
 
 }  // namespace corvane::testing
