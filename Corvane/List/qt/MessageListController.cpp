@@ -11,11 +11,13 @@
 #include "List/core/ListMenu.h"
 #include "List/core/ListStyleMetrics.h"
 #include "List/core/SnoozedMenu.h"
-#include "List/qt/ListDateText.h"
+#include "List/qt/AttachmentsBrowserModel.h"
 #include "List/qt/JunkReaderModel.h"
-#include "List/qt/PageCorpus.h"
+#include "List/qt/ListDateText.h"
 #include "List/qt/ListDesktop.h"
 #include "List/qt/ListRowsModel.h"
+#include "List/qt/PageCorpus.h"
+#include "List/qt/SubscriptionsPageModel.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SnoozeTimeText.h"
@@ -69,6 +71,8 @@ void MessageListController::registerType() {
     qmlRegisterType<MessageListController>("Corvane.List", 1, 0, "MessageListController");
     qmlRegisterType<JunkReaderModel>("Corvane.List", 1, 0, "JunkReaderModel");
     qmlRegisterType<PageCorpus>("Corvane.List", 1, 0, "PageCorpus");
+    qmlRegisterType<AttachmentsBrowserModel>("Corvane.List", 1, 0, "AttachmentsBrowserModel");
+    qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }

@@ -64,11 +64,14 @@ TEST_F(ListViews, EveryViewBuildsOverTheStore) {
         const char* property;
         QObject* value;
     };
-    for (const auto& view : {View{"MessageListView.qml", "store", object.get()}, View{"BulkSelectionPanel.qml", "controller", &controller},
+    for (const auto& view : {View{"MessageListView.qml", "store", object.get()},
+                             View{"BulkSelectionPanel.qml", "controller", &controller},
                              View{"MessageListSettingsSection.qml", "store", object.get()},
                              View{"SwipeSettingsSection.qml", "store", object.get()},
                              View{"MutedConversationsSection.qml", "store", object.get()},
-                             View{"JunkReaderView.qml", "store", object.get()}}) {
+                             View{"JunkReaderView.qml", "store", object.get()},
+                             View{"SubscriptionsView.qml", "store", object.get()},
+                             View{"AttachmentsBrowserView.qml", "store", object.get()}}) {
         QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(view.file)));
         ASSERT_FALSE(component.isError()) << view.file << ": " << component.errorString().toStdString();
         std::unique_ptr<QObject> built(component.createWithInitialProperties({{view.property, QVariant::fromValue(view.value)}}));
