@@ -220,7 +220,37 @@ Item {
                     color: row.inkSoft
                 }
             }
-            Label { text: row.dateText; font: Theme.font("footnote", true, row.textScale); color: row.inkFaint }
+            Label {
+                objectName: row.isGroup ? "groupDate" : ""
+                visible: !groupStrip.visible
+                text: row.dateText
+                font: Theme.font("footnote", true, row.textScale)
+                color: row.inkFaint
+            }
+            // Over the date while the pointer is on the row, whatever the list's hover setting;
+            // not while a screen reader runs, which offers them as actions instead.
+            Row {
+                id: groupStrip
+                objectName: "groupHoverActions"
+                visible: row.isGroup && row.hovering && !row.controller.screenReader
+                spacing: 2
+                Repeater {
+                    model: groupStrip.visible ? row.controller.groupActions(row.index) : []
+                    delegate: ToolButton {
+                        required property var modelData
+                        objectName: "groupHover_" + modelData.action
+                        implicitWidth: 24
+                        implicitHeight: 22
+                        padding: 3
+                        Accessible.name: modelData.title
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: modelData.title
+                        contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
+                        onClicked: row.controller.groupAction(row.index, modelData.action)
+                    }
+                }
+            }
         }
 
         // Conversation, compact: one line.

@@ -860,6 +860,28 @@ void MessageListController::toggleGroup(int row) {
     if (store_ && line && line->kind == ListItem::Kind::group) store_->toggleGroupExpanded(line->rowID);
 }
 
+QVariantList MessageListController::groupActions(int row) const {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (!line || line->kind != ListItem::Kind::group) return {};
+    return {entry({{"action", QStringLiteral("read")},
+                   {"title", QStringLiteral("Mark all %1 as read").arg(line->count)},
+                   {"symbol", QStringLiteral("envelope.open")}}),
+            entry({{"action", QStringLiteral("archive")},
+                   {"title", QStringLiteral("Archive all %1").arg(line->count)},
+                   {"symbol", QStringLiteral("archivebox")}})};
+}
+
+void MessageListController::groupAction(int row, const QString& action) {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (!store_ || !line || line->kind != ListItem::Kind::group) return;
+    // A copy: both change the rows the line lives in.
+    const std::string groupID = line->rowID;
+    if (action == QLatin1String("read"))
+        store_->markSenderGroupRead(groupID);
+    else if (action == QLatin1String("archive"))
+        store_->archiveSenderGroup(groupID);
+}
+
 void MessageListController::togglePinnedFold() {
     if (store_) store_->togglePinnedGroupFolded();
 }
