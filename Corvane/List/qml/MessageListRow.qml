@@ -46,7 +46,10 @@ Item {
     readonly property color inkSoft: emphasised ? Qt.rgba(1, 1, 1, 0.85) : Theme.colors.inkSoft
     readonly property color inkFaint: emphasised ? Qt.rgba(1, 1, 1, 0.7) : Theme.colors.inkFaint
     property real swipeOffset: 0
-    readonly property bool hovering: mouse.containsMouse
+    // The pointer on a hover button leaves the row's own mouse area, so the button keeps the row
+    // hovered: otherwise the buttons would hide under the pointer and the click fall on the row.
+    property Item hoveredButton: null
+    readonly property bool hovering: mouse.containsMouse || hoveredButton !== null
 
     width: ListView.view ? ListView.view.width : 300
     height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? (compact ? 34 : 50) * textScale
@@ -57,7 +60,12 @@ Item {
     visible: !pooled
     Component.onCompleted: controller.rowShown(index)
     ListView.onPooled: pooled = true
-    ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; controller.rowShown(index) }
+    ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
+
+    function keepHover(button, on) {
+        if (on) hoveredButton = button
+        else if (hoveredButton === button) hoveredButton = null
+    }
 
     Accessible.role: isThread || isGroup ? Accessible.ListItem : Accessible.StaticText
     Accessible.name: accessibleName
@@ -247,6 +255,8 @@ Item {
                         ToolTip.delay: 600
                         ToolTip.text: modelData.title
                         contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
+                        onHoveredChanged: row.keepHover(this, hovered)
+                        Component.onDestruction: row.keepHover(this, false)
                         onClicked: row.controller.groupAction(row.index, modelData.action)
                     }
                 }
@@ -389,6 +399,8 @@ Item {
                         size: 14
                         color: modelData[0] === "star" && row.flagged ? Theme.colors.flag : row.inkSoft
                     }
+                    onHoveredChanged: row.keepHover(this, hovered)
+                    Component.onDestruction: row.keepHover(this, false)
                     onClicked: row.controller.rowAction(row.index, modelData[0])
                 }
             }
