@@ -31,6 +31,8 @@ Item {
     required property bool open
     required property string accessibleName
     required property string account
+    required property string newText
+    required property string hint
     property bool listFocused: false
     signal contextMenuRequested(int row, real x, real y)
 
@@ -205,15 +207,20 @@ Item {
                 font.pixelSize: 15
                 font.bold: true
                 color: row.inkFaint
+                ToolTip.visible: chevronHover.hovered && row.hint.length > 0
+                ToolTip.delay: 600
+                ToolTip.text: row.hint
+                HoverHandler { id: chevronHover }
                 MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
             }
             Label {
                 objectName: "groupName"
                 text: row.sender
                 font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
-                color: row.ink
+                color: row.unread ? row.ink : row.inkSoft
                 elide: Text.ElideRight
                 Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
             }
             Rectangle {
                 radius: height / 2
@@ -228,6 +235,14 @@ Item {
                     color: row.inkSoft
                 }
             }
+            Label {
+                objectName: "groupNew"
+                visible: row.isGroup && row.newText.length > 0
+                text: row.newText
+                font: Theme.tokenFont("countSmall", row.textScale)
+                color: row.emphasised ? "white" : Theme.colors.accent
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Label {
                 objectName: row.isGroup ? "groupDate" : ""
                 visible: !groupStrip.visible

@@ -8,12 +8,6 @@
 
 namespace corvane {
 
-namespace {
-QString attachmentsText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
-
 AttachmentsBrowserModel::AttachmentsBrowserModel(QObject* parent)
     : ListPageModel(LibraryPage::attachments, parent) {}
 
@@ -56,19 +50,19 @@ QVariant AttachmentsBrowserModel::data(const QModelIndex& index, int role) const
     if (!item) return {};
     switch (role) {
         case nameRole:
-            return attachmentsText(item->name);
+            return shown(item->name);
         case senderRole:
-            return attachmentsText(item->senderName());
+            return shown(item->senderName());
         case dateRole:
             return ListDateText::text(item->date(), QDateTime::currentDateTime());
         case subjectRole:
-            return attachmentsText(AttachmentsBrowser::rowSubject(*item));
+            return shown(AttachmentsBrowser::rowSubject(*item));
         case symbolRole:
-            return attachmentsText(item->kind.symbolName());
+            return shown(item->kind.symbolName());
         case helpRole:
-            return attachmentsText(AttachmentsBrowser::tileHelp(*item));
+            return shown(AttachmentsBrowser::tileHelp(*item));
         case accessibleNameRole:
-            return attachmentsText(AttachmentsBrowser::tileAccessibleLabel(
+            return shown(AttachmentsBrowser::tileAccessibleLabel(
                 *item, ListDateText::spokenDay(item->date()).toStdString()));
         default:
             return {};
@@ -94,7 +88,7 @@ void AttachmentsBrowserModel::setQuery(const QString& query) {
 }
 
 QString AttachmentsBrowserModel::kind() const {
-    return browser_.kind ? attachmentsText(browser_.kind->rawValue()) : QString();
+    return browser_.kind ? shown(browser_.kind->rawValue()) : QString();
 }
 
 void AttachmentsBrowserModel::setKind(const QString& kind) {
@@ -135,7 +129,7 @@ QString AttachmentsBrowserModel::content() const {
 QVariantList AttachmentsBrowserModel::kindMenu() const {
     QVariantList list;
     for (const auto& entry : browser_.kindMenu())
-        list.append(QVariantMap{{"kind", entry.kind ? attachmentsText(entry.kind->rawValue()) : QString()},
+        list.append(QVariantMap{{"kind", entry.kind ? shown(entry.kind->rawValue()) : QString()},
                                 {"title", QString::fromStdString(entry.title)},
                                 {"symbol", QString::fromStdString(entry.symbol)}});
     return list;

@@ -17,6 +17,10 @@ ListPageModel::ListPageModel(LibraryPage page, QObject* parent) : QAbstractListM
 
 ListPageModel::~ListPageModel() = default;
 
+QString ListPageModel::shown(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QObject* ListPageModel::storeObject() const { return storeObject_; }
 
 void ListPageModel::setStoreObject(QObject* object) {

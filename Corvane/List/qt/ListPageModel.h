@@ -6,6 +6,7 @@
 // one finishing late would put back mail that has since changed.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -43,6 +44,8 @@ Q_SIGNALS:
 protected:
     using Apply = std::function<void()>;
     ListPageModel(LibraryPage page, QObject* parent);
+    // A UTF-8 text for QML.
+    static QString shown(std::string_view text);
     // Runs in the background on the page's messages; returns what takes the result over on the
     // main thread.
     virtual std::function<Apply()> build(std::vector<MessageSummary> messages, Date now) = 0;

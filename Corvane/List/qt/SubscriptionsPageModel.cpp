@@ -7,12 +7,6 @@
 
 namespace corvane {
 
-namespace {
-QString subscriptionsText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
-
 SubscriptionsPageModel::SubscriptionsPageModel(QObject* parent)
     : ListPageModel(LibraryPage::subscriptions, parent) {}
 
@@ -52,31 +46,31 @@ QVariant SubscriptionsPageModel::data(const QModelIndex& index, int role) const 
     };
     switch (role) {
         case idRole:
-            return subscriptionsText(entry->id);
+            return shown(entry->id);
         case nameRole:
-            return subscriptionsText(entry->name);
+            return shown(entry->name);
         case addressRole:
-            return subscriptionsText(entry->address);
+            return shown(entry->address);
         case detailRole:
-            return subscriptionsText(SubscriptionsPage::detail(*entry));
+            return shown(SubscriptionsPage::detail(*entry));
         case summaryRole:
-            return subscriptionsText(SubscriptionsPage::summaryLine(*entry, lastDate()));
+            return shown(SubscriptionsPage::summaryLine(*entry, lastDate()));
         case unreadRole:
             return entry->unreadCount > 0;
         case canUnsubscribeRole:
             return SubscriptionsPage::unsubscribeMethod(*entry).has_value();
         case unsubscribeHelpRole:
-            return subscriptionsText(SubscriptionsPage::unsubscribeHelp(*entry));
+            return shown(SubscriptionsPage::unsubscribeHelp(*entry));
         case hasSenderRole:
             return SubscriptionsPage::sender(*entry).has_value();
         case blockTitleRole: {
             const auto sender = SubscriptionsPage::sender(*entry);
-            return sender ? subscriptionsText(SubscriptionsPage::blockTitle(*sender)) : QString();
+            return sender ? shown(SubscriptionsPage::blockTitle(*sender)) : QString();
         }
         case moreLabelRole:
-            return subscriptionsText("More actions for " + entry->name);
+            return shown("More actions for " + entry->name);
         case accessibleNameRole:
-            return subscriptionsText(SubscriptionsPage::accessibleLabel(*entry, lastDate()));
+            return shown(SubscriptionsPage::accessibleLabel(*entry, lastDate()));
         default:
             return {};
     }
@@ -105,7 +99,7 @@ void SubscriptionsPageModel::setQuery(const QString& query) {
     refilter();
 }
 
-QString SubscriptionsPageModel::sort() const { return subscriptionsText(page_.sort.rawValue()); }
+QString SubscriptionsPageModel::sort() const { return shown(page_.sort.rawValue()); }
 
 void SubscriptionsPageModel::setSort(const QString& sort) {
     const auto chosen = SubscriptionSort::fromRawValue(sort.toStdString());
@@ -117,8 +111,7 @@ void SubscriptionsPageModel::setSort(const QString& sort) {
 QVariantList SubscriptionsPageModel::sortOptions() const {
     QVariantList list;
     for (const auto option : SubscriptionSort::allCases())
-        list.append(QVariantMap{{"value", subscriptionsText(option.rawValue())},
-                                {"title", subscriptionsText(option.title())}});
+        list.append(QVariantMap{{"value", shown(option.rawValue())}, {"title", shown(option.title())}});
     return list;
 }
 

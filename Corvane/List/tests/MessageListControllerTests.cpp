@@ -371,6 +371,15 @@ TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
     EXPECT_EQ(toggled.size(), wasOpen ? grouped.size() - 2 : grouped.size() + 2);
     EXPECT_EQ(title(), wasOpen ? "Expand" : "Collapse");
 
+    // The row says how many of its conversations are new, and what the chevron does.
+    const auto groupIndex = model.index(groupRow);
+    EXPECT_EQ(model.data(groupIndex, ListRowsModel::newTextRole).toString(), QStringLiteral("1 new"));
+    EXPECT_EQ(model.data(groupIndex, ListRowsModel::hintRole).toString(),
+              wasOpen ? QStringLiteral("Show all 2") : QStringLiteral("Collapse"));
+    EXPECT_EQ(model.data(groupIndex, ListRowsModel::accessibleNameRole).toString(),
+              QStringLiteral("2 conversations from Ann, 1 new of 2, newest Two, ") +
+                  (wasOpen ? QStringLiteral("collapsed") : QStringLiteral("expanded")));
+
     // The group row's hover buttons act on all of its mail: read, then archived with undo.
     const auto actions = list.groupActions(groupRow);
     ASSERT_EQ(actions.size(), 2);
