@@ -1,5 +1,5 @@
-// The message list window's three costs at 100,000 messages (an account's inbox of realistic
-// mail): a new message arriving, until the list's lines hold it, in main-thread CPU time
+// The message list window's three costs at 100,000 messages (the unified inbox of two accounts
+// holding realistic mail): a new message arriving, until the list's lines hold it, in main-thread CPU time
 // (the base stage of a large list runs on the background pool; target 10 ms); switching the inbox
 // tab and the quick filter, until the lines are republished (target 50 ms); and scrolling the
 // list at full speed in a window, each frame's time taken from the window's frameSwapped signal
@@ -101,13 +101,19 @@ struct ListBench {
         };
         store = MailStore::create(std::move(env));
         pump(200);
-        // The inbox of one account holds the 100,000 messages, newest first.
-        store->setMailboxes(accounts[0].id, {Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, messageCount)});
-        store->setSelectedMailbox(MailboxRef{accounts[0].id, "INBOX"});
+        // The unified inbox holds the 100,000 messages of the two accounts' inboxes, newest first.
+        for (const auto& account : accounts)
+            store->setMailboxes(account.id,
+                                {Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, messageCount / 2)});
+        store->setSelectedMailbox(MailboxRef::allInboxes());
         pump(50);
         messages.reserve(messageCount + 100);
-        for (int uid = messageCount; uid >= 1; --uid)
-            messages.push_back(bench::RealisticMail::make(uid, false).summary(static_cast<std::uint32_t>(uid), "INBOX"));
+        for (int uid = messageCount; uid >= 1; --uid) {
+            auto summary =
+                bench::RealisticMail::make(uid, false).summary(static_cast<std::uint32_t>(uid), "INBOX");
+            summary.accountID = accounts[static_cast<std::size_t>(uid % 2)].id;
+            messages.push_back(std::move(summary));
+        }
         std::ranges::sort(messages, [](const MessageSummary& a, const MessageSummary& b) { return a.date > b.date; });
         store->setMessages(messages);
         list = std::make_unique<MessageListController>();

@@ -31,6 +31,8 @@ Item {
     required property bool open
     required property string accessibleName
     required property string account
+    required property string newText
+    required property string hint
     property bool listFocused: false
     signal contextMenuRequested(int row, real x, real y)
 
@@ -46,7 +48,10 @@ Item {
     readonly property color inkSoft: emphasised ? Qt.rgba(1, 1, 1, 0.85) : Theme.colors.inkSoft
     readonly property color inkFaint: emphasised ? Qt.rgba(1, 1, 1, 0.7) : Theme.colors.inkFaint
     property real swipeOffset: 0
-    readonly property bool hovering: mouse.containsMouse
+    // The pointer on a hover button leaves the row's own mouse area, so the button keeps the row
+    // hovered: otherwise the buttons would hide under the pointer and the click fall on the row.
+    property Item hoveredButton: null
+    readonly property bool hovering: mouse.containsMouse || hoveredButton !== null
 
     width: ListView.view ? ListView.view.width : 300
     height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? (compact ? 34 : 50) * textScale
@@ -57,7 +62,12 @@ Item {
     visible: !pooled
     Component.onCompleted: controller.rowShown(index)
     ListView.onPooled: pooled = true
-    ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; controller.rowShown(index) }
+    ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
+
+    function keepHover(button, on) {
+        if (on) hoveredButton = button
+        else if (hoveredButton === button) hoveredButton = null
+    }
 
     Accessible.role: isThread || isGroup ? Accessible.ListItem : Accessible.StaticText
     Accessible.name: accessibleName
@@ -197,15 +207,20 @@ Item {
                 font.pixelSize: 15
                 font.bold: true
                 color: row.inkFaint
+                ToolTip.visible: chevronHover.hovered && row.hint.length > 0
+                ToolTip.delay: 600
+                ToolTip.text: row.hint
+                HoverHandler { id: chevronHover }
                 MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
             }
             Label {
                 objectName: "groupName"
                 text: row.sender
                 font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
-                color: row.ink
+                color: row.unread ? row.ink : row.inkSoft
                 elide: Text.ElideRight
                 Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
             }
             Rectangle {
                 radius: height / 2
@@ -220,7 +235,47 @@ Item {
                     color: row.inkSoft
                 }
             }
-            Label { text: row.dateText; font: Theme.font("footnote", true, row.textScale); color: row.inkFaint }
+            Label {
+                objectName: "groupNew"
+                visible: row.isGroup && row.newText.length > 0
+                text: row.newText
+                font: Theme.tokenFont("countSmall", row.textScale)
+                color: row.emphasised ? "white" : Theme.colors.accent
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Label {
+                objectName: row.isGroup ? "groupDate" : ""
+                visible: !groupStrip.visible
+                text: row.dateText
+                font: Theme.font("footnote", true, row.textScale)
+                color: row.inkFaint
+            }
+            // Over the date while the pointer is on the row, whatever the list's hover setting;
+            // not while a screen reader runs, which offers them as actions instead.
+            Row {
+                id: groupStrip
+                objectName: "groupHoverActions"
+                visible: row.isGroup && row.hovering && !row.controller.screenReader
+                spacing: 2
+                Repeater {
+                    model: groupStrip.visible ? row.controller.groupActions(row.index) : []
+                    delegate: ToolButton {
+                        required property var modelData
+                        objectName: "groupHover_" + modelData.action
+                        implicitWidth: 24
+                        implicitHeight: 22
+                        padding: 3
+                        Accessible.name: modelData.title
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: modelData.title
+                        contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
+                        onHoveredChanged: row.keepHover(this, hovered)
+                        Component.onDestruction: row.keepHover(this, false)
+                        onClicked: row.controller.groupAction(row.index, modelData.action)
+                    }
+                }
+            }
         }
 
         // Conversation, compact: one line.
@@ -359,6 +414,8 @@ Item {
                         size: 14
                         color: modelData[0] === "star" && row.flagged ? Theme.colors.flag : row.inkSoft
                     }
+                    onHoveredChanged: row.keepHover(this, hovered)
+                    Component.onDestruction: row.keepHover(this, false)
                     onClicked: row.controller.rowAction(row.index, modelData[0])
                 }
             }

@@ -11,9 +11,11 @@ Item {
     id: listPane
     required property var store
     readonly property alias controller: list
-    // The list pages' views by name ("subscriptions", "attachments"), given by the areas that
-    // build them; the view menu offers the ones given.
-    property var pages: ({})
+    // The list pages' views by name ("subscriptions", "attachments"); the view menu offers the
+    // ones given.
+    property var pages: ({ subscriptions: subscriptionsPage, attachments: attachmentsPage })
+    Component { id: subscriptionsPage; SubscriptionsView {} }
+    Component { id: attachmentsPage; AttachmentsBrowserView {} }
 
     MessageListController { id: list; store: listPane.store }
 

@@ -31,10 +31,10 @@ QString text(Date date, const QDateTime& now) {
     return locale.toString(when.date(), QLocale::ShortFormat);
 }
 
+QString spokenDay(Date date) { return QLocale().toString(local(date).date(), QStringLiteral("d MMM yyyy")); }
+
 QString spoken(Date date) {
-    const QLocale locale;
-    const auto when = local(date);
-    return locale.toString(when.date(), QStringLiteral("d MMM yyyy")) + u' ' + locale.toString(when.time(), QLocale::ShortFormat);
+    return spokenDay(date) + u' ' + QLocale().toString(local(date).time(), QLocale::ShortFormat);
 }
 
 }  // namespace corvane::ListDateText

@@ -11,5 +11,7 @@ namespace corvane::ListDateText {
 QString text(Date date, const QDateTime& now);
 // The date and time a screen reader speaks ("15 Dec 2026 09:41").
 QString spoken(Date date);
+// The day alone, abbreviated ("15 Dec 2026").
+QString spokenDay(Date date);
 
 }  // namespace corvane::ListDateText

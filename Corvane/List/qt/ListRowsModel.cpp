@@ -4,12 +4,14 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <utility>
 
 #include "List/core/LetterContent.h"
 #include "List/core/ListChange.h"
 #include "List/qt/ListDateText.h"
 #include "MailStore/core/MailStore.h"
+#include "MessageList/ThreadBadge.h"
 
 namespace corvane {
 
@@ -35,6 +37,11 @@ QString kindName(ListItem::Kind kind) {
 }
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+// The group's conversations that hold an unread message.
+std::int64_t unreadConversations(const SenderGroup& group) {
+    return std::ranges::count_if(group.threads, [](const auto& thread) { return thread->unreadCount() > 0; });
+}
 
 }  // namespace
 
@@ -68,6 +75,8 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {titleRole, "title"},
             {openRole, "open"},
             {accessibleNameRole, "accessibleName"},
+            {newTextRole, "newText"},
+            {hintRole, "hint"},
             {accountRole, "account"}};
 }
 
@@ -108,9 +117,22 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
             case senderRole: return qstr(group.name);
             case dateRole: return ListDateText::text(group.latest().date, QDateTime::currentDateTime());
             case subjectRole: return qstr(group.latest().subject);
-            case accessibleNameRole:
-                return qstr(group.name) + QStringLiteral(", %1 conversations").arg(group.threads.size()) +
+            case unreadCountRole:
+                return QVariant::fromValue<qint64>(unreadConversations(group));
+            case newTextRole: {
+                const auto fresh = unreadConversations(group);
+                return fresh > 0 ? QStringLiteral("%1 new").arg(fresh) : QString();
+            }
+            case hintRole:
+                return group.expanded ? QStringLiteral("Collapse")
+                                      : QStringLiteral("Show all %1").arg(group.threads.size());
+            case accessibleNameRole: {
+                const auto& subject = group.threads.front()->subject();
+                const auto count = static_cast<std::int64_t>(group.threads.size());
+                return qstr(ThreadBadge::groupSummary(group.name, count, unreadConversations(group)) +
+                            ", newest " + (subject.empty() ? std::string("no subject") : subject)) +
                        (group.expanded ? QStringLiteral(", expanded") : QStringLiteral(", collapsed"));
+            }
             default: return {};
         }
     }

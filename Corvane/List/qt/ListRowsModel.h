@@ -43,6 +43,9 @@ public:
         openRole,
         accessibleNameRole,
         accountRole,
+        // Sender groups: "2 new", and the chevron's tooltip.
+        newTextRole,
+        hintRole,
     };
 
     explicit ListRowsModel(MailStore& store, QObject* parent = nullptr);

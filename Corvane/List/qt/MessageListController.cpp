@@ -11,11 +11,13 @@
 #include "List/core/ListMenu.h"
 #include "List/core/ListStyleMetrics.h"
 #include "List/core/SnoozedMenu.h"
-#include "List/qt/ListDateText.h"
+#include "List/qt/AttachmentsBrowserModel.h"
 #include "List/qt/JunkReaderModel.h"
-#include "List/qt/PageCorpus.h"
+#include "List/qt/ListDateText.h"
 #include "List/qt/ListDesktop.h"
 #include "List/qt/ListRowsModel.h"
+#include "List/qt/PageCorpus.h"
+#include "List/qt/SubscriptionsPageModel.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SnoozeTimeText.h"
@@ -69,6 +71,8 @@ void MessageListController::registerType() {
     qmlRegisterType<MessageListController>("Corvane.List", 1, 0, "MessageListController");
     qmlRegisterType<JunkReaderModel>("Corvane.List", 1, 0, "JunkReaderModel");
     qmlRegisterType<PageCorpus>("Corvane.List", 1, 0, "PageCorpus");
+    qmlRegisterType<AttachmentsBrowserModel>("Corvane.List", 1, 0, "AttachmentsBrowserModel");
+    qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }
@@ -854,6 +858,28 @@ void MessageListController::swipe(int row, const QString& action) {
 void MessageListController::toggleGroup(int row) {
     const auto* line = model_ ? model_->item(row) : nullptr;
     if (store_ && line && line->kind == ListItem::Kind::group) store_->toggleGroupExpanded(line->rowID);
+}
+
+QVariantList MessageListController::groupActions(int row) const {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (!line || line->kind != ListItem::Kind::group) return {};
+    return {entry({{"action", QStringLiteral("read")},
+                   {"title", QStringLiteral("Mark all %1 as read").arg(line->count)},
+                   {"symbol", QStringLiteral("envelope.open")}}),
+            entry({{"action", QStringLiteral("archive")},
+                   {"title", QStringLiteral("Archive all %1").arg(line->count)},
+                   {"symbol", QStringLiteral("archivebox")}})};
+}
+
+void MessageListController::groupAction(int row, const QString& action) {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (!store_ || !line || line->kind != ListItem::Kind::group) return;
+    // A copy: both change the rows the line lives in.
+    const std::string groupID = line->rowID;
+    if (action == QLatin1String("read"))
+        store_->markSenderGroupRead(groupID);
+    else if (action == QLatin1String("archive"))
+        store_->archiveSenderGroup(groupID);
 }
 
 void MessageListController::togglePinnedFold() {

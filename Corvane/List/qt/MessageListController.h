@@ -167,6 +167,10 @@ public:
     Q_INVOKABLE QVariantList swipeActions(int row, const QString& edge) const;
     Q_INVOKABLE void swipe(int row, const QString& action);
     Q_INVOKABLE void toggleGroup(int row);
+    // The hover buttons of a sender-group row, in order: action ("read", "archive"), title, symbol.
+    Q_INVOKABLE QVariantList groupActions(int row) const;
+    // All of the group's mail read, or archived (with undo).
+    Q_INVOKABLE void groupAction(int row, const QString& action);
     Q_INVOKABLE void togglePinnedFold();
     // A line came into view: the last conversation asks for older mail.
     Q_INVOKABLE void rowShown(int row);

@@ -32,7 +32,9 @@ protected:
     MailStore& inboxShowing(std::vector<MessageSummary> messages) {
         test::qtApp();
         writeAccounts({account});
-        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+        givePassword(account);
+        writeCachedMailboxes(account.id,
+                             {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
         auto& store = start();
         store.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
         settle();
@@ -64,11 +66,14 @@ TEST_F(ListViews, EveryViewBuildsOverTheStore) {
         const char* property;
         QObject* value;
     };
-    for (const auto& view : {View{"MessageListView.qml", "store", object.get()}, View{"BulkSelectionPanel.qml", "controller", &controller},
+    for (const auto& view : {View{"MessageListView.qml", "store", object.get()},
+                             View{"BulkSelectionPanel.qml", "controller", &controller},
                              View{"MessageListSettingsSection.qml", "store", object.get()},
                              View{"SwipeSettingsSection.qml", "store", object.get()},
                              View{"MutedConversationsSection.qml", "store", object.get()},
-                             View{"JunkReaderView.qml", "store", object.get()}}) {
+                             View{"JunkReaderView.qml", "store", object.get()},
+                             View{"SubscriptionsView.qml", "store", object.get()},
+                             View{"AttachmentsBrowserView.qml", "store", object.get()}}) {
         QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(view.file)));
         ASSERT_FALSE(component.isError()) << view.file << ": " << component.errorString().toStdString();
         std::unique_ptr<QObject> built(component.createWithInitialProperties({{view.property, QVariant::fromValue(view.value)}}));
@@ -191,6 +196,61 @@ TEST_F(ListViews, AListPageOpensFromTheViewMenuAndClosesWithDoneOrAReveal) {
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(test::runUntil([&] { return !sheet->property("visible").toBool(); }));
     EXPECT_TRUE(openAttachments());
+}
+
+// The visible item named `name` in the scene under `root` (list rows are not its QObject children).
+QQuickItem* shownInScene(QQuickItem* root, const QString& name) {
+    if (!root->isVisible()) return nullptr;
+    if (root->objectName() == name) return root;
+    for (auto* child : root->childItems())
+        if (auto* found = shownInScene(child, name)) return found;
+    return nullptr;
+}
+
+// A sender group's hover buttons stay while the pointer moves from the row onto them, and the
+// archive button archives the whole group.
+TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
+    std::vector<MessageSummary> alerts;
+    for (std::uint32_t uid = 1; uid <= 3; ++uid) {
+        auto alert = message(uid, "INBOX", account.id, {}, "Check " + std::to_string(uid));
+        alert.from = {MailAddress(std::string_view("Status Bot"), "alerts@status.test")};
+        ListHeaders list;
+        list.listUnsubscribe = "<https://status.test/leave>";
+        alert.listInfo = list;
+        alerts.push_back(alert);
+    }
+    auto& store = inboxShowing(alerts);
+    store.selectInboxTab(InboxTab::updates);
+    settle();
+    QQuickWindow window;
+    window.resize(480, 600);
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(
+        component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(480, 600));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; }));
+
+    auto* name = shownInScene(view, QStringLiteral("groupName"));
+    QTest::mouseMove(&window, name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    ASSERT_TRUE(
+        test::runUntil([&] { return shownInScene(view, QStringLiteral("groupHover_archive")) != nullptr; }));
+    EXPECT_FALSE(shownInScene(view, QStringLiteral("groupDate")));
+    auto* archive = shownInScene(view, QStringLiteral("groupHover_archive"));
+    const auto onArchive =
+        archive->mapToScene(QPointF(archive->width() / 2, archive->height() / 2)).toPoint();
+    QTest::mouseMove(&window, onArchive);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shownInScene(view, QStringLiteral("groupHover_archive")));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, onArchive);
+    settle();
+    EXPECT_EQ(store.errorMessage(), std::nullopt);
+    ASSERT_TRUE(store.toast());
+    EXPECT_EQ(store.toast()->text, "Archived Status Bot \u00B7 3");
 }
 
 // The header both pages draw: the count after the title caps at "999+", none leaves no gap.

@@ -312,12 +312,13 @@ TEST_F(MessageListControllerTest, TheHeaderNamesTheMailboxAndFilterAndCountsTheC
 
 TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
     auto& store = startWith({work});
-    auto fromAnn = [&](std::uint32_t uid, std::string subject) {
-        auto summary = mail(uid, "INBOX", work, std::move(subject));
+    auto fromAnn = [&](std::uint32_t uid, std::string subject, std::vector<std::string> flags = {"\\Seen"}) {
+        auto summary = mail(uid, "INBOX", work, std::move(subject), std::move(flags));
         summary.from = {MailAddress(std::string_view("Ann"), "ann@example.test")};
         return summary;
     };
-    store.setMessages({mail(4, "INBOX", work, "Alone"), fromAnn(3, "One"), fromAnn(2, "Two"), mail(1, "INBOX", work, "Last")});
+    store.setMessages({mail(4, "INBOX", work, "Alone"), fromAnn(3, "One"), fromAnn(2, "Two", {}),
+                       mail(1, "INBOX", work, "Last")});
     MessageListController list;
     list.setStore(&store);
     flush();
@@ -369,6 +370,35 @@ TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
     // Open, the group's two conversations follow it indented; closed, it is one line.
     EXPECT_EQ(toggled.size(), wasOpen ? grouped.size() - 2 : grouped.size() + 2);
     EXPECT_EQ(title(), wasOpen ? "Expand" : "Collapse");
+
+    // The row says how many of its conversations are new, and what the chevron does.
+    const auto groupIndex = model.index(groupRow);
+    EXPECT_EQ(model.data(groupIndex, ListRowsModel::newTextRole).toString(), QStringLiteral("1 new"));
+    EXPECT_EQ(model.data(groupIndex, ListRowsModel::hintRole).toString(),
+              wasOpen ? QStringLiteral("Show all 2") : QStringLiteral("Collapse"));
+    EXPECT_EQ(model.data(groupIndex, ListRowsModel::accessibleNameRole).toString(),
+              QStringLiteral("2 conversations from Ann, 1 new of 2, newest Two, ") +
+                  (wasOpen ? QStringLiteral("collapsed") : QStringLiteral("expanded")));
+
+    // The group row's hover buttons act on all of its mail: read, then archived with undo.
+    const auto actions = list.groupActions(groupRow);
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0].toMap().value("title").toString(), QStringLiteral("Mark all 2 as read"));
+    EXPECT_EQ(actions[1].toMap().value("title").toString(), QStringLiteral("Archive all 2"));
+    EXPECT_TRUE(list.groupActions(groupRow == 0 ? 1 : 0).isEmpty());
+    list.groupAction(groupRow, QStringLiteral("read"));
+    flush();
+    EXPECT_EQ(list.toastText(), QStringLiteral("Marked Ann as read"));
+    for (const auto& message : store.messages())
+        if (message.subject == "One" || message.subject == "Two") {
+            EXPECT_TRUE(message.isSeen()) << message.subject;
+        }
+    list.groupAction(groupRow, QStringLiteral("archive"));
+    flush();
+    EXPECT_EQ(list.toastText(), QStringLiteral("Archived Ann \u00B7 2"));
+    EXPECT_TRUE(std::ranges::none_of(lines(), [](const std::string& line) {
+        return line.starts_with("group ") || line.ends_with("One");
+    }));
 }
 
 TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionAndTakesTheirActions) {

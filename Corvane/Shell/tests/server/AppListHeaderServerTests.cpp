@@ -1,11 +1,13 @@
 // The list header's filter menu and the junk reader in the real app against the harness's
 // Dovecot, as a person uses them: a folder of mail, half of it unread, filtered from the funnel
 // menu; a message in Junk opened as plain text under the junk bar, then let back into the Inbox.
-// Grabs in light and dark.
+// The view menu's two pages over the inbox's list mail and files, and a sender group of the
+// Updates tab archived from its hover button, checked on the server. Grabs in light and dark.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +18,7 @@
 
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
+#include "ImapFolder.h"
 #include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
@@ -36,11 +39,12 @@ std::string headerDate(std::time_t when) {
     return text;
 }
 
-// One message file in the user's Maildir folder (created as delivery would), read or not.
+// One message file in the user's Maildir folder (created as delivery would), read or not; an
+// empty folder is the Inbox. `body` starts with the message's remaining header lines.
 void deliver(const MailServerEnv& env, const std::string& user, const std::string& folder, const std::string& from,
              const std::string& subject, const std::string& body, std::time_t when, bool seen) {
     const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    const auto box = maildir / ("." + folder);
+    const auto box = folder.empty() ? maildir : maildir / ("." + folder);
     for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", box, box / "cur", box / "new", box / "tmp"}) {
         std::filesystem::create_directories(part);
         (void)::chown(part.c_str(), 5000, 5000);
@@ -151,8 +155,100 @@ void filterAndReadJunk(const std::string& appearance) {
     EXPECT_TRUE(session.waitUntil([&] { return !item(session, "rowSubject", app.spamSubject).has_value(); }, std::chrono::seconds(30)));
 }
 
+// The view menu's entry of a page, once the menu is open.
+bool openPage(HeaderApp& app, const std::string& page) {
+    return app.choose("viewOptionsButton") && app.choose("openPage_" + page);
+}
+
+void pagesAndSenderGroup(const std::string& appearance) {
+    HeaderApp app(appearance);
+    auto& session = *app.session;
+    std::string tag = Uuid::random().string().substr(0, 6);
+    // Lower case, as the page shows a list id.
+    for (auto& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string group = "Status Bot " + tag;
+    const std::time_t now = std::time(nullptr);
+    // Three alerts of one list from one sender: the Updates tab, grouped by sender there.
+    for (int i = 0; i < 3; ++i)
+        deliver(app.env, "olga", "", group + " <alerts-" + tag + "@status.test>",
+                "Cluster " + tag + " check " + std::to_string(i),
+                "List-Id: Cluster alerts <alerts." + tag +
+                    ".status.test>\r\nList-Unsubscribe: <https://status.test/leave/" + tag +
+                    ">\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nAll nodes answered.\r\n",
+                now - 200 - i * 60, i != 0);
+    const std::string file = "slides-" + tag + ".pdf";
+    deliver(app.env, "olga", "", "Ann Archer <ann@example.test>", "Slides " + tag,
+            "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+            "Content-Type: text/plain; charset=utf-8\r\n\r\nThe slides for Monday.\r\n\r\n--b1\r\n"
+            "Content-Type: application/pdf; name=\"" +
+                file + "\"\r\nContent-Disposition: attachment; filename=\"" + file +
+                "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                "JVBERi0xLjQKJcfsj6IKMSAwIG9iago8PD4+CmVuZG9iagp0cmFpbGVyCjw8Pj4KJSVFT0YK\r\n--b1--\r\n",
+            now - 100, true);
+    ASSERT_FALSE(session.start());
+    ASSERT_TRUE(session.waitUntil([&] { return item(session, "rowSubject", "Slides " + tag).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+
+    // Subscriptions: the alerts' list, by its sender, with its list id and an Unsubscribe button.
+    ASSERT_TRUE(openPage(app, "subscriptions"));
+    ASSERT_TRUE(session.waitUntil([&] { return item(session, "subscriptionName", group).has_value(); }))
+        << session.logFile();
+    EXPECT_TRUE(item(session, "subscriptionDetail", "alerts." + tag + ".status.test").has_value());
+    EXPECT_FALSE(session.itemsNamed("subscriptionUnsubscribe").empty());
+    EXPECT_EQ(item(session, "pageTitle")->text, "Subscriptions");
+    EXPECT_FALSE(session.grab("subscriptions-" + appearance).empty());
+    // The filter narrows the rows; the count after the title stays that of all of them.
+    const auto count = item(session, "pageCount")->text;
+    ASSERT_TRUE(app.choose("subscriptionsFilter"));
+    session.type("zz" + tag);
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("subscriptionsNoMatch").empty(); }));
+    EXPECT_EQ(item(session, "pageCount")->text, count);
+    ASSERT_TRUE(app.choose("listPageDone"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("subscriptionsPage").empty(); }));
+
+    // Attachments: the file as a tile, then as a row of the list layout.
+    ASSERT_TRUE(openPage(app, "attachments"));
+    ASSERT_TRUE(session.waitUntil([&] { return item(session, "attachmentName", file).has_value(); }))
+        << session.logFile();
+    EXPECT_FALSE(session.itemsNamed("attachmentTile").empty());
+    EXPECT_FALSE(session.grab("attachments-grid-" + appearance).empty());
+    ASSERT_TRUE(app.choose("attachmentsLayout_list"));
+    ASSERT_TRUE(
+        session.waitUntil([&] { return item(session, "attachmentSubject", "Slides " + tag).has_value(); }));
+    EXPECT_FALSE(session.grab("attachments-list-" + appearance).empty());
+    ASSERT_TRUE(app.choose("listPageDone"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("attachmentsPage").empty(); }));
+
+    // The Updates tab groups the alerts under their sender; hovering shows the group's buttons in
+    // place of the date, and Archive all moves all three to the server's Archive.
+    ASSERT_TRUE(app.choose("tab_updates"));
+    ASSERT_TRUE(session.waitUntil([&] { return item(session, "groupName", group).has_value(); }))
+        << session.logFile();
+    const auto groupRow = item(session, "groupName", group);
+    ASSERT_TRUE(session.hover(&*groupRow));
+    ASSERT_TRUE(session.waitUntil([&] { return item(session, "groupHover_archive").has_value(); }));
+    EXPECT_FALSE(session.grab("sender-group-hover-" + appearance).empty());
+    ASSERT_TRUE(app.choose("groupHover_archive"));
+    session.grab("sender-group-archived-" + appearance);
+    EXPECT_TRUE(session.waitUntil([&] { return !item(session, "groupName", group).has_value(); }));
+    const testing::ImapFolder inbox{app.env, "olga", "INBOX"};
+    const testing::ImapFolder archive{app.env, "olga", "Archive"};
+    EXPECT_TRUE(session.waitUntil([&] { return inbox.uidsWithSubject("Cluster " + tag).empty(); },
+                                  std::chrono::seconds(60)));
+    EXPECT_EQ(archive.uidsWithSubject("Cluster " + tag).size(), 3u);
+    // The other mail stays where it was.
+    EXPECT_EQ(inbox.uidsWithSubject("Slides " + tag).size(), 1u);
+}
+
 TEST(AppListHeader, TheFilterMenuNarrowsTheListAndJunkReadsAsPlainTextInLight) { filterAndReadJunk("light"); }
 TEST(AppListHeader, TheFilterMenuNarrowsTheListAndJunkReadsAsPlainTextInDark) { filterAndReadJunk("dark"); }
+TEST(AppListHeader, TheViewMenusPagesOpenAndASenderGroupArchivesToTheServerInLight) {
+    pagesAndSenderGroup("light");
+}
+TEST(AppListHeader, TheViewMenusPagesOpenAndASenderGroupArchivesToTheServerInDark) {
+    pagesAndSenderGroup("dark");
+}
 
 }  // namespace
 }  // namespace corvane
