@@ -1015,6 +1015,7 @@ private:
     // Working state.
     std::map<Uuid, std::shared_ptr<StoreSession>> sessions_;
     std::unordered_map<MailboxRef, std::uint32_t> uidValidity_;
+    std::set<Uuid> inboxChecks_;  // accounts whose inbox refresh runs
     std::unordered_map<MailboxRef, std::shared_ptr<StoreWatcher>> watchers_;
     std::set<Uuid> idleUnsupported_;
     std::unordered_set<MailboxRef> idlingRefs_;

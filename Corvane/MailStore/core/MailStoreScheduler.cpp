@@ -170,6 +170,9 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     }
     auto current = session(account);
     if (!current) co_return JobResult{};
+    // One refresh of an inbox at a time: a second one would fetch the same new mail and hand it
+    // to the rules and the notices again. It ends at once while the first runs.
+    if (!inboxChecks_.insert(account).second) co_return JobResult{};
     auto library = library_;
     auto snapshotRead = library->mailboxSnapshot(account, inbox.path, 300);
     std::optional<CachedMailbox> window = co_await std::move(snapshotRead);
@@ -185,8 +188,10 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     auto result = co_await std::move(syncing);
     auto self = weak.lock();
     if (!self) co_return JobResult{};
+    self->inboxChecks_.erase(account);
     if (!result) co_return std::unexpected(result.error());
     self->clearAccountIssue(account);
+    self->uidValidity_[inbox] = result->uidValidity;
     self->sync_.newMail.noteWrite(inbox, NewMailDetector::highestKnown(snapshot, result->uidValidity),
                                   result->uidValidity, result->messages);
     library->applySyncWrite(
