@@ -157,6 +157,20 @@ asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
         self->library_->saveMailboxes(*listed, account);
         self->cache_->saveMailboxesAsync(*listed, account);
         self->setMailboxes(account, std::move(*listed));
+        // A folder deleted or renamed elsewhere can't stay selected: the account's inbox takes
+        // its place. The watched mailboxes follow the new list (its inbox may have moved).
+        const auto& selected = self->selectedMailbox_;
+        if (selected && selected->accountID == account) {
+            const auto& folders = self->mailboxes_[account];
+            const auto has = [&](const std::string& path) {
+                return std::ranges::any_of(folders,
+                                           [&](const Mailbox& mailbox) { return mailbox.path == path; });
+            };
+            if (!has(selected->path))
+                if (const auto inbox = self->specialMailbox(SpecialUse::inbox, account))
+                    self->setSelectedMailbox(MailboxRef{account, inbox->path});
+        }
+        self->startWatchers();
     }
     co_return JobResult{};
 }

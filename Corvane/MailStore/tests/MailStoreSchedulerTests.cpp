@@ -128,6 +128,40 @@ TEST_F(MailStoreScheduler, OneInboxRefreshRunsAtATimeAndRemembersTheInboxUIDVali
     EXPECT_EQ(callsStarting(*sessionOf(id), "sync INBOX").size(), 3u);
 }
 
+TEST_F(MailStoreScheduler, AFolderListWithoutTheSelectedFolderSelectsTheInboxAndTheWatchersFollowTheList) {
+    startWith(1);
+    const Uuid id = accounts[0].id;
+    const auto refresh = [&](std::vector<Mailbox> listed) {
+        sessionOf(id)->serverFolders = std::move(listed);
+        bool done = false;
+        asio::co_spawn(context, store->refreshFolders(id), [&](std::exception_ptr, auto) { done = true; });
+        settle();
+        ASSERT_TRUE(done);
+    };
+    store->setMailboxes(id, {folder("INBOX", SpecialUse::inbox), folder("Projects", std::nullopt)});
+    store->setSelectedMailbox(MailboxRef{id, "Projects"});
+    settle();
+    ASSERT_TRUE(watcherOf(MailboxRef{id, "INBOX"}));
+    ASSERT_TRUE(watcherOf(MailboxRef{id, "Projects"}));
+
+    // The server now names its inbox "Mail": that one is watched instead; the selection stays.
+    refresh({folder("Mail", SpecialUse::inbox), folder("Projects", std::nullopt)});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{id, "Projects"}));
+    EXPECT_TRUE(watcherOf(MailboxRef{id, "Mail"}));
+    EXPECT_FALSE(watcherOf(MailboxRef{id, "INBOX"}));
+
+    // The selected folder went away elsewhere: the inbox is selected instead.
+    refresh({folder("Mail", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{id, "Mail"}));
+    EXPECT_FALSE(watcherOf(MailboxRef{id, "Projects"}));
+
+    // Without an inbox in the list the selection stays.
+    store->setSelectedMailbox(MailboxRef{id, "Archive"});
+    settle();
+    refresh({folder("Other", std::nullopt)});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{id, "Archive"}));
+}
+
 TEST_F(MailStoreScheduler, PauseStopsAnAccountAndResumeStartsItAgain) {
     startWith(2);
     store->setSelectedMailbox(MailboxRef::allInboxes());
