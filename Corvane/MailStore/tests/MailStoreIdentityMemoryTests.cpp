@@ -4,30 +4,16 @@
 #include <sstream>
 
 #include "Accounts/LocalJSONStore.h"
-#include "MIME/ParsedMessage.h"
 #include "MailStore/core/IdentityMemoryStore.h"
-#include "MailStore/tests/StoreHarness.h"
+#include "MailStore/tests/ClubIdentityFixture.h"
 
 namespace corvane::testing {
 namespace {
 
-// Ann writes to a list: nothing in it names one of the account's addresses.
-constexpr std::string_view annToTheList =
-    "From: Ann <Ann@Example.test>\r\n"
-    "To: friends@lists.example.test\r\n"
-    "Subject: Picnic\r\n"
-    "Message-ID: <picnic@example.test>\r\n"
-    "Date: Tue, 15 Dec 2026 12:00:00 +0000\r\n"
-    "Content-Type: text/plain\r\n"
-    "\r\n"
-    "Who brings the bread?\r\n";
-
 class MailStoreIdentityMemory : public StoreHarness {
 protected:
     void SetUp() override {
-        account = makeAccount("me@example.test");
-        account.identities = std::vector<MailIdentity>{
-            MailIdentity(Uuid::random(), "Club", "club@example.test", std::nullopt, "", "", false)};
+        account = accountWithClubIdentity();
         writeAccounts({account});
         givePassword(account);
     }
@@ -35,12 +21,7 @@ protected:
     std::optional<IdentityMemory> stored() {
         return LocalJSONStore<IdentityMemory>(memoryFile(), context.get_executor()).load();
     }
-    OpenMessage fromAnn() const {
-        OpenMessage open;
-        open.summary = message(3, "INBOX", account.id, {}, "Picnic");
-        open.parsed = std::make_shared<ParsedMessage>(annToTheList);
-        return open;
-    }
+    OpenMessage fromAnn() const { return openedFromAnn(account.id); }
     // Mail to Ann, written with capitals, and Bo, sent from the club's address.
     void sendFromTheClub() {
         ComposeDraft draft = store->composeDraft("mailto:");

@@ -4,43 +4,17 @@
 #include <memory>
 
 #include "Kit/qt/ReplyDraft.h"
-#include "MIME/ParsedMessage.h"
 #include "MailStore/core/IdentityMemoryStore.h"
+#include "MailStore/tests/ClubIdentityFixture.h"
 #include "Writing/qt/ComposeWindowModel.h"
 #include "Writing/tests/ComposeStoreHarness.h"
 
 namespace corvane::testing {
 namespace {
 
-// Ann writes to a list: nothing in it names one of the account's addresses.
-constexpr std::string_view annWritesToTheList =
-    "From: Ann <ann@example.test>\r\n"
-    "To: friends@lists.example.test\r\n"
-    "Subject: Picnic\r\n"
-    "Message-ID: <picnic@example.test>\r\n"
-    "Date: Tue, 15 Dec 2026 12:00:00 +0000\r\n"
-    "MIME-Version: 1.0\r\n"
-    "Content-Type: multipart/mixed; boundary=\"b\"\r\n"
-    "\r\n"
-    "--b\r\n"
-    "Content-Type: text/plain\r\n"
-    "\r\n"
-    "Who brings the bread?\r\n"
-    "--b\r\n"
-    "Content-Type: application/pdf\r\n"
-    "Content-Disposition: attachment; filename=\"map.pdf\"\r\n"
-    "\r\n"
-    "PDF\r\n"
-    "--b--\r\n";
-
 class ComposeReplyIdentity : public ComposeStoreHarness {
 protected:
-    void SetUp() override {
-        auto signedIn = makeAccount("me@example.test");
-        signedIn.identities = std::vector<MailIdentity>{
-            MailIdentity(Uuid::random(), "Club", "club@example.test", std::nullopt, "", "", false)};
-        startWith(signedIn);
-    }
+    void SetUp() override { startWith(accountWithClubIdentity()); }
     std::unique_ptr<ComposeWindowModel> open(const QVariantMap& fields) {
         auto model = std::make_unique<ComposeWindowModel>(
             ComposeWindowModel::Services{
@@ -50,12 +24,7 @@ protected:
         settle();
         return model;
     }
-    OpenMessage fromAnn() const {
-        OpenMessage message;
-        message.summary = corvane::testing::message(3, "INBOX", account.id, {}, "Picnic");
-        message.parsed = std::make_shared<ParsedMessage>(annWritesToTheList);
-        return message;
-    }
+    OpenMessage fromAnn() const { return openedFromAnn(account.id); }
     void sendFromTheClubToAnn() {
         ComposeDraft draft = store->composeDraft("mailto:ann@example.test?subject=Picnic&body=Saturday%3F");
         draft.identityEmail = "club@example.test";

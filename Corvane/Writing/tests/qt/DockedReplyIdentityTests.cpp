@@ -4,31 +4,18 @@
 
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
-#include "MIME/ParsedMessage.h"
 #include "MailStore/core/IdentityMemoryStore.h"
-#include "MailStore/tests/StoreHarness.h"
+#include "MailStore/tests/ClubIdentityFixture.h"
 #include "Writing/qt/DockedReplyModel.h"
 
 namespace corvane::testing {
 namespace {
 
-constexpr std::string_view annToTheClubList =
-    "From: Ann <ann@example.test>\r\n"
-    "To: friends@lists.example.test\r\n"
-    "Subject: Picnic\r\n"
-    "Message-ID: <picnic@example.test>\r\n"
-    "Date: Tue, 15 Dec 2026 12:00:00 +0000\r\n"
-    "Content-Type: text/plain\r\n"
-    "\r\n"
-    "Who brings the bread?\r\n";
-
 class DockedReplyIdentity : public StoreHarness {
 protected:
     static void SetUpTestSuite() { test::qtApp(); }
     void SetUp() override {
-        account = makeAccount("me@example.test");
-        account.identities = std::vector<MailIdentity>{
-            MailIdentity(Uuid::random(), "Club", "club@example.test", std::nullopt, "", "", false)};
+        account = accountWithClubIdentity();
         writeAccounts({account});
         givePassword(account);
         const auto picnic = message(3, "INBOX", account.id, {"\\Seen"}, "Picnic");
@@ -36,7 +23,7 @@ protected:
         writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 0, 1)});
         prepareSession = [picnic](FakeSession& session) {
             session.syncResults["INBOX"] = MailboxSyncResult{7, {picnic}, 1};
-            session.bodies[3] = std::string(annToTheClubList);
+            session.bodies[3] = std::string(annWritesToAList);
         };
     }
     MailAccount account;
