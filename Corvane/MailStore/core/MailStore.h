@@ -556,7 +556,7 @@ public:
     // The item built from the draft, completed with what the draft's identity and format mean for
     // the wire; unchanged when its account is gone. The identity is remembered for the recipients.
     OutboxItem applyIdentity(const ComposeDraft& draft, OutboxItem item);
-    // The one memory of the identity last used per correspondent, made on first use.
+    // The one memory of the identity last used per correspondent, read from its file at start.
     IdentityMemoryStore& identityMemory();
     // The identity a draft goes out from: the one of its account (else the first account) whose
     // address it names, else the account's own; none without an account.

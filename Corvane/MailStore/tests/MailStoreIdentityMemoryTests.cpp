@@ -67,6 +67,18 @@ TEST_F(MailStoreIdentityMemory, AReplyStartsFromTheIdentityLastUsedWithTheSender
     }
 }
 
+TEST_F(MailStoreIdentityMemory, AfterARestartTheFirstReplyStartsFromTheStoredIdentity) {
+    IdentityMemory earlier;
+    earlier.remember("club@example.test", {"ann@example.test"});
+    std::filesystem::create_directories(support());
+    ASSERT_TRUE(LocalJSONStore<IdentityMemory>(memoryFile(), context.get_executor()).save(earlier));
+    ASSERT_TRUE(defaults->set(IdentityMemoryStore::settingKey, true));
+    start();
+    const auto reply = store->replyDraft(fromAnn(), false);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->identityEmail, "club@example.test");
+}
+
 TEST_F(MailStoreIdentityMemory, TheFileIsReadOnceAndWhatWasRecordedMeanwhileWins) {
     // From an earlier run.
     IdentityMemory earlier;
