@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
 #include "ServerAccount.h"
+#include "ServerMail.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
 #include "mailserver/MailServerEnv.h"
@@ -29,24 +29,11 @@ const char* kReplyUser = "hugo";
 // Alice writes to a list the user is on: nothing in the message names the user's own address.
 void sendToTheList(const MailServerEnv& env, const std::filesystem::path& folder,
                    const std::string& subject) {
-    const auto& from = env.user("alice");
-    const auto& to = env.user(kReplyUser);
-    const auto file = folder / (Uuid::random().string() + ".eml");
-    std::ofstream(file) << "From: Alice <" << from.address
-                        << ">\r\nTo: walkers@lists.example.test\r\nSubject: " << subject
-                        << "\r\nMessage-ID: <" << Uuid::random().string() << "@example.test>\r\n"
-                        << "Content-Type: text/plain; charset=utf-8\r\n\r\nWho brings the map?\r\n";
-    const std::string command = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'smtp://" +
-                                env.host() + ":" + std::to_string(env.submissionPort()) + "' --user '" +
-                                from.name + ":" + from.password + "' --mail-from '" + from.address +
-                                "' --mail-rcpt '" + to.address + "' --upload-file '" + file.string() +
-                                "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ASSERT_EQ(::pclose(pipe), 0) << output;
+    submitThroughPostfix(
+        env, kReplyUser, folder,
+        "From: Alice <" + env.user("alice").address + ">\r\nTo: walkers@lists.example.test\r\nSubject: " +
+            subject + "\r\nMessage-ID: <" + Uuid::random().string() +
+            "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nWho brings the map?\r\n");
 }
 
 TEST(ReplyWindowServer, AToolbarReplyAnswersFromTheDeliveredAddressWithTheOriginalQuoted) {
