@@ -38,7 +38,8 @@ inline void sendThroughPostfix(const fixtures::MailServerEnv& env, const std::st
     submitThroughPostfix(env, user, folder,
                          "From: Alice <" + env.user("alice").address + ">\r\nTo: " + env.user(user).address +
                              "\r\nSubject: " + subject + "\r\nMessage-ID: <" + Uuid::random().string() +
-                             "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body + "\r\n");
+                             "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body +
+                             "\r\n");
 }
 
 }  // namespace corvane::testing
