@@ -163,9 +163,10 @@ TEST_F(Reading, ListMessagesSyncsOnlyACopyAgedTheFreshnessLimit) {
     EXPECT_EQ(stringsOf(member(reply.result, "messages"), "id"),
               (std::vector<std::string>{idOf(first, 1, "INBOX"), idOf(second, 3, "INBOX")}));
     EXPECT_EQ(cached(second, "INBOX")->uidValidity, 9u);  // the synced list was cached
-    // The store knows each list's UIDVALIDITY: the synced one's, and the cached one's it lacked.
+    // The store knows each list's UIDVALIDITY: the one just synced, and for the fresh copy the one
+    // the server gave the store's own inbox check at start (a tool never overrides the server's).
     EXPECT_EQ(store->uidValidity().at(MailboxRef{second.id, "INBOX"}), 9u);
-    EXPECT_EQ(store->uidValidity().at(MailboxRef{first.id, "INBOX"}), 7u);
+    EXPECT_EQ(store->uidValidity().at(MailboxRef{first.id, "INBOX"}), 1u);
     EXPECT_TRUE(member(reply.result, "messages").arrayValue()->at(0)["category"]);
     EXPECT_EQ(reply.entries.at(0).summary, "Listed Inbox");
 }

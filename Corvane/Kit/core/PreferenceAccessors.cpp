@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MailStore/core/BoundedDefaults.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Uuid.h"
 
@@ -65,35 +66,12 @@ void saveNotificationSettings(DefaultsDomain& defaults, const NotificationSettin
 }
 
 std::map<std::string, std::string> boundedDefaultsEntries(const DefaultsDomain& defaults, std::string_view defaultsKey) {
-    std::map<std::string, std::string> entries;
-    const auto text = textOfData(defaults, defaultsKey);
-    if (!text) return entries;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) return entries;
-    for (const auto& [key, value] : json.items()) {
-        if (!value.is_string()) return {};
-        entries.emplace(key, value.get<std::string>());
-    }
-    return entries;
+    return BoundedDefaults::entries(defaults, defaultsKey);
 }
 
 void setBoundedDefaultsEntry(DefaultsDomain& defaults, const std::optional<std::string>& value, std::string_view entryKey,
                              std::string_view defaultsKey) {
-    auto entries = boundedDefaultsEntries(defaults, defaultsKey);
-    const std::string key(entryKey);
-    if (value)
-        entries[key] = *value;
-    else
-        entries.erase(key);
-    if (entries.size() > boundedEntryLimit) {
-        // The stored form has no age; the lowest-sorting key other than the one just stored goes.
-        auto victim = entries.begin();
-        if (victim->first == key) ++victim;
-        entries.erase(victim);
-    }
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [k, v] : entries) json[k] = v;
-    (void)defaults.set(defaultsKey, bytesOf(json.dump()));
+    BoundedDefaults::setEntry(defaults, value, entryKey, defaultsKey);
 }
 
 }  // namespace corvane::PreferenceAccessors

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Accounts/ComposeFormat.h"
+#include "MailStore/core/BoundedDefaults.h"
 #include "Triage/NotificationSettings.h"
 
 namespace corvane {
@@ -24,7 +25,7 @@ inline constexpr std::string_view composeFormatKey = "composeFormat";
 inline constexpr std::string_view inviteEventsKey = "readerInviteEvents";
 inline constexpr std::string_view inviteResponsesKey = "readerInviteResponses";
 // Entries a bounded dictionary keeps at most.
-inline constexpr std::size_t boundedEntryLimit = 500;
+inline constexpr std::size_t boundedEntryLimit = BoundedDefaults::entryLimit;
 
 // Whether the account's verification-code mail is tidied away after a code is copied.
 bool isCodeTidyEnabled(const DefaultsDomain& defaults, const Uuid& account);

@@ -2,77 +2,75 @@
 
 #include <QStringList>
 
-#include "Accounts/MailAccount.h"
-#include "Compose/AccountIdentities.h"
-#include "MIME/ParsedMessage.h"
+#include "Compose/RichPlainText.h"
+#include "MailStore/core/ComposeDraft.h"
+#include "MailStore/core/MailStore.h"
 #include "MailStore/core/OpenMessage.h"
+#include "Support/Json.h"
 
 namespace corvane::ReplyDraft {
 
 namespace {
 
-QString prefixed(const std::string& subject, const QString& prefix) {
-    const auto text = QString::fromStdString(subject);
-    return text.startsWith(prefix, Qt::CaseInsensitive) ? text : prefix + text;
-}
+constexpr QLatin1String kDraftField("draft");
 
-QString body(const OpenMessage& message) { return message.parsed ? QString::fromStdString(message.parsed->plainText()) : QString(); }
+QString replyText(const std::string& text) { return QString::fromStdString(text); }
 
-QString quoted(const QString& text) {
-    QStringList lines = text.split(u'\n');
-    for (auto& line : lines) line.prepend(QStringLiteral("> "));
-    return lines.join(u'\n');
-}
-
-// The account and the identity that answers, as the compose window reads them.
-void addSender(QVariantMap& fields, const OpenMessage& message, const std::optional<MailAccount>& account) {
-    if (!account) return;
-    fields.insert(QStringLiteral("accountID"), QString::fromStdString(account->id.string()));
-    if (!message.parsed) return;
-    const auto identity = AccountIdentities::replyIdentity(*account, *message.parsed, std::nullopt);
-    if (identity.email != account->email) fields.insert(QStringLiteral("identityEmail"), QString::fromStdString(identity.email));
+// The opening takes the place of the first empty line the builder leaves for the person's text.
+void open(ComposeDraft& draft, std::string_view opening) {
+    if (opening.empty()) return;
+    if (!draft.rich) {
+        draft.body = std::string(opening) + draft.body;
+        return;
+    }
+    auto& blocks = draft.rich->blocks;
+    const RichDocument written = RichDocument::fromPlainText(opening);
+    if (!blocks.empty() && blocks.front().paragraph() &&
+        RichPlainText::text(RichDocument{{blocks.front()}}).empty())
+        blocks.erase(blocks.begin());
+    blocks.insert(blocks.begin(), written.blocks.begin(), written.blocks.end());
+    draft.body = RichPlainText::text(*draft.rich);
 }
 
 }  // namespace
 
-QVariantMap reply(const OpenMessage& message, bool all, const std::optional<MailAccount>& account) {
-    const auto& summary = message.summary;
-    QStringList to;
-    for (const auto& address : summary.from) to << QString::fromStdString(address.displayString());
-    QStringList cc;
-    if (all) {
-        const auto own = account ? QString::fromStdString(account->email) : QString();
-        for (const auto* list : {&summary.to, &summary.cc})
-            for (const auto& address : *list) {
-                const auto email = QString::fromStdString(address.email);
-                if (email.compare(own, Qt::CaseInsensitive) != 0) cc << QString::fromStdString(address.displayString());
-            }
-    }
+QVariantMap fields(const ComposeDraft& draft) {
     QStringList references;
-    for (const auto& reference : summary.references.value_or(std::vector<std::string>{}))
-        references << QString::fromStdString(reference);
-    if (summary.messageID) references << QString::fromStdString(*summary.messageID);
-    QVariantMap fields{
-        {"to", to.join(QStringLiteral(", "))},
-        {"cc", cc.join(QStringLiteral(", "))},
-        {"subject", prefixed(summary.subject, QStringLiteral("Re: "))},
-        {"body", QStringLiteral("\n\n") + quoted(body(message))},
-        {"inReplyTo", QString::fromStdString(summary.messageID.value_or(""))},
+    for (const auto& reference : draft.references) references << replyText(reference);
+    QVariantMap map{
+        {kDraftField, replyText(encodeJson(draft).value_or(std::string()))},
+        {"to", replyText(draft.to)},
+        {"cc", replyText(draft.cc)},
+        {"subject", replyText(draft.subject)},
+        {"body", replyText(draft.body)},
         {"references", references},
-        {"replyMailbox", QString::fromStdString(summary.mailbox)},
-        {"replyUID", summary.uid},
     };
-    addSender(fields, message, account);
-    return fields;
+    if (draft.accountID) map.insert(QStringLiteral("accountID"), replyText(draft.accountID->string()));
+    if (draft.identityEmail) map.insert(QStringLiteral("identityEmail"), replyText(*draft.identityEmail));
+    if (draft.inReplyTo) map.insert(QStringLiteral("inReplyTo"), replyText(*draft.inReplyTo));
+    if (draft.replyMailbox) map.insert(QStringLiteral("replyMailbox"), replyText(*draft.replyMailbox));
+    if (draft.replyUID) map.insert(QStringLiteral("replyUID"), *draft.replyUID);
+    return map;
 }
 
-QVariantMap forward(const OpenMessage& message, const std::optional<MailAccount>& account) {
-    QVariantMap fields{
-        {"subject", prefixed(message.summary.subject, QStringLiteral("Fwd: "))},
-        {"body", QStringLiteral("\n\n---------- Forwarded message ----------\n") + body(message)},
-    };
-    addSender(fields, message, account);
-    return fields;
+std::optional<ComposeDraft> carried(const QVariantMap& fields) {
+    const auto text = fields.value(kDraftField).toString();
+    if (text.isEmpty()) return std::nullopt;
+    auto draft = decodeJson<ComposeDraft>(text.toStdString());
+    if (!draft) return std::nullopt;
+    return std::move(*draft);
+}
+
+QVariantMap reply(MailStore& store, const OpenMessage& message, bool all, std::string_view opening) {
+    auto draft = store.replyDraft(message, all);
+    if (!draft) return {};
+    open(*draft, opening);
+    return fields(*draft);
+}
+
+QVariantMap forward(MailStore& store, const OpenMessage& message) {
+    const auto draft = store.forwardDraft(message);
+    return draft ? fields(*draft) : QVariantMap();
 }
 
 }  // namespace corvane::ReplyDraft

@@ -1,21 +1,29 @@
 #pragma once
-// The compose window's fields for a reply to, or a forward of, a message the reader shows.
+// Replies and forwards as the compose window opens them: the store builds the draft (account,
+// identity, addressing, format, signature, quote and the attachments that travel along), and the
+// fields carry it whole to the window, with its texts beside it for whoever reads them.
 #include <optional>
+#include <string_view>
 
 #include <QVariantMap>
 
 namespace corvane {
 
-struct MailAccount;
+class MailStore;
+struct ComposeDraft;
 struct OpenMessage;
 
 namespace ReplyDraft {
 
-// To the sender (its Reply-To is not known here, so the From address); with `all`, the other
-// recipients in Cc, leaving out the account's own address. Both answer from the account the
-// message is in, as the identity it was sent to, and a reply keeps the thread's references.
-QVariantMap reply(const OpenMessage& message, bool all, const std::optional<MailAccount>& account);
-QVariantMap forward(const OpenMessage& message, const std::optional<MailAccount>& account);
+// Empty when the store can't build the draft (the message isn't loaded, or its account is gone).
+// `opening` is text put at the top of the reply's body, above the signature and the quote.
+QVariantMap reply(MailStore& store, const OpenMessage& message, bool all, std::string_view opening = {});
+QVariantMap forward(MailStore& store, const OpenMessage& message);
+
+// The draft under "draft", with its address fields, subject, plain body and reply context.
+QVariantMap fields(const ComposeDraft& draft);
+// The draft the fields carry; none for fields made by hand (a mailto link, a new message).
+std::optional<ComposeDraft> carried(const QVariantMap& fields);
 
 }  // namespace ReplyDraft
 }  // namespace corvane

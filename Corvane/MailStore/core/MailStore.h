@@ -100,6 +100,7 @@ struct ReplyDismissals;
 struct Screener;
 template <class T>
 class LocalJSONStore;
+class IdentityMemoryStore;
 template <class Book>
 class SharedBookWriter;
 class SnoozeStore;
@@ -553,8 +554,10 @@ public:
 
     // --- Draft and outbox conversions --------------------------------------------------------
     // The item built from the draft, completed with what the draft's identity and format mean for
-    // the wire; unchanged when its account is gone.
-    OutboxItem applyIdentity(const ComposeDraft& draft, OutboxItem item) const;
+    // the wire; unchanged when its account is gone. The identity is remembered for the recipients.
+    OutboxItem applyIdentity(const ComposeDraft& draft, OutboxItem item);
+    // The one memory of the identity last used per correspondent, read from its file at start.
+    IdentityMemoryStore& identityMemory();
     // The identity a draft goes out from: the one of its account (else the first account) whose
     // address it names, else the account's own; none without an account.
     std::optional<MailIdentity> identity(const ComposeDraft& draft) const;
@@ -1012,6 +1015,7 @@ private:
     // Working state.
     std::map<Uuid, std::shared_ptr<StoreSession>> sessions_;
     std::unordered_map<MailboxRef, std::uint32_t> uidValidity_;
+    std::set<Uuid> inboxChecks_;  // accounts whose inbox refresh runs
     std::unordered_map<MailboxRef, std::shared_ptr<StoreWatcher>> watchers_;
     std::set<Uuid> idleUnsupported_;
     std::unordered_set<MailboxRef> idlingRefs_;
@@ -1075,6 +1079,7 @@ private:
     std::uint64_t outboxChanges_ = 0;  // the latest outbox change posted to its file
     std::map<Uuid, std::vector<MessageSummary>> sendArchiveTargets_;
     std::map<Uuid, std::vector<OutgoingAttachment>> pendingAttachments_;
+    std::shared_ptr<IdentityMemoryStore> identityMemory_;
     // Removals: pending removals with undo.
     std::map<Uuid, PendingRemoval> pendingRemovals_;
     std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it

@@ -11,6 +11,7 @@
 #include "MIME/ParsedMessage.h"
 #include "MIME/ReplyBuilder.h"
 #include "MIME/Signature.h"
+#include "MailStore/core/IdentityMemoryStore.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Text.h"
@@ -47,7 +48,8 @@ std::string MailStore::addressList(const std::vector<MailAddress>& addresses) {
 }
 
 ComposeFormat MailStore::preferredComposeFormat() const {
-    const auto stored = env_.defaults ? env_.defaults->text("preferredComposeFormat") : std::nullopt;
+    // The key the Writing settings pane sets.
+    const auto stored = env_.defaults ? env_.defaults->text("composeFormat") : std::nullopt;
     const auto format = stored ? ComposeFormat::fromRawValue(*stored) : std::nullopt;
     return format.value_or(ComposeFormat::rich);
 }
@@ -81,7 +83,11 @@ std::optional<ComposeDraft> MailStore::answerDraft(const OpenMessage& message, b
     if (account == nullptr) return std::nullopt;
     const ParsedMessage& original = *message.parsed;
 
-    const MailIdentity identity = AccountIdentities::replyIdentity(*account, original, std::nullopt);
+    // Replies start from the identity last used with the sender; forwards never do.
+    std::optional<std::string> remembered;
+    if (!forward && !original.from.empty())
+        remembered = identityMemory().lastFrom(original.from.front().email);
+    const MailIdentity identity = AccountIdentities::replyIdentity(*account, original, remembered);
     auto own = AccountIdentities::identityAddresses(*account);
     own.insert(own.begin(), identity.email);
     const ReplyBuilder::Draft built =

@@ -6,6 +6,7 @@
 #include "Compose/RichHTMLReader.h"
 #include "Compose/RichPlainText.h"
 #include "MIME/OutgoingAttachment.h"
+#include "MailStore/core/IdentityMemoryStore.h"
 #include "MailStore/core/MailStore.h"
 #include "Support/Text.h"
 
@@ -35,7 +36,7 @@ std::optional<MailIdentity> MailStore::identity(const ComposeDraft& draft) const
     return draftIdentity(*account, draft.identityEmail);
 }
 
-OutboxItem MailStore::applyIdentity(const ComposeDraft& draft, OutboxItem item) const {
+OutboxItem MailStore::applyIdentity(const ComposeDraft& draft, OutboxItem item) {
     const MailAccount* account = findAccount(item.accountID);
     if (account == nullptr) return item;
     const std::optional<MailIdentity> identity = draftIdentity(*account, draft.identityEmail);
@@ -53,7 +54,17 @@ OutboxItem MailStore::applyIdentity(const ComposeDraft& draft, OutboxItem item) 
     item.replyTo = replyTo.empty() ? std::nullopt : std::optional(std::move(replyTo));
     auto bcc = identity->alwaysBccAddresses();
     item.envelopeBcc = bcc.empty() ? std::nullopt : std::optional(std::move(bcc));
+    std::vector<std::string> recipients;
+    for (const auto& recipient : item.recipients()) recipients.push_back(recipient.email);
+    identityMemory().remember(identity->email, recipients);
     return item;
+}
+
+IdentityMemoryStore& MailStore::identityMemory() {
+    if (!identityMemory_)
+        identityMemory_ =
+            IdentityMemoryStore::create(env_.supportDirectory, env_.main, env_.background, env_.defaults);
+    return *identityMemory_;
 }
 
 void MailStore::restoreFormat(const OutboxItem& item, ComposeDraft& draft) const {

@@ -1,10 +1,9 @@
 // Answering a calendar invitation from the reader: the iMIP reply goes to the organizer through
 // the account that owns the address it is sent from, and the answer is remembered for the card.
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "Calendar/IMIPMessage.h"
+#include "MailStore/core/BoundedDefaults.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/MailErrorText.h"
@@ -15,7 +14,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::size_t maxRecordedAnswers = 500;
+constexpr std::string_view inviteResponsesKey = "readerInviteResponses";
 constexpr std::string_view unreachable = "Corvane can't reach this account right now (password needed or offline).";
 
 bool sameAddress(std::string_view left, std::string_view right) {
@@ -67,15 +66,9 @@ asio::awaitable<std::expected<void, std::string>> MailStore::replyToInvite(Calen
     auto self = weak.lock();
     if (!self) co_return std::expected<void, std::string>{};
 
-    // The answers as a JSON object from invitation uid to "accept", "maybe" or "decline".
-    nlohmann::json answers = nlohmann::json::object();
-    if (const auto stored = self->env_.defaults->text("readerInviteResponses")) {
-        auto parsed = nlohmann::json::parse(*stored, nullptr, false);
-        if (parsed.is_object()) answers = std::move(parsed);
-    }
-    answers[invite.uid] = std::string(CalendarInvite::rawValue(response));
-    while (answers.size() > maxRecordedAnswers) answers.erase(answers.begin());
-    self->writeDefault("readerInviteResponses", answers.dump());
+    // In the one stored form the invitation card reads back.
+    BoundedDefaults::setEntry(*self->env_.defaults, std::string(CalendarInvite::rawValue(response)),
+                              invite.uid, inviteResponsesKey);
 
     const std::string verb = response == CalendarInvite::Response::accept  ? "Accepted"
                              : response == CalendarInvite::Response::maybe ? "Tentatively Accepted"

@@ -12,6 +12,7 @@
 
 #include "Accounts/LocalJSONStore.h"
 #include "Accounts/MailCache.h"
+#include "MailStore/core/IdentityMemoryStore.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
@@ -58,6 +59,7 @@ void MailStore::flushStores(std::function<void()> done) {
         [mutes = muteStore_] { return mutes->flush(); },
         [profiles = env_.profiles] { return profiles->flush(); }};
     if (organizer_) flushes.emplace_back([organizer = organizer_] { return organizer->flush(); });
+    if (identityMemory_) flushes.emplace_back([memory = identityMemory_] { return memory->flush(); });
     flushes.emplace_back([snoozes = snoozeStore_] { return snoozes->flush(); });
     flushes.emplace_back([cache = cache_] { return cache->flush(); });
     auto wait = [outbox = outboxQueue_, flushes = std::move(flushes)]() -> asio::awaitable<void> {

@@ -157,6 +157,20 @@ asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
         self->library_->saveMailboxes(*listed, account);
         self->cache_->saveMailboxesAsync(*listed, account);
         self->setMailboxes(account, std::move(*listed));
+        // A folder deleted or renamed elsewhere can't stay selected: the account's inbox takes
+        // its place. The watched mailboxes follow the new list (its inbox may have moved).
+        const auto& selected = self->selectedMailbox_;
+        if (selected && selected->accountID == account) {
+            const auto& folders = self->mailboxes_[account];
+            const auto has = [&](const std::string& path) {
+                return std::ranges::any_of(folders,
+                                           [&](const Mailbox& mailbox) { return mailbox.path == path; });
+            };
+            if (!has(selected->path))
+                if (const auto inbox = self->specialMailbox(SpecialUse::inbox, account))
+                    self->setSelectedMailbox(MailboxRef{account, inbox->path});
+        }
+        self->startWatchers();
     }
     co_return JobResult{};
 }
@@ -170,6 +184,9 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     }
     auto current = session(account);
     if (!current) co_return JobResult{};
+    // One refresh of an inbox at a time: a second one would fetch the same new mail and hand it
+    // to the rules and the notices again. It ends at once while the first runs.
+    if (!inboxChecks_.insert(account).second) co_return JobResult{};
     auto library = library_;
     auto snapshotRead = library->mailboxSnapshot(account, inbox.path, 300);
     std::optional<CachedMailbox> window = co_await std::move(snapshotRead);
@@ -185,8 +202,10 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     auto result = co_await std::move(syncing);
     auto self = weak.lock();
     if (!self) co_return JobResult{};
+    self->inboxChecks_.erase(account);
     if (!result) co_return std::unexpected(result.error());
     self->clearAccountIssue(account);
+    self->uidValidity_[inbox] = result->uidValidity;
     self->sync_.newMail.noteWrite(inbox, NewMailDetector::highestKnown(snapshot, result->uidValidity),
                                   result->uidValidity, result->messages);
     library->applySyncWrite(

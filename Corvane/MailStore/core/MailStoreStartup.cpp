@@ -61,6 +61,8 @@ void MailStore::start() {
     env_.system->startSystemIntegration(*this);
     env_.triage->loadBooks(*this, ids);
     env_.actions->loadPinsAndMutes(*this);
+    // Read now, not at the first reply: a reply built before the file is read would miss it.
+    identityMemory();
     std::weak_ptr<MailStore> weak = weak_from_this();
     env_.system->setOpenHandler([weak](Uuid account, std::string path, std::uint32_t uid) {
         if (auto self = weak.lock()) self->showMessage(account, path, uid);

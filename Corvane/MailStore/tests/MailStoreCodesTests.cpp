@@ -3,6 +3,7 @@
 // address.
 #include <asio/co_spawn.hpp>
 
+#include "MailStore/core/BoundedDefaults.h"
 #include "MailStore/core/ClipboardPort.h"
 #include "MailStore/tests/StoreHarness.h"
 
@@ -94,6 +95,7 @@ TEST_F(MailStoreCodes, AnInvitationReplyGoesThroughTheAccountThatOwnsTheAnswerin
     guest.email = "TWO@example.test";
     invite.attendees = {guest};
     auto carrier = message(1, "INBOX", first.id);
+    BoundedDefaults::setEntry(*defaults, "decline", "earlier", "readerInviteResponses");
     std::optional<std::expected<void, std::string>> result;
     asio::co_spawn(context, store->replyToInvite(invite, CalendarInvite::Response::maybe, carrier, carrier.messageID),
                    [&](std::exception_ptr, std::expected<void, std::string> outcome) { result = outcome; });
@@ -103,7 +105,18 @@ TEST_F(MailStoreCodes, AnInvitationReplyGoesThroughTheAccountThatOwnsTheAnswerin
     EXPECT_EQ(callsStarting(*sessionOf(second.id), "invite"), (std::vector<std::string>{"invite boss@example.test"}));
     ASSERT_TRUE(store->toast());
     EXPECT_EQ(store->toast()->text, "Tentatively Accepted: invitation");
-    EXPECT_NE(defaults->text("readerInviteResponses").value_or("").find("\"event-1\":\"maybe\""), std::string::npos);
+    // Recorded in the form the invitation card reads, beside the answers recorded before.
+    EXPECT_EQ(BoundedDefaults::entries(*defaults, "readerInviteResponses"),
+              (std::map<std::string, std::string>{{"earlier", "decline"}, {"event-1", "maybe"}}));
+
+    // A second answer replaces the first.
+    result.reset();
+    asio::co_spawn(context,
+                   store->replyToInvite(invite, CalendarInvite::Response::accept, carrier, carrier.messageID),
+                   [&](std::exception_ptr, std::expected<void, std::string> outcome) { result = outcome; });
+    settle();
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ(BoundedDefaults::entries(*defaults, "readerInviteResponses").at("event-1"), "accept");
 }
 
 }  // namespace

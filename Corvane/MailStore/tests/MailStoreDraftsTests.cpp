@@ -1,4 +1,5 @@
 // Mailto drafts and server copies of drafts.
+#include "Compose/RichPlainText.h"
 #include "MIME/OutgoingAttachment.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/tests/StoreHarness.h"
@@ -128,7 +129,7 @@ TEST_F(MailStoreDrafts, NewRepliesAndForwardsPlaceTheSignatureAndCarryTheShownIm
     open.parsed = std::make_shared<ParsedMessage>(lunchMessage);
 
     // Plain: the signature block alone, and above the quote of a reply.
-    ASSERT_TRUE(defaults->set("preferredComposeFormat", std::string("plain")));
+    ASSERT_TRUE(defaults->set("composeFormat", std::string("plain")));
     const ComposeDraft fresh = store->newDraft();
     EXPECT_EQ(fresh.accountID, account.id);
     EXPECT_EQ(fresh.format, ComposeFormat::plain);
@@ -155,7 +156,7 @@ TEST_F(MailStoreDrafts, NewRepliesAndForwardsPlaceTheSignatureAndCarryTheShownIm
     EXPECT_FALSE(listed[0].contentID);
 
     // Rich: the forward also carries the image its HTML shows, under the normalised content id.
-    ASSERT_TRUE(defaults->set("preferredComposeFormat", std::string("rich")));
+    ASSERT_TRUE(defaults->set("composeFormat", std::string("rich")));
     EXPECT_EQ(store->newDraft().format, ComposeFormat::rich);
     const auto richForward = store->forwardDraft(open);
     ASSERT_TRUE(richForward && richForward->rich);
@@ -172,6 +173,204 @@ TEST_F(MailStoreDrafts, NewRepliesAndForwardsPlaceTheSignatureAndCarryTheShownIm
     OpenMessage stranger = open;
     stranger.summary.accountID = Uuid::random();
     EXPECT_FALSE(store->forwardDraft(stranger));
+}
+
+// Saved drafts in the Drafts folder, reopened for editing.
+constexpr std::string_view plainSavedDraft =
+    "From: ONE@Example.test\r\n"
+    "To: Bo <bo@example.test>, cy@example.test\r\n"
+    "Cc: Dee <dee@example.test>\r\n"
+    "Bcc: eve@example.test\r\n"
+    "Subject: Plan\r\n"
+    "Message-ID: <d1@example.test>\r\n"
+    "In-Reply-To: <orig@example.test>\r\n"
+    "References: <root@example.test> <orig@example.test>\r\n"
+    "X-Corvane-Format: plain\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=\"b\"\r\n"
+    "\r\n"
+    "--b\r\n"
+    "Content-Type: text/plain\r\n"
+    "\r\n"
+    "Line one\r\nLine two\r\n"
+    "--b\r\n"
+    "Content-Type: application/pdf\r\n"
+    "Content-ID: <pdf@example.test>\r\n"
+    "Content-Disposition: attachment; filename=\"plan.pdf\"\r\n"
+    "\r\n"
+    "PDF\r\n"
+    "--b--\r\n";
+// No format header and an HTML body: rich. It shows one of its two inline images.
+constexpr std::string_view richSavedDraft =
+    "From: Club <club@example.test>\r\n"
+    "To: bo@example.test\r\n"
+    "Subject: Poster\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=\"b\"\r\n"
+    "\r\n"
+    "--b\r\n"
+    "Content-Type: text/html; charset=utf-8\r\n"
+    "\r\n"
+    "<html><body><p>See <b>this</b></p><img src=\"cid:Shown@Example.Test\"></body></html>\r\n"
+    "--b\r\n"
+    "Content-Type: image/png\r\n"
+    "Content-ID: <Shown@Example.Test>\r\n"
+    "Content-Disposition: inline; filename=\"shown.png\"\r\n"
+    "\r\n"
+    "PNG\r\n"
+    "--b\r\n"
+    "Content-Type: image/png\r\n"
+    "Content-ID: <gone@example.test>\r\n"
+    "Content-Disposition: inline; filename=\"gone.png\"\r\n"
+    "\r\n"
+    "PNG\r\n"
+    "--b\r\n"
+    "Content-Type: text/plain\r\n"
+    "Content-Disposition: attachment; filename=\"notes.txt\"\r\n"
+    "\r\n"
+    "notes\r\n"
+    "--b--\r\n";
+constexpr std::string_view markdownSavedDraft =
+    "From: stranger@elsewhere.test\r\n"
+    "To: bo@example.test\r\n"
+    "Subject: Notes\r\n"
+    "Message-ID: <d3@example.test>\r\n"
+    "X-Corvane-Format:  Markdown \r\n"
+    "Content-Type: text/plain\r\n"
+    "\r\n"
+    "Some **bold**\r\nwords\r\n";
+
+class MailStoreDraftEditing : public StoreHarness {
+protected:
+    void SetUp() override {
+        account = makeAccount("one@example.test");
+        account.identities = std::vector<MailIdentity>{
+            MailIdentity(Uuid::random(), "Club", "club@example.test", std::nullopt, "", "", false)};
+        writeAccounts({account});
+        givePassword(account);
+        std::vector<MessageSummary> drafts{message(1, "Drafts", account.id, {"\\Draft"}, "Plan"),
+                                           message(2, "Drafts", account.id, {"\\Draft"}, "Poster"),
+                                           message(3, "Drafts", account.id, {"\\Draft"}, "Notes")};
+        writeLibrary(account.id, "Drafts", drafts);
+        writeCachedMailboxes(account.id,
+                             {folder("INBOX", SpecialUse::inbox), folder("Drafts", SpecialUse::drafts)});
+        prepareSession = [drafts](FakeSession& session) {
+            session.syncResults["Drafts"] = MailboxSyncResult{7, drafts, 3};
+            session.bodies[1] = std::string(plainSavedDraft);
+            session.bodies[2] = std::string(richSavedDraft);
+            session.bodies[3] = std::string(markdownSavedDraft);
+        };
+        start();
+        store->setConversationView(false);
+        store->setSelectedMailbox(MailboxRef{account.id, "Drafts"});
+        settle();
+    }
+    // Opens the draft with this UID and reopens it for editing.
+    std::optional<ComposeDraft> edit(std::uint32_t uid) {
+        for (const auto& row : store->messages())
+            if (row.uid == uid) store->setSelectedMessageID(row.id());
+        settle();
+        EXPECT_TRUE(store->openMessage() && store->openMessage()->parsed) << uid;
+        return store->draftForEditing();
+    }
+    MailAccount account;
+};
+
+TEST_F(MailStoreDraftEditing, ASavedDraftComesBackWithItsAddressesFormatIdentityAndAttachments) {
+    struct Case {
+        std::uint32_t uid;
+        std::string to, cc, bcc, subject;
+        ComposeFormat format;
+        std::string body;
+        std::optional<std::string> identityEmail;
+        std::optional<std::string> messageID;
+        // The attachments the window gets: file name and content id.
+        std::vector<std::pair<std::string, std::optional<std::string>>> attachments;
+    };
+    const std::vector<Case> cases{
+        // Own address in other letter case: no identity; CR LF become LF; a content id that
+        // is no inline image keeps the part as an ordinary attachment.
+        {1,
+         "Bo <bo@example.test>, cy@example.test",
+         "Dee <dee@example.test>",
+         "eve@example.test",
+         "Plan",
+         ComposeFormat::plain,
+         "Line one\nLine two",
+         std::nullopt,
+         "<d1@example.test>",
+         {{"plan.pdf", std::nullopt}}},
+        // An alias: its address as written; the shown image keeps its normalised id, the
+        // image the body no longer shows is dropped.
+        {2,
+         "bo@example.test",
+         "",
+         "",
+         "Poster",
+         ComposeFormat::rich,
+         "",
+         "club@example.test",
+         std::nullopt,
+         {{"shown.png", "shown@example.test"}, {"notes.txt", std::nullopt}}},
+        // A From that is none of the account's identities stays out; the header is trimmed and
+        // lowercased.
+        {3,
+         "bo@example.test",
+         "",
+         "",
+         "Notes",
+         ComposeFormat::markdown,
+         "Some **bold**\nwords\n",
+         std::nullopt,
+         "<d3@example.test>",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject);
+        const auto draft = edit(c.uid);
+        ASSERT_TRUE(draft);
+        EXPECT_EQ(draft->accountID, account.id);
+        EXPECT_EQ(draft->to, c.to);
+        EXPECT_EQ(draft->cc, c.cc);
+        EXPECT_EQ(draft->bcc, c.bcc);
+        EXPECT_EQ(draft->subject, c.subject);
+        EXPECT_EQ(draft->format, c.format);
+        EXPECT_EQ(draft->identityEmail, c.identityEmail);
+        EXPECT_EQ(draft->messageID, c.messageID);
+        EXPECT_EQ(draft->savedAsDraft, c.messageID.has_value());
+        EXPECT_FALSE(draft->replyMailbox);
+        EXPECT_FALSE(draft->replyUID);
+        EXPECT_EQ(draft->rich.has_value(), c.format == ComposeFormat::rich);
+        if (draft->rich) {
+            EXPECT_EQ(draft->body, RichPlainText::text(*draft->rich));
+            EXPECT_NE(draft->body.find("See this"), std::string::npos) << draft->body;
+        } else {
+            EXPECT_EQ(draft->body, c.body);
+        }
+        EXPECT_EQ(draft->hasPendingAttachments, !c.attachments.empty());
+        std::vector<std::pair<std::string, std::optional<std::string>>> carried;
+        for (const auto& attachment : store->takePendingAttachments(draft->id))
+            carried.emplace_back(attachment.filename, attachment.contentID);
+        EXPECT_EQ(carried, c.attachments);
+    }
+    const auto plan = edit(1);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->inReplyTo, "<orig@example.test>");
+    EXPECT_EQ(plan->references, (std::vector<std::string>{"<root@example.test>", "<orig@example.test>"}));
+    EXPECT_NE(plan->id, edit(1)->id) << "each reopening is a new draft";
+}
+
+TEST_F(MailStoreDraftEditing, NothingOpenOrNotYetLoadedGivesNoDraft) {
+    store->setSelectedMessageID(std::nullopt);
+    settle();
+    EXPECT_FALSE(store->draftForEditing());
+    // Selected but its body still on its way.
+    std::dynamic_pointer_cast<FakeSession>(store->session(account.id))->bodies.erase(3);
+    for (const auto& row : store->messages())
+        if (row.uid == 3) store->setSelectedMessageID(row.id());
+    EXPECT_FALSE(store->draftForEditing());
+    settle();
+    EXPECT_FALSE(store->draftForEditing()) << "the body could not be fetched";
 }
 
 }  // namespace

@@ -90,6 +90,78 @@ TEST_F(MailStoreScheduler, RequestsYieldInboxAndFolderJobsExceptTheSelectedInbox
     EXPECT_EQ(takeWork(), (std::vector<std::vector<std::string>>{{"sync INBOX"}, {}, {}}));
 }
 
+TEST_F(MailStoreScheduler, OneInboxRefreshRunsAtATimeAndRemembersTheInboxUIDValidity) {
+    prepareSession = [this](FakeSession& session) {
+        session.clock = clock;
+        session.delay = std::chrono::seconds(2);
+        session.syncResults["INBOX"] = MailboxSyncResult{42, {message(9, "INBOX", std::nullopt)}, 1};
+    };
+    startWith(1);
+    const Uuid id = accounts[0].id;
+    store->setMailboxes(id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    store->setSelectedMailbox(MailboxRef{id, "Archive"});
+    advance(std::chrono::seconds(5));
+    sessionOf(id)->calls.clear();
+
+    // A rule's refresh and a route's refresh in quick succession: the second ends at once.
+    int ended = 0;
+    std::vector<bool> succeeded;
+    for (int refresh = 0; refresh < 2; ++refresh)
+        asio::co_spawn(context, store->checkInbox(id), [&](std::exception_ptr, auto result) {
+            ++ended;
+            succeeded.push_back(result.has_value());
+        });
+    settle();
+    EXPECT_EQ(ended, 1) << "the second refresh does not wait for the first";
+    advance(std::chrono::seconds(3));
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(succeeded, (std::vector<bool>{true, true}));
+    EXPECT_EQ(callsStarting(*sessionOf(id), "sync INBOX").size(), 1u);
+    EXPECT_EQ(store->uidValidity().at(MailboxRef{id, "INBOX"}), 42u);
+
+    // Once it ended, the next refresh runs again, also after a failure.
+    sessionOf(id)->syncResults["INBOX"] = std::unexpected(connectionReset());
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        asio::co_spawn(context, store->checkInbox(id), asio::detached);
+        advance(std::chrono::seconds(3));
+    }
+    EXPECT_EQ(callsStarting(*sessionOf(id), "sync INBOX").size(), 3u);
+}
+
+TEST_F(MailStoreScheduler, AFolderListWithoutTheSelectedFolderSelectsTheInboxAndTheWatchersFollowTheList) {
+    startWith(1);
+    const Uuid id = accounts[0].id;
+    const auto refresh = [&](std::vector<Mailbox> listed) {
+        sessionOf(id)->serverFolders = std::move(listed);
+        bool done = false;
+        asio::co_spawn(context, store->refreshFolders(id), [&](std::exception_ptr, auto) { done = true; });
+        settle();
+        ASSERT_TRUE(done);
+    };
+    store->setMailboxes(id, {folder("INBOX", SpecialUse::inbox), folder("Projects", std::nullopt)});
+    store->setSelectedMailbox(MailboxRef{id, "Projects"});
+    settle();
+    ASSERT_TRUE(watcherOf(MailboxRef{id, "INBOX"}));
+    ASSERT_TRUE(watcherOf(MailboxRef{id, "Projects"}));
+
+    // The server now names its inbox "Mail": that one is watched instead; the selection stays.
+    refresh({folder("Mail", SpecialUse::inbox), folder("Projects", std::nullopt)});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{id, "Projects"}));
+    EXPECT_TRUE(watcherOf(MailboxRef{id, "Mail"}));
+    EXPECT_FALSE(watcherOf(MailboxRef{id, "INBOX"}));
+
+    // The selected folder went away elsewhere: the inbox is selected instead.
+    refresh({folder("Mail", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{id, "Mail"}));
+    EXPECT_FALSE(watcherOf(MailboxRef{id, "Projects"}));
+
+    // Without an inbox in the list the selection stays.
+    store->setSelectedMailbox(MailboxRef{id, "Archive"});
+    settle();
+    refresh({folder("Other", std::nullopt)});
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{id, "Archive"}));
+}
+
 TEST_F(MailStoreScheduler, PauseStopsAnAccountAndResumeStartsItAgain) {
     startWith(2);
     store->setSelectedMailbox(MailboxRef::allInboxes());

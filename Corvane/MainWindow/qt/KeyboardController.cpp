@@ -136,7 +136,8 @@ void KeyboardController::performSingle(ShortcutAction action) {
         case ShortcutAction::replyAll: return reply(true);
         case ShortcutAction::forward:
             if (const auto& open = store_.openMessage(); open && services_.openCompose)
-                services_.openCompose(ReplyDraft::forward(*open, store_.account(open->summary)));
+                if (auto fields = ReplyDraft::forward(store_, *open); !fields.isEmpty())
+                    services_.openCompose(fields);
             return;
         case ShortcutAction::compose:
             if (!store_.accounts().empty() && services_.openCompose) services_.openCompose({});
@@ -170,7 +171,7 @@ void KeyboardController::reply(bool all) {
     if (QuickReplyCenter::shared().requestFocus(all)) return;
     const auto& open = store_.openMessage();
     if (!open || !open->parsed || !services_.openCompose) return;
-    services_.openCompose(ReplyDraft::reply(*open, all, store_.account(open->summary)));
+    if (auto fields = ReplyDraft::reply(store_, *open, all); !fields.isEmpty()) services_.openCompose(fields);
 }
 
 void KeyboardController::performBulk(ShortcutAction action) {

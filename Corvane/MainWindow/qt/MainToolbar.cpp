@@ -187,9 +187,12 @@ void MainToolbar::trigger(const QString& id) {
         return store_.performTriage(TriageAction::snooze);
     }
     if (id == "read") return store_.toggleReadBulkSelection();
-    if ((id == "reply" || id == "replyAll") && open && openCompose_)
-        return openCompose_(ReplyDraft::reply(*open, id == "replyAll", store_.account(open->summary)));
-    if (id == "forward" && open && openCompose_) return openCompose_(ReplyDraft::forward(*open, store_.account(open->summary)));
+    if ((id == "reply" || id == "replyAll" || id == "forward") && open && openCompose_) {
+        auto fields = id == "forward" ? ReplyDraft::forward(store_, *open)
+                                      : ReplyDraft::reply(store_, *open, id == "replyAll");
+        if (!fields.isEmpty()) openCompose_(fields);
+        return;
+    }
     if (id == "junk") return viewingJunk() ? store_.markSelectionNotJunk() : store_.moveSelectionToJunk(false);
     if (id == "star") return store_.toggleStarBulkSelection();
     if (id == "pin") return store_.togglePin();

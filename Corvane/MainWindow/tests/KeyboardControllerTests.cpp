@@ -127,13 +127,14 @@ TEST_F(KeyboardControllerTest, ReplyKeysOpenAComposeWindowOnceTheMessageHasLoade
     type("R");
     ASSERT_EQ(drafts.size(), 2u);
     EXPECT_EQ(drafts[0].value("subject").toString(), "Re: Second");
-    EXPECT_EQ(drafts[0].value("to").toString(), "Sender With A Long Name <sender@example.test>");
+    // Addressed as the loaded message's own headers say.
+    EXPECT_EQ(drafts[0].value("to").toString(), "a@example.test");
     EXPECT_TRUE(drafts[0].value("body").toString().contains("> Body line"));
-    EXPECT_EQ(drafts[0].value("inReplyTo").toString(), "<m2@example.test>");
+    EXPECT_EQ(drafts[0].value("inReplyTo").toString(), "<x@example.test>");
     // The answer goes out from the message's account and stays in its thread.
     EXPECT_EQ(drafts[0].value("accountID").toString(), QString::fromStdString(account.id.string()));
     EXPECT_EQ(drafts[0].value("replyUID").toUInt(), 2u);
-    EXPECT_EQ(drafts[0].value("references").toStringList().back(), "<m2@example.test>");
+    EXPECT_EQ(drafts[0].value("references").toStringList().back(), "<x@example.test>");
 
     keymaps->select(KeymapPreset::appleMail);
     EXPECT_FALSE(type("r")) << "Apple Mail's layout binds no single keys";

@@ -193,7 +193,7 @@ void MessageWindowModel::toggleStar() {
 
 QVariantMap MessageWindowModel::replyFields(bool all) const {
     if (!open_ || !open_->parsed || !store_) return {};
-    return ReplyDraft::reply(*open_, all, store_->store().account(open_->summary));
+    return ReplyDraft::reply(store_->store(), *open_, all);
 }
 
 }  // namespace corvane

@@ -132,10 +132,7 @@ void QuickReplyBarModel::moreIdeas() {
 QVariantMap QuickReplyBarModel::replyFields(const QString& idea) const {
     const auto* open = message();
     if (!open || !store_) return {};
-    auto fields = ReplyDraft::reply(*open, false, store_->store().account(open->summary));
-    fields.insert(QStringLiteral("body"), quickText(QuickReplyBar::replyBody(idea.toStdString(),
-                                                                             fields.value(QStringLiteral("body")).toString().toStdString())));
-    return fields;
+    return ReplyDraft::reply(store_->store(), *open, false, idea.toStdString());
 }
 
 }  // namespace corvane

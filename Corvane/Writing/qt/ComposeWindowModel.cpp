@@ -15,6 +15,7 @@
 #include "Compose/TemplateEngine.h"
 #include "Kit/core/AppDefaults.h"
 #include "Kit/core/PreferenceAccessors.h"
+#include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/SettingsRouter.h"
 #include "MIME/HTMLText.h"
 #include "Compose/SignatureSwap.h"
@@ -250,6 +251,8 @@ ComposeWindowModel::~ComposeWindowModel() {
 }
 
 ComposeDraft ComposeWindowModel::draftFromFields(MailStore& store, const QVariantMap& fields) {
+    // A reply or forward the store built comes whole.
+    if (auto built = ReplyDraft::carried(fields)) return std::move(*built);
     ComposeDraft draft = store.composeDraft("mailto:");
     const auto text = [&fields](const char* key) { return fields.value(QLatin1String(key)).toString().toStdString(); };
     const auto optionalText = [&text](const char* key) {

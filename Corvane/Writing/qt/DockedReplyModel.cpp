@@ -259,7 +259,11 @@ void DockedReplyModel::startReply() {
         return;
     }
     targetID_ = open->id();
-    ComposeDraft draft = replyTo(*open);
+    // The store's reply (its addressing and the identity last used with the sender); the box
+    // writes rich text and places the quote and signature itself.
+    auto built = mail->replyDraft(*open, false);
+    ComposeDraft draft = built ? std::move(*built) : replyTo(*open);
+    draft.format = ComposeFormat::rich;
     std::string domain;
     for (const MailAccount& account : mail->accounts())
         if (draft.accountID && account.id == *draft.accountID) domain = MailAddress(std::nullopt, account.email).domain();

@@ -12,16 +12,13 @@
 
 namespace corvane::testing {
 
-// Sends a plain message from alice to `user` through Postfix's submission port.
-inline void sendThroughPostfix(const fixtures::MailServerEnv& env, const std::string& user,
-                               const std::filesystem::path& folder, const std::string& subject,
-                               const std::string& body) {
+// Submits `raw` from alice to `user` through Postfix's submission port, whatever its headers say.
+inline void submitThroughPostfix(const fixtures::MailServerEnv& env, const std::string& user,
+                                 const std::filesystem::path& folder, const std::string& raw) {
     const auto& from = env.user("alice");
     const auto& to = env.user(user);
     const auto file = folder / (Uuid::random().string() + ".eml");
-    std::ofstream(file) << "From: Alice <" << from.address << ">\r\nTo: " << to.address << "\r\nSubject: " << subject
-                        << "\r\nMessage-ID: <" << Uuid::random().string() << "@example.test>\r\n"
-                        << "Content-Type: text/plain; charset=utf-8\r\n\r\n" << body << "\r\n";
+    std::ofstream(file) << raw;
     const std::string command = "curl -sS --ssl-reqd --cacert '" + env.caFile() + "' --url 'smtp://" + env.host() + ":" +
                                 std::to_string(env.submissionPort()) + "' --user '" + from.name + ":" + from.password +
                                 "' --mail-from '" + from.address + "' --mail-rcpt '" + to.address +
@@ -32,6 +29,17 @@ inline void sendThroughPostfix(const fixtures::MailServerEnv& env, const std::st
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     ASSERT_EQ(::pclose(pipe), 0) << output;
+}
+
+// Sends a plain message from alice to `user` through Postfix's submission port.
+inline void sendThroughPostfix(const fixtures::MailServerEnv& env, const std::string& user,
+                               const std::filesystem::path& folder, const std::string& subject,
+                               const std::string& body) {
+    submitThroughPostfix(env, user, folder,
+                         "From: Alice <" + env.user("alice").address + ">\r\nTo: " + env.user(user).address +
+                             "\r\nSubject: " + subject + "\r\nMessage-ID: <" + Uuid::random().string() +
+                             "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body +
+                             "\r\n");
 }
 
 }  // namespace corvane::testing
