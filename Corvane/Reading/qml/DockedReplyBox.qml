@@ -140,20 +140,16 @@ Rectangle {
             placeholderText: reply.placeholder
         }
 
-        Flow {
+        // What stopped the last send: a file the text mentions but nothing attached, or the
+        // recipients.
+        ErrorBanner {
+            objectName: "dockedReplyBanner"
+            visible: reply.bannerKind.length > 0
             Layout.fillWidth: true
-            spacing: 6
-            visible: reply.attachmentNames.length > 0
-            Repeater {
-                model: reply.attachmentNames
-                delegate: PaperChip {
-                    required property int index
-                    required property string modelData
-                    text: modelData
-                    symbol: "paperclip"
-                    TapHandler { onTapped: reply.removeAttachment(index) }
-                }
-            }
+            message: reply.bannerText
+            actionTitle: reply.bannerKind === "attachment" ? "Send Anyway" : "Edit"
+            action: reply.bannerKind === "attachment" ? () => reply.sendAnyway() : () => recipientsPopup.open()
+            dismiss: () => reply.dismissBanner()
         }
 
         Text {
@@ -166,21 +162,140 @@ Rectangle {
             color: Theme.colors.alert
         }
 
+        // The bottom bar: the signature the send adds, the attachments (files removable; inline
+        // images leave with their place in the body), the save status and the box's actions.
         RowLayout {
             Layout.fillWidth: true
             visible: reply.expanded
             spacing: 8
             Text {
+                objectName: "dockedReplySignatureNote"
+                visible: reply.signatureNote.length > 0
+                text: reply.signatureNote
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                color: Theme.colors.inkFaint
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 0
+                Accessible.name: "Signature added when you send: " + text
+                HoverHandler { id: noteHover }
+                ToolTip.visible: noteHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Signature, added when you send"
+            }
+            Repeater {
+                model: reply.attachmentChips
+                delegate: RowLayout {
+                    required property int index
+                    required property var modelData
+                    spacing: 2
+                    PaperAttachmentChip { name: modelData.name; style: "row" }
+                    QuietIconButton {
+                        visible: modelData.removable
+                        symbol: "xmark"
+                        size: 16
+                        tint: Theme.colors.inkFaint
+                        tooltip: "Remove " + modelData.name
+                        Accessible.name: tooltip
+                        onClicked: reply.removeAttachment(index)
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Text {
+                visible: reply.status.length > 0
                 text: reply.status
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 color: Theme.colors.inkFaint
             }
-            Item { Layout.fillWidth: true }
-            InkButton { text: qsTr("Discard"); onClicked: reply.discard() }
-            InkButton { text: qsTr("Open in Window"); onClicked: appWindows.openCompose(reply.handOff()) }
-            InkButton { objectName: "dockedReplySend"; text: qsTr("Send"); prominent: true; enabled: reply.canSend; onClicked: reply.send(false) }
+            QuietIconButton {
+                objectName: "dockedReplyAttach"
+                symbol: "paperclip"
+                size: 24
+                tooltip: "Attach Files"
+                Accessible.name: "Attach files"
+                onClicked: reply.chooseFiles()
+            }
+            QuietIconButton {
+                id: openInWindow
+                objectName: "dockedReplyOpenInWindow"
+                symbol: "arrow.up.left.and.arrow.down.right"
+                size: 24
+                enabled: reply.available
+                tooltip: "Open in a Compose Window (Ctrl+Shift+P)"
+                Accessible.name: "Open in a compose window"
+                onClicked: appWindows.openCompose(reply.handOff())
+            }
+            QuietIconButton {
+                objectName: "dockedReplyDiscard"
+                symbol: "trash"
+                size: 24
+                enabled: reply.canDiscard
+                tooltip: "Discard Reply"
+                Accessible.name: "Discard reply"
+                onClicked: reply.discard()
+            }
+            InkButton {
+                objectName: "dockedReplySendArchive"
+                text: "Send & Archive"
+                enabled: reply.canSend
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Send, then archive the conversation (Ctrl+Shift+Return)"
+                onClicked: reply.send(true)
+            }
+            InkButton {
+                objectName: "dockedReplySend"
+                text: qsTr("Send")
+                prominent: true
+                enabled: reply.canSend
+                opacity: enabled ? 1 : 0.5
+                Accessible.name: "Send reply"
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Send (Ctrl+Return)"
+                onClicked: reply.send(false)
+            }
         }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Shift+P"
+        enabled: box.visible && reply.available && reply.expanded
+        onActivated: openInWindow.clicked()
+    }
+
+    // Why a send stopped, said to assistive technologies: an alert shown afresh for each one, out
+    // of sight and never taking the focus.
+    Text {
+        id: announcer
+        objectName: "dockedReplyAnnouncement"
+        width: 1; height: 1
+        x: -10; y: -10
+        color: "transparent"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+        Connections {
+            target: reply
+            function onAnnounced() {
+                announcer.visible = false
+                announcer.text = reply.announcement
+                announcer.visible = true
+            }
+        }
+    }
+
+    // A picked template with blanks the message can't fill opens this over the window.
+    TemplateFillSheet {
+        parent: Overlay.overlay
+        fill: reply.templateFill
+        width: Math.min(640, (parent ? parent.width : 640) - 32)
+        x: ((parent ? parent.width : width) - width) / 2
+        y: 24
     }
 
     DropArea {

@@ -13,14 +13,16 @@
 #include "Kit/qt/StoreObject.h"
 #include "MIME/ParsedMessage.h"
 #include "MIME/ReplyBuilder.h"
-#include "Protocols/MailErrorText.h"
 #include "MailStore/core/MailStore.h"
+#include "Protocols/MailErrorText.h"
+#include "Support/Clock.h"
+#include "Support/Text.h"
 #include "Writing/core/ComposeAttachmentReader.h"
 #include "Writing/core/DockedReply.h"
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/core/TemplateValues.h"
-#include "Support/Clock.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/TemplateFillModel.h"
 
 namespace corvane {
 
@@ -76,10 +78,19 @@ std::vector<DockedSenderChoice> dockedSenderChoices(const MailStore& store) {
     return choices;
 }
 
+DockedReplyModel::Hooks& dockedReplyHooks() {
+    static DockedReplyModel::Hooks hooks;
+    return hooks;
+}
+
 }  // namespace
 
+void DockedReplyModel::setHooks(Hooks hooks) { dockedReplyHooks() = std::move(hooks); }
+
 DockedReplyModel::DockedReplyModel(QObject* parent)
-    : QObject(parent), editor_(std::make_unique<ComposeEditorController>()) {
+    : QObject(parent),
+      editor_(std::make_unique<ComposeEditorController>()),
+      fill_(std::make_unique<TemplateFillModel>()) {
     centerToken_ = QuickReplyCenter::shared().observe(
         [this](QuickReplyCenter::Event event) { handleCenter(static_cast<int>(event)); });
     autosave_.setSingleShot(true);
@@ -99,8 +110,17 @@ DockedReplyModel::DockedReplyModel(QObject* parent)
         error_ = QString::fromStdString(text);
         Q_EMIT changed();
     };
-    editor_->onCommandReturn = [this](bool) { return send(false); };
+    editor_->onCommandReturn = [this](bool shift) { return commandReturn(shift); };
     connect(editor_.get(), &ComposeEditorController::hasFocusChanged, this, &DockedReplyModel::changed);
+    // The sheet inserts over the typed trigger; cancelled, it leaves the trigger as typed.
+    fill_->onInsert = [this](const MailTemplate& picked, const TemplateFillModel::Values& values) {
+        const auto range = std::exchange(pendingTemplateRange_, std::nullopt);
+        if (range)
+            editor_->insertTemplate(TemplateEngine::render(picked.body, values), range->first, range->second);
+    };
+    connect(fill_.get(), &TemplateFillModel::changed, this, [this] {
+        if (!fill_->shown()) pendingTemplateRange_.reset();
+    });
 }
 
 DockedReplyModel::~DockedReplyModel() {
@@ -115,6 +135,7 @@ void DockedReplyModel::registerType() {
 }
 
 QObject* DockedReplyModel::editorObject() const { return editor_.get(); }
+QObject* DockedReplyModel::templateFillObject() const { return fill_.get(); }
 
 void DockedReplyModel::setStore(QObject* store) {
     if (store == store_) return;
@@ -139,16 +160,27 @@ void DockedReplyModel::setStore(QObject* store) {
             ComposeFromGroup::recordRecentSender(*mail, draft.accountID, draft.identityEmail);
             return {};
         };
+        ports.announce = [this](const std::string& text) {
+            announcement_ = QString::fromStdString(text);
+            Q_EMIT announced();
+        };
         reply_ = std::make_unique<DockedReply>(std::move(ports));
         editor_->templateSource = [mail] { return mail->books().templates; };
         editor_->onTemplatePick = [this, mail](const MailTemplate& picked, int location, int length) {
-            if (!reply_ || !reply_->draft()) return;
-            std::optional<MailAccount> account;
-            for (const MailAccount& a : mail->accounts())
-                if (reply_->draft()->accountID && a.id == *reply_->draft()->accountID) account = a;
-            const auto values = TemplateValues::automatic(*reply_->draft(), account, mail->environment().clock->now());
-            // Blanks without a value stay visible in the text for the person to fill in.
-            editor_->insertTemplate(TemplateEngine::render(picked.body, values), location, length);
+            TemplateFillModel::Values values;
+            if (reply_ && reply_->draft()) {
+                const ComposeDraft& draft = *reply_->draft();
+                std::optional<MailAccount> account;
+                for (const MailAccount& a : mail->accounts())
+                    if (draft.accountID ? a.id == *draft.accountID : !account) account = a;
+                values = TemplateValues::automatic(draft, account, mail->environment().clock->now());
+            }
+            if (TemplateValues::unfilledBlanks(picked, values).empty()) {
+                editor_->insertTemplate(TemplateEngine::render(picked.body, values), location, length);
+                return;
+            }
+            pendingTemplateRange_ = std::pair(location, length);
+            fill_->open(picked, values);
         };
         connect(store, SIGNAL(readerChanged()), this, SLOT(followConversation()));
     } else {
@@ -277,7 +309,10 @@ void DockedReplyModel::startReply() {
 
 bool DockedReplyModel::available() const { return reply_ && reply_->draft().has_value(); }
 QString DockedReplyModel::placeholder() const { return placeholder_; }
-bool DockedReplyModel::canSend() const { return reply_ && reply_->canSend(); }
+bool DockedReplyModel::canSend() const {
+    MailStore* mail = mailStoreOf(store_);
+    return mail && !mail->accounts().empty() && reply_ && reply_->canSend();
+}
 bool DockedReplyModel::expanded() const {
     return editor_->hasFocus() || (reply_ && (reply_->hasText() || !reply_->attachments().empty()));
 }
@@ -290,21 +325,70 @@ QStringList DockedReplyModel::attachmentNames() const {
     return names;
 }
 
-bool DockedReplyModel::send(bool archive) {
+bool DockedReplyModel::send(bool archive, bool skipAttachmentCheck) {
     if (!reply_) return false;
     editor_->flushPendingChange();
+    if (!canSend()) return false;
+    editor_->dismissTemplatePopup();
     autosave_.stop();
-    auto sent = reply_->send(archive);
-    if (!sent) {
-        error_ = QString::fromStdString(sent.error());
-        Q_EMIT changed();
-        return true;
+    switch (reply_->send(archive, skipAttachmentCheck)) {
+        case DockedReply::SendResult::nothing:
+            return false;
+        case DockedReply::SendResult::blocked:
+            Q_EMIT changed();
+            return false;
+        case DockedReply::SendResult::refused:
+            error_ = QString::fromStdString(reply_->sendError());
+            Q_EMIT changed();
+            return false;
+        case DockedReply::SendResult::sent:
+            break;
     }
     QuickReplyCenter::shared().remove(key_);
-    Q_EMIT recipientsChanged();
-    editor_->load(ComposeFormat::rich, "", std::nullopt, {});
-    Q_EMIT changed();
+    error_.clear();
+    // The next reply in the box answers the sender again, whatever this one's recipients were.
+    startReply();
     return true;
+}
+
+void DockedReplyModel::sendAnyway() {
+    if (reply_) send(reply_->pendingArchive(), true);
+}
+
+bool DockedReplyModel::commandReturn(bool shift) {
+    editor_->flushPendingChange();
+    if (canSend()) {
+        send(shift);
+    } else if (dockedReplyHooks().bell) {
+        dockedReplyHooks().bell();
+    }
+    return true;
+}
+
+void DockedReplyModel::dismissBanner() {
+    if (!reply_) return;
+    if (reply_->attachmentWarning()) {
+        reply_->dismissAttachmentWarning();
+    } else {
+        reply_->dismissRecipientProblem();
+    }
+    Q_EMIT changed();
+}
+
+QString DockedReplyModel::bannerKind() const {
+    if (!reply_) return {};
+    if (reply_->attachmentWarning()) return QStringLiteral("attachment");
+    if (reply_->recipientProblem()) return QStringLiteral("recipients");
+    return {};
+}
+
+QString DockedReplyModel::bannerText() const {
+    if (!reply_) return {};
+    if (const auto& warning = reply_->attachmentWarning())
+        return QString::fromStdString("You wrote \u201C" + warning->phrase +
+                                      "\u201D but nothing is attached.");
+    if (const auto& problem = reply_->recipientProblem()) return QString::fromStdString(*problem);
+    return {};
 }
 
 QVariantMap DockedReplyModel::handOff() {
@@ -370,6 +454,45 @@ void DockedReplyModel::addFiles(const QList<QUrl>& urls) {
             },
             Qt::QueuedConnection);
     }).detach();
+}
+
+void DockedReplyModel::chooseFiles() {
+    if (!reply_ || !dockedReplyHooks().chooseFiles) return;
+    const QList<QUrl> chosen = dockedReplyHooks().chooseFiles();
+    if (!chosen.isEmpty()) addFiles(chosen);
+}
+
+QVariantList DockedReplyModel::attachmentChips() const {
+    QVariantList chips;
+    if (!reply_) return chips;
+    for (const OutgoingAttachment& a : reply_->attachments())
+        chips.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(a.filename)},
+                                 {QStringLiteral("removable"), !a.contentID.has_value()}});
+    // Inline images leave the reply when they are deleted from the body.
+    for (const OutgoingAttachment& a : reply_->body().images)
+        chips.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(a.filename)},
+                                 {QStringLiteral("removable"), false}});
+    return chips;
+}
+
+QString DockedReplyModel::signatureNote() const {
+    // The signature the reply will carry: the one the sending identity gave it.
+    if (!reply_ || !reply_->draft() || !reply_->signature()) return {};
+    const std::string_view signature = text::trimWhitespaceAndNewlines(*reply_->signature());
+    if (signature.empty()) return {};
+    std::string note = "\u2014 ";
+    for (const char c : signature) {
+        if (c == '\n') {
+            note += " \u00B7 ";
+        } else {
+            note += c;
+        }
+    }
+    return QString::fromStdString(note);
+}
+
+bool DockedReplyModel::canDiscard() const {
+    return reply_ && reply_->draft() && (reply_->hasText() || !reply_->attachments().empty());
 }
 
 void DockedReplyModel::removeAttachment(int index) {
