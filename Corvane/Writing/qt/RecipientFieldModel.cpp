@@ -71,7 +71,9 @@ void RecipientFieldModel::setTyped(const QString& text) {
     auto split = RecipientTokens::split(text.toStdString());
     append(std::move(split.tokens));
     const QString rest = QString::fromStdString(split.rest);
-    if (rest != typed_) {
+    // Told also when only the field's own text changes (what turned into tokens leaves it), even
+    // if what is left equals what was typed before: else the field keeps the tokens' text too.
+    if (rest != typed_ || rest != text) {
         typed_ = rest;
         Q_EMIT typedChanged();
     }
@@ -82,6 +84,27 @@ QStringList RecipientFieldModel::suggestionTexts() const {
     QStringList texts;
     for (const RecipientSuggestion& s : suggestions_) texts << QString::fromStdString(RecipientTokens::tokenText(s.address));
     return texts;
+}
+
+QVariantList RecipientFieldModel::suggestionRows() const {
+    QVariantList rows;
+    for (const RecipientSuggestion& s : suggestions_) {
+        const bool named = s.address.name && !s.address.name->empty();
+        const QString email = QString::fromStdString(s.address.email);
+        const auto color = accountColor ? accountColor(s.accountID) : std::nullopt;
+        rows.append(
+            QVariantMap{{QStringLiteral("title"), named ? QString::fromStdString(*s.address.name) : email},
+                        {QStringLiteral("email"), email},
+                        {QStringLiteral("detail"), named ? email : QString()},
+                        {QStringLiteral("colorIndex"), color.value_or(-1)}});
+    }
+    return rows;
+}
+
+void RecipientFieldModel::highlight(int index) {
+    if (index < 0 || index >= static_cast<int>(suggestions_.size()) || index == selected_) return;
+    selected_ = index;
+    Q_EMIT suggestionsChanged();
 }
 
 void RecipientFieldModel::updateSuggestions() {
@@ -177,6 +200,7 @@ void RecipientFieldModel::refreshPeople() {
     suggest = [provider](std::string_view query, const std::set<std::string>& excluding, std::size_t limit) {
         return provider->suggestions(query, excluding, limit);
     };
+    accountColor = [provider](const std::optional<Uuid>& id) { return provider->colorIndex(id); };
 }
 
 void RecipientFieldModel::removeToken(int index) {
