@@ -18,6 +18,8 @@ Rectangle {
     color: Theme.flat.surface
     radius: 10
     border.color: dropArea.containsDrag ? Theme.colors.accent : Theme.flat.hairlineBorder
+    Accessible.role: Accessible.Grouping
+    Accessible.name: reply.placeholder.replace(/\u2026/g, "")
 
     DockedReplyModel {
         id: reply
@@ -152,16 +154,6 @@ Rectangle {
             dismiss: () => reply.dismissBanner()
         }
 
-        Text {
-            Layout.fillWidth: true
-            visible: reply.error.length > 0
-            text: reply.error
-            wrapMode: Text.Wrap
-            font.family: Theme.fontFamily
-            font.pixelSize: 12
-            color: Theme.colors.alert
-        }
-
         // The bottom bar: the signature the send adds, the attachments (files removable; inline
         // images leave with their place in the body), the save status and the box's actions.
         RowLayout {
@@ -286,6 +278,59 @@ Rectangle {
                 announcer.text = reply.announcement
                 announcer.visible = true
             }
+        }
+    }
+
+    // What went wrong with a send, an attachment or an image, over the window until OK.
+    Dialog {
+        id: errorAlert
+        objectName: "dockedReplyError"
+        parent: Overlay.overlay
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        anchors.centerIn: parent
+        width: Math.min(420, (parent ? parent.width : 460) - 40)
+        padding: 20
+        visible: reply.error.length > 0
+        onClosed: reply.clearError()
+        background: Rectangle {
+            radius: 10
+            color: Theme.colors.card
+            border.color: Theme.colors.rule
+        }
+        header: Label {
+            text: "Couldn't send"
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Theme.colors.ink
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 20
+        }
+        contentItem: Label {
+            objectName: "dockedReplyErrorMessage"
+            text: reply.error
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            color: Theme.colors.inkSoft
+        }
+        footer: RowLayout {
+            Item { Layout.fillWidth: true }
+            InkButton {
+                objectName: "dockedReplyErrorOK"
+                text: "OK"
+                prominent: true
+                Layout.rightMargin: 20
+                Layout.bottomMargin: 16
+                onClicked: reply.clearError()
+            }
+        }
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: errorAlert.visible
+            onActivated: reply.clearError()
         }
     }
 

@@ -1,9 +1,13 @@
 #include "Writing/qt/RecipientFieldModel.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
 #include <QtQml>
 
 #include "Kit/qt/StoreObject.h"
 #include "MIME/MailAddress.h"
+#include "MailStore/core/MailStore.h"
 #include "Writing/core/RecipientSuggestionProvider.h"
 #include "Writing/core/RecipientTokens.h"
 
@@ -194,6 +198,23 @@ void RecipientFieldModel::setStore(QObject* store) {
 }
 
 void RecipientFieldModel::refreshPeople() {
+    auto* object = qobject_cast<StoreObject*>(store_.data());
+    if (!object) return;
+    usePeople();
+    // The Sent lists read again from the cache (when stale) bring the people the user writes to.
+    QPointer<RecipientFieldModel> self(this);
+    auto mail = object->store().shared_from_this();
+    asio::co_spawn(
+        mail->environment().main,
+        [self, mail]() -> asio::awaitable<void> {
+            auto refreshing = mail->refreshSentLists();
+            co_await std::move(refreshing);
+            if (self) self->usePeople();
+        },
+        asio::detached);
+}
+
+void RecipientFieldModel::usePeople() {
     auto* object = qobject_cast<StoreObject*>(store_.data());
     if (!object) return;
     auto provider = std::make_shared<const RecipientSuggestionProvider>(RecipientSuggestionProvider::fromStore(object->store()));

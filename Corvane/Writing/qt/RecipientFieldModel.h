@@ -88,6 +88,8 @@ Q_SIGNALS:
 private:
     void append(std::vector<std::string> tokens);
     void updateSuggestions();
+    // The suggestions drawn from the store's people as they are now.
+    void usePeople();
     void hideSuggestions();
 
     std::vector<std::string> tokens_;
