@@ -110,6 +110,17 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
         EXPECT_NE(raw.find("In-Reply-To: " + messageID), std::string::npos) << raw;
         EXPECT_NE(raw.find("Noon works for me, the agenda is attached."), std::string::npos) << raw;
     }
+
+    // In the next reply's recipients the people in the mail are suggested for a typed name.
+    app.session.click(*app.item("dockedReplyBody"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyRecipients").has_value(); }));
+    app.session.click(*app.item("dockedReplyRecipients"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyBccField").has_value(); }));
+    app.session.click(*app.item("dockedReplyBccField"));
+    app.session.type("bo", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return app.item("recipientSuggestion").has_value(); }))
+        << app.session.logFile();
+    app.snapshot("quick-reply-suggestions", body.window);
 }
 
 TEST(QuickReplyServer, TheTemplatesSheetAddsATemplateAndShowsItsBlanks) {

@@ -156,6 +156,18 @@ TEST_F(WritingViewFixture, RecipientFieldTurnsTypedAndPastedListsIntoTokens) {
         rows = shown(QStringLiteral("recipientSuggestion"));
         return rows.size() == 2 && rows[1]->isVisible() && rows[1]->height() == 40;
     }));
+    QTest::keyClick(window_.get(), Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->typed(), QStringLiteral("e"));
+    QTest::keyClick(window_.get(), Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->typed(), QString()) << "typed text taken back out leaves nothing to commit";
+    EXPECT_TRUE(shown(QStringLiteral("recipientSuggestion")).isEmpty());
+    type("ev");
+    ASSERT_TRUE(test::runUntil([&] {
+        rows = shown(QStringLiteral("recipientSuggestion"));
+        return rows.size() == 2 && rows[1]->isVisible() && rows[1]->height() == 40;
+    }));
     const QPointF second = rows[1]->mapToScene(QPointF(rows[1]->width() / 2, rows[1]->height() / 2));
     ASSERT_LE(rows[1]->mapToScene(QPointF(0, rows[1]->height())).y(), window_->height())
         << "the list stays in the window";
