@@ -1,8 +1,8 @@
 // The reply box under the open message: a card with the recipients row (a chip that opens the
 // To, Cc and Bcc editor with Reply All, and the From picker when there is a choice), the growing
 // body editor, the attached files, the save status and the send, open-in-window and discard
-// actions. Files dropped on the card are attached. Everything it shows comes from its
-// DockedReplyModel.
+// actions. Files dropped on the card go into a rich body as images, or are attached. Everything
+// it shows comes from its DockedReplyModel.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -347,6 +347,6 @@ Rectangle {
         id: dropArea
         anchors.fill: parent
         keys: ["text/uri-list"]
-        onDropped: (drop) => { reply.addFiles(drop.urls); drop.accept(Qt.CopyAction) }
+        onDropped: (drop) => { reply.dropFiles(drop.urls); drop.accept(Qt.CopyAction) }
     }
 }

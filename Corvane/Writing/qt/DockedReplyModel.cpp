@@ -456,6 +456,11 @@ void DockedReplyModel::addFiles(const QList<QUrl>& urls) {
     }).detach();
 }
 
+void DockedReplyModel::dropFiles(const QList<QUrl>& urls) {
+    if (!reply_) return;
+    for (const QUrl& url : urls) editor_->dropFiles({url}, -1);
+}
+
 void DockedReplyModel::chooseFiles() {
     if (!reply_ || !dockedReplyHooks().chooseFiles) return;
     const QList<QUrl> chosen = dockedReplyHooks().chooseFiles();

@@ -129,6 +129,9 @@ public:
     Q_INVOKABLE QVariantMap handOff();
     Q_INVOKABLE void discard();
     Q_INVOKABLE void addFiles(const QList<QUrl>& urls);
+    // Files dropped on the box: each offered to the editor, which places images of a rich body
+    // at the caret and hands the rest back to be attached; one batch per file.
+    Q_INVOKABLE void dropFiles(const QList<QUrl>& urls);
     Q_INVOKABLE void removeAttachment(int index);
     Q_INVOKABLE void clearError();
     // A reply idea picked under the message `messageID`: taken into the body (before what is
