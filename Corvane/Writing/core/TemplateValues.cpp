@@ -7,9 +7,11 @@
 #include <unicode/locid.h>
 
 #include "Accounts/MailAccount.h"
+#include "Compose/AccountIdentities.h"
 #include "Compose/TemplateEngine.h"
 #include "MIME/MailAddress.h"
 #include "MailStore/core/ComposeDraft.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -22,8 +24,12 @@ std::map<std::string, std::string> TemplateValues::automatic(const ComposeDraft&
         recipientAddress = recipients.front().email;
     }
     if (account) {
-        if (!account->name.empty()) senderName = account->name;
-        senderAddress = draft.identityEmail.value_or(account->email);
+        // The identity the draft sends as, else the account's own: its name and address.
+        const MailIdentity identity = AccountIdentities::identityMatching(*account, draft.identityEmail)
+                                          .value_or(AccountIdentities::allIdentities(*account).front());
+        const auto name = text::trimWhitespaceAndNewlines(identity.name);
+        if (!name.empty()) senderName = std::string(name);
+        senderAddress = identity.email;
     }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));

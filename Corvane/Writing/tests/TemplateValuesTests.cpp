@@ -22,6 +22,14 @@ TEST(TemplateValues, RecipientAndSenderFillTheirBlanksAndTheRestStaysOpen) {
     EXPECT_EQ(TemplateValues::unfilledBlanks(t, values), (std::vector<std::string>{"other_person", "day"}));
     EXPECT_EQ(TemplateValues::automatic(ComposeDraft{}, std::nullopt, Date{}).count("first_name"), 0u);
 
+    // Sending as another identity: its own name and address.
+    account.identities = std::vector{
+        MailIdentity(Uuid::random(), "Help Desk", "help@example.test", std::nullopt, "", "", false)};
+    draft.identityEmail = "help@example.test";
+    const auto asAlias = TemplateValues::automatic(draft, account, Date{});
+    EXPECT_EQ(asAlias.at("my_name"), "Help Desk");
+    EXPECT_EQ(asAlias.at("my_email"), "help@example.test");
+
     // An empty text fills nothing; spaces count as filled.
     const MailTemplate topic{Uuid::random(), "Topic", "", "Hi {{first_name}}, about {{topic}}"};
     EXPECT_EQ(TemplateValues::unfilledBlanks(topic, {{"first_name", ""}, {"topic", "x"}}),

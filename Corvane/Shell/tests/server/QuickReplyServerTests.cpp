@@ -111,9 +111,12 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
         EXPECT_NE(raw.find("Noon works for me, the agenda is attached."), std::string::npos) << raw;
     }
 
-    // In the next reply's recipients the people in the mail are suggested for a typed name.
+    // The next reply answers the sender alone; in its recipients the people in the mail are
+    // suggested for a typed name.
     app.session.click(*app.item("dockedReplyBody"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyRecipients").has_value(); }));
+    EXPECT_TRUE(
+        app.session.waitUntil([&] { return app.item("dockedReplyRecipientSummary", "To Bob").has_value(); }));
     app.session.click(*app.item("dockedReplyRecipients"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyBccField").has_value(); }));
     app.session.click(*app.item("dockedReplyBccField"));
