@@ -67,6 +67,31 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10 }
         spacing: 6
 
+        // The reply answers an earlier message of the conversation: a click shows that message.
+        AbstractButton {
+            objectName: "dockedReplyTarget"
+            visible: reply.targetChip.length > 0
+            Layout.fillWidth: true
+            hoverEnabled: true
+            focusPolicy: Qt.NoFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "This reply answers an earlier message in the conversation"
+            Accessible.name: reply.targetChip
+            contentItem: Row {
+                spacing: 4
+                KitSymbol { symbol: "arrowshape.turn.up.left"; size: 11; color: Theme.colors.inkSoft; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: reply.targetChip
+                    elide: Text.ElideMiddle
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    color: Theme.colors.inkSoft
+                }
+            }
+            onClicked: reply.showReplyTarget()
+        }
+
         RowLayout {
             Layout.fillWidth: true
             // Kept while its editor is open: the editor's fields take the focus from the body.

@@ -103,6 +103,24 @@ void DockedReply::setReplyAll(bool all, std::string to, std::string cc) {
     journal();
 }
 
+void DockedReply::retarget(const ComposeDraft& fresh, QuotedOriginal quote) {
+    if (!draft_) return;
+    draft_->to = fresh.to;
+    draft_->cc = fresh.cc;
+    draft_->subject = fresh.subject;
+    draft_->inReplyTo = fresh.inReplyTo;
+    draft_->references = fresh.references;
+    draft_->replyMailbox = fresh.replyMailbox;
+    draft_->replyUID = fresh.replyUID;
+    // A reply the person has started writing keeps its sender.
+    if (!hasText()) {
+        draft_->accountID = fresh.accountID;
+        draft_->identityEmail = fresh.identityEmail;
+    }
+    quote_ = std::move(quote);
+    journal();
+}
+
 void DockedReply::selectSender(const Uuid& accountID, std::optional<std::string> email) {
     if (!draft_) return;
     // The old account's Drafts would otherwise keep a copy nobody edits any more; the next save

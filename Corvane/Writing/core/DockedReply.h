@@ -68,6 +68,10 @@ public:
     // Reply or reply to all: the answered message's recipients for that mode.
     void setReplyAll(bool all, std::string to, std::string cc);
     bool replyAll() const { return replyAll_; }
+    // The reply moves to another message of the conversation (the one selected): its recipients,
+    // subject, threading and quote come from `fresh`; the sender too while nothing is written.
+    // The body, Bcc and Message-ID stay.
+    void retarget(const ComposeDraft& fresh, QuotedOriginal quote);
     // No address: the account's own.
     void selectSender(const Uuid& accountID, std::optional<std::string> email);
     // More than one account, or one with two identities or more.

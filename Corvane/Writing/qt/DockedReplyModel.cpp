@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include <QDateTime>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QtQml>
 
@@ -59,6 +61,15 @@ ComposeDraft replyTo(const OpenMessage& open) {
     draft.replyUID = m.uid;
     draft.format = ComposeFormat::rich;
     return draft;
+}
+
+// The message the reply answers: the selected message of the open conversation once its body
+// is read, else the open message.
+const OpenMessage* dockedReplyTarget(const MailStore& store) {
+    if (const auto& selected = store.selectedMessageID())
+        for (const OpenMessage& message : store.openThread())
+            if (message.id() == *selected && message.parsed) return &message;
+    return store.openMessage() ? &*store.openMessage() : nullptr;
 }
 
 struct DockedSenderChoice {
@@ -183,6 +194,7 @@ void DockedReplyModel::setStore(QObject* store) {
             fill_->open(picked, values);
         };
         connect(store, SIGNAL(readerChanged()), this, SLOT(followConversation()));
+        connect(store, SIGNAL(selectionChanged()), this, SLOT(followConversation()));
     } else {
         reply_.reset();
     }
@@ -200,7 +212,8 @@ void DockedReplyModel::followConversation() {
     if (key == key_) {
         // The message's body arrives after it opened: the reply starts then, also when a reply to
         // the message shown before is still held.
-        if ((!reply_->draft() || waitingForBody_) && open && open->parsed) startReply();
+        if ((!reply_->draft() || waitingForBody_) && open && open->parsed) return startReply();
+        followSelection();
         return;
     }
     // Leaving a conversation: what was written there is kept for the next visit and saved now
@@ -283,7 +296,7 @@ bool DockedReplyModel::requestInsert(const QString& text) {
 
 void DockedReplyModel::startReply() {
     MailStore* mail = mailStoreOf(store_);
-    const auto& open = mail ? mail->openMessage() : std::nullopt;
+    const OpenMessage* open = mail ? dockedReplyTarget(*mail) : nullptr;
     placeholder_ = QStringLiteral("Reply…");
     waitingForBody_ = !open || !open->parsed;
     if (waitingForBody_) {
@@ -531,7 +544,7 @@ bool DockedReplyModel::replyAll() const { return reply_ && reply_->replyAll(); }
 
 void DockedReplyModel::setReplyAll(bool all) {
     MailStore* mail = mailStoreOf(store_);
-    const auto& open = mail ? mail->openMessage() : std::nullopt;
+    const OpenMessage* open = mail ? dockedReplyTarget(*mail) : nullptr;
     if (!reply_ || !reply_->draft() || !open || !open->parsed || open->id() != targetID_) {
         Q_EMIT changed();  // a switch that could not be made shows its old state again
         return;
@@ -544,6 +557,50 @@ void DockedReplyModel::setReplyAll(bool all) {
     autosave_.start();
     Q_EMIT recipientsChanged();
     Q_EMIT changed();
+}
+
+void DockedReplyModel::followSelection() {
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail || !reply_ || !reply_->draft() || waitingForBody_) return;
+    const OpenMessage* target = dockedReplyTarget(*mail);
+    if (!target || target->id() == targetID_ || !target->parsed || !target->parsed->messageID) return;
+    ComposeDraft fresh = replyTo(*target);
+    if (reply_->replyAll()) {
+        std::vector<std::string> mine;
+        if (const auto account = mail->account(target->summary))
+            mine = AccountIdentities::identityAddresses(*account);
+        const auto built = ReplyBuilder::reply(*target->parsed, true, mine);
+        fresh.to = joined(built.to);
+        fresh.cc = joined(built.cc);
+    }
+    reply_->retarget(fresh, QuotedOriginal::replyingTo(*target->parsed));
+    targetID_ = target->id();
+    Q_EMIT recipientsChanged();
+    Q_EMIT changed();
+}
+
+QString DockedReplyModel::targetChip() const {
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail || !expanded() || !mail->openMessage()) return {};
+    const OpenMessage* target = dockedReplyTarget(*mail);
+    if (!target || target->id() != targetID_ || target->id() == mail->openMessage()->id()) return {};
+    const auto& senders =
+        target->parsed && !target->parsed->from.empty() ? target->parsed->from : target->summary.from;
+    const QString name = senders.empty() ? QStringLiteral("this")
+                         : senders.front().name && !senders.front().name->empty()
+                             ? QString::fromStdString(*senders.front().name)
+                             : QString::fromStdString(senders.front().email);
+    const Date date = target->parsed && target->parsed->date ? *target->parsed->date : target->summary.date;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
+    const QString weekday =
+        QLocale::system().toString(QDateTime::fromSecsSinceEpoch(seconds), QStringLiteral("ddd"));
+    return QStringLiteral("Replying to %1's message from %2").arg(name, weekday);
+}
+
+void DockedReplyModel::showReplyTarget() {
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail) return;
+    if (const OpenMessage* target = dockedReplyTarget(*mail)) mail->setSelectedMessageID(target->id());
 }
 
 bool DockedReplyModel::showsFromPicker() const {

@@ -47,6 +47,9 @@ class DockedReplyModel : public QObject {
     Q_PROPERTY(bool canDiscard READ canDiscard NOTIFY changed)
     Q_PROPERTY(QString recipientSummary READ recipientSummary NOTIFY changed)
     Q_PROPERTY(QString recipientHelp READ recipientHelp NOTIFY changed)
+    // "Replying to Bob's message from Tue" while the reply answers another message of the
+    // conversation than the open one; empty otherwise.
+    Q_PROPERTY(QString targetChip READ targetChip NOTIFY changed)
     // The recipients editor's lists; an edit from outside them (reply all, a restore) is told by
     // recipientsChanged, so an edit in a field never comes back to it.
     Q_PROPERTY(QString to READ to WRITE setTo NOTIFY recipientsChanged)
@@ -96,6 +99,9 @@ public:
     QStringList attachmentNames() const;
     QString recipientSummary() const;
     QString recipientHelp() const;
+    QString targetChip() const;
+    // The chip's action: the message the reply answers opens in the reader.
+    Q_INVOKABLE void showReplyTarget();
     QString to() const;
     QString cc() const;
     QString bcc() const;
@@ -156,6 +162,9 @@ private:
     void arrive();
     void handleCenter(int event);
     void editField(int field, const QString& text);
+    // The reply moves to the selected message of the conversation when it is read and has a
+    // Message-ID.
+    void followSelection();
 
     QPointer<QObject> store_;
     std::unique_ptr<ComposeEditorController> editor_;

@@ -363,5 +363,39 @@ TEST_F(DockedReplyTest, SendChecksTheRecipientsAndAForgottenAttachmentBeforeQueu
     EXPECT_FALSE(box.attachmentWarning());
 }
 
+// Selecting an earlier message of the conversation moves the reply to it: recipients, subject,
+// threading and quote follow; the body, Bcc and Message-ID stay, and the sender only while
+// nothing is written.
+TEST_F(DockedReplyTest, RetargetingMovesTheThreadingAndKeepsWhatWasWritten) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::plain), quote(), std::nullopt, "example.test");
+    box.setField(DockedReply::Field::bcc, "me@example.test");
+    const auto messageID = box.draft()->messageID;
+    ComposeDraft earlier = replyDraft(ComposeFormat::plain);
+    earlier.to = "cy@example.test";
+    earlier.subject = "Re: Older plans";
+    earlier.inReplyTo = "<older@example.test>";
+    earlier.references = {"<older@example.test>"};
+    earlier.replyUID = 7;
+    earlier.accountID = Uuid::random();
+    const QuotedOriginal older{QuotedOriginal::Kind::reply, "On Sunday, Cy wrote:", "", "Older"};
+
+    box.retarget(earlier, older);
+    EXPECT_EQ(box.draft()->to, "cy@example.test");
+    EXPECT_EQ(box.draft()->inReplyTo, "<older@example.test>");
+    EXPECT_EQ(box.draft()->replyUID, 7u);
+    EXPECT_EQ(box.draft()->accountID, earlier.accountID) << "nothing written: the sender follows";
+    EXPECT_EQ(box.draft()->bcc, "me@example.test");
+    EXPECT_EQ(box.draft()->messageID, messageID);
+
+    box.bodyChanged(text("Sounds good"));
+    ComposeDraft latest = replyDraft(ComposeFormat::plain);
+    latest.accountID = Uuid::random();
+    box.retarget(latest, quote());
+    EXPECT_EQ(box.draft()->accountID, earlier.accountID) << "a started reply keeps its sender";
+    EXPECT_EQ(box.composeDraft()->body, "Sounds good\n\nOn Monday, Ann wrote:\n> See you")
+        << "the quote follows";
+}
+
 }  // namespace
 }  // namespace corvane
