@@ -714,6 +714,9 @@ public:
     // The cached Sent lists by account, with the loaded one when an account's Sent is shown.
     std::map<Uuid, std::vector<MessageSummary>> currentSentLists() const;
     void setSentList(const Uuid& account, std::vector<MessageSummary> messages);
+    // Reads the accounts' Sent mailboxes again from the cache (the people the user writes to):
+    // when forced, never read, or read more than 900 s ago; else returns at once.
+    asio::awaitable<void> refreshSentLists(bool force = false);
     const std::optional<TriageToast>& toast() const { return toast_; }
     void showUndoToast(std::string title, std::string symbol, std::function<void()> undo);
     // Runs the toast's undo action at most once; nothing when the toast has none.
@@ -1053,6 +1056,7 @@ private:
     std::function<void()> toastUndo_;
     std::optional<TaskHandle> toastTask_;
     std::map<Uuid, std::vector<MessageSummary>> sentLists_;
+    std::optional<Date> sentListsRead_;
     std::shared_ptr<OutboxStore> outboxStore_;
     asio::any_io_executor outboxQueue_;  // reads and writes of the files the helper writes too, one at a time
     std::shared_ptr<LocalJSONStore<PinBook>> pinStore_;

@@ -1,8 +1,8 @@
 // The reply box under the open message: a card with the recipients row (a chip that opens the
 // To, Cc and Bcc editor with Reply All, and the From picker when there is a choice), the growing
 // body editor, the attached files, the save status and the send, open-in-window and discard
-// actions. Files dropped on the card are attached. Everything it shows comes from its
-// DockedReplyModel.
+// actions. Files dropped on the card go into a rich body as images, or are attached. Everything
+// it shows comes from its DockedReplyModel.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,6 +18,8 @@ Rectangle {
     color: Theme.flat.surface
     radius: 10
     border.color: dropArea.containsDrag ? Theme.colors.accent : Theme.flat.hairlineBorder
+    Accessible.role: Accessible.Grouping
+    Accessible.name: reply.placeholder.replace(/\u2026/g, "")
 
     DockedReplyModel {
         id: reply
@@ -64,6 +66,31 @@ Rectangle {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10 }
         spacing: 6
+
+        // The reply answers an earlier message of the conversation: a click shows that message.
+        AbstractButton {
+            objectName: "dockedReplyTarget"
+            visible: reply.targetChip.length > 0
+            Layout.fillWidth: true
+            hoverEnabled: true
+            focusPolicy: Qt.NoFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "This reply answers an earlier message in the conversation"
+            Accessible.name: reply.targetChip
+            contentItem: Row {
+                spacing: 4
+                KitSymbol { symbol: "arrowshape.turn.up.left"; size: 11; color: Theme.colors.inkSoft; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: reply.targetChip
+                    elide: Text.ElideMiddle
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    color: Theme.colors.inkSoft
+                }
+            }
+            onClicked: reply.showReplyTarget()
+        }
 
         RowLayout {
             Layout.fillWidth: true
@@ -140,53 +167,211 @@ Rectangle {
             placeholderText: reply.placeholder
         }
 
-        Flow {
+        // What stopped the last send: a file the text mentions but nothing attached, or the
+        // recipients.
+        ErrorBanner {
+            objectName: "dockedReplyBanner"
+            visible: reply.bannerKind.length > 0
             Layout.fillWidth: true
-            spacing: 6
-            visible: reply.attachmentNames.length > 0
-            Repeater {
-                model: reply.attachmentNames
-                delegate: PaperChip {
-                    required property int index
-                    required property string modelData
-                    text: modelData
-                    symbol: "paperclip"
-                    TapHandler { onTapped: reply.removeAttachment(index) }
-                }
-            }
+            message: reply.bannerText
+            actionTitle: reply.bannerKind === "attachment" ? "Send Anyway" : "Edit"
+            action: reply.bannerKind === "attachment" ? () => reply.sendAnyway() : () => recipientsPopup.open()
+            dismiss: () => reply.dismissBanner()
         }
 
-        Text {
-            Layout.fillWidth: true
-            visible: reply.error.length > 0
-            text: reply.error
-            wrapMode: Text.Wrap
-            font.family: Theme.fontFamily
-            font.pixelSize: 12
-            color: Theme.colors.alert
-        }
-
+        // The bottom bar: the signature the send adds, the attachments (files removable; inline
+        // images leave with their place in the body), the save status and the box's actions.
         RowLayout {
             Layout.fillWidth: true
             visible: reply.expanded
             spacing: 8
             Text {
+                objectName: "dockedReplySignatureNote"
+                visible: reply.signatureNote.length > 0
+                text: reply.signatureNote
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                color: Theme.colors.inkFaint
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 0
+                Accessible.name: "Signature added when you send: " + text
+                HoverHandler { id: noteHover }
+                ToolTip.visible: noteHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Signature, added when you send"
+            }
+            Repeater {
+                model: reply.attachmentChips
+                delegate: RowLayout {
+                    required property int index
+                    required property var modelData
+                    spacing: 2
+                    PaperAttachmentChip { name: modelData.name; style: "row" }
+                    QuietIconButton {
+                        visible: modelData.removable
+                        symbol: "xmark"
+                        size: 16
+                        tint: Theme.colors.inkFaint
+                        tooltip: "Remove " + modelData.name
+                        Accessible.name: tooltip
+                        onClicked: reply.removeAttachment(index)
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Text {
+                visible: reply.status.length > 0
                 text: reply.status
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 color: Theme.colors.inkFaint
             }
-            Item { Layout.fillWidth: true }
-            InkButton { text: qsTr("Discard"); onClicked: reply.discard() }
-            InkButton { text: qsTr("Open in Window"); onClicked: appWindows.openCompose(reply.handOff()) }
-            InkButton { objectName: "dockedReplySend"; text: qsTr("Send"); prominent: true; enabled: reply.canSend; onClicked: reply.send(false) }
+            QuietIconButton {
+                objectName: "dockedReplyAttach"
+                symbol: "paperclip"
+                size: 24
+                tooltip: "Attach Files"
+                Accessible.name: "Attach files"
+                onClicked: reply.chooseFiles()
+            }
+            QuietIconButton {
+                id: openInWindow
+                objectName: "dockedReplyOpenInWindow"
+                symbol: "arrow.up.left.and.arrow.down.right"
+                size: 24
+                enabled: reply.available
+                tooltip: "Open in a Compose Window (Ctrl+Shift+P)"
+                Accessible.name: "Open in a compose window"
+                onClicked: appWindows.openCompose(reply.handOff())
+            }
+            QuietIconButton {
+                objectName: "dockedReplyDiscard"
+                symbol: "trash"
+                size: 24
+                enabled: reply.canDiscard
+                tooltip: "Discard Reply"
+                Accessible.name: "Discard reply"
+                onClicked: reply.discard()
+            }
+            InkButton {
+                objectName: "dockedReplySendArchive"
+                text: "Send & Archive"
+                enabled: reply.canSend
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Send, then archive the conversation (Ctrl+Shift+Return)"
+                onClicked: reply.send(true)
+            }
+            InkButton {
+                objectName: "dockedReplySend"
+                text: qsTr("Send")
+                prominent: true
+                enabled: reply.canSend
+                opacity: enabled ? 1 : 0.5
+                Accessible.name: "Send reply"
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Send (Ctrl+Return)"
+                onClicked: reply.send(false)
+            }
         }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Shift+P"
+        enabled: box.visible && reply.available && reply.expanded
+        onActivated: openInWindow.clicked()
+    }
+
+    // Why a send stopped, said to assistive technologies: an alert shown afresh for each one, out
+    // of sight and never taking the focus.
+    Text {
+        id: announcer
+        objectName: "dockedReplyAnnouncement"
+        width: 1; height: 1
+        x: -10; y: -10
+        color: "transparent"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+        Connections {
+            target: reply
+            function onAnnounced() {
+                announcer.visible = false
+                announcer.text = reply.announcement
+                announcer.visible = true
+            }
+        }
+    }
+
+    // What went wrong with a send, an attachment or an image, over the window until OK.
+    Dialog {
+        id: errorAlert
+        objectName: "dockedReplyError"
+        parent: Overlay.overlay
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        anchors.centerIn: parent
+        width: Math.min(420, (parent ? parent.width : 460) - 40)
+        padding: 20
+        visible: reply.error.length > 0
+        onClosed: reply.clearError()
+        background: Rectangle {
+            radius: 10
+            color: Theme.colors.card
+            border.color: Theme.colors.rule
+        }
+        header: Label {
+            text: "Couldn't send"
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Theme.colors.ink
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 20
+        }
+        contentItem: Label {
+            objectName: "dockedReplyErrorMessage"
+            text: reply.error
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            color: Theme.colors.inkSoft
+        }
+        footer: RowLayout {
+            Item { Layout.fillWidth: true }
+            InkButton {
+                objectName: "dockedReplyErrorOK"
+                text: "OK"
+                prominent: true
+                Layout.rightMargin: 20
+                Layout.bottomMargin: 16
+                onClicked: reply.clearError()
+            }
+        }
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: errorAlert.visible
+            onActivated: reply.clearError()
+        }
+    }
+
+    // A picked template with blanks the message can't fill opens this over the window.
+    TemplateFillSheet {
+        parent: Overlay.overlay
+        fill: reply.templateFill
+        width: Math.min(640, (parent ? parent.width : 640) - 32)
+        x: ((parent ? parent.width : width) - width) / 2
+        y: 24
     }
 
     DropArea {
         id: dropArea
         anchors.fill: parent
         keys: ["text/uri-list"]
-        onDropped: (drop) => { reply.addFiles(drop.urls); drop.accept(Qt.CopyAction) }
+        onDropped: (drop) => { reply.dropFiles(drop.urls); drop.accept(Qt.CopyAction) }
     }
 }

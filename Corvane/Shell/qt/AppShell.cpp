@@ -166,6 +166,14 @@ bool sessionServiceRunning(const QString& name) {
 // A global menu service on the session bus means the desktop shows menus in its own bar.
 bool desktopHasMenuBar() { return sessionServiceRunning(QStringLiteral("com.canonical.AppMenu.Registrar")); }
 
+// The files a person picks to attach, none when they cancel.
+QList<QUrl> chooseFilesToAttach() {
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
+}
+
 // Notices can be shown while a notification service answers on the session bus.
 bool noticesServed() { return sessionServiceRunning(QStringLiteral("org.freedesktop.Notifications")); }
 
@@ -350,6 +358,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // The From list groups the sender addresses by profile.
     ComposeFromGroup::accountGroupsProvider() = &ComposeFromGroup::profileAccountGroups;
     DockedReplyModel::registerType();
+    DockedReplyModel::setHooks({.bell = [] { QApplication::beep(); }, .chooseFiles = chooseFilesToAttach});
     TemplatesSettingsModel::registerType();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
@@ -465,12 +474,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             .store = store.object().store().shared_from_this(),
             .journal = store.journal(),
             .openSettings = [&windows] { windows.openSettings(); },
-            .chooseFiles = [] {
-                QFileDialog dialog;
-                dialog.setFileMode(QFileDialog::ExistingFiles);
-                dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
-                return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
-            },
+            .chooseFiles = chooseFilesToAttach,
             .storeObject = &store.object(),
             .beep = [] { QApplication::beep(); }};
     };

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "Accounts/MailAccount.h"
+#include "Compose/AccountIdentities.h"
+#include "Compose/ComposePreflight.h"
 #include "Compose/RichCompose.h"
 #include "Compose/RichPlainText.h"
 #include "Compose/TemplateEngine.h"
-#include "Accounts/MailAccount.h"
-#include "Compose/AccountIdentities.h"
 #include "MIME/MailAddress.h"
 #include "MIME/OutgoingMessage.h"
+#include "Support/LinuxWording.h"
 #include "Support/Text.h"
 #include "Writing/core/DraftJournalStore.h"
 
@@ -40,6 +42,8 @@ void DockedReply::start(ComposeDraft draft, QuotedOriginal quote, std::optional<
     replyAll_ = false;
     lastSaved_.reset();
     status_.clear();
+    attachmentWarning_.reset();
+    recipientProblem_.reset();
 }
 
 std::string DockedReply::recipientSummary(const std::optional<ComposeDraft>& draft) {
@@ -85,6 +89,8 @@ void DockedReply::setField(Field which, std::string text) {
     case Field::cc: draft_->cc = std::move(text); break;
     case Field::bcc: draft_->bcc = std::move(text); break;
     }
+    // An edit answers the send's complaint about the recipients.
+    recipientProblem_.reset();
     journal();
 }
 
@@ -93,6 +99,25 @@ void DockedReply::setReplyAll(bool all, std::string to, std::string cc) {
     draft_->to = std::move(to);
     draft_->cc = std::move(cc);
     replyAll_ = all;
+    recipientProblem_.reset();
+    journal();
+}
+
+void DockedReply::retarget(const ComposeDraft& fresh, QuotedOriginal quote) {
+    if (!draft_) return;
+    draft_->to = fresh.to;
+    draft_->cc = fresh.cc;
+    draft_->subject = fresh.subject;
+    draft_->inReplyTo = fresh.inReplyTo;
+    draft_->references = fresh.references;
+    draft_->replyMailbox = fresh.replyMailbox;
+    draft_->replyUID = fresh.replyUID;
+    // A reply the person has started writing keeps its sender.
+    if (!hasText()) {
+        draft_->accountID = fresh.accountID;
+        draft_->identityEmail = fresh.identityEmail;
+    }
+    quote_ = std::move(quote);
     journal();
 }
 
@@ -153,11 +178,14 @@ void DockedReply::bodyChanged(Body body) {
 
 void DockedReply::addAttachments(std::vector<OutgoingAttachment> files) {
     for (OutgoingAttachment& file : files) attachments_.push_back(std::move(file));
+    // A file attached answers the warning that one was mentioned.
+    if (!files.empty()) attachmentWarning_.reset();
     journal();
 }
 
 void DockedReply::removeAttachment(const Uuid& id) {
-    std::erase_if(attachments_, [&](const OutgoingAttachment& a) { return a.id == id; });
+    const auto removed = std::erase_if(attachments_, [&](const OutgoingAttachment& a) { return a.id == id; });
+    if (removed > 0 && !attachments_.empty()) attachmentWarning_.reset();
     journal();
 }
 
@@ -242,16 +270,42 @@ void DockedReply::autosave() {
     });
 }
 
-std::expected<void, std::string> DockedReply::send(bool archive) {
+DockedReply::SendResult DockedReply::send(bool archive, bool skipAttachmentCheck) {
+    sendError_.clear();
     const auto draft = composeDraft();
-    if (!draft || !canSend()) return std::unexpected(std::string("Nothing to send."));
+    if (!draft || !canSend()) return SendResult::nothing;
+    const auto report = ComposePreflight::check(draft->to, draft->cc, draft->bcc);
+    if (auto summary = report.summary()) {
+        recipientProblem_ = *summary;
+        if (ports_.announce) ports_.announce(*summary + " Nothing was sent.");
+        return SendResult::blocked;
+    }
+    if (report.recipientCount == 0) {
+        recipientProblem_ = "Add a recipient to send.";
+        return SendResult::blocked;
+    }
+    // Sending again over the warning, or with a file attached, answers the check.
+    if (!skipAttachmentCheck && !attachmentWarning_ && attachments_.empty()) {
+        auto match = AttachmentMention::detect(body_.plain, std::nullopt);
+        if (match && !(match->refersToImage && !body_.images.empty())) {
+            if (ports_.announce)
+                ports_.announce("You wrote " + match->phrase + " but nothing is attached. Press " +
+                                LinuxWording::spokenKeys("⌘↩") + " again to send anyway.");
+            attachmentWarning_ = std::move(match);
+            pendingArchive_ = archive;
+            return SendResult::blocked;
+        }
+    }
     if (ports_.enqueueSend) {
         auto queued = ports_.enqueueSend(*draft, allAttachments(), archive);
-        if (!queued) return queued;
+        if (!queued) {
+            sendError_ = queued.error();
+            return SendResult::refused;
+        }
     }
     if (ports_.journal) ports_.journal->remove(draft_->id);
     reset();
-    return {};
+    return SendResult::sent;
 }
 
 void DockedReply::openInComposeWindow() {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Compose/AttachmentMention.h"
 #include "Compose/QuotedOriginal.h"
 #include "Compose/RichDocument.h"
 #include "Kit/core/QuickReplyCenter.h"
@@ -42,6 +43,8 @@ public:
         std::function<std::expected<void, std::string>(const ComposeDraft&, std::vector<OutgoingAttachment>, bool archive)>
             enqueueSend;
         std::function<void(const ComposeDraft&, std::vector<OutgoingAttachment>)> openComposeWindow;
+        // Says a text to assistive technologies.
+        std::function<void(const std::string&)> announce;
         std::shared_ptr<DraftJournalStore> journal;
     };
 
@@ -65,6 +68,10 @@ public:
     // Reply or reply to all: the answered message's recipients for that mode.
     void setReplyAll(bool all, std::string to, std::string cc);
     bool replyAll() const { return replyAll_; }
+    // The reply moves to another message of the conversation (the one selected): its recipients,
+    // subject, threading and quote come from `fresh`; the sender too while nothing is written.
+    // The body, Bcc and Message-ID stay.
+    void retarget(const ComposeDraft& fresh, QuotedOriginal quote);
     // No address: the account's own.
     void selectSender(const Uuid& accountID, std::optional<std::string> email);
     // More than one account, or one with two identities or more.
@@ -74,6 +81,8 @@ public:
     QuickReplyCenter::Saved saved(std::string targetID) const;
     void restore(const QuickReplyCenter::Saved& saved);
     const Body& body() const { return body_; }
+    // The signature the composed draft adds under the body.
+    const std::optional<std::string>& signature() const { return signature_; }
 
     void bodyChanged(Body body);
     void addAttachments(std::vector<OutgoingAttachment> files);
@@ -93,8 +102,18 @@ public:
     bool changedSinceSave() const;
     // "Saving…", "Saved", "Couldn't save", or empty.
     const std::string& status() const { return status_; }
-    // Queues the reply; the error's text when the outbox refused it. The box starts afresh.
-    std::expected<void, std::string> send(bool archive);
+    // Queues the reply once its recipients pass and no attachment it mentions is missing (unless
+    // the check is skipped, or the person sends again over the warning); the error's text when
+    // the outbox refused it. A queued reply starts the box afresh.
+    enum class SendResult { nothing, blocked, refused, sent };
+    SendResult send(bool archive, bool skipAttachmentCheck = false);
+    const std::string& sendError() const { return sendError_; }
+    // What stopped the last send, shown in the box's banner; the attachment warning wins.
+    const std::optional<AttachmentMention::Match>& attachmentWarning() const { return attachmentWarning_; }
+    bool pendingArchive() const { return pendingArchive_; }
+    const std::optional<std::string>& recipientProblem() const { return recipientProblem_; }
+    void dismissAttachmentWarning() { attachmentWarning_.reset(); }
+    void dismissRecipientProblem() { recipientProblem_.reset(); }
     void openInComposeWindow();
     void discard();
 
@@ -119,6 +138,10 @@ private:
     bool replyAll_ = false;
     std::optional<ChangeKey> lastSaved_;
     std::string status_;
+    std::optional<AttachmentMention::Match> attachmentWarning_;
+    bool pendingArchive_ = false;
+    std::optional<std::string> recipientProblem_;
+    std::string sendError_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for save completions
 };
 

@@ -5,13 +5,24 @@
 
 namespace corvane {
 
-RecipientSuggestionProvider::RecipientSuggestionProvider(CorrespondentIndex people, std::set<std::string> ownAddresses)
-    : people_(std::move(people)), own_(std::move(ownAddresses)) {}
+RecipientSuggestionProvider::RecipientSuggestionProvider(CorrespondentIndex people,
+                                                         std::set<std::string> ownAddresses,
+                                                         std::map<Uuid, int> accountColors)
+    : people_(std::move(people)), own_(std::move(ownAddresses)), colors_(std::move(accountColors)) {}
 
 RecipientSuggestionProvider RecipientSuggestionProvider::fromStore(const MailStore& store) {
     std::set<std::string> own = store.ownAddresses();
     CorrespondentIndex people(store.inboxLists(), store.currentSentLists(), own);
-    return RecipientSuggestionProvider(std::move(people), std::move(own));
+    std::map<Uuid, int> colors;
+    if (store.accounts().size() >= 2)
+        for (const auto& account : store.accounts()) colors[account.id] = store.colorIndex(account.id);
+    return RecipientSuggestionProvider(std::move(people), std::move(own), std::move(colors));
+}
+
+std::optional<int> RecipientSuggestionProvider::colorIndex(const std::optional<Uuid>& accountID) const {
+    if (!accountID) return std::nullopt;
+    const auto it = colors_.find(*accountID);
+    return it == colors_.end() ? std::nullopt : std::optional(it->second);
 }
 
 std::vector<RecipientSuggestion> RecipientSuggestionProvider::suggestions(std::string_view query,

@@ -4,6 +4,8 @@
 // the user's own addresses or those already in the field. Built once when a field starts
 // editing; each keystroke only ranks.
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,7 +21,10 @@ struct ContactEntry;
 
 class RecipientSuggestionProvider {
 public:
-    RecipientSuggestionProvider(CorrespondentIndex people, std::set<std::string> ownAddresses);
+    // `accountColors`: each account's colour slot, given only when there are two accounts or more
+    // (a single account shows no colour beside its suggestions).
+    RecipientSuggestionProvider(CorrespondentIndex people, std::set<std::string> ownAddresses,
+                                std::map<Uuid, int> accountColors = {});
     // The index of the store's current inbox and Sent lists.
     static RecipientSuggestionProvider fromStore(const MailStore& store);
 
@@ -27,10 +32,14 @@ public:
     // addresses.
     std::vector<RecipientSuggestion> suggestions(std::string_view query, const std::set<std::string>& excluding,
                                                  std::size_t limit) const;
+    // The colour slot of the account a suggestion came from; none for a single account, no
+    // account, or one since removed.
+    std::optional<int> colorIndex(const std::optional<Uuid>& accountID) const;
 
 private:
     CorrespondentIndex people_;
     std::set<std::string> own_;
+    std::map<Uuid, int> colors_;
 };
 
 }  // namespace corvane

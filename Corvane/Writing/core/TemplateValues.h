@@ -20,9 +20,13 @@ struct TemplateValues {
     // `now` in the current locale and time zone.
     static std::map<std::string, std::string> automatic(const ComposeDraft& draft, const std::optional<MailAccount>& account,
                                                         Date now);
-    // The template's blanks, subject and body, in order, that `values` doesn't fill.
+    // The template's blanks, subject and body, in order, that `values` has no text for.
     static std::vector<std::string> unfilledBlanks(const MailTemplate& mailTemplate,
                                                    const std::map<std::string, std::string>& values);
+    // The line the template popup shows under a template's name: the body's first line that
+    // isn't a greeting ("Hi {{" or "Hello {{"), trimmed; the first line when all are; the subject
+    // when the body has none.
+    static std::string previewLine(const MailTemplate& mailTemplate);
 };
 
 }  // namespace corvane

@@ -45,7 +45,7 @@ Item {
             selectionColor: Theme.alpha(Theme.colors.accent, 0.3)
             selectedTextColor: color
             background: null
-            Accessible.name: qsTr("Message")
+            Accessible.name: root.controller.accessibleLabel
             Keys.onPressed: (event) => { event.accepted = root.controller.handleKey(event.key, event.modifiers, event.text) }
             onActiveFocusChanged: root.controller.hasFocus = activeFocus
             Component.onCompleted: root.controller.textArea = area
@@ -98,40 +98,111 @@ Item {
         }
     }
 
-    // The templates a typed ";name" fits, under the trigger, above it when the window is short.
+    // The templates a typed ";name" fits, under the trigger, above it when the window is short:
+    // each name over its first line, then the keys that insert and close.
     Popup {
         id: templatePopup
+        objectName: "templatePopup"
         readonly property rect anchorRect: root.controller.popupAnchor >= 0
             ? area.positionToRectangle(root.controller.popupAnchor) : Qt.rect(0, 0, 0, 0)
         readonly property point below: root.mapToItem(null, anchorRect.x - flick.contentX,
                                                       anchorRect.y + anchorRect.height - flick.contentY)
+        readonly property real windowWidth: root.Window.width || root.width
+        readonly property real windowHeight: root.Window.height || 1e6
         visible: root.controller.popupVisible && area.activeFocus
         closePolicy: Popup.NoAutoClose
         focus: false
         padding: 4
-        width: 240
-        x: Math.max(0, Math.min(anchorRect.x - flick.contentX, (Window.width || root.width) - width - root.mapToItem(null, 0, 0).x))
-        y: (below.y + implicitHeight + 4 <= (Window.height || 1e6)) ? anchorRect.y + anchorRect.height - flick.contentY + 4
-                                                                  : anchorRect.y - flick.contentY - implicitHeight - 4
+        width: 300
+        x: Math.max(0, Math.min(anchorRect.x - flick.contentX - 4, windowWidth - width - root.mapToItem(null, 0, 0).x))
+        y: (below.y + implicitHeight + 4 <= windowHeight) ? anchorRect.y + anchorRect.height - flick.contentY + 4
+                                                         : anchorRect.y - flick.contentY - implicitHeight - 4
         background: Rectangle {
-            color: Theme.flat.surface
-            radius: 8
-            border.color: Theme.flat.hairlineBorder
+            color: Theme.colors.card
+            radius: 10
+            border.color: Theme.colors.rule
+            border.width: 0.75
         }
-        contentItem: ListView {
-            implicitHeight: contentHeight
-            interactive: false
-            model: root.controller.popupNames
-            delegate: ItemDelegate {
-                required property int index
-                required property string modelData
-                width: ListView.view.width
-                height: 28
-                highlighted: index === root.controller.popupIndex
-                text: modelData
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                onClicked: root.controller.pickTemplate(index)
+        contentItem: Column {
+            Accessible.role: Accessible.List
+            Accessible.name: "Templates"
+            Repeater {
+                model: root.controller.popupNames.slice(0, 6)
+                delegate: Item {
+                    id: templateRow
+                    required property int index
+                    required property string modelData
+                    readonly property bool current: index === root.controller.popupIndex
+                    objectName: "templatePopupRow"
+                    width: templatePopup.availableWidth
+                    height: 36
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData
+                    Accessible.selected: current
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 6
+                        color: templateRow.current ? Theme.colors.accentWash : "transparent"
+                    }
+                    Column {
+                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 8; rightMargin: 8 }
+                        spacing: 1
+                        Text {
+                            width: parent.width
+                            text: templateRow.modelData
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            font.weight: Font.Medium
+                            color: Theme.colors.ink
+                        }
+                        Text {
+                            width: parent.width
+                            text: root.controller.popupPreviews[templateRow.index] || ""
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            color: Theme.colors.inkSoft
+                        }
+                    }
+                    HoverHandler { onHoveredChanged: if (hovered) root.controller.highlightTemplate(templateRow.index) }
+                    TapHandler { onTapped: root.controller.pickTemplate(templateRow.index) }
+                }
+            }
+            Row {
+                width: templatePopup.availableWidth
+                height: 22
+                leftPadding: 8
+                spacing: 4
+                Accessible.ignored: true
+                KeycapHint { text: "\u21E5"; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "to insert"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    color: Theme.colors.inkFaint
+                }
+                Item { width: parent.width - x - escHint.width - 8; height: 1 }
+                KeycapHint { id: escHint; keys: ["esc"]; anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+    }
+
+    // The popup's list, said when it opens on new templates, out of sight.
+    Text {
+        id: popupAnnouncer
+        width: 1; height: 1
+        x: -10; y: -10
+        color: "transparent"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+        Connections {
+            target: root.controller
+            function onPopupAnnounced() {
+                popupAnnouncer.visible = false
+                popupAnnouncer.text = root.controller.popupAnnouncement
+                popupAnnouncer.visible = true
             }
         }
     }

@@ -4,6 +4,7 @@
 // take their keys from it. `line` is the line's text, addresses joined by ", ".
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Corvane.Kit
 import Corvane.Writing
 
@@ -81,34 +82,84 @@ FocusScope {
 
     Popup {
         id: suggestionPopup
-        readonly property point origin: root.mapToItem(null, 0, root.height)
+        objectName: "recipientSuggestions"
+        readonly property real top: root.mapToItem(null, 0, 0).y
+        readonly property real windowHeight: root.Window.height || 1e6
         visible: tokens.suggestions.length > 0 && input.activeFocus
         closePolicy: Popup.NoAutoClose
         focus: false
         padding: 4
-        x: 0
-        width: Math.min(360, Math.max(240, root.width))
-        // Flipped above the field when the window has no room below it.
-        y: (origin.y + implicitHeight + 4 <= (Window.height || 1e6)) ? root.height + 4 : -implicitHeight - 4
+        x: -4
+        width: Math.max(320, root.width)
+        // Under the field; above it when the window has no room below, and kept inside the
+        // window when there is room on neither side.
+        y: top + root.height + 4 + implicitHeight <= windowHeight ? root.height + 4
+           : top - implicitHeight - 4 >= 0 ? -implicitHeight - 4
+           : Math.max(-top, windowHeight - top - implicitHeight - 4)
         background: Rectangle {
-            color: Theme.flat.surface
+            color: Theme.colors.card
             radius: 8
-            border.color: Theme.flat.hairlineBorder
+            border.color: Theme.colors.rule
+            border.width: 1
         }
         contentItem: ListView {
             implicitHeight: contentHeight
             interactive: false
-            model: tokens.suggestions
-            delegate: ItemDelegate {
+            Accessible.role: Accessible.List
+            Accessible.name: "Suggestions"
+            model: tokens.suggestionRows.slice(0, 6)
+            delegate: Item {
+                id: row
                 required property int index
-                required property string modelData
+                required property var modelData
+                readonly property bool current: index === tokens.suggestionIndex
+                objectName: "recipientSuggestion"
                 width: ListView.view.width
-                height: 28
-                highlighted: index === tokens.suggestionIndex
-                text: modelData
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                onClicked: tokens.pick(index)
+                height: 40
+                Accessible.role: Accessible.ListItem
+                Accessible.name: modelData.detail.length > 0 ? modelData.title + ", " + modelData.detail : modelData.title
+                Accessible.selected: current
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 6
+                    color: row.current ? Theme.colors.accentWash : "transparent"
+                }
+                RowLayout {
+                    anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                    spacing: 8
+                    Avatar { name: row.modelData.title; email: row.modelData.email; size: 24 }
+                    ColumnLayout {
+                        spacing: 1
+                        Layout.fillWidth: true
+                        Text {
+                            text: row.modelData.title
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            font.weight: Font.Medium
+                            color: Theme.colors.ink
+                            Layout.fillWidth: true
+                        }
+                        Text {
+                            visible: row.modelData.detail.length > 0
+                            text: row.modelData.detail
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            color: Theme.colors.inkSoft
+                            Layout.fillWidth: true
+                        }
+                    }
+                    Rectangle {
+                        visible: row.modelData.colorIndex >= 0
+                        width: 7; height: 7; radius: 3.5
+                        color: visible ? Blocks.accountColor(row.modelData.colorIndex, Theme.dark) : "transparent"
+                        Accessible.ignored: true
+                        Layout.leftMargin: 6
+                    }
+                }
+                HoverHandler { onHoveredChanged: if (hovered) tokens.highlight(row.index) }
+                TapHandler { onTapped: tokens.pick(row.index) }
             }
         }
     }

@@ -24,6 +24,7 @@
 #include "MIME/InlineImages.h"
 #include "Support/Text.h"
 #include "Writing/core/ComposeView.h"
+#include "Writing/core/TemplateValues.h"
 #include "Writing/qt/InlineImageImport.h"
 #include "Writing/qt/RichTextAttributes.h"
 #include "Writing/qt/RichTextConversion.h"
@@ -688,6 +689,9 @@ bool ComposeEditorController::handleKey(int key, int modifiers, const QString& t
     }
     if (control && (key == Qt::Key_Return || key == Qt::Key_Enter))
         return onCommandReturn && onCommandReturn((modifiers & Qt::ShiftModifier) != 0);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & ~Qt::KeypadModifier) == 0 &&
+        endEmptyListItem())
+        return true;
     if ((control && key == Qt::Key_V) || ((modifiers & Qt::ShiftModifier) && key == Qt::Key_Insert)) {
         paste();
         return true;
@@ -708,6 +712,39 @@ bool ComposeEditorController::handleKey(int key, int modifiers, const QString& t
         return true;
     }
     return false;
+}
+
+bool ComposeEditorController::endEmptyListItem() {
+    if (!document_ || format_ != ComposeFormat::rich || selectionStart() < selectionEnd()) return false;
+    if (textArea_ && textArea_->property("readOnly").toBool()) return false;
+    const QTextBlock item = document_->findBlock(caret());
+    QTextList* list = item.textList();
+    if (!list || item.length() != 1) return false;
+    // Return on an empty item ends the list there; a nested item moves out one level instead,
+    // into the list around it.
+    QTextList* outer = nullptr;
+    const int level = list->format().indent();
+    for (QTextBlock b = item.previous(); level > 1 && b.isValid() && b.textList(); b = b.previous()) {
+        if (b.textList()->format().indent() == level - 1) {
+            outer = b.textList();
+            break;
+        }
+    }
+    editing_ = true;
+    QTextCursor cursor(item);
+    cursor.beginEditBlock();
+    list->remove(item);
+    if (outer) {
+        outer->add(item);
+    } else {
+        QTextBlockFormat format = item.blockFormat();
+        format.setIndent(0);
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+    editing_ = false;
+    refreshTypingState();
+    return true;
 }
 
 bool ComposeEditorController::formatShortcut(int key, bool shift) {
@@ -881,14 +918,26 @@ void ComposeEditorController::resizeImage(int position, double width, double hei
 
 QStringList ComposeEditorController::popupNames() const {
     QStringList names;
-    for (const MailTemplate& t : popupMatches_) names << fromStd(t.name);
+    for (const MailTemplate& t : popupMatches_)
+        names << (t.name.empty() ? QStringLiteral("Untitled") : fromStd(t.name));
     return names;
+}
+
+QStringList ComposeEditorController::popupPreviews() const {
+    QStringList previews;
+    for (const MailTemplate& t : popupMatches_) previews << fromStd(TemplateValues::previewLine(t));
+    return previews;
+}
+
+void ComposeEditorController::highlightTemplate(int index) {
+    if (index < 0 || index >= static_cast<int>(popupMatches_.size()) || index == popupIndex_) return;
+    popupIndex_ = index;
+    Q_EMIT popupChanged();
 }
 
 void ComposeEditorController::dismissTemplatePopup() {
     if (popupMatches_.empty() && popupLocation_ < 0) return;
     popupMatches_.clear();
-    popupIndex_ = 0;
     popupLocation_ = -1;
     popupLength_ = 0;
     Q_EMIT popupChanged();
@@ -919,11 +968,26 @@ void ComposeEditorController::updateTemplateTrigger() {
     auto matches = TemplateTrigger::suggestions(query->text, templateSource(), kPopupLimit);
     if (matches.empty()) return dismissTemplatePopup();
     const int location = from + static_cast<int>(query->location);
-    if (matches != popupMatches_) popupIndex_ = 0;
+    const auto ids = [](const std::vector<MailTemplate>& list) {
+        std::vector<Uuid> out;
+        for (const MailTemplate& t : list) out.push_back(t.id);
+        return out;
+    };
+    // A new list starts on its first row and is told; the same list (a further letter, or shown
+    // again after Escape) keeps its row. The list is kept while hidden for that.
+    const bool newList = ids(matches) != ids(shownMatches_);
+    if (newList) popupIndex_ = 0;
     popupMatches_ = std::move(matches);
+    shownMatches_ = popupMatches_;
     popupLocation_ = location;
     popupLength_ = static_cast<int>(query->length);
     Q_EMIT popupChanged();
+    if (newList) {
+        popupAnnouncement_ = QStringLiteral("%1 templates. %2. Tab to insert.")
+                                 .arg(popupMatches_.size())
+                                 .arg(fromStd(popupMatches_.front().name));
+        Q_EMIT popupAnnounced();
+    }
 }
 
 void ComposeEditorController::pickTemplate(int index) {

@@ -49,6 +49,8 @@ class ComposeEditorController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* textArea READ textAreaObject WRITE attachObject NOTIFY textAreaChanged)
     Q_PROPERTY(bool rich READ isRich NOTIFY formatChanged)
+    // The body's name for assistive technologies: "Message body", and for Markdown ", Markdown".
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY formatChanged)
     Q_PROPERTY(bool bold READ bold NOTIFY typingChanged)
     Q_PROPERTY(bool italic READ italic NOTIFY typingChanged)
     Q_PROPERTY(bool underline READ underline NOTIFY typingChanged)
@@ -65,6 +67,10 @@ class ComposeEditorController : public QObject {
     Q_PROPERTY(QStringList popupNames READ popupNames NOTIFY popupChanged)
     Q_PROPERTY(int popupIndex READ popupIndex NOTIFY popupChanged)
     Q_PROPERTY(int popupAnchor READ popupAnchor NOTIFY popupChanged)
+    // The line under each listed template's name.
+    Q_PROPERTY(QStringList popupPreviews READ popupPreviews NOTIFY popupChanged)
+    // Said when the popup opens on a new list: "3 templates. Thanks. Tab to insert."
+    Q_PROPERTY(QString popupAnnouncement READ popupAnnouncement NOTIFY popupAnnounced)
 
 public:
     struct Snapshot {
@@ -103,6 +109,10 @@ public:
     bool changePending() const { return debounce_.isActive(); }
     ComposeFormat format() const { return format_; }
     bool isRich() const { return format_ == ComposeFormat::rich; }
+    QString accessibleLabel() const {
+        return format_ == ComposeFormat::markdown ? QStringLiteral("Message body, Markdown")
+                                                  : QStringLiteral("Message body");
+    }
     // Converts the body; returns the inline images that become ordinary attachments.
     std::vector<OutgoingAttachment> switchFormat(ComposeFormat format);
 
@@ -150,6 +160,10 @@ public:
     // The template popup.
     bool popupVisible() const { return !popupMatches_.empty(); }
     QStringList popupNames() const;
+    QStringList popupPreviews() const;
+    QString popupAnnouncement() const { return popupAnnouncement_; }
+    // The pointer over a listed template highlights it.
+    Q_INVOKABLE void highlightTemplate(int index);
     int popupIndex() const { return popupIndex_; }
     int popupAnchor() const { return popupLocation_; }
     Q_INVOKABLE void pickTemplate(int index);
@@ -191,6 +205,7 @@ Q_SIGNALS:
     void hasFocusChanged();
     void colorsChanged();
     void popupChanged();
+    void popupAnnounced();
     // Ctrl+Shift+K in rich text: the window that owns this editor opens its link popover.
     void linkRequested();
 
@@ -219,6 +234,8 @@ private:
     void readImages(std::vector<QString> paths, std::optional<std::string> pasted, int position);
     void replaceSelectionWithText(const QString& text);
     bool formatShortcut(int key, bool shift);
+    // Return on an empty list item: true when it ended the list (or moved the item out a level).
+    bool endEmptyListItem();
     bool loading_ = false;
     int lastCharacterCount_ = 1;
 
@@ -239,9 +256,11 @@ private:
     QColor secondary_{0x80, 0x80, 0x80};
     QColor linkColor_{0x2a, 0x6f, 0xdb};
     std::vector<MailTemplate> popupMatches_;
+    std::vector<MailTemplate> shownMatches_;  // the last list shown, kept while hidden
     int popupIndex_ = 0;
     int popupLocation_ = -1;
     int popupLength_ = 0;
+    QString popupAnnouncement_;
     int pendingReads_ = 0;
 };
 

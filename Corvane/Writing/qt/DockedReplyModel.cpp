@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include <QDateTime>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QtQml>
 
@@ -13,14 +15,16 @@
 #include "Kit/qt/StoreObject.h"
 #include "MIME/ParsedMessage.h"
 #include "MIME/ReplyBuilder.h"
-#include "Protocols/MailErrorText.h"
 #include "MailStore/core/MailStore.h"
+#include "Protocols/MailErrorText.h"
+#include "Support/Clock.h"
+#include "Support/Text.h"
 #include "Writing/core/ComposeAttachmentReader.h"
 #include "Writing/core/DockedReply.h"
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/core/TemplateValues.h"
-#include "Support/Clock.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/TemplateFillModel.h"
 
 namespace corvane {
 
@@ -59,6 +63,15 @@ ComposeDraft replyTo(const OpenMessage& open) {
     return draft;
 }
 
+// The message the reply answers: the selected message of the open conversation once its body
+// is read, else the open message.
+const OpenMessage* dockedReplyTarget(const MailStore& store) {
+    if (const auto& selected = store.selectedMessageID())
+        for (const OpenMessage& message : store.openThread())
+            if (message.id() == *selected && message.parsed) return &message;
+    return store.openMessage() ? &*store.openMessage() : nullptr;
+}
+
 struct DockedSenderChoice {
     Uuid accountID;
     std::optional<std::string> identityEmail;  // none: the account's own address
@@ -76,10 +89,19 @@ std::vector<DockedSenderChoice> dockedSenderChoices(const MailStore& store) {
     return choices;
 }
 
+DockedReplyModel::Hooks& dockedReplyHooks() {
+    static DockedReplyModel::Hooks hooks;
+    return hooks;
+}
+
 }  // namespace
 
+void DockedReplyModel::setHooks(Hooks hooks) { dockedReplyHooks() = std::move(hooks); }
+
 DockedReplyModel::DockedReplyModel(QObject* parent)
-    : QObject(parent), editor_(std::make_unique<ComposeEditorController>()) {
+    : QObject(parent),
+      editor_(std::make_unique<ComposeEditorController>()),
+      fill_(std::make_unique<TemplateFillModel>()) {
     centerToken_ = QuickReplyCenter::shared().observe(
         [this](QuickReplyCenter::Event event) { handleCenter(static_cast<int>(event)); });
     autosave_.setSingleShot(true);
@@ -99,8 +121,17 @@ DockedReplyModel::DockedReplyModel(QObject* parent)
         error_ = QString::fromStdString(text);
         Q_EMIT changed();
     };
-    editor_->onCommandReturn = [this](bool) { return send(false); };
+    editor_->onCommandReturn = [this](bool shift) { return commandReturn(shift); };
     connect(editor_.get(), &ComposeEditorController::hasFocusChanged, this, &DockedReplyModel::changed);
+    // The sheet inserts over the typed trigger; cancelled, it leaves the trigger as typed.
+    fill_->onInsert = [this](const MailTemplate& picked, const TemplateFillModel::Values& values) {
+        const auto range = std::exchange(pendingTemplateRange_, std::nullopt);
+        if (range)
+            editor_->insertTemplate(TemplateEngine::render(picked.body, values), range->first, range->second);
+    };
+    connect(fill_.get(), &TemplateFillModel::changed, this, [this] {
+        if (!fill_->shown()) pendingTemplateRange_.reset();
+    });
 }
 
 DockedReplyModel::~DockedReplyModel() {
@@ -115,6 +146,7 @@ void DockedReplyModel::registerType() {
 }
 
 QObject* DockedReplyModel::editorObject() const { return editor_.get(); }
+QObject* DockedReplyModel::templateFillObject() const { return fill_.get(); }
 
 void DockedReplyModel::setStore(QObject* store) {
     if (store == store_) return;
@@ -139,18 +171,30 @@ void DockedReplyModel::setStore(QObject* store) {
             ComposeFromGroup::recordRecentSender(*mail, draft.accountID, draft.identityEmail);
             return {};
         };
+        ports.announce = [this](const std::string& text) {
+            announcement_ = QString::fromStdString(text);
+            Q_EMIT announced();
+        };
         reply_ = std::make_unique<DockedReply>(std::move(ports));
         editor_->templateSource = [mail] { return mail->books().templates; };
         editor_->onTemplatePick = [this, mail](const MailTemplate& picked, int location, int length) {
-            if (!reply_ || !reply_->draft()) return;
-            std::optional<MailAccount> account;
-            for (const MailAccount& a : mail->accounts())
-                if (reply_->draft()->accountID && a.id == *reply_->draft()->accountID) account = a;
-            const auto values = TemplateValues::automatic(*reply_->draft(), account, mail->environment().clock->now());
-            // Blanks without a value stay visible in the text for the person to fill in.
-            editor_->insertTemplate(TemplateEngine::render(picked.body, values), location, length);
+            TemplateFillModel::Values values;
+            if (reply_ && reply_->draft()) {
+                const ComposeDraft& draft = *reply_->draft();
+                std::optional<MailAccount> account;
+                for (const MailAccount& a : mail->accounts())
+                    if (draft.accountID ? a.id == *draft.accountID : !account) account = a;
+                values = TemplateValues::automatic(draft, account, mail->environment().clock->now());
+            }
+            if (TemplateValues::unfilledBlanks(picked, values).empty()) {
+                editor_->insertTemplate(TemplateEngine::render(picked.body, values), location, length);
+                return;
+            }
+            pendingTemplateRange_ = std::pair(location, length);
+            fill_->open(picked, values);
         };
         connect(store, SIGNAL(readerChanged()), this, SLOT(followConversation()));
+        connect(store, SIGNAL(selectionChanged()), this, SLOT(followConversation()));
     } else {
         reply_.reset();
     }
@@ -168,7 +212,8 @@ void DockedReplyModel::followConversation() {
     if (key == key_) {
         // The message's body arrives after it opened: the reply starts then, also when a reply to
         // the message shown before is still held.
-        if ((!reply_->draft() || waitingForBody_) && open && open->parsed) startReply();
+        if ((!reply_->draft() || waitingForBody_) && open && open->parsed) return startReply();
+        followSelection();
         return;
     }
     // Leaving a conversation: what was written there is kept for the next visit and saved now
@@ -251,7 +296,7 @@ bool DockedReplyModel::requestInsert(const QString& text) {
 
 void DockedReplyModel::startReply() {
     MailStore* mail = mailStoreOf(store_);
-    const auto& open = mail ? mail->openMessage() : std::nullopt;
+    const OpenMessage* open = mail ? dockedReplyTarget(*mail) : nullptr;
     placeholder_ = QStringLiteral("Reply…");
     waitingForBody_ = !open || !open->parsed;
     if (waitingForBody_) {
@@ -281,7 +326,10 @@ void DockedReplyModel::startReply() {
 
 bool DockedReplyModel::available() const { return reply_ && reply_->draft().has_value(); }
 QString DockedReplyModel::placeholder() const { return placeholder_; }
-bool DockedReplyModel::canSend() const { return reply_ && reply_->canSend(); }
+bool DockedReplyModel::canSend() const {
+    MailStore* mail = mailStoreOf(store_);
+    return mail && !mail->accounts().empty() && reply_ && reply_->canSend();
+}
 bool DockedReplyModel::expanded() const {
     return editor_->hasFocus() || (reply_ && (reply_->hasText() || !reply_->attachments().empty()));
 }
@@ -294,21 +342,70 @@ QStringList DockedReplyModel::attachmentNames() const {
     return names;
 }
 
-bool DockedReplyModel::send(bool archive) {
+bool DockedReplyModel::send(bool archive, bool skipAttachmentCheck) {
     if (!reply_) return false;
     editor_->flushPendingChange();
+    if (!canSend()) return false;
+    editor_->dismissTemplatePopup();
     autosave_.stop();
-    auto sent = reply_->send(archive);
-    if (!sent) {
-        error_ = QString::fromStdString(sent.error());
-        Q_EMIT changed();
-        return true;
+    switch (reply_->send(archive, skipAttachmentCheck)) {
+        case DockedReply::SendResult::nothing:
+            return false;
+        case DockedReply::SendResult::blocked:
+            Q_EMIT changed();
+            return false;
+        case DockedReply::SendResult::refused:
+            error_ = QString::fromStdString(reply_->sendError());
+            Q_EMIT changed();
+            return false;
+        case DockedReply::SendResult::sent:
+            break;
     }
     QuickReplyCenter::shared().remove(key_);
-    Q_EMIT recipientsChanged();
-    editor_->load(ComposeFormat::rich, "", std::nullopt, {});
-    Q_EMIT changed();
+    error_.clear();
+    // The next reply in the box answers the sender again, whatever this one's recipients were.
+    startReply();
     return true;
+}
+
+void DockedReplyModel::sendAnyway() {
+    if (reply_) send(reply_->pendingArchive(), true);
+}
+
+bool DockedReplyModel::commandReturn(bool shift) {
+    editor_->flushPendingChange();
+    if (canSend()) {
+        send(shift);
+    } else if (dockedReplyHooks().bell) {
+        dockedReplyHooks().bell();
+    }
+    return true;
+}
+
+void DockedReplyModel::dismissBanner() {
+    if (!reply_) return;
+    if (reply_->attachmentWarning()) {
+        reply_->dismissAttachmentWarning();
+    } else {
+        reply_->dismissRecipientProblem();
+    }
+    Q_EMIT changed();
+}
+
+QString DockedReplyModel::bannerKind() const {
+    if (!reply_) return {};
+    if (reply_->attachmentWarning()) return QStringLiteral("attachment");
+    if (reply_->recipientProblem()) return QStringLiteral("recipients");
+    return {};
+}
+
+QString DockedReplyModel::bannerText() const {
+    if (!reply_) return {};
+    if (const auto& warning = reply_->attachmentWarning())
+        return QString::fromStdString("You wrote \u201C" + warning->phrase +
+                                      "\u201D but nothing is attached.");
+    if (const auto& problem = reply_->recipientProblem()) return QString::fromStdString(*problem);
+    return {};
 }
 
 QVariantMap DockedReplyModel::handOff() {
@@ -376,6 +473,50 @@ void DockedReplyModel::addFiles(const QList<QUrl>& urls) {
     }).detach();
 }
 
+void DockedReplyModel::dropFiles(const QList<QUrl>& urls) {
+    if (!reply_) return;
+    for (const QUrl& url : urls) editor_->dropFiles({url}, -1);
+}
+
+void DockedReplyModel::chooseFiles() {
+    if (!reply_ || !dockedReplyHooks().chooseFiles) return;
+    const QList<QUrl> chosen = dockedReplyHooks().chooseFiles();
+    if (!chosen.isEmpty()) addFiles(chosen);
+}
+
+QVariantList DockedReplyModel::attachmentChips() const {
+    QVariantList chips;
+    if (!reply_) return chips;
+    for (const OutgoingAttachment& a : reply_->attachments())
+        chips.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(a.filename)},
+                                 {QStringLiteral("removable"), !a.contentID.has_value()}});
+    // Inline images leave the reply when they are deleted from the body.
+    for (const OutgoingAttachment& a : reply_->body().images)
+        chips.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(a.filename)},
+                                 {QStringLiteral("removable"), false}});
+    return chips;
+}
+
+QString DockedReplyModel::signatureNote() const {
+    // The signature the reply will carry: the one the sending identity gave it.
+    if (!reply_ || !reply_->draft() || !reply_->signature()) return {};
+    const std::string_view signature = text::trimWhitespaceAndNewlines(*reply_->signature());
+    if (signature.empty()) return {};
+    std::string note = "\u2014 ";
+    for (const char c : signature) {
+        if (c == '\n') {
+            note += " \u00B7 ";
+        } else {
+            note += c;
+        }
+    }
+    return QString::fromStdString(note);
+}
+
+bool DockedReplyModel::canDiscard() const {
+    return reply_ && reply_->draft() && (reply_->hasText() || !reply_->attachments().empty());
+}
+
 void DockedReplyModel::removeAttachment(int index) {
     if (!reply_ || index < 0 || index >= static_cast<int>(reply_->attachments().size())) return;
     reply_->removeAttachment(reply_->attachments()[static_cast<std::size_t>(index)].id);
@@ -407,7 +548,7 @@ bool DockedReplyModel::replyAll() const { return reply_ && reply_->replyAll(); }
 
 void DockedReplyModel::setReplyAll(bool all) {
     MailStore* mail = mailStoreOf(store_);
-    const auto& open = mail ? mail->openMessage() : std::nullopt;
+    const OpenMessage* open = mail ? dockedReplyTarget(*mail) : nullptr;
     if (!reply_ || !reply_->draft() || !open || !open->parsed || open->id() != targetID_) {
         Q_EMIT changed();  // a switch that could not be made shows its old state again
         return;
@@ -420,6 +561,50 @@ void DockedReplyModel::setReplyAll(bool all) {
     autosave_.start();
     Q_EMIT recipientsChanged();
     Q_EMIT changed();
+}
+
+void DockedReplyModel::followSelection() {
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail || !reply_ || !reply_->draft() || waitingForBody_) return;
+    const OpenMessage* target = dockedReplyTarget(*mail);
+    if (!target || target->id() == targetID_ || !target->parsed || !target->parsed->messageID) return;
+    ComposeDraft fresh = replyTo(*target);
+    if (reply_->replyAll()) {
+        std::vector<std::string> mine;
+        if (const auto account = mail->account(target->summary))
+            mine = AccountIdentities::identityAddresses(*account);
+        const auto built = ReplyBuilder::reply(*target->parsed, true, mine);
+        fresh.to = joined(built.to);
+        fresh.cc = joined(built.cc);
+    }
+    reply_->retarget(fresh, QuotedOriginal::replyingTo(*target->parsed));
+    targetID_ = target->id();
+    Q_EMIT recipientsChanged();
+    Q_EMIT changed();
+}
+
+QString DockedReplyModel::targetChip() const {
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail || !expanded() || !mail->openMessage()) return {};
+    const OpenMessage* target = dockedReplyTarget(*mail);
+    if (!target || target->id() != targetID_ || target->id() == mail->openMessage()->id()) return {};
+    const auto& senders =
+        target->parsed && !target->parsed->from.empty() ? target->parsed->from : target->summary.from;
+    const QString name = senders.empty() ? QStringLiteral("this")
+                         : senders.front().name && !senders.front().name->empty()
+                             ? QString::fromStdString(*senders.front().name)
+                             : QString::fromStdString(senders.front().email);
+    const Date date = target->parsed && target->parsed->date ? *target->parsed->date : target->summary.date;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
+    const QString weekday =
+        QLocale::system().toString(QDateTime::fromSecsSinceEpoch(seconds), QStringLiteral("ddd"));
+    return QStringLiteral("Replying to %1's message from %2").arg(name, weekday);
+}
+
+void DockedReplyModel::showReplyTarget() {
+    MailStore* mail = mailStoreOf(store_);
+    if (!mail) return;
+    if (const OpenMessage* target = dockedReplyTarget(*mail)) mail->setSelectedMessageID(target->id());
 }
 
 bool DockedReplyModel::showsFromPicker() const {

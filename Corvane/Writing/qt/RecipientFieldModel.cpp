@@ -1,9 +1,13 @@
 #include "Writing/qt/RecipientFieldModel.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
 #include <QtQml>
 
 #include "Kit/qt/StoreObject.h"
 #include "MIME/MailAddress.h"
+#include "MailStore/core/MailStore.h"
 #include "Writing/core/RecipientSuggestionProvider.h"
 #include "Writing/core/RecipientTokens.h"
 
@@ -71,7 +75,9 @@ void RecipientFieldModel::setTyped(const QString& text) {
     auto split = RecipientTokens::split(text.toStdString());
     append(std::move(split.tokens));
     const QString rest = QString::fromStdString(split.rest);
-    if (rest != typed_) {
+    // Told also when only the field's own text changes (what turned into tokens leaves it), even
+    // if what is left equals what was typed before: else the field keeps the tokens' text too.
+    if (rest != typed_ || rest != text) {
         typed_ = rest;
         Q_EMIT typedChanged();
     }
@@ -82,6 +88,27 @@ QStringList RecipientFieldModel::suggestionTexts() const {
     QStringList texts;
     for (const RecipientSuggestion& s : suggestions_) texts << QString::fromStdString(RecipientTokens::tokenText(s.address));
     return texts;
+}
+
+QVariantList RecipientFieldModel::suggestionRows() const {
+    QVariantList rows;
+    for (const RecipientSuggestion& s : suggestions_) {
+        const bool named = s.address.name && !s.address.name->empty();
+        const QString email = QString::fromStdString(s.address.email);
+        const auto color = accountColor ? accountColor(s.accountID) : std::nullopt;
+        rows.append(
+            QVariantMap{{QStringLiteral("title"), named ? QString::fromStdString(*s.address.name) : email},
+                        {QStringLiteral("email"), email},
+                        {QStringLiteral("detail"), named ? email : QString()},
+                        {QStringLiteral("colorIndex"), color.value_or(-1)}});
+    }
+    return rows;
+}
+
+void RecipientFieldModel::highlight(int index) {
+    if (index < 0 || index >= static_cast<int>(suggestions_.size()) || index == selected_) return;
+    selected_ = index;
+    Q_EMIT suggestionsChanged();
 }
 
 void RecipientFieldModel::updateSuggestions() {
@@ -173,10 +200,28 @@ void RecipientFieldModel::setStore(QObject* store) {
 void RecipientFieldModel::refreshPeople() {
     auto* object = qobject_cast<StoreObject*>(store_.data());
     if (!object) return;
+    usePeople();
+    // The Sent lists read again from the cache (when stale) bring the people the user writes to.
+    QPointer<RecipientFieldModel> self(this);
+    auto mail = object->store().shared_from_this();
+    asio::co_spawn(
+        mail->environment().main,
+        [self, mail]() -> asio::awaitable<void> {
+            auto refreshing = mail->refreshSentLists();
+            co_await std::move(refreshing);
+            if (self) self->usePeople();
+        },
+        asio::detached);
+}
+
+void RecipientFieldModel::usePeople() {
+    auto* object = qobject_cast<StoreObject*>(store_.data());
+    if (!object) return;
     auto provider = std::make_shared<const RecipientSuggestionProvider>(RecipientSuggestionProvider::fromStore(object->store()));
     suggest = [provider](std::string_view query, const std::set<std::string>& excluding, std::size_t limit) {
         return provider->suggestions(query, excluding, limit);
     };
+    accountColor = [provider](const std::optional<Uuid>& id) { return provider->colorIndex(id); };
 }
 
 void RecipientFieldModel::removeToken(int index) {

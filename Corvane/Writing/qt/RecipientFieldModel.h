@@ -3,6 +3,7 @@
 // model (text, shown name, marked when not a usable recipient), the text still being typed, and
 // the suggestions for it with their keys. The line is written back as the tokens joined ", ".
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 
 #include "MessageRows/RecipientSuggestion.h"
 
@@ -21,6 +23,9 @@ class RecipientFieldModel : public QAbstractListModel {
     Q_PROPERTY(QString line READ line WRITE setLine NOTIFY lineChanged)
     Q_PROPERTY(QString typed READ typed WRITE setTyped NOTIFY typedChanged)
     Q_PROPERTY(QStringList suggestions READ suggestionTexts NOTIFY suggestionsChanged)
+    // {title, email, detail, colorIndex} per suggestion: the name (or the address), the address,
+    // the address again under a name (else empty), and the account's colour slot or -1.
+    Q_PROPERTY(QVariantList suggestionRows READ suggestionRows NOTIFY suggestionsChanged)
     Q_PROPERTY(int suggestionIndex READ suggestionIndex NOTIFY suggestionsChanged)
     Q_PROPERTY(int count READ count NOTIFY lineChanged)
     // The line with the text still being typed at its end: what a send takes.
@@ -38,6 +43,8 @@ public:
     explicit RecipientFieldModel(QObject* parent = nullptr);
     static void registerType();
     Suggest suggest;
+    // The colour slot shown beside a suggestion from that account, if any.
+    std::function<std::optional<int>(const std::optional<Uuid>&)> accountColor;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -53,6 +60,9 @@ public:
     void setTyped(const QString& text);
     int count() const { return static_cast<int>(tokens_.size()); }
     QStringList suggestionTexts() const;
+    QVariantList suggestionRows() const;
+    // The pointer over a suggestion highlights it.
+    Q_INVOKABLE void highlight(int index);
     int suggestionIndex() const { return selected_; }
     const std::vector<std::string>& tokens() const { return tokens_; }
 
@@ -78,6 +88,8 @@ Q_SIGNALS:
 private:
     void append(std::vector<std::string> tokens);
     void updateSuggestions();
+    // The suggestions drawn from the store's people as they are now.
+    void usePeople();
     void hideSuggestions();
 
     std::vector<std::string> tokens_;

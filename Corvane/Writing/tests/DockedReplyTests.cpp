@@ -265,5 +265,137 @@ TEST_F(DockedReplyTest, ASavedReplyComesBackWithEverythingInIt) {
     EXPECT_TRUE(other.changedSinceSave());
 }
 
+// A send goes to the outbox only past the recipient check and the forgotten-attachment check;
+// what stops it is kept for the box's banner and said aloud, and nothing is queued.
+TEST_F(DockedReplyTest, SendChecksTheRecipientsAndAForgottenAttachmentBeforeQueueing) {
+    std::vector<bool> queued;  // the archive flag of each queued reply
+    std::optional<std::string> refusal;
+    ports.enqueueSend = [&](const ComposeDraft&, std::vector<OutgoingAttachment>,
+                            bool archive) -> std::expected<void, std::string> {
+        if (refusal) return std::unexpected(*refusal);
+        queued.push_back(archive);
+        return {};
+    };
+    std::vector<std::string> said;
+    ports.announce = [&](const std::string& text) { said.push_back(text); };
+    using Result = DockedReply::SendResult;
+    struct Case {
+        const char* name;
+        std::string to, cc;
+        std::string body;
+        bool inlineImage = false, attached = false;
+        Result result;
+        std::string problem;    // the recipient banner's text
+        std::string phrase;     // the attachment banner's phrase
+        std::string announced;  // empty: nothing said
+    };
+    const std::vector<Case> cases = {
+        {"plain reply", "ann@example.test", "", "See you then", false, false, Result::sent, "", "", ""},
+        {"mentions a file, none attached", "ann@example.test", "", "The plan is attached.", false, false,
+         Result::blocked, "", "attached",
+         "You wrote attached but nothing is attached. Press Control Return again to send anyway."},
+        {"a file attached", "ann@example.test", "", "The plan is attached.", false, true, Result::sent, "",
+         "", ""},
+        {"a photo shown in the body", "ann@example.test", "", "Photo attached.", true, false, Result::sent,
+         "", "", ""},
+        {"a bad address and a forgotten file", "ann@", "", "The plan is attached.", false, false,
+         Result::blocked, "\u201Cann@\u201D isn't an email address.", "",
+         "\u201Cann@\u201D isn't an email address. Nothing was sent."},
+        {"two bad addresses", "ann@, bo", "", "Hi", false, false, Result::blocked,
+         "\u201Cann@\u201D isn't an email address. (and 1 more)", "",
+         "\u201Cann@\u201D isn't an email address. (and 1 more) Nothing was sent."},
+        {"only Cc", "", "bo@example.test", "Hi", false, false, Result::sent, "", "", ""},
+        {"nobody", "", "", "Hi", false, false, Result::blocked, "Add a recipient to send.", "", ""},
+        {"nothing written", "ann@example.test", "", "  \n", false, false, Result::nothing, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        queued.clear();
+        said.clear();
+        DockedReply box(ports);
+        box.start(replyDraft(ComposeFormat::rich), quote(), std::nullopt, "example.test");
+        box.setField(DockedReply::Field::to, c.to);
+        box.setField(DockedReply::Field::cc, c.cc);
+        auto body = text(c.body);
+        if (c.inlineImage) body.images = {file("pic.png", "pic@example.test")};
+        box.bodyChanged(body);
+        if (c.attached) box.addAttachments({file("plan.pdf")});
+        EXPECT_EQ(box.send(false), c.result);
+        EXPECT_EQ(queued.size(), c.result == Result::sent ? 1u : 0u);
+        EXPECT_EQ(box.recipientProblem().value_or(""), c.problem);
+        EXPECT_EQ(box.attachmentWarning() ? box.attachmentWarning()->phrase : "", c.phrase);
+        EXPECT_EQ(said, c.announced.empty() ? std::vector<std::string>{} : std::vector{c.announced});
+        if (c.result == Result::sent) {
+            EXPECT_FALSE(box.hasText()) << "a queued reply starts the box afresh";
+            EXPECT_FALSE(box.recipientProblem());
+        }
+    }
+
+    // The warning answered: sending again goes; Send Anyway keeps the archive request of the send it stopped.
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::rich), quote(), std::nullopt, "example.test");
+    box.bodyChanged(text("Report attached."));
+    queued.clear();
+    EXPECT_EQ(box.send(true), Result::blocked);
+    EXPECT_TRUE(box.pendingArchive());
+    EXPECT_EQ(box.send(false), Result::sent) << "the second press sends";
+    EXPECT_EQ(queued, std::vector<bool>{false});
+
+    box.bodyChanged(text("Report attached."));
+    EXPECT_EQ(box.send(true), Result::blocked);
+    refusal = "Choose an account to send from.";
+    EXPECT_EQ(box.send(box.pendingArchive(), true), Result::refused);
+    EXPECT_EQ(box.sendError(), "Choose an account to send from.");
+    EXPECT_TRUE(box.attachmentWarning()) << "a refusal keeps the banner and the reply";
+    EXPECT_TRUE(box.hasText());
+    refusal.reset();
+    EXPECT_EQ(box.send(box.pendingArchive(), true), Result::sent);
+    EXPECT_EQ(queued, (std::vector<bool>{false, true}));
+
+    // An edit of the recipients answers their banner; an attached file answers the warning.
+    box.bodyChanged(text("Report attached."));
+    box.setField(DockedReply::Field::to, "ann@");
+    EXPECT_EQ(box.send(false), Result::blocked);
+    box.setField(DockedReply::Field::to, "ann@example.test");
+    EXPECT_FALSE(box.recipientProblem());
+    EXPECT_EQ(box.send(false), Result::blocked);
+    box.addAttachments({file("report.pdf")});
+    EXPECT_FALSE(box.attachmentWarning());
+}
+
+// Selecting an earlier message of the conversation moves the reply to it: recipients, subject,
+// threading and quote follow; the body, Bcc and Message-ID stay, and the sender only while
+// nothing is written.
+TEST_F(DockedReplyTest, RetargetingMovesTheThreadingAndKeepsWhatWasWritten) {
+    DockedReply box(ports);
+    box.start(replyDraft(ComposeFormat::plain), quote(), std::nullopt, "example.test");
+    box.setField(DockedReply::Field::bcc, "me@example.test");
+    const auto messageID = box.draft()->messageID;
+    ComposeDraft earlier = replyDraft(ComposeFormat::plain);
+    earlier.to = "cy@example.test";
+    earlier.subject = "Re: Older plans";
+    earlier.inReplyTo = "<older@example.test>";
+    earlier.references = {"<older@example.test>"};
+    earlier.replyUID = 7;
+    earlier.accountID = Uuid::random();
+    const QuotedOriginal older{QuotedOriginal::Kind::reply, "On Sunday, Cy wrote:", "", "Older"};
+
+    box.retarget(earlier, older);
+    EXPECT_EQ(box.draft()->to, "cy@example.test");
+    EXPECT_EQ(box.draft()->inReplyTo, "<older@example.test>");
+    EXPECT_EQ(box.draft()->replyUID, 7u);
+    EXPECT_EQ(box.draft()->accountID, earlier.accountID) << "nothing written: the sender follows";
+    EXPECT_EQ(box.draft()->bcc, "me@example.test");
+    EXPECT_EQ(box.draft()->messageID, messageID);
+
+    box.bodyChanged(text("Sounds good"));
+    ComposeDraft latest = replyDraft(ComposeFormat::plain);
+    latest.accountID = Uuid::random();
+    box.retarget(latest, quote());
+    EXPECT_EQ(box.draft()->accountID, earlier.accountID) << "a started reply keeps its sender";
+    EXPECT_EQ(box.composeDraft()->body, "Sounds good\n\nOn Monday, Ann wrote:\n> See you")
+        << "the quote follows";
+}
+
 }  // namespace
 }  // namespace corvane

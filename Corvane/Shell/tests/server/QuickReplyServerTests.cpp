@@ -1,6 +1,7 @@
 // The reply box under a message and the templates sheet in the real app against the harness's
-// servers: the recipients chip sums up who gets the reply, its editor switches to Reply All, and
-// the reply reaches both the sender and the other recipient in the thread; the templates sheet
+// servers: the recipients chip sums up who gets the reply, its editor switches to Reply All, a
+// send stops at a file the text mentions until Send Anyway, and the reply reaches both the sender
+// and the other recipient in the thread; the templates sheet
 // adds a template, names it as typed and shows its blanks.
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyBody").has_value(); })) << app.session.logFile();
     const auto body = *app.item("dockedReplyBody");
     app.session.click(body);
-    app.session.type("Noon works for me.", body.window);
+    app.session.type("Noon works for me, the agenda is attached.", body.window);
 
     // The chip names the sender by first name; Reply All adds the copy recipient.
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyRecipientSummary", "To Bob").has_value(); }))
@@ -87,7 +88,16 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
     app.snapshot("quick-reply-recipients", body.window);
     app.session.key("Escape", body.window);
     ASSERT_TRUE(app.session.waitUntil([&] { return !app.item("dockedReplyAll").has_value(); }));
-    app.session.click(*app.item("dockedReplySend"));
+
+    // Ctrl+Return stops at the agenda the text mentions; Send Anyway sends it as it is.
+    app.session.click(body);
+    app.session.key("Ctrl+Return", body.window);
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return app.item("bannerMessage", "You wrote \u201Cattached\u201D but nothing is attached.")
+            .has_value();
+    })) << app.session.logFile();
+    app.snapshot("quick-reply-attachment-banner", body.window);
+    app.session.click(*app.item("bannerAction", "Send Anyway"));
 
     // Past the undo window both have it, in the thread of the message it answers.
     for (const char* name : {"bob", "carol"}) {
@@ -98,8 +108,22 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
             << name << "\n" << app.session.logFile();
         const std::string raw = inbox.raw(uids.back());
         EXPECT_NE(raw.find("In-Reply-To: " + messageID), std::string::npos) << raw;
-        EXPECT_NE(raw.find("Noon works for me."), std::string::npos) << raw;
+        EXPECT_NE(raw.find("Noon works for me, the agenda is attached."), std::string::npos) << raw;
     }
+
+    // The next reply answers the sender alone; in its recipients the people in the mail are
+    // suggested for a typed name.
+    app.session.click(*app.item("dockedReplyBody"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyRecipients").has_value(); }));
+    EXPECT_TRUE(
+        app.session.waitUntil([&] { return app.item("dockedReplyRecipientSummary", "To Bob").has_value(); }));
+    app.session.click(*app.item("dockedReplyRecipients"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyBccField").has_value(); }));
+    app.session.click(*app.item("dockedReplyBccField"));
+    app.session.type("bo", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] { return app.item("recipientSuggestion").has_value(); }))
+        << app.session.logFile();
+    app.snapshot("quick-reply-suggestions", body.window);
 }
 
 TEST(QuickReplyServer, TheTemplatesSheetAddsATemplateAndShowsItsBlanks) {

@@ -128,6 +128,16 @@ TEST(RichComposeServer, ARichMessageWrittenInTheWindowArrivesWithHTMLPlainTextAn
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("linkField").empty(); }));
     ASSERT_TRUE(session.type(" today.", window));
 
+    // A typed ";me" lists the template it fits under the text; Escape closes the list and the
+    // trigger is taken back out.
+    ASSERT_TRUE(session.type(" ;me", window));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templatePopupRow").size() == 1; }))
+        << session.logFile();
+    EXPECT_FALSE(session.grab("compose-rich-template-popup", window).empty());
+    ASSERT_TRUE(session.key("Escape", window));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templatePopupRow").empty(); }));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.key("Backspace", window));
+
     // A template with blanks to fill opens its sheet; Cancel leaves the message as it was.
     ASSERT_TRUE(session.click(one("templatesButton")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templateChoice").size() >= 2; }));

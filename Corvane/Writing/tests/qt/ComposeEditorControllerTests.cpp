@@ -6,8 +6,8 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QImage>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -18,7 +18,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 
 #include "Kit/tests/QtTestApp.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -138,6 +140,49 @@ TEST_F(EditorFixture, ListsToggleOverSelectedParagraphsAndNestedListsReadBack) {
     for (const auto& p : controller_.snapshot().rich->paragraphs()) EXPECT_EQ(p.list, RichListKind::numbered);
     controller_.toggleNumberedList();
     for (const auto& p : controller_.snapshot().rich->paragraphs()) EXPECT_FALSE(p.list);
+}
+
+// Return on an empty item ends the list (a nested one moves out a level) as one undo step.
+TEST_F(EditorFixture, ReturnOnAnEmptyListItemEndsTheList) {
+    load("");
+    type("- one");
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    // An empty item reads back as an empty paragraph: the document shows whether it is in the list.
+    const QTextDocument* document = controller_.document();
+    ASSERT_EQ(document->blockCount(), 2) << "no item added";
+    EXPECT_FALSE(document->lastBlock().textList());
+    EXPECT_EQ(controller_.list(), -1) << "the typing state knows the list ended";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(document->blockCount(), 2);
+    EXPECT_TRUE(document->lastBlock().textList()) << "one undo brings back the empty item";
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    type("after");
+    auto paragraphs = controller_.snapshot().rich->paragraphs();
+    ASSERT_EQ(paragraphs.size(), 2u);
+    EXPECT_EQ(paragraphs[0].list, RichListKind::bullet);
+    EXPECT_EQ(paragraphs[1].plainText(), "after");
+    EXPECT_FALSE(paragraphs[1].list);
+
+    RichParagraph a = RichParagraph::fromText("a"), b = RichParagraph::fromText("b");
+    a.list = b.list = RichListKind::bullet;
+    b.listLevel = 1;
+    controller_.load(ComposeFormat::rich, "", RichDocument{{a, b}}, {});
+    area_->setProperty("cursorPosition", 3);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type("c");
+    paragraphs = controller_.snapshot().rich->paragraphs();
+    ASSERT_EQ(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[2].plainText(), "c");
+    EXPECT_EQ(paragraphs[2].list, RichListKind::bullet);
+    EXPECT_EQ(paragraphs[2].listLevel, 0) << "out of the nested list, into the one around it";
+
+    // In plain text Return is the text area's own.
+    controller_.load(ComposeFormat::plain, "x", std::nullopt, {});
+    area_->setProperty("cursorPosition", 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(controller_.snapshot().plain, "x\n");
 }
 
 TEST_F(EditorFixture, MarkdownTypedAtTheKeyboardBecomesFormatting) {

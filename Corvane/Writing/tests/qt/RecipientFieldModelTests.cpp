@@ -54,6 +54,40 @@ TEST_F(RecipientFieldModelTest, SuggestionKeysPickAndTheFieldNeverSuggestsItsOwn
     EXPECT_EQ(model.typed(), QStringLiteral("an"));
 }
 
+// A row shows the name over the address (an address alone without one) and the colour of the
+// account it came from where there is one; the pointer highlights a row and the keys go on from it.
+TEST_F(RecipientFieldModelTest, SuggestionRowsNameThePersonAndTheirAccountsColour) {
+    const Uuid work = Uuid::random();
+    model.suggest = [&](std::string_view, const std::set<std::string>&, std::size_t) {
+        return std::vector<RecipientSuggestion>{
+            {MailAddress("Ann Lee", "ann@example.org"), RecipientSuggestion::Source::sent, work},
+            {MailAddress(std::nullopt, "andy@example.org"), RecipientSuggestion::Source::seen,
+             Uuid::random()},
+            {MailAddress("", "anu@example.org"), RecipientSuggestion::Source::seen, std::nullopt}};
+    };
+    model.accountColor = [&](const std::optional<Uuid>& id) {
+        return id == work ? std::optional(3) : std::nullopt;
+    };
+    model.setTyped(QStringLiteral("an"));
+    const QVariantList rows = model.suggestionRows();
+    ASSERT_EQ(rows.size(), 3);
+    const auto row = [&](int i) { return rows[i].toMap(); };
+    EXPECT_EQ(row(0)["title"], QStringLiteral("Ann Lee"));
+    EXPECT_EQ(row(0)["detail"], QStringLiteral("ann@example.org"));
+    EXPECT_EQ(row(0)["colorIndex"], 3);
+    EXPECT_EQ(row(1)["title"], QStringLiteral("andy@example.org"));
+    EXPECT_EQ(row(1)["detail"], QString()) << "no second line without a name";
+    EXPECT_EQ(row(1)["colorIndex"], -1) << "an account without a colour (or since removed) shows no dot";
+    EXPECT_EQ(row(2)["title"], QStringLiteral("anu@example.org")) << "an empty name counts as none";
+    model.highlight(2);
+    EXPECT_EQ(model.suggestionIndex(), 2);
+    model.highlight(7);
+    EXPECT_EQ(model.suggestionIndex(), 2) << "outside the rows changes nothing";
+    model.handleKey(Qt::Key_Up);
+    model.handleKey(Qt::Key_Return);
+    EXPECT_EQ(model.line(), QStringLiteral("andy@example.org"));
+}
+
 TEST_F(RecipientFieldModelTest, BackspaceAfterATokenReopensItAsText) {
     model.setLine(QStringLiteral("Ann <ann@example.org>, bo@example.org"));
     EXPECT_TRUE(model.handleKey(Qt::Key_Backspace));

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "Compose/MailTemplate.h"
 #include "Kit/tests/QtTestApp.h"
+#include "MIME/MailAddress.h"
 #include "Writing/qt/ComposeEditorController.h"
 #include "Writing/qt/RecipientFieldModel.h"
 
@@ -24,11 +30,27 @@ protected:
         ComposeEditorController::registerType();
         RecipientFieldModel::registerType();
         qmlRegisterSingletonType("Corvane.Kit", 1, 0, "Theme", [](QQmlEngine*, QJSEngine* js) {
-            return js->evaluate(QStringLiteral(
-                "({ colors: { ink: 'black', inkSoft: 'gray', inkFaint: 'silver', accent: 'blue', alert: 'red' },"
-                "   flat: { surface: 'white', hairlineBorder: 'gray' }, fontFamily: 'Sans',"
-                "   alpha: function(c, a) { return c } })"));
+            return js->evaluate(
+                QStringLiteral("({ colors: { ink: 'black', inkSoft: 'gray', inkFaint: 'silver', accent: "
+                               "'blue', alert: 'red',"
+                               "             card: 'white', rule: 'gray', accentWash: 'lightblue' },"
+                               "   flat: { surface: 'white', hairlineBorder: 'gray' }, fontFamily: 'Sans',"
+                               "   alpha: function(c, a) { return c } })"));
         });
+        // The kit's avatar and key caps as plain items: their looks are the kit's own tests' business.
+        static QTemporaryDir kit;
+        const std::pair<const char*, const char*> standIns[] = {
+            {"Avatar",
+             "Item { property string name; property string email; property real size: 24; "
+             "width: size; height: size }"},
+            {"KeycapHint", "Item { property var keys: []; property string text; width: 16; height: 16 }"}};
+        for (const auto& [name, body] : standIns) {
+            const QString path = kit.filePath(QString::fromLatin1(name) + QStringLiteral(".qml"));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly)) file.write(QByteArray("import QtQuick\n") + body + "\n");
+            file.close();
+            qmlRegisterType(QUrl::fromLocalFile(path), "Corvane.Kit", 1, 0, name);
+        }
     }
 
     QQuickItem* load(const char* view) {
@@ -61,6 +83,17 @@ Window {
         }
     }
 
+    // The items on screen with that name, popups included, in the order they are drawn.
+    QList<QQuickItem*> shown(const QString& name) const {
+        QList<QQuickItem*> found;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name && item->isVisible()) found << item;
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        walk(window_->contentItem());
+        return found;
+    }
+
     QQmlEngine engine_;
     std::unique_ptr<QQuickWindow> window_;
 };
@@ -79,6 +112,13 @@ TEST_F(WritingViewFixture, BodyEditorTypingAndTheTemplatePopupGoThroughTheView) 
     focus(body->property("textArea").value<QQuickItem*>());
     type(";qu");
     ASSERT_TRUE(test::runUntil([&] { return controller->popupVisible(); }));
+    QList<QQuickItem*> rows;
+    ASSERT_TRUE(
+        test::runUntil([&] { return (rows = shown(QStringLiteral("templatePopupRow"))).size() == 1; }));
+    EXPECT_EQ(rows[0]->height(), 36);
+    EXPECT_LE(rows[0]->mapToScene(QPointF(0, 36)).y(), window_->height()) << "the popup stays in the window";
+    EXPECT_EQ(controller->popupAnnouncement(), QStringLiteral("1 templates. Quick thanks. Tab to insert."));
+    EXPECT_FALSE(controller->popupPreviews().value(0).isEmpty());
     QTest::keyClick(window_.get(), Qt::Key_Return);
     EXPECT_EQ(picked, std::vector<std::string>{"Quick thanks"});
     EXPECT_EQ(controller->snapshot().plain, ";qu") << "Return picked the template instead of breaking the line";
@@ -102,6 +142,43 @@ TEST_F(WritingViewFixture, RecipientFieldTurnsTypedAndPastedListsIntoTokens) {
     QTest::keyClick(window_.get(), Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(model->line(), QStringLiteral("ann@example.org, bo, Cy <cy@example.org>, dee@example.org"));
+    EXPECT_EQ(input->property("text").toString(), QString()) << "the pasted list left the input as tokens";
+
+    // Suggestions open under the field, one row per person; a click on a row picks it.
+    model->suggest = [](std::string_view, const std::set<std::string>&, std::size_t) {
+        return std::vector<RecipientSuggestion>{
+            {MailAddress("Eve Stone", "eve@example.org"), RecipientSuggestion::Source::sent, std::nullopt},
+            {MailAddress(std::nullopt, "evan@example.org"), RecipientSuggestion::Source::seen, std::nullopt}};
+    };
+    type("ev");
+    QList<QQuickItem*> rows;
+    ASSERT_TRUE(test::runUntil([&] {
+        rows = shown(QStringLiteral("recipientSuggestion"));
+        return rows.size() == 2 && rows[1]->isVisible() && rows[1]->height() == 40;
+    }));
+    QTest::keyClick(window_.get(), Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->typed(), QStringLiteral("e"));
+    QTest::keyClick(window_.get(), Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->typed(), QString()) << "typed text taken back out leaves nothing to commit";
+    EXPECT_TRUE(shown(QStringLiteral("recipientSuggestion")).isEmpty());
+    type("ev");
+    ASSERT_TRUE(test::runUntil([&] {
+        rows = shown(QStringLiteral("recipientSuggestion"));
+        return rows.size() == 2 && rows[1]->isVisible() && rows[1]->height() == 40;
+    }));
+    const QPointF second = rows[1]->mapToScene(QPointF(rows[1]->width() / 2, rows[1]->height() / 2));
+    ASSERT_LE(rows[1]->mapToScene(QPointF(0, rows[1]->height())).y(), window_->height())
+        << "the list stays in the window";
+    QTest::mouseMove(window_.get(), second.toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->suggestionIndex(), 1) << "the row under the pointer is highlighted";
+    QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, second.toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->line().toStdString(),
+              "ann@example.org, bo, Cy <cy@example.org>, dee@example.org, evan@example.org")
+        << "typing after the paste adds no second copy of it";
 }
 
 }  // namespace
