@@ -7,7 +7,7 @@ ApplicationWindow {
     id: window
     objectName: "mainWindow"
     required property var store
-    title: store.windowTitle
+    title: middlePage.item ? middlePage.item.windowTitle : store.windowTitle
     width: 1240
     height: 800
     minimumWidth: 760
@@ -112,16 +112,13 @@ ApplicationWindow {
                 store: window.store
             }
             Loader {
+                id: middlePage
                 anchors.fill: parent
                 active: mainColumns.middle !== "list"
-                sourceComponent: TandrelEmptyState {
-                    objectName: mainColumns.middle + "Column"
-                    systemImage: mainColumns.middle === "outbox" ? "tray.and.arrow.up" : "person.crop.circle.badge.questionmark"
-                    title: mainColumns.middle === "outbox" ? "Outbox" : "Screener"
-                    message: mainColumns.middle === "outbox" ? "Messages waiting to be sent show here."
-                                                             : "First-time senders wait here until you decide."
-                }
+                sourceComponent: mainColumns.middle === "outbox" ? outboxPage : screenerPage
             }
+            Component { id: outboxPage; OutboxView { store: window.store } }
+            Component { id: screenerPage; ScreenerView { store: window.store } }
         }
         Rectangle {
             objectName: "readerColumn"

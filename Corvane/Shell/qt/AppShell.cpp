@@ -60,7 +60,9 @@
 #include "MainWindow/qt/MainColumns.h"
 #include "MainWindow/qt/MainToolbar.h"
 #include "MainWindow/qt/MovePalette.h"
+#include "MainWindow/qt/OutboxModel.h"
 #include "MainWindow/qt/ProfileEditorModel.h"
+#include "MainWindow/qt/ScreenerModel.h"
 #include "MainWindow/qt/ShortcutRecorder.h"
 #include "MainWindow/qt/ShortcutSheet.h"
 #include "MainWindow/qt/SidebarModel.h"
@@ -354,6 +356,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     SidebarModel::registerType();
+    OutboxModel::registerType();
+    ScreenerModel::registerType();
     ProfileEditorModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });

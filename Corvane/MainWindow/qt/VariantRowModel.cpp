@@ -1,0 +1,50 @@
+#include "MainWindow/qt/VariantRowModel.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+VariantRowModel::VariantRowModel(QList<QByteArray> roles, QByteArray idRole, QObject* parent)
+    : QAbstractListModel(parent), roles_(std::move(roles)), idRole_(std::move(idRole)) {}
+
+int VariantRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant VariantRowModel::data(const QModelIndex& index, int role) const {
+    const int at = role - Qt::UserRole;
+    if (!index.isValid() || index.row() >= count() || at < 0 || at >= roles_.size()) return {};
+    return rows_[static_cast<std::size_t>(index.row())].value(QString::fromLatin1(roles_[at]));
+}
+
+QHash<int, QByteArray> VariantRowModel::roleNames() const {
+    QHash<int, QByteArray> names;
+    for (int i = 0; i < roles_.size(); ++i) names.insert(Qt::UserRole + i, roles_[i]);
+    return names;
+}
+
+QVariant VariantRowModel::value(int row, const QByteArray& role) const {
+    if (row < 0 || row >= count()) return {};
+    return rows_[static_cast<std::size_t>(row)].value(QString::fromLatin1(role));
+}
+
+void VariantRowModel::setRows(std::vector<QVariantMap> rows) {
+    const QString id = QString::fromLatin1(idRole_);
+    const bool sameRows =
+        std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(),
+                   [&](const QVariantMap& a, const QVariantMap& b) { return a.value(id) == b.value(id); });
+    if (!sameRows) {
+        const int before = count();
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+        if (before != count()) Q_EMIT countChanged();
+        return;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] == rows_[i]) continue;
+        rows_[i] = std::move(rows[i]);
+        const auto at = index(static_cast<int>(i));
+        Q_EMIT dataChanged(at, at);
+    }
+}
+
+}  // namespace corvane
