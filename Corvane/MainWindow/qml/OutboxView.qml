@@ -230,6 +230,7 @@ Rectangle {
 
     AlertDialog {
         objectName: "outboxDiscardAlert"
+        parent: Overlay.overlay
         title: outbox.discardTitle
         message: "It won't be sent. A copy saved in Drafts stays there."
         shown: outbox.discardShown

@@ -308,6 +308,8 @@ Rectangle {
             width: Math.min(implicitWidth, parent.width - 28)
             spacing: 8
             KitSymbol {
+                Layout.preferredWidth: 14
+                Layout.preferredHeight: 14
                 symbol: screener.toastSymbol
                 size: 14
                 color: Theme.colors.accent
