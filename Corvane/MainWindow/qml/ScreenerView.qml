@@ -298,7 +298,7 @@ Rectangle {
         anchors.bottomMargin: 16
         width: Math.min(parent.width - 32, toastRow.implicitWidth + 28)
         height: toastRow.implicitHeight + 16
-        radius: height / 2
+        radius: Math.min(height / 2, 16)
         color: Theme.colors.card
         border.color: Theme.colors.rule
         border.width: 1
@@ -321,6 +321,8 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 color: Theme.colors.ink
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
             InkButton {

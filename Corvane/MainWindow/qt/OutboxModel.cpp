@@ -5,10 +5,8 @@
 #include <QtQml/qqml.h>
 #include <QVariantList>
 
-#include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/core/OutboxPage.h"
-#include "MainWindow/qt/StoreWatch.h"
 #include "Support/Clock.h"
 #include "Triage/SendLaterScheduler.h"
 
@@ -23,25 +21,9 @@ QString outboxText(const std::string& text) { return QString::fromStdString(text
 OutboxModel::OutboxModel(QObject* parent)
     : VariantRowModel({"itemId", "avatarName", "ringIndex", "subject", "subjectTooltip", "recipients",
                        "chips", "sending"},
-                      "itemId", parent) {}
+                      "itemId", {StoreGroup::books, StoreGroup::accounts}, parent) {}
 
 void OutboxModel::registerType() { qmlRegisterType<OutboxModel>("Corvane.MainWindow", 1, 0, "OutboxModel"); }
-
-QObject* OutboxModel::store() const { return object_.data(); }
-
-void OutboxModel::setStore(QObject* store) {
-    auto* object = qobject_cast<StoreObject*>(store);
-    if (object == object_.data()) return;
-    watch_.reset();
-    object_ = object;
-    store_ = object ? &object->store() : nullptr;
-    if (store_)
-        watch_ = std::make_unique<StoreWatch>(
-            *store_, std::initializer_list<StoreGroup>{StoreGroup::books, StoreGroup::accounts},
-            [this] { refresh(); });
-    refresh();
-    Q_EMIT storeChanged();
-}
 
 OutboxModel::~OutboxModel() = default;
 
@@ -51,17 +33,17 @@ SendLaterScheduler OutboxModel::scheduler() const {
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status) || !calendar)
         calendar.reset(icu::Calendar::createInstance(icu::Locale::getRoot(), status));
-    return SendLaterScheduler(*calendar, [clock = store_->environment().clock] { return clock->now(); });
+    return SendLaterScheduler(*calendar, [clock = mailStore()->environment().clock] { return clock->now(); });
 }
 
 void OutboxModel::refresh() {
     std::vector<QVariantMap> rows;
-    if (!store_) {
+    if (!mailStore()) {
         setRows({});
         Q_EMIT changed();
         return;
     }
-    for (const auto& row : OutboxPage::rows(*store_, scheduler())) {
+    for (const auto& row : OutboxPage::rows(*mailStore(), scheduler())) {
         QVariantList chips;
         for (const auto& chip : row.chips)
             chips.append(QVariantMap{{"text", outboxText(chip.text)},
@@ -82,7 +64,8 @@ void OutboxModel::refresh() {
 }
 
 QString OutboxModel::subtitle() const {
-    return store_ ? outboxText(OutboxPage::subtitle(store_->books().outbox.items.size())) : QString();
+    return mailStore() ? outboxText(OutboxPage::subtitle(mailStore()->books().outbox.items.size()))
+                       : QString();
 }
 
 QString OutboxModel::discardTitle() const {
@@ -91,18 +74,18 @@ QString OutboxModel::discardTitle() const {
 
 std::optional<OutboxItem> OutboxModel::item(const QString& id) const {
     const auto uuid = Uuid::parse(id.toStdString());
-    if (!uuid || !store_) return std::nullopt;
-    for (const auto& candidate : store_->books().outbox.items)
+    if (!uuid || !mailStore()) return std::nullopt;
+    for (const auto& candidate : mailStore()->books().outbox.items)
         if (candidate.id == *uuid) return candidate;
     return std::nullopt;
 }
 
 void OutboxModel::sendNow(const QString& id) {
-    if (const auto found = item(id)) store_->sendNow(found->id);
+    if (const auto found = item(id)) mailStore()->sendNow(found->id);
 }
 
 void OutboxModel::edit(const QString& id) {
-    if (const auto found = item(id)) store_->cancelSend(found->id, true);
+    if (const auto found = item(id)) mailStore()->cancelSend(found->id, true);
 }
 
 QStringList OutboxModel::rescheduleTitles() {
@@ -118,7 +101,7 @@ QStringList OutboxModel::rescheduleTitles() {
 void OutboxModel::reschedule(const QString& id, int choice) {
     if (choice < 0 || static_cast<std::size_t>(choice) >= choiceDates_.size()) return;
     if (const auto found = item(id))
-        store_->reschedule(found->id, choiceDates_[static_cast<std::size_t>(choice)]);
+        mailStore()->reschedule(found->id, choiceDates_[static_cast<std::size_t>(choice)]);
 }
 
 void OutboxModel::askDiscard(const QString& id) {
@@ -131,7 +114,7 @@ void OutboxModel::cancel(bool reopen) {
     // moved meanwhile.
     const auto held = std::exchange(confirmDiscard_, std::nullopt);
     Q_EMIT discardChanged();
-    if (held && store_) store_->cancelSend(held->id, reopen);
+    if (held && mailStore()) mailStore()->cancelSend(held->id, reopen);
 }
 
 void OutboxModel::discardMessage() { cancel(false); }

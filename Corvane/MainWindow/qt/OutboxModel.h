@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +17,9 @@ namespace corvane {
 
 class MailStore;
 class SendLaterScheduler;
-class StoreObject;
-class StoreWatch;
 
 class OutboxModel : public VariantRowModel {
     Q_OBJECT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     // The main window's title while the page shows: the page's name, its subtitle, the app.
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY changed)
@@ -51,13 +47,9 @@ public:
     Q_INVOKABLE void closeDiscard();
     // Rebuilds the rows (the store calls it on every outbox change; the view when the clock has
     // moved on, so "Tomorrow" becomes "Today").
-    Q_INVOKABLE void refresh();
-
-    QObject* store() const;
-    void setStore(QObject* store);
+    Q_INVOKABLE void refresh() override;
 
 Q_SIGNALS:
-    void storeChanged();
     void changed();
     void discardChanged();
 
@@ -66,9 +58,6 @@ private:
     std::optional<OutboxItem> item(const QString& id) const;
     void cancel(bool reopen);
 
-    QPointer<StoreObject> object_;
-    MailStore* store_ = nullptr;
-    std::unique_ptr<StoreWatch> watch_;
     std::optional<OutboxItem> confirmDiscard_;
     std::vector<Date> choiceDates_;
 };

@@ -5,11 +5,9 @@
 #include <QVariantList>
 
 #include "Kit/qt/MessageListModel.h"
-#include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/core/OutboxPage.h"
 #include "MainWindow/core/ScreenerPage.h"
-#include "MainWindow/qt/StoreWatch.h"
 #include "Triage/ScreenerDecision.h"
 
 namespace corvane {
@@ -35,35 +33,19 @@ QString bodyName(ScreenerPage::Body body) {
 ScreenerModel::ScreenerModel(QObject* parent)
     : VariantRowModel(
           {"cardId", "displayName", "email", "ringIndex", "lines", "moreText", "selected", "accessibleName"},
-          "cardId", parent) {}
+          "cardId",
+          {StoreGroup::books, StoreGroup::accounts, StoreGroup::messages, StoreGroup::selection,
+           StoreGroup::settings, StoreGroup::requests},
+          parent) {}
 
 void ScreenerModel::registerType() {
     qmlRegisterType<ScreenerModel>("Corvane.MainWindow", 1, 0, "ScreenerModel");
 }
 
-QObject* ScreenerModel::store() const { return object_.data(); }
-
-void ScreenerModel::setStore(QObject* store) {
-    auto* object = qobject_cast<StoreObject*>(store);
-    if (object == object_.data()) return;
-    watch_.reset();
-    object_ = object;
-    store_ = object ? &object->store() : nullptr;
-    if (store_)
-        watch_ = std::make_unique<StoreWatch>(
-            *store_,
-            std::initializer_list<StoreGroup>{StoreGroup::books, StoreGroup::accounts, StoreGroup::messages,
-                                              StoreGroup::selection, StoreGroup::settings,
-                                              StoreGroup::requests},
-            [this] { refresh(); });
-    refresh();
-    Q_EMIT storeChanged();
-}
-
 ScreenerModel::~ScreenerModel() = default;
 
 void ScreenerModel::refresh() {
-    const auto page = store_ ? ScreenerPage::make(*store_) : ScreenerPage{};
+    const auto page = mailStore() ? ScreenerPage::make(*mailStore()) : ScreenerPage{};
     const auto now = QDateTime::currentDateTime();
     std::vector<QVariantMap> rows;
     for (const auto& card : page.cards) {
@@ -93,41 +75,43 @@ void ScreenerModel::refresh() {
 }
 
 QString ScreenerModel::toastText() const {
-    if (!store_) return {};
-    const auto& toast = store_->toast();
+    if (!mailStore()) return {};
+    const auto& toast = mailStore()->toast();
     return toast ? screenerText(toast->text) : QString();
 }
 
 QString ScreenerModel::toastSymbol() const {
-    if (!store_) return {};
-    const auto& toast = store_->toast();
+    if (!mailStore()) return {};
+    const auto& toast = mailStore()->toast();
     return toast ? screenerText(toast->symbol) : QString();
 }
 
-bool ScreenerModel::toastCanUndo() const { return store_ && store_->toast() && store_->toast()->canUndo; }
+bool ScreenerModel::toastCanUndo() const {
+    return mailStore() && mailStore()->toast() && mailStore()->toast()->canUndo;
+}
 
 void ScreenerModel::turnOn() {
-    if (store_) store_->setScreenerEnabled(true);
+    if (mailStore()) mailStore()->setScreenerEnabled(true);
 }
 
 void ScreenerModel::decide(const QString& cardId, const QString& decision) {
     const auto value = ScreenerDecision::fromRawValue(decision.toStdString());
-    if (!value || !store_) return;
+    if (!value || !mailStore()) return;
     // The sender as the store lists them now: a card that already left decides nothing.
-    for (const auto& pending : store_->screenerWaiting())
+    for (const auto& pending : mailStore()->screenerWaiting())
         if (screenerText(pending.id()) == cardId) {
             const auto sender = pending.sender;
-            store_->decideScreener(*value, sender);
+            mailStore()->decideScreener(*value, sender);
             return;
         }
 }
 
 void ScreenerModel::preview(const QString& messageId) {
-    if (store_) store_->setSelectedMessageID(messageId.toStdString());
+    if (mailStore()) mailStore()->setSelectedMessageID(messageId.toStdString());
 }
 
 void ScreenerModel::undoToast() {
-    if (store_) store_->performToastUndo();
+    if (mailStore()) mailStore()->performToastUndo();
 }
 
 QString ScreenerModel::windowTitle() const {

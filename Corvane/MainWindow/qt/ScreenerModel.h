@@ -4,7 +4,6 @@
 // store: a decision's card leaves at the next recomputation, and the toast's Undo brings it back.
 #include <memory>
 
-#include <QPointer>
 #include <QString>
 
 #include "MainWindow/qt/VariantRowModel.h"
@@ -12,12 +11,9 @@
 namespace corvane {
 
 class MailStore;
-class StoreObject;
-class StoreWatch;
 
 class ScreenerModel : public VariantRowModel {
     Q_OBJECT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     // "off", "waiting" or "nobody".
     Q_PROPERTY(QString body READ body NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
@@ -45,19 +41,12 @@ public:
     // Opens the message in the reader; the page stays.
     Q_INVOKABLE void preview(const QString& messageId);
     Q_INVOKABLE void undoToast();
-    Q_INVOKABLE void refresh();
-
-    QObject* store() const;
-    void setStore(QObject* store);
+    Q_INVOKABLE void refresh() override;
 
 Q_SIGNALS:
-    void storeChanged();
     void changed();
 
 private:
-    QPointer<StoreObject> object_;
-    MailStore* store_ = nullptr;
-    std::unique_ptr<StoreWatch> watch_;
     QString body_;
     QString subtitle_;
 };

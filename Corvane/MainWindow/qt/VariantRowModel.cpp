@@ -2,10 +2,32 @@
 
 #include <algorithm>
 
+#include "Kit/qt/StoreObject.h"
+#include "MainWindow/qt/StoreWatch.h"
+
 namespace corvane {
 
-VariantRowModel::VariantRowModel(QList<QByteArray> roles, QByteArray idRole, QObject* parent)
-    : QAbstractListModel(parent), roles_(std::move(roles)), idRole_(std::move(idRole)) {}
+VariantRowModel::VariantRowModel(QList<QByteArray> roles, QByteArray idRole, std::vector<StoreGroup> groups,
+                                 QObject* parent)
+    : QAbstractListModel(parent),
+      roles_(std::move(roles)),
+      idRole_(std::move(idRole)),
+      groups_(std::move(groups)) {}
+
+VariantRowModel::~VariantRowModel() = default;
+
+QObject* VariantRowModel::store() const { return object_.data(); }
+
+void VariantRowModel::setStore(QObject* store) {
+    auto* object = qobject_cast<StoreObject*>(store);
+    if (object == object_.data()) return;
+    watch_.reset();
+    object_ = object;
+    store_ = object ? &object->store() : nullptr;
+    if (store_) watch_ = std::make_unique<StoreWatch>(*store_, groups_, [this] { refresh(); });
+    refresh();
+    Q_EMIT storeChanged();
+}
 
 int VariantRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 

@@ -101,7 +101,9 @@ struct PagesApp : SignedInApp {
         return -1;
     }
     void snapshot(const std::string& name) {
-        session.hover(nullptr);  // no tooltip in the picture
+        // The pointer rests on the page's title: no tooltip or highlight in the picture.
+        for (const char* title : {"outboxTitle", "screenerTitle"})
+            if (const auto items = session.itemsNamed(title); !items.empty()) session.hover(&items.front());
         const auto shots = session.request({{"cmd", "snapshot"},
                                             {"window", mainWindow()},
                                             {"name", name},
