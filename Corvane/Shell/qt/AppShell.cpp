@@ -537,7 +537,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     const auto showMainAtLaunch = [&windows] {
         if (windows.mainWindow() && !windows.mainWindow()->isVisible()) windows.openMain();
     };
-    if (store.object().store().accounts().empty() || !store.object().store().messages().empty()) {
+    // A launch with links shows the main window at once, beneath the windows the links open.
+    if (!launchLinks.isEmpty() || store.object().store().accounts().empty() ||
+        !store.object().store().messages().empty()) {
         showMainAtLaunch();
     } else {
         auto* waitForRows = new QObject(&application);
