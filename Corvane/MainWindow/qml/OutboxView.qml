@@ -181,12 +181,31 @@ Rectangle {
                             text: "Reschedule"
                             enabled: !row.sending
                             onClicked: {
-                                rescheduleMenu.titles = outbox.rescheduleTitles()
+                                const titles = outbox.rescheduleTitles()
+                                // The menu keeps its ideal width: every entry shows whole.
+                                let widest = 0
+                                for (const title of titles) {
+                                    choiceMetrics.text = title
+                                    widest = Math.max(widest, choiceMetrics.advanceWidth)
+                                }
+                                rescheduleMenu.titles = titles
+                                rescheduleMenu.width = Math.ceil(widest) + rescheduleMenu.leftPadding
+                                                       + rescheduleMenu.rightPadding + 40
                                 rescheduleMenu.popup(rescheduleButton, 0, rescheduleButton.height)
                             }
+                            TextMetrics { id: choiceMetrics; font: rescheduleMenu.font }
                             Menu {
                                 id: rescheduleMenu
                                 property var titles: []
+                                // A popup doesn't hand the window's palette to its items: both
+                                // take the theme's colours themselves.
+                                palette.window: Theme.colors.card
+                                palette.windowText: Theme.colors.ink
+                                palette.light: Theme.colors.card
+                                palette.mid: Theme.colors.rule
+                                palette.dark: Theme.colors.rule
+                                palette.highlight: Theme.colors.accent
+                                palette.highlightedText: "white"
                                 Repeater {
                                     model: rescheduleMenu.titles
                                     delegate: MenuItem {
@@ -194,6 +213,9 @@ Rectangle {
                                         required property int index
                                         objectName: "outboxRescheduleChoice"
                                         text: modelData
+                                        palette.windowText: Theme.colors.ink
+                                        palette.highlight: Theme.colors.accent
+                                        palette.highlightedText: "white"
                                         onTriggered: outbox.reschedule(row.itemId, index)
                                     }
                                 }

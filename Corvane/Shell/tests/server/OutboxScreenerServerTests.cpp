@@ -184,6 +184,25 @@ TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuesti
     EXPECT_TRUE(chip->text->starts_with("Today ") || chip->text->starts_with("Tomorrow ")) << *chip->text;
     app.snapshot("OutboxPage");
 
+    // Reschedule offers the preset times; the first moves the message to the top, due within the
+    // hour.
+    ASSERT_TRUE(
+        app.session.click(*app.inRow("outboxRow", "outboxSubject", discardSubject, "outboxReschedule")));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return app.session.itemsNamed("outboxRescheduleChoice").size() >= 3;
+    })) << app.session.logFile();
+    const auto choices = texts(app.session, "outboxRescheduleChoice");
+    EXPECT_TRUE(choices.front().starts_with("In 1 Hour — ")) << choices.front();
+    app.snapshot("OutboxRescheduleMenu");
+    ASSERT_TRUE(app.session.click(app.session.itemsNamed("outboxRescheduleChoice").front()));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto subjects = texts(app.session, "outboxSubject");
+        return !subjects.empty() && subjects.front() == discardSubject;
+    })) << app.session.logFile();
+    const auto rescheduled = app.inRow("outboxRow", "outboxSubject", discardSubject, "paperChipText");
+    ASSERT_TRUE(rescheduled);
+    EXPECT_EQ(*rescheduled->text, choices.front().substr(std::string("In 1 Hour — ").size()));
+
     // Discard… asks first; Discard Message removes the row and nothing else.
     ASSERT_TRUE(app.session.click(*app.inRow("outboxRow", "outboxSubject", discardSubject, "outboxDiscard")));
     ASSERT_TRUE(app.session.waitUntil([&] {
