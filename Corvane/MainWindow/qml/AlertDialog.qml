@@ -11,6 +11,8 @@ Dialog {
     property string message
     property var buttons: []           // button titles, in order
     property bool destructive: true    // the buttons delete or move away
+    // How many of the buttons, from the first, delete or move away when `destructive`.
+    property int destructiveCount: buttons.length
     property string cancelText: "Cancel"
     signal chosen(int index)
     signal cancelled()
@@ -67,7 +69,7 @@ Dialog {
                 required property int index
                 objectName: alert.objectName + "Button"
                 text: modelData
-                accent: alert.destructive ? Theme.colors.alert : Theme.flat.accent
+                accent: alert.destructive && index < alert.destructiveCount ? Theme.colors.alert : Theme.flat.accent
                 Layout.bottomMargin: 16
                 Layout.rightMargin: index === alert.buttons.length - 1 ? 20 : 0
                 onClicked: alert.chosen(index)

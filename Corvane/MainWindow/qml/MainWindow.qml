@@ -7,7 +7,7 @@ ApplicationWindow {
     id: window
     objectName: "mainWindow"
     required property var store
-    title: store.windowTitle
+    title: middlePage.item ? middlePage.item.windowTitle : store.windowTitle
     width: 1240
     height: 800
     minimumWidth: 760
@@ -68,7 +68,7 @@ ApplicationWindow {
     Binding {
         target: keyboard
         property: "sheetOpen"
-        value: errorAlert.visible || trashAlert.visible || permanentAlert.visible || bulkAlert.visible
+        value: windowAlerts.errorShown || windowAlerts.trashShown || windowAlerts.permanentShown || windowAlerts.bulkShown
                || setupWizard.shown || movePalette.shown || labelPalette.shown || commandPalette.shown
                || toolbarLayout.customizing
     }
@@ -112,16 +112,13 @@ ApplicationWindow {
                 store: window.store
             }
             Loader {
+                id: middlePage
                 anchors.fill: parent
                 active: mainColumns.middle !== "list"
-                sourceComponent: TandrelEmptyState {
-                    objectName: mainColumns.middle + "Column"
-                    systemImage: mainColumns.middle === "outbox" ? "tray.and.arrow.up" : "person.crop.circle.badge.questionmark"
-                    title: mainColumns.middle === "outbox" ? "Outbox" : "Screener"
-                    message: mainColumns.middle === "outbox" ? "Messages waiting to be sent show here."
-                                                             : "First-time senders wait here until you decide."
-                }
+                sourceComponent: mainColumns.middle === "outbox" ? outboxPage : screenerPage
             }
+            Component { id: outboxPage; OutboxView { store: window.store } }
+            Component { id: screenerPage; ScreenerView { store: window.store } }
         }
         Rectangle {
             objectName: "readerColumn"
@@ -141,10 +138,10 @@ ApplicationWindow {
                 store: window.store
                 visible: applies
             }
-            BulkSelectionPanel {
+            Loader {
                 anchors.fill: parent
-                visible: mainColumns.reader === "bulk"
-                controller: messageList.controller
+                active: mainColumns.reader === "bulk"
+                sourceComponent: BulkSelectionPanel { controller: messageList.controller }
             }
             TandrelEmptyState {
                 anchors.centerIn: parent
@@ -215,49 +212,69 @@ ApplicationWindow {
         }
     }
 
-    AlertDialog {
-        id: errorAlert
-        objectName: "errorAlert"
-        title: "Corvane"
-        message: windowAlerts.errorText
-        shown: windowAlerts.errorShown
-        buttons: []
-        cancelText: "OK"
-        onCancelled: windowAlerts.dismissError()
+    // The questions and alerts, each built while its request stands.
+    Loader {
+        active: windowAlerts.errorShown
+        sourceComponent: AlertDialog {
+            objectName: "errorAlert"
+            parent: Overlay.overlay
+            title: "Corvane"
+            message: windowAlerts.errorText
+            shown: windowAlerts.errorShown
+            buttons: []
+            cancelText: "OK"
+            onCancelled: windowAlerts.dismissError()
+        }
     }
-    AlertDialog {
-        id: trashAlert
-        objectName: "trashAlert"
-        title: "Move to Trash?"
-        message: windowAlerts.trashMessage
-        shown: windowAlerts.trashShown
-        buttons: ["Move to Trash"]
-        onChosen: windowAlerts.confirmTrash()
-        onCancelled: windowAlerts.cancelTrash()
+    Loader {
+        active: windowAlerts.trashShown
+        sourceComponent: AlertDialog {
+            objectName: "trashAlert"
+            parent: Overlay.overlay
+            title: "Move to Trash?"
+            message: windowAlerts.trashMessage
+            shown: windowAlerts.trashShown
+            buttons: ["Move to Trash"]
+            onChosen: windowAlerts.confirmTrash()
+            onCancelled: windowAlerts.cancelTrash()
+        }
     }
-    AlertDialog {
-        id: permanentAlert
-        objectName: "permanentAlert"
-        title: windowAlerts.permanentTitle
-        message: windowAlerts.permanentMessage
-        shown: windowAlerts.permanentShown
-        buttons: windowAlerts.permanentButtons
-        onChosen: (index) => windowAlerts.deletePermanently(index)
-        onCancelled: windowAlerts.cancelPermanent()
+    Loader {
+        active: windowAlerts.permanentShown
+        sourceComponent: AlertDialog {
+            objectName: "permanentAlert"
+            parent: Overlay.overlay
+            title: windowAlerts.permanentTitle
+            message: windowAlerts.permanentMessage
+            shown: windowAlerts.permanentShown
+            buttons: windowAlerts.permanentButtons
+            onChosen: (index) => windowAlerts.deletePermanently(index)
+            onCancelled: windowAlerts.cancelPermanent()
+        }
     }
-    AlertDialog {
-        id: bulkAlert
-        objectName: "bulkDeleteAlert"
-        title: windowAlerts.bulkTitle
-        message: "Their account has no Trash, or they're already in Trash, so they're removed from the server for good. This can't be undone."
-        shown: windowAlerts.bulkShown
-        buttons: ["Delete Permanently"]
-        onChosen: windowAlerts.confirmBulk()
-        onCancelled: windowAlerts.cancelBulk()
+    Loader {
+        active: windowAlerts.bulkShown
+        sourceComponent: AlertDialog {
+            objectName: "bulkDeleteAlert"
+            parent: Overlay.overlay
+            title: windowAlerts.bulkTitle
+            message: "Their account has no Trash, or they're already in Trash, so they're removed from the server for good. This can't be undone."
+            shown: windowAlerts.bulkShown
+            buttons: ["Delete Permanently"]
+            onChosen: windowAlerts.confirmBulk()
+            onCancelled: windowAlerts.cancelBulk()
+        }
     }
 
     // The account sheet, shown while the store asks for account set-up: the add-account wizard,
-    // or the account form for the account the request edits.
-    AddAccountWizard { wizard: setupWizard }
-    AccountFormSheet { form: accountSheetForm }
+    // or the account form for the account the request edits. Built when asked for: the window's
+    // first frame doesn't wait for them.
+    Loader {
+        active: setupWizard.shown
+        sourceComponent: AddAccountWizard { parent: Overlay.overlay; wizard: setupWizard }
+    }
+    Loader {
+        active: accountSheetForm.shown
+        sourceComponent: AccountFormSheet { parent: Overlay.overlay; form: accountSheetForm }
+    }
 }

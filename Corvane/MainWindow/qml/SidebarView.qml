@@ -43,10 +43,14 @@ Rectangle {
             }
         }
     }
-    ProfileEditorSheet {
-        parent: Overlay.overlay
-        editor: profileEditor
-        sidebarModel: sidebarModel
+    // Built when a profile is edited: the window's first frame doesn't wait for it.
+    Loader {
+        active: profileEditor.open
+        sourceComponent: ProfileEditorSheet {
+            parent: Overlay.overlay
+            editor: profileEditor
+            sidebarModel: sidebarModel
+        }
     }
 
     ListView {

@@ -1,5 +1,7 @@
 #include "MainWindow/qt/SidebarModel.h"
 
+#include <algorithm>
+
 #include <chrono>
 
 #include <unicode/calendar.h>
@@ -90,19 +92,29 @@ void SidebarModel::rebuild() {
         const auto before = std::exchange(accountIDs_, ids);
         if (before && *before != ids) store_->store().revealAddedAccounts(*before, ids);
     }
-    beginResetModel();
+    SidebarContent next;
     if (store_) {
         MailStore& store = store_->store();
         // A missing setting shows the tiles.
         const bool showsProfiles = store.environment().defaults->boolean("sidebarShowsProfiles").value_or(true);
         UErrorCode status = U_ZERO_ERROR;
         const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-        if (U_SUCCESS(status))
-            *content_ = SidebarContent::build(store, showsProfiles, std::chrono::system_clock::now(), *calendar);
-    } else {
-        *content_ = SidebarContent{};
+        if (!U_SUCCESS(status)) return;
+        next = SidebarContent::build(store, showsProfiles, std::chrono::system_clock::now(), *calendar);
     }
-    endResetModel();
+    // The same rows in the same order only change their texts and counts: the list keeps its
+    // delegates instead of building every row again on each change of the store.
+    const auto sameRow = [](const SidebarRow& a, const SidebarRow& b) {
+        return a.kind == b.kind && a.key == b.key;
+    };
+    if (std::ranges::equal(next.rows, content_->rows, sameRow)) {
+        *content_ = std::move(next);
+        if (rowCount() > 0) Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+    } else {
+        beginResetModel();
+        *content_ = std::move(next);
+        endResetModel();
+    }
     Q_EMIT contentChanged();
 }
 

@@ -13,6 +13,8 @@ namespace corvane {
 class StoreWatch {
 public:
     StoreWatch(MailStore& store, std::initializer_list<StoreGroup> groups, std::function<void()> onChange)
+        : StoreWatch(store, std::vector<StoreGroup>(groups), std::move(onChange)) {}
+    StoreWatch(MailStore& store, const std::vector<StoreGroup>& groups, const std::function<void()>& onChange)
         : store_(store) {
         for (const auto group : groups) tokens_.emplace_back(group, store_.changed(group).connect(onChange));
     }

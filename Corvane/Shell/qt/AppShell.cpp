@@ -60,7 +60,9 @@
 #include "MainWindow/qt/MainColumns.h"
 #include "MainWindow/qt/MainToolbar.h"
 #include "MainWindow/qt/MovePalette.h"
+#include "MainWindow/qt/OutboxModel.h"
 #include "MainWindow/qt/ProfileEditorModel.h"
+#include "MainWindow/qt/ScreenerModel.h"
 #include "MainWindow/qt/ShortcutRecorder.h"
 #include "MainWindow/qt/ShortcutSheet.h"
 #include "MainWindow/qt/SidebarModel.h"
@@ -162,6 +164,10 @@ bool sessionServiceRunning(const QString& name) {
     auto bus = QDBusConnection::sessionBus();
     return bus.isConnected() && bus.interface()->isServiceRegistered(name);
 }
+
+// How long the main window waits at launch for the cached rows of its list before it shows
+// without them (an account without a cache, a slow disk).
+constexpr int kMainWindowRowsWait = 300;
 
 // A global menu service on the session bus means the desktop shows menus in its own bar.
 bool desktopHasMenuBar() { return sessionServiceRunning(QStringLiteral("com.canonical.AppMenu.Registrar")); }
@@ -363,6 +369,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     SidebarModel::registerType();
+    OutboxModel::registerType();
+    ScreenerModel::registerType();
     ProfileEditorModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
@@ -526,7 +534,30 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("labelPalette"), labelPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("commandPalette"), commandPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("trayPanel"), trayPanel.get());
-    windows.openMain();
+    // The main window is built now and shown once the store has listed the selected mailbox's
+    // cached rows (or after a short wait), so its first frame already holds them: painting an
+    // empty list first would cost a whole software-rendered frame before the rows.
+    windows.buildMain();
+    const auto showMainAtLaunch = [&windows] {
+        if (windows.mainWindow() && !windows.mainWindow()->isVisible()) windows.openMain();
+    };
+    // A launch with links shows the main window at once, beneath the windows the links open.
+    if (!launchLinks.isEmpty() || store.object().store().accounts().empty() ||
+        !store.object().store().messages().empty()) {
+        showMainAtLaunch();
+    } else {
+        auto* waitForRows = new QObject(&application);
+        QObject::connect(&store.object(), &StoreObject::listChanged, waitForRows,
+                         [&store, showMainAtLaunch, waitForRows] {
+                             if (store.object().store().messages().empty()) return;
+                             showMainAtLaunch();
+                             waitForRows->deleteLater();
+                         });
+        QTimer::singleShot(kMainWindowRowsWait, waitForRows, [showMainAtLaunch, waitForRows] {
+            showMainAtLaunch();
+            waitForRows->deleteLater();
+        });
+    }
     setup.attach(store.object().store());
     // The certificates the person trusted for local servers, in force from now on.
     const auto& storeEnvironment = store.object().store().environment();

@@ -90,8 +90,12 @@ void AppWindows::openTrayPanel(const QRect& iconArea) {
     bringForward(trayPanel_);
 }
 
-void AppWindows::openMain() {
+void AppWindows::buildMain() {
     if (!main_) main_ = create(QStringLiteral("MainWindow.qml"), {{"store", QVariant::fromValue(store_())}});
+}
+
+void AppWindows::openMain() {
+    buildMain();
     bringForward(main_);
 }
 

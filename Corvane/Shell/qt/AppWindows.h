@@ -32,6 +32,8 @@ public:
 
     // Shows the main window, building it when there is none, and brings it forward.
     Q_INVOKABLE void openMain();
+    // Builds the main window without showing it yet; a later openMain() shows it.
+    void buildMain();
     // A compose window for `draft` (to, cc, bcc, subject, body, files); empty: a new message. The
     // window also gets the files as one text, "attachments".
     Q_INVOKABLE void openCompose(const QVariantMap& draft = {});

@@ -71,7 +71,8 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     EXPECT_TRUE(app.snapshot("CommandPalette"));
     ASSERT_TRUE(session.key("Down", main));
     ASSERT_TRUE(session.key("Return", main));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("outboxColumn").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("outboxView").empty(); }))
+        << session.logFile();
     EXPECT_TRUE(session.itemsNamed("commandPalette").empty());
     EXPECT_FALSE(shows(session, "rowSubject", keep));
 
@@ -80,7 +81,7 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
     ASSERT_TRUE(session.key("Escape", main));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("commandPalette").empty(); }));
-    EXPECT_FALSE(session.itemsNamed("outboxColumn").empty());
+    EXPECT_FALSE(session.itemsNamed("outboxView").empty());
     ASSERT_TRUE(session.key("Ctrl+K", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
     ASSERT_TRUE(session.type("inbox", main));

@@ -1,0 +1,71 @@
+#include "MainWindow/core/OutboxPage.h"
+
+#include <fmt/format.h>
+
+#include "Accounts/OutboxItem.h"
+#include "MailStore/core/MailStore.h"
+#include "Triage/SendLaterScheduler.h"
+
+namespace corvane {
+
+OutboxPage::Chip OutboxPage::statusChip(const OutboxItem& item, const SendLaterScheduler& scheduler) {
+    if (const auto* failed = std::get_if<OutboxItem::Failed>(&item.status))
+        return {"Not sent", "exclamationmark.triangle", "alert", failed->reason};
+    if (std::holds_alternative<OutboxItem::Sending>(item.status))
+        return {"Sending…", "paperplane", "accent", {}};
+    if (item.retryNote) return {"Not sent yet", "arrow.clockwise", "inkSoft", *item.retryNote};
+    if (item.isScheduled) return {scheduler.label(item.sendAt), "clock", "ink", {}};
+    // Only waiting out the undo window.
+    return {"Undo window", "arrow.uturn.backward", "inkSoft", {}};
+}
+
+std::vector<OutboxPage::Row> OutboxPage::rows(const MailStore& store, const SendLaterScheduler& scheduler) {
+    std::vector<Row> rows;
+    for (const auto& item : store.books().outbox.items) {
+        Row row;
+        row.id = item.id;
+        row.avatarName = item.to;
+        const MailAccount* account = nullptr;
+        for (const auto& candidate : store.accounts())
+            if (candidate.id == item.accountID) {
+                account = &candidate;
+                break;
+            }
+        if (account) row.ringIndex = store.colorIndex(account->id);
+        row.subject = item.subject.empty() ? "(no subject)" : item.subject;
+        row.subjectTooltip = item.subject;
+        row.recipients = "To " + item.to;
+        if (account) row.recipients += " · from " + account->email;
+        row.chips.push_back(statusChip(item, scheduler));
+        if (item.followUpDays)
+            row.chips.push_back(
+                {fmt::format("Remind if no reply in {}d", *item.followUpDays), "bell", "accent", {}});
+        if (const auto count = item.attachments.size(); count > 0)
+            row.chips.push_back(
+                {fmt::format("{} attachment{}", count, count == 1 ? "" : "s"), "paperclip", "inkSoft", {}});
+        row.sending = std::holds_alternative<OutboxItem::Sending>(item.status);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string OutboxPage::subtitle(std::size_t count) {
+    return count == 0 ? std::string() : fmt::format("{} waiting", count);
+}
+
+std::string OutboxPage::windowTitle(std::string_view page, std::string_view subtitle) {
+    std::string title(page);
+    if (!subtitle.empty()) title += fmt::format(" · {}", subtitle);
+    return title + " — Corvane";
+}
+
+std::vector<OutboxPage::Choice> OutboxPage::rescheduleChoices(const SendLaterScheduler& scheduler) {
+    std::vector<Choice> choices;
+    for (const auto& [option, date] : scheduler.choices())
+        choices.push_back({std::string(option.title()) + " — " + scheduler.label(date), date});
+    return choices;
+}
+
+std::string OutboxPage::discardTitle(const OutboxItem& item) { return "Discard “" + item.subject + "”?"; }
+
+}  // namespace corvane
