@@ -34,12 +34,23 @@ Item {
             Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.topMargin: 16
         }
 
-        // The header: avatar, sender and date, recipients.
+        // The header: one message's own header, or for a conversation its avatar, sender and date
+        // and the count of its messages; then the chips and the page's actions.
         Item {
             Layout.fillWidth: true
-            implicitHeight: headerText.implicitHeight + 58
+            implicitHeight: messageHeader.visible ? messageHeader.y + messageHeader.implicitHeight + headerActions.implicitHeight + 18
+                                                  : headerText.implicitHeight + 58
+            MessageHeaderView {
+                id: messageHeader
+                objectName: readerView.role + "MessageHeader"
+                reader: readerView.reader
+                visible: messageHeader.header.hasMessage
+                x: 24; y: 12
+                width: parent.width - 48
+            }
             Rectangle {
                 id: avatar
+                visible: !messageHeader.visible
                 x: 20; y: 18
                 width: 40; height: 40; radius: 20
                 color: Theme.flat.accentSoftFill
@@ -56,6 +67,7 @@ Item {
             Label {
                 id: dateLabel
                 objectName: "readerDate"
+                visible: !messageHeader.visible
                 anchors { right: parent.right; rightMargin: 20; top: avatar.top; topMargin: 1 }
                 text: reader.date
                 color: Theme.colors.inkSoft
@@ -167,6 +179,7 @@ Item {
             }
             Column {
                 id: headerText
+                visible: !messageHeader.visible
                 anchors { left: avatar.right; leftMargin: 12; right: parent.right; rightMargin: 20; top: avatar.top }
                 spacing: 3
                 Row {

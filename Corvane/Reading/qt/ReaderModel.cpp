@@ -29,6 +29,7 @@
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
 #include "Reading/qt/ConversationBubblesModel.h"
+#include "Reading/qt/MessageHeaderModel.h"
 #include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/NativeThreadModel.h"
 #include "Reading/qt/QuickReplyBarModel.h"
@@ -149,6 +150,7 @@ void ReaderModel::registerType() {
     qmlRegisterType<ConversationBubblesModel>("Corvane.Reading", 1, 0, "ConversationBubblesModel");
     QuickReplyBarModel::registerType();
     MessageWindowModel::registerType();
+    MessageHeaderModel::registerType();
 }
 
 QObject* ReaderModel::store() const { return store_; }
