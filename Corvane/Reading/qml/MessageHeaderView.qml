@@ -217,51 +217,14 @@ Item {
             Accessible.name: text
             onClicked: headerModel.reply()
         }
-        QuietIconButton {
-            id: moreButton
+        ReaderActionMenu {
             objectName: "headerMore"
             text: "More actions"
-            visible: headerModel.menuItems.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            size: 24
-            symbol: "ellipsis"
-            tint: Theme.colors.inkSoft
-            tooltip: "More"
+            items: headerModel.menuItems
+            itemName: "headerMenuItem"
             Accessible.name: text
-            onClicked: headerView.openMenu()
+            onChosen: function(id) { headerModel.trigger(id) }
         }
     }
-
-    // The menu is filled as it opens, from the actions offered then.
-    function openMenu() {
-        while (moreMenu.count > 0) moreMenu.takeItem(0).destroy()
-        for (const entry of headerModel.menuItems)
-            moreMenu.addItem(entry.id.length === 0 ? menuDivider.createObject(null)
-                                                   : menuEntry.createObject(null, { text: entry.title, actionId: entry.id }))
-        moreMenu.popup(moreButton, moreButton.width - moreMenu.width, moreButton.height + 2)
-    }
-    Menu {
-        id: moreMenu
-        objectName: "headerMenu"
-        width: 210
-        palette.window: Theme.colors.page
-        palette.windowText: Theme.colors.ink
-        palette.base: Theme.colors.page
-        palette.text: Theme.colors.ink
-        palette.buttonText: Theme.colors.ink
-        palette.highlight: Theme.colors.selection
-        palette.highlightedText: Theme.colors.ink
-        palette.mid: Theme.flat.hairlineBorder
-    }
-    Component {
-        id: menuEntry
-        MenuItem {
-            property string actionId
-            objectName: "headerMenuItem"
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            onTriggered: headerModel.trigger(actionId)
-        }
-    }
-    Component { id: menuDivider; MenuSeparator {} }
 }

@@ -15,6 +15,7 @@ Item {
     Connections {
         target: readerView.reader
         function onComposeRequested(fields) { appWindows.openCompose(fields) }
+        function onMessageWindowRequested(route) { appWindows.openMessage(route) }
     }
 
     // "Export as PDF…": asks where, then writes the print page.
@@ -78,6 +79,21 @@ Item {
                 id: headerActions
                 anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 8 }
                 spacing: 8
+                // A conversation's layout and its options.
+                ConversationLayoutPicker {
+                    objectName: "conversationLayout"
+                    reader: readerView.reader
+                    visible: reader.conversationMenu.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                ReaderActionMenu {
+                    objectName: "conversationOptions"
+                    text: "Conversation options"
+                    anchors.verticalCenter: parent.verticalCenter
+                    items: reader.conversationMenu
+                    Accessible.name: text
+                    onChosen: function(id) { reader.conversationCommand(id) }
+                }
                 // The privacy shield's chip; its card lists what the shield found.
                 Rectangle {
                     id: privacyChip
