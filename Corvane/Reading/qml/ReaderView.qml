@@ -256,6 +256,36 @@ Item {
             InkButton { objectName: "screenerPromotions"; text: "Promotions"; onClicked: reader.decideScreener("promotions") }
             InkButton { objectName: "screenerBlock"; text: "Block"; onClicked: reader.decideScreener("blocked") }
         }
+        // The open message is a draft: reopen it to go on writing.
+        ReaderBand {
+            objectName: "draftBar"
+            visible: reader.showsDraftBar
+            Layout.fillWidth: true
+            BandGlyph { symbol: "doc.text"; tint: Theme.colors.inkSoft }
+            Label {
+                objectName: "draftBarText"
+                Layout.fillWidth: true
+                text: "This message is a draft."
+                color: Theme.colors.inkSoft
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                elide: Text.ElideRight
+            }
+            InkButton {
+                objectName: "editDraftButton"
+                text: "Edit Draft"
+                prominent: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Edit Draft (Ctrl+Return)"
+                onClicked: reader.editDraft()
+            }
+        }
+        Shortcut {
+            sequences: ["Ctrl+Return", "Ctrl+Enter"]
+            enabled: reader.showsDraftBar && readerView.visible
+            onActivated: reader.editDraft()
+        }
         SummaryStrip { reader: readerView.reader; Layout.fillWidth: true }
 
         // Remote images are blocked until asked for.

@@ -15,6 +15,7 @@
 #include <QtQml>
 
 #include "Kit/core/PreferenceAccessors.h"
+#include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/StoreObject.h"
@@ -24,6 +25,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "Platform/SecureFileSystem.h"
 #include "Reading/core/ConversationOptions.h"
+#include "Reading/core/DraftBar.h"
 #include "Reading/core/ReaderCards.h"
 #include "Reading/core/ReaderPreferences.h"
 #include "Reading/core/ReaderPrivacyChip.h"
@@ -357,6 +359,17 @@ bool ReaderModel::quotesShown() const {
 
 void ReaderModel::toggleQuotes() {
     if (messages_.size() == 1) renderer().toggleQuotes({messages_.front()});
+}
+
+bool ReaderModel::showsDraftBar() const {
+    if (!store_ || conversation_ || messages_.size() != 1) return false;
+    const bool inWindow = window_ || !route_.isEmpty();
+    return DraftBar::shows(messages_.front(), inWindow, store_->store().selectedMailboxInfo());
+}
+
+void ReaderModel::editDraft() {
+    if (!showsDraftBar()) return;
+    if (const auto draft = store_->store().draftForEditing()) ComposeDraftOpener::open(*draft);
 }
 
 bool ReaderModel::bubbleConversation() const { return store_ && store_->store().bubbleConversation(); }

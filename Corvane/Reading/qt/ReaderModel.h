@@ -72,6 +72,8 @@ class ReaderModel : public QObject {
     // menu (id, title; a divider has neither); the menu is empty for a single message.
     Q_PROPERTY(bool bubbleConversation READ bubbleConversation NOTIFY changed)
     Q_PROPERTY(QVariantList conversationMenu READ conversationMenu NOTIFY changed)
+    // The open message is a draft: the bar that reopens it shows (main window only).
+    Q_PROPERTY(bool showsDraftBar READ showsDraftBar NOTIFY changed)
     Q_PROPERTY(bool showsImagesBar READ showsImagesBar NOTIFY changed)
     // "Always Load from …" (empty without a sender to name).
     Q_PROPERTY(QString alwaysLoadTitle READ alwaysLoadTitle NOTIFY changed)
@@ -163,6 +165,9 @@ public:
     QVariantList conversationMenu() const;
     // A "Conversation options" item by its id.
     Q_INVOKABLE void conversationCommand(const QString& id);
+    bool showsDraftBar() const;
+    // "Edit Draft": the open draft in a compose window; nothing when no draft can be made of it.
+    Q_INVOKABLE void editDraft();
     bool showsImagesBar() const;
     QString alwaysLoadTitle() const;
     QString privacyTitle() const;

@@ -1101,5 +1101,39 @@ TEST(ReaderWeb, TheConversationsLayoutPickerAndOptionsMenuActOnIt) {
     })) << app.session.logFile();
 }
 
+// A draft read in the reader: the bar says so and Edit Draft reopens it in a compose window, with
+// no reply ideas for it.
+TEST(ReaderWeb, ADraftShowsItsBarAndEditDraftReopensIt) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-draft");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Plans for spring " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(
+        app.mailbox.append(subject, "text/plain; charset=utf-8", "Half written: the garden, then the trip?",
+                           "", "0", "Dora <" + app.user.address + ">"),
+        "");
+    EXPECT_NE(app.mailbox.command("STORE 1 +FLAGS (\\Draft)").find("FETCH"), std::string::npos);
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "draftBarText", "This message is a draft.").has_value() &&
+               readerItem(app.session, "readerBody").has_value();
+    })) << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "replyIdea"));
+    if (const auto body = readerItem(app.session, "readerBody")) app.session.hover(&*body);
+    snapshotLightAndDark(app.session, "reader-draft-bar");
+
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "editDraftButton")));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "subjectField", subject).has_value();
+    })) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "bodyField");
+        return body &&
+               body->text.value_or("").find("Half written: the garden, then the trip?") != std::string::npos;
+    }));
+}
+
 }  // namespace
 }  // namespace corvane
