@@ -188,22 +188,27 @@ Item {
             visible: headerModel.canStar
             anchors.verticalCenter: parent.verticalCenter
             size: 24
-            symbol: headerModel.flagged ? "star.fill" : "star"
+            // The outline for a message not yet starred.
+            symbol: headerModel.flagged ? "star.fill" : "star.slash"
             tint: headerModel.flagged ? Theme.colors.flag : Theme.colors.inkSoft
             tooltip: headerModel.flagged ? "Unstar (S)" : "Star (S)"
             Accessible.name: text
             onClicked: headerModel.star()
         }
-        KitSymbol {
+        // Flagged, with the star in the window's toolbar: shown, not a button.
+        Item {
             objectName: "headerStarred"
             visible: !headerModel.canStar && headerModel.flagged
             anchors.verticalCenter: parent.verticalCenter
             width: 24; height: 24
-            symbol: "star.fill"
-            color: Theme.colors.flag
-            size: 13
             Accessible.role: Accessible.StaticText
             Accessible.name: "Starred"
+            KitSymbol {
+                anchors.centerIn: parent
+                symbol: "star.fill"
+                color: Theme.colors.flag
+                size: 13
+            }
         }
         QuietIconButton {
             objectName: "headerReply"

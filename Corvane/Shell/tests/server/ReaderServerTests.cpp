@@ -170,15 +170,21 @@ std::optional<ViewItem> readerItem(ViewTestSession& session, const std::string& 
     return std::nullopt;
 }
 
-// A click delivered by the probe to the item's own window: the message window may cover it on a
-// desktop without a window manager.
-bool probeClick(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+// A click delivered by the probe to the item's own window (the message window may cover it on a
+// desktop without a window manager): the item of that name and text ("": any) in `window` (-1:
+// any window).
+bool probeClickIn(ViewTestSession& session, const std::string& objectName, int window,
+                  const std::string& text = "") {
     const auto items = session.itemsNamed(objectName);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].text == text)
+        if ((window < 0 || items[i].window == window) && (text.empty() || items[i].text == text))
             return session.request({{"cmd", "click"}, {"objectName", objectName}, {"index", i}}).value("ok", false);
     }
     return false;
+}
+
+bool probeClick(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    return probeClickIn(session, objectName, -1, text);
 }
 
 // The probe's index of the main window (its title ends in the app's name).
@@ -854,19 +860,6 @@ TEST(ReaderWeb, AMailtoLinkOpensAComposeWindowFilledInFromTheLink) {
         return readerItem(app.session, "subjectField", "Order 42").has_value();
     })) << app.session.logFile();
     EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>());
-}
-
-// A click delivered by the probe to the item of that name in one window (both the main window
-// and a message window have a header).
-bool probeClickIn(ViewTestSession& session, const std::string& objectName, int window,
-                  const std::string& text = "") {
-    const auto items = session.itemsNamed(objectName);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].window == window && (text.empty() || items[i].text == text))
-            return session.request({{"cmd", "click"}, {"objectName", objectName}, {"index", i}})
-                .value("ok", false);
-    }
-    return false;
 }
 
 // The header over the open message, as a person uses it: the recipients open the details with
