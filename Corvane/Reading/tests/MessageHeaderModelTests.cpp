@@ -9,22 +9,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "Kit/qt/StoreObject.h"
-#include "Kit/tests/QtTestApp.h"
-#include "MailStore/tests/StoreHarness.h"
 #include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/ReaderModel.h"
+#include "Reading/tests/ReaderInboxTest.h"
 
 namespace corvane::testing {
 namespace {
 
-std::string headerRaw(const std::string& subject, const std::string& body) {
-    return "From: Ann Lee <ann@example.test>\r\nTo: pat@example.test\r\nCc: Bo "
-           "<bo@example.test>\r\nReply-To: "
-           "Ann's desk <desk@example.test>\r\nSubject: " +
-           subject + "\r\nMessage-ID: <" + subject + "@example.test>\r\nContent-Type: text/plain\r\n\r\n" +
-           body + "\r\n";
-}
+const char* const headerFields = "Cc: Bo <bo@example.test>\r\nReply-To: Ann's desk <desk@example.test>\r\n";
 
 QStringList menuTitles(const MessageHeaderModel& header) {
     QStringList titles;
@@ -38,42 +30,16 @@ QString detail(const MessageHeaderModel& header, const QString& label) {
     return QStringLiteral("<none>");
 }
 
-class MessageHeaderModelTest : public StoreHarness {
+class MessageHeaderModelTest : public ReaderInboxTest {
 protected:
     void SetUp() override {
-        corvane::test::qtApp();
-        account = makeAccount("pat@example.test");
-        writeAccounts({account});
-        givePassword(account);
-        first = message(1, "INBOX", account.id, {}, "Friday");
-        second = message(2, "INBOX", account.id, {}, "Report");
-        first.from = second.from = {MailAddress(std::string_view("Ann Lee"), "ann@example.test")};
-        first.to = second.to = {MailAddress(std::nullopt, "pat@example.test")};
-        first.cc = second.cc = {MailAddress(std::string_view("Bo"), "bo@example.test")};
-        writeLibrary(account.id, "INBOX", {first, second});
-        prepareSession = [this](FakeSession& session) {
-            session.syncResults["INBOX"] = MailboxSyncResult{7, {first, second}, 2};
-            session.bodies[1] = headerRaw("Friday", "Can we meet on Friday?");
-            session.bodies[2] = headerRaw("Report", "Here is the report.");
-        };
-        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 2, 2)});
-        start();
-        store->setConversationView(false);
-        ASSERT_EQ(store->messages().size(), 2u);
-        first = store->messages()[0];
-        second = store->messages()[1];
-        object = std::make_unique<StoreObject>(
-            std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, store.get()));
+        startInbox({{1, readerRaw("Friday", "Can we meet on Friday?", headerFields)},
+                    {2, readerRaw("Report", "Here is the report.", headerFields)}},
+                   [](MessageSummary& summary) {
+                       summary.to = {MailAddress(std::nullopt, "pat@example.test")};
+                       summary.cc = {MailAddress(std::string_view("Bo"), "bo@example.test")};
+                   });
     }
-    std::size_t calls(const std::string& call) const {
-        std::size_t count = 0;
-        for (const auto& session : createdSessions) count += std::ranges::count(session->calls, call);
-        return count;
-    }
-
-    MailAccount account;
-    MessageSummary first, second;
-    std::unique_ptr<StoreObject> object;
 };
 
 TEST_F(MessageHeaderModelTest, InTheMainWindowEveryActionIsOfferedAndReachesItsTarget) {
