@@ -31,8 +31,8 @@ QuietIconButton {
         background: Rectangle {
             implicitWidth: 210
             radius: 6
-            color: Theme.colors.page
-            border.color: Theme.flat.hairlineBorder
+            color: Theme.tokens.elevated
+            border.color: Theme.tokens.separator
         }
     }
     Component {
