@@ -14,6 +14,8 @@ std::vector<MessageSummary> MailActions::runRules(MailStore& store, const Mailbo
 
 void MailActions::loadPinsAndMutes(MailStore& store) { store.loadPinsAndMutes(); }
 
+void MailActions::refreshOpenThread(MailStore& store) { store.refreshOpenThread(); }
+
 std::vector<MessageSummary> MailActions::archivingMutedReplies(MailStore& store, std::vector<MessageSummary> messages,
                                                                const MailboxRef& ref) {
     return store.archiveMutedReplies(std::move(messages), ref);

@@ -25,7 +25,9 @@ public:
                                                  std::int64_t total);
     virtual std::vector<MessageSummary> archivingMutedReplies(MailStore&, std::vector<MessageSummary> messages,
                                                               const MailboxRef&);
-    virtual void refreshOpenThread(MailStore&) {}
+    // After a list changed: a selected message the lists no longer hold (deleted elsewhere, gone
+    // from the server) is let go, and an open conversation that gained or lost messages reloads.
+    virtual void refreshOpenThread(MailStore&);
     // Writes the loaded list back to the message stores; by default the selected mailbox's rows.
     virtual void storeVisibleMessages(MailStore&);
 };

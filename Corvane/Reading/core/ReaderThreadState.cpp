@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "MailStore/core/MailStore.h"
+
 namespace corvane {
 
 ReaderThreadState& ReaderThreadState::shared() {
     static ReaderThreadState state;
     return state;
+}
+
+std::optional<MessageRoute> ReaderThreadState::route(const MessageSummary& summary, const MailStore& store) {
+    const auto ref = store.ref(summary);
+    if (!ref) return std::nullopt;
+    return MessageRoute(ref->accountID, summary.mailbox, summary.uid, summary.messageID);
 }
 
 void ReaderThreadState::update(const std::string& threadID, const std::vector<MessageSummary>& messages,

@@ -9,12 +9,18 @@
 #include <vector>
 
 #include "Accounts/MessageSummary.h"
+#include "Triage/MessageRoute.h"
 
 namespace corvane {
+
+class MailStore;
 
 class ReaderThreadState {
 public:
     static ReaderThreadState& shared();
+    // The message window's route of a message: its account from the store's reference of its
+    // mailbox; none when the store cannot place it.
+    static std::optional<MessageRoute> route(const MessageSummary& summary, const MailStore& store);
 
     void update(const std::string& threadID, const std::vector<MessageSummary>& messages,
                 const std::optional<std::string>& selectedID);

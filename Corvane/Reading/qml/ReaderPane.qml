@@ -14,7 +14,6 @@ Rectangle {
     readonly property bool showsNote: reader.note.title !== undefined
 
     ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark }
-    ReaderView { id: readerView; anchors { left: parent.left; right: parent.right; top: parent.top; bottom: replyIdeas.top } reader: reader }
     // The reader's menu commands act on the pane's page.
     Connections {
         target: readerCommands
@@ -22,16 +21,25 @@ Rectangle {
         function onExportRequested() { readerView.askExportPdf() }
     }
     UnsubscribeSheet { store: readerPane.store }
-    QuickReplyBar {
-        id: replyIdeas
-        store: readerPane.store
-        dockedReply: dockedReply.visible ? dockedReply.model : null
-        anchors { left: parent.left; right: parent.right; bottom: dockedReply.top; bottomMargin: visible && dockedReply.visible ? 8 : 0 }
-    }
-    DockedReplyBox {
-        id: dockedReply
-        store: readerPane.store
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+    // The message and what stands under it, only while a message is open: the window decides
+    // the pane's own visibility, and a message that went away (moved or deleted elsewhere) must
+    // not leave its header, an empty body or a reply box behind.
+    Item {
+        objectName: "readerPaneMessage"
+        anchors.fill: parent
+        visible: readerPane.store.hasOpenMessage
+        ReaderView { id: readerView; anchors { left: parent.left; right: parent.right; top: parent.top; bottom: replyIdeas.top } reader: reader }
+        QuickReplyBar {
+            id: replyIdeas
+            store: readerPane.store
+            dockedReply: dockedReply.visible ? dockedReply.model : null
+            anchors { left: parent.left; right: parent.right; bottom: dockedReply.top; bottomMargin: visible && dockedReply.visible ? 8 : 0 }
+        }
+        DockedReplyBox {
+            id: dockedReply
+            store: readerPane.store
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+        }
     }
     Rectangle {
         anchors.fill: parent

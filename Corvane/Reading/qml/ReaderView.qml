@@ -15,6 +15,7 @@ Item {
     Connections {
         target: readerView.reader
         function onComposeRequested(fields) { appWindows.openCompose(fields) }
+        function onMessageWindowRequested(route) { appWindows.openMessage(route) }
     }
 
     // "Export as PDF…": asks where, then writes the print page.
@@ -34,12 +35,23 @@ Item {
             Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.topMargin: 16
         }
 
-        // The header: avatar, sender and date, recipients.
+        // The header: one message's own header, or for a conversation its avatar, sender and date
+        // and the count of its messages; then the chips and the page's actions.
         Item {
             Layout.fillWidth: true
-            implicitHeight: headerText.implicitHeight + 58
+            implicitHeight: messageHeader.visible ? messageHeader.y + messageHeader.implicitHeight + headerActions.implicitHeight + 18
+                                                  : headerText.implicitHeight + 58
+            MessageHeaderView {
+                id: messageHeader
+                objectName: readerView.role + "MessageHeader"
+                reader: readerView.reader
+                visible: messageHeader.header.hasMessage
+                x: 24; y: 12
+                width: parent.width - 48
+            }
             Rectangle {
                 id: avatar
+                visible: !messageHeader.visible
                 x: 20; y: 18
                 width: 40; height: 40; radius: 20
                 color: Theme.flat.accentSoftFill
@@ -56,6 +68,7 @@ Item {
             Label {
                 id: dateLabel
                 objectName: "readerDate"
+                visible: !messageHeader.visible
                 anchors { right: parent.right; rightMargin: 20; top: avatar.top; topMargin: 1 }
                 text: reader.date
                 color: Theme.colors.inkSoft
@@ -66,6 +79,21 @@ Item {
                 id: headerActions
                 anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 8 }
                 spacing: 8
+                // A conversation's layout and its options.
+                ConversationLayoutPicker {
+                    objectName: "conversationLayout"
+                    reader: readerView.reader
+                    visible: reader.conversationMenu.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                ReaderActionMenu {
+                    objectName: "conversationOptions"
+                    text: "Conversation options"
+                    anchors.verticalCenter: parent.verticalCenter
+                    items: reader.conversationMenu
+                    Accessible.name: text
+                    onChosen: function(id) { reader.conversationCommand(id) }
+                }
                 // The privacy shield's chip; its card lists what the shield found.
                 Rectangle {
                     id: privacyChip
@@ -167,6 +195,7 @@ Item {
             }
             Column {
                 id: headerText
+                visible: !messageHeader.visible
                 anchors { left: avatar.right; leftMargin: 12; right: parent.right; rightMargin: 20; top: avatar.top }
                 spacing: 3
                 Row {
@@ -226,6 +255,36 @@ Item {
             InkButton { objectName: "screenerAllow"; text: "Allow"; prominent: true; onClicked: reader.decideScreener("allowed") }
             InkButton { objectName: "screenerPromotions"; text: "Promotions"; onClicked: reader.decideScreener("promotions") }
             InkButton { objectName: "screenerBlock"; text: "Block"; onClicked: reader.decideScreener("blocked") }
+        }
+        // The open message is a draft: reopen it to go on writing.
+        ReaderBand {
+            objectName: "draftBar"
+            visible: reader.showsDraftBar
+            Layout.fillWidth: true
+            BandGlyph { symbol: "doc.text"; tint: Theme.colors.inkSoft }
+            Label {
+                objectName: "draftBarText"
+                Layout.fillWidth: true
+                text: "This message is a draft."
+                color: Theme.colors.inkSoft
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                elide: Text.ElideRight
+            }
+            InkButton {
+                objectName: "editDraftButton"
+                text: "Edit Draft"
+                prominent: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Edit Draft (Ctrl+Return)"
+                onClicked: reader.editDraft()
+            }
+        }
+        Shortcut {
+            sequences: ["Ctrl+Return", "Ctrl+Enter"]
+            enabled: reader.showsDraftBar && readerView.visible
+            onActivated: reader.editDraft()
         }
         SummaryStrip { reader: readerView.reader; Layout.fillWidth: true }
 

@@ -24,7 +24,13 @@ constexpr std::string_view windowFlagged = "\\Flagged";
 
 QString windowText(const std::string& text) { return QString::fromStdString(text); }
 
-std::optional<MessageRoute> messageRouteOf(const QVariantMap& route) {
+}  // namespace
+
+MessageWindowModel::MessageWindowModel(QObject* parent) : QObject(parent) {}
+
+MessageWindowModel::~MessageWindowModel() { *alive_ = false; }
+
+std::optional<MessageRoute> MessageWindowModel::routeOf(const QVariantMap& route) {
     const auto account = Uuid::parse(route.value(QStringLiteral("accountID")).toString().toStdString());
     if (!account || !route.contains(QStringLiteral("uid"))) return std::nullopt;
     std::optional<std::string> messageID;
@@ -34,11 +40,13 @@ std::optional<MessageRoute> messageRouteOf(const QVariantMap& route) {
                         route.value(QStringLiteral("uid")).toUInt(), messageID);
 }
 
-}  // namespace
-
-MessageWindowModel::MessageWindowModel(QObject* parent) : QObject(parent) {}
-
-MessageWindowModel::~MessageWindowModel() { *alive_ = false; }
+QVariantMap MessageWindowModel::routeMap(const MessageRoute& route) {
+    QVariantMap map{{"accountID", QString::fromStdString(route.accountID.string())},
+                    {"mailbox", QString::fromStdString(route.mailbox)},
+                    {"uid", route.uid}};
+    if (route.messageID) map.insert(QStringLiteral("messageID"), QString::fromStdString(*route.messageID));
+    return map;
+}
 
 void MessageWindowModel::registerType() {
     qmlRegisterType<MessageWindowModel>("Corvane.Reading", 1, 0, "MessageWindowModel");
@@ -82,7 +90,7 @@ void MessageWindowModel::reload() {
     failure_.clear();
     Q_EMIT changed();
     if (!store_) return;
-    const auto route = messageRouteOf(route_);
+    const auto route = routeOf(route_);
     if (!route) {
         failure_ = QStringLiteral("This window doesn't point to a message.");
         return Q_EMIT changed();
@@ -144,7 +152,7 @@ void MessageWindowModel::archive() { perform(true); }
 void MessageWindowModel::trash() { perform(false); }
 
 void MessageWindowModel::perform(bool archive) {
-    const auto route = messageRouteOf(route_);
+    const auto route = routeOf(route_);
     if (!route || !store_ || !canAct()) return;
     working_ = true;
     Q_EMIT changed();
@@ -168,7 +176,7 @@ void MessageWindowModel::perform(bool archive) {
 }
 
 void MessageWindowModel::toggleStar() {
-    const auto route = messageRouteOf(route_);
+    const auto route = routeOf(route_);
     if (!route || !store_ || !canAct()) return;
     const bool wasFlagged = flagged();
     open_->summary.setFlag(windowFlagged, !wasFlagged);

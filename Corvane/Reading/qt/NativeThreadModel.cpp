@@ -9,6 +9,7 @@
 #include "MailStore/core/MailStore.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
+#include "Reading/qt/ReaderDateText.h"
 #include "Reading/qt/ReaderModel.h"
 
 namespace corvane {
@@ -26,15 +27,6 @@ QString bodyName(NativeThreadRows::Body body) {
     case NativeThreadRows::Body::plain: return QStringLiteral("plain");
     }
     return {};
-}
-
-// The full date and short time, as a row reads to assistive technology.
-QString rowFullDate(Date date) {
-    const auto when = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
-    const QLocale locale;
-    return locale.toString(when.date(), QLocale::LongFormat) + QLatin1Char(' ') +
-           locale.toString(when.time(), QLocale::ShortFormat);
 }
 
 }  // namespace
@@ -124,7 +116,8 @@ QVariant NativeThreadModel::data(const QModelIndex& index, int role) const {
     case snippetRole: return rowText(message.summary.snippet);
     case dateRole:
         return rowText(ReaderRenderer::dateText(NativeThreadRows::row(message).date, std::chrono::system_clock::now()));
-    case fullDateRole: return rowFullDate(NativeThreadRows::row(message).date);
+    case fullDateRole:
+        return readerFullDate(NativeThreadRows::row(message).date);
     case recipientsRole: {
         const auto& to = message.parsed ? message.parsed->to : message.summary.to;
         QStringList names;
@@ -135,7 +128,8 @@ QVariant NativeThreadModel::data(const QModelIndex& index, int role) const {
     case starredRole: return NativeThreadRows::row(message).starred;
     case accessibleLabelRole: {
         const auto row = NativeThreadRows::row(message);
-        return rowText(NativeThreadRows::accessibleLabel(row, rowFullDate(row.date).toStdString(), message.summary.snippet));
+        return rowText(NativeThreadRows::accessibleLabel(row, readerFullDate(row.date).toStdString(),
+                                                         message.summary.snippet));
     }
     case bodyRole:
     case bodyTextRole:

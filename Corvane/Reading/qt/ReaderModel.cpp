@@ -15,6 +15,7 @@
 #include <QtQml>
 
 #include "Kit/core/PreferenceAccessors.h"
+#include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/StoreObject.h"
@@ -23,12 +24,15 @@
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/SecureFileSystem.h"
+#include "Reading/core/ConversationOptions.h"
+#include "Reading/core/DraftBar.h"
 #include "Reading/core/ReaderCards.h"
 #include "Reading/core/ReaderPreferences.h"
 #include "Reading/core/ReaderPrivacyChip.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
 #include "Reading/qt/ConversationBubblesModel.h"
+#include "Reading/qt/MessageHeaderModel.h"
 #include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/NativeThreadModel.h"
 #include "Reading/qt/QuickReplyBarModel.h"
@@ -149,6 +153,7 @@ void ReaderModel::registerType() {
     qmlRegisterType<ConversationBubblesModel>("Corvane.Reading", 1, 0, "ConversationBubblesModel");
     QuickReplyBarModel::registerType();
     MessageWindowModel::registerType();
+    MessageHeaderModel::registerType();
 }
 
 QObject* ReaderModel::store() const { return store_; }
@@ -354,6 +359,57 @@ bool ReaderModel::quotesShown() const {
 
 void ReaderModel::toggleQuotes() {
     if (messages_.size() == 1) renderer().toggleQuotes({messages_.front()});
+}
+
+bool ReaderModel::showsDraftBar() const {
+    if (!store_ || conversation_ || messages_.size() != 1) return false;
+    const bool inWindow = window_ || !route_.isEmpty();
+    return DraftBar::shows(messages_.front(), inWindow, store_->store().selectedMailboxInfo());
+}
+
+void ReaderModel::editDraft() {
+    if (!showsDraftBar()) return;
+    if (const auto draft = store_->store().draftForEditing()) ComposeDraftOpener::open(*draft);
+}
+
+bool ReaderModel::bubbleConversation() const { return store_ && store_->store().bubbleConversation(); }
+
+void ReaderModel::setBubbleConversation(bool on) {
+    if (!store_ || on == bubbleConversation()) return;
+    store_->store().setBubbleConversation(on);
+    reloadAll();
+}
+
+QVariantList ReaderModel::conversationMenu() const {
+    if (!conversation_) return {};
+    auto& cache = renderer();
+    const bool shown = std::any_of(messages_.begin(), messages_.end(), [&cache](const OpenMessage& message) {
+        return cache.quotesShown(message);
+    });
+    QVariantList items;
+    for (const auto& item : ConversationOptions::menu(cache.hasQuotedText(messages_), shown))
+        items << QVariantMap{{"id", qstr(item.id)}, {"title", qstr(item.title)}};
+    return items;
+}
+
+void ReaderModel::conversationCommand(const QString& id) {
+    if (!store_ || !conversation_) return;
+    auto& thread = ReaderThreadState::shared();
+    if (id == QLatin1String("expandAll")) {
+        thread.expandAll();
+        reloadAll();
+    } else if (id == QLatin1String("collapseAll")) {
+        thread.collapseAll();
+        reloadAll();
+    } else if (id == QLatin1String("toggleQuotes")) {
+        renderer().toggleQuotes(messages_);
+    } else if (id == QLatin1String("openInWindow")) {
+        // The selected message of the conversation, in its own window.
+        const auto& mail = store_->store();
+        const auto selected = mail.selectedSummary();
+        if (const auto route = selected ? ReaderThreadState::route(*selected, mail) : std::nullopt)
+            Q_EMIT messageWindowRequested(MessageWindowModel::routeMap(*route));
+    }
 }
 
 QVariantMap ReaderModel::note() const {

@@ -68,6 +68,12 @@ class ReaderModel : public QObject {
     // How a conversation is drawn once loaded: "document" (one page), "rows" (a native row per
     // message) or "bubbles" (chat bubbles); "" for a single message or while loading.
     Q_PROPERTY(QString threadLayout READ threadLayout NOTIFY changed)
+    // A conversation's layout picker (chat bubbles, else letters) and its "Conversation options"
+    // menu (id, title; a divider has neither); the menu is empty for a single message.
+    Q_PROPERTY(bool bubbleConversation READ bubbleConversation NOTIFY changed)
+    Q_PROPERTY(QVariantList conversationMenu READ conversationMenu NOTIFY changed)
+    // The open message is a draft: the bar that reopens it shows (main window only).
+    Q_PROPERTY(bool showsDraftBar READ showsDraftBar NOTIFY changed)
     Q_PROPERTY(bool showsImagesBar READ showsImagesBar NOTIFY changed)
     // "Always Load from …" (empty without a sender to name).
     Q_PROPERTY(QString alwaysLoadTitle READ alwaysLoadTitle NOTIFY changed)
@@ -153,6 +159,15 @@ public:
     QString threadLayout() const { return threadLayout_; }
     // The messages shown, oldest first.
     const std::vector<OpenMessage>& messages() const { return messages_; }
+    bool bubbleConversation() const;
+    // Chat bubbles or letters for every conversation.
+    Q_INVOKABLE void setBubbleConversation(bool on);
+    QVariantList conversationMenu() const;
+    // A "Conversation options" item by its id.
+    Q_INVOKABLE void conversationCommand(const QString& id);
+    bool showsDraftBar() const;
+    // "Edit Draft": the open draft in a compose window; nothing when no draft can be made of it.
+    Q_INVOKABLE void editDraft();
     bool showsImagesBar() const;
     QString alwaysLoadTitle() const;
     QString privacyTitle() const;
@@ -248,6 +263,8 @@ Q_SIGNALS:
     void attachmentStatusChanged();
     // A mailto: link was followed: the compose window's fields it fills in.
     void composeRequested(const QVariantMap& fields);
+    // A message to open in its own window (accountID, mailbox, uid, messageID).
+    void messageWindowRequested(const QVariantMap& route);
 
 private:
     void reload();

@@ -6,59 +6,23 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Kit/qt/StoreObject.h"
-#include "Kit/tests/QtTestApp.h"
-#include "MailStore/tests/StoreHarness.h"
 #include "Reading/qt/ReaderModel.h"
+#include "Reading/tests/ReaderInboxTest.h"
 
 namespace corvane::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string windowRaw(const std::string& subject, const std::string& body) {
-    return "From: Ann Lee <ann@example.test>\r\nTo: pat@example.test\r\nSubject: " + subject +
-           "\r\nMessage-ID: <" + subject + "@example.test>\r\nContent-Type: text/plain\r\n\r\n" + body +
-           "\r\n";
-}
-
-class MessageWindowModelTest : public StoreHarness {
+class MessageWindowModelTest : public ReaderInboxTest {
 protected:
-    void SetUp() override {
-        corvane::test::qtApp();
-        account = makeAccount("pat@example.test");
-        writeAccounts({account});
-        givePassword(account);
-        auto first = message(1, "INBOX", account.id, {}, "Friday");
-        auto second = message(2, "INBOX", account.id, {}, "Report");
-        first.from = second.from = {MailAddress(std::string_view("Ann Lee"), "ann@example.test")};
-        writeLibrary(account.id, "INBOX", {first, second});
-        prepareSession = [this, first, second](FakeSession& session) {
-            session.syncResults["INBOX"] = MailboxSyncResult{7, {first, second}, 2};
-            session.bodies[1] = windowRaw("Friday", "Can we meet on Friday?");
-            session.messageIDsByUID["INBOX"] = {{1, "<m1@example.test>"}, {2, "<m2@example.test>"}};
-        };
-        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 2, 2)});
-        start();
-        store->setConversationView(false);
-        ASSERT_EQ(store->messages().size(), 2u);
-        object = std::make_unique<StoreObject>(
-            std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, store.get()));
-    }
+    void SetUp() override { startInbox({{1, readerRaw("Friday", "Can we meet on Friday?")}}); }
     QVariantMap route(std::uint32_t uid, const std::string& accountText = "") const {
         return {
             {"accountID", QString::fromStdString(accountText.empty() ? account.id.string() : accountText)},
             {"mailbox", "INBOX"},
             {"uid", uid}};
     }
-    std::size_t calls(const std::string& call) const {
-        std::size_t count = 0;
-        for (const auto& session : createdSessions) count += std::ranges::count(session->calls, call);
-        return count;
-    }
-
-    MailAccount account;
-    std::unique_ptr<StoreObject> object;
 };
 
 TEST_F(MessageWindowModelTest, AWindowThatCantShowItsMessageSaysWhy) {
@@ -120,7 +84,7 @@ TEST_F(MessageWindowModelTest, ALoadFailureShowsItsErrorAndTryAgainLoadsTheWindo
     EXPECT_EQ(calls("store INBOX +\\Seen 2"), 0u);
 
     for (const auto& session : createdSessions)
-        session->bodies[2] = windowRaw("Report", "Here is the report.");
+        session->bodies[2] = readerRaw("Report", "Here is the report.");
     reader.tryAgain();
     ASSERT_TRUE(runUntil([&] { return reader.bodyText().contains(QStringLiteral("Here is the report.")); }));
     EXPECT_EQ(reader.loadError(), QString());

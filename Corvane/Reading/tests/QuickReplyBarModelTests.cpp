@@ -8,44 +8,20 @@
 
 #include "AI/LLMSettings.h"
 #include "Kit/core/AppDefaults.h"
-#include "Kit/qt/StoreObject.h"
-#include "Kit/tests/QtTestApp.h"
 #include "MailStore/core/AISettings.h"
 #include "MailStore/tests/FakeModelServer.h"
-#include "MailStore/tests/StoreHarness.h"
+#include "Reading/tests/ReaderInboxTest.h"
 
 namespace corvane::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string ideasRaw(const std::string& subject, const std::string& body) {
-    return "From: Ann Lee <ann@example.test>\r\nTo: pat@example.test\r\nSubject: " + subject +
-           "\r\nMessage-ID: <" + subject + "@example.test>\r\nContent-Type: text/plain\r\n\r\n" + body + "\r\n";
-}
-
-class QuickReplyBarModelTest : public StoreHarness {
+class QuickReplyBarModelTest : public ReaderInboxTest {
 protected:
     void SetUp() override {
-        corvane::test::qtApp();
-        account = makeAccount("pat@example.test");
-        writeAccounts({account});
-        givePassword(account);
-        first = message(1, "INBOX", account.id, {}, "Friday");
-        second = message(2, "INBOX", account.id, {}, "Report");
-        first.from = second.from = {MailAddress(std::string_view("Ann Lee"), "ann@example.test")};
-        writeLibrary(account.id, "INBOX", {first, second});
-        prepareSession = [this](FakeSession& session) {
-            session.syncResults["INBOX"] = MailboxSyncResult{7, {first, second}, 2};
-            session.bodies[1] = ideasRaw("Friday", "Can we meet on Friday?");
-            session.bodies[2] = ideasRaw("Report", "Here is the report you asked for.");
-        };
-        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 2, 2)});
-        start();
-        store->setConversationView(false);
-        ASSERT_EQ(store->messages().size(), 2u);
-        first = store->messages()[0];
-        second = store->messages()[1];
+        startInbox({{1, readerRaw("Friday", "Can we meet on Friday?")},
+                    {2, readerRaw("Report", "Here is the report you asked for.")}});
     }
     // Reply ideas (and only they) go to the server at `address`; AI writing help on.
     void useProvider(const std::string& address) {
@@ -62,15 +38,11 @@ protected:
         for (const auto& idea : ideas) out << idea.toMap().value(QStringLiteral("text")).toString();
         return out;
     }
-
-    MailAccount account;
-    MessageSummary first, second;
 };
 
 TEST_F(QuickReplyBarModelTest, WithoutAProviderTheCannedIdeasShowAndMoreIdeasIsHidden) {
-    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, store.get()));
     QuickReplyBarModel bar;
-    bar.setStore(&object);
+    bar.setStore(object.get());
     store->setSelectedMessageID(first.id());
     settle();
     ASSERT_TRUE(bar.shown());
@@ -94,9 +66,8 @@ TEST_F(QuickReplyBarModelTest, WithoutAProviderTheCannedIdeasShowAndMoreIdeasIsH
 TEST_F(QuickReplyBarModelTest, ProviderIdeasReplaceTheChipsOnlyForTheMessageTheyWereAskedFor) {
     FakeModelServer server(FakeModelServer::completion("- Friday suits me.\n- Let me check."));
     useProvider(server.baseURL());
-    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, store.get()));
     QuickReplyBarModel bar;
-    bar.setStore(&object);
+    bar.setStore(object.get());
     store->setSelectedMessageID(first.id());
     settle();
     ASSERT_TRUE(bar.canAskForIdeas());

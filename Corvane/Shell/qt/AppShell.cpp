@@ -36,6 +36,7 @@
 #include "Kit/qt/AccountSetupRequest.h"
 #include "Kit/qt/AppLockGate.h"
 #include "Kit/qt/AppLockObject.h"
+#include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/MessageListModel.h"
@@ -494,6 +495,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         return new ComposeWindowModel(composeServices(), ComposeWindowModel::draftFromFields(store.object().store(), fields),
                                       files);
     });
+    // A whole draft (the reader's Edit Draft) opens as it is, in its format and replacing its copy.
+    ComposeDraftOpener::set([&windows, composeServices](const ComposeDraft& draft) {
+        windows.openComposeWindow(new ComposeWindowModel(composeServices(), draft, {}));
+    });
     // The drafts journaled in the last run come back, a few in windows and the rest listed.
     draftReopener = std::make_unique<DraftReopener>(
         store.object().store().shared_from_this(),
@@ -636,6 +641,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     if (!launchLinks.isEmpty()) delegate.openURLs(toStd(launchLinks));
 
     const int status = QApplication::exec();
+    ComposeDraftOpener::set({});
     windows.closeAll();
     return status;
 }

@@ -170,15 +170,21 @@ std::optional<ViewItem> readerItem(ViewTestSession& session, const std::string& 
     return std::nullopt;
 }
 
-// A click delivered by the probe to the item's own window: the message window may cover it on a
-// desktop without a window manager.
-bool probeClick(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+// A click delivered by the probe to the item's own window (the message window may cover it on a
+// desktop without a window manager): the item of that name and text ("": any) in `window` (-1:
+// any window).
+bool probeClickIn(ViewTestSession& session, const std::string& objectName, int window,
+                  const std::string& text = "") {
     const auto items = session.itemsNamed(objectName);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].text == text)
+        if ((window < 0 || items[i].window == window) && (text.empty() || items[i].text == text))
             return session.request({{"cmd", "click"}, {"objectName", objectName}, {"index", i}}).value("ok", false);
     }
     return false;
+}
+
+bool probeClick(ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    return probeClickIn(session, objectName, -1, text);
 }
 
 // The probe's index of the main window (its title ends in the app's name).
@@ -854,6 +860,272 @@ TEST(ReaderWeb, AMailtoLinkOpensAComposeWindowFilledInFromTheLink) {
         return readerItem(app.session, "subjectField", "Order 42").has_value();
     })) << app.session.logFile();
     EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>());
+}
+
+// The header over the open message, as a person uses it: the recipients open the details with
+// Reply-To, Date and Mailbox; the star reaches the server; Reply opens a compose window; the
+// menu forwards, copies the sender's address and opens the message in its own window.
+TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-header");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Board meeting " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8",
+                                 "Hello,\r\n\r\nThe board meets on Thursday at ten.\r\n\r\nMallory",
+                                 "Message-ID: <" + Uuid::random().string() +
+                                     "@example.test>\r\nCc: Bo Berg "
+                                     "<bo@example.test>\r\nReply-To: Board office <office@example.test>\r\n",
+                                 "0", "Mallory Mayer <mallory@example.test>"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "headerSender", "Mallory Mayer").has_value() &&
+               readerItem(app.session, "headerReply", "Reply").has_value();
+    })) << app.session.logFile();
+    EXPECT_TRUE(readerItem(app.session, "headerAddress", "mallory@example.test"));
+    EXPECT_TRUE(readerItem(app.session, "headerRecipients", "to me · cc Bo Berg"));
+    EXPECT_FALSE(readerItem(app.session, "headerDetailLabel"));
+
+    // The details.
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerRecipients")));
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "headerDetailLabel", "Mailbox").has_value(); }));
+    std::vector<std::string> labels;
+    for (const auto& label : app.session.itemsNamed("headerDetailLabel"))
+        labels.push_back(label.text.value_or(""));
+    EXPECT_EQ(labels, (std::vector<std::string>{"From", "To", "Cc", "Reply-To", "Date", "Mailbox"}));
+    EXPECT_TRUE(readerItem(app.session, "headerDetailValue", "Board office <office@example.test>"));
+    EXPECT_TRUE(readerItem(app.session, "headerDetailValue", app.mailbox.name() + " · " + app.user.address));
+    if (const auto body = readerItem(app.session, "readerBody")) app.session.hover(&*body);
+    snapshotLightAndDark(app.session, "reader-header-details");
+
+    // The star: at once in the header, and on the server.
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerStar", "Star")));
+    EXPECT_TRUE(
+        app.session.waitUntil([&] { return readerItem(app.session, "headerStar", "Unstar").has_value(); }));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return app.mailbox.command("SEARCH FLAGGED SUBJECT \"" + subject + "\"").find("SEARCH 1") !=
+               std::string::npos;
+    })) << app.mailbox.command("FETCH 1:* (FLAGS)");
+
+    // The menu: its items, then Copy Sender Address (pasted into a new message below).
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerMore")));
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "headerMenuItem", "Copy Sender Address").has_value(); }));
+    std::vector<std::string> entries;
+    for (const auto& entry : app.session.itemsNamed("headerMenuItem"))
+        entries.push_back(entry.text.value_or(""));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Reply All", "Forward", "Open in New Window",
+                                                 "Copy Sender Address"}));
+    snapshotLightAndDark(app.session, "reader-header-menu");
+    // The change of appearance may have closed the menu.
+    if (!readerItem(app.session, "headerMenuItem")) {
+        ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerMore")));
+    }
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "headerMenuItem", "Copy Sender Address").has_value(); }));
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerMenuItem", "Copy Sender Address")));
+    ASSERT_TRUE(
+        app.session.waitUntil([&] { return !readerItem(app.session, "headerMenuItem").has_value(); }));
+
+    // Reply: a compose window answering the sender.
+    const int main = readerMainWindow(app.session);
+    ASSERT_TRUE(probeClickIn(app.session, "headerReply", main));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "subjectField", "Re: " + subject).has_value();
+    })) << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField").has_value(); }));
+    const auto body = *readerItem(app.session, "bodyField");
+    ASSERT_TRUE(app.session.click(body));
+    app.session.key("Ctrl+Home", body.window);
+    app.session.key("Ctrl+V", body.window);
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto field = readerItem(app.session, "bodyField");
+        return field && field->text.value_or("").find("mallory@example.test") != std::string::npos;
+    })) << "the sender's address was copied";
+
+    // Forward and Open in New Window, from the menu of the main window's header.
+    ASSERT_TRUE(probeClickIn(app.session, "headerMore", main));
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "headerMenuItem", "Forward").has_value(); }));
+    ASSERT_TRUE(probeClickIn(app.session, "headerMenuItem", main, "Forward"));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "subjectField", "Fwd: " + subject).has_value();
+    })) << app.session.logFile();
+    ASSERT_TRUE(probeClickIn(app.session, "headerMore", main));
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "headerMenuItem", "Open in New Window").has_value(); }));
+    ASSERT_TRUE(probeClickIn(app.session, "headerMenuItem", main, "Open in New Window"));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "messageSubject", subject).has_value();
+    })) << app.session.logFile();
+    // In its window the header has no star (the toolbar has one) and no Open in New Window.
+    const int window = readerItem(app.session, "messageSubject", subject)->window;
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        for (const auto& reply : app.session.itemsNamed("headerReply"))
+            if (reply.window == window) return true;
+        return false;
+    }));
+    for (const auto& star : app.session.itemsNamed("headerStar")) EXPECT_NE(star.window, window);
+}
+
+// Another mail app deletes and expunges the open message: the reader lets it go (no header over
+// an empty body, no reply ideas for a message that is gone) and the list no longer shows it.
+TEST(ReaderWeb, AMessageExpungedOnTheServerWhileOpenLeavesTheReader) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-expunged");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto kept = "Staying " + tag;
+    const auto gone = "Going away " + tag;
+    ASSERT_EQ(app.mailbox.append(kept, "text/plain; charset=utf-8", "This one stays.", "", "1"), "");
+    ASSERT_EQ(app.mailbox.append(gone, "text/plain; charset=utf-8", "Can we meet on Friday?\r\n\r\nAnn", "",
+                                 "2", "Ann Lee <ann@example.test>"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(gone));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "readerBody");
+        return readerItem(app.session, "headerSender", "Ann Lee") && body &&
+               body->text.value_or("").find("Can we meet on Friday?") != std::string::npos;
+    })) << app.session.logFile();
+
+    EXPECT_NE(app.mailbox.command("STORE 2 +FLAGS (\\Deleted)").find("FETCH"), std::string::npos);
+    app.mailbox.command("EXPUNGE");
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return !readerItem(app.session, "rowSubject", gone).has_value(); }, std::chrono::seconds(60)))
+        << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return !readerItem(app.session, "headerSender").has_value() &&
+               !readerItem(app.session, "readerBody").has_value() &&
+               !readerItem(app.session, "replyIdea").has_value();
+    })) << app.session.logFile();
+    EXPECT_TRUE(readerItem(app.session, "rowSubject", kept));
+    EXPECT_FALSE(app.session.grab("reader-expunged").empty());
+}
+
+// A conversation's layout picker switches every conversation to chat bubbles and back; its
+// "Conversation options" menu holds the conversation's commands and opens the selected message in
+// its own window.
+TEST(ReaderWeb, TheConversationsLayoutPickerAndOptionsMenuActOnIt) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-conversation-options");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto subject = "Picnic " + tag;
+    const std::vector<std::pair<std::string, std::string>> plan = {
+        {"Ann Lee <ann@example.test>", "Shall we have the picnic on Sunday by the lake?"},
+        {"Bob Stone <bob@example.test>",
+         "Sunday is good. I will bring the blanket.\r\n\r\nOn Sat, Ann wrote:\r\n> Shall we "
+         "have the picnic on Sunday by the lake?"},
+        {"Ann Lee <ann@example.test>", "Lovely, see you at noon."},
+    };
+    std::string references;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const auto id = "<picnic-" + std::to_string(i) + "-" + tag + "@example.test>";
+        std::string headers = "Message-ID: " + id + "\r\n";
+        if (i > 0)
+            headers += "In-Reply-To: " + references.substr(references.rfind('<')) +
+                       "\r\nReferences:" + references + "\r\n";
+        ASSERT_EQ(app.mailbox.append(i == 0 ? subject : "Re: " + subject, "text/plain; charset=utf-8",
+                                     plan[i].second, headers, std::to_string(10 + i), plan[i].first),
+                  "");
+        references += " " + id;
+    }
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] {
+            return readerItem(app.session, "readerHeader", "3 messages").has_value() &&
+                   readerItem(app.session, "readerPageLoaded").has_value() &&
+                   readerItem(app.session, "conversationOptions").has_value();
+        },
+        std::chrono::seconds(60)))
+        << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "headerSender")) << "a conversation has no single message's header";
+    std::vector<std::string> segments;
+    for (const auto& segment : app.session.itemsNamed("layoutSegment"))
+        segments.push_back(segment.text.value_or(""));
+    EXPECT_EQ(segments, (std::vector<std::string>{"Letters", "Chat bubbles"}));
+
+    // Chat bubbles, then back to letters.
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "layoutSegment", "Chat bubbles")));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bubbleList").has_value(); }))
+        << app.session.logFile();
+    snapshotLightAndDark(app.session, "reader-conversation-bubbles");
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "layoutSegment", "Letters")));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return !readerItem(app.session, "bubbleList").has_value() &&
+               readerItem(app.session, "readerPageLoaded").has_value();
+    })) << app.session.logFile();
+
+    // The options: the conversation's commands, the quoted text among them.
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptions")));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "conversationOptionsItem", "Open in New Window").has_value();
+    }));
+    std::vector<std::string> entries;
+    for (const auto& entry : app.session.itemsNamed("conversationOptionsItem"))
+        entries.push_back(entry.text.value_or(""));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Expand All Messages", "Collapse All Messages",
+                                                 "Show Quoted Text", "Open in New Window"}));
+    snapshotLightAndDark(app.session, "reader-conversation-options");
+    if (!readerItem(app.session, "conversationOptionsItem")) {
+        ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptions")));
+    }
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "conversationOptionsItem", "Show Quoted Text").has_value(); }));
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptionsItem", "Show Quoted Text")));
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return !readerItem(app.session, "conversationOptionsItem").has_value(); }));
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptions")));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "conversationOptionsItem", "Hide Quoted Text").has_value();
+    })) << "the quoted text shows now";
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptionsItem", "Open in New Window")));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        for (const auto& item : app.session.itemsNamed("messageSubject"))
+            if (item.text.value_or("").find(subject) != std::string::npos) return true;
+        return false;
+    })) << app.session.logFile();
+}
+
+// A draft read in the reader: the bar says so and Edit Draft reopens it in a compose window, with
+// no reply ideas for it.
+TEST(ReaderWeb, ADraftShowsItsBarAndEditDraftReopensIt) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-draft");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Plans for spring " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(
+        app.mailbox.append(subject, "text/plain; charset=utf-8", "Half written: the garden, then the trip?",
+                           "", "0", "Dora <" + app.user.address + ">"),
+        "");
+    EXPECT_NE(app.mailbox.command("STORE 1 +FLAGS (\\Draft)").find("FETCH"), std::string::npos);
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "draftBarText", "This message is a draft.").has_value() &&
+               readerItem(app.session, "readerBody").has_value();
+    })) << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "replyIdea"));
+    if (const auto body = readerItem(app.session, "readerBody")) app.session.hover(&*body);
+    snapshotLightAndDark(app.session, "reader-draft-bar");
+
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "editDraftButton")));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "subjectField", subject).has_value();
+    })) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "bodyField");
+        return body &&
+               body->text.value_or("").find("Half written: the garden, then the trip?") != std::string::npos;
+    }));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "Reading/qt/ReaderDateText.h"
+
+#include <chrono>
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace corvane {
+
+QString readerFullDate(Date date) {
+    const auto when = QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::LongFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), QLocale::ShortFormat);
+}
+
+}  // namespace corvane
