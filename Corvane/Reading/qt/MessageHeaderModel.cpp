@@ -75,12 +75,12 @@ ReaderMessageActions MessageHeaderModel::actions() const {
     windows.reply = [self, weak](const OpenMessage& message, bool all) {
         auto store = weak.lock();
         if (self && store)
-            Q_EMIT self->composeRequested(ReplyDraft::reply(message, all, store->account(message.summary)));
+            Q_EMIT self->composeRequested(ReplyDraft::reply(*store, message, all));
     };
     windows.forward = [self, weak](const OpenMessage& message) {
         auto store = weak.lock();
         if (self && store)
-            Q_EMIT self->composeRequested(ReplyDraft::forward(message, store->account(message.summary)));
+            Q_EMIT self->composeRequested(ReplyDraft::forward(*store, message));
     };
     windows.message = [self](const MessageRoute& route) {
         if (self) Q_EMIT self->messageWindowRequested(MessageWindowModel::routeMap(route));
