@@ -107,7 +107,13 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         library->applySyncWrite(MailboxSyncWrite{ref.path, result->uidValidity, result->messages, std::nullopt,
                                                  result->totalCount},
                                 ref.accountID);
-        if (task->isCancelled() || self->selectedMailbox_ != ref) co_return;
+        if (task->isCancelled() || self->selectedMailbox_ != ref) {
+            // Left behind by a new selection: the rows on screen belong to another mailbox now,
+            // but what reads the inbox's own list (the Screener, piles, widgets) takes the fetch.
+            if (self->isInbox(ref) && self->findAccount(ref.accountID))
+                self->env_.triage->setInboxList(*self, ref, result->messages);
+            co_return;
+        }
 
         const auto shown = static_cast<std::int64_t>(self->messages_.size());
         auto reload = self->storedMessages(ref, shown, result->messages);

@@ -102,6 +102,22 @@ TEST_F(MailStoreLoading, ASyncLeftBehindByANewSelectionStillStoresWhatItFetched)
     EXPECT_EQ(std::count(session->calls.begin(), session->calls.end(), "interrupted"), 0);
 }
 
+// The inbox's own list follows a sync the selection left behind, so what reads it (the Screener
+// among others) sees the new mail before the inbox is shown again.
+TEST_F(MailStoreLoading, ASyncLeftBehindStillRefreshesTheInboxList) {
+    const auto account = makeAccount("one@example.test");
+    prepareSession = [&](FakeSession& session) {
+        session.clock = clock;
+        session.delay = std::chrono::seconds(1);
+        session.syncResults["INBOX"] = MailboxSyncResult{7, {message(1, "INBOX", account.id)}, 1};
+    };
+    startWith({account});
+    store->setSelectedMailbox(MailboxRef::screener());  // before the first sync of the inbox lands
+    advance(std::chrono::seconds(3));
+    ASSERT_TRUE(store->inboxLists().contains(account.id));
+    EXPECT_EQ(store->inboxLists().at(account.id).size(), 1u);
+}
+
 TEST_F(MailStoreLoading, LateResultsForAnEarlierSelectionAreDropped) {
     const auto account = makeAccount("one@example.test");
     prepareSession = [&](FakeSession& session) {
