@@ -132,7 +132,7 @@ TEST(QuickReplyServer, TheTemplatesSheetAddsATemplateAndShowsItsBlanks) {
     ASSERT_FALSE(failed) << *failed;
     // The main window may still be on its way when the process has started.
     int main = -1;
-    ASSERT_TRUE(app.session.waitUntil([&] { return (main = windowIndex(app.session, "Corvane")) >= 0; }));
+    ASSERT_TRUE(app.session.waitUntil([&] { return (main = mainWindowIndex(app.session)) >= 0; }));
     app.session.key("Ctrl+,", main);
     int settings = -1;
     ASSERT_TRUE(app.session.waitUntil([&] { return (settings = windowIndex(app.session, "General")) >= 0; }));

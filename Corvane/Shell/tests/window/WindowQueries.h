@@ -21,6 +21,16 @@ inline int windowIndex(viewtest::ViewTestSession& session, const std::string& ti
     return -1;
 }
 
+// The main window: titled "Corvane", or with the selected mailbox, "Inbox — Corvane".
+inline int mainWindowIndex(viewtest::ViewTestSession& session) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        const std::string title = w.value("title", "");
+        if (w.value("visible", false) && (title == "Corvane" || title.ends_with(" \u2014 Corvane")))
+            return w.value("index", -1);
+    }
+    return -1;
+}
+
 // The first visible item whose text is `text`.
 inline std::optional<viewtest::ViewItem> itemWithText(viewtest::ViewTestSession& session,
                                                       const std::string& text) {
