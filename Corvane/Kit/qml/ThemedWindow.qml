@@ -1,0 +1,23 @@
+// A top-level window whose controls draw in the theme's colours, light or dark. Qt Quick's
+// controls take their palette from the nearest item or window that sets one, else from the
+// style's own; the application palette never reaches them, so a window without this draws its
+// menus' entries in the style's black on the theme's dark menu.
+import QtQuick
+import QtQuick.Controls
+import Corvane.Kit
+
+ApplicationWindow {
+    palette.window: Theme.tokens.background
+    palette.windowText: Theme.tokens.text
+    palette.text: Theme.tokens.text
+    palette.base: Theme.tokens.elevated
+    palette.button: Theme.flat.controlFill
+    palette.buttonText: Theme.tokens.text
+    palette.mid: Theme.flat.border
+    palette.dark: Theme.flat.border
+    palette.light: Theme.tokens.surface
+    palette.highlight: Theme.tokens.accent
+    palette.disabled.windowText: Theme.tokens.textTertiary
+    palette.disabled.text: Theme.tokens.textTertiary
+    palette.disabled.buttonText: Theme.tokens.textTertiary
+}
