@@ -8,15 +8,20 @@ import Corvane.Kit
 
 ApplicationWindow {
     palette.window: Theme.tokens.background
-    palette.windowText: Theme.tokens.text
-    palette.text: Theme.tokens.text
     palette.base: Theme.tokens.elevated
     palette.button: Theme.flat.controlFill
-    palette.buttonText: Theme.tokens.text
     palette.mid: Theme.flat.border
     palette.dark: Theme.flat.border
     palette.light: Theme.tokens.surface
     palette.highlight: Theme.tokens.accent
+    // The text roles group by group: a colour for all groups would overwrite the disabled one
+    // whenever its binding happened to run last.
+    palette.active.windowText: Theme.tokens.text
+    palette.active.text: Theme.tokens.text
+    palette.active.buttonText: Theme.tokens.text
+    palette.inactive.windowText: Theme.tokens.text
+    palette.inactive.text: Theme.tokens.text
+    palette.inactive.buttonText: Theme.tokens.text
     palette.disabled.windowText: Theme.tokens.textTertiary
     palette.disabled.text: Theme.tokens.textTertiary
     palette.disabled.buttonText: Theme.tokens.textTertiary
