@@ -185,7 +185,8 @@ TEST_P(ComposeMenusInTheTheme, DrawEnabledEntriesInTheTextColourAndDisabledOnesD
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("sendLaterChoice").empty(); }));
     // (The last entry is left out: the menu opens under the pointer, which highlights it.)
     for (const auto& name : {"sendLaterChoice", "pickTimeItem", "reminderChoice", "pickDateItem"})
-        for (const auto& entry : session.itemsNamed(name)) EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
+        for (const auto& entry : session.itemsNamed(name))
+            EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
     ASSERT_TRUE(session.key("Escape", window));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
 

@@ -32,7 +32,8 @@ inline std::optional<viewtest::ViewItem> itemWithText(viewtest::ViewTestSession&
 
 // The colour the label of `entry` (a menu entry, a button) is drawn in: the coloured item inside it
 // that shows the entry's own text.
-inline std::optional<std::string> labelColor(viewtest::ViewTestSession& session, const viewtest::ViewItem& entry) {
+inline std::optional<std::string> labelColor(viewtest::ViewTestSession& session,
+                                             const viewtest::ViewItem& entry) {
     for (const auto& item : session.items())
         if (item.color && item.text == entry.text && item.window == entry.window && entry.contains(item))
             return item.color;
