@@ -164,11 +164,42 @@ TEST(ComposeSendBarWindow, TheTemplatesMenuListsTheTemplatesAboveItsTip) {
 }
 
 // A menu's entries take the style's own palette unless their window hands them the theme's: then
-// they read black on a dark menu.
-class ComposeMenusInTheTheme : public ::testing::TestWithParam<std::string> {};
+// they read black on a dark menu, and a disabled one as bright as the rest.
+class ComposeMenusInTheTheme : public ::testing::TestWithParam<std::string> {
+protected:
+    // Opens the Send options and Templates menus in turn and checks their entries' colours
+    // against the application palette's; `shown` names the grab of the Templates menu.
+    void expectThemedMenus(ViewTestSession& session, int window, const std::string& shown) {
+        const auto palette = session.request({{"cmd", "palette"}});
+        const std::string text = palette.value("text", "");
+        const std::string dim = palette.value("disabledText", "");
+        ASSERT_NE(text, dim);
+
+        ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
+        ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("sendLaterChoice").empty(); }));
+        // (The last entry is left out: the menu opens under the pointer, which highlights it.)
+        for (const auto& name : {"sendLaterChoice", "pickTimeItem", "reminderChoice", "pickDateItem"})
+            for (const auto& entry : session.itemsNamed(name))
+                EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
+        EXPECT_FALSE(session.grab("send-options-" + shown, window).empty());
+        ASSERT_TRUE(session.key("Escape", window));
+        ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
+
+        ASSERT_TRUE(session.click(*sendBarItem(session, "templatesButton", window)));
+        ASSERT_TRUE(session.waitUntil([&] { return sendBarItem(session, "templatesTip", window).has_value(); }));
+        const auto choices = session.itemsNamed("templateChoice");
+        ASSERT_FALSE(choices.empty());
+        for (const auto& entry : choices) EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
+        EXPECT_EQ(labelColor(session, *sendBarItem(session, "templatesTip", window)), dim);
+        EXPECT_FALSE(session.grab("templates-" + shown, window).empty());
+        ASSERT_TRUE(session.key("Escape", window));
+        ASSERT_TRUE(session.waitUntil([&] { return !sendBarItem(session, "templatesTip", window).has_value(); }));
+    }
+};
 
 TEST_P(ComposeMenusInTheTheme, DrawEnabledEntriesInTheTextColourAndDisabledOnesDim) {
     const std::string appearance = GetParam();
+    const std::string other = appearance == "light" ? "dark" : "light";
     auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "compose-menu-colours-" + appearance);
     ViewTestSession session(options);
     std::filesystem::create_directories(session.configHome() / "Corvane");
@@ -176,27 +207,15 @@ TEST_P(ComposeMenusInTheTheme, DrawEnabledEntriesInTheTextColourAndDisabledOnesD
         << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
     const int window = openCompose(session, "mailto:ann@example.com?subject=Colours", "Colours");
     ASSERT_GE(window, 0) << session.logFile();
-    const auto palette = session.request({{"cmd", "palette"}});
-    const std::string text = palette.value("text", "");
-    const std::string dim = palette.value("disabledText", "");
-    ASSERT_NE(text, dim);
+    expectThemedMenus(session, window, appearance);
 
-    ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("sendLaterChoice").empty(); }));
-    // (The last entry is left out: the menu opens under the pointer, which highlights it.)
-    for (const auto& name : {"sendLaterChoice", "pickTimeItem", "reminderChoice", "pickDateItem"})
-        for (const auto& entry : session.itemsNamed(name))
-            EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
-    ASSERT_TRUE(session.key("Escape", window));
-    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
-
-    ASSERT_TRUE(session.click(*sendBarItem(session, "templatesButton", window)));
-    ASSERT_TRUE(session.waitUntil([&] { return sendBarItem(session, "templatesTip", window).has_value(); }));
-    const auto choices = session.itemsNamed("templateChoice");
-    ASSERT_FALSE(choices.empty());
-    for (const auto& entry : choices) EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
-    EXPECT_EQ(labelColor(session, *sendBarItem(session, "templatesTip", window)), dim);
-    EXPECT_FALSE(session.grab("templates-menu-" + appearance, window).empty());
+    // Switched while the window is open, the menus follow the next time they open.
+    const auto before = session.request({{"cmd", "palette"}}).value("text", "");
+    ASSERT_TRUE(session
+                    .request({{"cmd", "appearance"}, {"window", window}, {"theme", "Corvane.Kit/Theme"}, {"mode", other}})
+                    .value("ok", false));
+    ASSERT_TRUE(session.waitUntil([&] { return session.request({{"cmd", "palette"}}).value("text", "") != before; }));
+    expectThemedMenus(session, window, appearance + "-then-" + other);
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ComposeMenusInTheTheme, ::testing::Values("light", "dark"));
