@@ -186,14 +186,16 @@ protected:
         ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
 
         ASSERT_TRUE(session.click(*sendBarItem(session, "templatesButton", window)));
-        ASSERT_TRUE(session.waitUntil([&] { return sendBarItem(session, "templatesTip", window).has_value(); }));
+        ASSERT_TRUE(
+            session.waitUntil([&] { return sendBarItem(session, "templatesTip", window).has_value(); }));
         const auto choices = session.itemsNamed("templateChoice");
         ASSERT_FALSE(choices.empty());
         for (const auto& entry : choices) EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
         EXPECT_EQ(labelColor(session, *sendBarItem(session, "templatesTip", window)), dim);
         EXPECT_FALSE(session.grab("templates-" + shown, window).empty());
         ASSERT_TRUE(session.key("Escape", window));
-        ASSERT_TRUE(session.waitUntil([&] { return !sendBarItem(session, "templatesTip", window).has_value(); }));
+        ASSERT_TRUE(
+            session.waitUntil([&] { return !sendBarItem(session, "templatesTip", window).has_value(); }));
     }
 };
 
@@ -211,10 +213,14 @@ TEST_P(ComposeMenusInTheTheme, DrawEnabledEntriesInTheTextColourAndDisabledOnesD
 
     // Switched while the window is open, the menus follow the next time they open.
     const auto before = session.request({{"cmd", "palette"}}).value("text", "");
-    ASSERT_TRUE(session
-                    .request({{"cmd", "appearance"}, {"window", window}, {"theme", "Corvane.Kit/Theme"}, {"mode", other}})
-                    .value("ok", false));
-    ASSERT_TRUE(session.waitUntil([&] { return session.request({{"cmd", "palette"}}).value("text", "") != before; }));
+    ASSERT_TRUE(
+        session
+            .request(
+                {{"cmd", "appearance"}, {"window", window}, {"theme", "Corvane.Kit/Theme"}, {"mode", other}})
+            .value("ok", false));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.request({{"cmd", "palette"}}).value("text", "") != before;
+    }));
     expectThemedMenus(session, window, appearance + "-then-" + other);
 }
 
