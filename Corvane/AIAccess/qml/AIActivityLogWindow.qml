@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Window {
+ThemedWindow {
     id: window
     objectName: "aiActivityLogWindow"
     title: aiActivity.title

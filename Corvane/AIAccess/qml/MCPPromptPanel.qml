@@ -6,7 +6,7 @@ import Corvane.Kit
 // An approval panel: may an AI app connect, send this email, change these conversations. All
 // texts and rules come from the panel's model; the confirm button works only once the model has
 // armed it, and Return never approves.
-Window {
+ThemedWindow {
     id: window
     objectName: "mcpPromptPanel"
     required property var panel

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-ApplicationWindow {
+ThemedWindow {
     id: window
     objectName: "mainWindow"
     required property var store
@@ -14,20 +14,9 @@ ApplicationWindow {
     minimumHeight: 480
     color: Theme.colors.page
     font: Theme.font("body")
-    palette.window: Theme.tokens.background
-    palette.windowText: Theme.tokens.text
-    palette.text: Theme.tokens.text
-    palette.base: Theme.tokens.elevated
-    palette.button: Theme.flat.controlFill
-    palette.buttonText: Theme.tokens.text
-    palette.mid: Theme.flat.border
-    palette.dark: Theme.flat.border
-    palette.light: Theme.tokens.surface
+    // A selected entry stands out by the selection's fill, in the text's colour.
     palette.highlight: Theme.colors.selection
     palette.highlightedText: Theme.tokens.text
-    palette.disabled.windowText: Theme.tokens.textTertiary
-    palette.disabled.text: Theme.tokens.textTertiary
-    palette.disabled.buttonText: Theme.tokens.textTertiary
 
     menuBar: appWindows.nativeMenuBar ? null : appMenus.createObject(window)
     Component { id: appMenus; AppMenuBar {} }

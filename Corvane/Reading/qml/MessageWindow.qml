@@ -7,7 +7,7 @@ import Corvane.Reading
 // A message in a window of its own: the window finds and loads the message its route names
 // itself, whatever the main window shows, and keeps it. A message in Junk shows as plain text with
 // nothing loaded and no links.
-ApplicationWindow {
+ThemedWindow {
     id: window
     objectName: "messageWindow"
     property var route: ({})

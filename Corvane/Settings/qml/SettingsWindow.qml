@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-ApplicationWindow {
+ThemedWindow {
     id: window
     objectName: "settingsWindow"
     required property var store
@@ -15,20 +15,6 @@ ApplicationWindow {
     minimumWidth: 640; minimumHeight: 460
     color: Theme.tokens.background
     font: Theme.font("body")
-    // The controls draw from the window's palette: the theme's tokens, light or dark.
-    palette.window: Theme.tokens.background
-    palette.windowText: Theme.tokens.text
-    palette.text: Theme.tokens.text
-    palette.base: Theme.tokens.elevated
-    palette.button: Theme.flat.controlFill
-    palette.buttonText: Theme.tokens.text
-    palette.mid: Theme.flat.border
-    palette.dark: Theme.flat.border
-    palette.light: Theme.tokens.surface
-    palette.highlight: Theme.tokens.accent
-    palette.disabled.windowText: Theme.tokens.textTertiary
-    palette.disabled.text: Theme.tokens.textTertiary
-    palette.disabled.buttonText: Theme.tokens.textTertiary
 
     // Scrolls the pane so that `item` sits in the middle of what shows.
     function centerOn(item) {

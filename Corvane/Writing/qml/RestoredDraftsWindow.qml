@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-ApplicationWindow {
+ThemedWindow {
     id: window
     objectName: "restoredDraftsWindow"
     required property var reopener

@@ -1,9 +1,11 @@
 // The compose window's send bar as a person sees it when the window is made narrower: the save
 // status gives up its width first, then the Templates menu shows its symbol alone while the chips
 // keep their text; made wide again, every control has its words back. And an attachment's chip
-// answers a right click with its Remove menu.
+// answers a right click with its Remove menu. The bar's menus draw their entries in the theme's
+// text colour, light and dark, and only a disabled entry dim.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,6 +20,7 @@ namespace corvane {
 namespace {
 
 using testing::AppDesktop;
+using testing::labelColor;
 using testing::snapshotLightAndDark;
 using testing::texts;
 using testing::windowIndex;
@@ -159,6 +162,69 @@ TEST(ComposeSendBarWindow, TheTemplatesMenuListsTheTemplatesAboveItsTip) {
     for (const auto& choice : choices) EXPECT_LT(choice.y, tip.y) << *choice.text;
     snapshotLightAndDark(session, window, "ComposeTemplatesMenu", options.outputDirectory);
 }
+
+// A menu's entries take the style's own palette unless their window hands them the theme's: then
+// they read black on a dark menu, and a disabled one as bright as the rest.
+class ComposeMenusInTheTheme : public ::testing::TestWithParam<std::string> {
+protected:
+    // Opens the Send options and Templates menus in turn and checks their entries' colours
+    // against the application palette's; `shown` names the grab of the Templates menu.
+    void expectThemedMenus(ViewTestSession& session, int window, const std::string& shown) {
+        const auto palette = session.request({{"cmd", "palette"}});
+        const std::string text = palette.value("text", "");
+        const std::string dim = palette.value("disabledText", "");
+        ASSERT_NE(text, dim);
+
+        ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
+        ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("sendLaterChoice").empty(); }));
+        // (The last entry is left out: the menu opens under the pointer, which highlights it.)
+        for (const auto& name : {"sendLaterChoice", "pickTimeItem", "reminderChoice", "pickDateItem"})
+            for (const auto& entry : session.itemsNamed(name))
+                EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
+        EXPECT_FALSE(session.grab("send-options-" + shown, window).empty());
+        ASSERT_TRUE(session.key("Escape", window));
+        ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
+
+        ASSERT_TRUE(session.click(*sendBarItem(session, "templatesButton", window)));
+        ASSERT_TRUE(
+            session.waitUntil([&] { return sendBarItem(session, "templatesTip", window).has_value(); }));
+        const auto choices = session.itemsNamed("templateChoice");
+        ASSERT_FALSE(choices.empty());
+        for (const auto& entry : choices) EXPECT_EQ(labelColor(session, entry), text) << *entry.text;
+        EXPECT_EQ(labelColor(session, *sendBarItem(session, "templatesTip", window)), dim);
+        EXPECT_FALSE(session.grab("templates-" + shown, window).empty());
+        ASSERT_TRUE(session.key("Escape", window));
+        ASSERT_TRUE(
+            session.waitUntil([&] { return !sendBarItem(session, "templatesTip", window).has_value(); }));
+    }
+};
+
+TEST_P(ComposeMenusInTheTheme, DrawEnabledEntriesInTheTextColourAndDisabledOnesDim) {
+    const std::string appearance = GetParam();
+    const std::string other = appearance == "light" ? "dark" : "light";
+    auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "compose-menu-colours-" + appearance);
+    ViewTestSession session(options);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
+    const int window = openCompose(session, "mailto:ann@example.com?subject=Colours", "Colours");
+    ASSERT_GE(window, 0) << session.logFile();
+    expectThemedMenus(session, window, appearance);
+
+    // Switched while the window is open, the menus follow the next time they open.
+    const auto before = session.request({{"cmd", "palette"}}).value("text", "");
+    ASSERT_TRUE(
+        session
+            .request(
+                {{"cmd", "appearance"}, {"window", window}, {"theme", "Corvane.Kit/Theme"}, {"mode", other}})
+            .value("ok", false));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.request({{"cmd", "palette"}}).value("text", "") != before;
+    }));
+    expectThemedMenus(session, window, appearance + "-then-" + other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, ComposeMenusInTheTheme, ::testing::Values("light", "dark"));
 
 }  // namespace
 }  // namespace corvane

@@ -26,6 +26,7 @@ namespace {
 
 using testing::AppDesktop;
 using testing::itemWithText;
+using testing::labelColor;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
@@ -132,6 +133,9 @@ TEST_P(MCPPromptPanelView, ANewAIAppIsAllowedWithWhatThePersonTicksAndTheKillSwi
     const int panel = windowIndex(session, titles[0]);
     ASSERT_GE(panel, 0);
     EXPECT_FALSE(session.grab("approval-panel", panel).empty());
+    // Its buttons draw in the theme's text colour, not the style's black on a dark panel.
+    EXPECT_EQ(labelColor(session, session.itemsNamed("promptCancel").at(0)),
+              session.request({{"cmd", "palette"}}).value("text", ""));
 
     // One more kind of access ticked; Allow works once the panel has armed it.
     ASSERT_TRUE(session.click(session.itemsNamed("promptChoice_readBodies").at(0)));

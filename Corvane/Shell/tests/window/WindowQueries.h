@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests ask the rig about the app's windows: a shown window by title, the texts
-// of the items of one name, and an item by its text; and a window's light and dark grabs.
+// of the items of one name, an item by its text and the colour of an entry's label; and a
+// window's light and dark grabs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +37,16 @@ inline std::optional<viewtest::ViewItem> itemWithText(viewtest::ViewTestSession&
                                                       const std::string& text) {
     for (const auto& item : session.items())
         if (item.text && *item.text == text) return item;
+    return std::nullopt;
+}
+
+// The colour the label of `entry` (a menu entry, a button) is drawn in: the coloured item inside it
+// that shows the entry's own text.
+inline std::optional<std::string> labelColor(viewtest::ViewTestSession& session,
+                                             const viewtest::ViewItem& entry) {
+    for (const auto& item : session.items())
+        if (item.color && item.text == entry.text && item.window == entry.window && entry.contains(item))
+            return item.color;
     return std::nullopt;
 }
 

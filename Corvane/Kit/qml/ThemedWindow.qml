@@ -1,0 +1,28 @@
+// A top-level window whose controls draw in the theme's colours, light or dark. Qt Quick's
+// controls take their palette from the nearest item or window that sets one, else from the
+// style's own; the application palette never reaches them, so a window without this draws its
+// menus' entries in the style's black on the theme's dark menu.
+import QtQuick
+import QtQuick.Controls
+import Corvane.Kit
+
+ApplicationWindow {
+    palette.window: Theme.tokens.background
+    palette.base: Theme.tokens.elevated
+    palette.button: Theme.flat.controlFill
+    palette.mid: Theme.flat.border
+    palette.dark: Theme.flat.border
+    palette.light: Theme.tokens.surface
+    palette.highlight: Theme.tokens.accent
+    // The text roles group by group: a colour for all groups would overwrite the disabled one
+    // whenever its binding happened to run last.
+    palette.active.windowText: Theme.tokens.text
+    palette.active.text: Theme.tokens.text
+    palette.active.buttonText: Theme.tokens.text
+    palette.inactive.windowText: Theme.tokens.text
+    palette.inactive.text: Theme.tokens.text
+    palette.inactive.buttonText: Theme.tokens.text
+    palette.disabled.windowText: Theme.tokens.textTertiary
+    palette.disabled.text: Theme.tokens.textTertiary
+    palette.disabled.buttonText: Theme.tokens.textTertiary
+}
