@@ -1,6 +1,7 @@
 // The full-width strip that reports a problem ("warning") or a neutral notice ("info"): icon,
-// message (wrapping, the banner grows), an optional action button at the trailing edge and a
-// close button when `dismiss` is given. The caller shows and removes it.
+// message (wrapping, the banner grows), an optional action button at the trailing edge (with an
+// optional second one before it) and a close button when `dismiss` is given. The caller shows and
+// removes it.
 // Usage: ErrorBanner { Layout.fillWidth: true; message: "The message couldn't be sent."
 //                      severity: "warning"; actionTitle: "Retry"; action: () => outbox.retry()
 //                      dismiss: () => store.clearError() }
@@ -14,6 +15,8 @@ Rectangle {
     property string severity: "warning"   // "warning" or "info"
     property string actionTitle
     property var action: null
+    property string secondaryTitle
+    property var secondaryAction: null
     property var dismiss: null
     readonly property var look: Blocks.errorBanner(message, severity)
 
@@ -55,6 +58,14 @@ Rectangle {
             color: Theme.colors.ink
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+        }
+        InkButton {
+            objectName: "bannerSecondaryAction"
+            visible: Blocks.showsButton(banner.secondaryTitle.length > 0, typeof banner.secondaryAction === "function")
+            text: banner.secondaryTitle
+            prominent: false
+            onClicked: banner.secondaryAction()
             Layout.alignment: Qt.AlignTop
         }
         InkButton {

@@ -176,6 +176,8 @@ Rectangle {
             message: reply.bannerText
             actionTitle: reply.bannerKind === "attachment" ? "Send Anyway" : "Edit"
             action: reply.bannerKind === "attachment" ? () => reply.sendAnyway() : () => recipientsPopup.open()
+            secondaryTitle: reply.bannerKind === "attachment" ? "Attach\u2026" : ""
+            secondaryAction: reply.bannerKind === "attachment" ? () => reply.chooseFiles() : null
             dismiss: () => reply.dismissBanner()
         }
 

@@ -268,6 +268,8 @@ ThemedWindow {
                        : window.compose.bannerKind === "recipientProblems" ? "Edit" : ""
             action: window.compose.bannerKind === "forgottenAttachment" ? () => window.compose.sendAnyway()
                   : window.compose.bannerKind === "recipientProblems" ? () => window.compose.editRecipients() : null
+            secondaryTitle: window.compose.bannerKind === "forgottenAttachment" ? "Attach\u2026" : ""
+            secondaryAction: window.compose.bannerKind === "forgottenAttachment" ? () => window.compose.attach() : null
             dismiss: () => window.compose.dismissBanner()
         }
 

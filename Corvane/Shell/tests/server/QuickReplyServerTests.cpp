@@ -97,6 +97,7 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
             .has_value();
     })) << app.session.logFile();
     app.snapshot("quick-reply-attachment-banner", body.window);
+    EXPECT_TRUE(app.item("bannerSecondaryAction", "Attach\u2026").has_value());
     app.session.click(*app.item("bannerAction", "Send Anyway"));
 
     // Past the undo window both have it, in the thread of the message it answers.
