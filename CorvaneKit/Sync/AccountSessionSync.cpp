@@ -43,9 +43,9 @@ MessageSummary summaryFrom(FetchResponse& response, const std::string& mailbox) 
     if (response.envelope) {
         Envelope& envelope = *response.envelope;
         summary.subject = std::move(envelope.subject);
-        summary.from = envelope.from.addresses();
-        summary.to = envelope.to.addresses();
-        summary.cc = envelope.cc.addresses();
+        summary.from = std::move(envelope.from);
+        summary.to = std::move(envelope.to);
+        summary.cc = std::move(envelope.cc);
         summary.messageID = std::move(envelope.messageID);
         summary.inReplyTo = std::move(envelope.inReplyTo);
     }
@@ -62,7 +62,7 @@ MessageSummary summaryFrom(FetchResponse& response, const std::string& mailbox) 
         summary.hasAttachments = response.bodyStructure->hasAttachment();
         summary.attachmentNames = response.bodyStructure->attachmentNames();
     }
-    summary.references = std::vector<std::string>{};
+    summary.references = TextList();
     for (const auto& [name, bytes] : response.sections) {
         if (!text::uppercased(name).starts_with("HEADER.FIELDS")) continue;
         const auto fields = MessageHeaders::fieldsFromBytes(bytes);

@@ -49,7 +49,8 @@ QVariantMap reply(const OpenMessage& message, bool all, const std::optional<Mail
             }
     }
     QStringList references;
-    for (const auto& reference : summary.references.value_or(std::vector<std::string>{}))
+    for (const auto& reference :
+         summary.references ? summary.references->vector() : std::vector<std::string>{})
         references << QString::fromStdString(reference);
     if (summary.messageID) references << QString::fromStdString(*summary.messageID);
     QVariantMap fields{
