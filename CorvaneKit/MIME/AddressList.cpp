@@ -38,17 +38,9 @@ std::string packedAddresses(const Addresses& addresses) {
 
 }  // namespace
 
-MailAddress AddressList::iterator::operator*() const {
-    PackedText::Reader in(bytes_.substr(at_));
-    return readPackedAddress(in);
-}
+MailAddress AddressList::Entry::read(PackedText::Reader& in) { return readPackedAddress(in); }
 
-AddressList::iterator& AddressList::iterator::operator++() {
-    PackedText::Reader in(bytes_.substr(at_));
-    skipPackedAddress(in);
-    at_ += in.position();
-    return *this;
-}
+void AddressList::Entry::skip(PackedText::Reader& in) { skipPackedAddress(in); }
 
 void AddressList::Builder::append(std::optional<std::string_view> name, std::string_view email) {
     putPackedAddress(bytes_, name, email);

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,36 +15,19 @@
 #include "MIME/MailAddress.h"
 #include "Support/Json.h"
 #include "Support/PackedBytes.h"
+#include "Support/PackedText.h"
 
 namespace corvane {
 
 class AddressList {
 public:
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
+    // One packed address: optional(name) text(email).
+    struct Entry {
         using value_type = MailAddress;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = MailAddress;
-
-        iterator() = default;
-        MailAddress operator*() const;
-        iterator& operator++();
-        iterator operator++(int) {
-            iterator old = *this;
-            ++*this;
-            return old;
-        }
-        friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
-
-    private:
-        friend class AddressList;
-        iterator(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {}
-
-        std::string_view bytes_;
-        std::size_t at_ = 0;
+        static MailAddress read(PackedText::Reader& in);
+        static void skip(PackedText::Reader& in);
     };
+    using iterator = PackedText::Iterator<Entry>;
     using const_iterator = iterator;
     using value_type = MailAddress;
 

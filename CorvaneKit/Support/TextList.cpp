@@ -21,18 +21,6 @@ PackedBytes packedTexts(const Texts& texts) {
 
 }  // namespace
 
-std::string_view TextList::iterator::operator*() const {
-    PackedText::Reader in(bytes_.substr(at_));
-    return in.text();
-}
-
-TextList::iterator& TextList::iterator::operator++() {
-    PackedText::Reader in(bytes_.substr(at_));
-    in.text();
-    at_ += in.position();
-    return *this;
-}
-
 TextList::TextList(const std::vector<std::string>& texts) : bytes_(packedTexts(texts)) {}
 
 TextList::TextList(std::initializer_list<std::string_view> texts) : bytes_(packedTexts(texts)) {}

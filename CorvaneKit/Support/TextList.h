@@ -7,43 +7,25 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Support/Json.h"
 #include "Support/PackedBytes.h"
+#include "Support/PackedText.h"
 
 namespace corvane {
 
 class TextList {
 public:
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
+    // One packed text, read as a view into the list.
+    struct Entry {
         using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        iterator() = default;
-        std::string_view operator*() const;
-        iterator& operator++();
-        iterator operator++(int) {
-            iterator old = *this;
-            ++*this;
-            return old;
-        }
-        friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
-
-    private:
-        friend class TextList;
-        iterator(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {}
-
-        std::string_view bytes_;
-        std::size_t at_ = 0;
+        static std::string_view read(PackedText::Reader& in) { return in.text(); }
+        static void skip(PackedText::Reader& in) { in.text(); }
     };
+    using iterator = PackedText::Iterator<Entry>;
     using const_iterator = iterator;
     using value_type = std::string_view;
 

@@ -67,8 +67,8 @@ std::vector<SearchSuggestion> MailStore::searchSuggestions(std::size_t limit) co
                 addresses = message.to.addresses();
                 for (const auto& address : message.cc) addresses.push_back(address);
             }
-            for (const MailAddress* address = addresses.data();
-                 address != addresses.data() + addresses.size(); ++address) {
+            for (const MailAddress& each : addresses) {
+                const MailAddress* address = &each;
                 const std::string lowered = text::lowercased(address->email);
                 if (lowered.empty() || seen.contains(lowered)) continue;
                 const std::string& title = address->name ? *address->name : address->email;
