@@ -105,18 +105,23 @@ std::size_t heapInUse() {
                      heapAfter > heapBefore ? heapAfter - heapBefore : 0};
 }
 
-// The resident-set high-water mark since the last reset, in KiB (VmHWM).
-long peakResidentKiB() {
+// A figure of /proc/self/status in KiB: "VmHWM" (the resident-set high-water mark since the last
+// reset) or "VmRSS" (the resident set now).
+long statusKiB(const char* field) {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (status == nullptr) return 0;
+    const std::string format = std::string(field) + ": %ld kB";
     char line[256];
     long kib = 0;
     while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+        if (std::sscanf(line, format.c_str(), &kib) == 1) break;
     }
     std::fclose(status);
     return kib;
 }
+
+long peakResidentKiB() { return statusKiB("VmHWM"); }
+long residentKiB() { return statusKiB("VmRSS"); }
 
 // Starts the high-water mark again from the current resident set.
 void resetPeakResident() {
@@ -172,6 +177,8 @@ int main(int argc, char** argv) {
         std::size_t bytes = 0;
         long peakKiB = 0;
         long sessionPeakKiB = 0;
+        long sessionStartKiB = 0;
+        long clientStartKiB = 0;
         std::size_t sessionHeld = 0;
         std::size_t sessionCount = 0;
         RawIMAPSession raw(env);
@@ -186,6 +193,7 @@ int main(int argc, char** argv) {
             for (int round = 0; round < rounds; ++round) {
                 ::malloc_trim(0);
                 resetPeakResident();
+                clientStartKiB = std::max(clientStartKiB, residentKiB());
                 auto timing = timeClient(*client, uids);
                 const Timing measured = co_await std::move(timing);
                 peakKiB = std::max(peakKiB, peakResidentKiB());
@@ -201,6 +209,7 @@ int main(int argc, char** argv) {
             // a summary per message and keeps no FetchResponse.
             ::malloc_trim(0);
             resetPeakResident();
+            sessionStartKiB = residentKiB();
             const std::size_t heapBefore = heapInUse();
             auto summarizing = AccountSession::fetchSummaries(*client, uids, mailbox);
             const std::vector<MessageSummary> summaries = need(co_await std::move(summarizing), "summaries");
@@ -225,12 +234,14 @@ int main(int argc, char** argv) {
         std::printf("ratio:           %.2fx (target <= 1.20x)\n", oursMedian / floor);
         std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n", heldMedian / (1024.0 * 1024.0),
                     heldMedian / static_cast<double>(std::max<std::size_t>(parsed, 1)));
-        std::printf("peak RSS:        %.1f MiB during the fetches (target <= 40 MiB)\n", static_cast<double>(peakKiB) / 1024.0);
-        std::printf("session's header fetch with snippets: %zu summaries holding %.1f MiB, %.0f bytes per message; "
-                    "peak RSS %.1f MiB\n",
-                    sessionCount, static_cast<double>(sessionHeld) / (1024.0 * 1024.0),
-                    static_cast<double>(sessionHeld) / static_cast<double>(std::max<std::size_t>(sessionCount, 1)),
-                    static_cast<double>(sessionPeakKiB) / 1024.0);
+        std::printf("peak RSS:        %.1f MiB during the fetches (target <= 40 MiB; %.1f MiB before them)\n",
+                    static_cast<double>(peakKiB) / 1024.0, static_cast<double>(clientStartKiB) / 1024.0);
+        std::printf(
+            "session's header fetch with snippets: %zu summaries holding %.1f MiB, %.0f bytes per message; "
+            "peak RSS %.1f MiB (from %.1f MiB before it)\n",
+            sessionCount, static_cast<double>(sessionHeld) / (1024.0 * 1024.0),
+            static_cast<double>(sessionHeld) / static_cast<double>(std::max<std::size_t>(sessionCount, 1)),
+            static_cast<double>(sessionPeakKiB) / 1024.0, static_cast<double>(sessionStartKiB) / 1024.0);
         if (parsed != static_cast<std::size_t>(messages)) status = 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());

@@ -318,7 +318,8 @@ FillRates fillStore(ExecutorPool& pool, const Corpus& corpus, const fs::path& fi
         writing += millisecondsSince(start);
         const auto bodiesStart = Stopwatch::now();
         for (auto& [summary, body] : bodies) {
-            IndexedBody indexed(std::move(body), summary.attachmentNames.value_or(std::vector<std::string>{}));
+            IndexedBody indexed(std::move(body), summary.attachmentNames ? summary.attachmentNames->vector()
+                                                                         : std::vector<std::string>{});
             (void)await(pool, store->indexBody(std::move(indexed), summary.mailbox, summary.uid));
         }
         indexing += millisecondsSince(bodiesStart);

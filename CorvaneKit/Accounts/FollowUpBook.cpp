@@ -67,7 +67,7 @@ FollowUpBook::Check FollowUpBook::check(const std::vector<MessageSummary>& messa
         }
         if (message.inReplyTo) note(*message.inReplyTo);
         if (message.references)
-            for (const std::string& reference : *message.references) note(reference);
+            for (const std::string_view reference : *message.references) note(reference);
     }
     for (const std::string& key : answeredKeys) {
         const auto found = items.find(key);

@@ -101,9 +101,25 @@ bool MessageSummary::matches(std::string_view search) const {
     });
 }
 
+namespace {
+
+template <class T>
+void setPresent(JsonObjectWriter& object, std::string_view key, const HeapOptional<T>& value) {
+    if (value) object.set(key, *value);
+}
+
+template <class T>
+void readOptional(JsonObjectReader& object, std::string_view key, HeapOptional<T>& out) {
+    std::optional<T> value;
+    object.optional(key, value);
+    if (value) out = std::move(*value);
+}
+
+}  // namespace
+
 void JsonCodec<MessageSummary>::write(const JsonWriter& out, const MessageSummary& value) {
-    out.object()
-        .set("uid", value.uid)
+    JsonObjectWriter object = out.object();
+    object.set("uid", value.uid)
         .set("mailbox", value.mailbox)
         .set("subject", value.subject)
         .set("from", value.from)
@@ -111,16 +127,17 @@ void JsonCodec<MessageSummary>::write(const JsonWriter& out, const MessageSummar
         .set("cc", value.cc)
         .set("date", value.date)
         .set("messageID", value.messageID)
-        .set("inReplyTo", value.inReplyTo)
         .set("flags", value.flags)
         .set("size", value.size)
         .set("hasAttachments", value.hasAttachments)
         .set("snippet", value.snippet)
         .set("references", value.references)
         .set("accountID", value.accountID)
-        .set("listInfo", value.listInfo)
-        .set("attachmentNames", value.attachmentNames)
-        .set("labels", value.labels);
+        .set("attachmentNames", value.attachmentNames);
+    // Keys are written sorted, so the order of the calls doesn't show.
+    setPresent(object, "inReplyTo", value.inReplyTo);
+    setPresent(object, "listInfo", value.listInfo);
+    setPresent(object, "labels", value.labels);
 }
 
 JsonResult<MessageSummary> JsonCodec<MessageSummary>::read(const JsonReader& in) {
@@ -134,16 +151,16 @@ JsonResult<MessageSummary> JsonCodec<MessageSummary>::read(const JsonReader& in)
         .required("cc", value.cc)
         .required("date", value.date)
         .optional("messageID", value.messageID)
-        .optional("inReplyTo", value.inReplyTo)
         .required("flags", value.flags)
         .required("size", value.size)
         .required("hasAttachments", value.hasAttachments)
         .required("snippet", value.snippet)
         .optional("references", value.references)
         .optional("accountID", value.accountID)
-        .optional("listInfo", value.listInfo)
-        .optional("attachmentNames", value.attachmentNames)
-        .optional("labels", value.labels);
+        .optional("attachmentNames", value.attachmentNames);
+    readOptional(o, "inReplyTo", value.inReplyTo);
+    readOptional(o, "listInfo", value.listInfo);
+    readOptional(o, "labels", value.labels);
     return o.result(std::move(value));
 }
 
@@ -157,15 +174,16 @@ std::size_t std::hash<corvane::MessageSummary>::operator()(const corvane::Messag
         mix(list.size());
         for (const std::string& item : list) mix(text(item));
     };
-    auto addresses = [&](const std::vector<corvane::MailAddress>& list) {
+    auto addresses = [&](const corvane::AddressList& list) {
         mix(list.size());
         for (const corvane::MailAddress& address : list) mix(std::hash<corvane::MailAddress>{}(address));
     };
-    auto optionalText = [&](const std::optional<std::string>& field) { mix(field ? text(*field) + 1 : 0); };
-    auto optionalTexts = [&](const std::optional<std::vector<std::string>>& field) {
+    auto optionalText = [&](const auto& field) { mix(field ? text(*field) + 1 : 0); };
+    auto optionalTexts = [&](const auto& field) {
         if (field) {
             mix(1);
-            texts(*field);
+            mix(field->size());
+            for (const std::string_view item : *field) mix(std::hash<std::string_view>{}(item));
         } else {
             mix(0);
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The header summary of one message: what list rows, rules, threads, search, notifications and
-// the MCP tools need without the body.
+// the MCP tools need without the body. A sync keeps one per message of a mailbox, so the record is
+// compact: address lists, References and attachment names packed into one block each, and the parts most
+// messages lack (In-Reply-To, list headers, labels) behind one pointer each.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,9 +12,12 @@
 #include <vector>
 
 #include "Accounts/ListHeaders.h"
+#include "MIME/AddressList.h"
 #include "MIME/MailAddress.h"
 #include "Support/Date.h"
+#include "Support/HeapOptional.h"
 #include "Support/Json.h"
+#include "Support/TextList.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -21,21 +26,21 @@ struct MessageSummary {
     std::uint32_t uid = 0;
     std::string mailbox;  // the mailbox's path
     std::string subject;
-    std::vector<MailAddress> from;
-    std::vector<MailAddress> to;
-    std::vector<MailAddress> cc;
+    AddressList from;
+    AddressList to;
+    AddressList cc;
     Date date{};
     std::optional<std::string> messageID;
-    std::optional<std::string> inReplyTo;
+    HeapOptional<std::string> inReplyTo;
     std::vector<std::string> flags;  // as received or as last set
     std::int64_t size = 0;
     bool hasAttachments = false;
     std::string snippet;
-    std::optional<std::vector<std::string>> references;
+    std::optional<TextList> references;
     std::optional<Uuid> accountID;  // set where summaries of several accounts are mixed
-    std::optional<ListHeaders> listInfo;
-    std::optional<std::vector<std::string>> attachmentNames;
-    std::optional<std::vector<std::string>> labels;
+    HeapOptional<ListHeaders> listInfo;
+    std::optional<TextList> attachmentNames;
+    HeapOptional<std::vector<std::string>> labels;
 
     // The separator of the parts of a message key (U+001F).
     static constexpr char keySeparator = '\x1F';

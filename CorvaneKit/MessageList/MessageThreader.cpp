@@ -286,7 +286,7 @@ struct Builder::State {
 
     // The node of the identifier's key: lower-cased in one pass for ASCII; other text also
     // composed, so equivalent texts meet.
-    std::uint32_t nodeOf(const std::string& identifier) {
+    std::uint32_t nodeOf(std::string_view identifier) {
         scratch.resize(identifier.size());
         bool ascii = true;
         for (std::size_t k = 0; k < identifier.size(); ++k) {
@@ -327,7 +327,7 @@ void Builder::add(const MessageSummary& message) {
     const auto self = static_cast<std::uint32_t>(i);
     if (message.messageID && !message.messageID->empty()) sets.unite(self, state.nodeOf(*message.messageID));
     if (message.references)
-        for (const std::string& reference : *message.references)
+        for (const std::string_view reference : *message.references)
             if (!reference.empty()) sets.unite(self, state.nodeOf(reference));
     // In-Reply-To mostly repeats the last reference: one lookup is enough.
     const bool repeated = message.references && !message.references->empty() && message.inReplyTo &&

@@ -21,7 +21,7 @@ std::vector<std::string> MuteBook::keys(const MessageSummary& message) {
     if (message.messageID) add(*message.messageID);
     if (message.inReplyTo) add(*message.inReplyTo);
     if (message.references)
-        for (const std::string& reference : *message.references) add(reference);
+        for (const std::string_view reference : *message.references) add(reference);
     return out;
 }
 

@@ -13,10 +13,10 @@ namespace corvane {
 
 namespace {
 
-const MailAddress* firstMatch(const std::vector<MailAddress>& addresses, const std::string& key) {
+std::optional<MailAddress> firstMatch(const AddressList& addresses, const std::string& key) {
     for (const MailAddress& a : addresses)
-        if (normalizedAddress(a.email) == key) return &a;
-    return nullptr;
+        if (normalizedAddress(a.email) == key) return a;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ PersonSummary::PersonSummary(std::string_view address, const std::vector<Message
         if (name) return;
     }
     for (const MessageSummary* m : sentMatches) {
-        const MailAddress* a = firstMatch(m->to, key);
+        std::optional<MailAddress> a = firstMatch(m->to, key);
         if (!a) a = firstMatch(m->cc, key);
         name = Correspondent::cleanedName(a->name);
         if (name) return;

@@ -49,7 +49,7 @@ public:
     }
 
     bool isMuted(const MessageSummary& message) {
-        const auto hit = [&](const std::string& id) {
+        const auto hit = [&](std::string_view id) {
             if (!hashes_.contains(MessageKeyHash::ofID(id))) return false;
             const std::string* key = keys_.key(id);
             return key && mutes_.index().contains(*key);
@@ -57,7 +57,7 @@ public:
         if (message.messageID && hit(*message.messageID)) return true;
         if (message.inReplyTo && hit(*message.inReplyTo)) return true;
         if (message.references)
-            for (const std::string& reference : *message.references)
+            for (const std::string_view reference : *message.references)
                 if (hit(reference)) return true;
         return false;
     }

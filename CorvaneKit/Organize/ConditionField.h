@@ -81,8 +81,7 @@ private:
     // The address, and when it has a display name (even an empty one) the name and
     // name + " <" + address + ">".
     template <class Visit>
-    static bool anyAddressText(const std::vector<MailAddress>& addresses, Visit& visit,
-                               std::string& combined) {
+    static bool anyAddressText(const AddressList& addresses, Visit& visit, std::string& combined) {
         for (const MailAddress& address : addresses) {
             if (visit(std::string_view(address.email))) return true;
             if (!address.name) continue;

@@ -86,7 +86,7 @@ std::optional<std::string> firstSender(const MessageSummary& message) {
     return normalizedAddress(message.from.front().email);
 }
 
-std::set<std::string> normalizedAll(const std::vector<MailAddress>& addresses) {
+std::set<std::string> normalizedAll(const AddressList& addresses) {
     std::set<std::string> found;
     for (const MailAddress& address : addresses)
         if (auto normal = normalizedAddress(address.email)) found.insert(std::move(*normal));
@@ -157,7 +157,7 @@ std::set<std::string> repliedMessageIDs(const std::vector<MessageSummary>& sent)
     for (const MessageSummary& message : sent) {
         if (message.inReplyTo) add(*message.inReplyTo);
         if (message.references)
-            for (const std::string& reference : *message.references) add(reference);
+            for (const std::string_view reference : *message.references) add(reference);
     }
     return ids;
 }

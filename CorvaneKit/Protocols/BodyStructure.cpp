@@ -5,8 +5,8 @@
 #include "MIME/AttachmentNames.h"
 #include "MIME/EncodedWord.h"
 #include "MIME/HeaderParameters.h"
-#include "Protocols/PackedText.h"
 #include "Support/HashCombine.h"
+#include "Support/PackedText.h"
 #include "Support/Text.h"
 
 namespace corvane {

@@ -49,9 +49,9 @@ std::size_t combine(std::size_t seed, std::size_t value) {
 // The readers below run on IMAPValue and IMAPValueView alike.
 template <class Value>
 AddressList readAddresses(const Value& list) {
-    AddressList result;
+    AddressList::Builder result;
     const auto entries = list.listItems();
-    if (!entries) return result;
+    if (!entries) return AddressList();
     std::string mailboxScratch;
     std::string hostScratch;
     std::string nameScratch;
@@ -75,8 +75,7 @@ AddressList readAddresses(const Value& list) {
         }
         result.append(name, text::trimWhitespaceAndNewlines(email));
     }
-    result.shrinkToFit();
-    return result;
+    return result.build();
 }
 
 // Items missing at the end of a short list count as NIL.

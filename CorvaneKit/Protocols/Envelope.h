@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "MIME/AddressList.h"
 #include "MIME/MailAddress.h"
-#include "Protocols/AddressList.h"
 #include "Protocols/IMAPValue.h"
 #include "Protocols/IMAPValueView.h"
 #include "Support/Date.h"

@@ -41,7 +41,7 @@ std::vector<AttachmentItem> build(std::span<const MessageSummary> summaries, std
         if (summary->hasFlag("\\Deleted")) continue;
         const std::string key = summary->id();
         if (!seen.insert(key).second) continue;
-        const std::vector<std::string>& names = *summary->attachmentNames;
+        const std::vector<std::string> names = summary->attachmentNames->vector();
         for (std::size_t i = 0; i < names.size(); ++i) {
             items.push_back(AttachmentItem{key + MessageSummary::keySeparator + std::to_string(i), names[i],
                                            static_cast<std::int64_t>(i),

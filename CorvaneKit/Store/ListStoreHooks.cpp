@@ -4,9 +4,9 @@
 
 namespace corvane::ListStoreHooks {
 
-std::optional<std::string> attachmentNamesValue(const std::optional<std::vector<std::string>>& names) {
+std::optional<std::string> attachmentNamesValue(const std::optional<TextList>& names) {
     if (!names) return std::nullopt;
-    return AttachmentNames::pack(*names);
+    return AttachmentNames::pack(names->vector());
 }
 
 }  // namespace corvane::ListStoreHooks

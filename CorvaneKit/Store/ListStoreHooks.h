@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/TextList.h"
+
 namespace corvane::ListStoreHooks {
 
 // The second schema step: adds the attachment-name and label columns, one statement a line.
@@ -28,6 +30,6 @@ inline constexpr std::string_view attachmentsWhere =
 
 // The attachment_names value to store: absent when the names were never collected, otherwise
 // the packed list (empty text for an empty list, which the attachments view skips).
-std::optional<std::string> attachmentNamesValue(const std::optional<std::vector<std::string>>& names);
+std::optional<std::string> attachmentNamesValue(const std::optional<TextList>& names);
 
 }  // namespace corvane::ListStoreHooks

@@ -168,9 +168,9 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             db.run(kDeleteMessage, {mailbox, summary.uid});
             continue;
         }
-        std::string sender = encodeAddresses(summary.from);
-        std::string to = encodeAddresses(summary.to);
-        std::string cc = encodeAddresses(summary.cc);
+        std::string sender = encodeAddresses(summary.from.addresses());
+        std::string to = encodeAddresses(summary.to.addresses());
+        std::string cc = encodeAddresses(summary.cc.addresses());
 
         std::optional<ExistingRow> existing;
         db.query(kSelectExisting, {mailbox, summary.uid}, [&](SQLiteDatabase::Statement row) {
@@ -190,12 +190,12 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             to,
             cc,
             summary.messageID,
-            summary.inReplyTo,
+            summary.inReplyTo.optional(),
             joined(summary.flags, " "),
             summary.size,
             summary.hasAttachments,
             snippet,
-            summary.references ? SQLValue(joined(*summary.references, " ")) : SQLValue(),
+            summary.references ? SQLValue(joined(summary.references->vector(), " ")) : SQLValue(),
             summary.listInfo ? SQLValue(encodeListInfo(*summary.listInfo)) : SQLValue(),
             summary.isSeen(),
             summary.isFlagged(),
@@ -203,7 +203,7 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             summary.labels ? SQLValue(AttachmentNames::pack(*summary.labels)) : SQLValue(),
         };
 
-        std::vector<MailAddress> recipients = summary.to;
+        std::vector<MailAddress> recipients = summary.to.addresses();
         recipients.insert(recipients.end(), summary.cc.begin(), summary.cc.end());
 
         if (existing) {
@@ -218,20 +218,21 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             values.emplace_back(existing->id);
             db.run(kUpdateMessage, values);
             if (summary.attachmentNames && !summary.attachmentNames->empty() && !hadAttachmentNames)
-                db.run(kFillTextAttachments, {joined(*summary.attachmentNames, " "), existing->id});
+                db.run(kFillTextAttachments, {joined(summary.attachmentNames->vector(), " "), existing->id});
             if (textChanged) {
-                db.run(kUpdateText, {addressSearchText(summary.from), addressSearchText(recipients),
-                                     summary.subject, snippetText, existing->id});
+                db.run(kUpdateText,
+                       {addressSearchText(summary.from.addresses()), addressSearchText(recipients),
+                        summary.subject, snippetText, existing->id});
             }
         } else {
             values.emplace_back(mailbox);
             values.emplace_back(summary.uid);
             db.run(kInsertMessage, values);
             const std::int64_t id = db.lastInsertRowID();
-            db.run(kInsertText,
-                   {id, addressSearchText(summary.from), addressSearchText(recipients), summary.subject,
-                    summary.snippet,
-                    summary.attachmentNames ? joined(*summary.attachmentNames, " ") : std::string()});
+            db.run(kInsertText, {id, addressSearchText(summary.from.addresses()),
+                                 addressSearchText(recipients), summary.subject, summary.snippet,
+                                 summary.attachmentNames ? joined(summary.attachmentNames->vector(), " ")
+                                                         : std::string()});
         }
     }
 }

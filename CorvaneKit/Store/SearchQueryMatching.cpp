@@ -18,7 +18,7 @@ std::string written(const MailAddress& address) {
     return address.email;
 }
 
-void appendAddresses(std::vector<std::string>& out, const std::vector<MailAddress>& addresses) {
+void appendAddresses(std::vector<std::string>& out, const AddressList& addresses) {
     for (const MailAddress& address : addresses) out.push_back(written(address));
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::size_t flagChunk = 500;
 constexpr std::size_t headerChunk = 100;
+// Header FETCHes out at once: enough that the server always has the next one, few enough that
+// the messages waiting for their snippets stay a few chunks.
+constexpr std::size_t headerWindow = 8;
 
 std::vector<std::vector<std::uint32_t>> chunked(const std::vector<std::uint32_t>& uids, std::size_t size) {
     std::vector<std::vector<std::uint32_t>> chunks;
@@ -43,9 +46,9 @@ MessageSummary summaryFrom(FetchResponse& response, const std::string& mailbox) 
     if (response.envelope) {
         Envelope& envelope = *response.envelope;
         summary.subject = std::move(envelope.subject);
-        summary.from = envelope.from.addresses();
-        summary.to = envelope.to.addresses();
-        summary.cc = envelope.cc.addresses();
+        summary.from = std::move(envelope.from);
+        summary.to = std::move(envelope.to);
+        summary.cc = std::move(envelope.cc);
         summary.messageID = std::move(envelope.messageID);
         summary.inReplyTo = std::move(envelope.inReplyTo);
     }
@@ -62,7 +65,7 @@ MessageSummary summaryFrom(FetchResponse& response, const std::string& mailbox) 
         summary.hasAttachments = response.bodyStructure->hasAttachment();
         summary.attachmentNames = response.bodyStructure->attachmentNames();
     }
-    summary.references = std::vector<std::string>{};
+    summary.references = TextList();
     for (const auto& [name, bytes] : response.sections) {
         if (!text::uppercased(name).starts_with("HEADER.FIELDS")) continue;
         const auto fields = MessageHeaders::fieldsFromBytes(bytes);
@@ -101,9 +104,8 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
     }
     std::vector<MessageSummary> summaries;
     summaries.reserve(uids.size());
-    // Every header response comes before the first snippet, so what waits for a snippet is held
-    // for every message at once: only the section number, the part (packed) and where the summary
-    // is, and each snippet goes straight into its summary.
+    // What waits for a snippet: only the section number, the part (packed) and where the summary
+    // is; each snippet goes straight into its summary, and its entry is dropped.
     struct TextPart {
         std::size_t summary = 0;
         BodyStructure part;
@@ -111,12 +113,17 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
     std::map<std::uint32_t, std::string> sections;
     std::map<std::uint32_t, TextPart> textParts;
     const auto chunks = chunked(uids, headerChunk);
-    std::vector<std::vector<IMAPArg>> headerFetches;
-    headerFetches.reserve(chunks.size());
-    for (const auto& chunk : chunks) {
+    const auto headerFetch = [&chunks, &items](std::size_t chunk) {
         std::vector<IMAPArg> command;
-        command.push_back(IMAPArg::raw("UID FETCH " + UIDSet(chunk).text() + " " + items));
-        headerFetches.push_back(std::move(command));
+        command.push_back(IMAPArg::raw("UID FETCH " + UIDSet(chunks[chunk]).text() + " " + items));
+        return command;
+    };
+    // The header chunk of each command of the batch, in the batch's order (nullopt for snippets).
+    std::vector<std::optional<std::size_t>> chunkOfCommand;
+    std::vector<std::vector<IMAPArg>> headerFetches;
+    for (std::size_t chunk = 0; chunk < std::min(headerWindow, chunks.size()); ++chunk) {
+        headerFetches.push_back(headerFetch(chunk));
+        chunkOfCommand.emplace_back(chunk);
     }
     // Each summary is built as its response is parsed, while the server still sends the rest;
     // each snippet is cut as its response is parsed. A header response carries the envelope and
@@ -146,15 +153,29 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
             std::string& kept = summaries[part->second.summary].snippet;
             kept = snippet(bytes, *part->second.part.single());
             kept.shrink_to_fit();  // the snippet is cut from a longer text
+            textParts.erase(part);
+            sections.erase(uid);
             break;
         }
         return true;
     };
-    // The header FETCHes go out together, and a chunk's snippet FETCHes as soon as its headers
-    // are in: the server always has the next command while this side parses.
-    IMAPClient::FollowUp snippetsOf = [&chunks, &sections](std::size_t completed) {
-        if (completed >= chunks.size()) return std::vector<std::vector<IMAPArg>>{};
-        return snippetFetches(chunks[completed], sections);
+    // The first header FETCHes go out together; as each chunk's headers are in, the next header
+    // FETCH goes out, then that chunk's snippet FETCHes: the server always has the next command
+    // while this side parses.
+    std::size_t nextChunk = chunkOfCommand.size();
+    IMAPClient::FollowUp snippetsOf = [&](std::size_t completed) {
+        std::vector<std::vector<IMAPArg>> more;
+        if (completed >= chunkOfCommand.size() || !chunkOfCommand[completed]) return more;
+        const std::size_t chunk = *chunkOfCommand[completed];
+        if (nextChunk < chunks.size()) {
+            more.push_back(headerFetch(nextChunk));
+            chunkOfCommand.emplace_back(nextChunk++);
+        }
+        for (auto& fetch : snippetFetches(chunks[chunk], sections)) {
+            more.push_back(std::move(fetch));
+            chunkOfCommand.emplace_back(std::nullopt);
+        }
+        return more;
     };
     auto fetching = client.pipeline(std::move(headerFetches), std::move(take), std::move(snippetsOf));
     auto fetched = co_await std::move(fetching);

@@ -104,7 +104,7 @@ bool Screener::referencesKnownConversation(const MessageSummary& message,
     };
     if (message.inReplyTo) collect(*message.inReplyTo);
     if (message.references)
-        for (const std::string& reference : *message.references) collect(reference);
+        for (const std::string_view reference : *message.references) collect(reference);
     if (references.empty()) return false;
 
     for (const std::string& reference : references)

@@ -314,7 +314,8 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
         const std::string text = characterPrefix(QuoteStripper::strip(parsed.plainText()), 20'000);
         messages.emplace_back(MCPJSON::Object{
             {"id", MCPJSON(MCPMessageRef{ref.accountID, summary.mailbox, summary.uid}.idString())},
-            {"from", MCPJSON(formatted(parsed.from.empty() ? summary.from : parsed.from, 20, true))},
+            {"from",
+             MCPJSON(formatted(parsed.from.empty() ? summary.from.addresses() : parsed.from, 20, true))},
             {"to", MCPJSON(formatted(parsed.to, 20, false))},
             {"cc", MCPJSON(formatted(parsed.cc, 20, false))},
             {"date", MCPJSON(iso8601::format(parsed.date.value_or(summary.date)))},

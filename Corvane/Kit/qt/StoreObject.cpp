@@ -113,9 +113,9 @@ QString StoreObject::openMessageHeader() const {
     const auto& open = store_->openMessage();
     if (!open) return {};
     const auto& summary = open->summary;
-    QStringList lines{QStringLiteral("From: ") + addresses(summary.from)};
-    if (!summary.to.empty()) lines << QStringLiteral("To: ") + addresses(summary.to);
-    if (!summary.cc.empty()) lines << QStringLiteral("Cc: ") + addresses(summary.cc);
+    QStringList lines{QStringLiteral("From: ") + addresses(summary.from.addresses())};
+    if (!summary.to.empty()) lines << QStringLiteral("To: ") + addresses(summary.to.addresses());
+    if (!summary.cc.empty()) lines << QStringLiteral("Cc: ") + addresses(summary.cc.addresses());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(summary.date.time_since_epoch()).count();
     lines << QStringLiteral("Date: ") +
                  QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(), QLocale::LongFormat);

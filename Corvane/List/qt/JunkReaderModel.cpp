@@ -60,7 +60,9 @@ QString JunkReaderModel::subject() const {
 }
 
 QString JunkReaderModel::senderName() const {
-    return hasMessage() ? junkText(JunkReaderText::senderName(store_->openMessage()->summary.from)) : QString();
+    return hasMessage()
+               ? junkText(JunkReaderText::senderName(store_->openMessage()->summary.from.addresses()))
+               : QString();
 }
 
 QString JunkReaderModel::senderAddress() const {

@@ -79,7 +79,7 @@ void MailStore::openAttachment(const MessageSummary& message, std::int64_t index
     const auto mailbox = ref(message);
     if (!mailbox) return;
     auto session = this->session(mailbox->accountID);
-    auto names = message.attachmentNames.value_or(std::vector<std::string>{});
+    auto names = message.attachmentNames ? message.attachmentNames->vector() : std::vector<std::string>{};
     std::string key = mailbox->accountID.string() + "/" + message.mailbox + "\x1F" + std::to_string(message.uid);
     std::weak_ptr<MailStore> weak = weak_from_this();
     StoreTask::spawn(env_.main, [weak, message, ref = *mailbox, session, names = std::move(names), index,

@@ -40,11 +40,11 @@ ComposeDraft MailStore::quickReplyDraft(const MailAccount& account, const Messag
         draft.references = built.references;
         return draft;
     }
-    draft.to = MailStore::addressList(summary.from);
+    draft.to = MailStore::addressList(summary.from.addresses());
     draft.subject = ReplyBuilder::prefixedSubject(summary.subject, "Re:");
     draft.body = text + Signature::apply(account.signature, "");
     draft.inReplyTo = summary.messageID;
-    draft.references = summary.references.value_or(std::vector<std::string>{});
+    draft.references = summary.references ? summary.references->vector() : std::vector<std::string>{};
     if (summary.messageID && std::ranges::find(draft.references, *summary.messageID) == draft.references.end())
         draft.references.push_back(*summary.messageID);
     return draft;

@@ -60,14 +60,15 @@ std::vector<SearchSuggestion> MailStore::searchSuggestions(std::size_t limit) co
         const std::size_t scanned = std::min(messages_.size(), peopleScanLimit);
         for (std::size_t index = 0; index < scanned; ++index) {
             const auto& message = messages_[index];
-            std::vector<const MailAddress*> addresses;
+            std::vector<MailAddress> addresses;
             if (context->field == SearchField::from) {
-                for (const auto& address : message.from) addresses.push_back(&address);
+                addresses = message.from.addresses();
             } else {
-                for (const auto& address : message.to) addresses.push_back(&address);
-                for (const auto& address : message.cc) addresses.push_back(&address);
+                addresses = message.to.addresses();
+                for (const auto& address : message.cc) addresses.push_back(address);
             }
-            for (const MailAddress* address : addresses) {
+            for (const MailAddress& each : addresses) {
+                const MailAddress* address = &each;
                 const std::string lowered = text::lowercased(address->email);
                 if (lowered.empty() || seen.contains(lowered)) continue;
                 const std::string& title = address->name ? *address->name : address->email;

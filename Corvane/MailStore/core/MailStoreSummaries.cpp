@@ -18,7 +18,8 @@ namespace {
 
 ThreadDigestMessage digestEntry(const OpenMessage& message) {
     const ParsedMessage& parsed = *message.parsed;
-    const std::vector<MailAddress>& from = parsed.from.empty() ? message.summary.from : parsed.from;
+    const std::vector<MailAddress> from =
+        parsed.from.empty() ? message.summary.from.addresses() : parsed.from;
     std::string sender = "Someone";
     if (!from.empty()) sender = from.front().name && !from.front().name->empty() ? *from.front().name : from.front().email;
     return ThreadDigestMessage{std::move(sender), parsed.date.value_or(message.summary.date), parsed.plainText()};

@@ -44,7 +44,7 @@ std::optional<UnsubscribeMethod> MailStore::unsubscribeMethod(const OpenMessage&
 void MailStore::requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed) {
     auto method = methodFor(summary, parsed.get());
     if (!method) return;
-    const std::vector<MailAddress>& senders = parsed ? parsed->from : summary.from;
+    const std::vector<MailAddress> senders = parsed ? parsed->from : summary.from.addresses();
     if (senders.empty()) return;
     const auto mailbox = ref(summary);
     if (!mailbox) return;

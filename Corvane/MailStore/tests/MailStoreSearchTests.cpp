@@ -261,7 +261,8 @@ TEST_F(MailStoreSearch, ServerHitsMergeNewestFirstWithoutRepeatsAndOnlyTheyAreMa
     EXPECT_TRUE(store->serverHitIDs().empty());
     advance(450ms);
     EXPECT_EQ(resultUIDs(), (std::vector<std::uint32_t>{3, 2, 5}));
-    const auto& hit = store->serverResults()->at(0);
+    const MessageSummary hit =
+        store->serverResults()->at(0);  // a copy: clearing the search drops the results
     EXPECT_EQ(hit.accountID, account.id);
     EXPECT_EQ(store->serverHitIDs(), std::set<std::string>{hit.id()});
     EXPECT_EQ(store->serverHitLabel({hit}), "Found on server");

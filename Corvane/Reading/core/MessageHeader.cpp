@@ -22,9 +22,9 @@ std::string headerFormatted(const std::vector<MailAddress>& addresses) {
 
 MessageHeader MessageHeader::make(const MessageSummary& summary, const ParsedMessage* parsed) {
     MessageHeader header;
-    header.senders = parsed ? parsed->from : summary.from;
-    header.to = parsed ? parsed->to : summary.to;
-    header.cc = parsed ? parsed->cc : summary.cc;
+    header.senders = parsed ? parsed->from : summary.from.addresses();
+    header.to = parsed ? parsed->to : summary.to.addresses();
+    header.cc = parsed ? parsed->cc : summary.cc.addresses();
     header.date = parsed && parsed->date ? *parsed->date : summary.date;
     header.flagged = summary.isFlagged();
     return header;

@@ -138,7 +138,7 @@ void ReaderRenderer::render(
 }
 
 bool ReaderRenderer::allowsRemoteImages(const OpenMessage& message) const {
-    const auto* sender = ReaderRenderer::firstSender(message);
+    const auto sender = ReaderRenderer::firstSender(message);
     const auto* found = entry(message);
     if (!sender || !found) return false;
     std::set<std::string> allowed;
@@ -263,7 +263,7 @@ ReaderDocument::ThreadEntry ReaderRenderer::threadEntry(const OpenMessage& messa
     e.date = dateText(date, now);
     e.snippet = message.summary.snippet;
     e.expanded = expanded;
-    const auto* sender = from.empty() ? nullptr : &from.front();
+    const auto sender = from.empty() ? std::nullopt : std::optional<MailAddress>(from.front());
     e.initials = MessageHTML::Entry::initialsFor(sender ? sender->name.value_or(sender->email) : "");
     e.ring = ring;
     e.isFlagged = message.summary.isFlagged();
@@ -363,10 +363,10 @@ std::string ReaderRenderer::plainText(const OpenMessage& message) {
     return textCache_.emplace(messageKey, QuoteStripper::strip(text)).first->second;
 }
 
-const MailAddress* ReaderRenderer::firstSender(const OpenMessage& message) {
-    if (message.parsed && !message.parsed->from.empty()) return &message.parsed->from.front();
-    if (!message.summary.from.empty()) return &message.summary.from.front();
-    return nullptr;
+std::optional<MailAddress> ReaderRenderer::firstSender(const OpenMessage& message) {
+    if (message.parsed && !message.parsed->from.empty()) return message.parsed->from.front();
+    if (!message.summary.from.empty()) return message.summary.from.front();
+    return std::nullopt;
 }
 
 std::string ReaderRenderer::dateText(Date date, Date now) {

@@ -116,7 +116,7 @@ public:
     // "14:05", "Tue 14:05", "5 Mar", "5 Mar 2023" against now (local time).
     static std::string dateText(Date date, Date now);
     // The sender the reader names: the parsed message's first From, else the summary's.
-    static const MailAddress* firstSender(const OpenMessage& message);
+    static std::optional<MailAddress> firstSender(const OpenMessage& message);
 
     // Called after every change of entries or per-message state.
     std::function<void()> onChange;

@@ -303,14 +303,14 @@ QString ReaderModel::subject() const {
 QString ReaderModel::sender() const {
     if (messages_.empty()) return {};
     const auto& message = messages_.back();
-    return addressList(message.parsed ? message.parsed->from : message.summary.from, false);
+    return addressList(message.parsed ? message.parsed->from : message.summary.from.addresses(), false);
 }
 
 QString ReaderModel::recipients() const {
     if (messages_.empty()) return {};
     if (conversation_) return QStringLiteral("%1 messages").arg(messages_.size());
     const auto& message = messages_.front();
-    const auto& to = message.parsed ? message.parsed->to : message.summary.to;
+    const std::vector<MailAddress> to = message.parsed ? message.parsed->to : message.summary.to.addresses();
     return to.empty() ? QString() : QStringLiteral("To: ") + addressList(to, true);
 }
 

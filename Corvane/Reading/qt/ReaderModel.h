@@ -288,7 +288,7 @@ private:
     std::optional<OpenMessage> routed_;
     bool junk_ = false;
     std::optional<std::string> senderAddress() const;
-    const MailAddress* screenerSubject() const;
+    std::optional<MailAddress> screenerSubject() const;
     std::optional<ReaderPrivacyChip> privacyChip() const;
     ReaderCards cards() const;
     std::vector<OpenMessage> messages_;

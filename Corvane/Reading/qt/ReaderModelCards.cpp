@@ -176,8 +176,7 @@ std::optional<SenderAuthentication> ReaderModel::shownAuth() const {
 namespace {
 
 std::optional<MailAddress> firstSender(const OpenMessage& message) {
-    const auto* sender = ReaderRenderer::firstSender(message);
-    return sender ? std::optional(*sender) : std::nullopt;
+    return ReaderRenderer::firstSender(message);
 }
 
 }  // namespace
@@ -236,26 +235,26 @@ void ReaderModel::moveToJunk() {
     store_->store().moveToJunk(summary);
 }
 
-const MailAddress* ReaderModel::screenerSubject() const {
-    if (!store_ || !route_.isEmpty() || conversation_ || messages_.size() != 1) return nullptr;
-    if (store_->store().selectedMailbox() != MailboxRef::screener()) return nullptr;
+std::optional<MailAddress> ReaderModel::screenerSubject() const {
+    if (!store_ || !route_.isEmpty() || conversation_ || messages_.size() != 1) return std::nullopt;
+    if (store_->store().selectedMailbox() != MailboxRef::screener()) return std::nullopt;
     const auto& from = messages_.front().summary.from;
-    return from.empty() ? nullptr : &from.front();
+    return from.empty() ? std::nullopt : std::optional<MailAddress>(from.front());
 }
 
 QString ReaderModel::screenerSender() const {
-    const auto* sender = screenerSubject();
+    const auto sender = screenerSubject();
     if (!sender) return {};
     return cardText(sender->name && !sender->name->empty() ? *sender->name : sender->email);
 }
 
 QString ReaderModel::screenerAddress() const {
-    const auto* sender = screenerSubject();
+    const auto sender = screenerSubject();
     return sender ? cardText(sender->email) : QString();
 }
 
 void ReaderModel::decideScreener(const QString& decision) {
-    const auto* subject = screenerSubject();
+    const auto subject = screenerSubject();
     const auto chosen = ScreenerDecision::fromRawValue(decision.toStdString());
     if (!subject || !chosen) return;
     // A copy: deciding rebuilds the lists, and this reader's messages with them.

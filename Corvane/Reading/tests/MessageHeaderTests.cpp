@@ -85,7 +85,7 @@ TEST(MessageHeader, DetailsShowCcAndReplyToOnlyWhenThereAreAnyAndTheMailboxWithI
                                  {"Mailbox", "News"}}));
 
     ParsedMessage parsed;
-    parsed.from = summary.from;
+    parsed.from = summary.from.addresses();
     parsed.to = {headerAddress(std::nullopt, "pat@example.test"), headerAddress("Bo", "bo@example.test")};
     parsed.cc = {headerAddress("Cy", "cy@example.test")};
     parsed.replyTo = {headerAddress("List", "list@example.test")};

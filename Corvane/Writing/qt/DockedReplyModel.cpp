@@ -50,12 +50,12 @@ ComposeDraft replyTo(const OpenMessage& open) {
     ComposeDraft draft;
     draft.id = Uuid::random();
     draft.accountID = m.accountID;
-    draft.to = joined(m.from);
+    draft.to = joined(m.from.addresses());
     const bool prefixed = m.subject.size() >= 3 && (m.subject.starts_with("Re:") || m.subject.starts_with("RE:") ||
                                                     m.subject.starts_with("re:"));
     draft.subject = prefixed ? m.subject : "Re: " + m.subject;
     draft.inReplyTo = m.messageID;
-    draft.references = m.references.value_or(std::vector<std::string>{});
+    draft.references = m.references ? m.references->vector() : std::vector<std::string>{};
     if (m.messageID) draft.references.push_back(*m.messageID);
     draft.replyMailbox = m.mailbox;
     draft.replyUID = m.uid;

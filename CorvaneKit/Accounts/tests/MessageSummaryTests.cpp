@@ -92,7 +92,19 @@ TEST(MessageSummary, JsonShapes) {
         MessageSummary summary;
         std::string json;
     };
-    const Case cases[] = {{summary(), kMinimalCacheJson}, {full, fullJson}};
+    // Lists present but empty are written as such, apart from absent ones.
+    MessageSummary emptyLists = summary();
+    emptyLists.references = TextList();
+    emptyLists.attachmentNames = TextList();
+    emptyLists.labels = std::vector<std::string>{};
+    const std::string emptyListsJson =
+        R"({"attachmentNames":[],"cc":[],"date":1700000000,"flags":["\\SEEN"],)"
+        R"("from":[{"email":"zoe@example.com","name":"Zoë Quinn"}],"hasAttachments":false,"labels":[],)"
+        R"("mailbox":"INBOX","references":[],"size":2048,"snippet":"See you at noon","subject":"Café au lait",)"
+        R"("to":[{"email":"me@example.org"}],"uid":42})";
+    EXPECT_NE(emptyLists, summary());
+
+    const Case cases[] = {{summary(), kMinimalCacheJson}, {full, fullJson}, {emptyLists, emptyListsJson}};
     for (const Case& c : cases) {
         EXPECT_EQ(encodeJson(c.summary, kCache).value(), c.json);
         EXPECT_EQ(decodeJson<MessageSummary>(c.json, kCache).value(), c.summary);
@@ -196,6 +208,22 @@ TEST(MessageSummary, EqualityAndHash) {
     EXPECT_EQ(std::hash<MessageSummary>{}(a), std::hash<MessageSummary>{}(b));
     b.labels = std::vector<std::string>{};
     EXPECT_NE(a, b);
+    // Every part, the packed and the boxed ones too, takes part in equality and the hash.
+    MessageSummary c = summary();
+    c.references = TextList({"<a@b>"});
+    c.listInfo = ListHeaders{.listID = "<l.example.com>"};
+    c.inReplyTo = "<a@b>";
+    MessageSummary d = c;
+    EXPECT_EQ(c, d);
+    EXPECT_EQ(std::hash<MessageSummary>{}(c), std::hash<MessageSummary>{}(d));
+    d.listInfo->listID = "<m.example.com>";
+    EXPECT_NE(c, d);
+    EXPECT_EQ(c.listInfo->listID, "<l.example.com>");  // the copy's parts are its own
+    EXPECT_NE(std::hash<MessageSummary>{}(c), std::hash<MessageSummary>{}(d));
+    d = c;
+    d.to.push_back(MailAddress(std::nullopt, "more@example.org"));
+    EXPECT_NE(c, d);
+    EXPECT_NE(std::hash<MessageSummary>{}(c), std::hash<MessageSummary>{}(d));
 }
 
 TEST(MessageSummary, NewestFirstByDateThenUID) {

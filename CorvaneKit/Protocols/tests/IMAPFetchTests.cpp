@@ -203,27 +203,3 @@ TEST(Envelope, DecodesFields) {
     EXPECT_EQ(std::hash<Envelope>{}(envelope), std::hash<Envelope>{}(Envelope(envelope)));
     EXPECT_NE(envelope, shortList);
 }
-
-// An envelope's address list gives back what went in: absent and empty names, UTF-8, texts longer
-// than one length byte counts; by index, by iteration and as a vector.
-TEST(AddressList, KeepsTheAddressesAsGiven) {
-    const std::vector<MailAddress> addresses = {
-        address(std::nullopt, "a@x.test"),
-        address("", "b@x.test"),
-        address("Jürgen", "j@x.test"),
-        address(std::string(300, 'n'), std::string(200, 'e') + "@x.test"),
-    };
-    const AddressList list(addresses);
-    EXPECT_EQ(list.size(), 4u);
-    EXPECT_EQ(list, addresses);
-    EXPECT_EQ(list.addresses(), addresses);
-    EXPECT_EQ(std::vector<MailAddress>(list.begin(), list.end()), addresses);
-    EXPECT_EQ(list.at(3), addresses[3]);
-    EXPECT_THROW((void)list.at(4), std::out_of_range);
-
-    const std::vector<MailAddress> fewer(addresses.begin(), addresses.end() - 1);
-    EXPECT_NE(list, fewer);
-    EXPECT_NE(AddressList(fewer), list);
-    EXPECT_TRUE(AddressList().empty());
-    EXPECT_EQ(AddressList(), std::vector<MailAddress>{});
-}

@@ -138,7 +138,9 @@ TEST(AttachmentCatalog, FiltersByKindAndText) {
         2, 20, {"notes.txt"}, {{std::nullopt, "first@shop.example"}, {std::nullopt, "second@Other.example"}});
     MessageSummary noSender = message(3, 30, {"scan.png"}, {});
     MessageSummary emptyName = message(4, 40, {"budget.xlsx"}, {{std::nullopt, "cfo@shop.example"}});
-    emptyName.from[0].name = "";  // as a decoded record may hold it
+    MailAddress unnamed = emptyName.from[0];
+    unnamed.name = "";  // as a decoded record may hold it
+    emptyName.from = {unnamed};
     const auto items =
         AttachmentCatalog::build(std::vector<MessageSummary>{message(1, 10, {"Résumé.PDF", "photo.jpg"}),
                                                              twoSenders, noSender, emptyName},

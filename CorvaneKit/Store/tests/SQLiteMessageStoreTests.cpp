@@ -100,8 +100,12 @@ TEST_F(SQLiteMessageStoreTest, ReadsBackEverythingItStores) {
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 1u);
     MessageSummary expected = full;
-    expected.from[0].name = "Ann  Example";  // separators are removed from stored fields
-    (*expected.attachmentNames)[1] = "a b.txt";
+    std::vector<MailAddress> senders = expected.from.addresses();
+    senders[0].name = "Ann  Example";  // separators are removed from stored fields
+    expected.from = senders;
+    std::vector<std::string> names = expected.attachmentNames->vector();
+    names[1] = "a b.txt";
+    expected.attachmentNames = names;
     EXPECT_EQ(read->front(), expected);
 
     EXPECT_EQ(count("SELECT seen + flagged FROM messages"), 2);

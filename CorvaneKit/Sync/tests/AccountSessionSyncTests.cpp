@@ -2,6 +2,7 @@
 // commands matter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -405,19 +406,22 @@ TEST(AccountSessionSync, ListHeadersOfTheFetchedSummary) {
     EXPECT_TRUE(list.listUnsubscribe->ends_with("<https://shop.example/u>"));
 }
 
-// A mailbox of 600 messages whose headers carry body structures: odd UIDs plain text (snippet
-// section 1), even UIDs mixed with an alternative part (section 1.1).
+// A mailbox of 600 messages (or `count`) whose headers carry body structures: odd UIDs plain text
+// (snippet section 1), even UIDs mixed with an alternative part (section 1.1).
 struct PagingServer {
     ScriptedSessionServer server;
     std::optional<std::string> refuseSnippetsOf;  // a section whose snippet FETCH is refused
 
-    PagingServer() {
-        server.handler = [this](const std::string& tag, const std::string& command, ScriptedSessionConnection&) -> std::string {
-            if (command.starts_with("SELECT")) return "* 600 EXISTS\r\n* OK [UIDVALIDITY 3] ok\r\n" + tag + " OK done\r\n";
+    explicit PagingServer(int count = 600) {
+        server.handler = [this, count](const std::string& tag, const std::string& command,
+                                       ScriptedSessionConnection&) -> std::string {
+            if (command.starts_with("SELECT"))
+                return "* " + std::to_string(count) + " EXISTS\r\n* OK [UIDVALIDITY 3] ok\r\n" + tag +
+                       " OK done\r\n";
             if (command.starts_with("UID SEARCH")) {
                 // "UID SEARCH UID 1:<n> UNDELETED" or "UID SEARCH UNDELETED"
                 const auto range = command.find("UID 1:");
-                const int last = range == std::string::npos ? 600 : std::stoi(command.substr(range + 6));
+                const int last = range == std::string::npos ? count : std::stoi(command.substr(range + 6));
                 std::string answer = "* SEARCH";
                 for (int uid = 1; uid <= last; ++uid) answer += " " + std::to_string(uid);
                 return answer + "\r\n" + tag + " OK done\r\n";
@@ -470,6 +474,33 @@ TEST(AccountSessionPaging, APageTakesThreeRoundTripsWhateverItsChunks) {
     EXPECT_EQ(fake.server.commands.size() - mark, 11u);
     EXPECT_EQ(fake.server.connections.at(0)->roundTrips - before, 3);
     EXPECT_EQ(fake.server.factoryCalls, 1);
+}
+
+// A long page keeps only a few header FETCHes out at once: each chunk's snippets go out as its
+// headers are in, beside the next header FETCH, and every message still gets its snippet.
+TEST(AccountSessionPaging, ALongPageKeepsAFewHeaderFetchesOutAndGetsEverySnippet) {
+    asio::io_context context;
+    PagingServer fake(1500);
+    AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), fake.server.factory());
+    const std::size_t mark = fake.server.commands.size();
+    auto page = sessiontest::run(context, session.olderMessages("INBOX", 1501, 1500));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->messages.size(), 1500u);
+    for (const MessageSummary& message : page->messages)
+        ASSERT_EQ(message.snippet, "Text of " + std::to_string(message.uid));
+
+    // Fifteen header chunks, two snippet FETCHes each.
+    std::vector<bool> isHeader;
+    for (std::size_t i = mark; i < fake.server.commands.size(); ++i) {
+        const std::string& command = fake.server.commands[i].text;
+        if (command.find("UID FETCH") == std::string::npos) continue;
+        isHeader.push_back(command.find("ENVELOPE") != std::string::npos);
+    }
+    ASSERT_EQ(isHeader.size(), 45u);
+    EXPECT_EQ(std::count(isHeader.begin(), isHeader.end(), true), 15);
+    // Eight header FETCHes first; the ninth follows the first chunk's answer.
+    EXPECT_EQ(std::count(isHeader.begin(), isHeader.begin() + 8, true), 8);
+    EXPECT_FALSE(isHeader[9]);
 }
 
 TEST(AccountSessionPaging, ARefusedFetchOfTheBatchFailsThePageAndKeepsTheConnectionInStep) {

@@ -153,7 +153,9 @@ TEST(Screener, ThreadVerdictTakesTheMostVisibleMessage) {
 TEST(Screener, PendingSendersGroupedAndNewestFirst) {
     const Screener s = screener();
     MessageSummary annFirst = mail("Ann@New.example", kLater + hours(1), "<1@x>");
-    annFirst.from.front().name = "Ann Early";
+    std::vector<MailAddress> senders = annFirst.from.addresses();
+    senders.front().name = "Ann Early";
+    annFirst.from = senders;
     const MessageSummary annLatest = mail("ann@new.example", kLater + hours(5), "<2@x>");
     const MessageSummary annOlder = mail("ANN@new.example", kLater, "<3@x>");
     const MessageSummary bea = mail("bea@new.example", kLater + hours(5), "<4@x>");

@@ -6,6 +6,7 @@
 // bytes: it reads only what the put functions wrote.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,47 @@ private:
         return taken;
     }
 
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace corvane::PackedText
+
+namespace corvane::PackedText {
+
+// A forward iterator over entries packed one after another. `Entry` reads one entry
+// (`static value_type read(Reader&)`) and steps over one (`static void skip(Reader&)`); each
+// entry is read afresh when dereferenced.
+template <class Entry>
+class Iterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = typename Entry::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = value_type;
+
+    Iterator() = default;
+    Iterator(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {}
+
+    value_type operator*() const {
+        Reader in(bytes_.substr(at_));
+        return Entry::read(in);
+    }
+    Iterator& operator++() {
+        Reader in(bytes_.substr(at_));
+        Entry::skip(in);
+        at_ += in.position();
+        return *this;
+    }
+    Iterator operator++(int) {
+        Iterator old = *this;
+        ++*this;
+        return old;
+    }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+private:
     std::string_view bytes_;
     std::size_t at_ = 0;
 };
