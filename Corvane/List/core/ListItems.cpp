@@ -1,16 +1,45 @@
 #include "List/core/ListItems.h"
 
+#include <string>
+#include <string_view>
+
 namespace corvane::ListItems {
 
 namespace {
+
+// The message's id (MessageSummary::id) written after `prefix` into one buffer: a long list
+// builds two of these per line, and the piecewise form allocates several times for each.
+std::string lineMessageID(std::string_view prefix, const MessageSummary& message) {
+    const std::string uid = std::to_string(message.uid);
+    std::string out;
+    out.reserve(prefix.size() + (message.accountID ? 37 : 0) + message.mailbox.size() + 1 + uid.size());
+    out += prefix;
+    if (message.accountID) {
+        message.accountID->appendString(out);
+        out += MessageSummary::keySeparator;
+    }
+    out += message.mailbox;
+    out += MessageSummary::keySeparator;
+    out += uid;
+    return out;
+}
 
 ListItem threadLine(const SharedThread& thread, bool pinned, bool indented) {
     const auto& conversation = threadOf(thread);
     ListItem item;
     item.kind = ListItem::Kind::thread;
     // A conversation shown twice (pinned and in an open group) must still be one line per place.
-    item.key = (pinned ? "p:" : indented ? "i:" : "t:") + conversation.id();
-    item.rowID = conversation.latest().id();
+    if (conversation.messages.empty()) {
+        item.key = pinned ? "p:" : indented ? "i:" : "t:";
+        item.rowID = lineMessageID({}, conversation.latest());
+    } else {
+        item.key = lineMessageID(pinned ? "p:" : indented ? "i:" : "t:", conversation.messages.front());
+        // A conversation of one message: its row id is its key without the prefix.
+        if (conversation.messages.size() == 1)
+            item.rowID = item.key.substr(2);
+        else
+            item.rowID = lineMessageID({}, conversation.messages.back());
+    }
     item.thread = thread;
     item.pinned = pinned;
     item.indented = indented;

@@ -5,6 +5,7 @@
 #include <asio/post.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "List/core/LetterContent.h"
@@ -41,6 +42,32 @@ QString qstr(const std::string& text) { return QString::fromStdString(text); }
 // The group's conversations that hold an unread message.
 std::int64_t unreadConversations(const SenderGroup& group) {
     return std::ranges::count_if(group.threads, [](const auto& thread) { return thread->unreadCount() > 0; });
+}
+
+// The one step that turns `old` into `next` when the lines between the shared ends
+// (`head` and `tail` lines) were only inserted, only removed, or are one line moved across the
+// others: new mail on top, a conversation that a reply lifts from far down. These are the common
+// changes of a long list, and the general comparison would copy and hash every line in between.
+std::optional<std::vector<ListChange>> oneStep(const std::vector<ListItem>& old,
+                                               const std::vector<ListItem>& next, std::size_t head,
+                                               std::size_t tail) {
+    const std::size_t before = old.size() - head - tail, after = next.size() - head - tail;
+    if (before == 0) return std::vector<ListChange>{{ListChange::Kind::insert, head, after, 0}};
+    if (after == 0) return std::vector<ListChange>{{ListChange::Kind::remove, head, before, 0}};
+    if (before != after || before < 2) return std::nullopt;
+    const auto same = [&](std::size_t from, std::size_t to, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (old[from + i].key != next[to + i].key) return false;
+        return true;
+    };
+    const std::size_t last = head + before - 1;
+    // The bottom line of the span comes to its top.
+    if (old[last].key == next[head].key && same(head, head + 1, before - 1))
+        return std::vector<ListChange>{{ListChange::Kind::move, last, 1, head}};
+    // The top line goes to the bottom.
+    if (old[head].key == next[last].key && same(head + 1, head, before - 1))
+        return std::vector<ListChange>{{ListChange::Kind::move, head, 1, head + before}};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -191,18 +218,21 @@ void ListRowsModel::update(std::vector<ListItem> next) {
         if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
         return;
     }
-    std::vector<std::string> before, after;
-    before.reserve(oldSize - head - tail);
-    after.reserve(newSize - head - tail);
-    for (std::size_t i = head; i < oldSize - tail; ++i) before.push_back(items_[i].key);
-    for (std::size_t i = head; i < newSize - tail; ++i) after.push_back(next[i].key);
-    auto steps = ListChange::between(before, after, kMoveLimit);
-    if (steps && steps->size() > kStepLimit) steps.reset();
-    if (steps)
-        for (auto& step : *steps) {
-            step.from += head;
-            step.to += head;
-        }
+    auto steps = oneStep(items_, next, head, tail);
+    if (!steps) {
+        std::vector<std::string> before, after;
+        before.reserve(oldSize - head - tail);
+        after.reserve(newSize - head - tail);
+        for (std::size_t i = head; i < oldSize - tail; ++i) before.push_back(items_[i].key);
+        for (std::size_t i = head; i < newSize - tail; ++i) after.push_back(next[i].key);
+        steps = ListChange::between(before, after, kMoveLimit);
+        if (steps && steps->size() > kStepLimit) steps.reset();
+        if (steps)
+            for (auto& step : *steps) {
+                step.from += head;
+                step.to += head;
+            }
+    }
     if (!steps) {
         beginResetModel();
         release(std::exchange(items_, std::move(next)));

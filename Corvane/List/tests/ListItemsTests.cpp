@@ -77,6 +77,46 @@ TEST(ListItems, SectionsHeadersAndOpenGroups) {
     EXPECT_NE(one[0].rowID, two[0].rowID);
 }
 
+// The lines name their conversations by the messages' own ids, with and without an account, in
+// every place a conversation can stand.
+TEST(ListItems, KeysAndRowIDsAreTheMessagesIDs) {
+    const auto account = Uuid::random();
+    struct Case {
+        const char* name;
+        std::optional<Uuid> account;
+        int messages;
+    };
+    const std::vector<Case> cases{
+        {"one message, no account", std::nullopt, 1},
+        {"one message of an account", account, 1},
+        {"a conversation of an account", account, 3},
+        {"a conversation, no account", std::nullopt, 2},
+    };
+    for (const auto& c : cases) {
+        MessageThread thread;
+        for (int i = 0; i < c.messages; ++i) {
+            MessageSummary summary;
+            summary.uid = static_cast<std::uint32_t>(4000000000u - static_cast<std::uint32_t>(i));
+            summary.mailbox = "Archive/2026";
+            summary.accountID = c.account;
+            thread.messages.push_back(summary);
+        }
+        const auto shared = std::make_shared<const MessageThread>(thread);
+        ListRows rows;
+        rows.pinned = {shared};
+        rows.rows = {ListRow::group(SenderGroup("ann@example.test", "Ann", {shared}, true)),
+                     ListRow::thread(shared)};
+        const auto items = ListItems::build(rows, false);
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (const auto& item : items)
+            if (item.kind == ListItem::Kind::thread) lines.emplace_back(item.key, item.rowID);
+        const auto first = thread.messages.front().id(), latest = thread.messages.back().id();
+        EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::string>>{
+                             {"p:" + first, latest}, {"i:" + first, latest}, {"t:" + first, latest}}))
+            << c.name;
+    }
+}
+
 TEST(ListStyleMetrics, SettingsReadAsTheListLooks) {
     const auto folder = std::filesystem::temp_directory_path() / ("corvane-list-style-" + Uuid::random().string());
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -131,18 +132,42 @@ TEST_F(MessageListControllerTest, TheLinesChangeByFewRowSignalsAnywhereAndRebuil
     };
     const std::vector<Case> cases{
         {"new line on top", [](auto& keys) { keys.insert(keys.begin(), 1000); }, 1, 0, 0, 0},
-        {"line 200 moves up to 10", [](auto& keys) {
+        {"line 200 moves up to 10",
+         [](auto& keys) {
              const int line = keys[200];
              keys.erase(keys.begin() + 200);
              keys.insert(keys.begin() + 10, line);
-         }, 0, 0, 1, 0},
-        {"a run leaves the middle", [](auto& keys) { keys.erase(keys.begin() + 120, keys.begin() + 125); }, 0, 1, 0, 0},
-        {"every other line leaves", [](auto& keys) {
+         },
+         0, 0, 1, 0},
+        {"a run leaves the middle", [](auto& keys) { keys.erase(keys.begin() + 120, keys.begin() + 125); }, 0,
+         1, 0, 0},
+        {"every other line leaves",
+         [](auto& keys) {
              std::vector<int> kept;
              for (std::size_t i = 0; i < keys.size(); i += 2) kept.push_back(keys[i]);
              keys = kept;
-         }, 0, 0, 0, 1},
+         },
+         0, 0, 0, 1},
         {"nothing changes", [](auto&) {}, 0, 0, 0, 0},
+        {"the bottom line comes to the top",
+         [](auto& keys) { std::rotate(keys.begin(), keys.end() - 1, keys.end()); }, 0, 0, 1, 0},
+        {"the top line goes to the bottom",
+         [](auto& keys) { std::rotate(keys.begin(), keys.begin() + 1, keys.end()); }, 0, 0, 1, 0},
+        {"line 250 moves down to 280",
+         [](auto& keys) {
+             const int line = keys[250];
+             keys.erase(keys.begin() + 250);
+             keys.insert(keys.begin() + 280, line);
+         },
+         0, 0, 1, 0},
+        {"two lines swap far apart", [](auto& keys) { std::swap(keys[20], keys[220]); }, 0, 0, 2, 0},
+        {"a line is replaced", [](auto& keys) { keys[40] = 5000; }, 1, 1, 0, 0},
+        {"lines arrive at the bottom",
+         [](auto& keys) {
+             keys.insert(keys.end(), {3000, 3001});
+         },
+         1, 0, 0, 0},
+        {"all lines leave", [](auto& keys) { keys.clear(); }, 0, 1, 0, 0},
     };
     for (const auto& c : cases) {
         ListRowsModel model(store);
