@@ -10,7 +10,7 @@ namespace corvane::bench {
 class OfflineSession final : public StoreSession {
 public:
     asio::awaitable<void> disconnect() override { co_return; }
-    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox>) override { co_return offline(); }
+    Task<std::vector<Mailbox>> mailboxes(std::set<std::string>, std::vector<Mailbox>) override { co_return offline(); }
     Task<MailboxSyncResult> syncMailbox(std::string, std::optional<CachedMailbox>) override { co_return offline(); }
     Task<MailboxStatusInfo> status(std::string) override { co_return offline(); }
     Task<std::string> fetchBody(std::uint32_t, std::string) override { co_return offline(); }

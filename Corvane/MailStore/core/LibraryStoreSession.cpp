@@ -33,9 +33,10 @@ asio::awaitable<void> LibraryStoreSession::networkDidChange() {
     co_await std::move(run);
 }
 
-StoreSession::Task<std::vector<Mailbox>> LibraryStoreSession::mailboxes(std::vector<Mailbox> previous) {
+StoreSession::Task<std::vector<Mailbox>> LibraryStoreSession::mailboxes(std::set<std::string> keeping,
+                                                                        std::vector<Mailbox> previous) {
     auto keep = session_;
-    auto run = keep->mailboxesWithCounts(std::nullopt, std::move(previous));
+    auto run = keep->mailboxesWithCounts(std::move(keeping), std::move(previous));
     co_return co_await std::move(run);
 }
 

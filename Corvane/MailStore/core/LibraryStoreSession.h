@@ -23,7 +23,7 @@ public:
     asio::awaitable<void> disconnect() override;
     asio::awaitable<bool> closeIfIdle(Date now, double idleLimit) override;
     asio::awaitable<void> networkDidChange() override;
-    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override;
+    Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) override;
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) override;
     Task<MailboxStatusInfo> status(std::string mailbox) override;
     Task<std::string> fetchBody(std::uint32_t uid, std::string mailbox) override;

@@ -145,7 +145,10 @@ asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
     auto current = session(account);
     if (!current) co_return JobResult{};
     const auto known = mailboxes_.find(account);
-    auto listing = current->mailboxes(known != mailboxes_.end() ? known->second : std::vector<Mailbox>{});
+    std::set<std::string> keeping;
+    if (selectedMailbox_ && selectedMailbox_->accountID == account) keeping.insert(selectedMailbox_->path);
+    auto listing = current->mailboxes(std::move(keeping),
+                                      known != mailboxes_.end() ? known->second : std::vector<Mailbox>{});
     auto listed = co_await std::move(listing);
     auto self = weak.lock();
     if (!self) co_return JobResult{};

@@ -8,6 +8,7 @@
 #include <expected>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,9 @@ public:
     virtual asio::awaitable<bool> closeIfIdle(Date now, double idleLimit);
     // Notes a network change and drops the connection, so the next operation reconnects.
     virtual asio::awaitable<void> networkDidChange();
-    virtual Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) = 0;
+    // The folder list with counts: fresh counts for the inbox, special-use folders and `keeping`
+    // (the folder on screen), the others' from `previous` between full sweeps.
+    virtual Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) = 0;
     virtual Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) = 0;
     virtual Task<MailboxStatusInfo> status(std::string mailbox) = 0;
     // The raw message (BODY.PEEK, so \Seen is not set by fetching).

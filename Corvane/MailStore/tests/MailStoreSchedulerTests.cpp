@@ -146,6 +146,7 @@ TEST_F(MailStoreScheduler, AFolderListWithoutTheSelectedFolderSelectsTheInboxAnd
 
     // The server now names its inbox "Mail": that one is watched instead; the selection stays.
     refresh({folder("Mail", SpecialUse::inbox), folder("Projects", std::nullopt)});
+    EXPECT_EQ(sessionOf(id)->listKeeping.back(), std::set<std::string>{"Projects"});  // its counts stay fresh
     EXPECT_EQ(store->selectedMailbox(), (MailboxRef{id, "Projects"}));
     EXPECT_TRUE(watcherOf(MailboxRef{id, "Mail"}));
     EXPECT_FALSE(watcherOf(MailboxRef{id, "INBOX"}));

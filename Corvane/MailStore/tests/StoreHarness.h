@@ -110,8 +110,10 @@ public:
     std::optional<Error> listFailure;
     // What the server lists; unset, the list known before.
     std::optional<std::vector<Mailbox>> serverFolders;
-    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override {
+    std::vector<std::set<std::string>> listKeeping;  // what each folder listing was asked to keep
+    Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) override {
         calls.push_back("mailboxes");
+        listKeeping.push_back(std::move(keeping));
         if (listFailure) co_return std::unexpected(*listFailure);
         co_return serverFolders ? *serverFolders : previous;
     }

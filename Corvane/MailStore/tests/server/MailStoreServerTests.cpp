@@ -57,8 +57,8 @@ class HidingSpecialUse final : public StoreSession {
 public:
     explicit HidingSpecialUse(std::shared_ptr<StoreSession> inner) : inner_(std::move(inner)) {}
     asio::awaitable<void> disconnect() override { return inner_->disconnect(); }
-    Task<std::vector<Mailbox>> mailboxes(std::vector<Mailbox> previous) override {
-        auto listing = inner_->mailboxes(std::move(previous));
+    Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) override {
+        auto listing = inner_->mailboxes(std::move(keeping), std::move(previous));
         auto listed = co_await std::move(listing);
         if (listed)
             for (auto& mailbox : *listed) mailbox.specialUse.reset();
