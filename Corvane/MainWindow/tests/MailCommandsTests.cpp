@@ -16,6 +16,15 @@ class MailCommandsTest : public StoreHarness {
 protected:
     MailCommandsTest() { corvane::test::qtApp(); }
 
+    // A store with the account signed in, its INBOX known and the body of UID 3 on the server.
+    MailStore& startWithInbox(const MailAccount& account) {
+        writeAccounts({account});
+        givePassword(account);
+        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+        prepareSession = [](FakeSession& session) { session.bodies[3] = rawMessage("Hi", "Body"); };
+        return start();
+    }
+
     std::function<void(const QVariantMap&)> noWindow = [](const QVariantMap&) {};
 };
 
@@ -32,11 +41,7 @@ TEST_F(MailCommandsTest, EnabledStatesFollowTheAccountsAndTheOpenMessage) {
     settle();
 
     const auto account = makeAccount("me@example.test");
-    writeAccounts({account});
-    givePassword(account);
-    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
-    prepareSession = [](FakeSession& session) { session.bodies[3] = rawMessage("Hi", "Body"); };
-    auto& s = start();
+    auto& s = startWithInbox(account);
     StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &s));
     MailCommands commands(object, noWindow);
     EXPECT_TRUE(commands.canGetNewMail());
@@ -55,11 +60,7 @@ TEST_F(MailCommandsTest, EnabledStatesFollowTheAccountsAndTheOpenMessage) {
 // the reader's header and its menu), so a window already open for it comes forward.
 TEST_F(MailCommandsTest, OpenInNewWindowNamesTheSelectedMessageByItsOneRoute) {
     const auto account = makeAccount("me@example.test");
-    writeAccounts({account});
-    givePassword(account);
-    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
-    prepareSession = [](FakeSession& session) { session.bodies[3] = rawMessage("Hi", "Body"); };
-    auto& s = start();
+    auto& s = startWithInbox(account);
     StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &s));
     std::vector<QVariantMap> opened;
     MailCommands commands(object, [&](const QVariantMap& route) { opened.push_back(route); });
