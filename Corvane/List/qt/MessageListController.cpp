@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <unicode/calendar.h>
 
+#include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
 #include "List/core/FilterMenu.h"
 #include "List/core/ListItems.h"
@@ -791,15 +792,7 @@ QVariantMap MessageListController::activate(int row) {
     }
     const auto thread = threadAt(row);
     if (!thread) return {};
-    const auto& latest = thread->latest();
-    const auto ref = store_->ref(latest);
-    if (!ref) return {};
-    return entry({{"accountID", qstr(ref->accountID.string())},
-                  {"mailbox", qstr(ref->path)},
-                  {"uid", latest.uid},
-                  {"subject", latest.subject.empty() ? QStringLiteral("(no subject)") : qstr(latest.subject)},
-                  {"text", qstr(latest.snippet)},
-                  {"junk", ListMenu::inOwnJunk(*store_, latest)}});
+    return MessageRouteMap::forSummary(thread->latest(), *store_);
 }
 
 std::set<std::string> MessageListController::idsFor(int row) const {

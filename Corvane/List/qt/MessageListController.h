@@ -152,8 +152,8 @@ public:
 
     // Rows: a click with the keyboard's modifiers (Qt::KeyboardModifiers), a double-click, keys.
     Q_INVOKABLE void click(int row, int modifiers);
-    // The message window's route for a conversation row ("junk" set for mail in its account's
-    // Junk, which opens as plain text); an empty map when the row opens nothing.
+    // The message window's route for a conversation row's newest message (the one route every
+    // opener builds); an empty map when the row opens nothing.
     Q_INVOKABLE QVariantMap activate(int row);
     Q_INVOKABLE void step(int delta, bool extend);
     Q_INVOKABLE void selectAll();

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include "Kit/qt/MessageRouteMap.h"
 #include "Kit/tests/QtTestApp.h"
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListRowsModel.h"
@@ -245,6 +246,26 @@ TEST_F(MessageListControllerTest, TheTrashItemIsNamedAfterTheRightClickedConvers
     list.trigger(1, "trash");
     flush();
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"Binned"}));
+}
+
+// A double-click opens the row's newest message by the one window route every opener builds, so
+// a window already open for it (from Ctrl+O or the reader) comes forward instead of a second.
+TEST_F(MessageListControllerTest, ADoubleClickedRowNamesItsNewestMessageByItsOneWindowRoute) {
+    auto& store = startWith({work});
+    store.setMessages({mail(1, "INBOX", work, "Plans"), mail(2, "Junk", work, "Spam")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    ASSERT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"Plans", "Spam"}));
+    const QString account = QString::fromStdString(work.id.string());
+    EXPECT_EQ(list.activate(0), (QVariantMap{{"accountID", account},
+                                             {"mailbox", "INBOX"},
+                                             {"uid", 1u},
+                                             {"messageID", "<work@example.test-INBOX-1@example.test>"}}));
+    EXPECT_EQ(list.activate(0), MessageRouteMap::forSummary(store.messages().front(), store));
+    // Mail in Junk has the same route; the window itself keeps it inert.
+    EXPECT_EQ(list.activate(1).value("mailbox"), QStringLiteral("Junk"));
+    EXPECT_EQ(list.activate(1).size(), 4);
 }
 
 TEST_F(MessageListControllerTest, JunkAndNotJunkFollowEachMessagesOwnMailbox) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Kit/core/MessageWindowRoute.h"
 #include "Kit/qt/AppLockObject.h"
+#include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 
@@ -21,8 +23,10 @@ MailCommands::MailCommands(StoreObject& store, std::function<void(const QVariant
 bool MailCommands::canGetNewMail() const { return !AppLockObject::refusesCommands() && store_.accountCount() > 0; }
 
 bool MailCommands::canOpenMessageWindow() const {
-    const auto& open = store_.store().openMessage();
-    return !AppLockObject::refusesCommands() && open && !open->isLoading;
+    if (AppLockObject::refusesCommands()) return false;
+    const auto& mail = store_.store();
+    const auto selected = mail.selectedSummary();
+    return selected && MessageWindowRoute::of(*selected, mail).has_value();
 }
 
 void MailCommands::getNewMail() {
@@ -35,20 +39,9 @@ void MailCommands::refresh() {
 
 void MailCommands::openMessageWindow() {
     if (!canOpenMessageWindow()) return;
-    const auto& summary = store_.store().openMessage()->summary;
-    // A message of the selected mailbox names its account only through the mailbox's reference;
-    // the window finds its message by the account.
-    const auto ref = store_.store().ref(summary);
-    const auto account = summary.accountID ? summary.accountID
-                         : ref             ? std::optional(ref->accountID)
-                                           : std::nullopt;
-    openMessageWindow_({
-        {"accountID", QString::fromStdString(account ? account->string() : "")},
-        {"mailbox", QString::fromStdString(summary.mailbox)},
-        {"uid", summary.uid},
-        {"subject", store_.openMessageSubject()},
-        {"text", store_.openMessageHeader() + QStringLiteral("\n\n") + store_.openMessageBody()},
-    });
+    // The route every other opener builds too, so the message's window comes forward if open.
+    const auto& mail = store_.store();
+    openMessageWindow_(MessageRouteMap::forSummary(*mail.selectedSummary(), mail));
 }
 
 void MailCommands::setZoom(double zoom) {

@@ -22,8 +22,8 @@ public:
     static constexpr double kMaximumZoom = 3.0;
     static constexpr double kZoomStep = 0.1;
 
-    // `openMessageWindow` gives a message its own window: the route (accountID, mailbox, uid) with
-    // the subject and text to show.
+    // `openMessageWindow` gives the selected message its own window, by its route (accountID,
+    // mailbox, uid, messageID when known).
     MailCommands(StoreObject& store, std::function<void(const QVariantMap&)> openMessageWindow,
                  QObject* parent = nullptr);
 

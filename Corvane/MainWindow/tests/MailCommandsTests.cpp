@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/tests/StoreHarness.h"
@@ -14,6 +15,15 @@ using namespace testing;
 class MailCommandsTest : public StoreHarness {
 protected:
     MailCommandsTest() { corvane::test::qtApp(); }
+
+    // A store with the account signed in, its INBOX known and the body of UID 3 on the server.
+    MailStore& startWithInbox(const MailAccount& account) {
+        writeAccounts({account});
+        givePassword(account);
+        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+        prepareSession = [](FakeSession& session) { session.bodies[3] = rawMessage("Hi", "Body"); };
+        return start();
+    }
 
     std::function<void(const QVariantMap&)> noWindow = [](const QVariantMap&) {};
 };
@@ -31,11 +41,7 @@ TEST_F(MailCommandsTest, EnabledStatesFollowTheAccountsAndTheOpenMessage) {
     settle();
 
     const auto account = makeAccount("me@example.test");
-    writeAccounts({account});
-    givePassword(account);
-    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
-    prepareSession = [](FakeSession& session) { session.bodies[3] = rawMessage("Hi", "Body"); };
-    auto& s = start();
+    auto& s = startWithInbox(account);
     StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &s));
     MailCommands commands(object, noWindow);
     EXPECT_TRUE(commands.canGetNewMail());
@@ -44,9 +50,33 @@ TEST_F(MailCommandsTest, EnabledStatesFollowTheAccountsAndTheOpenMessage) {
     settle();
     s.setMessages({message(3, "INBOX", account.id)});
     object.selectMessageRow(0);
-    EXPECT_FALSE(commands.canOpenMessageWindow()) << "still loading";
+    // The window loads its message itself: the selected message may open before its body is in.
+    EXPECT_TRUE(commands.canOpenMessageWindow());
     settle();
     EXPECT_TRUE(commands.canOpenMessageWindow());
+}
+
+// Ctrl+O names the selected message's window by the route every other opener builds (the list,
+// the reader's header and its menu), so a window already open for it comes forward.
+TEST_F(MailCommandsTest, OpenInNewWindowNamesTheSelectedMessageByItsOneRoute) {
+    const auto account = makeAccount("me@example.test");
+    auto& s = startWithInbox(account);
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &s));
+    std::vector<QVariantMap> opened;
+    MailCommands commands(object, [&](const QVariantMap& route) { opened.push_back(route); });
+    s.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    auto listed = message(3, "INBOX", std::nullopt, {}, "Hi");  // placed by the selected mailbox
+    s.setMessages({listed});
+    object.selectMessageRow(0);
+    settle();
+    commands.openMessageWindow();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], MessageRouteMap::forSummary(*s.selectedSummary(), s));
+    EXPECT_EQ(opened[0], (QVariantMap{{"accountID", QString::fromStdString(account.id.string())},
+                                      {"mailbox", "INBOX"},
+                                      {"uid", 3u},
+                                      {"messageID", "<m3@example.test>"}}));
 }
 
 TEST_F(MailCommandsTest, ReaderZoomStepsInTenthsBetweenHalfAndThreeTimes) {

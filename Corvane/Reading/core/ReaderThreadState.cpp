@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Kit/core/MessageWindowRoute.h"
 #include "MailStore/core/MailStore.h"
 
 namespace corvane {
@@ -12,9 +13,7 @@ ReaderThreadState& ReaderThreadState::shared() {
 }
 
 std::optional<MessageRoute> ReaderThreadState::route(const MessageSummary& summary, const MailStore& store) {
-    const auto ref = store.ref(summary);
-    if (!ref) return std::nullopt;
-    return MessageRoute(ref->accountID, summary.mailbox, summary.uid, summary.messageID);
+    return MessageWindowRoute::of(summary, store);
 }
 
 void ReaderThreadState::update(const std::string& threadID, const std::vector<MessageSummary>& messages,

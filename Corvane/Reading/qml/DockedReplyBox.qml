@@ -13,7 +13,9 @@ Rectangle {
     id: box
     required property var store
     readonly property DockedReplyModel model: reply
-    visible: reply.available
+    // The reader lets the box stand only where its quick reply bar does (never under a draft).
+    property bool allowed: true
+    visible: allowed && reply.available
     implicitHeight: visible ? column.implicitHeight + 20 : 0
     color: Theme.flat.surface
     radius: 10

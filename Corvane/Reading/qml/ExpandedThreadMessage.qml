@@ -1,11 +1,13 @@
-// One expanded message of a conversation: its header (a click on the sender collapses it), then
-// its body: the formatted page for the few messages allowed one, else its plain text with "Show
-// Formatted", or the plain body of a plain-text message; then its attachments' names.
+// One expanded message of a conversation: the reader's message header (a click on the sender
+// collapses it), then its body: the formatted page for the few messages allowed one, else its
+// plain text with "Show Formatted", or the plain body of a plain-text message; then its
+// attachments' names.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtWebEngine
 import Corvane.Kit
+import Corvane.Reading
 
 Column {
     id: expandedMessage
@@ -13,79 +15,18 @@ Column {
     required property var reader
     signal collapse(bool allHeld)
     signal makeLive()
-    signal toggleStar()
 
     spacing: 8
     topPadding: 12
     bottomPadding: 14
 
-    // Header: avatar, sender (collapses), recipients, date, star.
-    Item {
+    // The reader's message header over this message: a click on the sender collapses it.
+    MessageHeaderView {
         width: parent.width
-        implicitHeight: Math.max(40, headerText.implicitHeight)
-        Avatar {
-            id: headerAvatar
-            name: expandedMessage.row.sender
-            email: expandedMessage.row.senderEmail
-            ring: expandedMessage.row.colorIndex >= 0 ? Blocks.accountColor(expandedMessage.row.colorIndex, Theme.dark) : undefined
-            size: 36
-        }
-        Column {
-            id: headerText
-            anchors { left: headerAvatar.right; leftMargin: 12; right: headerTrailing.left; rightMargin: 8 }
-            spacing: 2
-            Label {
-                objectName: "threadMessageSender"
-                width: Math.min(implicitWidth, parent.width)
-                text: expandedMessage.row.sender
-                color: Theme.colors.ink
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-                elide: Text.ElideRight
-                MouseArea {
-                    id: senderArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: (mouse) => expandedMessage.collapse((mouse.modifiers & Qt.AltModifier) !== 0)
-                }
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                Accessible.description: "Expanded. Click the sender to collapse."
-                Accessible.onPressAction: expandedMessage.collapse(false)
-            }
-            Label {
-                width: parent.width
-                visible: text.length > 0
-                text: expandedMessage.row.recipients
-                color: Theme.colors.inkSoft
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-                elide: Text.ElideRight
-            }
-        }
-        Row {
-            id: headerTrailing
-            anchors { right: parent.right; top: parent.top }
-            spacing: 6
-            Label {
-                objectName: "threadMessageDate"
-                anchors.verticalCenter: parent.verticalCenter
-                text: expandedMessage.row.dateText
-                color: Theme.colors.inkSoft
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
-            QuietIconButton {
-                objectName: "threadMessageStar"
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: "star"
-                tint: expandedMessage.row.starred ? Theme.colors.flag : Theme.colors.inkFaint
-                tooltip: expandedMessage.row.starred ? "Unstar" : "Star"
-                onClicked: expandedMessage.toggleStar()
-            }
-        }
+        reader: expandedMessage.reader
+        messageID: expandedMessage.row.messageId
+        collapsible: true
+        onCollapse: (allHeld) => expandedMessage.collapse(allHeld)
     }
 
     // Body.

@@ -11,12 +11,18 @@ Item {
     id: headerView
     required property var reader
     readonly property alias header: headerModel
+    // Over an expanded message of a conversation: that message, and a click on the sender
+    // collapses it (Alt: the thread view's collapse of all but the newest).
+    property string messageID: ""
+    property bool collapsible: false
+    signal collapse(bool allHeld)
 
     implicitHeight: Math.max(avatar.height, details.implicitHeight) + 4
 
     MessageHeaderModel {
         id: headerModel
         reader: headerView.reader
+        messageID: headerView.messageID
         onComposeRequested: function(fields) { appWindows.openCompose(fields) }
         onMessageWindowRequested: function(route) { appWindows.openMessage(route) }
     }
@@ -54,8 +60,18 @@ Item {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: headerView.collapsible
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: (mouse) => headerView.collapse((mouse.modifiers & Qt.AltModifier) !== 0)
+                }
+                Accessible.role: headerView.collapsible ? Accessible.Button : Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: headerView.collapsible ? "Expanded. Click the sender to collapse." : ""
+                Accessible.onPressAction: if (headerView.collapsible) headerView.collapse(false)
             }
-            SenderCheckBadge { id: badge; reader: headerView.reader; anchors.verticalCenter: senderName.verticalCenter }
+            SenderCheckBadge { id: badge; reader: headerView.reader; look: headerModel.senderBadge; anchors.verticalCenter: senderName.verticalCenter }
             Label {
                 id: senderAddress
                 objectName: "headerAddress"

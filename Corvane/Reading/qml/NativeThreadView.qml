@@ -85,7 +85,6 @@ Rectangle {
                     reader: threadView.reader
                     onCollapse: (allHeld) => threadRows.toggle(threadMessage.index, allHeld)
                     onMakeLive: threadRows.makeLive(threadMessage.index)
-                    onToggleStar: threadRows.toggleStar(threadMessage.index)
                 }
             }
         }

@@ -38,6 +38,7 @@ Rectangle {
         DockedReplyBox {
             id: dockedReply
             store: readerPane.store
+            allowed: replyIdeas.model.present
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
         }
     }

@@ -9,7 +9,8 @@ AbstractButton {
     id: badge
     objectName: "senderCheckBadge"
     required property var reader
-    readonly property var look: reader.senderBadge
+    // The reader's shown message; a header over another message passes its own.
+    property var look: reader.senderBadge
     visible: look.symbol !== undefined
     implicitWidth: 18
     implicitHeight: 18

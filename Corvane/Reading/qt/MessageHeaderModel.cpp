@@ -1,11 +1,13 @@
 #include "Reading/qt/MessageHeaderModel.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QtQml>
 
+#include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/ParsedMessage.h"
@@ -13,7 +15,6 @@
 #include "Reading/core/MessageHeader.h"
 #include "Reading/core/ReaderMessageActions.h"
 #include "Reading/core/ReaderRenderer.h"
-#include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/ReaderDateText.h"
 #include "Reading/qt/ReaderModel.h"
 
@@ -55,9 +56,19 @@ void MessageHeaderModel::follow() {
     Q_EMIT changed();
 }
 
+void MessageHeaderModel::setMessageID(const QString& id) {
+    if (id == messageID_) return;
+    messageID_ = id;
+    follow();
+}
+
 const OpenMessage* MessageHeaderModel::message() const {
-    if (!reader_ || !reader_->store() || reader_->messages().size() != 1) return nullptr;
-    return &reader_->messages().front();
+    if (!reader_ || !reader_->store()) return nullptr;
+    const auto& messages = reader_->messages();
+    if (messageID_.isEmpty()) return messages.size() == 1 ? &messages.front() : nullptr;
+    const auto id = messageID_.toStdString();
+    const auto found = std::ranges::find(messages, id, &OpenMessage::id);
+    return found == messages.end() ? nullptr : &*found;
 }
 
 ReaderMessageActions MessageHeaderModel::actions() const {
@@ -68,7 +79,7 @@ ReaderMessageActions MessageHeaderModel::actions() const {
     // A reader in a message window has its route; one that follows the window's own load too.
     std::optional<MessageRoute> route;
     if (!reader_->route().isEmpty() || reader_->messageWindow())
-        route = MessageWindowModel::routeOf(reader_->route()).value_or(MessageRoute());
+        route = MessageRouteMap::parse(reader_->route()).value_or(MessageRoute());
     QPointer<MessageHeaderModel> self(const_cast<MessageHeaderModel*>(this));
     std::weak_ptr<MailStore> weak = mail.weak_from_this();
     ReaderMessageActions::Windows windows;
@@ -83,7 +94,7 @@ ReaderMessageActions MessageHeaderModel::actions() const {
             Q_EMIT self->composeRequested(ReplyDraft::forward(*store, message));
     };
     windows.message = [self](const MessageRoute& route) {
-        if (self) Q_EMIT self->messageWindowRequested(MessageWindowModel::routeMap(route));
+        if (self) Q_EMIT self->messageWindowRequested(MessageRouteMap::of(route));
     };
     return ReaderMessageActions::make(*open, route, mail, ReaderModel::renderer(), std::move(windows));
 }
@@ -98,6 +109,11 @@ QString MessageHeaderModel::senderAddress() const {
     if (!open) return {};
     const auto header = MessageHeader::make(open->summary, open->parsed.get());
     return header.firstSender() ? headerText(header.firstSender()->email) : QString();
+}
+
+QVariantMap MessageHeaderModel::senderBadge() const {
+    const auto* open = message();
+    return open ? reader_->senderBadgeOf(*open) : QVariantMap();
 }
 
 QString MessageHeaderModel::avatarName() const {

@@ -22,11 +22,16 @@ struct ReaderMessageActions;
 class MessageHeaderModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* reader READ reader WRITE setReader NOTIFY changed)
-    // One message is shown (a conversation has its own header).
+    // The message of the reader's conversation this header is over (an expanded thread row);
+    // empty: the reader's one message.
+    Q_PROPERTY(QString messageID READ messageID WRITE setMessageID NOTIFY changed)
+    // A message is shown (the reader's one message, or the conversation's message named above).
     Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY changed)
     Q_PROPERTY(QString senderName READ senderName NOTIFY changed)
     // The sender's address ("" without a sender).
     Q_PROPERTY(QString senderAddress READ senderAddress NOTIFY changed)
+    // The sender checks' badge of this message (empty: none shown).
+    Q_PROPERTY(QVariantMap senderBadge READ senderBadge NOTIFY changed)
     Q_PROPERTY(QString avatarName READ avatarName NOTIFY changed)
     // The account's colour slot for the avatar's ring; -1 when the account is not known.
     Q_PROPERTY(int ringIndex READ ringIndex NOTIFY changed)
@@ -50,9 +55,12 @@ public:
     QObject* reader() const;
     void setReader(QObject* reader);
 
+    QString messageID() const { return messageID_; }
+    void setMessageID(const QString& id);
     bool hasMessage() const { return message() != nullptr; }
     QString senderName() const;
     QString senderAddress() const;
+    QVariantMap senderBadge() const;
     QString avatarName() const;
     int ringIndex() const;
     QString recipientLine() const;
@@ -86,6 +94,7 @@ private:
 
     QPointer<ReaderModel> reader_;
     QMetaObject::Connection connection_;
+    QString messageID_;
     bool detailsShown_ = false;
     std::string shownID_;
 };

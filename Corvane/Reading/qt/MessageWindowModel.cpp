@@ -8,13 +8,14 @@
 
 #include <QtQml>
 
+#include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
 #include "Support/Uuid.h"
-#include "Trust/PrivacyShield.h"
 #include "Triage/MessageRoute.h"
+#include "Trust/PrivacyShield.h"
 
 namespace corvane {
 
@@ -29,24 +30,6 @@ QString windowText(const std::string& text) { return QString::fromStdString(text
 MessageWindowModel::MessageWindowModel(QObject* parent) : QObject(parent) {}
 
 MessageWindowModel::~MessageWindowModel() { *alive_ = false; }
-
-std::optional<MessageRoute> MessageWindowModel::routeOf(const QVariantMap& route) {
-    const auto account = Uuid::parse(route.value(QStringLiteral("accountID")).toString().toStdString());
-    if (!account || !route.contains(QStringLiteral("uid"))) return std::nullopt;
-    std::optional<std::string> messageID;
-    if (const auto id = route.value(QStringLiteral("messageID")).toString(); !id.isEmpty())
-        messageID = id.toStdString();
-    return MessageRoute(*account, route.value(QStringLiteral("mailbox")).toString().toStdString(),
-                        route.value(QStringLiteral("uid")).toUInt(), messageID);
-}
-
-QVariantMap MessageWindowModel::routeMap(const MessageRoute& route) {
-    QVariantMap map{{"accountID", QString::fromStdString(route.accountID.string())},
-                    {"mailbox", QString::fromStdString(route.mailbox)},
-                    {"uid", route.uid}};
-    if (route.messageID) map.insert(QStringLiteral("messageID"), QString::fromStdString(*route.messageID));
-    return map;
-}
 
 void MessageWindowModel::registerType() {
     qmlRegisterType<MessageWindowModel>("Corvane.Reading", 1, 0, "MessageWindowModel");
@@ -90,7 +73,7 @@ void MessageWindowModel::reload() {
     failure_.clear();
     Q_EMIT changed();
     if (!store_) return;
-    const auto route = routeOf(route_);
+    const auto route = MessageRouteMap::parse(route_);
     if (!route) {
         failure_ = QStringLiteral("This window doesn't point to a message.");
         return Q_EMIT changed();
@@ -152,7 +135,7 @@ void MessageWindowModel::archive() { perform(true); }
 void MessageWindowModel::trash() { perform(false); }
 
 void MessageWindowModel::perform(bool archive) {
-    const auto route = routeOf(route_);
+    const auto route = MessageRouteMap::parse(route_);
     if (!route || !store_ || !canAct()) return;
     working_ = true;
     Q_EMIT changed();
@@ -176,7 +159,7 @@ void MessageWindowModel::perform(bool archive) {
 }
 
 void MessageWindowModel::toggleStar() {
-    const auto route = routeOf(route_);
+    const auto route = MessageRouteMap::parse(route_);
     if (!route || !store_ || !canAct()) return;
     const bool wasFlagged = flagged();
     open_->summary.setFlag(windowFlagged, !wasFlagged);

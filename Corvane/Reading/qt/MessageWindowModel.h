@@ -34,9 +34,6 @@ public:
     explicit MessageWindowModel(QObject* parent = nullptr);
     ~MessageWindowModel() override;
     static void registerType();
-    // The route a window's map names (accountID, mailbox, uid, messageID), and back.
-    static std::optional<MessageRoute> routeOf(const QVariantMap& route);
-    static QVariantMap routeMap(const MessageRoute& route);
 
     QObject* store() const;
     void setStore(QObject* store);

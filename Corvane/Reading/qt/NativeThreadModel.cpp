@@ -180,11 +180,4 @@ void NativeThreadModel::makeLive(int row) {
     Q_EMIT dataChanged(index(0), index(int(ids_.size()) - 1));
 }
 
-void NativeThreadModel::toggleStar(int row) {
-    auto* store = reader_ ? qobject_cast<StoreObject*>(reader_->store()) : nullptr;
-    if (!store || row < 0 || row >= int(ids_.size()) || row >= int(reader_->messages().size())) return;
-    const auto& message = reader_->messages()[std::size_t(row)];
-    store->store().setFlag("\\Flagged", !message.summary.isFlagged(), {message.id()});
-}
-
 }  // namespace corvane

@@ -58,7 +58,6 @@ public:
     Q_INVOKABLE void toggle(int row, bool allHeld);
     // "Show Formatted".
     Q_INVOKABLE void makeLive(int row);
-    Q_INVOKABLE void toggleStar(int row);
 
 Q_SIGNALS:
     void readerChanged();

@@ -24,6 +24,9 @@ class StoreTask;
 class QuickReplyBarModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    // The bar stands under the message, with the docked reply in it: a message with a body that is
+    // no draft (in a conversation, the newest with a body). Its strip may still be hidden.
+    Q_PROPERTY(bool present READ present NOTIFY changed)
     // The strip of ideas shows (a bar message that is not the person's own).
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The id of the message the ideas are for.
@@ -40,6 +43,7 @@ public:
 
     QObject* store() const;
     void setStore(QObject* store);
+    bool present() const { return message() != nullptr; }
     bool shown() const;
     QString messageID() const;
     QVariantList ideas() const;

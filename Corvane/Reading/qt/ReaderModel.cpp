@@ -17,6 +17,7 @@
 #include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/MessageListModel.h"
+#include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/AttachmentSafety.h"
@@ -407,8 +408,9 @@ void ReaderModel::conversationCommand(const QString& id) {
         // The selected message of the conversation, in its own window.
         const auto& mail = store_->store();
         const auto selected = mail.selectedSummary();
-        if (const auto route = selected ? ReaderThreadState::route(*selected, mail) : std::nullopt)
-            Q_EMIT messageWindowRequested(MessageWindowModel::routeMap(*route));
+        if (auto route = selected ? MessageRouteMap::forSummary(*selected, mail) : QVariantMap();
+            !route.isEmpty())
+            Q_EMIT messageWindowRequested(route);
     }
 }
 

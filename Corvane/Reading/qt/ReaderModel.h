@@ -217,6 +217,8 @@ public:
     QVariantList pills() const;
     Q_INVOKABLE void removePill(const QString& id);
     QVariantMap senderBadge() const;
+    // The badge of one message's sender checks (a header over a message of the conversation).
+    QVariantMap senderBadgeOf(const OpenMessage& message) const;
     QVariantMap senderWarning() const;
     bool canMoveToJunk() const;
     QString blockSenderHelp() const;
@@ -275,6 +277,7 @@ private:
     // Asks the store for the open conversation's summary once its messages are in.
     void summarize();
     std::optional<SenderAuthentication> shownAuth() const;
+    std::optional<SenderAuthentication> authOf(const OpenMessage& message) const;
     std::vector<MessageSummary> summaries() const;
     std::vector<MailAttachment> shownAttachments() const;
     std::string attachmentKey() const;

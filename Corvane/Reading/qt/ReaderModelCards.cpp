@@ -168,8 +168,12 @@ void ReaderModel::removePill(const QString& id) {
 
 std::optional<SenderAuthentication> ReaderModel::shownAuth() const {
     const auto* message = shown();
-    if (!message || junk_) return std::nullopt;
-    const auto* entry = renderer().entry(*message);
+    return message ? authOf(*message) : std::nullopt;
+}
+
+std::optional<SenderAuthentication> ReaderModel::authOf(const OpenMessage& message) const {
+    if (junk_) return std::nullopt;
+    const auto* entry = renderer().entry(message);
     return entry ? std::optional(entry->auth) : std::nullopt;
 }
 
@@ -182,9 +186,14 @@ std::optional<MailAddress> firstSender(const OpenMessage& message) {
 }  // namespace
 
 QVariantMap ReaderModel::senderBadge() const {
-    const auto auth = shownAuth();
+    const auto* message = shown();
+    return message ? senderBadgeOf(*message) : QVariantMap();
+}
+
+QVariantMap ReaderModel::senderBadgeOf(const OpenMessage& message) const {
+    const auto auth = authOf(message);
     if (!auth) return {};
-    const auto sender = firstSender(*shown());
+    const auto sender = firstSender(message);
     const auto badge = SenderCheck::badge(*auth, sender);
     if (!badge) return {};
     QVariantList rows;

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "Kit/qt/MessageRouteMap.h"
 #include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Reading/tests/ReaderInboxTest.h"
@@ -85,6 +86,8 @@ TEST_F(MessageHeaderModelTest, InTheMainWindowEveryActionIsOfferedAndReachesItsT
     EXPECT_EQ(route.value("accountID").toString(), QString::fromStdString(account.id.string()));
     EXPECT_EQ(route.value("mailbox").toString(), QStringLiteral("INBOX"));
     EXPECT_EQ(route.value("uid").toUInt(), friday->uid);
+    // The one route of the message, as the list and Ctrl+O build it.
+    EXPECT_EQ(route, MessageRouteMap::forSummary(*friday, *store));
 
     header.trigger("copySenderAddress");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ann@example.test"));

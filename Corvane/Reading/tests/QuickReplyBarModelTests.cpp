@@ -88,5 +88,33 @@ TEST_F(QuickReplyBarModelTest, ProviderIdeasReplaceTheChipsOnlyForTheMessageThey
     EXPECT_FALSE(server.requests().empty());
 }
 
+// The bar (and the docked reply it carries) stands under a message once its body is in, never
+// under a draft: there the draft bar offers to go on writing instead.
+class QuickReplyBarDraftTest : public ReaderInboxTest {
+protected:
+    void SetUp() override {
+        startInbox(
+            {{1, readerRaw("Friday", "Can we meet on Friday?")}, {2, readerRaw("Report", "Half written.")}},
+            [](MessageSummary& summary) {
+                if (summary.subject == "Report") summary.flags.push_back("\\Draft");
+            });
+    }
+};
+
+TEST_F(QuickReplyBarDraftTest, TheBarAndItsDockedReplyStandUnderAMessageButNotUnderADraft) {
+    QuickReplyBarModel bar;
+    bar.setStore(object.get());
+    EXPECT_FALSE(bar.present()) << "nothing open";
+    store->setSelectedMessageID(first.id());
+    ASSERT_TRUE(runUntil([&] { return bar.present(); }));
+    EXPECT_TRUE(bar.shown());
+    store->setSelectedMessageID(second.id());
+    ASSERT_TRUE(runUntil([&] { return store->openMessage() && store->openMessage()->parsed; }));
+    settle();
+    EXPECT_FALSE(bar.present());
+    EXPECT_FALSE(bar.shown());
+    EXPECT_TRUE(bar.ideas().isEmpty());
+}
+
 }  // namespace
 }  // namespace corvane::testing

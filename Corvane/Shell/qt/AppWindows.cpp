@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "Kit/qt/MessageRouteMap.h"
 #include "MainWindow/qt/TrayPanel.h"
 
 #include <QQmlComponent>
@@ -129,8 +130,11 @@ void AppWindows::openRestoredDrafts(QObject* reopener) {
 
 void AppWindows::openMessage(const QVariantMap& route) {
     // One window per message: a second request brings the first forward.
+    const auto wanted = MessageRouteMap::parse(route);
     for (const auto& existing : messages_) {
-        if (existing && existing->property("route").toMap() == route) return bringForward(existing);
+        if (!existing) continue;
+        const auto shown = existing->property("route").toMap();
+        if (wanted ? MessageRouteMap::parse(shown) == wanted : shown == route) return bringForward(existing);
     }
     auto* window = create(QStringLiteral("MessageWindow.qml"), {{"route", route}, {"store", QVariant::fromValue(store_())}});
     if (!window) return;

@@ -946,7 +946,19 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
         return field && field->text.value_or("").find("mallory@example.test") != std::string::npos;
     })) << "the sender's address was copied";
 
-    // Forward and Open in New Window, from the menu of the main window's header.
+    // The message in its own window by Ctrl+O; then Forward, and Open in New Window again from the
+    // menu of the main window's header, which must find that window.
+    const auto messageWindows = [&] {
+        int count = 0;
+        for (const auto& w :
+             app.session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("visible", false) &&
+                (w.value("title", "") == subject || w.value("title", "") == "Message"))
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE(app.session.key("Ctrl+O", main));
+    ASSERT_TRUE(app.session.waitUntil([&] { return messageWindows() == 1; })) << app.session.logFile();
     ASSERT_TRUE(probeClickIn(app.session, "headerMore", main));
     ASSERT_TRUE(app.session.waitUntil(
         [&] { return readerItem(app.session, "headerMenuItem", "Forward").has_value(); }));
@@ -969,6 +981,8 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
         return false;
     }));
     for (const auto& star : app.session.itemsNamed("headerStar")) EXPECT_NE(star.window, window);
+    // Ctrl+O opened it first: the menu brought that one window forward instead of a second.
+    EXPECT_EQ(messageWindows(), 1) << app.session.logFile();
 }
 
 // Another mail app deletes and expunges the open message: the reader lets it go (no header over
@@ -1114,6 +1128,9 @@ TEST(ReaderWeb, ADraftShowsItsBarAndEditDraftReopensIt) {
                readerItem(app.session, "readerBody").has_value();
     })) << app.session.logFile();
     EXPECT_FALSE(readerItem(app.session, "replyIdea"));
+    // Under a draft the quick reply bar stands down whole: no docked reply box either.
+    EXPECT_FALSE(readerItem(app.session, "dockedReplyBody")) << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "composeBody"));
     if (const auto body = readerItem(app.session, "readerBody")) app.session.hover(&*body);
     snapshotLightAndDark(app.session, "reader-draft-bar");
 

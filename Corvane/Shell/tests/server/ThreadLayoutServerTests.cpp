@@ -242,6 +242,26 @@ TEST(ThreadLayouts, NativeRowsStartAtTheUnreadMessageAndShowEveryMessage) {
         const auto texts = layoutStepsShown(session, {"threadMessageText"});
         return !texts.contains(second) && texts.contains(first);
     })) << session.logFile();
+
+    // An expanded message stands under the reader's own message header (sender, Reply, the star
+    // and the "More actions" menu); a click on its sender collapses it.
+    const auto inThread = [&](const std::string& name) {
+        std::vector<ViewItem> out;
+        for (const auto& item : layoutItems(session, name))
+            if (list.contains(item)) out.push_back(item);
+        return out;
+    };
+    ASSERT_FALSE(inThread("headerSender").empty()) << session.logFile();
+    EXPECT_FALSE(inThread("headerReply").empty());
+    EXPECT_FALSE(inThread("headerMore").empty());
+    EXPECT_FALSE(inThread("headerStar").empty());
+    app.snapshot("thread-rows-header");
+    const auto senders = inThread("headerSender").size();
+    const auto rows = inThread("threadRowSender").size();
+    ASSERT_TRUE(session.click(inThread("headerSender").back()));
+    EXPECT_TRUE(session.waitUntil([&] {
+        return inThread("headerSender").size() < senders || inThread("threadRowSender").size() > rows;
+    })) << session.logFile();
 }
 
 TEST(ThreadLayouts, ChatBubblesStartAtTheNewestMessageAndShowEveryMessage) {
