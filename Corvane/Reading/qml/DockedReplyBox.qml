@@ -167,6 +167,12 @@ Rectangle {
             controller: reply.editor
             growing: true
             placeholderText: reply.placeholder
+            // The box grows with its text in a short ease-out, at once under Reduce Motion.
+            Layout.preferredHeight: implicitHeight
+            Behavior on Layout.preferredHeight {
+                enabled: !Theme.reduceMotion
+                NumberAnimation { duration: 120; easing.type: Easing.OutCubic }
+            }
         }
 
         // What stopped the last send: a file the text mentions but nothing attached, or the
