@@ -54,10 +54,15 @@ Item {
 
     DropArea {
         anchors.fill: parent
-        keys: ["text/uri-list"]
+        keys: ["text/uri-list", "image/png", "image/tiff"]
         onDropped: (drop) => {
             const at = area.positionAt(drop.x + flick.contentX, drop.y + flick.contentY)
-            root.controller.dropFiles(drop.urls, at)
+            if (drop.hasUrls) {
+                root.controller.dropFiles(drop.urls, at)
+            } else {
+                const type = drop.formats.indexOf("image/png") >= 0 ? "image/png" : "image/tiff"
+                root.controller.dropImageData(drop.getDataAsArrayBuffer(type), at)
+            }
             drop.accept(Qt.CopyAction)
         }
     }

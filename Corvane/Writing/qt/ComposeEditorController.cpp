@@ -802,6 +802,11 @@ void ComposeEditorController::paste() {
     if (data->hasText()) replaceSelectionWithText(data->text());
 }
 
+void ComposeEditorController::dropImageData(const QByteArray& data, int position) {
+    if (format_ != ComposeFormat::rich || data.isEmpty() || !document_) return;
+    readImages({}, data.toStdString(), position);
+}
+
 void ComposeEditorController::dropFiles(const QList<QUrl>& urls, int position) {
     std::vector<QUrl> others;
     std::vector<QString> paths;

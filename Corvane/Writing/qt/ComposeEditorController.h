@@ -147,6 +147,9 @@ public:
     // Files dropped at a text position: images are read off the main thread and inlined there,
     // the rest go to onFiles.
     Q_INVOKABLE void dropFiles(const QList<QUrl>& urls, int position);
+    // Image bytes dragged from another program (no file behind them): an inline image of a rich
+    // body at `position`, read like a pasted one; nothing in plain or Markdown text.
+    Q_INVOKABLE void dropImageData(const QByteArray& data, int position);
     // Inline images: the image's position, or -1; its shown size; a new size (one undo step).
     Q_INVOKABLE int imageAt(int position) const;
     Q_INVOKABLE QSizeF imageSize(int position) const;

@@ -332,6 +332,25 @@ TEST_F(EditorFixture, DroppedFilesInlineImagesAndHandOnTheRest) {
     EXPECT_EQ(snap.images[0].mimeType, "image/png");
 }
 
+// Image bytes dragged from another program, with no file behind them: an inline image where they
+// fall in rich text, nothing in plain text.
+TEST_F(EditorFixture, DroppedImageDataBecomesAnInlineImageOnlyInRichText) {
+    load("ab");
+    controller_.dropImageData(QByteArray::fromStdString(pngBytes(2, 2)), 1);
+    ASSERT_TRUE(test::runUntil([&] { return controller_.pendingReads() == 0; }));
+    auto snap = controller_.snapshot();
+    ASSERT_EQ(snap.images.size(), 1u);
+    EXPECT_EQ(snap.images[0].mimeType, "image/png");
+    const auto runs = snap.rich->paragraphs()[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[1].image);
+
+    controller_.load(ComposeFormat::plain, "ab", std::nullopt, {});
+    controller_.dropImageData(QByteArray::fromStdString(pngBytes(2, 2)), 0);
+    ASSERT_TRUE(test::runUntil([&] { return controller_.pendingReads() == 0; }));
+    EXPECT_TRUE(controller_.snapshot().images.empty());
+}
+
 TEST_F(EditorFixture, FilesCopiedInTheFileManagerPasteAsInlineImages) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dot.png"));
