@@ -69,8 +69,9 @@ Item {
         else if (hoveredButton === button) hoveredButton = null
     }
 
-    Accessible.role: isThread || isGroup ? Accessible.ListItem : Accessible.StaticText
+    Accessible.role: isThread || isGroup ? Accessible.ListItem : kind === "pinnedHeader" ? Accessible.Button : Accessible.StaticText
     Accessible.name: accessibleName
+    Accessible.description: kind === "pinnedHeader" ? "Shows or hides the pinned conversations" : ""
     Accessible.selectable: isThread || isGroup
     Accessible.selected: selected
     Accessible.onPressAction: controller.click(index, 0)
@@ -79,26 +80,26 @@ Item {
     RowLayout {
         visible: row.isHeader
         anchors.fill: parent
-        anchors.leftMargin: 16
+        anchors.leftMargin: 12
         anchors.rightMargin: 16
         spacing: 6
         KitSymbol {
             visible: row.kind === "vipHeader"
-            symbol: "star"
-            size: 12
+            symbol: "star.fill"
+            size: 9
             color: Theme.colors.replyLater
         }
         KitSymbol {
             visible: row.kind === "pinnedHeader"
-            symbol: "bookmark"
-            size: 12
-            color: Theme.colors.inkSoft
+            symbol: "pin.fill"
+            size: 9
+            color: Theme.colors.accent
         }
         Label {
             objectName: "sectionTitle"
             text: row.title
             font: Theme.font("sectionLabel", false, row.textScale)
-            color: row.kind === "vipHeader" ? Theme.colors.replyLater : Theme.colors.inkSoft
+            color: Theme.colors.inkFaint
         }
         Label {
             visible: row.kind !== "sectionHeader"
@@ -107,14 +108,18 @@ Item {
             color: Theme.colors.inkFaint
         }
         Item { Layout.fillWidth: true }
-        Label {
+        KitSymbol {
             visible: row.kind === "pinnedHeader"
-            text: row.open ? "⌄" : "›"
-            font.pixelSize: 14
-            font.bold: true
+            symbol: "chevron.right"
+            size: 9
             color: Theme.colors.inkFaint
+            rotation: row.open ? 90 : 0
+            Behavior on rotation { enabled: !row.controller.reduceMotion; NumberAnimation { duration: 200 } }
         }
     }
+    ToolTip.visible: row.kind === "pinnedHeader" && mouse.containsMouse
+    ToolTip.delay: 600
+    ToolTip.text: row.open ? "Fold the pinned conversations away" : "Show the pinned conversations"
     RowLayout {
         visible: row.kind === "loadingOlder"
         anchors.centerIn: parent

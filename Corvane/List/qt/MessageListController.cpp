@@ -489,6 +489,16 @@ void MessageListController::rowShown(int row) {
 
 // --- Look ----------------------------------------------------------------------------------
 
+namespace {
+
+SwipeConfig storedSwipes(const MailStore* store) {
+    const auto& defaults = store ? store->environment().defaults : nullptr;
+    return SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+}
+
+}  // namespace
+
+
 bool MessageListController::compact() const { return metrics_->density == ListDensity::compact; }
 int MessageListController::previewLines() const { return static_cast<int>(metrics_->preview.rawValue()); }
 double MessageListController::textScale() const { return metrics_->textSize.scale(); }
@@ -498,20 +508,29 @@ bool MessageListController::showsChips() const { return metrics_->showsAttachmen
 bool MessageListController::showsPills() const { return metrics_->showsPills; }
 bool MessageListController::addressOnHover() const { return metrics_->senderAddressOnHover; }
 
-bool MessageListController::hoverActions() const {
+bool MessageListController::hoverActions() const { return !screenReader_ && hoverActionsSetting(); }
+
+bool MessageListController::hoverActionsSetting() const {
     const auto& defaults = store_ ? store_->environment().defaults : nullptr;
-    return !screenReader_ && (!defaults || defaults->boolean(ListStyleMetrics::hoverActionsKey).value_or(true));
+    return !defaults || defaults->boolean(ListStyleMetrics::hoverActionsKey).value_or(true);
 }
 
-bool MessageListController::swipesActive() const {
-    const auto& defaults = store_ ? store_->environment().defaults : nullptr;
-    const auto config = SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
-    return config.isActive(screenReader_);
-}
+bool MessageListController::swipesActive() const { return storedSwipes(store_).isActive(screenReader_); }
 
 bool MessageListController::vipsFirst() const {
     const auto& defaults = store_ ? store_->environment().defaults : nullptr;
     return defaults && defaults->boolean(ListStyleMetrics::vipsFirstKey).value_or(false);
+}
+
+bool MessageListController::swipesEnabled() const { return storedSwipes(store_).isEnabled; }
+bool MessageListController::swipesStandard() const { return storedSwipes(store_) == SwipeConfig::standard(); }
+bool MessageListController::splitInbox() const { return store_ && store_->splitInbox(); }
+
+QStringList MessageListController::groupedTabs() const {
+    QStringList tabs;
+    if (store_)
+        for (const auto tab : store_->listUI().groupedTabs) tabs.append(qstr(tab.rawValue()));
+    return tabs;
 }
 
 bool MessageListController::conversationView() const { return store_ && store_->conversationView(); }
@@ -566,14 +585,12 @@ void MessageListController::setGroupBySender(bool on) {
     scheduleRefresh();
 }
 
-namespace {
-
-SwipeConfig storedSwipes(const MailStore* store) {
-    const auto& defaults = store ? store->environment().defaults : nullptr;
-    return SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+void MessageListController::setTabGroupedBySender(const QString& tab, bool on) {
+    const auto chosen = InboxTab::fromRawValue(tab.toStdString());
+    if (!store_ || !chosen) return;
+    store_->setGroupBySender(on, *chosen);
+    scheduleRefresh();
 }
-
-}  // namespace
 
 QVariantList MessageListController::swipeSlots() const {
     const auto config = storedSwipes(store_);
@@ -592,7 +609,9 @@ QVariantList MessageListController::swipeSlots() const {
 QVariantList MessageListController::swipeChoices() const {
     QVariantList list;
     for (const auto action : SwipeAction::allCases())
-        list.append(entry({{"action", qstr(action.rawValue())}, {"title", qstr(action.settingsTitle())}}));
+        list.append(entry({{"action", qstr(action.rawValue())},
+                           {"title", qstr(action.settingsTitle())},
+                           {"symbol", qstr(action.symbolName(true, false, false))}}));
     return list;
 }
 
@@ -616,16 +635,19 @@ void MessageListController::setSwipesEnabled(bool on) {
     (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, config.storageValue());
 }
 
+void MessageListController::restoreDefaultSwipes() {
+    if (store_ && store_->environment().defaults)
+        (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, SwipeConfig::standard().storageValue());
+}
+
 QVariantList MessageListController::mutedConversations() const {
     QVariantList list;
     if (!store_) return list;
-    std::vector<const MuteEntry*> entries;
-    for (const auto& [id, mute] : store_->books().muteBook.entries()) entries.push_back(&mute);
-    std::ranges::sort(entries, [](const MuteEntry* a, const MuteEntry* b) { return a->muted > b->muted; });
-    for (const auto* mute : entries)
-        list.append(entry({{"id", qstr(mute->id())},
-                           {"subject", mute->subject().empty() ? QStringLiteral("(no subject)") : qstr(mute->subject())},
-                           {"date", ListDateText::text(mute->muted, QDateTime::currentDateTime())}}));
+    for (const auto& mute : store_->books().muteBook.sortedEntries())
+        list.append(entry({{"id", qstr(mute.id())},
+                           {"subject", qstr(mute.subject())},
+                           {"title", mute.subject().empty() ? QStringLiteral("(no subject)") : qstr(mute.subject())},
+                           {"date", QStringLiteral("Muted ") + ListDateText::spokenDay(mute.muted)}}));
     return list;
 }
 

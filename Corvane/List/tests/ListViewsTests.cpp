@@ -17,6 +17,7 @@
 #include "Kit/tests/QtTestApp.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "MessageList/SwipeConfig.h"
 
 namespace corvane {
 namespace {
@@ -303,6 +304,96 @@ TEST_F(ListViews, InANarrowColumnTheJunkBarsSentenceIsCutShortOnOneLineClearOfTh
     auto* bar = view->findChild<QQuickItem*>(QStringLiteral("junkBar"));
     ASSERT_TRUE(bar);
     EXPECT_GE(bar->height(), text->height());
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The shown item named `name` in the visual tree under `root` (a Repeater's items are not its
+// QObject children).
+QQuickItem* shownInTree(QQuickItem* root, const QString& name) {
+    for (auto* child : root->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) return child;
+        if (auto* found = shownInTree(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// A settings section of the list, built in a shown window over the store.
+std::unique_ptr<QObject> shownSection(QQmlEngine& engine, QQuickWindow& window, QObject* store, const char* file) {
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(file)));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue(store)}}));
+    auto* item = qobject_cast<QQuickItem*>(built.get());
+    if (!item) {
+        ADD_FAILURE() << file << ": " << component.errorString().toStdString();
+        return built;
+    }
+    window.resize(640, 700);
+    item->setParentItem(window.contentItem());
+    item->setSize(QSizeF(640, 700));
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    return built;
+}
+
+TEST_F(ListViews, TurningSwipesOffOffersTheRestoreButtonWhichBringsBackTheStandardSwipes) {
+    inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
+    QQuickWindow window;
+    auto section = shownSection(*engine, window, object.get(), "SwipeSettingsSection.qml");
+    ASSERT_TRUE(section);
+    auto* toggle = shownInTree(window.contentItem(), QStringLiteral("swipesEnabled"));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->property("text").toString(), "Swipe on the trackpad to act on messages");
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")));
+    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("vipsFirstSetting"))->property("text").toString(), "Show VIPs first in inboxes");
+
+    clickItem(window, toggle);
+    ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")) != nullptr; }));
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    auto* picker = shownInTree(window.contentItem(), QStringLiteral("swipe_trailingShort"));
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->isEnabled());
+    EXPECT_EQ(picker->property("currentText").toString(), "Archive");
+
+    clickItem(window, shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")));
+    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")) == nullptr; }));
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_TRUE(picker->isEnabled());
+    EXPECT_EQ(defaults->text("listSwipeActions"), SwipeConfig::standard().storageValue());
+}
+
+TEST_F(ListViews, CompactRowsDisableTheChipsSettingAndGroupingShowsOnlyForASplitInbox) {
+    auto& store = inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
+    QQuickWindow window;
+    auto section = shownSection(*engine, window, object.get(), "MessageListSettingsSection.qml");
+    ASSERT_TRUE(section);
+    auto* chips = shownInTree(window.contentItem(), QStringLiteral("attachmentChipsSetting"));
+    ASSERT_TRUE(chips);
+    EXPECT_TRUE(chips->isEnabled());
+    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("previewChoice"))->property("currentText").toString(), "2 Lines");
+    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("addressOnHoverSetting"))->property("text").toString(),
+              "Show sender address on hover");
+
+    (void)defaults->set("listDensity", std::string("compact"));
+    EXPECT_TRUE(test::runUntil([&] { settle(); return !chips->isEnabled(); }));
+    EXPECT_TRUE(chips->property("checked").toBool());  // the stored choice is kept
+
+    ASSERT_TRUE(shownInTree(window.contentItem(), QStringLiteral("groupBySenderSetting")));
+    auto* updates = shownInTree(window.contentItem(), QStringLiteral("groupBySender_updates"));
+    ASSERT_TRUE(updates);
+    // Whatever the registered default, a click flips the tab's grouping and the box follows.
+    const bool grouped = store.listUI().groupedTabs.contains(InboxTab::updates);
+    EXPECT_EQ(updates->property("checked").toBool(), grouped);
+    clickItem(window, updates);
+    EXPECT_TRUE(test::runUntil([&] { settle(); return store.listUI().groupedTabs.contains(InboxTab::updates) != grouped; }));
+    EXPECT_EQ(updates->property("checked").toBool(), !grouped);
+    store.setSplitInbox(false);
+    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("groupBySenderSetting")) == nullptr; }));
 }
 
 }  // namespace

@@ -366,9 +366,13 @@ TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
     list.trigger(3, "pin");
     flush();
     EXPECT_EQ(lines(), (std::vector<std::string>{"pinnedHeader Pinned", "Alone", "Last", "Two", "One"}));
+    // A screen reader hears how many are pinned and whether they are shown.
+    auto spokenHeader = [&] { return model.data(model.index(0), ListRowsModel::accessibleNameRole).toString(); };
+    EXPECT_EQ(spokenHeader(), "Pinned, 1 conversation, expanded");
     list.togglePinnedFold();
     flush();
     EXPECT_EQ(lines(), (std::vector<std::string>{"pinnedHeader Pinned", "Last", "Two", "One"}));
+    EXPECT_EQ(spokenHeader(), "Pinned, 1 conversation, collapsed");
     list.togglePinnedFold();
     flush();
 
@@ -583,6 +587,55 @@ TEST_F(MessageListControllerTest, TheSnoozedBadgeListsPendingSnoozesAndAnEntryCo
     list.unsnooze(0);
     flush();
     EXPECT_FALSE(list.showsSnoozed());
+}
+
+TEST_F(MessageListControllerTest, MutedConversationsListNewestFirstWithTheDayAndTheStoredSubject) {
+    auto& store = startWith({work});
+    const auto now = clock->now();
+    store.changeMutes([&](MuteBook& book) {
+        book = MuteBook({MuteEntry("b-later", "Quarterly plans", now, {"<b@example.test>"}),
+                         MuteEntry("a-untitled", "", now, {"<a@example.test>"}),
+                         MuteEntry("c-earlier", "Old thread", now - std::chrono::hours(72), {"<c@example.test>"}),
+                         MuteEntry("d-same", "Same instant", now, {"<d@example.test>"})});
+    });
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    std::vector<std::string> ids, titles, subjects;
+    for (const auto& item : list.mutedConversations()) {
+        const auto entry = item.toMap();
+        ids.push_back(entry.value("id").toString().toStdString());
+        titles.push_back(entry.value("title").toString().toStdString());
+        subjects.push_back(entry.value("subject").toString().toStdString());
+        EXPECT_TRUE(entry.value("date").toString().startsWith("Muted ")) << entry.value("date").toString().toStdString();
+    }
+    // Equal instants in descending order of id, the earlier mute last.
+    EXPECT_EQ(ids, (std::vector<std::string>{"d-same", "b-later", "a-untitled", "c-earlier"}));
+    EXPECT_EQ(titles[2], "(no subject)");
+    EXPECT_EQ(subjects[2], "");
+}
+
+TEST_F(MessageListControllerTest, SwipeSettingsShowTheStoredChoicesEvenWhileAScreenReaderSuppressesThem) {
+    auto& store = startWith({work});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    EXPECT_TRUE(list.swipesStandard());
+    list.setDesktop(false, true);
+    // The settings still show what is stored; only the list stops offering swipes and hover buttons.
+    EXPECT_TRUE(list.swipesEnabled());
+    EXPECT_TRUE(list.hoverActionsSetting());
+    EXPECT_FALSE(list.swipesActive());
+    EXPECT_FALSE(list.hoverActions());
+
+    list.setSwipesEnabled(false);
+    list.setSwipeSlot("trailingShort", "none");
+    EXPECT_FALSE(list.swipesEnabled());
+    EXPECT_FALSE(list.swipesStandard());
+    list.restoreDefaultSwipes();
+    EXPECT_TRUE(list.swipesStandard());
+    EXPECT_TRUE(list.swipesEnabled());
+    EXPECT_EQ(defaults->text("listSwipeActions"), SwipeConfig::standard().storageValue());
 }
 
 TEST_F(MessageListControllerTest, EachSnoozeFliesTheClockOnceAndNeverWithReduceMotion) {
