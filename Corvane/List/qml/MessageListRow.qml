@@ -33,6 +33,11 @@ Item {
     required property string account
     required property string newText
     required property string hint
+    required property var decor
+    // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines.
+    readonly property var decorations: decor ? decor : ({})
+    readonly property bool hasPills: !!decorations.snoozed || !!decorations.needsReply || !!decorations.pile
+                                     || (decorations.labels ? decorations.labels.length > 0 : false) || account.length > 0
     property bool listFocused: false
     signal contextMenuRequested(int row, real x, real y)
 
@@ -384,10 +389,54 @@ Item {
                 Layout.fillWidth: true
             }
             Row {
-                visible: (row.account.length > 0 && row.controller.showsPills) || (row.attachments && row.controller.showsChips)
-                spacing: 6
-                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.account; height: 18; tinted: row.emphasised; accent: "white" }
+                objectName: "chipsLine"
+                visible: (row.hasPills && row.controller.showsPills) || (row.attachments && row.controller.showsChips)
+                spacing: 4
                 TandrelPill { visible: row.attachments && row.controller.showsChips; text: "Attachment"; systemImage: "paperclip"; height: 18; tinted: row.emphasised; accent: "white" }
+                TandrelPill {
+                    objectName: "snoozedPill"
+                    visible: row.controller.showsPills && !!row.decorations.snoozed
+                    text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
+                    accent: row.emphasised ? "white" : Theme.colors.snoozed
+                }
+                TandrelPill {
+                    objectName: "needsReplyPill"
+                    visible: row.controller.showsPills && !!row.decorations.needsReply
+                    text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
+                    accent: row.emphasised ? "white" : Theme.colors.accent
+                }
+                TandrelPill {
+                    objectName: "pilePill"
+                    visible: row.controller.showsPills && !!row.decorations.pile
+                    text: row.decorations.pile === "replyLater" ? "Reply Later" : "Set Aside"
+                    systemImage: row.decorations.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
+                    height: 18; tinted: true
+                    accent: row.emphasised ? "white" : row.decorations.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+                }
+                Repeater {
+                    model: row.controller.showsPills && row.decorations.labels ? row.decorations.labels : []
+                    delegate: TandrelPill {
+                        required property var modelData
+                        objectName: "labelPill"
+                        text: modelData.text; height: 18; tinted: row.emphasised; accent: "white"
+                        ToolTip.visible: labelHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: modelData.tooltip
+                        HoverHandler { id: labelHover }
+                    }
+                }
+                Label {
+                    visible: row.controller.showsPills && row.decorations.moreLabels > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "+" + row.decorations.moreLabels
+                    font: Theme.font("caption", true, row.textScale)
+                    color: row.inkFaint
+                    ToolTip.visible: moreHover.hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
+                    HoverHandler { id: moreHover }
+                }
+                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.account; height: 18; tinted: row.emphasised; accent: "white" }
             }
         }
 

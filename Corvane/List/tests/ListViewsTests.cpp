@@ -398,3 +398,34 @@ TEST_F(ListViews, CompactRowsDisableTheChipsSettingAndGroupingShowsOnlyForASplit
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff) {
+    auto labelled = message(2, "INBOX", account.id, {"\\Seen"}, "Trip to Lisbon");
+    labelled.labels = std::vector<std::string>{"Work/Projects", "Travel", "Receipts"};
+    auto& store = inboxShowing({labelled, message(1, "INBOX", account.id, {}, "Notes")});
+    store.togglePile(PileKind::setAside, MessageThread{{labelled}});
+    settle();
+    QQuickWindow window;
+    window.resize(480, 400);
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(480, 400));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("pilePill")) != nullptr; }));
+    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("pilePill"))->property("text").toString(), "Set Aside");
+    EXPECT_TRUE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
+
+    (void)defaults->set("listShowPills", false);
+    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("pilePill")) == nullptr; }));
+    EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
+}
+
+}  // namespace
+}  // namespace corvane

@@ -589,6 +589,36 @@ TEST_F(MessageListControllerTest, TheSnoozedBadgeListsPendingSnoozesAndAnEntryCo
     EXPECT_FALSE(list.showsSnoozed());
 }
 
+TEST_F(MessageListControllerTest, ARowCarriesItsPileAndLabelsForPillsAndSpeaksThem) {
+    auto& store = startWith({work});
+    auto labelled = mail(1, "INBOX", work, "Trip");
+    labelled.labels = std::vector<std::string>{"\\Important", "Work/Projects", "Travel", "Receipts", "INBOX"};
+    auto plain = mail(2, "INBOX", work, "Plain");
+    store.setMessages({labelled, plain});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto& model = list.model();
+    store.togglePile(PileKind::replyLater, MessageThread{{labelled}});
+    flush();
+    ASSERT_EQ(model.data(model.index(0), ListRowsModel::subjectRole).toString(), "Trip");
+    const auto decor = model.data(model.index(0), ListRowsModel::decorRole).toMap();
+    EXPECT_EQ(decor.value("pile").toString(), "replyLater");
+    // Two label pills by their last level, the rest counted, the shown folder and system labels left out.
+    std::vector<std::string> pills;
+    for (const auto& pill : decor.value("labels").toList()) pills.push_back(pill.toMap().value("text").toString().toStdString());
+    EXPECT_EQ(pills, (std::vector<std::string>{"Projects", "Travel"}));
+    EXPECT_EQ(decor.value("moreLabels").toInt(), 1);
+    EXPECT_EQ(decor.value("moreTooltip").toString(), "Receipts");
+    const auto spoken = model.data(model.index(0), ListRowsModel::accessibleNameRole).toString().toStdString();
+    EXPECT_NE(spoken.find(", in Reply Later, labels Work/Projects, Travel, Receipts"), std::string::npos) << spoken;
+
+    const auto bare = model.data(model.index(1), ListRowsModel::decorRole).toMap();
+    EXPECT_EQ(bare.value("pile").toString(), "");
+    EXPECT_TRUE(bare.value("labels").toList().isEmpty());
+    EXPECT_FALSE(bare.value("snoozed").toBool());
+}
+
 TEST_F(MessageListControllerTest, MutedConversationsListNewestFirstWithTheDayAndTheStoredSubject) {
     auto& store = startWith({work});
     const auto now = clock->now();
