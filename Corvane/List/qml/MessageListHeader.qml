@@ -251,8 +251,11 @@ Rectangle {
                     hoverEnabled: true
                     checkable: false
                     Accessible.role: Accessible.RadioButton
-                    Accessible.name: modelData.title
+                    Accessible.name: modelData.accessibleName
                     Accessible.checked: modelData.active
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: modelData.tooltip
                     implicitHeight: 26
                     implicitWidth: chipRow.implicitWidth + 20
                     background: Rectangle {
@@ -280,7 +283,8 @@ Rectangle {
                             }
                         }
                     }
-                    onClicked: header.controller.setQuickFilter(chip.modelData.active && chip.modelData.name !== "all" ? "all" : chip.modelData.name)
+                    // The All chip, not a second click, brings back the whole list.
+                    onClicked: header.controller.setQuickFilter(chip.modelData.name)
                 }
             }
         }

@@ -352,10 +352,20 @@ QVariantList MessageListController::filters() const {
         const QString countText = filter != QuickFilter::unread || count == 0 ? QString()
                                   : count >= 1000                            ? QStringLiteral("999+")
                                                                              : QString::number(count);
+        // The tooltip names Starred by its flag.
+        const QString tooltipName = filter == QuickFilter::flagged ? QStringLiteral("flagged") : filterTitle(filter).toLower();
+        const QString tooltip = filter == QuickFilter::all ? QStringLiteral("Show all messages")
+                                                           : QStringLiteral("Show only %1 (%2)").arg(tooltipName).arg(count);
+        const QString spoken = QStringLiteral("%1 filter, %2 %3")
+                                   .arg(filterTitle(filter))
+                                   .arg(count)
+                                   .arg(count == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
         list.append(entry({{"name", qstr(filter.rawValue())},
                            {"title", filterTitle(filter)},
                            {"symbol", qstr(filter.symbolName())},
                            {"count", countText},
+                           {"tooltip", tooltip},
+                           {"accessibleName", spoken},
                            {"active", store_->quickFilter() == filter}}));
     }
     return list;

@@ -427,5 +427,30 @@ TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff
     EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
 }
 
+
+TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything) {
+    auto& store = inboxShowing({message(2, "INBOX", account.id, {}, "Unread one"), message(1, "INBOX", account.id, {"\\Seen"}, "Read")});
+    QQuickWindow window;
+    window.resize(480, 400);
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(480, 400));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto chip = [&](const char* name) { return shownInTree(window.contentItem(), QStringLiteral("filter_") + QLatin1String(name)); };
+    ASSERT_TRUE(test::runUntil([&] { settle(); return chip("unread") != nullptr; }));
+    clickItem(window, chip("unread"));
+    ASSERT_TRUE(test::runUntil([&] { settle(); return store.quickFilter() == QuickFilter::unread; }));
+    clickItem(window, chip("unread"));
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.quickFilter(), QuickFilter::unread);
+    clickItem(window, chip("all"));
+    EXPECT_TRUE(test::runUntil([&] { settle(); return store.quickFilter() == QuickFilter::all; }));
+}
+
 }  // namespace
 }  // namespace corvane

@@ -332,6 +332,16 @@ TEST_F(MessageListControllerTest, TheHeaderNamesTheMailboxAndFilterAndCountsTheC
                         map.value("count").toString().toStdString());
     }
     EXPECT_EQ(chips, (std::vector<std::string>{"All", "Unread2", "*Starred", "Attachments", "VIPs"}));
+    // Tooltips and spoken names carry the real counts of every chip.
+    std::vector<std::string> tooltips, spoken;
+    for (const auto& chip : list.filters()) {
+        tooltips.push_back(chip.toMap().value("tooltip").toString().toStdString());
+        spoken.push_back(chip.toMap().value("accessibleName").toString().toStdString());
+    }
+    EXPECT_EQ(tooltips, (std::vector<std::string>{"Show all messages", "Show only unread (2)", "Show only flagged (1)",
+                                                  "Show only attachments (0)", "Show only vips (0)"}));
+    EXPECT_EQ(spoken, (std::vector<std::string>{"All filter, 3 rows", "Unread filter, 2 rows", "Starred filter, 1 row",
+                                                "Attachments filter, 0 rows", "VIPs filter, 0 rows"}));
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"b"}));
 }
 
