@@ -182,7 +182,7 @@ Rectangle {
             ToolButton {
                 id: viewButton
                 objectName: "viewOptionsButton"
-                Accessible.name: "View Options"
+                Accessible.name: "View options"
                 ToolTip.visible: hovered
                 ToolTip.text: "View Options"
                 implicitWidth: 32

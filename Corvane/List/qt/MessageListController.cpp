@@ -545,6 +545,14 @@ QStringList MessageListController::groupedTabs() const {
 
 bool MessageListController::conversationView() const { return store_ && store_->conversationView(); }
 
+QString MessageListController::groupBySenderTitle() const {
+    if (!store_ || !store_->showsInboxTabs() || store_->isCustomTabSelected()) return {};
+    return QStringLiteral("Group %1 by Sender").arg(qstr(store_->inboxTab().title()));
+}
+
+bool MessageListController::inboxSelected() const { return store_ && store_->isInboxSelected(); }
+bool MessageListController::hasVips() const { return store_ && !store_->vips().isEmpty(); }
+
 bool MessageListController::groupBySender() const {
     return store_ && store_->listUI().groupedTabs.contains(store_->inboxTab());
 }

@@ -62,6 +62,9 @@ class MessageListController : public QObject {
     Q_PROPERTY(QStringList groupedTabs READ groupedTabs NOTIFY changed)
     Q_PROPERTY(bool conversationView READ conversationView NOTIFY changed)
     Q_PROPERTY(bool groupBySender READ groupBySender NOTIFY changed)
+    Q_PROPERTY(QString groupBySenderTitle READ groupBySenderTitle NOTIFY changed)
+    Q_PROPERTY(bool inboxSelected READ inboxSelected NOTIFY changed)
+    Q_PROPERTY(bool hasVips READ hasVips NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY desktopChanged)
     Q_PROPERTY(bool screenReader READ screenReader NOTIFY desktopChanged)
     Q_PROPERTY(QString toastText READ toastText NOTIFY changed)
@@ -136,6 +139,11 @@ public:
     QStringList groupedTabs() const;
     bool conversationView() const;
     bool groupBySender() const;
+    // The view menu's grouping toggle for the inbox tab shown ("Group Updates by Sender"); empty
+    // where it is not offered (no inbox tabs, or a custom tab).
+    QString groupBySenderTitle() const;
+    bool inboxSelected() const;
+    bool hasVips() const;
     bool reduceMotion() const { return reduceMotion_; }
     bool screenReader() const { return screenReader_; }
     void setDesktop(bool reduceMotion, bool screenReader);

@@ -2,6 +2,8 @@
 // a type or property the QML names wrongly fails here rather than in the running app.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QQmlComponent>
@@ -450,6 +452,39 @@ TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything)
     EXPECT_EQ(store.quickFilter(), QuickFilter::unread);
     clickItem(window, chip("all"));
     EXPECT_TRUE(test::runUntil([&] { settle(); return store.quickFilter() == QuickFilter::all; }));
+}
+
+TEST_F(ListViews, TheViewMenuOffersGroupingForTheShownTabAndVipsFirstOnlyWithVips) {
+    inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
+    QQuickWindow window;
+    window.resize(480, 700);
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(480, 700));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* menu = view->findChild<QObject*>(QStringLiteral("viewOptionsMenu"));
+    ASSERT_TRUE(menu);
+    clickItem(window, shownItem(view, QStringLiteral("viewOptionsButton")));
+    ASSERT_TRUE(test::runUntil([&] { return menu->property("opened").toBool(); }));
+    std::map<std::string, QQuickItem*> entries;
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        if (!item || !item->isVisible()) continue;
+        entries[item->objectName().toStdString()] = item;
+        if (const auto text = item->property("text").toString(); !text.isEmpty()) texts.push_back(text.toStdString());
+    }
+    // The pages this view can open follow; the options come first.
+    texts.resize(std::min<std::size_t>(texts.size(), 11));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Conversations", "Group Primary by Sender", "Show VIPs First", "Density",
+                                               "Compact", "Standard", "Comfortable", "Preview", "None", "1 Line", "2 Lines"}));
+    ASSERT_TRUE(entries.contains("vipsFirstOption"));
+    EXPECT_FALSE(entries["vipsFirstOption"]->isEnabled());  // the VIP list is empty
 }
 
 }  // namespace
