@@ -460,11 +460,17 @@ MessageListController::Empty MessageListController::emptyState() const {
     const auto& selected = store_->selectedMailbox();
     if (store_->showsInboxTabs()) {
         if (const auto custom = store_->selectedCustomTab())
-            return {QStringLiteral("Nothing in %1").arg(qstr(custom->name)), qstr(custom->symbol.empty() ? "tray" : custom->symbol),
-                    QStringLiteral("Conversations that match this tab's rules show here."), false, false};
-        if (!store_->messages().empty())
-            return {QStringLiteral("Nothing in %1").arg(qstr(store_->inboxTab().title())), qstr(store_->inboxTab().symbol()),
-                    QStringLiteral("You're all caught up."), false, false};
+            return {QStringLiteral("Nothing in %1.").arg(qstr(custom->name)), QStringLiteral("tray"),
+                    QStringLiteral("Mail matching this tab's rules shows up here."), false, false};
+        if (!store_->messages().empty()) {
+            const auto tab = store_->inboxTab();
+            return {tab == InboxTab::primary ? QStringLiteral("Nothing from people right now.")
+                                             : QStringLiteral("Nothing in %1.").arg(qstr(tab.title())),
+                    QStringLiteral("tray"),
+                    QStringLiteral("Corvane sorts mail into tabs on this Mac from its headers. Right-click a message ▸ "
+                                   "Move to Tab to correct it."),
+                    false, false};
+        }
     }
     if (selected && selected->accountID != MailboxRef::virtualAccountID()) {
         const auto junk = store_->specialMailbox(SpecialUse::junk, selected->accountID);

@@ -629,6 +629,24 @@ TEST_F(MessageListControllerTest, ARowCarriesItsPileAndLabelsForPillsAndSpeaksTh
     EXPECT_FALSE(bare.value("snoozed").toBool());
 }
 
+TEST_F(MessageListControllerTest, AnEmptyInboxTabNamesItselfAndSaysHowToCorrectTheSorting) {
+    auto& store = startWith({work});
+    store.setMessages({mail(1, "INBOX", work, "From a person")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    for (const auto& [tab, title] : {std::pair{InboxTab::updates, "Nothing in Updates."},
+                                     std::pair{InboxTab::promotions, "Nothing in Promotions."},
+                                     std::pair{InboxTab::paperTrail, "Nothing in Paper Trail."}}) {
+        store.selectInboxTab(tab);
+        flush();
+        EXPECT_EQ(list.emptyTitle(), title);
+        EXPECT_EQ(list.emptySymbol(), "tray");
+        EXPECT_EQ(list.emptyDescription(),
+                  "Corvane sorts mail into tabs on this Mac from its headers. Right-click a message ▸ Move to Tab to correct it.");
+    }
+}
+
 TEST_F(MessageListControllerTest, MutedConversationsListNewestFirstWithTheDayAndTheStoredSubject) {
     auto& store = startWith({work});
     const auto now = clock->now();
