@@ -224,11 +224,12 @@ Rectangle {
                 badge: modelData.unread
                 selected: modelData.selected
                 help: modelData.help
+                Accessible.name: modelData.accessibleName
                 onClicked: header.controller.selectTab(modelData.id)
                 TapHandler {
                     enabled: modelData.custom
                     acceptedButtons: Qt.RightButton
-                    onTapped: tabMenu.openFor(modelData.id, parent)
+                    onTapped: tabMenu.openFor(modelData, parent)
                 }
             }
         }
@@ -303,12 +304,16 @@ Rectangle {
         id: tabMenu
         objectName: "tabMenu"
         property string tabID
-        function openFor(id, item) {
-            tabID = id
+        property bool first: false
+        property bool last: false
+        function openFor(tab, item) {
+            tabID = tab.id
+            first = tab.first
+            last = tab.last
             popup(item, 0, item.height)
         }
-        MenuItem { text: "Move Left"; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
-        MenuItem { text: "Move Right"; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
+        MenuItem { objectName: "moveTabLeft"; text: "Move Left"; enabled: !tabMenu.first; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
+        MenuItem { objectName: "moveTabRight"; text: "Move Right"; enabled: !tabMenu.last; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
         MenuSeparator {}
         MenuItem {
             objectName: "deleteTab"

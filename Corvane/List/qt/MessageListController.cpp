@@ -278,20 +278,26 @@ QVariantList MessageListController::tabs() const {
                            {"unread", countText(counts.unread)},
                            {"selected", !custom && store_->inboxTab() == tab},
                            {"custom", false},
+                           {"accessibleName", QStringLiteral("%1 tab, %2 unread").arg(qstr(tab.title())).arg(counts.unread)},
                            {"help", QStringLiteral("%1: %2 conversations, %3 unread")
                                         .arg(qstr(tab.title()))
                                         .arg(counts.rows)
                                         .arg(counts.unread)}}));
     }
-    for (const auto& tab : store_->organizer().layout.customTabs) {
+    const auto& customTabs = store_->organizer().layout.customTabs;
+    for (const auto& tab : customTabs) {
         const auto found = rows_.targetCounts.find(TabTarget::custom(tab.id));
         const auto counts = found == rows_.targetCounts.end() ? ListRows::Count{} : found->second;
+        // A custom tab's own symbol is for its editor and menus; the strip shows names only.
         list.append(entry({{"id", qstr(tab.id.string())},
                            {"title", qstr(tab.name)},
-                           {"symbol", qstr(tab.symbol)},
+                           {"symbol", QString()},
+                           {"first", tab.id == customTabs.front().id},
+                           {"last", tab.id == customTabs.back().id},
                            {"unread", countText(counts.unread)},
                            {"selected", custom && custom->id == tab.id},
                            {"custom", true},
+                           {"accessibleName", QStringLiteral("%1 tab, %2 unread").arg(qstr(tab.name)).arg(counts.unread)},
                            {"help", QStringLiteral("%1: %2 conversations, %3 unread").arg(qstr(tab.name)).arg(counts.rows).arg(counts.unread)}}));
     }
     return list;

@@ -454,6 +454,17 @@ TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionA
     list.setStore(&store);
     flush();
 
+    // Custom pills show names only, know their ends for Move Left and Right, and are spoken
+    // with their unread count.
+    std::vector<std::string> strip;
+    for (const auto& tab : list.tabs()) {
+        const auto map = tab.toMap();
+        if (!map.value("custom").toBool()) continue;
+        strip.push_back(map.value("accessibleName").toString().toStdString() + (map.value("first").toBool() ? " first" : "") +
+                        (map.value("last").toBool() ? " last" : "") + map.value("symbol").toString().toStdString());
+    }
+    EXPECT_EQ(strip, (std::vector<std::string>{"Receipts tab, 0 unread first", "Travel tab, 0 unread last"}));
+
     EXPECT_EQ(list.deleteTabQuestion(QString::fromStdString(travel.id.string())), "");
     EXPECT_EQ(list.deleteTabQuestion(QString::fromStdString(receipts.id.string())),
               "“Receipts” is used by 1 rule. Deleting the tab also removes those “Move to Tab” actions.");
