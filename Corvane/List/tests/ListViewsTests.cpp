@@ -325,8 +325,9 @@ QQuickItem* shownInTree(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// A settings section of the list, built in a shown window over the store.
-std::unique_ptr<QObject> shownSection(QQmlEngine& engine, QQuickWindow& window, QObject* store, const char* file) {
+// A view of the list (`file`), built over the store and shown in `window` at `size`.
+std::unique_ptr<QObject> shownView(QQmlEngine& engine, QQuickWindow& window, QObject* store, const char* file,
+                                   QSize size = QSize(640, 700)) {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(file)));
     std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue(store)}}));
     auto* item = qobject_cast<QQuickItem*>(built.get());
@@ -334,9 +335,9 @@ std::unique_ptr<QObject> shownSection(QQmlEngine& engine, QQuickWindow& window, 
         ADD_FAILURE() << file << ": " << component.errorString().toStdString();
         return built;
     }
-    window.resize(640, 700);
+    window.resize(size);
     item->setParentItem(window.contentItem());
-    item->setSize(QSizeF(640, 700));
+    item->setSize(QSizeF(size));
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     return built;
@@ -345,7 +346,7 @@ std::unique_ptr<QObject> shownSection(QQmlEngine& engine, QQuickWindow& window, 
 TEST_F(ListViews, TurningSwipesOffOffersTheRestoreButtonWhichBringsBackTheStandardSwipes) {
     inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
     QQuickWindow window;
-    auto section = shownSection(*engine, window, object.get(), "SwipeSettingsSection.qml");
+    auto section = shownView(*engine, window, object.get(), "SwipeSettingsSection.qml");
     ASSERT_TRUE(section);
     auto* toggle = shownInTree(window.contentItem(), QStringLiteral("swipesEnabled"));
     ASSERT_TRUE(toggle);
@@ -372,7 +373,7 @@ TEST_F(ListViews, TurningSwipesOffOffersTheRestoreButtonWhichBringsBackTheStanda
 TEST_F(ListViews, CompactRowsDisableTheChipsSettingAndGroupingShowsOnlyForASplitInbox) {
     auto& store = inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
     QQuickWindow window;
-    auto section = shownSection(*engine, window, object.get(), "MessageListSettingsSection.qml");
+    auto section = shownView(*engine, window, object.get(), "MessageListSettingsSection.qml");
     ASSERT_TRUE(section);
     auto* chips = shownInTree(window.contentItem(), QStringLiteral("attachmentChipsSetting"));
     ASSERT_TRUE(chips);
@@ -411,15 +412,9 @@ TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff
     store.togglePile(PileKind::setAside, MessageThread{{labelled}});
     settle();
     QQuickWindow window;
-    window.resize(480, 400);
-    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
-    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 400));
     auto* view = qobject_cast<QQuickItem*>(built.get());
-    ASSERT_TRUE(view) << component.errorString().toStdString();
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(480, 400));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(view);
     ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("pilePill")) != nullptr; }));
     EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("pilePill"))->property("text").toString(), "Set Aside");
     EXPECT_TRUE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
@@ -433,15 +428,9 @@ TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff
 TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything) {
     auto& store = inboxShowing({message(2, "INBOX", account.id, {}, "Unread one"), message(1, "INBOX", account.id, {"\\Seen"}, "Read")});
     QQuickWindow window;
-    window.resize(480, 400);
-    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
-    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 400));
     auto* view = qobject_cast<QQuickItem*>(built.get());
-    ASSERT_TRUE(view) << component.errorString().toStdString();
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(480, 400));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(view);
     auto chip = [&](const char* name) { return shownInTree(window.contentItem(), QStringLiteral("filter_") + QLatin1String(name)); };
     ASSERT_TRUE(test::runUntil([&] { settle(); return chip("unread") != nullptr; }));
     clickItem(window, chip("unread"));
@@ -457,15 +446,9 @@ TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything)
 TEST_F(ListViews, TheViewMenuOffersGroupingForTheShownTabAndVipsFirstOnlyWithVips) {
     inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
     QQuickWindow window;
-    window.resize(480, 700);
-    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
-    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 700));
     auto* view = qobject_cast<QQuickItem*>(built.get());
-    ASSERT_TRUE(view) << component.errorString().toStdString();
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(480, 700));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(view);
     auto* menu = view->findChild<QObject*>(QStringLiteral("viewOptionsMenu"));
     ASSERT_TRUE(menu);
     clickItem(window, shownItem(view, QStringLiteral("viewOptionsButton")));
