@@ -390,9 +390,16 @@ Item {
             }
             Row {
                 objectName: "chipsLine"
-                visible: (row.hasPills && row.controller.showsPills) || (row.attachments && row.controller.showsChips)
+                visible: (row.hasPills && row.controller.showsPills)
+                         || (row.controller.showsChips && row.decorations.attachmentNames !== undefined && row.decorations.attachmentNames.length > 0)
                 spacing: 4
-                TandrelPill { visible: row.attachments && row.controller.showsChips; text: "Attachment"; systemImage: "paperclip"; height: 18; tinted: row.emphasised; accent: "white" }
+                AttachmentChipRow {
+                    objectName: "attachmentChips"
+                    visible: row.controller.showsChips && names.length > 0
+                    names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
+                    limit: 2
+                    selectedRow: row.emphasised
+                }
                 TandrelPill {
                     objectName: "snoozedPill"
                     visible: row.controller.showsPills && !!row.decorations.snoozed

@@ -47,5 +47,9 @@ Row {
     KitSymbol { visible: parent.row.muted; symbol: "bell"; size: 12; color: parent.row.inkFaint; opacity: 0.7 }
     KitSymbol { visible: parent.row.vip; symbol: "star"; size: 12; color: Theme.colors.replyLater }
     KitSymbol { visible: parent.row.flagged; symbol: "flag"; size: 12; color: parent.row.emphasised ? "white" : Theme.colors.flag }
-    KitSymbol { visible: parent.row.attachments && !parent.row.controller.showsChips; symbol: "paperclip"; size: 12; color: parent.row.inkFaint }
+    // Without chips (or names to put on them) the paperclip tells of attachments.
+    KitSymbol {
+        visible: icons.row.attachments && (!icons.row.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
+        symbol: "paperclip"; size: 12; color: icons.row.inkFaint
+    }
 }

@@ -261,6 +261,14 @@ QVariantMap ListRowsModel::decorations(const MessageThread& thread) const {
             rest.append(qstr(all[i]));
     }
     decor.insert(QStringLiteral("labels"), pills);
+    // The names of the first message that has any, in the conversation's order.
+    QStringList attachmentNames;
+    for (const auto& message : thread.messages) {
+        if (!message.attachmentNames || message.attachmentNames->empty()) continue;
+        for (const auto name : *message.attachmentNames) attachmentNames.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        break;
+    }
+    decor.insert(QStringLiteral("attachmentNames"), attachmentNames);
     decor.insert(QStringLiteral("moreLabels"), static_cast<int>(rest.size()));
     decor.insert(QStringLiteral("moreTooltip"), rest.join(QStringLiteral(", ")));
     decor.insert(QStringLiteral("labelsTooltip"), names.join(QStringLiteral(", ")));

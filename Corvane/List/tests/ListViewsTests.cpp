@@ -408,6 +408,8 @@ namespace {
 TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff) {
     auto labelled = message(2, "INBOX", account.id, {"\\Seen"}, "Trip to Lisbon");
     labelled.labels = std::vector<std::string>{"Work/Projects", "Travel", "Receipts"};
+    labelled.attachmentNames = TextList(std::vector<std::string>{"Itinerary.pdf", "Tickets.pdf", "Map.png"});
+    labelled.hasAttachments = true;
     auto& store = inboxShowing({labelled, message(1, "INBOX", account.id, {}, "Notes")});
     store.togglePile(PileKind::setAside, MessageThread{{labelled}});
     settle();
@@ -418,6 +420,9 @@ TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff
     ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("pilePill")) != nullptr; }));
     EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("pilePill"))->property("text").toString(), "Set Aside");
     EXPECT_TRUE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
+    auto* chips = shownInTree(window.contentItem(), QStringLiteral("attachmentChips"));
+    ASSERT_TRUE(chips);
+    EXPECT_EQ(chips->property("names").toStringList(), (QStringList{"Itinerary.pdf", "Tickets.pdf", "Map.png"}));
 
     (void)defaults->set("listShowPills", false);
     EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("pilePill")) == nullptr; }));
