@@ -1,5 +1,6 @@
 // The flat segmented picker of settings panes: a framed row of segments, the chosen one raised.
-// `options` are objects with `title` and `value`; a tap on a segment emits `picked` with its
+// `options` are objects with `title` and `value` (and `accessibleName` where the title is an
+// abbreviation); a tap on a segment emits `picked` with its
 // value, and the owner sets `selection`.
 import QtQuick
 import Corvane.Kit
@@ -46,7 +47,7 @@ Rectangle {
                 HoverHandler { id: hover }
                 TapHandler { onTapped: picker.picked(modelData.value) }
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.title
+                Accessible.name: modelData.accessibleName !== undefined ? modelData.accessibleName : modelData.title
                 Accessible.checked: chosen
                 Accessible.onPressAction: picker.picked(modelData.value)
             }

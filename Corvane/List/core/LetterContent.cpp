@@ -44,9 +44,17 @@ std::string LetterContent::spokenLabel(const std::string& dateText, const Decor&
     if (attachments) parts.emplace_back("has attachments");
     if (count < 2 && answered) parts.emplace_back("replied");
     if (decor.pinned) parts.emplace_back("pinned");
+    if (decor.snoozed) parts.emplace_back("back from snooze");
     if (decor.vip) parts.emplace_back("VIP");
     if (decor.muted) parts.emplace_back("muted");
     if (decor.pile) parts.push_back("in " + *decor.pile);
+    if (decor.needsReply) parts.emplace_back("needs reply");
+    if (decor.labels.size() == 1) parts.push_back("label " + decor.labels.front());
+    if (decor.labels.size() > 1) {
+        std::string joined;
+        for (const auto& label : decor.labels) joined += (joined.empty() ? "" : ", ") + label;
+        parts.push_back("labels " + joined);
+    }
     if (decor.accountName) parts.push_back("account " + *decor.accountName);
     std::string label;
     for (const auto& part : parts) {

@@ -33,7 +33,10 @@ struct LetterContent {
         bool pinned = false;
         bool vip = false;
         bool muted = false;
+        bool snoozed = false;  // back from a snooze
+        bool needsReply = false;
         std::optional<std::string> pile;  // "Reply Later" or "Set Aside"
+        std::vector<std::string> labels;
         std::optional<std::string> accountName;
     };
     // The parts joined with ", ": unread, sender, subject, `dateText`, the count, starred, attachments,

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 
-// The list's view options: conversations, grouping, density, preview lines, text size and the
-// row extras; each writes its setting and the list follows at once.
+// The list's view options: conversations, grouping, VIPs first, density, preview lines and the
+// list pages; each writes its setting and the list follows at once.
 Menu {
     id: optionsMenu
     required property var controller
@@ -11,17 +11,29 @@ Menu {
     objectName: "viewOptionsMenu"
     signal openPage(string page)
 
-    MenuItem { text: "Show Conversations"; checkable: true; checked: optionsMenu.controller.conversationView; onTriggered: optionsMenu.controller.setConversationView(!optionsMenu.controller.conversationView) }
+    MenuItem { objectName: "conversationsOption"; text: "Conversations"; checkable: true; checked: optionsMenu.controller.conversationView; onTriggered: optionsMenu.controller.setConversationView(!optionsMenu.controller.conversationView) }
     MenuItem {
-        text: "Group by Sender"
-        visible: optionsMenu.controller.showsTabs
+        objectName: "groupBySenderOption"
+        text: optionsMenu.controller.groupBySenderTitle
+        visible: text.length > 0
         height: visible ? implicitHeight : 0
         checkable: true
         checked: optionsMenu.controller.groupBySender
         onTriggered: optionsMenu.controller.setGroupBySender(!optionsMenu.controller.groupBySender)
     }
-    MenuItem { text: "VIPs First"; checkable: true; checked: optionsMenu.controller.vipsFirst; onTriggered: optionsMenu.controller.setSetting("listVIPsFirst", !optionsMenu.controller.vipsFirst) }
+    MenuItem {
+        objectName: "vipsFirstOption"
+        text: "Show VIPs First"
+        visible: optionsMenu.controller.inboxSelected
+        height: visible ? implicitHeight : 0
+        enabled: optionsMenu.controller.hasVips
+        checkable: true
+        checked: optionsMenu.controller.vipsFirst
+        onTriggered: optionsMenu.controller.setSetting("listVIPsFirst", !optionsMenu.controller.vipsFirst)
+    }
     MenuSeparator {}
+    // The two pickers, each under its title.
+    MenuItem { text: "Density"; enabled: false }
     Repeater {
         model: [["compact", "Compact"], ["standard", "Standard"], ["comfortable", "Comfortable"]]
         delegate: MenuItem {
@@ -33,36 +45,18 @@ Menu {
             onTriggered: optionsMenu.controller.setRowDensity(modelData[0])
         }
     }
-    MenuSeparator {}
-    Menu {
-        title: "Preview"
-        Repeater {
-            model: [[0, "None"], [1, "One Line"], [2, "Two Lines"]]
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData[1]
-                checkable: true
-                checked: optionsMenu.controller.previewLines === modelData[0]
-                onTriggered: optionsMenu.controller.setPreviewLines(modelData[0])
-            }
+    MenuItem { text: "Preview"; enabled: false }
+    Repeater {
+        model: [[0, "None"], [1, "1 Line"], [2, "2 Lines"]]
+        delegate: MenuItem {
+            required property var modelData
+            objectName: "preview_" + modelData[0]
+            text: modelData[1]
+            checkable: true
+            checked: optionsMenu.controller.previewLines === modelData[0]
+            onTriggered: optionsMenu.controller.setPreviewLines(modelData[0])
         }
     }
-    Menu {
-        title: "Text Size"
-        Repeater {
-            model: [["small", "Small"], ["medium", "Medium"], ["large", "Large"], ["extraLarge", "Extra Large"]]
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData[1]
-                checkable: true
-                checked: optionsMenu.controller.textSize === modelData[0]
-                onTriggered: optionsMenu.controller.setTextSize(modelData[0])
-            }
-        }
-    }
-    MenuSeparator {}
-    MenuItem { text: "Attachment Chips"; checkable: true; checked: optionsMenu.controller.showsChips; onTriggered: optionsMenu.controller.setSetting("listShowAttachmentChips", !optionsMenu.controller.showsChips) }
-    MenuItem { text: "Hover Actions"; checkable: true; checked: optionsMenu.controller.hoverActions; onTriggered: optionsMenu.controller.setSetting("listHoverActions", !optionsMenu.controller.hoverActions) }
     MenuSeparator { visible: optionsMenu.pages.length > 0; height: visible ? implicitHeight : 0 }
     Repeater {
         model: [["subscriptions", "Subscriptions…"], ["attachments", "Attachments…"]]

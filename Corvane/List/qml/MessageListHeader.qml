@@ -182,7 +182,7 @@ Rectangle {
             ToolButton {
                 id: viewButton
                 objectName: "viewOptionsButton"
-                Accessible.name: "View Options"
+                Accessible.name: "View options"
                 ToolTip.visible: hovered
                 ToolTip.text: "View Options"
                 implicitWidth: 32
@@ -224,11 +224,12 @@ Rectangle {
                 badge: modelData.unread
                 selected: modelData.selected
                 help: modelData.help
+                Accessible.name: modelData.accessibleName
                 onClicked: header.controller.selectTab(modelData.id)
                 TapHandler {
                     enabled: modelData.custom
                     acceptedButtons: Qt.RightButton
-                    onTapped: tabMenu.openFor(modelData.id, parent)
+                    onTapped: tabMenu.openFor(modelData, parent)
                 }
             }
         }
@@ -251,8 +252,11 @@ Rectangle {
                     hoverEnabled: true
                     checkable: false
                     Accessible.role: Accessible.RadioButton
-                    Accessible.name: modelData.title
+                    Accessible.name: modelData.accessibleName
                     Accessible.checked: modelData.active
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: modelData.tooltip
                     implicitHeight: 26
                     implicitWidth: chipRow.implicitWidth + 20
                     background: Rectangle {
@@ -280,7 +284,8 @@ Rectangle {
                             }
                         }
                     }
-                    onClicked: header.controller.setQuickFilter(chip.modelData.active && chip.modelData.name !== "all" ? "all" : chip.modelData.name)
+                    // The All chip, not a second click, brings back the whole list.
+                    onClicked: header.controller.setQuickFilter(chip.modelData.name)
                 }
             }
         }
@@ -299,12 +304,16 @@ Rectangle {
         id: tabMenu
         objectName: "tabMenu"
         property string tabID
-        function openFor(id, item) {
-            tabID = id
+        property bool first: false
+        property bool last: false
+        function openFor(tab, item) {
+            tabID = tab.id
+            first = tab.first
+            last = tab.last
             popup(item, 0, item.height)
         }
-        MenuItem { text: "Move Left"; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
-        MenuItem { text: "Move Right"; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
+        MenuItem { objectName: "moveTabLeft"; text: "Move Left"; enabled: !tabMenu.first; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
+        MenuItem { objectName: "moveTabRight"; text: "Move Right"; enabled: !tabMenu.last; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
         MenuSeparator {}
         MenuItem {
             objectName: "deleteTab"

@@ -33,6 +33,11 @@ Item {
     required property string account
     required property string newText
     required property string hint
+    required property var decor
+    // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines.
+    readonly property var decorations: decor ? decor : ({})
+    readonly property bool hasPills: !!decorations.snoozed || !!decorations.needsReply || !!decorations.pile
+                                     || (decorations.labels ? decorations.labels.length > 0 : false) || account.length > 0
     property bool listFocused: false
     signal contextMenuRequested(int row, real x, real y)
 
@@ -69,8 +74,9 @@ Item {
         else if (hoveredButton === button) hoveredButton = null
     }
 
-    Accessible.role: isThread || isGroup ? Accessible.ListItem : Accessible.StaticText
+    Accessible.role: isThread || isGroup ? Accessible.ListItem : kind === "pinnedHeader" ? Accessible.Button : Accessible.StaticText
     Accessible.name: accessibleName
+    Accessible.description: kind === "pinnedHeader" ? "Shows or hides the pinned conversations" : ""
     Accessible.selectable: isThread || isGroup
     Accessible.selected: selected
     Accessible.onPressAction: controller.click(index, 0)
@@ -79,26 +85,26 @@ Item {
     RowLayout {
         visible: row.isHeader
         anchors.fill: parent
-        anchors.leftMargin: 16
+        anchors.leftMargin: 12
         anchors.rightMargin: 16
         spacing: 6
         KitSymbol {
             visible: row.kind === "vipHeader"
-            symbol: "star"
-            size: 12
+            symbol: "star.fill"
+            size: 9
             color: Theme.colors.replyLater
         }
         KitSymbol {
             visible: row.kind === "pinnedHeader"
-            symbol: "bookmark"
-            size: 12
-            color: Theme.colors.inkSoft
+            symbol: "pin.fill"
+            size: 9
+            color: Theme.colors.accent
         }
         Label {
             objectName: "sectionTitle"
             text: row.title
             font: Theme.font("sectionLabel", false, row.textScale)
-            color: row.kind === "vipHeader" ? Theme.colors.replyLater : Theme.colors.inkSoft
+            color: Theme.colors.inkFaint
         }
         Label {
             visible: row.kind !== "sectionHeader"
@@ -107,14 +113,18 @@ Item {
             color: Theme.colors.inkFaint
         }
         Item { Layout.fillWidth: true }
-        Label {
+        KitSymbol {
             visible: row.kind === "pinnedHeader"
-            text: row.open ? "⌄" : "›"
-            font.pixelSize: 14
-            font.bold: true
+            symbol: "chevron.right"
+            size: 9
             color: Theme.colors.inkFaint
+            rotation: row.open ? 90 : 0
+            Behavior on rotation { enabled: !row.controller.reduceMotion; NumberAnimation { duration: 200 } }
         }
     }
+    ToolTip.visible: row.kind === "pinnedHeader" && mouse.containsMouse
+    ToolTip.delay: 600
+    ToolTip.text: row.open ? "Fold the pinned conversations away" : "Show the pinned conversations"
     RowLayout {
         visible: row.kind === "loadingOlder"
         anchors.centerIn: parent
@@ -379,10 +389,61 @@ Item {
                 Layout.fillWidth: true
             }
             Row {
-                visible: (row.account.length > 0 && row.controller.showsPills) || (row.attachments && row.controller.showsChips)
-                spacing: 6
+                objectName: "chipsLine"
+                visible: (row.hasPills && row.controller.showsPills)
+                         || (row.controller.showsChips && row.decorations.attachmentNames !== undefined && row.decorations.attachmentNames.length > 0)
+                spacing: 4
+                AttachmentChipRow {
+                    objectName: "attachmentChips"
+                    visible: row.controller.showsChips && names.length > 0
+                    names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
+                    limit: 2
+                    selectedRow: row.emphasised
+                }
+                TandrelPill {
+                    objectName: "snoozedPill"
+                    visible: row.controller.showsPills && !!row.decorations.snoozed
+                    text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
+                    accent: row.emphasised ? "white" : Theme.colors.snoozed
+                }
+                TandrelPill {
+                    objectName: "needsReplyPill"
+                    visible: row.controller.showsPills && !!row.decorations.needsReply
+                    text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
+                    accent: row.emphasised ? "white" : Theme.colors.accent
+                }
+                TandrelPill {
+                    objectName: "pilePill"
+                    visible: row.controller.showsPills && !!row.decorations.pile
+                    text: row.decorations.pile === "replyLater" ? "Reply Later" : "Set Aside"
+                    systemImage: row.decorations.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
+                    height: 18; tinted: true
+                    accent: row.emphasised ? "white" : row.decorations.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+                }
+                Repeater {
+                    model: row.controller.showsPills && row.decorations.labels ? row.decorations.labels : []
+                    delegate: TandrelPill {
+                        required property var modelData
+                        objectName: "labelPill"
+                        text: modelData.text; height: 18; tinted: row.emphasised; accent: "white"
+                        ToolTip.visible: labelHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: modelData.tooltip
+                        HoverHandler { id: labelHover }
+                    }
+                }
+                Label {
+                    visible: row.controller.showsPills && row.decorations.moreLabels > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "+" + row.decorations.moreLabels
+                    font: Theme.font("caption", true, row.textScale)
+                    color: row.inkFaint
+                    ToolTip.visible: moreHover.hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
+                    HoverHandler { id: moreHover }
+                }
                 TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.account; height: 18; tinted: row.emphasised; accent: "white" }
-                TandrelPill { visible: row.attachments && row.controller.showsChips; text: "Attachment"; systemImage: "paperclip"; height: 18; tinted: row.emphasised; accent: "white" }
             }
         }
 

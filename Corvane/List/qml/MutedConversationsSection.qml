@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Corvane.Kit
 import Corvane.List
 
-// The settings window's muted conversations: each with when it was muted, and Unmute.
+// The settings window's muted conversations: each with the day it was muted, and Unmute.
 ColumnLayout {
     id: section
     objectName: "mutedConversations"
@@ -16,8 +16,9 @@ ColumnLayout {
 
     Label { text: "Muted Conversations"; font: Theme.font("title3"); color: Theme.colors.ink }
     Label {
+        objectName: "mutedHint"
         visible: section.muted.length === 0
-        text: "No muted conversations. Replies to a muted conversation skip the inbox."
+        text: "Press M on a conversation to mute it: new replies skip the inbox and don't notify."
         color: Theme.colors.inkSoft
         wrapMode: Text.Wrap
         Layout.fillWidth: true
@@ -27,11 +28,29 @@ ColumnLayout {
         delegate: RowLayout {
             required property var modelData
             Layout.fillWidth: true
-            spacing: 10
-            KitSymbol { symbol: "bell"; size: 14; color: Theme.colors.inkFaint }
-            Label { text: modelData.subject; elide: Text.ElideRight; color: Theme.colors.ink; Layout.fillWidth: true }
-            Label { text: modelData.date; color: Theme.colors.inkFaint; font: Theme.font("footnote", true) }
-            Button { objectName: "unmute"; text: "Unmute"; onClicked: list.unmute(modelData.id) }
+            spacing: 8
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+                Label {
+                    objectName: "mutedSubject"
+                    text: modelData.title
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.colors.ink
+                    Layout.fillWidth: true
+                    ToolTip.text: modelData.subject
+                    ToolTip.visible: subjectHover.hovered && modelData.subject.length > 0
+                    HoverHandler { id: subjectHover }
+                }
+                Label { text: modelData.date; color: Theme.colors.inkSoft; font: Theme.font("caption") }
+            }
+            Button {
+                objectName: "unmute"
+                text: "Unmute"
+                Accessible.name: "Unmute " + modelData.subject
+                onClicked: list.unmute(modelData.id)
+            }
         }
     }
 }

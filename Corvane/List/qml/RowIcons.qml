@@ -1,13 +1,55 @@
 import QtQuick
+import QtQuick.Controls
 import Corvane.Kit
 
-// The small marks before a row's date: pinned, muted, VIP, starred, attachments.
+// The small marks before a row's date: with pills off, snoozed, pile, needs reply and labels;
+// then pinned, muted, VIP, starred, attachments.
 Row {
+    id: icons
     required property var row
+    readonly property var decor: row.decorations
+    readonly property bool marks: !row.controller.showsPills
     spacing: 4
+
+    component Mark: KitSymbol {
+        property string tip
+        size: Math.round(10 * icons.row.textScale)
+        anchors.verticalCenter: parent.verticalCenter
+        ToolTip.visible: markHover.hovered
+        ToolTip.delay: 600
+        ToolTip.text: tip
+        HoverHandler { id: markHover }
+    }
+    Mark {
+        objectName: "snoozedMark"
+        visible: icons.marks && !!icons.decor.snoozed
+        symbol: "moon.zzz.fill"; tip: "Back from snooze"
+        color: icons.row.emphasised ? "white" : Theme.colors.snoozed
+    }
+    Mark {
+        visible: icons.marks && !!icons.decor.pile
+        symbol: icons.decor.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
+        tip: icons.decor.pile === "replyLater" ? "Reply Later" : "Set Aside"
+        color: icons.row.emphasised ? "white" : icons.decor.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+    }
+    Mark {
+        objectName: "needsReplyMark"
+        visible: icons.marks && !!icons.decor.needsReply
+        symbol: "arrowshape.turn.up.left"; tip: "Needs reply"
+        color: icons.row.emphasised ? "white" : Theme.colors.accent
+    }
+    Mark {
+        visible: icons.marks && icons.decor.labels !== undefined && icons.decor.labels.length > 0
+        symbol: "tag"; tip: icons.decor.labelsTooltip !== undefined ? icons.decor.labelsTooltip : ""
+        color: icons.row.emphasised ? "white" : Theme.colors.inkSoft
+    }
     KitSymbol { visible: parent.row.pinned; symbol: "bookmark"; size: 12; color: parent.row.inkFaint }
     KitSymbol { visible: parent.row.muted; symbol: "bell"; size: 12; color: parent.row.inkFaint; opacity: 0.7 }
     KitSymbol { visible: parent.row.vip; symbol: "star"; size: 12; color: Theme.colors.replyLater }
     KitSymbol { visible: parent.row.flagged; symbol: "flag"; size: 12; color: parent.row.emphasised ? "white" : Theme.colors.flag }
-    KitSymbol { visible: parent.row.attachments && !parent.row.controller.showsChips; symbol: "paperclip"; size: 12; color: parent.row.inkFaint }
+    // Without chips (or names to put on them) the paperclip tells of attachments.
+    KitSymbol {
+        visible: icons.row.attachments && (!icons.row.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
+        symbol: "paperclip"; size: 12; color: icons.row.inkFaint
+    }
 }

@@ -13,6 +13,7 @@
 #include "List/qt/ListDateText.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/ThreadBadge.h"
+#include "Protocols/GmailLabels.h"
 
 namespace corvane {
 
@@ -38,6 +39,20 @@ QString kindName(ListItem::Kind kind) {
 }
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+Date snoozeNow(const MailStore& store) { return store.snoozeClock ? store.snoozeClock() : std::chrono::system_clock::now(); }
+
+// A header is read as its title and, where it counts rows, how many (never capped); the pinned
+// header also says whether its rows are shown.
+QString headerSpokenName(const ListItem& line) {
+    auto name = qstr(line.title);
+    if (line.kind == ListItem::Kind::vipHeader || line.kind == ListItem::Kind::pinnedHeader)
+        name += QStringLiteral(", %1 %2").arg(line.count).arg(line.count == 1 ? QStringLiteral("conversation")
+                                                                              : QStringLiteral("conversations"));
+    if (line.kind == ListItem::Kind::pinnedHeader)
+        name += line.open ? QStringLiteral(", expanded") : QStringLiteral(", collapsed");
+    return name;
+}
 
 // The group's conversations that hold an unread message.
 std::int64_t unreadConversations(const SenderGroup& group) {
@@ -104,7 +119,8 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {accessibleNameRole, "accessibleName"},
             {newTextRole, "newText"},
             {hintRole, "hint"},
-            {accountRole, "account"}};
+            {accountRole, "account"},
+            {decorRole, "decor"}};
 }
 
 const ListItem* ListRowsModel::item(int row) const {
@@ -164,7 +180,7 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
         }
     }
     if (line->kind != ListItem::Kind::thread || !line->thread) {
-        if (role == accessibleNameRole) return qstr(line->title);
+        if (role == accessibleNameRole) return headerSpokenName(*line);
         return {};
     }
     const auto& thread = *line->thread;
@@ -190,6 +206,7 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
             const auto account = store_.account(thread.latest());
             return account ? qstr(account->email) : QString();
         }
+        case decorRole: return decorations(thread);
         case accessibleNameRole: {
             LetterContent::Decor decor;
             decor.pinned = line->pinned || store_.books().pinBook.isPinned(thread);
@@ -197,12 +214,65 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
             decor.vip = data(index, vipRole).toBool();
             if (const auto pile = store_.books().piles.kindForAnyOf(thread.messages))
                 decor.pile = *pile == PileKind::replyLater ? "Reply Later" : "Set Aside";
+            decor.snoozed = store_.snoozeIndex().hasReturned(thread.messages, snoozeNow(store_));
+            decor.needsReply = needsReply(thread);
+            decor.labels = labels(thread);
             if (showsAccounts_)
                 if (const auto account = store_.account(thread.latest())) decor.accountName = account->email;
             return qstr(content.spokenLabel(ListDateText::spoken(content.date).toStdString(), decor));
         }
         default: return {};
     }
+}
+
+std::vector<std::string> ListRowsModel::labels(const MessageThread& thread) const {
+    // Each message's own labels, the shown folder's left out, first seen first.
+    const auto& selected = store_.selectedMailbox();
+    const std::optional<std::string> shown = selected ? std::optional<std::string>(selected->path) : std::nullopt;
+    std::vector<std::string> labels;
+    for (const auto& message : thread.messages) {
+        if (!message.labels) continue;
+        for (auto& label : GmailLabels::displayLabels(*message.labels, shown))
+            if (std::ranges::find(labels, label) == labels.end()) labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+bool ListRowsModel::needsReply(const MessageThread& thread) const {
+    return store_.selectedMailbox() != MailStore::toReply() && store_.needsReply(thread);
+}
+
+QVariantMap ListRowsModel::decorations(const MessageThread& thread) const {
+    QVariantMap decor;
+    decor.insert(QStringLiteral("snoozed"), store_.snoozeIndex().hasReturned(thread.messages, snoozeNow(store_)));
+    const auto pile = store_.books().piles.kindForAnyOf(thread.messages);
+    decor.insert(QStringLiteral("pile"), !pile ? QString() : *pile == PileKind::replyLater ? QStringLiteral("replyLater")
+                                                                                         : QStringLiteral("setAside"));
+    decor.insert(QStringLiteral("needsReply"), needsReply(thread));
+    const auto all = labels(thread);
+    QVariantList pills;
+    QStringList rest, names;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        names.append(qstr(all[i]));
+        if (i < 2)
+            pills.append(QVariantMap{{QStringLiteral("text"), qstr(GmailLabels::leafName(all[i]))},
+                                     {QStringLiteral("tooltip"), qstr(all[i])}});
+        else
+            rest.append(qstr(all[i]));
+    }
+    decor.insert(QStringLiteral("labels"), pills);
+    // The names of the first message that has any, in the conversation's order.
+    QStringList attachmentNames;
+    for (const auto& message : thread.messages) {
+        if (!message.attachmentNames || message.attachmentNames->empty()) continue;
+        for (const auto name : *message.attachmentNames) attachmentNames.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        break;
+    }
+    decor.insert(QStringLiteral("attachmentNames"), attachmentNames);
+    decor.insert(QStringLiteral("moreLabels"), static_cast<int>(rest.size()));
+    decor.insert(QStringLiteral("moreTooltip"), rest.join(QStringLiteral(", ")));
+    decor.insert(QStringLiteral("labelsTooltip"), names.join(QStringLiteral(", ")));
+    return decor;
 }
 
 void ListRowsModel::update(std::vector<ListItem> next) {

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include <QAbstractListModel>
+#include <QVariantMap>
 
 #include "List/core/ListItem.h"
 
 namespace corvane {
 
 class MailStore;
+struct MessageThread;
 
 class ListRowsModel : public QAbstractListModel {
     Q_OBJECT
@@ -46,6 +48,9 @@ public:
         // Sender groups: "2 new", and the chevron's tooltip.
         newTextRole,
         hintRole,
+        // Conversations: what the user's organisation says about them (snoozed, pile,
+        // needsReply, labels), for the row's pills or marks.
+        decorRole,
     };
 
     explicit ListRowsModel(MailStore& store, QObject* parent = nullptr);
@@ -70,6 +75,11 @@ public:
     std::uint64_t resets() const { return resets_; }
 
 private:
+    // A conversation's decorations beyond its flags, read from the store per row read.
+    QVariantMap decorations(const MessageThread& thread) const;
+    std::vector<std::string> labels(const MessageThread& thread) const;
+    bool needsReply(const MessageThread& thread) const;
+
     MailStore& store_;
     std::vector<ListItem> items_;
     std::set<std::string> selection_;

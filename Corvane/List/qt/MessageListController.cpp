@@ -279,20 +279,26 @@ QVariantList MessageListController::tabs() const {
                            {"unread", countText(counts.unread)},
                            {"selected", !custom && store_->inboxTab() == tab},
                            {"custom", false},
+                           {"accessibleName", QStringLiteral("%1 tab, %2 unread").arg(qstr(tab.title())).arg(counts.unread)},
                            {"help", QStringLiteral("%1: %2 conversations, %3 unread")
                                         .arg(qstr(tab.title()))
                                         .arg(counts.rows)
                                         .arg(counts.unread)}}));
     }
-    for (const auto& tab : store_->organizer().layout.customTabs) {
+    const auto& customTabs = store_->organizer().layout.customTabs;
+    for (const auto& tab : customTabs) {
         const auto found = rows_.targetCounts.find(TabTarget::custom(tab.id));
         const auto counts = found == rows_.targetCounts.end() ? ListRows::Count{} : found->second;
+        // A custom tab's own symbol is for its editor and menus; the strip shows names only.
         list.append(entry({{"id", qstr(tab.id.string())},
                            {"title", qstr(tab.name)},
-                           {"symbol", qstr(tab.symbol)},
+                           {"symbol", QString()},
+                           {"first", tab.id == customTabs.front().id},
+                           {"last", tab.id == customTabs.back().id},
                            {"unread", countText(counts.unread)},
                            {"selected", custom && custom->id == tab.id},
                            {"custom", true},
+                           {"accessibleName", QStringLiteral("%1 tab, %2 unread").arg(qstr(tab.name)).arg(counts.unread)},
                            {"help", QStringLiteral("%1: %2 conversations, %3 unread").arg(qstr(tab.name)).arg(counts.rows).arg(counts.unread)}}));
     }
     return list;
@@ -353,10 +359,20 @@ QVariantList MessageListController::filters() const {
         const QString countText = filter != QuickFilter::unread || count == 0 ? QString()
                                   : count >= 1000                            ? QStringLiteral("999+")
                                                                              : QString::number(count);
+        // The tooltip names Starred by its flag.
+        const QString tooltipName = filter == QuickFilter::flagged ? QStringLiteral("flagged") : filterTitle(filter).toLower();
+        const QString tooltip = filter == QuickFilter::all ? QStringLiteral("Show all messages")
+                                                           : QStringLiteral("Show only %1 (%2)").arg(tooltipName).arg(count);
+        const QString spoken = QStringLiteral("%1 filter, %2 %3")
+                                   .arg(filterTitle(filter))
+                                   .arg(count)
+                                   .arg(count == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
         list.append(entry({{"name", qstr(filter.rawValue())},
                            {"title", filterTitle(filter)},
                            {"symbol", qstr(filter.symbolName())},
                            {"count", countText},
+                           {"tooltip", tooltip},
+                           {"accessibleName", spoken},
                            {"active", store_->quickFilter() == filter}}));
     }
     return list;
@@ -451,11 +467,17 @@ MessageListController::Empty MessageListController::emptyState() const {
     const auto& selected = store_->selectedMailbox();
     if (store_->showsInboxTabs()) {
         if (const auto custom = store_->selectedCustomTab())
-            return {QStringLiteral("Nothing in %1").arg(qstr(custom->name)), qstr(custom->symbol.empty() ? "tray" : custom->symbol),
-                    QStringLiteral("Conversations that match this tab's rules show here."), false, false};
-        if (!store_->messages().empty())
-            return {QStringLiteral("Nothing in %1").arg(qstr(store_->inboxTab().title())), qstr(store_->inboxTab().symbol()),
-                    QStringLiteral("You're all caught up."), false, false};
+            return {QStringLiteral("Nothing in %1.").arg(qstr(custom->name)), QStringLiteral("tray"),
+                    QStringLiteral("Mail matching this tab's rules shows up here."), false, false};
+        if (!store_->messages().empty()) {
+            const auto tab = store_->inboxTab();
+            return {tab == InboxTab::primary ? QStringLiteral("Nothing from people right now.")
+                                             : QStringLiteral("Nothing in %1.").arg(qstr(tab.title())),
+                    QStringLiteral("tray"),
+                    QStringLiteral("Corvane sorts mail into tabs on this Mac from its headers. Right-click a message ▸ "
+                                   "Move to Tab to correct it."),
+                    false, false};
+        }
     }
     if (selected && selected->accountID != MailboxRef::virtualAccountID()) {
         const auto junk = store_->specialMailbox(SpecialUse::junk, selected->accountID);
@@ -490,6 +512,16 @@ void MessageListController::rowShown(int row) {
 
 // --- Look ----------------------------------------------------------------------------------
 
+namespace {
+
+SwipeConfig storedSwipes(const MailStore* store) {
+    const auto& defaults = store ? store->environment().defaults : nullptr;
+    return SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+}
+
+}  // namespace
+
+
 bool MessageListController::compact() const { return metrics_->density == ListDensity::compact; }
 int MessageListController::previewLines() const { return static_cast<int>(metrics_->preview.rawValue()); }
 double MessageListController::textScale() const { return metrics_->textSize.scale(); }
@@ -499,23 +531,40 @@ bool MessageListController::showsChips() const { return metrics_->showsAttachmen
 bool MessageListController::showsPills() const { return metrics_->showsPills; }
 bool MessageListController::addressOnHover() const { return metrics_->senderAddressOnHover; }
 
-bool MessageListController::hoverActions() const {
+bool MessageListController::hoverActions() const { return !screenReader_ && hoverActionsSetting(); }
+
+bool MessageListController::hoverActionsSetting() const {
     const auto& defaults = store_ ? store_->environment().defaults : nullptr;
-    return !screenReader_ && (!defaults || defaults->boolean(ListStyleMetrics::hoverActionsKey).value_or(true));
+    return !defaults || defaults->boolean(ListStyleMetrics::hoverActionsKey).value_or(true);
 }
 
-bool MessageListController::swipesActive() const {
-    const auto& defaults = store_ ? store_->environment().defaults : nullptr;
-    const auto config = SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
-    return config.isActive(screenReader_);
-}
+bool MessageListController::swipesActive() const { return storedSwipes(store_).isActive(screenReader_); }
 
 bool MessageListController::vipsFirst() const {
     const auto& defaults = store_ ? store_->environment().defaults : nullptr;
     return defaults && defaults->boolean(ListStyleMetrics::vipsFirstKey).value_or(false);
 }
 
+bool MessageListController::swipesEnabled() const { return storedSwipes(store_).isEnabled; }
+bool MessageListController::swipesStandard() const { return storedSwipes(store_) == SwipeConfig::standard(); }
+bool MessageListController::splitInbox() const { return store_ && store_->splitInbox(); }
+
+QStringList MessageListController::groupedTabs() const {
+    QStringList tabs;
+    if (store_)
+        for (const auto tab : store_->listUI().groupedTabs) tabs.append(qstr(tab.rawValue()));
+    return tabs;
+}
+
 bool MessageListController::conversationView() const { return store_ && store_->conversationView(); }
+
+QString MessageListController::groupBySenderTitle() const {
+    if (!store_ || !store_->showsInboxTabs() || store_->isCustomTabSelected()) return {};
+    return QStringLiteral("Group %1 by Sender").arg(qstr(store_->inboxTab().title()));
+}
+
+bool MessageListController::inboxSelected() const { return store_ && store_->isInboxSelected(); }
+bool MessageListController::hasVips() const { return store_ && !store_->vips().isEmpty(); }
 
 bool MessageListController::groupBySender() const {
     return store_ && store_->listUI().groupedTabs.contains(store_->inboxTab());
@@ -567,14 +616,12 @@ void MessageListController::setGroupBySender(bool on) {
     scheduleRefresh();
 }
 
-namespace {
-
-SwipeConfig storedSwipes(const MailStore* store) {
-    const auto& defaults = store ? store->environment().defaults : nullptr;
-    return SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+void MessageListController::setTabGroupedBySender(const QString& tab, bool on) {
+    const auto chosen = InboxTab::fromRawValue(tab.toStdString());
+    if (!store_ || !chosen) return;
+    store_->setGroupBySender(on, *chosen);
+    scheduleRefresh();
 }
-
-}  // namespace
 
 QVariantList MessageListController::swipeSlots() const {
     const auto config = storedSwipes(store_);
@@ -593,7 +640,9 @@ QVariantList MessageListController::swipeSlots() const {
 QVariantList MessageListController::swipeChoices() const {
     QVariantList list;
     for (const auto action : SwipeAction::allCases())
-        list.append(entry({{"action", qstr(action.rawValue())}, {"title", qstr(action.settingsTitle())}}));
+        list.append(entry({{"action", qstr(action.rawValue())},
+                           {"title", qstr(action.settingsTitle())},
+                           {"symbol", qstr(action.symbolName(true, false, false))}}));
     return list;
 }
 
@@ -617,16 +666,19 @@ void MessageListController::setSwipesEnabled(bool on) {
     (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, config.storageValue());
 }
 
+void MessageListController::restoreDefaultSwipes() {
+    if (store_ && store_->environment().defaults)
+        (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, SwipeConfig::standard().storageValue());
+}
+
 QVariantList MessageListController::mutedConversations() const {
     QVariantList list;
     if (!store_) return list;
-    std::vector<const MuteEntry*> entries;
-    for (const auto& [id, mute] : store_->books().muteBook.entries()) entries.push_back(&mute);
-    std::ranges::sort(entries, [](const MuteEntry* a, const MuteEntry* b) { return a->muted > b->muted; });
-    for (const auto* mute : entries)
-        list.append(entry({{"id", qstr(mute->id())},
-                           {"subject", mute->subject().empty() ? QStringLiteral("(no subject)") : qstr(mute->subject())},
-                           {"date", ListDateText::text(mute->muted, QDateTime::currentDateTime())}}));
+    for (const auto& mute : store_->books().muteBook.sortedEntries())
+        list.append(entry({{"id", qstr(mute.id())},
+                           {"subject", qstr(mute.subject())},
+                           {"title", mute.subject().empty() ? QStringLiteral("(no subject)") : qstr(mute.subject())},
+                           {"date", QStringLiteral("Muted ") + ListDateText::spokenDay(mute.muted)}}));
     return list;
 }
 

@@ -55,8 +55,16 @@ class MessageListController : public QObject {
     Q_PROPERTY(bool hoverActions READ hoverActions NOTIFY styleChanged)
     Q_PROPERTY(bool swipesActive READ swipesActive NOTIFY styleChanged)
     Q_PROPERTY(bool vipsFirst READ vipsFirst NOTIFY styleChanged)
+    Q_PROPERTY(bool hoverActionsSetting READ hoverActionsSetting NOTIFY styleChanged)
+    Q_PROPERTY(bool swipesEnabled READ swipesEnabled NOTIFY styleChanged)
+    Q_PROPERTY(bool swipesStandard READ swipesStandard NOTIFY styleChanged)
+    Q_PROPERTY(bool splitInbox READ splitInbox NOTIFY changed)
+    Q_PROPERTY(QStringList groupedTabs READ groupedTabs NOTIFY changed)
     Q_PROPERTY(bool conversationView READ conversationView NOTIFY changed)
     Q_PROPERTY(bool groupBySender READ groupBySender NOTIFY changed)
+    Q_PROPERTY(QString groupBySenderTitle READ groupBySenderTitle NOTIFY changed)
+    Q_PROPERTY(bool inboxSelected READ inboxSelected NOTIFY changed)
+    Q_PROPERTY(bool hasVips READ hasVips NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY desktopChanged)
     Q_PROPERTY(bool screenReader READ screenReader NOTIFY desktopChanged)
     Q_PROPERTY(QString toastText READ toastText NOTIFY changed)
@@ -122,8 +130,20 @@ public:
     bool hoverActions() const;
     bool swipesActive() const;
     bool vipsFirst() const;
+    // The stored swipe and hover settings, before a running screen reader turns them off, and
+    // whether the swipes are the standard ones.
+    bool swipesEnabled() const;
+    bool hoverActionsSetting() const;
+    bool swipesStandard() const;
+    bool splitInbox() const;
+    QStringList groupedTabs() const;
     bool conversationView() const;
     bool groupBySender() const;
+    // The view menu's grouping toggle for the inbox tab shown ("Group Updates by Sender"); empty
+    // where it is not offered (no inbox tabs, or a custom tab).
+    QString groupBySenderTitle() const;
+    bool inboxSelected() const;
+    bool hasVips() const;
     bool reduceMotion() const { return reduceMotion_; }
     bool screenReader() const { return screenReader_; }
     void setDesktop(bool reduceMotion, bool screenReader);
@@ -198,10 +218,14 @@ public:
     Q_INVOKABLE QVariantList swipeChoices() const;
     Q_INVOKABLE void setSwipeSlot(const QString& slot, const QString& action);
     Q_INVOKABLE void setSwipesEnabled(bool on);
-    // The muted conversations, newest mute first (id, subject, date), and unmuting one.
+    Q_INVOKABLE void restoreDefaultSwipes();
+    // The muted conversations, newest mute first (id, subject as stored, title, the day muted), and
+    // unmuting one.
     Q_INVOKABLE QVariantList mutedConversations() const;
     Q_INVOKABLE void unmute(const QString& id);
     Q_INVOKABLE void setGroupBySender(bool on);
+    // Sender grouping of one inbox tab (its raw name), as the settings section sets it.
+    Q_INVOKABLE void setTabGroupedBySender(const QString& tab, bool on);
     // The bulk selection panel's buttons.
     Q_INVOKABLE void bulk(const QString& action);
     // The snooze presets for the selection: title ("Tomorrow Morning (8:00 AM)") and the moment in

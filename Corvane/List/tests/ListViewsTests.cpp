@@ -2,6 +2,8 @@
 // a type or property the QML names wrongly fails here rather than in the running app.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QQmlComponent>
@@ -17,6 +19,7 @@
 #include "Kit/tests/QtTestApp.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "MessageList/SwipeConfig.h"
 
 namespace corvane {
 namespace {
@@ -303,6 +306,173 @@ TEST_F(ListViews, InANarrowColumnTheJunkBarsSentenceIsCutShortOnOneLineClearOfTh
     auto* bar = view->findChild<QQuickItem*>(QStringLiteral("junkBar"));
     ASSERT_TRUE(bar);
     EXPECT_GE(bar->height(), text->height());
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The shown item named `name` in the visual tree under `root` (a Repeater's items are not its
+// QObject children).
+QQuickItem* shownInTree(QQuickItem* root, const QString& name) {
+    for (auto* child : root->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) return child;
+        if (auto* found = shownInTree(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// A view of the list (`file`), built over the store and shown in `window` at `size`.
+std::unique_ptr<QObject> shownView(QQmlEngine& engine, QQuickWindow& window, QObject* store, const char* file,
+                                   QSize size = QSize(640, 700)) {
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(file)));
+    std::unique_ptr<QObject> built(component.createWithInitialProperties({{"store", QVariant::fromValue(store)}}));
+    auto* item = qobject_cast<QQuickItem*>(built.get());
+    if (!item) {
+        ADD_FAILURE() << file << ": " << component.errorString().toStdString();
+        return built;
+    }
+    window.resize(size);
+    item->setParentItem(window.contentItem());
+    item->setSize(QSizeF(size));
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    return built;
+}
+
+TEST_F(ListViews, TurningSwipesOffOffersTheRestoreButtonWhichBringsBackTheStandardSwipes) {
+    inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
+    QQuickWindow window;
+    auto section = shownView(*engine, window, object.get(), "SwipeSettingsSection.qml");
+    ASSERT_TRUE(section);
+    auto* toggle = shownInTree(window.contentItem(), QStringLiteral("swipesEnabled"));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->property("text").toString(), "Swipe on the trackpad to act on messages");
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")));
+    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("vipsFirstSetting"))->property("text").toString(), "Show VIPs first in inboxes");
+
+    clickItem(window, toggle);
+    ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")) != nullptr; }));
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    auto* picker = shownInTree(window.contentItem(), QStringLiteral("swipe_trailingShort"));
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->isEnabled());
+    EXPECT_EQ(picker->property("currentText").toString(), "Archive");
+
+    clickItem(window, shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")));
+    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")) == nullptr; }));
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_TRUE(picker->isEnabled());
+    EXPECT_EQ(defaults->text("listSwipeActions"), SwipeConfig::standard().storageValue());
+}
+
+TEST_F(ListViews, CompactRowsDisableTheChipsSettingAndGroupingShowsOnlyForASplitInbox) {
+    auto& store = inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
+    QQuickWindow window;
+    auto section = shownView(*engine, window, object.get(), "MessageListSettingsSection.qml");
+    ASSERT_TRUE(section);
+    auto* chips = shownInTree(window.contentItem(), QStringLiteral("attachmentChipsSetting"));
+    ASSERT_TRUE(chips);
+    EXPECT_TRUE(chips->isEnabled());
+    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("previewChoice"))->property("currentText").toString(), "2 Lines");
+    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("addressOnHoverSetting"))->property("text").toString(),
+              "Show sender address on hover");
+
+    (void)defaults->set("listDensity", std::string("compact"));
+    EXPECT_TRUE(test::runUntil([&] { settle(); return !chips->isEnabled(); }));
+    EXPECT_TRUE(chips->property("checked").toBool());  // the stored choice is kept
+
+    ASSERT_TRUE(shownInTree(window.contentItem(), QStringLiteral("groupBySenderSetting")));
+    auto* updates = shownInTree(window.contentItem(), QStringLiteral("groupBySender_updates"));
+    ASSERT_TRUE(updates);
+    // Whatever the registered default, a click flips the tab's grouping and the box follows.
+    const bool grouped = store.listUI().groupedTabs.contains(InboxTab::updates);
+    EXPECT_EQ(updates->property("checked").toBool(), grouped);
+    clickItem(window, updates);
+    EXPECT_TRUE(test::runUntil([&] { settle(); return store.listUI().groupedTabs.contains(InboxTab::updates) != grouped; }));
+    EXPECT_EQ(updates->property("checked").toBool(), !grouped);
+    store.setSplitInbox(false);
+    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("groupBySenderSetting")) == nullptr; }));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff) {
+    auto labelled = message(2, "INBOX", account.id, {"\\Seen"}, "Trip to Lisbon");
+    labelled.labels = std::vector<std::string>{"Work/Projects", "Travel", "Receipts"};
+    labelled.attachmentNames = TextList(std::vector<std::string>{"Itinerary.pdf", "Tickets.pdf", "Map.png"});
+    labelled.hasAttachments = true;
+    auto& store = inboxShowing({labelled, message(1, "INBOX", account.id, {}, "Notes")});
+    store.togglePile(PileKind::setAside, MessageThread{{labelled}});
+    settle();
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 400));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("pilePill")) != nullptr; }));
+    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("pilePill"))->property("text").toString(), "Set Aside");
+    EXPECT_TRUE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
+    auto* chips = shownInTree(window.contentItem(), QStringLiteral("attachmentChips"));
+    ASSERT_TRUE(chips);
+    EXPECT_EQ(chips->property("names").toStringList(), (QStringList{"Itinerary.pdf", "Tickets.pdf", "Map.png"}));
+
+    (void)defaults->set("listShowPills", false);
+    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("pilePill")) == nullptr; }));
+    EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
+}
+
+
+TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything) {
+    auto& store = inboxShowing({message(2, "INBOX", account.id, {}, "Unread one"), message(1, "INBOX", account.id, {"\\Seen"}, "Read")});
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 400));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    auto chip = [&](const char* name) { return shownInTree(window.contentItem(), QStringLiteral("filter_") + QLatin1String(name)); };
+    ASSERT_TRUE(test::runUntil([&] { settle(); return chip("unread") != nullptr; }));
+    clickItem(window, chip("unread"));
+    ASSERT_TRUE(test::runUntil([&] { settle(); return store.quickFilter() == QuickFilter::unread; }));
+    clickItem(window, chip("unread"));
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.quickFilter(), QuickFilter::unread);
+    clickItem(window, chip("all"));
+    EXPECT_TRUE(test::runUntil([&] { settle(); return store.quickFilter() == QuickFilter::all; }));
+}
+
+TEST_F(ListViews, TheViewMenuOffersGroupingForTheShownTabAndVipsFirstOnlyWithVips) {
+    inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 700));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    auto* menu = view->findChild<QObject*>(QStringLiteral("viewOptionsMenu"));
+    ASSERT_TRUE(menu);
+    clickItem(window, shownItem(view, QStringLiteral("viewOptionsButton")));
+    ASSERT_TRUE(test::runUntil([&] { return menu->property("opened").toBool(); }));
+    std::map<std::string, QQuickItem*> entries;
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        if (!item || !item->isVisible()) continue;
+        entries[item->objectName().toStdString()] = item;
+        if (const auto text = item->property("text").toString(); !text.isEmpty()) texts.push_back(text.toStdString());
+    }
+    // The pages this view can open follow; the options come first.
+    texts.resize(std::min<std::size_t>(texts.size(), 11));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Conversations", "Group Primary by Sender", "Show VIPs First", "Density",
+                                               "Compact", "Standard", "Comfortable", "Preview", "None", "1 Line", "2 Lines"}));
+    ASSERT_TRUE(entries.contains("vipsFirstOption"));
+    EXPECT_FALSE(entries["vipsFirstOption"]->isEnabled());  // the VIP list is empty
 }
 
 }  // namespace

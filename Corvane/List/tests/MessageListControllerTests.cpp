@@ -353,6 +353,16 @@ TEST_F(MessageListControllerTest, TheHeaderNamesTheMailboxAndFilterAndCountsTheC
                         map.value("count").toString().toStdString());
     }
     EXPECT_EQ(chips, (std::vector<std::string>{"All", "Unread2", "*Starred", "Attachments", "VIPs"}));
+    // Tooltips and spoken names carry the real counts of every chip.
+    std::vector<std::string> tooltips, spoken;
+    for (const auto& chip : list.filters()) {
+        tooltips.push_back(chip.toMap().value("tooltip").toString().toStdString());
+        spoken.push_back(chip.toMap().value("accessibleName").toString().toStdString());
+    }
+    EXPECT_EQ(tooltips, (std::vector<std::string>{"Show all messages", "Show only unread (2)", "Show only flagged (1)",
+                                                  "Show only attachments (0)", "Show only vips (0)"}));
+    EXPECT_EQ(spoken, (std::vector<std::string>{"All filter, 3 rows", "Unread filter, 2 rows", "Starred filter, 1 row",
+                                                "Attachments filter, 0 rows", "VIPs filter, 0 rows"}));
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"b"}));
 }
 
@@ -387,9 +397,13 @@ TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
     list.trigger(3, "pin");
     flush();
     EXPECT_EQ(lines(), (std::vector<std::string>{"pinnedHeader Pinned", "Alone", "Last", "Two", "One"}));
+    // A screen reader hears how many are pinned and whether they are shown.
+    auto spokenHeader = [&] { return model.data(model.index(0), ListRowsModel::accessibleNameRole).toString(); };
+    EXPECT_EQ(spokenHeader(), "Pinned, 1 conversation, expanded");
     list.togglePinnedFold();
     flush();
     EXPECT_EQ(lines(), (std::vector<std::string>{"pinnedHeader Pinned", "Last", "Two", "One"}));
+    EXPECT_EQ(spokenHeader(), "Pinned, 1 conversation, collapsed");
     list.togglePinnedFold();
     flush();
 
@@ -460,6 +474,17 @@ TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionA
     MessageListController list;
     list.setStore(&store);
     flush();
+
+    // Custom pills show names only, know their ends for Move Left and Right, and are spoken
+    // with their unread count.
+    std::vector<std::string> strip;
+    for (const auto& tab : list.tabs()) {
+        const auto map = tab.toMap();
+        if (!map.value("custom").toBool()) continue;
+        strip.push_back(map.value("accessibleName").toString().toStdString() + (map.value("first").toBool() ? " first" : "") +
+                        (map.value("last").toBool() ? " last" : "") + map.value("symbol").toString().toStdString());
+    }
+    EXPECT_EQ(strip, (std::vector<std::string>{"Receipts tab, 0 unread first", "Travel tab, 0 unread last"}));
 
     EXPECT_EQ(list.deleteTabQuestion(QString::fromStdString(travel.id.string())), "");
     EXPECT_EQ(list.deleteTabQuestion(QString::fromStdString(receipts.id.string())),
@@ -604,6 +629,103 @@ TEST_F(MessageListControllerTest, TheSnoozedBadgeListsPendingSnoozesAndAnEntryCo
     list.unsnooze(0);
     flush();
     EXPECT_FALSE(list.showsSnoozed());
+}
+
+TEST_F(MessageListControllerTest, ARowCarriesItsPileAndLabelsForPillsAndSpeaksThem) {
+    auto& store = startWith({work});
+    auto labelled = mail(1, "INBOX", work, "Trip");
+    labelled.labels = std::vector<std::string>{"\\Important", "Work/Projects", "Travel", "Receipts", "INBOX"};
+    auto plain = mail(2, "INBOX", work, "Plain");
+    store.setMessages({labelled, plain});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto& model = list.model();
+    store.togglePile(PileKind::replyLater, MessageThread{{labelled}});
+    flush();
+    ASSERT_EQ(model.data(model.index(0), ListRowsModel::subjectRole).toString(), "Trip");
+    const auto decor = model.data(model.index(0), ListRowsModel::decorRole).toMap();
+    EXPECT_EQ(decor.value("pile").toString(), "replyLater");
+    // Two label pills by their last level, the rest counted, the shown folder and system labels left out.
+    std::vector<std::string> pills;
+    for (const auto& pill : decor.value("labels").toList()) pills.push_back(pill.toMap().value("text").toString().toStdString());
+    EXPECT_EQ(pills, (std::vector<std::string>{"Projects", "Travel"}));
+    EXPECT_EQ(decor.value("moreLabels").toInt(), 1);
+    EXPECT_EQ(decor.value("moreTooltip").toString(), "Receipts");
+    const auto spoken = model.data(model.index(0), ListRowsModel::accessibleNameRole).toString().toStdString();
+    EXPECT_NE(spoken.find(", in Reply Later, labels Work/Projects, Travel, Receipts"), std::string::npos) << spoken;
+
+    const auto bare = model.data(model.index(1), ListRowsModel::decorRole).toMap();
+    EXPECT_EQ(bare.value("pile").toString(), "");
+    EXPECT_TRUE(bare.value("labels").toList().isEmpty());
+    EXPECT_FALSE(bare.value("snoozed").toBool());
+}
+
+TEST_F(MessageListControllerTest, AnEmptyInboxTabNamesItselfAndSaysHowToCorrectTheSorting) {
+    auto& store = startWith({work});
+    store.setMessages({mail(1, "INBOX", work, "From a person")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    for (const auto& [tab, title] : {std::pair{InboxTab::updates, "Nothing in Updates."},
+                                     std::pair{InboxTab::promotions, "Nothing in Promotions."},
+                                     std::pair{InboxTab::paperTrail, "Nothing in Paper Trail."}}) {
+        store.selectInboxTab(tab);
+        flush();
+        EXPECT_EQ(list.emptyTitle(), title);
+        EXPECT_EQ(list.emptySymbol(), "tray");
+        EXPECT_EQ(list.emptyDescription(),
+                  "Corvane sorts mail into tabs on this Mac from its headers. Right-click a message ▸ Move to Tab to correct it.");
+    }
+}
+
+TEST_F(MessageListControllerTest, MutedConversationsListNewestFirstWithTheDayAndTheStoredSubject) {
+    auto& store = startWith({work});
+    const auto now = clock->now();
+    store.changeMutes([&](MuteBook& book) {
+        book = MuteBook({MuteEntry("b-later", "Quarterly plans", now, {"<b@example.test>"}),
+                         MuteEntry("a-untitled", "", now, {"<a@example.test>"}),
+                         MuteEntry("c-earlier", "Old thread", now - std::chrono::hours(72), {"<c@example.test>"}),
+                         MuteEntry("d-same", "Same instant", now, {"<d@example.test>"})});
+    });
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    std::vector<std::string> ids, titles, subjects;
+    for (const auto& item : list.mutedConversations()) {
+        const auto entry = item.toMap();
+        ids.push_back(entry.value("id").toString().toStdString());
+        titles.push_back(entry.value("title").toString().toStdString());
+        subjects.push_back(entry.value("subject").toString().toStdString());
+        EXPECT_TRUE(entry.value("date").toString().startsWith("Muted ")) << entry.value("date").toString().toStdString();
+    }
+    // Equal instants in descending order of id, the earlier mute last.
+    EXPECT_EQ(ids, (std::vector<std::string>{"d-same", "b-later", "a-untitled", "c-earlier"}));
+    EXPECT_EQ(titles[2], "(no subject)");
+    EXPECT_EQ(subjects[2], "");
+}
+
+TEST_F(MessageListControllerTest, SwipeSettingsShowTheStoredChoicesEvenWhileAScreenReaderSuppressesThem) {
+    auto& store = startWith({work});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    EXPECT_TRUE(list.swipesStandard());
+    list.setDesktop(false, true);
+    // The settings still show what is stored; only the list stops offering swipes and hover buttons.
+    EXPECT_TRUE(list.swipesEnabled());
+    EXPECT_TRUE(list.hoverActionsSetting());
+    EXPECT_FALSE(list.swipesActive());
+    EXPECT_FALSE(list.hoverActions());
+
+    list.setSwipesEnabled(false);
+    list.setSwipeSlot("trailingShort", "none");
+    EXPECT_FALSE(list.swipesEnabled());
+    EXPECT_FALSE(list.swipesStandard());
+    list.restoreDefaultSwipes();
+    EXPECT_TRUE(list.swipesStandard());
+    EXPECT_TRUE(list.swipesEnabled());
+    EXPECT_EQ(defaults->text("listSwipeActions"), SwipeConfig::standard().storageValue());
 }
 
 TEST_F(MessageListControllerTest, EachSnoozeFliesTheClockOnceAndNeverWithReduceMotion) {
