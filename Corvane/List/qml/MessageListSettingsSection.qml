@@ -74,7 +74,7 @@ ColumnLayout {
         }
     }
     Label {
-        text: "Compact puts the sender and subject on one line; Standard uses smaller avatars. Use ⌘+ and ⌘− to change the reader's text size."
+        text: "Compact puts the sender and subject on one line; Standard uses smaller avatars. Use Ctrl++ and Ctrl+− to change the reader's text size."
         font: Theme.font("footnote")
         color: Theme.colors.inkSoft
         wrapMode: Text.Wrap

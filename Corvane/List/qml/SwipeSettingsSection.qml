@@ -77,7 +77,7 @@ ColumnLayout {
         onClicked: list.restoreDefaultSwipes()
     }
     Label {
-        text: "A long swipe runs its action as soon as you let go. Every action can be undone, and the same actions are in the message's shortcut menu and, with VoiceOver, in the Actions rotor (swipes are off while VoiceOver runs)."
+        text: "A long swipe runs its action as soon as you let go. Every action can be undone, and the same actions are in the message's context menu (swipes are off while a screen reader runs)."
         font: Theme.font("footnote")
         color: Theme.colors.inkSoft
         wrapMode: Text.Wrap

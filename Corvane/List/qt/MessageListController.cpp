@@ -474,7 +474,7 @@ MessageListController::Empty MessageListController::emptyState() const {
             return {tab == InboxTab::primary ? QStringLiteral("Nothing from people right now.")
                                              : QStringLiteral("Nothing in %1.").arg(qstr(tab.title())),
                     QStringLiteral("tray"),
-                    QStringLiteral("Corvane sorts mail into tabs on this Mac from its headers. Right-click a message ▸ "
+                    QStringLiteral("Corvane sorts mail into tabs on this computer from its headers. Right-click a message ▸ "
                                    "Move to Tab to correct it."),
                     false, false};
         }

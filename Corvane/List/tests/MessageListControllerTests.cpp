@@ -675,7 +675,7 @@ TEST_F(MessageListControllerTest, AnEmptyInboxTabNamesItselfAndSaysHowToCorrectT
         EXPECT_EQ(list.emptyTitle(), title);
         EXPECT_EQ(list.emptySymbol(), "tray");
         EXPECT_EQ(list.emptyDescription(),
-                  "Corvane sorts mail into tabs on this Mac from its headers. Right-click a message ▸ Move to Tab to correct it.");
+                  "Corvane sorts mail into tabs on this computer from its headers. Right-click a message ▸ Move to Tab to correct it.");
     }
 }
 
