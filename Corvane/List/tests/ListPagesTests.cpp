@@ -210,14 +210,7 @@ protected:
     void SetUp() override { test::qtApp(); }
 
     MailStore& inboxShowing(std::vector<MessageSummary> messages) {
-        writeAccounts({account});
-        givePassword(account);
-        writeCachedMailboxes(account.id,
-                             {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
-        auto& store = start();
-        store.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
-        settle();
-        store.setMessages(std::move(messages));
+        auto& store = startShowingInbox(account, std::move(messages));
         settle();
         return store;
     }

@@ -34,14 +34,7 @@ protected:
 
     MailStore& inboxShowing(std::vector<MessageSummary> messages) {
         test::qtApp();
-        writeAccounts({account});
-        givePassword(account);
-        writeCachedMailboxes(account.id,
-                             {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
-        auto& store = start();
-        store.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
-        settle();
-        store.setMessages(std::move(messages));
+        auto& store = startShowingInbox(account, std::move(messages));
         object = std::make_unique<StoreObject>(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
         themes = std::make_unique<TandrelThemeStore>(*defaults);
         desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));

@@ -512,6 +512,18 @@ protected:
         settle();
         return *store;
     }
+    // Starts the store signed in to `account` (an inbox and an archive) with its inbox selected
+    // and showing `messages`, as the list's views see it.
+    MailStore& startShowingInbox(const MailAccount& account, std::vector<MessageSummary> messages) {
+        writeAccounts({account});
+        givePassword(account);
+        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+        auto& started = start();
+        started.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        settle();
+        started.setMessages(std::move(messages));
+        return started;
+    }
 
     // Starts the store holding the outbox owner lock, as the app does after start-up.
     std::shared_ptr<OwnerLock> startOwningTheLock() {
