@@ -11,7 +11,7 @@ using D = TandrelFontDesign;
 struct Row {
     Style style;
     std::string_view name;
-    TandrelTypeSpec spec;
+    TandrelTypeStyle spec;
 };
 
 constexpr std::array<Row, 16> rows = {{
@@ -70,7 +70,7 @@ std::optional<Style> TandrelType::styleFromRaw(std::string_view raw) {
     return std::nullopt;
 }
 
-const TandrelTypeSpec& TandrelType::spec(Style style) { return rows[std::size_t(style)].spec; }
+const TandrelTypeStyle& TandrelType::spec(Style style) { return rows[std::size_t(style)].spec; }
 
 Style TandrelType::nearest(double size, bool emphasized) {
     for (const auto& step : steps) {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "Kit/core/TandrelTypeSpec.h"
+#include "Kit/core/TandrelTypeStyle.h"
 
 namespace corvane {
 
@@ -23,7 +23,7 @@ struct TandrelType {
     // Exactly a case name, case-sensitive.
     static std::optional<Style> styleFromRaw(std::string_view raw);
     // The style's row of the scale.
-    static const TandrelTypeSpec& spec(Style style);
+    static const TandrelTypeStyle& spec(Style style);
     // The style nearest to a point size; `emphasized` picks the heavier of two close styles below
     // 14.75 points. A size that is not a number gives display.
     static Style nearest(double size, bool emphasized);

@@ -15,7 +15,7 @@ TypeToken TypeToken::fromStyle(TandrelType::Style style) {
 
 double TypeToken::lineSpacing(double scale) const {
     if (!lineHeight) return 0;
-    double spacing = scale * (*lineHeight - TandrelTypeSpec::defaultLineHeightMultiple * size);
+    double spacing = scale * (*lineHeight - TandrelTypeStyle::defaultLineHeightMultiple * size);
     return spacing > 0 ? spacing : 0;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "Kit/core/TandrelType.h"
-#include "Kit/core/TandrelTypeSpec.h"
+#include "Kit/core/TandrelTypeStyle.h"
 
 namespace corvane {
 

@@ -44,7 +44,7 @@ TEST(TandrelType, NearestStyleBoundaries) {
     }
 }
 
-TEST(TandrelTypeSpec, ScalingRoundsLineHeightToHalfPoints) {
+TEST(TandrelTypeStyle, ScalingRoundsLineHeightToHalfPoints) {
     auto body = TandrelType::spec(Style::body).scaled(1.1);
     EXPECT_DOUBLE_EQ(body.size, 14.3);
     EXPECT_EQ(body.lineHeight, 20);  // 19.8
@@ -62,7 +62,7 @@ TEST(TandrelTypeSpec, ScalingRoundsLineHeightToHalfPoints) {
     EXPECT_NE(nan, nan);
 }
 
-TEST(TandrelTypeSpec, LineSpacingNeverNegative) {
+TEST(TandrelTypeStyle, LineSpacingNeverNegative) {
     EXPECT_NEAR(TandrelType::spec(Style::body).lineSpacing(1), 2.4, 1e-9);
     EXPECT_EQ(TandrelType::spec(Style::display).lineSpacing(1), 0);
     EXPECT_EQ(TandrelType::spec(Style::body).lineSpacing(1, 20.0), 0);

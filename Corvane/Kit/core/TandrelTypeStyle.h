@@ -18,7 +18,7 @@ enum class TandrelFontDesign { standard, rounded, monospaced };
 std::optional<TandrelFontDesign> fontDesignFromRaw(std::string_view raw);
 std::string_view rawValue(TandrelFontDesign design);
 
-struct TandrelTypeSpec {
+struct TandrelTypeStyle {
     double size = 13;
     TandrelFontWeight weight = TandrelFontWeight::regular;
     TandrelFontDesign design = TandrelFontDesign::standard;
@@ -32,18 +32,18 @@ struct TandrelTypeSpec {
     double lineHeightMultiple() const { return lineHeight / size; }
     double relativeTracking() const { return tracking / size; }
 
-    TandrelTypeSpec withWeight(TandrelFontWeight w) const;
-    TandrelTypeSpec withDesign(TandrelFontDesign d) const;
-    TandrelTypeSpec withTabularDigits(bool on) const;
+    TandrelTypeStyle withWeight(TandrelFontWeight w) const;
+    TandrelTypeStyle withDesign(TandrelFontDesign d) const;
+    TandrelTypeStyle withTabularDigits(bool on) const;
     // Size and tracking times `factor`, the line height to the nearest half point; a factor that
     // is 1, not above 0 or not a number leaves the style as it is.
-    TandrelTypeSpec scaled(double factor) const;
+    TandrelTypeStyle scaled(double factor) const;
     // The extra space between lines that puts baselines lineHeight x scale apart, given the font's
     // natural line height (size x scale x 1.2 when absent); never negative.
     double lineSpacing(double scale, std::optional<double> naturalLineHeight = std::nullopt) const;
 
     // Numbers compare as numbers: a field that is not a number makes the style unequal to all.
-    friend bool operator==(const TandrelTypeSpec&, const TandrelTypeSpec&) = default;
+    friend bool operator==(const TandrelTypeStyle&, const TandrelTypeStyle&) = default;
 };
 
 }  // namespace corvane

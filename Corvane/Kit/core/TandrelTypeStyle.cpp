@@ -1,4 +1,4 @@
-#include "Kit/core/TandrelTypeSpec.h"
+#include "Kit/core/TandrelTypeStyle.h"
 
 #include <cmath>
 
@@ -27,25 +27,25 @@ std::optional<TandrelFontDesign> fontDesignFromRaw(std::string_view raw) {
     return std::nullopt;
 }
 
-TandrelTypeSpec TandrelTypeSpec::withWeight(TandrelFontWeight w) const {
+TandrelTypeStyle TandrelTypeStyle::withWeight(TandrelFontWeight w) const {
     auto copy = *this;
     copy.weight = w;
     return copy;
 }
 
-TandrelTypeSpec TandrelTypeSpec::withDesign(TandrelFontDesign d) const {
+TandrelTypeStyle TandrelTypeStyle::withDesign(TandrelFontDesign d) const {
     auto copy = *this;
     copy.design = d;
     return copy;
 }
 
-TandrelTypeSpec TandrelTypeSpec::withTabularDigits(bool on) const {
+TandrelTypeStyle TandrelTypeStyle::withTabularDigits(bool on) const {
     auto copy = *this;
     copy.tabularDigits = on;
     return copy;
 }
 
-TandrelTypeSpec TandrelTypeSpec::scaled(double factor) const {
+TandrelTypeStyle TandrelTypeStyle::scaled(double factor) const {
     if (!(factor > 0) || factor == 1) return *this;
     auto copy = *this;
     copy.size = size * factor;
@@ -54,7 +54,7 @@ TandrelTypeSpec TandrelTypeSpec::scaled(double factor) const {
     return copy;
 }
 
-double TandrelTypeSpec::lineSpacing(double scale, std::optional<double> naturalLineHeight) const {
+double TandrelTypeStyle::lineSpacing(double scale, std::optional<double> naturalLineHeight) const {
     double natural = naturalLineHeight.value_or(size * scale * defaultLineHeightMultiple);
     double spacing = scale * lineHeight - natural;
     return spacing >= 0 ? spacing : 0;  // a NaN fails the test too
