@@ -7,12 +7,14 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OpenMessage.h"
 #include "Support/Json.h"
+#include "Surfaces/MailtoRequest.h"
 
 namespace corvane::ReplyDraft {
 
 namespace {
 
 constexpr QLatin1String kDraftField("draft");
+constexpr QLatin1String kLinkField("mailto");
 
 QString replyText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -59,6 +61,18 @@ std::optional<ComposeDraft> carried(const QVariantMap& fields) {
     auto draft = decodeJson<ComposeDraft>(text.toStdString());
     if (!draft) return std::nullopt;
     return std::move(*draft);
+}
+
+QVariantMap linkFields(const MailtoRequest& request) {
+    return {{kLinkField, replyText(encodeJson(request).value_or(std::string()))}};
+}
+
+std::optional<MailtoRequest> linkRequest(const QVariantMap& fields) {
+    const auto text = fields.value(kLinkField).toString();
+    if (text.isEmpty()) return std::nullopt;
+    auto request = decodeJson<MailtoRequest>(text.toStdString());
+    if (!request) return std::nullopt;
+    return std::move(*request);
 }
 
 QVariantMap reply(MailStore& store, const OpenMessage& message, bool all, std::string_view opening) {

@@ -30,6 +30,7 @@
 #include "Accounts/SnoozeBook.h"
 #include "Accounts/SpecialUse.h"
 #include "Calendar/CalendarInvite.h"
+#include "MIME/ReplyBuilder.h"
 #include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
@@ -96,6 +97,7 @@ class OnDeviceAI;
 class OwnerLock;
 struct CustomTab;
 struct MailAddress;
+struct MailtoRequest;
 struct ReplyDismissals;
 struct Screener;
 template <class T>
@@ -478,15 +480,27 @@ public:
     bool isRetryingBookChanges() const { return bookRetryTask_ && !(*bookRetryTask_)->isFinished(); }
 
     // --- Drafts -----------------------------------------------------------------------------
+    // A new message, however it is started: the default compose account, the preferred format,
+    // the account's signature in the body.
+    ComposeDraft newDraft();
+    // A new message a link fills in (a mailto: link, the command line): recipients, subject and
+    // the answered Message-ID; a body is plain text and stays that text in every format, the
+    // signature below it.
+    ComposeDraft newDraft(const MailtoRequest& request);
+    // A mailto: link followed in a message, read field by field; a broken URL gives newDraft().
     ComposeDraft composeDraft(std::string_view mailtoURL);
     // The drafts a compose window opens; none while the message is not loaded, has no mailbox or
     // its account is gone. Attachments that travel along wait in the pending attachments.
-    ComposeDraft newDraft();
     std::optional<ComposeDraft> replyDraft(const OpenMessage& message, bool all);
+    // The plain reply of a notice or an AI app: from the account's own address, no format, `text`
+    // above the account's signature and the quote, answering the message at `mailbox` and `uid`.
+    static ComposeDraft replyDraft(const MailAccount& account, const ParsedMessage& original, bool all,
+                                   const std::string& mailbox, std::uint32_t uid, std::string_view text);
     std::optional<ComposeDraft> forwardDraft(const OpenMessage& message);
     // The open message of a Drafts folder as a draft to edit.
     std::optional<ComposeDraft> draftForEditing();
-    // Addresses as a draft's address field holds them: "Name <address>" or the address, by ", ".
+    // Addresses as a draft's address field holds them: "Name <address>" or the address, by ", ";
+    // a name that would split the list or lose its text when read back is put in quotes.
     static std::string addressList(const std::vector<MailAddress>& addresses);
     std::optional<std::string> signature(const std::optional<Uuid>& account) const;
     // Calls `done` on the main executor: true when the server copy was written, false when the
@@ -954,6 +968,13 @@ private:
     // attachments a draft carries, held for its window.
     ComposeFormat preferredComposeFormat() const;
     std::optional<ComposeDraft> answerDraft(const OpenMessage& message, bool forward, bool all);
+    // A new draft's body (and rich document) for its format and account: `text` as plain text,
+    // the account's signature placed as in a plain body.
+    void writeNewBody(ComposeDraft& draft, std::string_view text) const;
+    // Every reply's and forward's start: the builder's recipients in address-field form, its
+    // subject, body and threading headers, answering the message at `mailbox` and `uid` when given.
+    static ComposeDraft answering(const Uuid& account, const ReplyBuilder::Draft& built,
+                                  std::optional<std::string> mailbox, std::optional<std::uint32_t> uid);
     void holdAttachments(ComposeDraft& draft, std::vector<OutgoingAttachment> attachments);
     // Archives the conversations through the engine, or says why nothing could be archived.
     void archiveThreads(const std::vector<MessageThread>& rows, const std::vector<MessageThread>& threads,
