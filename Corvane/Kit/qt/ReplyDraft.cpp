@@ -34,6 +34,16 @@ void open(ComposeDraft& draft, std::string_view opening) {
     draft.body = RichPlainText::text(*draft.rich);
 }
 
+// The record coded under `key`; none without the field or when it doesn't read.
+template <class T>
+std::optional<T> decodedField(const QVariantMap& fields, QLatin1String key) {
+    const auto text = fields.value(key).toString();
+    if (text.isEmpty()) return std::nullopt;
+    auto value = decodeJson<T>(text.toStdString());
+    if (!value) return std::nullopt;
+    return std::move(*value);
+}
+
 }  // namespace
 
 QVariantMap fields(const ComposeDraft& draft) {
@@ -56,11 +66,7 @@ QVariantMap fields(const ComposeDraft& draft) {
 }
 
 std::optional<ComposeDraft> carried(const QVariantMap& fields) {
-    const auto text = fields.value(kDraftField).toString();
-    if (text.isEmpty()) return std::nullopt;
-    auto draft = decodeJson<ComposeDraft>(text.toStdString());
-    if (!draft) return std::nullopt;
-    return std::move(*draft);
+    return decodedField<ComposeDraft>(fields, kDraftField);
 }
 
 QVariantMap linkFields(const MailtoRequest& request) {
@@ -68,11 +74,7 @@ QVariantMap linkFields(const MailtoRequest& request) {
 }
 
 std::optional<MailtoRequest> linkRequest(const QVariantMap& fields) {
-    const auto text = fields.value(kLinkField).toString();
-    if (text.isEmpty()) return std::nullopt;
-    auto request = decodeJson<MailtoRequest>(text.toStdString());
-    if (!request) return std::nullopt;
-    return std::move(*request);
+    return decodedField<MailtoRequest>(fields, kLinkField);
 }
 
 QVariantMap reply(MailStore& store, const OpenMessage& message, bool all, std::string_view opening) {
