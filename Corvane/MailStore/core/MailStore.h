@@ -109,6 +109,7 @@ class SnoozeStore;
 struct FileError;
 struct OutgoingAttachment;
 struct OutgoingMessage;
+struct PersonSummary;
 struct ParsedMessage;
 struct SpringAnimation;
 namespace PrivacyShield {
@@ -727,6 +728,13 @@ public:
     Screener currentScreener() const;
     // The cached Sent lists by account, with the loaded one when an account's Sent is shown.
     std::map<Uuid, std::vector<MessageSummary>> currentSentLists() const;
+    // What the people card shows of one address: the mail exchanged with it (the inboxes, the
+    // mailbox on screen when it is another of an account's own, and the Sent lists), at most five
+    // recent subjects.
+    PersonSummary personSummary(std::string_view address) const;
+    // That person's messages waiting in Reply Later (oldest added first, each message once) and
+    // the follow-ups on mail sent to them, in the book's order.
+    std::pair<std::vector<PileEntry>, std::vector<FollowUp>> triageItems(std::string_view address) const;
     void setSentList(const Uuid& account, std::vector<MessageSummary> messages);
     // Reads the accounts' Sent mailboxes again from the cache (the people the user writes to):
     // when forced, never read, or read more than 900 s ago; else returns at once.

@@ -985,6 +985,61 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
     EXPECT_EQ(messageWindows(), 1) << app.session.logFile();
 }
 
+// The sender's avatar in the header opens their card: what the mail on screen says of them, a
+// VIP mark, and a new message addressed to them.
+TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-people-card");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Quarterly plan " + Uuid::random().string().substr(0, 6);
+    const std::string mallory = "Mallory Mayer <mallory@example.test>";
+    ASSERT_EQ(app.mailbox.append("Offsite dates", "text/plain; charset=utf-8", "Shall we say May?", "", "0",
+                                 mallory),
+              "");
+    ASSERT_EQ(
+        app.mailbox.append(subject, "text/plain; charset=utf-8", "The plan is attached.", "", "5", mallory),
+        "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "headerSender", "Mallory Mayer").has_value();
+    })) << app.session.logFile();
+
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardButton")));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "peopleCardTitle", "Mallory Mayer").has_value();
+    })) << app.session.logFile();
+    EXPECT_TRUE(readerItem(app.session, "peopleCardAddress", "mallory@example.test"));
+    EXPECT_TRUE(readerItem(app.session, "peopleCardCounts", "2 received \u00B7 0 sent"));
+    std::vector<std::string> subjects;
+    for (const auto& line : app.session.itemsNamed("peopleCardSubject"))
+        subjects.push_back(line.text.value_or(""));
+    EXPECT_EQ(subjects, (std::vector<std::string>{subject, "Offsite dates"}));
+    EXPECT_FALSE(readerItem(app.session, "peopleCardVIP"));
+    snapshotLightAndDark(app.session, "reader-people-card");
+
+    // The change of appearance may have closed the card.
+    if (!readerItem(app.session, "peopleCardTitle")) {
+        ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardButton")));
+    }
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs").has_value(); }));
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs")));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "peopleCardVIP").has_value() &&
+               readerItem(app.session, "peopleCardVIPToggle", "Remove from VIPs").has_value();
+    }));
+
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardNewMessage")));
+    ASSERT_TRUE(
+        app.session.waitUntil([&] { return !readerItem(app.session, "peopleCardTitle").has_value(); }));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto to = readerItem(app.session, "toField");
+        return to && to->text.value_or("").find("mallory@example.test") != std::string::npos;
+    })) << app.session.logFile();
+}
+
 // Another mail app deletes and expunges the open message: the reader lets it go (no header over
 // an empty body, no reply ideas for a message that is gone) and the list no longer shows it.
 TEST(ReaderWeb, AMessageExpungedOnTheServerWhileOpenLeavesTheReader) {
