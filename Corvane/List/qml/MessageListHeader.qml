@@ -216,6 +216,25 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: header.controller.tabs
+            // A tab chosen elsewhere (the title menu, a key) scrolls into view: the least scroll
+            // that shows it, eased unless motion is reduced.
+            readonly property int chosen: {
+                const tabs = header.controller.tabs
+                for (let i = 0; i < tabs.length; ++i) if (tabs[i].selected) return i
+                return -1
+            }
+            onChosenChanged: if (chosen >= 0) Qt.callLater(reveal)
+            function reveal() {
+                if (chosen < 0 || count === 0) return
+                const from = contentX
+                positionViewAtIndex(chosen, ListView.Contain)
+                const to = contentX
+                if (header.controller.reduceMotion || from === to) return
+                contentX = from
+                tabScroll.to = to
+                tabScroll.restart()
+            }
+            NumberAnimation { id: tabScroll; target: tabStrip; property: "contentX"; duration: 180; easing.type: Easing.InOutQuad }
             delegate: TabPill {
                 required property var modelData
                 objectName: "tab_" + modelData.id

@@ -144,8 +144,7 @@ Item {
             x: row.swipeOffset > 0 ? index * slot : row.width - (index + 1) * slot
             width: slot
             height: row.height
-            color: modelData.destructive ? Theme.colors.alert : modelData.action === "archive" ? Theme.colors.accent
-                 : modelData.action === "star" ? Theme.colors.flag : Theme.colors.snoozed
+            color: Theme.colors[modelData.tint]
             Column {
                 anchors.centerIn: parent
                 spacing: 2
@@ -457,27 +456,24 @@ Item {
             y: row.compact ? (row.height - height) / 2 : row.pad - 3
             spacing: 2
             Repeater {
-                model: [["archive", "archivebox", "Archive"], ["trash", "trash", "Move to Trash"],
-                        ["read", row.unread ? "envelope.open" : "envelope", row.unread ? "Mark as Read" : "Mark as Unread"],
-                        ["star", "star", row.flagged ? "Unstar" : "Star"]]
+                // Archive, Snooze (where it can be snoozed), Star or Unstar; the tooltip names the
+                // key of the layout in force.
+                model: hoverStrip.visible ? row.controller.hoverButtons(row.index) : []
                 delegate: ToolButton {
                     required property var modelData
-                    objectName: "hover_" + modelData[0]
+                    readonly property string key: typeof keymapStore !== "undefined" ? keymapStore.displayKey(modelData.action) : ""
+                    objectName: "hover_" + modelData.action
                     implicitWidth: 24
                     implicitHeight: 22
                     padding: 3
-                    Accessible.name: modelData[2]
+                    Accessible.name: modelData.title
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
-                    ToolTip.text: modelData[2]
-                    contentItem: KitSymbol {
-                        symbol: modelData[1]
-                        size: 14
-                        color: modelData[0] === "star" && row.flagged ? Theme.colors.flag : row.inkSoft
-                    }
+                    ToolTip.text: key.length > 0 ? modelData.title + " (" + key + ")" : modelData.title
+                    contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
                     onHoveredChanged: row.keepHover(this, hovered)
                     Component.onDestruction: row.keepHover(this, false)
-                    onClicked: row.controller.rowAction(row.index, modelData[0])
+                    onClicked: row.controller.rowAction(row.index, modelData.action)
                 }
             }
         }
@@ -525,7 +521,8 @@ Item {
         onTriggered: {
             const edge = row.swipeOffset > 0 ? "leading" : "trailing"
             const actions = row.controller.swipeActions(row.index, edge)
-            if (actions.length > 0 && Math.abs(row.swipeOffset) > row.width * 0.45) {
+            // A long swipe runs the edge's first button, where the edge has a long action.
+            if (actions.length > 0 && row.controller.allowsFullSwipe(edge) && Math.abs(row.swipeOffset) > row.width * 0.45) {
                 row.swipeOffset = 0
                 row.controller.swipe(row.index, actions[0].action)
             } else if (actions.length > 0 && Math.abs(row.swipeOffset) > 60) {

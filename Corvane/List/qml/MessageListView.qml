@@ -259,6 +259,66 @@ Item {
         }
     }
 
+    // The snooze sheet: for the conversation waiting for one, or for the selection.
+    Popup {
+        id: snoozeSheet
+        objectName: "snoozeSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 340
+        padding: 16
+        modal: true
+        readonly property bool shown: list.snoozePicker !== null
+        onShownChanged: shown ? open() : close()
+        onOpened: Qt.callLater(() => { if (snoozePickerView.item) snoozePickerView.item.focusField() })
+        // Escape or a click beside the sheet cancels it.
+        onClosed: if (list.snoozePicker) list.snoozePicker.cancel()
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        background: Rectangle {
+            color: Theme.flat.surface
+            radius: 10
+            border.color: Theme.flat.hairlineBorder
+        }
+        contentItem: ColumnLayout {
+            spacing: 10
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+                Label {
+                    text: "Snooze until…"
+                    font: Theme.font("headline")
+                    color: Theme.colors.ink
+                }
+                Label {
+                    objectName: "snoozeSheetSubject"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: list.snoozeSubject
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Theme.font("callout")
+                    color: Theme.colors.inkSoft
+                    ToolTip.visible: subjectHover.hovered && truncated
+                    ToolTip.text: list.snoozeSubject
+                    HoverHandler { id: subjectHover }
+                }
+            }
+            Loader {
+                id: snoozePickerView
+                Layout.fillWidth: true
+                active: list.snoozePicker !== null
+                sourceComponent: WhenPicker { picker: list.snoozePicker }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: list.snoozeNote
+                wrapMode: Text.Wrap
+                font: Theme.font("caption")
+                color: Theme.colors.inkSoft
+            }
+        }
+    }
+
     ListPageSheet {
         id: pageSheet
         store: listPane.store

@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -247,6 +249,60 @@ TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
     EXPECT_EQ(store.errorMessage(), std::nullopt);
     ASSERT_TRUE(store.toast());
     EXPECT_EQ(store.toast()->text, "Archived Status Bot \u00B7 3");
+}
+
+// The bulk panel names the toggles by the selection's state, and its Snooze menu offers the
+// presets, then "Custom…", which opens the snooze sheet for the selection.
+TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom) {
+    auto starred = [&](std::uint32_t uid, std::string subject) {
+        auto summary = message(uid, "INBOX", account.id, {"\\Seen", "\\Flagged"}, std::move(subject));
+        summary.messageID = "<" + std::to_string(uid) + "@example.test>";
+        return summary;
+    };
+    auto& store = inboxShowing({starred(1, "One"), starred(2, "Two")});
+    MessageListController controller;
+    controller.setStore(&store);
+    settle();
+    QCoreApplication::processEvents();
+    controller.selectAll();
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller.bulkCount(), 2);
+
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/BulkSelectionPanel.qml")));
+    std::unique_ptr<QObject> built(
+        component.createWithInitialProperties({{"controller", QVariant::fromValue<QObject*>(&controller)}}));
+    ASSERT_TRUE(built) << component.errorString().toStdString();
+    auto* panel = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(panel);
+    const auto button = [&](const char* name) { return shownInScene(panel, QString::fromLatin1(name)); };
+    ASSERT_TRUE(button("bulk_toggleStar") && button("bulk_toggleRead"));
+    EXPECT_EQ(button("bulk_toggleStar")->property("text").toString(), QStringLiteral("Unstar"));
+    // What QML itself reads off an object.
+    const auto read = [&](QObject* object, const QString& expression) {
+        QQmlExpression evaluated(qmlContext(object), object, expression);
+        return evaluated.evaluate().toString();
+    };
+    EXPECT_TRUE(read(button("bulk_toggleStar"), "icon.source.toString()").contains("star.slash"));
+    EXPECT_EQ(button("bulk_toggleRead")->property("text").toString(), QStringLiteral("Mark Unread"));
+    EXPECT_TRUE(read(button("bulk_toggleRead"), "icon.source.toString()").contains("envelope.badge"));
+
+    auto* menu = built->findChild<QObject*>(QStringLiteral("bulkSnoozeMenu"));
+    ASSERT_TRUE(menu);
+    menu->setProperty("choices", controller.snoozeChoices());
+    QCoreApplication::processEvents();
+    const int count = menu->property("count").toInt();
+    ASSERT_GE(count, 3);
+    const auto title = [&](int index) { return read(menu, QStringLiteral("itemAt(%1).text").arg(index)); };
+    EXPECT_TRUE(title(0).endsWith(u')')) << title(0).toStdString();
+    EXPECT_EQ(title(count - 1), QStringLiteral("Custom…"));
+    EXPECT_EQ(read(menu, QStringLiteral("itemAt(%1).objectName").arg(count - 1)),
+              QStringLiteral("bulkSnoozeCustom"));
+    read(menu, QStringLiteral("itemAt(%1).triggered()").arg(count - 1));
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_NE(controller.snoozePicker(), nullptr);
+    EXPECT_EQ(controller.snoozeSubject(), QStringLiteral("2 conversations"));
 }
 
 // The header both pages draw: the count after the title caps at "999+", none leaves no gap.

@@ -1243,6 +1243,8 @@ private:
 public:
     // How the open message's list can be left; none: the reader shows no Unsubscribe button.
     std::optional<UnsubscribeMethod> unsubscribeMethod(const OpenMessage& message) const;
+    // The same from the list headers a summary keeps (the list's row menu).
+    std::optional<UnsubscribeMethod> unsubscribeMethod(const MessageSummary& summary) const;
     // Publishes the request for the confirmation sheet (nothing without a method, a sender or a
     // mailbox).
     void requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed);
