@@ -46,7 +46,8 @@ Item {
     readonly property bool isHeader: kind === "vipHeader" || kind === "pinnedHeader" || kind === "sectionHeader"
     readonly property real textScale: controller.textScale
     readonly property bool compact: controller.compact
-    readonly property real pad: controller.rowDensity === "comfortable" ? 11 : controller.rowDensity === "standard" ? 7 : 4
+    // Above and below the row's content, growing with the text.
+    readonly property real pad: Math.round((controller.rowDensity === "comfortable" ? 10 : controller.rowDensity === "standard" ? 8 : 7) * textScale)
     // Drawn on the emphasised selection: the list has focus in the active window.
     readonly property bool emphasised: selected && listFocused && Window.active
     readonly property color ink: emphasised ? "white" : Theme.colors.ink
@@ -59,8 +60,8 @@ Item {
     readonly property bool hovering: mouse.containsMouse || hoveredButton !== null
 
     width: ListView.view ? ListView.view.width : 300
-    height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? (compact ? 34 : 50) * textScale
-            : compact ? Math.round(30 * textScale) : content.implicitHeight + 2 * pad
+    height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? Math.round((compact ? 18 : 38) * textScale) + 2 * pad
+            : compact ? Math.round(18 * textScale) + 2 * pad : content.implicitHeight + 2 * pad
 
     // A row waiting in the list's pool for reuse stays out of sight (and out of the window's items).
     property bool pooled: false
@@ -222,42 +223,61 @@ Item {
                 HoverHandler { id: chevronHover }
                 MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
             }
-            Label {
-                objectName: "groupName"
-                text: row.sender
-                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
-                color: row.unread ? row.ink : row.inkSoft
-                elide: Text.ElideRight
+            // The name line, and under it (except in compact rows) the newest conversation's subject.
+            ColumnLayout {
+                spacing: 2
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
-            }
-            Rectangle {
-                radius: height / 2
-                height: 18
-                width: Math.max(height, groupCount.implicitWidth + 12)
-                color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.09)
+                RowLayout {
+                    spacing: 8
+                    Layout.fillWidth: true
+                    Label {
+                        objectName: "groupName"
+                        text: row.sender
+                        font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                        color: row.unread ? row.ink : row.inkSoft
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
+                    }
+                    Rectangle {
+                        radius: height / 2
+                        height: 18
+                        width: Math.max(height, groupCount.implicitWidth + 12)
+                        color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.09)
+                        Label {
+                            id: groupCount
+                            anchors.centerIn: parent
+                            text: row.count >= 1000 ? "999+" : row.count
+                            font: Theme.font("caption", true)
+                            color: row.inkSoft
+                        }
+                    }
+                    Label {
+                        objectName: "groupNew"
+                        visible: row.isGroup && row.newText.length > 0
+                        text: row.newText
+                        font: Theme.tokenFont("countSmall", row.textScale)
+                        color: row.emphasised ? "white" : Theme.colors.accent
+                    }
+                    Item { Layout.fillWidth: true }
+                }
                 Label {
-                    id: groupCount
-                    anchors.centerIn: parent
-                    text: row.count >= 1000 ? "999+" : row.count
-                    font: Theme.font("caption", true)
+                    objectName: "groupSubject"
+                    visible: row.isGroup && !row.compact
+                    text: row.subject
+                    font: Theme.font("body", false, row.textScale)
                     color: row.inkSoft
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Layout.fillWidth: true
                 }
             }
-            Label {
-                objectName: "groupNew"
-                visible: row.isGroup && row.newText.length > 0
-                text: row.newText
-                font: Theme.tokenFont("countSmall", row.textScale)
-                color: row.emphasised ? "white" : Theme.colors.accent
-            }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Label {
                 objectName: row.isGroup ? "groupDate" : ""
                 visible: !groupStrip.visible
                 text: row.dateText
-                font: Theme.font("footnote", true, row.textScale)
-                color: row.inkFaint
+                font: Theme.font("subheadline", true, row.textScale)
+                color: row.inkSoft
             }
             // Over the date while the pointer is on the row, whatever the list's hover setting;
             // not while a screen reader runs, which offers them as actions instead.
@@ -300,15 +320,27 @@ Item {
                 font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
                 color: row.ink
                 elide: Text.ElideRight
-                Layout.preferredWidth: Math.round(row.width * 0.26)
-                Layout.maximumWidth: Math.round(row.width * 0.26)
+                Layout.preferredWidth: Math.round(128 * row.textScale)
+                Layout.maximumWidth: Math.round(128 * row.textScale)
             }
             Label {
                 objectName: row.isThread && row.compact ? "rowSubject" : ""
                 text: row.subject
                 font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
-                color: row.unread ? row.ink : row.inkSoft
+                color: row.ink
                 elide: Text.ElideRight
+                Layout.fillWidth: snippetInline.visible ? false : true
+                Layout.maximumWidth: implicitWidth
+                Layout.preferredWidth: snippetInline.visible ? Math.min(implicitWidth, parent.width * 0.5) : -1
+            }
+            Label {
+                id: snippetInline
+                visible: row.compact && row.controller.previewLines > 0 && row.snippet.length > 0
+                text: row.snippet
+                font: Theme.font("callout", false, row.textScale)
+                color: row.inkSoft
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 Layout.fillWidth: true
             }
             RowIcons { row: row }
@@ -316,8 +348,8 @@ Item {
                 objectName: row.isThread && row.compact ? "rowDate" : ""
                 visible: !hoverStrip.visible
                 text: row.dateText
-                font: Theme.font("footnote", true, row.textScale)
-                color: row.inkFaint
+                font: Theme.font("subheadline", true, row.textScale)
+                color: row.inkSoft
             }
         }
 
@@ -363,15 +395,15 @@ Item {
                     objectName: row.isThread && !row.compact ? "rowDate" : ""
                     visible: !hoverStrip.visible
                     text: row.dateText
-                    font: Theme.font("footnote", true, row.textScale)
-                    color: row.inkFaint
+                    font: Theme.font("subheadline", true, row.textScale)
+                    color: row.inkSoft
                 }
                 Item { visible: hoverStrip.visible; implicitWidth: hoverStrip.width; implicitHeight: 1 }
             }
             Label {
                 objectName: row.isThread && !row.compact ? "rowSubject" : ""
                 text: row.subject
-                font: Theme.font(row.unread ? "headline" : "subheadline", false, row.textScale)
+                font: Theme.font("body", false, row.textScale)
                 color: row.ink
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -380,7 +412,7 @@ Item {
                 objectName: "rowSnippet"
                 visible: row.controller.previewLines > 0 && row.snippet.length > 0
                 text: row.snippet
-                font: Theme.font("footnote", false, row.textScale)
+                font: Theme.font("callout", false, row.textScale)
                 color: row.inkSoft
                 wrapMode: Text.Wrap
                 maximumLineCount: Math.max(1, row.controller.previewLines)
@@ -398,6 +430,7 @@ Item {
                     names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
                     limit: 2
                     selectedRow: row.emphasised
+                    open: (index) => row.controller.openAttachment(row.index, index)
                 }
                 TandrelPill {
                     objectName: "snoozedPill"

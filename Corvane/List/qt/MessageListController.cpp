@@ -984,6 +984,16 @@ void MessageListController::rowAction(int row, const QString& action) {
     else if (action == QLatin1String("snooze") && actions.snooze) actions.snooze();
 }
 
+void MessageListController::openAttachment(int row, int index) {
+    const auto thread = threadAt(row);
+    if (!store_ || !thread || index < 0) return;
+    const auto named = std::ranges::find_if(thread->messages, [](const MessageSummary& message) {
+        return message.attachmentNames && !message.attachmentNames->empty();
+    });
+    const MessageSummary& message = named == thread->messages.end() ? thread->latest() : *named;
+    store_->rowActions(*thread, message, reduceMotion_).openAttachment(index);
+}
+
 QVariantList MessageListController::hoverButtons(int row) const {
     const auto thread = threadAt(row);
     if (!store_ || !thread) return {};

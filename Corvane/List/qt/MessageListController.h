@@ -196,6 +196,9 @@ public:
     Q_INVOKABLE void trigger(int row, const QString& action);
     // A hover button of a conversation row: "archive", "snooze", "star" (and "trash", "read").
     Q_INVOKABLE void rowAction(int row, const QString& action);
+    // An attachment chip of a conversation row: previews attachment `index` of the message whose
+    // names the chips show (its first message that has attachments, else its newest).
+    Q_INVOKABLE void openAttachment(int row, int index);
     // The hover buttons of a conversation row, in order: action, title, symbol. Snooze only where
     // the conversation can be snoozed.
     Q_INVOKABLE QVariantList hoverButtons(int row) const;

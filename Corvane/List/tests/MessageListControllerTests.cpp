@@ -728,6 +728,31 @@ TEST_F(MessageListControllerTest, HoverAndSwipeButtonsFollowTheConversationAndTh
     EXPECT_EQ(swipes("trailing"), (std::vector<std::string>{"replyLater/replyLater", "pin/accent"}));
 }
 
+// A row's attachment chips name the attachments of its first message that has any, and choosing
+// one previews that message's attachment, not the newest message's.
+TEST_F(MessageListControllerTest, AnAttachmentChipOpensTheAttachmentOfTheMessageItNames) {
+    auto& store = startWith({work});
+    auto report = mail(1, "INBOX", work, "Report");
+    report.hasAttachments = true;
+    report.attachmentNames = TextList{"report.pdf"};
+    auto reply = mail(2, "INBOX", work, "Re: Report");
+    reply.inReplyTo = *report.messageID;
+    reply.references = TextList{*report.messageID};
+    store.setMessages({report, reply});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    ASSERT_EQ(list.model().rowCount(), 1);
+    ASSERT_EQ(list.model().data(list.model().index(0), ListRowsModel::countRole).toInt(), 2);
+    auto session = sessionOf(work.id);
+    ASSERT_TRUE(session);
+    session->calls.clear();
+    list.openAttachment(0, 0);
+    flush();
+    EXPECT_TRUE(has(session->calls, "fetch INBOX 1"));
+    EXPECT_FALSE(has(session->calls, "fetch INBOX 2"));
+}
+
 TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionAndTakesTheirActions) {
     auto& store = startWith({work});
     auto& organizer = store.organizer();
