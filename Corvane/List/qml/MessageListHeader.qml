@@ -36,7 +36,8 @@ Rectangle {
                 hoverEnabled: true
                 Accessible.name: header.controller.title
                 Accessible.description: "Switches the account or the tab"
-                ToolTip.visible: hovered && titleText.truncated
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
                 ToolTip.text: header.controller.title
                 contentItem: RowLayout {
                     spacing: 4
@@ -49,11 +50,10 @@ Rectangle {
                         elide: Text.ElideRight
                         Layout.maximumWidth: titleButton.width - 16
                     }
-                    Label {
+                    KitSymbol {
                         visible: titleButton.enabled
-                        text: "⌄"
-                        font.pixelSize: 13
-                        font.bold: true
+                        symbol: "chevron.down"
+                        size: 10
                         color: Theme.colors.inkFaint
                         Layout.alignment: Qt.AlignVCenter
                         Accessible.ignored: true
@@ -66,11 +66,15 @@ Rectangle {
                     y: titleButton.height
                     Repeater {
                         model: header.controller.titleMenu
+                        // Section headings ("Show", "Tab") are shown, never chosen.
                         delegate: MenuItem {
                             required property var modelData
                             text: modelData.title
-                            checkable: true
+                            enabled: !modelData.heading
+                            checkable: !modelData.heading
                             checked: modelData.checked
+                            font: modelData.heading ? Theme.font("caption", true) : Theme.font("body")
+                            palette.disabled.windowText: Theme.colors.inkFaint
                             onTriggered: header.controller.chooseTitle(modelData.action)
                         }
                     }

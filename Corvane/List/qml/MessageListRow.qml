@@ -329,19 +329,20 @@ Item {
                 font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
                 color: row.ink
                 elide: Text.ElideRight
-                Layout.fillWidth: snippetInline.visible ? false : true
-                Layout.maximumWidth: implicitWidth
-                Layout.preferredWidth: snippetInline.visible ? Math.min(implicitWidth, parent.width * 0.5) : -1
+                Layout.fillWidth: true
+                Layout.maximumWidth: snippetInline.visible ? implicitWidth : Number.POSITIVE_INFINITY
             }
+            // The preview after the subject, where the column leaves it room.
             Label {
                 id: snippetInline
-                visible: row.compact && row.controller.previewLines > 0 && row.snippet.length > 0
+                visible: row.compact && row.width >= 560 && row.controller.previewLines > 0 && row.snippet.length > 0
                 text: row.snippet
                 font: Theme.font("callout", false, row.textScale)
                 color: row.inkSoft
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 Layout.fillWidth: true
+                Layout.minimumWidth: 60
             }
             RowIcons { row: row }
             Label {

@@ -144,6 +144,7 @@ Item {
         property bool flying: false
         visible: false
         enabled: false
+        Accessible.ignored: true
         symbol: "clock.fill"
         size: 18
         color: Theme.colors.snoozed
@@ -274,6 +275,7 @@ Item {
         // Escape or a click beside the sheet cancels it.
         onClosed: if (list.snoozePicker) list.snoozePicker.cancel()
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.35 : 0.18) }
         background: Rectangle {
             color: Theme.flat.surface
             radius: 10

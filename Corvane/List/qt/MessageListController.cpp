@@ -248,26 +248,33 @@ bool MessageListController::titleMenuEnabled() const {
 QVariantList MessageListController::titleMenu() const {
     QVariantList menu;
     if (!titleMenuEnabled()) return menu;
+    const auto choice = [](const QString& title, const QString& action, bool checked) {
+        return entry({{"heading", false}, {"title", title}, {"action", action}, {"checked", checked}});
+    };
+    const auto heading = [](const QString& title) {
+        return entry({{"heading", true}, {"title", title}, {"action", QString()}, {"checked", false}});
+    };
     const auto& selected = store_->selectedMailbox();
     if (store_->accounts().size() > 1) {
-        menu.append(entry({{"section", "Show"}, {"title", qstr(store_->unifiedInboxTitle())}, {"action", "unified"},
-                           {"checked", store_->isUnifiedInboxSelected()}}));
+        menu.append(heading(QStringLiteral("Show")));
+        menu.append(choice(qstr(store_->unifiedInboxTitle()), QStringLiteral("unified"),
+                           store_->isUnifiedInboxSelected()));
         for (const auto& account : store_->accounts()) {
             const auto inbox = store_->specialMailbox(SpecialUse::inbox, account.id);
             if (!inbox) continue;
             const bool checked = selected && selected->accountID == account.id && selected->path == inbox->path;
-            menu.append(entry({{"section", "Show"}, {"title", qstr(account.email)},
-                               {"action", qstr("account:" + account.id.string())}, {"checked", checked}}));
+            menu.append(choice(qstr(account.email), qstr("account:" + account.id.string()), checked));
         }
     }
     if (store_->showsInboxTabs()) {
         const auto custom = store_->selectedCustomTab();
+        menu.append(heading(QStringLiteral("Tab")));
         for (const auto tab : InboxTab::allCases())
-            menu.append(entry({{"section", "Tab"}, {"title", qstr(tab.title())}, {"action", qstr("tab:" + std::string(tab.rawValue()))},
-                               {"checked", !custom && store_->inboxTab() == tab}}));
+            menu.append(choice(qstr(tab.title()), qstr("tab:" + std::string(tab.rawValue())),
+                               !custom && store_->inboxTab() == tab));
         for (const auto& tab : store_->organizer().layout.customTabs)
-            menu.append(entry({{"section", "Tab"}, {"title", qstr(tab.name)}, {"action", qstr("custom:" + tab.id.string())},
-                               {"checked", custom && custom->id == tab.id}}));
+            menu.append(
+                choice(qstr(tab.name), qstr("custom:" + tab.id.string()), custom && custom->id == tab.id));
     }
     return menu;
 }

@@ -631,6 +631,41 @@ TEST_F(MessageListControllerTest, TheSubtitleCountsTheSelectionThenTheSourcesUnr
     EXPECT_EQ(list.subtitle(), QStringLiteral("1 messages")) << "always the plural";
 }
 
+// The title menu switches between the inboxes under "Show" and between the tabs under "Tab",
+// with a mark on the current choice; it is off while searching or when it would be empty.
+TEST_F(MessageListControllerTest, TheTitleMenuOffersTheInboxesAndTheTabsUnderTheirHeadings) {
+    auto& store = startWith({work, home});
+    store.setSplitInbox(true);
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto menu = [&] {
+        std::vector<std::string> out;
+        for (const auto& item : list.titleMenu()) {
+            const auto map = item.toMap();
+            const auto title = map.value("title").toString().toStdString();
+            out.push_back(map.value("heading").toBool()   ? "# " + title
+                          : map.value("checked").toBool() ? "*" + title
+                                                          : title);
+        }
+        return out;
+    };
+    ASSERT_TRUE(list.titleMenuEnabled());
+    EXPECT_EQ(menu(),
+              (std::vector<std::string>{"# Show", "All Inboxes", "*work@example.test", "home@example.test",
+                                        "# Tab", "*Primary", "Updates", "Promotions", "Paper Trail"}));
+    list.chooseTitle("tab:updates");
+    list.chooseTitle("unified");
+    flush();
+    EXPECT_EQ(menu(),
+              (std::vector<std::string>{"# Show", "*All Inboxes", "work@example.test", "home@example.test",
+                                        "# Tab", "Primary", "*Updates", "Promotions", "Paper Trail"}));
+    store.setSearchText("plans");
+    flush();
+    EXPECT_FALSE(list.titleMenuEnabled());
+    EXPECT_TRUE(list.titleMenu().isEmpty());
+}
+
 // The title names To Reply and smart filters by their own names.
 TEST_F(MessageListControllerTest, TheTitleNamesToReplyAndSmartFilters) {
     auto& store = startWith({work});

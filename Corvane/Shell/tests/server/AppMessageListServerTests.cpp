@@ -269,7 +269,7 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     rows = rowsOnScreen(session);
     const auto snoozed = *rows[2].text;
     ASSERT_TRUE(session.click(rows[2]));
-    ASSERT_TRUE(session.key("H"));
+    ASSERT_TRUE(session.type("h"));
     ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "whenPreset").has_value(); }));
     EXPECT_EQ(listItem(session, "snoozeSheetSubject")->text, snoozed);
     EXPECT_FALSE(session.grab("snooze-sheet-light").empty());
@@ -305,7 +305,7 @@ TEST(AppMessageList, EachDensityInDark) {
     app.grabDensities("dark");
     // The snooze sheet in dark; Escape closes it and snoozes nothing.
     const auto count = rowsOnScreen(*app.session).size();
-    ASSERT_TRUE(app.session->key("H"));
+    ASSERT_TRUE(app.session->type("h"));
     ASSERT_TRUE(app.session->waitUntil([&] { return listItem(*app.session, "whenPreset").has_value(); }));
     EXPECT_FALSE(app.session->grab("snooze-sheet-dark").empty());
     ASSERT_TRUE(app.session->key("Escape"));
