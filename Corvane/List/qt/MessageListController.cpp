@@ -94,6 +94,7 @@ void MessageListController::setStore(MailStore* store) {
     shownKey_.reset();
     rows_ = ListRows();
     snoozeFlight_ = store ? store->requests().snoozeFlight : 0;
+    shownMailbox_ = store ? store->selectedMailbox() : std::nullopt;
     if (store_) {
         connectStore();
         if (const auto& defaults = store_->environment().defaults) {
@@ -127,6 +128,11 @@ void MessageListController::connectStore() {
         on(group, [this] { scheduleRefresh(); });
     // The selection changes the rows only through what it keeps visible under a filter.
     on(StoreGroup::selection, [this] {
+        // Another mailbox: rows picked in the one before are no selection here.
+        if (store_->selectedMailbox() != shownMailbox_) {
+            shownMailbox_ = store_->selectedMailbox();
+            if (!store_->bulkSelection().empty()) store_->clearBulkSelection();
+        }
         refreshSelection();
         scheduleRefresh();
     });

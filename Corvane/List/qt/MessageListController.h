@@ -17,6 +17,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "Accounts/MailboxRef.h"
 #include "MessageRows/ListRows.h"
 #include "MessageRows/ListRowsOptions.h"
 
@@ -297,6 +298,7 @@ private:
     std::optional<std::pair<std::int64_t, ListRowsOptions>> shownKey_;
     bool shownLoadingOlder_ = false;
     std::int64_t snoozeFlight_ = 0;
+    std::optional<MailboxRef> shownMailbox_;
     Empty empty_;
     bool refreshPending_ = false;
     bool reduceMotion_ = false;

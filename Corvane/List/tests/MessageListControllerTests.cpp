@@ -679,6 +679,22 @@ TEST_F(MessageListControllerTest, TheTitleNamesToReplyAndSmartFilters) {
     EXPECT_EQ(list.title(), QStringLiteral("Filter"));
 }
 
+// Rows picked in one mailbox are no selection in the next.
+TEST_F(MessageListControllerTest, SelectingAnotherMailboxEmptiesTheBulkSelection) {
+    auto& store = startWith({work});
+    store.setMessages({mail(2, "INBOX", work, "Plans"), mail(1, "INBOX", work, "Trip")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    list.click(0, 0);
+    list.click(1, Qt::ShiftModifier);
+    flush();
+    ASSERT_EQ(store.bulkSelection().size(), 2u);
+    store.setSelectedMailbox(MailboxRef{work.id, "Archive"});
+    flush();
+    EXPECT_TRUE(store.bulkSelection().empty());
+}
+
 // A draft reopens for writing: a double-click selects it and opens no message window.
 TEST_F(MessageListControllerTest, ADoubleClickedDraftBecomesTheSelectionAndOpensNoMessageWindow) {
     auto& store = startWith({work});
