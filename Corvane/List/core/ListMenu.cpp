@@ -5,6 +5,7 @@
 #include "List/core/SenderMenus.h"
 #include "List/core/SnoozeMenuItems.h"
 #include "MailStore/core/MailStore.h"
+#include "MessageList/BulkPlan.h"
 
 namespace corvane {
 
@@ -64,6 +65,8 @@ std::vector<ListMenuEntry> conversationMenu(MailStore& store, const MessageThrea
         item("trash", ListMenu::inOwnTrash(store, latest) ? "Delete Permanently…" : "Move to Trash", true, true),
         item("move", "Move to Folder…"),
     };
+    if (const auto owner = store.account(latest); owner && MailStore::isGmailAccount(*owner))
+        menu.push_back(item("label", "Label…"));
     if (ListMenu::inOwnJunk(store, latest)) {
         menu.push_back(item("notJunk", "Not Junk"));
     } else {
@@ -106,17 +109,17 @@ std::vector<ListMenuEntry> selectionMenu(MailStore& store, const ListRows& rows,
     const bool allJunk = !threads.empty() && std::ranges::all_of(threads, [&](const MessageThread& thread) {
         return ListMenu::inOwnJunk(store, thread.latest());
     });
-    return {item("archive", "Archive"),
-            item("trash", "Move to Trash", true, true),
-            item("move", "Move to Folder…"),
-            allJunk ? item("notJunk", "Not Junk") : item("junk", "Move to Junk"),
-            divider(),
-            item("toggleRead", "Mark as Read"),
-            item("toggleStar", "Star"),
-            item("pin", "Pin"),
-            item("mute", "Mute"),
-            divider(),
-            item("snooze", "Snooze…")};
+    std::vector<ListMenuEntry> menu{item("archive", "Archive"), item("trash", "Move to Trash", true, true),
+                                    item("move", "Move to Folder…")};
+    const bool gmail = std::ranges::any_of(BulkPlan::messages(threads), [&](const MessageSummary& message) {
+        const auto owner = store.account(message);
+        return owner && MailStore::isGmailAccount(*owner);
+    });
+    if (gmail) menu.push_back(item("label", "Label…"));
+    menu.insert(menu.end(), {allJunk ? item("notJunk", "Not Junk") : item("junk", "Move to Junk"), divider(),
+                             item("toggleRead", "Mark as Read"), item("toggleStar", "Star"),
+                             item("pin", "Pin"), item("mute", "Mute"), divider(), item("snooze", "Snooze…")});
+    return menu;
 }
 
 std::vector<ListMenuEntry> groupMenu(MailStore& store, const SenderGroup& group) {
@@ -167,6 +170,8 @@ void performConversation(MailStore& store, const MessageThread& thread, std::str
     else if (action == "archive") store.archiveSelected();
     else if (action == "trash") store.trashSelected();
     else if (action == "move") store.requestMove(false);
+    else if (action == "label")
+        store.requestLabels();
     else if (action == "notJunk") store.markSelectionNotJunk();
     else if (action == "junk") store.moveSelectionToJunk(false);
     else if (action == "junkBlock")
@@ -178,6 +183,8 @@ void performSelection(MailStore& store, const std::set<std::string>& ids, std::s
     if (action == "archive") store.archiveBulkSelection();
     else if (action == "trash") store.bulkSelection().empty() ? store.trashSelected() : store.trashSelection();
     else if (action == "move") store.requestMove(false);
+    else if (action == "label")
+        store.requestLabels();
     else if (action == "notJunk") store.markSelectionNotJunk();
     else if (action == "junk") store.moveSelectionToJunk(false);
     else if (action == "toggleRead") store.toggleReadBulkSelection();

@@ -59,6 +59,18 @@ protected:
         for (const auto& entry : menu) out.push_back(entry.toMap().value("title").toString().toStdString());
         return out;
     }
+    // Menu titles with "# " before a section heading and "*" before the checked entry.
+    static std::vector<std::string> markedTitles(const QVariantList& menu) {
+        std::vector<std::string> out;
+        for (const auto& item : menu) {
+            const auto map = item.toMap();
+            const auto title = map.value("title").toString().toStdString();
+            out.push_back(map.value("heading").toBool()   ? "# " + title
+                          : map.value("checked").toBool() ? "*" + title
+                                                          : title);
+        }
+        return out;
+    }
     static bool has(const std::vector<std::string>& list, const std::string& text) {
         return std::ranges::find(list, text) != list.end();
     }
@@ -639,17 +651,7 @@ TEST_F(MessageListControllerTest, TheTitleMenuOffersTheInboxesAndTheTabsUnderThe
     MessageListController list;
     list.setStore(&store);
     flush();
-    const auto menu = [&] {
-        std::vector<std::string> out;
-        for (const auto& item : list.titleMenu()) {
-            const auto map = item.toMap();
-            const auto title = map.value("title").toString().toStdString();
-            out.push_back(map.value("heading").toBool()   ? "# " + title
-                          : map.value("checked").toBool() ? "*" + title
-                                                          : title);
-        }
-        return out;
-    };
+    const auto menu = [&] { return markedTitles(list.titleMenu()); };
     ASSERT_TRUE(list.titleMenuEnabled());
     EXPECT_EQ(menu(),
               (std::vector<std::string>{"# Show", "All Inboxes", "*work@example.test", "home@example.test",
@@ -677,6 +679,64 @@ TEST_F(MessageListControllerTest, TheTitleNamesToReplyAndSmartFilters) {
     store.setSelectedMailbox(MailStore::smartMailboxRef(Uuid::random()));
     flush();
     EXPECT_EQ(list.title(), QStringLiteral("Filter"));
+}
+
+// "Label…" is offered for Gmail mail only, and its picker holds only the first Gmail account's
+// messages while its title counts the whole selection.
+TEST_F(MessageListControllerTest, LabelIsOfferedForGmailMailAndPicksTheFirstGmailAccountsMessages) {
+    const struct {
+        std::optional<std::string> preset;
+        const char* host;
+        bool gmail;
+    } accounts[] = {
+        {"gmail", "mail.example.test", true},
+        {"Gmail", "mail.example.test", false},
+        {std::nullopt, "IMAP.GMAIL.COM", true},
+        {std::nullopt, "eu.imap.gmail.com", true},
+        {std::nullopt, "gmail.com.example.test", false},
+        {std::nullopt, "notgmail.com", false},
+        {std::nullopt, "imap.googlemail.com", true},
+    };
+    for (const auto& c : accounts) {
+        auto account = makeAccount("someone@example.test");
+        account.presetID = c.preset;
+        account.imap.host = c.host;
+        EXPECT_EQ(MailStore::isGmailAccount(account), c.gmail) << c.host << " " << c.preset.value_or("-");
+    }
+
+    auto google = makeAccount("me@gmail.com");
+    google.presetID = "gmail";
+    auto& store = startWith({google, work});
+    store.setSelectedMailbox(MailboxRef::allInboxes());
+    flush();
+    auto fromGoogle = mail(2, "INBOX", google, "Gmail mail");
+    fromGoogle.accountID = google.id;
+    auto fromWork = mail(1, "INBOX", work, "Work mail");
+    fromWork.accountID = work.id;
+    store.setMessages({fromGoogle, fromWork});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto rowOf = [&](const char* subject) {
+        const auto subjects = column(list.model(), ListRowsModel::subjectRole);
+        return static_cast<int>(std::ranges::find(subjects, std::string(subject)) - subjects.begin());
+    };
+    ASSERT_LT(rowOf("Gmail mail"), list.model().rowCount());
+    EXPECT_TRUE(has(titles(list.menu(rowOf("Gmail mail"))), "Label…"));
+    EXPECT_FALSE(has(titles(list.menu(rowOf("Work mail"))), "Label…"));
+
+    list.click(0, 0);
+    list.click(1, Qt::ShiftModifier);
+    flush();
+    ASSERT_TRUE(has(titles(list.menu(0)), "Label…"));
+    list.trigger(0, "label");
+    flush();
+    const auto& request = store.listUI().labelRequest;
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->accountID, google.id);
+    ASSERT_EQ(request->messages.size(), 1u);
+    EXPECT_EQ(request->messages.front().subject, "Gmail mail");
+    EXPECT_EQ(request->title, "2 conversations");
 }
 
 // Rows picked in one mailbox are no selection in the next.
@@ -911,14 +971,7 @@ TEST_F(MessageListControllerTest, TheFilterMenuCountsEachFilterAndChoosingOneAct
     MessageListController list;
     list.setStore(&store);
     flush();
-    const auto menu = [&] {
-        std::vector<std::string> out;
-        for (const auto& item : list.filterMenu()) {
-            const auto map = item.toMap();
-            out.push_back((map.value("checked").toBool() ? "*" : "") + map.value("title").toString().toStdString());
-        }
-        return out;
-    };
+    const auto menu = [&] { return markedTitles(list.filterMenu()); };
     EXPECT_EQ(menu(), (std::vector<std::string>{"*All", "Unread (2)", "Starred (1)", "Attachments (0)", "VIPs (0)"}));
     EXPECT_FALSE(list.filterActive());
     EXPECT_EQ(list.filterTooltip(), "Filter");
