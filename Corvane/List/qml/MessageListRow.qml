@@ -68,7 +68,7 @@ Item {
     visible: !pooled
     Component.onCompleted: controller.rowShown(index)
     ListView.onPooled: pooled = true
-    ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
+    ListView.onReused: { pooled = false; opacity = 1; x = 0; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
 
     function keepHover(button, on) {
         if (on) hoveredButton = button

@@ -46,14 +46,41 @@ Item {
             model: list.rows
             Accessible.role: Accessible.List
             Accessible.name: list.title
+            readonly property bool reduceMotion: list.reduceMotion
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            // Rows arriving fade in, leaving ones fade out, the rest slide to their places; with
-            // Reduce Motion only the fades remain.
-            add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 } }
-            remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 160 } }
+            // Rows arriving come down from above as they fade in, leaving ones fade out towards the
+            // leading edge, the rest slide to their places; with Reduce Motion only the fades remain.
+            add: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
+                NumberAnimation {
+                    property: "y"; from: messageList.reduceMotion ? ViewTransition.destination.y : ViewTransition.destination.y - 16
+                    duration: 180; easing.type: Easing.OutCubic
+                }
+            }
+            remove: Transition {
+                NumberAnimation { property: "opacity"; to: 0; duration: 160 }
+                NumberAnimation { property: "x"; to: messageList.reduceMotion ? 0 : -40; duration: 160; easing.type: Easing.InCubic }
+            }
             displaced: Transition {
                 enabled: !list.reduceMotion
                 NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
+            }
+
+            // Found so far here; the servers are still being searched.
+            footer: Item {
+                width: ListView.view ? ListView.view.width : 0
+                height: list.searchingServers ? searchingRow.implicitHeight + 16 : 0
+                visible: list.searchingServers
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "Searching servers…"
+                RowLayout {
+                    id: searchingRow
+                    objectName: "searchingServers"
+                    anchors.centerIn: parent
+                    spacing: 6
+                    BusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
+                    Label { text: "Searching servers…"; font: Theme.font("subheadline"); color: Theme.colors.inkSoft }
+                }
             }
 
             delegate: MessageListRow {

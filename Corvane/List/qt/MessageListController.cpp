@@ -534,6 +534,10 @@ void MessageListController::unsnooze(int index) {
 
 bool MessageListController::loading() const { return empty_.loading; }
 
+bool MessageListController::searchingServers() const {
+    return store_ && store_->isSearchActive() && store_->isServerSearching() && !rows_.rows.empty();
+}
+
 MessageListController::Empty MessageListController::emptyState() const {
     Empty empty;
     if (!store_ || !rows_.rows.empty() || !rows_.pinned.empty()) return empty;

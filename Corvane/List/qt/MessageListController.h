@@ -37,6 +37,8 @@ class MessageListController : public QObject {
     Q_PROPERTY(bool titleMenuEnabled READ titleMenuEnabled NOTIFY changed)
     Q_PROPERTY(QVariantList titleMenu READ titleMenu NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // After a search's local results, while the servers are still searched.
+    Q_PROPERTY(bool searchingServers READ searchingServers NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY changed)
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
@@ -120,6 +122,7 @@ public:
     bool titleMenuEnabled() const;
     QVariantList titleMenu() const;
     bool loading() const;
+    bool searchingServers() const;
     QString emptyTitle() const { return empty_.title; }
     QString emptySymbol() const { return empty_.symbol; }
     QString emptyDescription() const { return empty_.description; }

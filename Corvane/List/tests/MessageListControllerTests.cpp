@@ -739,6 +739,31 @@ TEST_F(MessageListControllerTest, LabelIsOfferedForGmailMailAndPicksTheFirstGmai
     EXPECT_EQ(request->title, "2 conversations");
 }
 
+// While the servers are still searched, the local results are followed by a line that says so;
+// with no local result the empty state covers the list instead.
+TEST_F(MessageListControllerTest, TheSearchingLineFollowsLocalResultsWhileTheServersAreSearched) {
+    auto& store = startWith({work});
+    store.setMessages({mail(2, "INBOX", work, "Plans"), mail(1, "INBOX", work, "Trip")});
+    MessageListController list;
+    list.setStore(&store);
+    store.changeRequests([](StoreRequests& requests) { requests.isServerSearching = true; });
+    flush();
+    EXPECT_FALSE(list.searchingServers()) << "no search";
+    const struct {
+        const char* text;
+        bool line;
+    } cases[] = {{"plans", true}, {"nothingmatches", false}};
+    for (const auto& c : cases) {
+        store.setSearchText(c.text);
+        store.changeRequests([](StoreRequests& requests) { requests.isServerSearching = true; });
+        flush();
+        EXPECT_EQ(list.searchingServers(), c.line) << c.text;
+        store.changeRequests([](StoreRequests& requests) { requests.isServerSearching = false; });
+        flush();
+        EXPECT_FALSE(list.searchingServers()) << c.text;
+    }
+}
+
 // Rows picked in one mailbox are no selection in the next.
 TEST_F(MessageListControllerTest, SelectingAnotherMailboxEmptiesTheBulkSelection) {
     auto& store = startWith({work});
