@@ -227,13 +227,16 @@ Rectangle {
                 for (let i = 0; i < tabs.length; ++i) if (tabs[i].selected) return i
                 return -1
             }
-            onChosenChanged: if (chosen >= 0) Qt.callLater(reveal)
-            function reveal() {
+            onChosenChanged: if (chosen >= 0) Qt.callLater(reveal, true)
+            // The tabs are handed over afresh with every change, which puts the strip back at its
+            // start: the chosen tab is brought back at once.
+            onModelChanged: Qt.callLater(reveal, false)
+            function reveal(eased) {
                 if (chosen < 0 || count === 0) return
                 const from = contentX
                 positionViewAtIndex(chosen, ListView.Contain)
                 const to = contentX
-                if (header.controller.reduceMotion || from === to) return
+                if (!eased || header.controller.reduceMotion || from === to) return
                 contentX = from
                 tabScroll.to = to
                 tabScroll.restart()

@@ -21,6 +21,7 @@ Item {
     required property var count
     required property var unreadCount
     required property bool flagged
+    required property bool answered
     required property bool attachments
     required property bool pinned
     required property bool muted
@@ -390,6 +391,18 @@ Item {
                         font: Theme.font("caption", true, row.textScale)
                         color: row.inkSoft
                     }
+                }
+                KitSymbol {
+                    objectName: "vipStar"
+                    visible: row.vip
+                    symbol: "star.fill"
+                    size: 10 * row.textScale
+                    color: row.emphasised ? "white" : Theme.colors.replyLater
+                    Accessible.ignored: true
+                    ToolTip.visible: vipHover.hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: "VIP"
+                    HoverHandler { id: vipHover }
                 }
                 RowIcons { row: row; visible: !hoverStrip.visible }
                 Label {

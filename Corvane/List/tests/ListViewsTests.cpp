@@ -305,6 +305,42 @@ TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom
     EXPECT_EQ(controller.snoozeSubject(), QStringLiteral("2 conversations"));
 }
 
+// A tab chosen away from the strip (the title menu, a key) scrolls into view in a narrow column.
+TEST_F(ListViews, ATabChosenElsewhereScrollsIntoTheStrip) {
+    auto& store = inboxShowing({message(1, "INBOX", account.id, {}, "Plans")});
+    store.setSplitInbox(true);
+    settle();
+    QQuickWindow window;
+    window.resize(260, 500);
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+    std::unique_ptr<QObject> built(
+        component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(260, 500));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* controller = qobject_cast<MessageListController*>(view->property("controller").value<QObject*>());
+    ASSERT_TRUE(controller);
+    controller->setDesktop(true, false);  // no easing: the strip is where it goes at once
+    auto* strip = view->findChild<QQuickItem*>(QStringLiteral("tabStrip"));
+    ASSERT_TRUE(
+        test::runUntil([&] { return strip && strip->isVisible() && strip->property("count").toInt() == 4; }));
+    ASSERT_EQ(strip->property("contentX").toDouble(), 0);
+    ASSERT_GT(strip->property("contentWidth").toDouble(), strip->width())
+        << "the column is narrower than the tabs";
+    store.selectInboxTab(InboxTab::paperTrail);
+    ASSERT_TRUE(test::runUntil([&] { return strip->property("contentX").toDouble() > 0; }));
+    auto* pill = shownInScene(strip, QStringLiteral("tab_paperTrail"));
+    ASSERT_TRUE(pill);
+    const auto shown = pill->mapRectToItem(strip, QRectF(0, 0, pill->width(), pill->height()));
+    EXPECT_GE(shown.left(), -0.5);
+    EXPECT_LE(shown.right(), strip->width() + 0.5);
+    store.selectInboxTab(InboxTab::primary);
+    EXPECT_TRUE(test::runUntil([&] { return strip->property("contentX").toDouble() == 0; }));
+}
+
 // The header both pages draw: the count after the title caps at "999+", none leaves no gap.
 TEST_F(ListViews, APageHeaderShowsItsCountUpTo999) {
     inboxShowing({});
