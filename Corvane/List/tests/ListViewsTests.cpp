@@ -47,6 +47,23 @@ protected:
         return store;
     }
 
+    // The list view over the store, `width` × `height` in `window`, shown; null (with the
+    // component's error reported) when it does not build. Declare it after the window.
+    std::unique_ptr<QObject> showListView(QQuickWindow& window, int width, int height) {
+        window.resize(width, height);
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+        std::unique_ptr<QObject> built(
+            component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+        auto* view = qobject_cast<QQuickItem*>(built.get());
+        EXPECT_TRUE(view) << component.errorString().toStdString();
+        if (!view) return nullptr;
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(width, height));
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return built;
+    }
+
     std::unique_ptr<StoreObject> object;
     std::unique_ptr<TandrelThemeStore> themes;
     std::unique_ptr<DesktopAppearance> desktop;
@@ -221,16 +238,9 @@ TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
     store.selectInboxTab(InboxTab::updates);
     settle();
     QQuickWindow window;
-    window.resize(480, 600);
-    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
-    std::unique_ptr<QObject> built(
-        component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    const auto built = showListView(window, 480, 600);
     auto* view = qobject_cast<QQuickItem*>(built.get());
-    ASSERT_TRUE(view) << component.errorString().toStdString();
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(480, 600));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(view);
     ASSERT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; }));
 
     auto* name = shownInScene(view, QStringLiteral("groupName"));
@@ -311,16 +321,9 @@ TEST_F(ListViews, ATabChosenElsewhereScrollsIntoTheStrip) {
     store.setSplitInbox(true);
     settle();
     QQuickWindow window;
-    window.resize(260, 500);
-    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
-    std::unique_ptr<QObject> built(
-        component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    const auto built = showListView(window, 260, 500);
     auto* view = qobject_cast<QQuickItem*>(built.get());
-    ASSERT_TRUE(view) << component.errorString().toStdString();
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(260, 500));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(view);
     auto* controller = qobject_cast<MessageListController*>(view->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     controller->setDesktop(true, false);  // no easing: the strip is where it goes at once
