@@ -240,18 +240,13 @@ Item {
                         Layout.fillWidth: true
                         Layout.maximumWidth: implicitWidth
                     }
-                    Rectangle {
-                        radius: height / 2
-                        height: 18
-                        width: Math.max(height, groupCount.implicitWidth + 12)
-                        color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.09)
-                        Label {
-                            id: groupCount
-                            anchors.centerIn: parent
-                            text: row.count >= 1000 ? "999+" : row.count
-                            font: Theme.font("caption", true)
-                            color: row.inkSoft
-                        }
+                    CountBadge {
+                        objectName: "groupCount"
+                        count: row.count
+                        style: "capsule"
+                        emphasized: row.unread
+                        selectedRow: row.emphasised
+                        noun: "conversations"
                     }
                     Label {
                         objectName: "groupNew"
@@ -378,19 +373,14 @@ Item {
                     ToolTip.text: row.senderAddress
                     HoverHandler { id: senderHover }
                 }
-                Rectangle {
-                    visible: row.count > 1
-                    radius: 4
-                    height: 16 * row.textScale
-                    width: threadCount.implicitWidth + 8
-                    color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.08)
-                    Label {
-                        id: threadCount
-                        anchors.centerIn: parent
-                        text: row.count
-                        font: Theme.font("caption", true, row.textScale)
-                        color: row.inkSoft
-                    }
+                // How many messages, for a conversation of two or more; stronger while some are unread.
+                CountBadge {
+                    objectName: "threadCount"
+                    count: row.count > 1 ? row.count : 0
+                    style: "capsule"
+                    emphasized: row.unreadCount > 0
+                    selectedRow: row.emphasised
+                    noun: "messages"
                 }
                 KitSymbol {
                     objectName: "vipStar"
