@@ -237,8 +237,9 @@ Item {
                         font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
                         color: row.unread ? row.ink : row.inkSoft
                         elide: Text.ElideRight
-                        Layout.fillWidth: true
+                        // Its whole width while there is room; it gives way only when there is not.
                         Layout.maximumWidth: implicitWidth
+                        Layout.minimumWidth: 40
                     }
                     CountBadge {
                         objectName: "groupCount"
