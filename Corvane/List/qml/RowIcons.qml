@@ -43,13 +43,32 @@ Row {
         symbol: "tag"; tip: icons.decor.labelsTooltip !== undefined ? icons.decor.labelsTooltip : ""
         color: icons.row.emphasised ? "white" : Theme.colors.inkSoft
     }
-    KitSymbol { visible: parent.row.pinned; symbol: "bookmark"; size: 12; color: parent.row.inkFaint }
-    KitSymbol { visible: parent.row.muted; symbol: "bell"; size: 12; color: parent.row.inkFaint; opacity: 0.7 }
-    KitSymbol { visible: parent.row.vip; symbol: "star"; size: 12; color: Theme.colors.replyLater }
-    KitSymbol { visible: parent.row.flagged; symbol: "flag"; size: 12; color: parent.row.emphasised ? "white" : Theme.colors.flag }
+    // The status icons: pinned, muted, answered, then (below) attachments and starred.
+    readonly property real markSize: Math.round(10 * row.textScale)
+    KitSymbol {
+        visible: icons.row.pinned; symbol: "pin.fill"; size: icons.markSize
+        anchors.verticalCenter: parent.verticalCenter
+        color: icons.row.emphasised ? "white" : Theme.colors.accent
+    }
+    KitSymbol {
+        visible: icons.row.muted; symbol: "bell.slash"; size: icons.markSize
+        anchors.verticalCenter: parent.verticalCenter
+        color: icons.row.inkSoft
+    }
+    KitSymbol {
+        visible: icons.row.answered; symbol: "arrowshape.turn.up.left"; size: Math.round(9 * icons.row.textScale)
+        anchors.verticalCenter: parent.verticalCenter
+        color: icons.row.inkSoft
+    }
     // Without chips (or names to put on them) the paperclip tells of attachments.
     KitSymbol {
-        visible: icons.row.attachments && (!icons.row.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
-        symbol: "paperclip"; size: 12; color: icons.row.inkFaint
+        visible: icons.row.attachments && (icons.row.compact || !icons.row.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
+        symbol: "paperclip"; size: icons.markSize; color: icons.row.inkSoft
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    KitSymbol {
+        visible: icons.row.flagged; symbol: "star.fill"; size: icons.markSize
+        anchors.verticalCenter: parent.verticalCenter
+        color: icons.row.emphasised ? "white" : Theme.colors.flag
     }
 }

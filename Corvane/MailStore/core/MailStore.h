@@ -588,6 +588,13 @@ public:
     void setGmailLabel(const std::string& label, bool adding, const std::vector<MessageSummary>& messages, bool toast);
     // The user labels to show for the messages, first seen first, without the shown folder's own.
     std::vector<std::string> gmailLabels(const std::vector<MessageSummary>& messages) const;
+    // The one test of a Gmail account: its preset, or an IMAP host of Google's mail.
+    static bool isGmailAccount(const MailAccount& account);
+    // Some message of the selection belongs to a Gmail account.
+    bool selectionHasGmailMessages();
+    // The label picker for the selection's messages of its first Gmail account (titled after all
+    // of the selection); without Gmail mail the copy-to-folder palette instead.
+    void requestLabels();
 
     // --- Watchers ---------------------------------------------------------------------------
     void startWatchers();
@@ -1272,6 +1279,8 @@ private:
 public:
     // How the open message's list can be left; none: the reader shows no Unsubscribe button.
     std::optional<UnsubscribeMethod> unsubscribeMethod(const OpenMessage& message) const;
+    // The same from the list headers a summary keeps (the list's row menu).
+    std::optional<UnsubscribeMethod> unsubscribeMethod(const MessageSummary& summary) const;
     // Publishes the request for the confirmation sheet (nothing without a method, a sender or a
     // mailbox).
     void requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed);
