@@ -610,6 +610,48 @@ TEST(ReaderWeb, TheMessageWindowShowsThePageAndJunkStaysInertPlainText) {
     EXPECT_FALSE(app.session.grab("junk").empty());
 }
 
+// A plain-text message between two newsletters: its text stands alone in the pane, and the next
+// newsletter shows its own page, never the one read before.
+TEST(ReaderWeb, ANewsletterReadAfterAPlainTextMessageShowsItsOwnPage) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-after-plain");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto spring = "Spring issue " + tag;
+    const auto lunch = "Lunch " + tag;
+    const auto autumn = "Autumn issue " + tag;
+    ASSERT_EQ(app.mailbox.append(spring, "text/html; charset=utf-8",
+                                 "<h2>Spring issue</h2><p>Blossom walks in the park.</p>", "", "1"),
+              "");
+    ASSERT_EQ(
+        app.mailbox.append(lunch, "text/plain; charset=utf-8", "Shall we have lunch on Friday?\r\n\r\nAnn",
+                           "", "2", "Ann <ann@example.test>"),
+        "");
+    ASSERT_EQ(
+        app.mailbox.append(autumn, "text/html; charset=utf-8",
+                           "<h2>Autumn issue</h2><table width=\"100%\"><tr><td style=\"background:#fde7c8\">"
+                           "<p>Apples and long evenings.</p></td></tr></table>",
+                           "", "3"),
+        "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+
+    ASSERT_TRUE(app.open(spring)) << app.session.logFile();
+    const int main = readerMainWindow(app.session);
+    ASSERT_TRUE(app.clickRow(lunch));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "readerBody");
+        return body && body->text.value_or("").find("Shall we have lunch on Friday?") != std::string::npos;
+    })) << app.session.logFile();
+    // No page is seen beside the plain text.
+    for (const auto* name : {"readerPage", "readerPageLoaded"})
+        for (const auto& page : app.session.itemsNamed(name)) EXPECT_NE(page.window, main) << name;
+
+    ASSERT_TRUE(app.open(autumn)) << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "readerBody").has_value());
+    snapshotLightAndDark(app.session, "reader-after-plain");
+}
+
 // The head of the reader and what stands around a message as a person reads it: the title block
 // with the mailbox, the warning for a link that names another site, and the attachment row whose
 // "Save All…" writes both files into a folder beside what is there, never over it.
