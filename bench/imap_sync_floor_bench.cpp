@@ -132,7 +132,8 @@ struct Resident {
     double anonymous = 0;
 };
 Resident residentNow() {
-    return Resident{static_cast<double>(statusKiB("RssFile")) / 1024.0, static_cast<double>(statusKiB("RssAnon")) / 1024.0};
+    return Resident{static_cast<double>(statusKiB("RssFile")) / 1024.0,
+                    static_cast<double>(statusKiB("RssAnon")) / 1024.0};
 }
 
 double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
@@ -225,10 +226,12 @@ int main(int argc, char** argv) {
                 if (round == 0) sessionStart = residentNow();
                 const std::size_t heapBefore = heapInUse();
                 auto summarizing = AccountSession::fetchSummaries(*client, uids, mailbox);
-                const std::vector<MessageSummary> summaries = need(co_await std::move(summarizing), "summaries");
+                const std::vector<MessageSummary> summaries =
+                    need(co_await std::move(summarizing), "summaries");
                 const std::size_t heapAfter = heapInUse();
                 sessionPeaks.push_back(mib(peakResidentKiB()));
-                sessionHeld.push_back(static_cast<double>(heapAfter > heapBefore ? heapAfter - heapBefore : 0));
+                sessionHeld.push_back(
+                    static_cast<double>(heapAfter > heapBefore ? heapAfter - heapBefore : 0));
                 sessionCount = summaries.size();
             }
             auto logging = client->logout();
@@ -246,22 +249,25 @@ int main(int argc, char** argv) {
         std::printf("our client:      %.3f s (median of %d)\n", oursMedian, rounds);
         std::printf("raw TLS floor:   %.3f s (median of %d)\n", floor, rounds);
         std::printf("ratio:           %.2fx (target <= 1.20x)\n", oursMedian / floor);
-        std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n", heldMedian / (1024.0 * 1024.0),
+        std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n",
+                    heldMedian / (1024.0 * 1024.0),
                     heldMedian / static_cast<double>(std::max<std::size_t>(parsed, 1)));
         std::printf(
-            "peak RSS:        %.1f MiB during the fetches (median; highest %.1f; target <= 40 MiB), from %.1f MiB "
+            "peak RSS:        %.1f MiB during the fetches (median; highest %.1f; target <= 40 MiB), from "
+            "%.1f MiB "
             "before them (%.1f MiB mapped files, %.1f MiB anonymous)\n",
             bench::median(clientPeaks), *std::max_element(clientPeaks.begin(), clientPeaks.end()),
             clientStart.files + clientStart.anonymous, clientStart.files, clientStart.anonymous);
         const double sessionHeldMedian = bench::median(sessionHeld);
         std::printf(
             "session's header fetch with snippets: %zu summaries holding %.1f MiB, %.0f bytes per message "
-            "(target <= 1500); peak RSS %.1f MiB (median; highest %.1f; target <= 40 MiB), from %.1f MiB before it "
+            "(target <= 1500); peak RSS %.1f MiB (median; highest %.1f; target <= 40 MiB), from %.1f MiB "
+            "before it "
             "(%.1f MiB mapped files, %.1f MiB anonymous)\n",
             sessionCount, sessionHeldMedian / (1024.0 * 1024.0),
-            sessionHeldMedian / static_cast<double>(std::max<std::size_t>(sessionCount, 1)), bench::median(sessionPeaks),
-            *std::max_element(sessionPeaks.begin(), sessionPeaks.end()), sessionStart.files + sessionStart.anonymous,
-            sessionStart.files, sessionStart.anonymous);
+            sessionHeldMedian / static_cast<double>(std::max<std::size_t>(sessionCount, 1)),
+            bench::median(sessionPeaks), *std::max_element(sessionPeaks.begin(), sessionPeaks.end()),
+            sessionStart.files + sessionStart.anonymous, sessionStart.files, sessionStart.anonymous);
         if (parsed != static_cast<std::size_t>(messages)) status = 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());
