@@ -5,7 +5,8 @@
 // $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 realistic
 // messages (RealisticMail: transport headers, several recipients, list headers, long subjects,
 // multipart structures; MULTIAPPEND with LITERAL+, in a child process so that the fill's
-// buffers don't count), then alternates in each round:
+// buffers don't count), then, on a strand of a two-thread pool as the app runs its sessions,
+// alternates in each round:
 //   - our client: IMAPClient::uidFetch of every UID with
 //     (UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE), responses framed and parsed
 //     into FetchResponse values;
@@ -20,13 +21,15 @@
 // pages) and anonymous memory (heap, stacks).
 //
 //   bench_imap_sync_floor [messages] [rounds]
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <sys/resource.h>
+#include <asio/strand.hpp>
+#include <asio/thread_pool.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -146,6 +149,27 @@ void resetPeakResident() {
     }
 }
 
+// Runs `body` (returning asio::awaitable<void>) on a strand of a pool of two threads, as the app
+// runs its sessions on its background pool, until it ends; rethrows what it threw. The app's
+// threads allocate from malloc arenas of their own, and what that costs shows in the figures.
+template <class Body>
+void runAsTheApp(Body body) {
+    asio::thread_pool pool(2);
+    std::exception_ptr thrown;
+    auto wrapper = [&]() -> asio::awaitable<void> {
+        try {
+            auto running = body();
+            co_await std::move(running);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        pool.stop();  // a connection a failed body left open would keep the pool running
+    };
+    asio::co_spawn(asio::strand<asio::any_io_executor>(pool.get_executor()), wrapper(), asio::detached);
+    pool.join();
+    if (thrown) std::rethrow_exception(thrown);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,7 +219,7 @@ int main(int argc, char** argv) {
         std::size_t sessionCount = 0;
         RawIMAPSession raw(env);
         raw.command("EXAMINE \"" + mailbox + "\"");
-        runCoroutine([&]() -> asio::awaitable<void> {
+        runAsTheApp([&]() -> asio::awaitable<void> {
             auto signingIn = signIn(env);
             auto client = co_await std::move(signingIn);
             auto examining = client->examine(mailbox);
