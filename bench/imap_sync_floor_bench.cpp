@@ -156,16 +156,8 @@ template <class Body>
 void runAsTheApp(Body body) {
     asio::thread_pool pool(2);
     std::exception_ptr thrown;
-    auto wrapper = [&]() -> asio::awaitable<void> {
-        try {
-            auto running = body();
-            co_await std::move(running);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        pool.stop();  // a connection a failed body left open would keep the pool running
-    };
-    asio::co_spawn(asio::strand<asio::any_io_executor>(pool.get_executor()), wrapper(), asio::detached);
+    asio::co_spawn(asio::strand<asio::any_io_executor>(pool.get_executor()),
+                   fixtures::runCatching(body, thrown, [&pool] { pool.stop(); }), asio::detached);
     pool.join();
     if (thrown) std::rethrow_exception(thrown);
 }
