@@ -5,25 +5,31 @@
 // $CORVANE_MAILSERVER_ENV names its env file), fills a fresh mailbox with 20,000 realistic
 // messages (RealisticMail: transport headers, several recipients, list headers, long subjects,
 // multipart structures; MULTIAPPEND with LITERAL+, in a child process so that the fill's
-// buffers don't count), then alternates in each round:
+// buffers don't count), then, on a strand of a two-thread pool as the app runs its sessions,
+// alternates in each round:
 //   - our client: IMAPClient::uidFetch of every UID with
 //     (UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE), responses framed and parsed
 //     into FetchResponse values;
 //   - the floor: a raw TLS socket sending the same UID FETCH and only reading the bytes up to the
-//     tagged completion.
-// Prints the medians of both times and their ratio (target: within 1.2x), the heap bytes the
-// parsed responses hold per message (target <= 1500) and the process's peak RSS during the
-// fetches (target <= 40 MiB); then the same for the session's header fetch, as the sync runs it
+//     tagged completion,
+// and then runs as many rounds of the session's header fetch, as the sync runs it
 // (AccountSession::fetchSummaries: summaries with snippets, no FetchResponse kept).
+// Prints the medians of the first two times and their ratio (target: within 1.2x), and for our
+// client's and the session's fetch the heap bytes the result holds per message (target <= 1500)
+// and the process's peak RSS while it runs (target <= 40 MiB; median and highest of the rounds),
+// with the resident set it starts from split into mapped files (program and shared-library
+// pages) and anonymous memory (heap, stacks).
 //
 //   bench_imap_sync_floor [messages] [rounds]
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <sys/resource.h>
+#include <asio/strand.hpp>
+#include <asio/thread_pool.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -106,7 +112,7 @@ std::size_t heapInUse() {
 }
 
 // A figure of /proc/self/status in KiB: "VmHWM" (the resident-set high-water mark since the last
-// reset) or "VmRSS" (the resident set now).
+// reset), "RssFile" or "RssAnon" (the resident set's parts now).
 long statusKiB(const char* field) {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (status == nullptr) return 0;
@@ -121,7 +127,19 @@ long statusKiB(const char* field) {
 }
 
 long peakResidentKiB() { return statusKiB("VmHWM"); }
-long residentKiB() { return statusKiB("VmRSS"); }
+
+// The resident set, split: pages of mapped files (the program's and the shared libraries' code
+// and data, shared with every process that maps them) and anonymous pages (heap, stacks).
+struct Resident {
+    double files = 0;
+    double anonymous = 0;
+};
+Resident residentNow() {
+    return Resident{static_cast<double>(statusKiB("RssFile")) / 1024.0,
+                    static_cast<double>(statusKiB("RssAnon")) / 1024.0};
+}
+
+double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
 
 // Starts the high-water mark again from the current resident set.
 void resetPeakResident() {
@@ -129,6 +147,19 @@ void resetPeakResident() {
         std::fputs("5", clear);
         std::fclose(clear);
     }
+}
+
+// Runs `body` (returning asio::awaitable<void>) on a strand of a pool of two threads, as the app
+// runs its sessions on its background pool, until it ends; rethrows what it threw. The app's
+// threads allocate from malloc arenas of their own, and what that costs shows in the figures.
+template <class Body>
+void runAsTheApp(Body body) {
+    asio::thread_pool pool(2);
+    std::exception_ptr thrown;
+    asio::co_spawn(asio::strand<asio::any_io_executor>(pool.get_executor()),
+                   fixtures::runCatching(body, thrown, [&pool] { pool.stop(); }), asio::detached);
+    pool.join();
+    if (thrown) std::rethrow_exception(thrown);
 }
 
 }  // namespace
@@ -175,15 +206,12 @@ int main(int argc, char** argv) {
         std::size_t parsed = 0;
         std::vector<double> held;
         std::size_t bytes = 0;
-        long peakKiB = 0;
-        long sessionPeakKiB = 0;
-        long sessionStartKiB = 0;
-        long clientStartKiB = 0;
-        std::size_t sessionHeld = 0;
+        std::vector<double> clientPeaks, sessionPeaks, sessionHeld;
+        Resident clientStart, sessionStart;
         std::size_t sessionCount = 0;
         RawIMAPSession raw(env);
         raw.command("EXAMINE \"" + mailbox + "\"");
-        runCoroutine([&]() -> asio::awaitable<void> {
+        runAsTheApp([&]() -> asio::awaitable<void> {
             auto signingIn = signIn(env);
             auto client = co_await std::move(signingIn);
             auto examining = client->examine(mailbox);
@@ -193,10 +221,10 @@ int main(int argc, char** argv) {
             for (int round = 0; round < rounds; ++round) {
                 ::malloc_trim(0);
                 resetPeakResident();
-                clientStartKiB = std::max(clientStartKiB, residentKiB());
+                if (round == 0) clientStart = residentNow();
                 auto timing = timeClient(*client, uids);
                 const Timing measured = co_await std::move(timing);
-                peakKiB = std::max(peakKiB, peakResidentKiB());
+                clientPeaks.push_back(mib(peakResidentKiB()));
                 ours.push_back(measured.seconds);
                 parsed = measured.count;
                 held.push_back(static_cast<double>(measured.heldBytes));
@@ -205,18 +233,23 @@ int main(int argc, char** argv) {
                 bytes = raw.commandCountingBytes("UID FETCH 1:* " + kItems);
                 floors.push_back(std::chrono::duration<double>(Steady::now() - start).count());
             }
-            // What the sync itself keeps: the session's header fetch (with its snippets) builds
-            // a summary per message and keeps no FetchResponse.
-            ::malloc_trim(0);
-            resetPeakResident();
-            sessionStartKiB = residentKiB();
-            const std::size_t heapBefore = heapInUse();
-            auto summarizing = AccountSession::fetchSummaries(*client, uids, mailbox);
-            const std::vector<MessageSummary> summaries = need(co_await std::move(summarizing), "summaries");
-            const std::size_t heapAfter = heapInUse();
-            sessionPeakKiB = peakResidentKiB();
-            sessionHeld = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
-            sessionCount = summaries.size();
+            // What the sync itself keeps: the session's header fetch (with its snippets) builds a
+            // summary per message and keeps no FetchResponse. Its rounds come after our client's,
+            // so that the pages only the snippets touch (charset and text code) don't count there.
+            for (int round = 0; round < rounds; ++round) {
+                ::malloc_trim(0);
+                resetPeakResident();
+                if (round == 0) sessionStart = residentNow();
+                const std::size_t heapBefore = heapInUse();
+                auto summarizing = AccountSession::fetchSummaries(*client, uids, mailbox);
+                const std::vector<MessageSummary> summaries =
+                    need(co_await std::move(summarizing), "summaries");
+                const std::size_t heapAfter = heapInUse();
+                sessionPeaks.push_back(mib(peakResidentKiB()));
+                sessionHeld.push_back(
+                    static_cast<double>(heapAfter > heapBefore ? heapAfter - heapBefore : 0));
+                sessionCount = summaries.size();
+            }
             auto logging = client->logout();
             (void)co_await std::move(logging);
         });
@@ -232,16 +265,25 @@ int main(int argc, char** argv) {
         std::printf("our client:      %.3f s (median of %d)\n", oursMedian, rounds);
         std::printf("raw TLS floor:   %.3f s (median of %d)\n", floor, rounds);
         std::printf("ratio:           %.2fx (target <= 1.20x)\n", oursMedian / floor);
-        std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n", heldMedian / (1024.0 * 1024.0),
+        std::printf("held by parsed:  %.1f MiB, %.0f bytes per message (target <= 1500)\n",
+                    heldMedian / (1024.0 * 1024.0),
                     heldMedian / static_cast<double>(std::max<std::size_t>(parsed, 1)));
-        std::printf("peak RSS:        %.1f MiB during the fetches (target <= 40 MiB; %.1f MiB before them)\n",
-                    static_cast<double>(peakKiB) / 1024.0, static_cast<double>(clientStartKiB) / 1024.0);
         std::printf(
-            "session's header fetch with snippets: %zu summaries holding %.1f MiB, %.0f bytes per message; "
-            "peak RSS %.1f MiB (from %.1f MiB before it)\n",
-            sessionCount, static_cast<double>(sessionHeld) / (1024.0 * 1024.0),
-            static_cast<double>(sessionHeld) / static_cast<double>(std::max<std::size_t>(sessionCount, 1)),
-            static_cast<double>(sessionPeakKiB) / 1024.0, static_cast<double>(sessionStartKiB) / 1024.0);
+            "peak RSS:        %.1f MiB during the fetches (median; highest %.1f; target <= 40 MiB), from "
+            "%.1f MiB "
+            "before them (%.1f MiB mapped files, %.1f MiB anonymous)\n",
+            bench::median(clientPeaks), *std::max_element(clientPeaks.begin(), clientPeaks.end()),
+            clientStart.files + clientStart.anonymous, clientStart.files, clientStart.anonymous);
+        const double sessionHeldMedian = bench::median(sessionHeld);
+        std::printf(
+            "session's header fetch with snippets: %zu summaries holding %.1f MiB, %.0f bytes per message "
+            "(target <= 1500); peak RSS %.1f MiB (median; highest %.1f; target <= 40 MiB), from %.1f MiB "
+            "before it "
+            "(%.1f MiB mapped files, %.1f MiB anonymous)\n",
+            sessionCount, sessionHeldMedian / (1024.0 * 1024.0),
+            sessionHeldMedian / static_cast<double>(std::max<std::size_t>(sessionCount, 1)),
+            bench::median(sessionPeaks), *std::max_element(sessionPeaks.begin(), sessionPeaks.end()),
+            sessionStart.files + sessionStart.anonymous, sessionStart.files, sessionStart.anonymous);
         if (parsed != static_cast<std::size_t>(messages)) status = 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());

@@ -34,6 +34,12 @@ foreach(linker IN ITEMS lld gold)
   check_linker_flag(CXX "-fuse-ld=${linker}" CORVANE_HAS_LD_${linker})
   if(CORVANE_HAS_LD_${linker})
     target_link_options(corvane_options INTERFACE "-fuse-ld=${linker}")
+    # lld lays each file's start-up and cold code among its hot code, unlike the default linker:
+    # kept in ranges of their own, the code a program runs lies on fewer pages, and as the kernel
+    # maps the neighbours of each page a program touches, that is a smaller resident set.
+    if(linker STREQUAL "lld")
+      target_link_options(corvane_options INTERFACE "LINKER:-z,keep-text-section-prefix")
+    endif()
     break()
   endif()
 endforeach()

@@ -265,27 +265,29 @@ const BodyStructure::SinglePart& BodyStructure::fallbackPart() {
 }
 
 BodyStructure::BodyStructure(const SinglePart& part) {
-    putPart(stored_, part);
-    stored_.shrink_to_fit();
+    std::string stored;
+    putPart(stored, part);
+    stored_ = PackedBytes(stored);
 }
 
 BodyStructure::BodyStructure(const Multipart& multipart) {
-    stored_ += multipartTag;
-    for (const BodyStructure& part : multipart.parts) stored_ += part.stored_;
-    stored_ += endTag;
-    putText(stored_, multipart.subtype);
-    putParameters(stored_, multipart.params);
-    stored_.shrink_to_fit();
+    std::string stored(1, multipartTag);
+    for (const BodyStructure& part : multipart.parts) stored += part.stored_.view();
+    stored += endTag;
+    putText(stored, multipart.subtype);
+    putParameters(stored, multipart.params);
+    stored_ = PackedBytes(stored);
 }
 
 BodyStructure::Case BodyStructure::value() const {
-    Reader in(stored_);
+    const std::string_view stored = stored_.view();
+    Reader in(stored);
     if (in.byte() == singleTag) return StoredPart::read(in).value();
     Multipart multipart;
     while (in.peek() != endTag) {
         const std::size_t start = in.position();
         skip(in);
-        multipart.parts.push_back(BodyStructure(stored_.substr(start, in.position() - start)));
+        multipart.parts.push_back(BodyStructure(stored.substr(start, in.position() - start)));
     }
     in.byte();
     multipart.subtype = in.text();
@@ -294,12 +296,12 @@ BodyStructure::Case BodyStructure::value() const {
 }
 
 std::optional<BodyStructure::SinglePart> BodyStructure::single() const {
-    if (stored_.front() != singleTag) return std::nullopt;
+    if (stored_.view().front() != singleTag) return std::nullopt;
     return std::get<SinglePart>(value());
 }
 
 std::optional<BodyStructure::Multipart> BodyStructure::multipart() const {
-    if (stored_.front() != multipartTag) return std::nullopt;
+    if (stored_.view().front() != multipartTag) return std::nullopt;
     return std::get<Multipart>(value());
 }
 
@@ -364,12 +366,13 @@ bool writeStructure(std::string& out, const Items& items, int depth) {
     return true;
 }
 
+// The stored form of a structure; the structure keeps an exact copy of it.
 template <class Items>
 std::optional<std::string> readStructure(const Items& items, int depth) {
     std::string stored;
     stored.reserve(256);
     if (!writeStructure(stored, items, depth)) return std::nullopt;
-    return std::string(stored);  // no room left over
+    return stored;
 }
 
 template <class Value>
@@ -403,15 +406,15 @@ std::map<std::string, std::string> readParameters(const Value& list) {
 }  // namespace
 
 std::optional<BodyStructure> BodyStructure::parse(const std::vector<IMAPValue>& items, int depth) {
-    auto stored = readStructure(items, depth);
+    const auto stored = readStructure(items, depth);
     if (!stored) return std::nullopt;
-    return BodyStructure(std::move(*stored));
+    return BodyStructure(*stored);
 }
 
 std::optional<BodyStructure> BodyStructure::parse(const IMAPValueView::List& items, int depth) {
-    auto stored = readStructure(items, depth);
+    const auto stored = readStructure(items, depth);
     if (!stored) return std::nullopt;
-    return BodyStructure(std::move(*stored));
+    return BodyStructure(*stored);
 }
 
 std::map<std::string, std::string> BodyStructure::parameters(const IMAPValue& list) {
@@ -424,7 +427,7 @@ std::map<std::string, std::string> BodyStructure::parameters(const IMAPValueView
 
 bool BodyStructure::hasAttachment() const {
     bool found = false;
-    eachPart(stored_, [&found](const StoredPart& part, std::string_view) {
+    eachPart(stored_.view(), [&found](const StoredPart& part, std::string_view) {
         found = isAttachmentPart(part);
         return !found;
     });
@@ -433,7 +436,7 @@ bool BodyStructure::hasAttachment() const {
 
 std::vector<std::string> BodyStructure::attachmentNames() const {
     std::vector<std::string> names;
-    eachPart(stored_, [&names](const StoredPart& part, std::string_view) {
+    eachPart(stored_.view(), [&names](const StoredPart& part, std::string_view) {
         if (names.size() >= AttachmentNames::maxNames) return false;
         if (isAttachmentPart(part) && !isInlinePart(part)) {
             std::string mimeType;
@@ -448,7 +451,7 @@ std::vector<std::string> BodyStructure::attachmentNames() const {
 
 BodyStructure::TextParts BodyStructure::textParts() const {
     TextParts found;
-    eachPart(stored_, [&found](const StoredPart& part, std::string_view section) {
+    eachPart(stored_.view(), [&found](const StoredPart& part, std::string_view section) {
         if (part.type != "text" || isAttachmentPart(part)) return true;
         if (part.subtype == "plain" && !found.plain) found.plain = Section{std::string(section), part.value()};
         if (part.subtype == "html" && !found.html) found.html = Section{std::string(section), part.value()};
@@ -480,5 +483,5 @@ std::size_t std::hash<corvane::BodyStructure::SinglePart>::operator()(
 }
 
 std::size_t std::hash<corvane::BodyStructure>::operator()(const corvane::BodyStructure& s) const noexcept {
-    return std::hash<std::string>{}(s.stored_);
+    return std::hash<std::string_view>{}(s.stored_.view());
 }

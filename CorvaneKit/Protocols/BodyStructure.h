@@ -9,12 +9,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "Protocols/IMAPValue.h"
 #include "Protocols/IMAPValueView.h"
+#include "Support/PackedBytes.h"
 
 namespace corvane {
 
@@ -100,12 +102,13 @@ public:
 
 private:
     friend struct std::hash<BodyStructure>;
-    explicit BodyStructure(std::string stored) : stored_(std::move(stored)) {}
+    explicit BodyStructure(std::string_view stored) : stored_(stored) {}
 
-    // The whole tree in one string, depth first (the format is in BodyStructure.cpp). A header
+    // The whole tree in one block, depth first (the format is in BodyStructure.cpp). A header
     // sync keeps one structure per message: a tree of part records with maps and strings took
-    // more than a kilobyte for a message with two attachments, this takes a few hundred bytes.
-    std::string stored_;
+    // more than a kilobyte for a message with two attachments, this takes a few hundred bytes,
+    // and 8 inline where a string took 32.
+    PackedBytes stored_;
 };
 
 }  // namespace corvane

@@ -110,13 +110,25 @@ void readEnvelope(Envelope& envelope, const Items& items) {
 Envelope::Envelope(const std::vector<IMAPValue>& items) { readEnvelope(*this, items); }
 
 void Envelope::setSender(AddressList addresses) {
-    senderIsFrom_ = addresses == from;
-    sender_ = senderIsFrom_ ? AddressList() : std::move(addresses);
+    setOther(std::move(addresses), &Others::sender, &Others::senderIsFrom, &Others::replyToIsFrom);
 }
 
 void Envelope::setReplyTo(AddressList addresses) {
-    replyToIsFrom_ = addresses == from;
-    replyTo_ = replyToIsFrom_ ? AddressList() : std::move(addresses);
+    setOther(std::move(addresses), &Others::replyTo, &Others::replyToIsFrom, &Others::senderIsFrom);
+}
+
+void Envelope::setOther(AddressList addresses, AddressList Others::*list, bool Others::*isFrom,
+                        bool Others::*otherIsFrom) {
+    if (addresses == from) {
+        if (!others_) return;
+        (*others_).*list = AddressList();
+        (*others_).*isFrom = true;
+        if ((*others_).*otherIsFrom) others_.reset();
+        return;
+    }
+    if (!others_) others_.emplace();
+    (*others_).*list = std::move(addresses);
+    (*others_).*isFrom = false;
 }
 
 bool operator==(const Envelope& a, const Envelope& b) {

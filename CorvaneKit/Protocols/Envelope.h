@@ -13,6 +13,7 @@
 #include "Protocols/IMAPValue.h"
 #include "Protocols/IMAPValueView.h"
 #include "Support/Date.h"
+#include "Support/HeapOptional.h"
 
 namespace corvane {
 
@@ -28,8 +29,10 @@ struct Envelope {
 
     // Sender and Reply-To. A server fills both with From when the message lacks the header, so
     // nearly every envelope carries three copies of one list: a copy equal to From is not kept.
-    const AddressList& sender() const { return senderIsFrom_ ? from : sender_; }
-    const AddressList& replyTo() const { return replyToIsFrom_ ? from : replyTo_; }
+    const AddressList& sender() const { return others_ && !others_->senderIsFrom ? others_->sender : from; }
+    const AddressList& replyTo() const {
+        return others_ && !others_->replyToIsFrom ? others_->replyTo : from;
+    }
     // Set after From: a list equal to From at that moment reads as From from then on.
     void setSender(AddressList addresses);
     void setReplyTo(AddressList addresses);
@@ -50,10 +53,20 @@ struct Envelope {
     friend bool operator==(const Envelope& a, const Envelope& b);
 
 private:
-    AddressList sender_;
-    AddressList replyTo_;
-    bool senderIsFrom_ = false;
-    bool replyToIsFrom_ = false;
+    // Sender and Reply-To where one of them differs from From; absent (one pointer, as a header
+    // sync keeps an envelope per message) while both read as From.
+    struct Others {
+        AddressList sender;
+        AddressList replyTo;
+        bool senderIsFrom = true;
+        bool replyToIsFrom = true;
+    };
+    HeapOptional<Others> others_;
+
+    // Sets one of the two lists (`list`, read as From while `isFrom`); `otherIsFrom` is the
+    // other's mark.
+    void setOther(AddressList addresses, AddressList Others::*list, bool Others::*isFrom,
+                  bool Others::*otherIsFrom);
 };
 
 }  // namespace corvane

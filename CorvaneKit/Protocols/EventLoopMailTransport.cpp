@@ -23,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 #include "Protocols/EventLoopMailTransportConnection.h"
@@ -46,13 +47,15 @@ SystemClock& systemClock() {
 
 // The connection gets its own strand on the caller's execution context, not a strand nested in
 // the caller's: a session busy on its strand must not hold up the socket.
+// This Asio's target() casts to whatever type it is asked for, so the type is compared first: any
+// other executor, a strand over another kind included, is used as it is.
 asio::any_io_executor ioExecutorOf(const asio::any_io_executor& executor) {
-    if (const auto* strand = executor.target<asio::strand<asio::any_io_executor>>()) {
-        return strand->get_inner_executor();
-    }
-    if (const auto* strand = executor.target<asio::strand<asio::io_context::executor_type>>()) {
-        return strand->get_inner_executor();
-    }
+    using AnyStrand = asio::strand<asio::any_io_executor>;
+    using ContextStrand = asio::strand<asio::io_context::executor_type>;
+    if (executor.target_type() == typeid(AnyStrand))
+        return executor.target<AnyStrand>()->get_inner_executor();
+    if (executor.target_type() == typeid(ContextStrand))
+        return executor.target<ContextStrand>()->get_inner_executor();
     return executor;
 }
 

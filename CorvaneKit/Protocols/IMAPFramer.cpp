@@ -10,6 +10,11 @@ namespace {
 
 IMAPParseError failure(std::string message) { return IMAPParseError{std::move(message)}; }
 
+// A frame from this size on is handed out in the buffer it was received in rather than copied,
+// and its literal's room is reserved when it is announced; a buffer with more room than this is
+// given back once it is empty. Received chunks are at most 64 KiB, so this is a few of them.
+constexpr std::size_t kLargeFrame = 256 * 1024;
+
 // The literal announced at the end of the line whose line feed is at index lineFeed of frame:
 // none, one whose digits are too many to read, or a length.
 struct Marker {
@@ -52,12 +57,16 @@ void IMAPFramer::append(std::string_view bytes) {
         bytesScanned_ += buffer_.size() - head_;
         buffer_.erase(0, head_);
         head_ = 0;
+        // Room left by a large frame that was copied out goes back once it is mostly unused.
+        if (buffer_.capacity() > kLargeFrame && (buffer_.size() + bytes.size()) * 4 < buffer_.capacity()) {
+            buffer_.shrink_to_fit();
+        }
     }
     buffer_.append(bytes);
 }
 
 std::expected<std::optional<std::string>, IMAPParseError> IMAPFramer::nextFrame() {
-    const std::string_view frame = buffer();
+    std::string_view frame = buffer();
     while (true) {
         if (literalRemaining_ > 0) {
             if (frame.size() - scan_ < literalRemaining_) return std::nullopt;
@@ -95,21 +104,34 @@ std::expected<std::optional<std::string>, IMAPParseError> IMAPFramer::nextFrame(
             scan_ = lineFeed + 1;
             searched_ = scan_;
             literalRemaining_ = marker.bytes;
+            // A large literal gets its room at once, with a chunk to spare for what follows it:
+            // grown by doubling, the buffer would copy it again at every step and end with up to
+            // twice the room it needs.
+            if (marker.bytes >= kLargeFrame) {
+                buffer_.reserve(head_ + scan_ + static_cast<std::size_t>(marker.bytes) + kLargeFrame);
+                frame = buffer();  // the bytes may have moved
+            }
             continue;
         }
 
-        // The frame is complete.
+        // The frame is complete. A large one leaves in the buffer itself, the few bytes after it
+        // moving to a buffer of their own: copied out, it would be held twice, and the buffer
+        // would keep its room for the rest of the connection.
         const std::size_t length = lineFeed + 1;
+        const std::size_t after = buffer_.size() - head_ - length;
         std::string out;
-        if (head_ == 0 && length == buffer_.size()) {
+        if (head_ == 0 && (length == buffer_.size() || (length >= kLargeFrame && after < kLargeFrame))) {
+            std::string rest(frame.substr(length));
             out = std::move(buffer_);
-            buffer_.clear();
+            out.resize(length);
+            buffer_ = std::move(rest);
         } else {
             out.assign(frame.substr(0, length));
             head_ += length;
             if (head_ == buffer_.size()) {
                 buffer_.clear();
                 head_ = 0;
+                if (buffer_.capacity() > kLargeFrame) buffer_.shrink_to_fit();
             }
         }
         scan_ = 0;

@@ -52,6 +52,9 @@ public:
     // Bytes searched for line ends or moved to the buffer's front so far: the framer's work, which
     // tests hold against the bytes received.
     std::uint64_t bytesScanned() const { return bytesScanned_; }
+    // The room the buffer holds, used or not: a connection keeps its framer for hours, so after a
+    // large frame has been handed out this falls back to a few chunks' worth.
+    std::size_t bufferCapacity() const { return buffer_.capacity(); }
 
     // Replaces the literal and frame limits for literals announced from now on (one already
     // announced keeps the limit it passed). The IMAP client lowers them while it reads anything

@@ -203,3 +203,43 @@ TEST(Envelope, DecodesFields) {
     EXPECT_EQ(std::hash<Envelope>{}(envelope), std::hash<Envelope>{}(Envelope(envelope)));
     EXPECT_NE(envelope, shortList);
 }
+
+TEST(Envelope, SenderAndReplyToReadAsFromUntilTheyDiffer) {
+    const AddressList from = {address("Ann", "ann@example.org")};
+    const AddressList other = {address("Bea", "bea@example.org")};
+    // Each step sets Sender and Reply-To in turn; an envelope given the same lists once, with
+    // nothing set before, must read and compare the same.
+    struct Step {
+        const char* name;
+        AddressList sender;
+        AddressList replyTo;
+    };
+    const std::vector<Step> steps = {
+        {"both From", from, from},         {"Sender differs", other, from}, {"both differ", other, other},
+        {"Reply-To differs", from, other}, {"both From again", from, from}, {"both empty", {}, {}},
+    };
+    Envelope envelope;
+    envelope.from = from;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        envelope.setSender(step.sender);
+        envelope.setReplyTo(step.replyTo);
+        EXPECT_EQ(envelope.sender(), step.sender);
+        EXPECT_EQ(envelope.replyTo(), step.replyTo);
+        Envelope fresh;
+        fresh.from = from;
+        fresh.setSender(step.sender);
+        fresh.setReplyTo(step.replyTo);
+        EXPECT_EQ(envelope, fresh);
+        EXPECT_EQ(std::hash<Envelope>{}(envelope), std::hash<Envelope>{}(fresh));
+        const Envelope copy = envelope;
+        EXPECT_EQ(copy.sender(), step.sender);
+        EXPECT_EQ(copy.replyTo(), step.replyTo);
+    }
+    // A list equal to From when set follows From afterwards.
+    envelope.setSender(from);
+    envelope.setReplyTo(other);
+    envelope.from = other;
+    EXPECT_EQ(envelope.sender(), other);
+    EXPECT_EQ(envelope.replyTo(), other);
+}

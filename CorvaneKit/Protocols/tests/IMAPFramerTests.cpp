@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,5 +239,56 @@ TEST(IMAPFramer, FramesHugeInputInLinearTime) {
         many.append("* OK\r\n");
         EXPECT_EQ(frames, responses);
         EXPECT_LE(many.bytesScanned(), stream.size() + 16);
+    }
+}
+
+TEST(IMAPFramer, GivesBackTheRoomOfALargeFrame) {
+    // A 4 MiB body arrives in 16 KiB chunks; what follows it arrives with its last bytes, or after
+    // it, or in one piece with the frames around it. The framer never holds much more than the
+    // frame while it waits for it, and afterwards only room for a few chunks.
+    constexpr std::size_t literalSize = 4 * 1024 * 1024;
+    constexpr std::size_t fewChunks = 1024 * 1024;
+    const std::string head = "* 1 FETCH (UID 7 BODY[] {" + std::to_string(literalSize) + "}\r\n";
+    const std::string body(literalSize, 'x');
+    const std::string big = head + body + ")\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;
+    };
+    std::vector<std::string> withNext, alone, afterwards;
+    for (std::size_t at = 0; at < big.size(); at += 16 * 1024) withNext.push_back(big.substr(at, 16 * 1024));
+    alone = withNext;
+    withNext.back() += "* 2 EXISTS\r\nA0001 OK done\r\n* 3 EXI";
+    afterwards = alone;
+    afterwards.push_back("* 2 EXISTS\r\nA0001 OK done\r\n* 3 EXI");
+    const std::vector<Case> cases = {
+        {"next responses in the last chunk", withNext},
+        {"frame ending with its chunk", alone},
+        {"next responses in a chunk of their own", afterwards},
+        {"everything in one piece",
+         {"* 9 EXISTS\r\n" + big + "* 2 EXISTS\r\nA0001 OK done\r\n* 3 EXI", "STS\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IMAPFramer framer;
+        std::vector<std::string> frames;
+        std::size_t mostRoom = 0;
+        for (const std::string& chunk : c.chunks) {
+            framer.append(chunk);
+            mostRoom = std::max(mostRoom, framer.bufferCapacity());
+            for (;;) {
+                auto next = framer.nextFrame();
+                ASSERT_TRUE(next);
+                if (!*next) break;
+                frames.push_back(std::move(**next));
+                mostRoom = std::max(mostRoom, framer.bufferCapacity());
+            }
+        }
+        const auto found = std::find(frames.begin(), frames.end(), big);
+        EXPECT_NE(found, frames.end());
+        if (c.chunks.size() > 2) {
+            EXPECT_LT(mostRoom, big.size() + fewChunks);
+        }
+        EXPECT_LT(framer.bufferCapacity(), fewChunks);
     }
 }

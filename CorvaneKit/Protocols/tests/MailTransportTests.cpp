@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <openssl/x509_vfy.h>
+#include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/strand.hpp>
+#include <asio/thread_pool.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -327,6 +332,55 @@ TEST(MailTransport, TheServersCloseEndsReadsAfterTheQueuedDataAndCloseThenFails)
         EXPECT_FALSE(sent);
     });
     context.run();
+}
+
+// The connection takes its own strand on the caller's context, whatever kind of executor the
+// caller runs on: a plain one, a strand over the context's executor, over a type-erased one or over
+// a thread pool's (the server side stays on the test's context).
+TEST(MailTransport, ConnectsFromAnyKindOfCallerExecutor) {
+    asio::io_context context;
+    asio::thread_pool pool(1);
+    const std::vector<std::pair<const char*, asio::any_io_executor>> callers = {
+        {"the context's executor", context.get_executor()},
+        {"a strand over the context's executor", asio::make_strand(context)},
+        {"a strand over a type-erased executor",
+         asio::make_strand(asio::any_io_executor(context.get_executor()))},
+        {"a strand over a thread pool's executor", asio::make_strand(pool)},
+    };
+    SystemClock clock;
+    LoopbackServer server(context);
+    for (const auto& [name, caller] : callers) {
+        bool answered = false;
+        auto running = asio::make_work_guard(context);
+        asio::co_spawn(
+            caller,
+            [&]() -> asio::awaitable<void> {
+                auto transport = co_await connectTo(server.port(), ConnectionSecurity::none, clock);
+                auto accepting = asio::co_spawn(context, server.accept(), asio::use_awaitable);
+                auto peer = co_await std::move(accepting);
+                const std::string noop = "a1 NOOP\r\n";
+                auto sent = co_await transport->send(noop);
+                EXPECT_TRUE(sent);
+                auto reading = asio::co_spawn(context, peer->readLine(), asio::use_awaitable);
+                auto line = co_await std::move(reading);
+                EXPECT_EQ(line + "\r\n", noop);
+                const std::string ok = "a1 OK\r\n";
+                auto writing = asio::co_spawn(context, peer->write(ok), asio::use_awaitable);
+                co_await std::move(writing);
+                auto received = co_await transport->receive();
+                answered = received == Received(ok);
+                auto closing = transport->close();
+                (void)co_await std::move(closing);
+            },
+            [&](std::exception_ptr error) {
+                asio::post(context, [&running] { running.reset(); });
+                if (error) std::rethrow_exception(error);
+            });
+        context.restart();
+        context.run();
+        EXPECT_TRUE(answered) << name;
+    }
+    pool.join();
 }
 
 // What a person reads about a server that resets the connection in mid-conversation (at MAIL
