@@ -87,9 +87,9 @@ struct MailStore::OlderPrefetch : std::enable_shared_from_this<MailStore::OlderP
         if (page.below != lastAsked || !page.answer || !*page.answer) return;
         const OlderMessagesResult& result = **page.answer;
         if (!result.hasMore || result.messages.empty()) return;
-        nextBelow = std::min_element(result.messages.begin(), result.messages.end(), [](const auto& a, const auto& b) {
-                        return a.uid < b.uid;
-                    })->uid;
+        nextBelow = std::min_element(result.messages.begin(), result.messages.end(),
+                                     [](const auto& a, const auto& b) { return a.uid < b.uid; })
+                        ->uid;
         askNext();
     }
     // Asks the page below the last answered one while fewer than `depth` wait.

@@ -233,7 +233,6 @@ TEST_F(SQLiteMessageStoreTest, UpdatesKeepWhatASummaryDoesNotCarry) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), 1);
 }
 
-
 // The stored rows of a batch are read before it is written: a UID the batch names again, or
 // names after a removal, must still find what the batch's earlier entry left.
 TEST_F(SQLiteMessageStoreTest, ABatchNamingAUIDTwiceWritesItOnceWithTheLastEntry) {
