@@ -85,7 +85,9 @@ double since(Steady::time_point start) { return std::chrono::duration<double>(St
 double processorSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -487,10 +489,11 @@ int main(int argc, char** argv) {
                     bench::median(stores), bench::median(stores) / bench::median(storeFloors),
                     bench::median(storeFloors));
         // What the ratio holds besides the server's own work.
-        std::printf("server idle:      %.2f s overlapped, %.2f s the store, %.2f s raw; waiting for a core %.2f s "
-                    "overlapped, %.2f s the store, %.2f s raw\n",
-                    bench::median(overlappedIdle), bench::median(storeIdle), bench::median(rawIdle),
-                    bench::median(overlappedWaiting), bench::median(storeWaiting), bench::median(rawWaiting));
+        std::printf(
+            "server idle:      %.2f s overlapped, %.2f s the store, %.2f s raw; waiting for a core %.2f s "
+            "overlapped, %.2f s the store, %.2f s raw\n",
+            bench::median(overlappedIdle), bench::median(storeIdle), bench::median(rawIdle),
+            bench::median(overlappedWaiting), bench::median(storeWaiting), bench::median(rawWaiting));
         std::printf("client processor: %.2f s raw, %.2f s overlapped, %.2f s the store, %.2f s mirror\n",
                     bench::median(rawClient), bench::median(overlappedClient), bench::median(storeClient),
                     bench::median(mirrorClient));
