@@ -52,6 +52,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/IMAPClient.h"
 #include "Store/SQLiteMessageStore.h"
@@ -77,6 +79,17 @@ constexpr int kPage = 300;                // messages per older page
 constexpr std::size_t kFetchChunk = 100;  // UIDs per header or snippet FETCH, as the session sends them
 
 double since(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
+
+// This process's processor time so far (every thread, user and system): with the server on the
+// same cores, what the client spends is taken from the server.
+double processorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The server's side of a timed run, from the scheduler's account of Dovecot's imap processes
 // (/proc/PID/schedstat: nanoseconds run and waited for a core). The process that ran most since
@@ -127,6 +140,7 @@ private:
 
 struct Paged {
     double seconds = 0;
+    double clientSeconds = 0;  // this process's processor time during the run
     std::size_t messages = 0;
     std::size_t pages = 0;
     ServerClock::Share server;
@@ -226,10 +240,12 @@ Paged pageBack(asio::io_context& context, asio::thread_pool& writer, const fixtu
         auto warming = session.olderMessages(mailbox, 1, kPage);
         need(co_await std::move(warming), "sign-in");
         const ServerClock server;
+        const double client = processorSeconds();
         const auto start = Steady::now();
         auto paging = pageBackFrom(context, session, bench.store, mailbox, std::nullopt, overlap, paged);
         co_await std::move(paging);
         paged.seconds = since(start);
+        paged.clientSeconds = processorSeconds() - client;
         paged.server = server.share(paged.seconds);
         auto ending = finish(session, *bench.store);
         co_await std::move(ending);
@@ -245,6 +261,7 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
     AccountSession session = newSession(context, env);
     Paged paged;
     runCoroutine(context, [&]() -> asio::awaitable<void> {
+        const double client = processorSeconds();
         const auto start = Steady::now();
         auto syncing = session.syncMailbox(mailbox, std::nullopt);
         MailboxSyncResult first = need(co_await std::move(syncing), "first sync");
@@ -259,6 +276,7 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
             co_await std::move(paging);
         }
         paged.seconds = since(start);
+        paged.clientSeconds = processorSeconds() - client;
         auto ending = finish(session, *bench.store);
         co_await std::move(ending);
     });
@@ -274,6 +292,7 @@ Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox
     RawIMAPSession raw(env);
     Paged paged;
     const ServerClock server;
+    const double client = processorSeconds();
     const auto start = Steady::now();
     for (bool more = true; more;) {
         raw.command("SELECT \"" + mailbox + "\"");
@@ -292,6 +311,7 @@ Paged pageBackRaw(const fixtures::MailServerEnv& env, const std::string& mailbox
         if (!window.empty()) before = window.front();
     }
     paged.seconds = since(start);
+    paged.clientSeconds = processorSeconds() - client;
     paged.server = server.share(paged.seconds);
     return paged;
 }
@@ -332,6 +352,7 @@ StorePaged pageBackInStore(const fixtures::MailServerEnv& env, ExecutorPool& poo
     const std::size_t first = store->messages().size();
 
     const ServerClock server;
+    const double client = processorSeconds();
     const auto start = Steady::now();
     while (store->canLoadOlder()) {
         store->loadOlder();
@@ -339,6 +360,7 @@ StorePaged pageBackInStore(const fixtures::MailServerEnv& env, ExecutorPool& poo
         runUntil([&] { return !store->isLoadingOlder(); }, "finished an older page");
     }
     result.paged.seconds = since(start);
+    result.paged.clientSeconds = processorSeconds() - client;
     result.paged.server = server.share(result.paged.seconds);
     result.paged.messages = store->messages().size() - first;
     store.reset();
@@ -410,7 +432,8 @@ int main(int argc, char** argv) {
         ExecutorPool pool;
         pool.start();
         std::vector<double> sequential, overlapped, floors, mirrors, mbsyncs, stores, storeFloors;
-        std::vector<double> rawIdle, overlappedIdle, rawWaiting, overlappedWaiting;
+        std::vector<double> rawIdle, overlappedIdle, rawWaiting, overlappedWaiting, storeIdle, storeWaiting;
+        std::vector<double> rawClient, overlappedClient, storeClient, mirrorClient;
         std::size_t pagedMessages = 0;
         std::size_t pages = 0;
         for (int round = 0; round < rounds; ++round) {
@@ -418,19 +441,25 @@ int main(int argc, char** argv) {
             floors.push_back(raw.seconds);
             rawIdle.push_back(raw.server.idle);
             rawWaiting.push_back(raw.server.waitedForCore);
+            rawClient.push_back(raw.clientSeconds);
             const Paged inSequence = pageBack(context, writer, env, mailbox, false);
             sequential.push_back(inSequence.seconds);
             const Paged withOverlap = pageBack(context, writer, env, mailbox, true);
             overlapped.push_back(withOverlap.seconds);
             overlappedIdle.push_back(withOverlap.server.idle);
             overlappedWaiting.push_back(withOverlap.server.waitedForCore);
+            overlappedClient.push_back(withOverlap.clientSeconds);
             const StorePaged inStore = pageBackInStore(env, pool, mailbox);
             stores.push_back(inStore.paged.seconds);
+            storeClient.push_back(inStore.paged.clientSeconds);
+            storeIdle.push_back(inStore.paged.server.idle);
+            storeWaiting.push_back(inStore.paged.server.waitedForCore);
             const Paged storeRaw = pageBackRaw(env, mailbox, sections, inStore.firstBelow);
             storeFloors.push_back(storeRaw.seconds);
             if (inStore.paged.messages != storeRaw.messages) status = 2;
             const Paged mirrored = mirror(context, writer, env, mailbox);
             mirrors.push_back(mirrored.seconds);
+            mirrorClient.push_back(mirrored.clientSeconds);
             pagedMessages = withOverlap.messages;
             pages = withOverlap.pages;
             if (inSequence.messages != raw.messages || withOverlap.messages != raw.messages ||
@@ -460,9 +489,14 @@ int main(int argc, char** argv) {
                     bench::median(stores), bench::median(stores) / bench::median(storeFloors),
                     bench::median(storeFloors));
         // What the ratio holds besides the server's own work.
-        std::printf("server idle:      %.2f s overlapped, %.2f s raw; waiting for a core %.2f s overlapped, %.2f s raw\n",
-                    bench::median(overlappedIdle), bench::median(rawIdle), bench::median(overlappedWaiting),
-                    bench::median(rawWaiting));
+        std::printf(
+            "server idle:      %.2f s overlapped, %.2f s the store, %.2f s raw; waiting for a core %.2f s "
+            "overlapped, %.2f s the store, %.2f s raw\n",
+            bench::median(overlappedIdle), bench::median(storeIdle), bench::median(rawIdle),
+            bench::median(overlappedWaiting), bench::median(storeWaiting), bench::median(rawWaiting));
+        std::printf("client processor: %.2f s raw, %.2f s overlapped, %.2f s the store, %.2f s mirror\n",
+                    bench::median(rawClient), bench::median(overlappedClient), bench::median(storeClient),
+                    bench::median(mirrorClient));
         std::printf("mirror:           %.2f s (first sync of 200, then paging back)\n", bench::median(mirrors));
         if (!mbsyncs.empty()) {
             std::printf("mbsync:           %.2f s (whole messages into a Maildir); mirror ratio %.2fx, target <= 1.50x\n",

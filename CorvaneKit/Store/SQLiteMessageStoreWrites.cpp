@@ -63,6 +63,12 @@ const std::string kInsertText =
     "INSERT INTO message_text (rowid, sender, recipients, subject, snippet, body, attachments)\n"
     "VALUES (?, ?, ?, ?, ?, '', ?)";
 
+// The same for the rows of a batch's UIDs, given as a JSON array of numbers, each led by its UID.
+const std::string kSelectExistingOfUIDs =
+    "SELECT uid, id, date, subject, sender, to_addrs, cc_addrs, message_id, in_reply_to, flags, size,\n"
+    "has_attachments, snippet, refs, list_info, seen, flagged, attachment_names, gm_labels FROM messages\n"
+    "WHERE mailbox = ? AND uid IN (SELECT value FROM json_each(?))";
+
 // The columns of kUpdateMessage that keep the stored value when given NULL (COALESCE).
 constexpr std::size_t kRefsColumn = 11;
 constexpr std::size_t kListInfoColumn = 12;
@@ -96,6 +102,44 @@ bool sameAsStored(const std::vector<SQLValue>& values, const ExistingRow& existi
 }
 
 std::uint32_t low32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
+
+// UIDs as a JSON array of numbers, for json_each.
+std::string uidArrayJSON(const std::vector<std::uint32_t>& uids) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < uids.size(); ++i) {
+        if (i > 0) list += ',';
+        list += std::to_string(uids[i]);
+    }
+    list += ']';
+    return list;
+}
+
+// A stored row read from its statement, the row's id at column `first` and kUpdateMessage's
+// columns after it.
+ExistingRow existingRowAt(SQLiteDatabase::Statement row, int first) {
+    ExistingRow existing{SQLiteDatabase::columnInt(row, first), {}};
+    existing.values.reserve(17);
+    for (int column = first + 1; column <= first + 17; ++column)
+        existing.values.push_back(SQLiteDatabase::columnValue(row, column));
+    return existing;
+}
+
+// The stored rows of the batch's UIDs in `mailbox`, by UID, in one statement: a batch of new mail
+// then costs no lookup per message.
+std::unordered_map<std::uint32_t, ExistingRow> existingRowsOf(SQLiteDatabase& db, const std::string& mailbox,
+                                                              const std::vector<MessageSummary>& messages) {
+    std::vector<std::uint32_t> uids;
+    uids.reserve(messages.size());
+    for (const MessageSummary& summary : messages)
+        if (!summary.isDeleted()) uids.push_back(summary.uid);
+    std::unordered_map<std::uint32_t, ExistingRow> rows;
+    if (uids.empty()) return rows;
+    rows.reserve(uids.size());
+    db.query(kSelectExistingOfUIDs, {mailbox, uidArrayJSON(uids)}, [&](SQLiteDatabase::Statement row) {
+        rows.insert_or_assign(low32(SQLiteDatabase::columnInt(row, 0)), existingRowAt(row, 1));
+    });
+    return rows;
+}
 
 }  // namespace
 
@@ -163,7 +207,13 @@ void SQLiteMessageStore::resetMailbox(SQLiteDatabase& db, const std::string& mai
 
 void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<MessageSummary>& messages,
                                         const std::string& mailbox) {
+    // The rows as they were before this batch; a UID the batch names again is looked up anew,
+    // since its first entry has written it.
+    std::unordered_map<std::uint32_t, ExistingRow> stored = existingRowsOf(db, mailbox, messages);
+    std::unordered_set<std::uint32_t> seen;
+    seen.reserve(messages.size());
     for (const MessageSummary& summary : messages) {
+        const bool repeated = !seen.insert(summary.uid).second;
         if (summary.isDeleted()) {
             db.run(kDeleteMessage, {mailbox, summary.uid});
             continue;
@@ -173,12 +223,12 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
         std::string cc = encodeAddresses(summary.cc.addresses());
 
         std::optional<ExistingRow> existing;
-        db.query(kSelectExisting, {mailbox, summary.uid}, [&](SQLiteDatabase::Statement row) {
-            existing = ExistingRow{SQLiteDatabase::columnInt(row, 0), {}};
-            existing->values.reserve(17);
-            for (int column = 1; column <= 17; ++column)
-                existing->values.push_back(SQLiteDatabase::columnValue(row, column));
-        });
+        if (repeated) {
+            db.query(kSelectExisting, {mailbox, summary.uid},
+                     [&](SQLiteDatabase::Statement row) { existing = existingRowAt(row, 0); });
+        } else if (const auto found = stored.find(summary.uid); found != stored.end()) {
+            existing = std::move(found->second);
+        }
 
         // An empty snippet never replaces a stored one.
         SQLValue snippet = summary.snippet;
@@ -300,14 +350,8 @@ struct StoredBody {
 // The stored messages among `uids` of `mailbox`, by UID: one statement for them all.
 std::unordered_map<std::uint32_t, StoredBody> storedBodies(SQLiteDatabase& db, const std::string& mailbox,
                                                            const std::vector<std::uint32_t>& uids) {
-    std::string list = "[";
-    for (std::size_t i = 0; i < uids.size(); ++i) {
-        if (i > 0) list += ',';
-        list += std::to_string(uids[i]);
-    }
-    list += ']';
     std::unordered_map<std::uint32_t, StoredBody> found;
-    db.query(kSelectBodyStates, {mailbox, list}, [&](SQLiteDatabase::Statement row) {
+    db.query(kSelectBodyStates, {mailbox, uidArrayJSON(uids)}, [&](SQLiteDatabase::Statement row) {
         found.insert_or_assign(low32(SQLiteDatabase::columnInt(row, 0)),
                                StoredBody{SQLiteDatabase::columnInt(row, 1), SQLiteDatabase::columnInt(row, 2) != 0});
     });

@@ -46,7 +46,9 @@ std::vector<MessageSummary> unlisted(const std::vector<MessageSummary>& listed, 
 }  // namespace
 
 // The server's next older pages of one mailbox, asked ahead of the list: each page is asked as
-// soon as the one before it answers, while fewer than `depth` wait to be taken.
+// soon as the one before it answers, while fewer than `depth` wait to be taken. A page the list
+// took before it answered still leads the chain: its answer asks the next one at once, before the
+// list writes it, so the server isn't left waiting for the store.
 struct MailStore::OlderPrefetch : std::enable_shared_from_this<MailStore::OlderPrefetch> {
     struct Page {
         std::uint32_t below = 0;
@@ -58,11 +60,15 @@ struct MailStore::OlderPrefetch : std::enable_shared_from_this<MailStore::OlderP
     asio::any_io_executor executor;
     std::shared_ptr<StoreSession> session;
     std::string path;
-    std::deque<std::shared_ptr<Page>> pages;  // the next page the list needs first
+    std::deque<std::shared_ptr<Page>> pages;  // asked and not yet taken; the next page the list needs first
+    std::uint32_t lastAsked = 0;              // `below` of the newest page asked
+    std::optional<std::uint32_t> nextBelow;   // where the chain goes on once there is room
 
     void ask(std::uint32_t below) {
         auto page = std::make_shared<Page>();
         page->below = below;
+        lastAsked = below;
+        nextBelow.reset();
         std::weak_ptr<OlderPrefetch> weak = weak_from_this();
         std::weak_ptr<Page> weakPage = page;
         page->task = StoreTask::spawn(executor, [weak, weakPage, session = session, path = path,
@@ -72,29 +78,40 @@ struct MailStore::OlderPrefetch : std::enable_shared_from_this<MailStore::OlderP
             auto kept = weakPage.lock();
             if (!kept || task->isCancelled()) co_return;
             kept->answer = std::move(answer);
-            if (auto chain = weak.lock()) chain->askNext();
+            if (auto chain = weak.lock()) chain->answered(*kept);
         });
         pages.push_back(std::move(page));
     }
+    // The newest page asked has answered: the chain goes on below its lowest UID.
+    void answered(const Page& page) {
+        if (page.below != lastAsked || !page.answer || !*page.answer) return;
+        const OlderMessagesResult& result = **page.answer;
+        if (!result.hasMore || result.messages.empty()) return;
+        nextBelow = std::min_element(result.messages.begin(), result.messages.end(),
+                                     [](const auto& a, const auto& b) { return a.uid < b.uid; })
+                        ->uid;
+        askNext();
+    }
     // Asks the page below the last answered one while fewer than `depth` wait.
     void askNext() {
-        if (pages.empty() || pages.size() >= depth) return;
-        const auto& last = pages.back()->answer;
-        if (!last || !*last || !(*last)->hasMore || (*last)->messages.empty()) return;
-        const auto lowest = std::min_element((*last)->messages.begin(), (*last)->messages.end(),
-                                             [](const auto& a, const auto& b) { return a.uid < b.uid; });
-        ask(lowest->uid);
+        if (nextBelow && pages.size() < depth) ask(*nextBelow);
+    }
+    // Whether the chain's next page is the one below `below`, asked or still to ask.
+    bool continuesBelow(std::uint32_t below) const {
+        return (!pages.empty() && pages.front()->below == below) || (pages.empty() && nextBelow == below);
     }
     // The page below `below` when it is the next one asked; the rest stays asked.
     std::shared_ptr<Page> take(std::uint32_t below) {
         if (pages.empty() || pages.front()->below != below) return nullptr;
         auto page = std::move(pages.front());
         pages.pop_front();
+        askNext();
         return page;
     }
     void cancel() {
         for (const auto& page : pages) page->task->cancel();
         pages.clear();
+        nextBelow.reset();
     }
 };
 
@@ -271,10 +288,11 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
     std::optional<std::uint32_t> lowestFetched;
     for (const auto& message : answer->messages)
         if (!lowestFetched || message.uid < *lowestFetched) lowestFetched = message.uid;
-    library->storeMessages(answer->messages, answer->uidValidity, ref.accountID, ref.path);
+    // The next page is asked before this one is handed to the store, so the server has it at once.
     self = weak.lock();
     if (self && answer->hasMore && lowestFetched) self->prefetchOlder(ref, session, *lowestFetched);
     self.reset();
+    library->storeMessages(answer->messages, answer->uidValidity, ref.accountID, ref.path);
 
     auto reread = library->page(ref.accountID, ref.path, cursor, pageLimit);
     auto stored = co_await std::move(reread);
@@ -287,8 +305,7 @@ void MailStore::prefetchOlder(const MailboxRef& ref, const std::shared_ptr<Store
                               std::uint32_t below) {
     auto& prefetch = olderPrefetches_[ref];
     // Pages asked ahead already continue below the one just fetched.
-    if (prefetch && prefetch->session == session && !prefetch->pages.empty() &&
-        prefetch->pages.front()->below == below) {
+    if (prefetch && prefetch->session == session && prefetch->continuesBelow(below)) {
         prefetch->askNext();
         return;
     }

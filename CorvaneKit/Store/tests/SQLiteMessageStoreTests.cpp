@@ -233,6 +233,25 @@ TEST_F(SQLiteMessageStoreTest, UpdatesKeepWhatASummaryDoesNotCarry) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), 1);
 }
 
+// The stored rows of a batch are read before it is written: a UID the batch names again, or
+// names after a removal, must still find what the batch's earlier entry left.
+TEST_F(SQLiteMessageStoreTest, ABatchNamingAUIDTwiceWritesItOnceWithTheLastEntry) {
+    store3({summary(1, 1), summary(2, 2)});
+    MessageSummary renamed = summary(3, 3);
+    renamed.subject = "Renamed";
+    MessageSummary flagged = summary(1, 1);
+    flagged.flags = {"\\Flagged"};
+    MessageSummary removed = summary(2, 2);
+    removed.flags = {"\\Deleted"};
+    // New 3 twice, stored 1 twice, stored 2 removed and then given back.
+    store3({summary(3, 3), summary(1, 1), renamed, flagged, removed, summary(2, 2), summary(4, 4)});
+    EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text"), 4);
+    EXPECT_EQ(text("SELECT subject FROM messages WHERE uid = 3"), "Renamed");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text WHERE message_text MATCH 'renamed'"), 1);
+    EXPECT_EQ(count("SELECT flagged FROM messages WHERE uid = 1"), 1);
+}
 TEST_F(SQLiteMessageStoreTest, FillsFullTextAttachmentsFromASummaryOnce) {
     store3({summary(1, 1)});
     MessageSummary named = summary(1, 1);
