@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // The sheet over the main window that frames a list page (subscriptions or attachments) with a
-// Done button. The pages come from their own areas: `pages` maps a page's name to its component,
+// Done button. The pages come from their own areas: `pages` maps a page's name to its view's file,
 // which gets the store and an `onReveal` that closes the sheet once a message is shown.
 Dialog {
     id: sheet
@@ -41,7 +41,7 @@ Dialog {
             objectName: "listPageContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: sheet.page.length > 0 ? (sheet.pages[sheet.page] ?? null) : null
+            source: sheet.page.length > 0 ? (sheet.pages[sheet.page] ?? "") : ""
             onLoaded: {
                 if ("store" in item) item.store = sheet.store
                 if (item.reveal) item.reveal.connect(sheet.dismiss)
