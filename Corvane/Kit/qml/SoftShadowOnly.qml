@@ -18,20 +18,6 @@ Item {
     enabled: false
     Accessible.ignored: true
 
-    component Layer: RectangularGlow {
-        required property var shade
-        // A blur of r spreads the edge over r either side: the glow starts half a blur inside it.
-        x: root.reach + shade.radius / 2
-        y: root.reach + shade.y + shade.radius / 2
-        width: Math.max(0, root.width - shade.radius)
-        height: Math.max(0, root.height - shade.radius)
-        glowRadius: shade.radius
-        spread: 0
-        cornerRadius: Math.max(0, root.radius - shade.radius / 2) + glowRadius
-        color: Qt.rgba(0, 0, 0, shade.opacity)
-        visible: shade.opacity > 0
-    }
-
     Item {
         id: layers
         x: -root.reach
@@ -39,8 +25,20 @@ Item {
         width: root.width + 2 * root.reach
         height: root.height + 2 * root.reach
         visible: !root.cutOut
-        Layer { shade: root.shadow.contact }
-        Layer { shade: root.shadow.ambient }
+        SoftShadowLayer {
+            shade: root.shadow.contact
+            shapeRadius: root.radius
+            reach: root.reach
+            shapeWidth: root.width
+            shapeHeight: root.height
+        }
+        SoftShadowLayer {
+            shade: root.shadow.ambient
+            shapeRadius: root.radius
+            reach: root.reach
+            shapeWidth: root.width
+            shapeHeight: root.height
+        }
     }
     Item {
         id: shapeMask

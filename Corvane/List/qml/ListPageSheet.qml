@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // The sheet over the main window that frames a list page (subscriptions or attachments) with a
-// Done button. The pages come from their own areas: `pages` maps a page's name to its component,
-// which gets the store and an `onReveal` that closes the sheet once a message is shown.
+// Done button. The pages come from their own areas: `pages` maps a page's name to its view's file
+// (or a component), which gets the store and an `onReveal` that closes the sheet once a message is
+// shown.
 Dialog {
     id: sheet
     required property var store
@@ -41,7 +42,16 @@ Dialog {
             objectName: "listPageContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: sheet.page.length > 0 ? (sheet.pages[sheet.page] ?? null) : null
+            // A page is its view's file name or a component.
+            readonly property var view: sheet.page.length > 0 ? (sheet.pages[sheet.page] ?? null) : null
+            onViewChanged: showView()
+            Component.onCompleted: if (!item) showView()
+            function showView() {
+                if (typeof view === "string")
+                    source = view
+                else
+                    sourceComponent = view
+            }
             onLoaded: {
                 if ("store" in item) item.store = sheet.store
                 if (item.reveal) item.reveal.connect(sheet.dismiss)

@@ -12,10 +12,8 @@ Item {
     required property var store
     readonly property alias controller: list
     // The list pages' views by name ("subscriptions", "attachments"); the view menu offers the
-    // ones given.
-    property var pages: ({ subscriptions: subscriptionsPage, attachments: attachmentsPage })
-    Component { id: subscriptionsPage; SubscriptionsView {} }
-    Component { id: attachmentsPage; AttachmentsBrowserView {} }
+    // ones given. By file name, so their types load when a page is first shown, not with the list.
+    property var pages: ({ subscriptions: "SubscriptionsView.qml", attachments: "AttachmentsBrowserView.qml" })
 
     MessageListController { id: list; store: listPane.store }
 
@@ -332,11 +330,20 @@ Item {
                     HoverHandler { id: subjectHover }
                 }
             }
+            // By file name, so the picker's type loads when a snooze is first asked for, not with
+            // the list; each request gets a picker of its own.
             Loader {
                 id: snoozePickerView
                 Layout.fillWidth: true
-                active: list.snoozePicker !== null
-                sourceComponent: WhenPicker { picker: list.snoozePicker }
+                readonly property var picker: list.snoozePicker
+                onPickerChanged: showPicker()
+                Component.onCompleted: if (!item) showPicker()
+                function showPicker() {
+                    if (picker !== null)
+                        setSource("WhenPicker.qml", { picker: picker })
+                    else
+                        source = ""
+                }
             }
             Label {
                 Layout.fillWidth: true

@@ -11,34 +11,29 @@ Row {
     readonly property bool marks: !row.controller.showsPills
     spacing: 4
 
-    component Mark: KitSymbol {
-        property string tip
-        size: Math.round(10 * icons.row.textScale)
-        anchors.verticalCenter: parent.verticalCenter
-        ToolTip.visible: markHover.hovered
-        ToolTip.delay: 600
-        ToolTip.text: tip
-        HoverHandler { id: markHover }
-    }
-    Mark {
+    RowIconMark {
+        textScale: icons.row.textScale
         objectName: "snoozedMark"
         visible: icons.marks && !!icons.decor.snoozed
         symbol: "moon.zzz.fill"; tip: "Back from snooze"
         color: icons.row.emphasised ? "white" : Theme.colors.snoozed
     }
-    Mark {
+    RowIconMark {
+        textScale: icons.row.textScale
         visible: icons.marks && !!icons.decor.pile
         symbol: icons.decor.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
         tip: icons.decor.pile === "replyLater" ? "Reply Later" : "Set Aside"
         color: icons.row.emphasised ? "white" : icons.decor.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
     }
-    Mark {
+    RowIconMark {
+        textScale: icons.row.textScale
         objectName: "needsReplyMark"
         visible: icons.marks && !!icons.decor.needsReply
         symbol: "arrowshape.turn.up.left"; tip: "Needs reply"
         color: icons.row.emphasised ? "white" : Theme.colors.accent
     }
-    Mark {
+    RowIconMark {
+        textScale: icons.row.textScale
         visible: icons.marks && icons.decor.labels !== undefined && icons.decor.labels.length > 0
         symbol: "tag"; tip: icons.decor.labelsTooltip !== undefined ? icons.decor.labelsTooltip : ""
         color: icons.row.emphasised ? "white" : Theme.colors.inkSoft

@@ -104,10 +104,10 @@ ThemedWindow {
                 id: middlePage
                 anchors.fill: parent
                 active: mainColumns.middle !== "list"
-                sourceComponent: mainColumns.middle === "outbox" ? outboxPage : screenerPage
+                readonly property string page: mainColumns.middle === "outbox" ? "OutboxView.qml" : "ScreenerView.qml"
+                onPageChanged: setSource(page, { store: window.store })
+                Component.onCompleted: if (!item) setSource(page, { store: window.store })
             }
-            Component { id: outboxPage; OutboxView { store: window.store } }
-            Component { id: screenerPage; ScreenerView { store: window.store } }
         }
         Rectangle {
             objectName: "readerColumn"
@@ -130,7 +130,7 @@ ThemedWindow {
             Loader {
                 anchors.fill: parent
                 active: mainColumns.reader === "bulk"
-                sourceComponent: BulkSelectionPanel { controller: messageList.controller }
+                Component.onCompleted: setSource("BulkSelectionPanel.qml", { controller: messageList.controller })
             }
             TandrelEmptyState {
                 anchors.centerIn: parent
@@ -143,13 +143,16 @@ ThemedWindow {
     }
 
     // The palettes the store asks for: the command bar, then the move palette and the label picker
-    // above it. Each comes fresh with its request and takes the keyboard.
+    // above it. Each comes fresh with its request and takes the keyboard. The sheets, palettes,
+    // pages and alerts are loaded by file name, so their types load only when first shown, not
+    // with the window.
     PaletteOverlay {
         shown: commandPalette.shown
         onDismissed: commandPalette.close()
         Loader {
             active: commandPalette.shown
-            sourceComponent: CommandPaletteView { Component.onCompleted: focusField() }
+            source: "CommandPaletteView.qml"
+            onLoaded: item.focusField()
         }
     }
     PaletteOverlay {
@@ -157,7 +160,8 @@ ThemedWindow {
         onDismissed: movePalette.close()
         Loader {
             active: movePalette.shown
-            sourceComponent: MovePaletteView { Component.onCompleted: focusField() }
+            source: "MovePaletteView.qml"
+            onLoaded: item.focusField()
         }
     }
     PaletteOverlay {
@@ -165,7 +169,8 @@ ThemedWindow {
         onDismissed: labelPalette.close()
         Loader {
             active: labelPalette.shown
-            sourceComponent: LabelPaletteView { Component.onCompleted: focusField() }
+            source: "LabelPaletteView.qml"
+            onLoaded: item.focusField()
         }
     }
     PaletteOverlay {
@@ -173,7 +178,7 @@ ThemedWindow {
         onDismissed: toolbarLayout.customizing = false
         Loader {
             active: toolbarLayout.customizing
-            sourceComponent: ToolbarCustomizeSheet {}
+            source: "ToolbarCustomizeSheet.qml"
         }
     }
 
@@ -190,69 +195,24 @@ ThemedWindow {
         }
         // Built when first asked for: the window's first frame doesn't wait for it.
         Loader {
+            id: cheatSheet
             anchors.centerIn: parent
             active: keyboard.showCheatSheet
             width: item ? Math.min(item.implicitWidth, parent.width - 48) : 0
             height: item ? Math.min(item.implicitHeight, parent.height - 48) : 0
-            sourceComponent: CheatSheetView {
-                onClosed: keyboard.showCheatSheet = false
-                onChangeKeys: appWindows.openSettings()
-            }
+            source: "CheatSheetView.qml"
+        }
+        Connections {
+            target: cheatSheet.item
+            function onClosed() { keyboard.showCheatSheet = false }
+            function onChangeKeys() { appWindows.openSettings() }
         }
     }
 
     // The questions and alerts, each built while its request stands.
     Loader {
-        active: windowAlerts.errorShown
-        sourceComponent: AlertDialog {
-            objectName: "errorAlert"
-            parent: Overlay.overlay
-            title: "Corvane"
-            message: windowAlerts.errorText
-            shown: windowAlerts.errorShown
-            buttons: []
-            cancelText: "OK"
-            onCancelled: windowAlerts.dismissError()
-        }
-    }
-    Loader {
-        active: windowAlerts.trashShown
-        sourceComponent: AlertDialog {
-            objectName: "trashAlert"
-            parent: Overlay.overlay
-            title: "Move to Trash?"
-            message: windowAlerts.trashMessage
-            shown: windowAlerts.trashShown
-            buttons: ["Move to Trash"]
-            onChosen: windowAlerts.confirmTrash()
-            onCancelled: windowAlerts.cancelTrash()
-        }
-    }
-    Loader {
-        active: windowAlerts.permanentShown
-        sourceComponent: AlertDialog {
-            objectName: "permanentAlert"
-            parent: Overlay.overlay
-            title: windowAlerts.permanentTitle
-            message: windowAlerts.permanentMessage
-            shown: windowAlerts.permanentShown
-            buttons: windowAlerts.permanentButtons
-            onChosen: (index) => windowAlerts.deletePermanently(index)
-            onCancelled: windowAlerts.cancelPermanent()
-        }
-    }
-    Loader {
-        active: windowAlerts.bulkShown
-        sourceComponent: AlertDialog {
-            objectName: "bulkDeleteAlert"
-            parent: Overlay.overlay
-            title: windowAlerts.bulkTitle
-            message: "Their account has no Trash, or they're already in Trash, so they're removed from the server for good. This can't be undone."
-            shown: windowAlerts.bulkShown
-            buttons: ["Delete Permanently"]
-            onChosen: windowAlerts.confirmBulk()
-            onCancelled: windowAlerts.cancelBulk()
-        }
+        active: windowAlerts.errorShown || windowAlerts.trashShown || windowAlerts.permanentShown || windowAlerts.bulkShown
+        source: "MainWindowAlerts.qml"
     }
 
     // The account sheet, shown while the store asks for account set-up: the add-account wizard,
@@ -260,10 +220,10 @@ ThemedWindow {
     // first frame doesn't wait for them.
     Loader {
         active: setupWizard.shown
-        sourceComponent: AddAccountWizard { parent: Overlay.overlay; wizard: setupWizard }
+        Component.onCompleted: setSource("AddAccountWizard.qml", { parent: Overlay.overlay, wizard: setupWizard })
     }
     Loader {
         active: accountSheetForm.shown
-        sourceComponent: AccountFormSheet { parent: Overlay.overlay; form: accountSheetForm }
+        Component.onCompleted: setSource("AccountFormSheet.qml", { parent: Overlay.overlay, form: accountSheetForm })
     }
 }

@@ -43,14 +43,12 @@ Rectangle {
             }
         }
     }
-    // Built when a profile is edited: the window's first frame doesn't wait for it.
+    // Built when a profile is edited, and loaded by file name: neither the window's first frame nor
+    // its start waits for the sheet.
     Loader {
         active: profileEditor.open
-        sourceComponent: ProfileEditorSheet {
-            parent: Overlay.overlay
-            editor: profileEditor
-            sidebarModel: sidebarModel
-        }
+        Component.onCompleted: setSource("ProfileEditorSheet.qml",
+                                         { parent: Overlay.overlay, editor: profileEditor, sidebarModel: sidebarModel })
     }
 
     ListView {

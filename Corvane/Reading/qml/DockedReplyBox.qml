@@ -31,39 +31,6 @@ Rectangle {
     onVisibleChanged: reply.setOnScreen(visible)
     Component.onCompleted: reply.setOnScreen(visible)
 
-    // One row of the recipients editor: its label and the address tokens.
-    component RecipientRow: RowLayout {
-        id: recipientRow
-        property string label
-        property string line
-        signal edited(string text)
-        Layout.fillWidth: true
-        spacing: 6
-        Text {
-            text: recipientRow.label
-            font.family: Theme.fontFamily
-            font.pixelSize: 11
-            color: Theme.colors.inkFaint
-            Layout.preferredWidth: 30
-        }
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: field.implicitHeight + 8
-            radius: 6
-            color: Theme.flat.controlFill
-            border.color: field.activeFocus ? Theme.colors.accent : Theme.flat.hairlineBorder
-            RecipientTokenField {
-                id: field
-                objectName: "dockedReply" + recipientRow.label + "Field"
-                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 6 }
-                line: recipientRow.line
-                store: box.store
-                prompt: recipientRow.label
-                onTextChanged: if (text !== recipientRow.line) recipientRow.edited(text)
-            }
-        }
-    }
-
     ColumnLayout {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10 }
@@ -131,9 +98,9 @@ Rectangle {
                     }
                     contentItem: ColumnLayout {
                         spacing: 8
-                        RecipientRow { label: "To"; line: reply.to; onEdited: (text) => reply.to = text }
-                        RecipientRow { label: "Cc"; line: reply.cc; onEdited: (text) => reply.cc = text }
-                        RecipientRow { label: "Bcc"; line: reply.bcc; onEdited: (text) => reply.bcc = text }
+                        DockedReplyRecipientRow { store: box.store; label: "To"; line: reply.to; onEdited: (text) => reply.to = text }
+                        DockedReplyRecipientRow { store: box.store; label: "Cc"; line: reply.cc; onEdited: (text) => reply.cc = text }
+                        DockedReplyRecipientRow { store: box.store; label: "Bcc"; line: reply.bcc; onEdited: (text) => reply.bcc = text }
                         CheckBox {
                             objectName: "dockedReplyAll"
                             text: "Reply All"
