@@ -3,7 +3,7 @@
 // proportional (PSS) memory summed over the app and every process below it (the web engine's),
 // from /proc/<pid>/smaps_rollup, with a breakdown per process (targets: RSS within 400 MB, PSS
 // within 300 MB). Runs the app built with the view probe on a private X server:
-//   bench_reader_memory [program] [rounds]
+//   bench_reader_memory [program] [rounds] [NAME=VALUE for the app's environment...]
 #include <dirent.h>
 #include <unistd.h>
 
@@ -67,8 +67,24 @@ std::map<pid_t, std::vector<pid_t>> childrenByParent() {
     return children;
 }
 
+// The process's name, with the web engine's kind of process ("--type=renderer") where it has one.
+std::string processName(pid_t pid) {
+    auto name = readLine("/proc/" + std::to_string(pid) + "/comm");
+    // The engine rewrites its command line as one text, so the words are split on spaces too.
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text((std::istreambuf_iterator<char>(cmdline)), {});
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    std::istringstream words(text);
+    for (std::string word; words >> word;)
+        if (word.rfind("--type=", 0) == 0)
+            name += " " + word.substr(7);
+        else if (word == "--no-zygote-sandbox")
+            name += " (unsandboxed)";
+    return name;
+}
+
 ProcessMemory memoryOf(pid_t pid) {
-    ProcessMemory memory{pid, readLine("/proc/" + std::to_string(pid) + "/comm")};
+    ProcessMemory memory{pid, processName(pid)};
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
     while (std::getline(rollup, line)) {
@@ -76,6 +92,38 @@ ProcessMemory memoryOf(pid_t pid) {
         if (line.rfind("Pss:", 0) == 0) memory.pssKB = std::atol(line.c_str() + 4);
     }
     return memory;
+}
+
+// Where a process's proportional memory lies: its heap and anonymous maps, the libraries and other
+// files it maps, and memory shared through memfd or /dev/shm (the web engine's frames and buffers).
+std::map<std::string, long> pssByKind(pid_t pid) {
+    std::map<std::string, long> kinds;
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line, kind = "anonymous";
+    while (std::getline(smaps, line)) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos && line.find('-') < space) {
+            // A mapping's header: address range, permissions, offset, device, inode, path.
+            std::istringstream fields(line);
+            std::string range, permissions, offset, device, inode, path;
+            fields >> range >> permissions >> offset >> device >> inode;
+            std::getline(fields >> std::ws, path);
+            if (path.empty() || path == "[heap]" || path.rfind("[anon", 0) == 0)
+                kind = "heap and anonymous";
+            else if (path.rfind("/memfd:", 0) == 0 || path.rfind("/dev/shm", 0) == 0 ||
+                     path.find("(deleted)") != std::string::npos)
+                kind = "shared memory";
+            else if (path.find(".so") != std::string::npos)
+                kind = "libraries";
+            else if (path[0] == '/')
+                kind = "other files";
+            else
+                kind = path;
+        } else if (line.rfind("Pss:", 0) == 0) {
+            kinds[kind] += std::atol(line.c_str() + 4);
+        }
+    }
+    return kinds;
 }
 
 // The app's process (found below ours by its program file) and every process below it.
@@ -146,6 +194,10 @@ int main(int argc, char** argv) {
         ViewTestSession::Options options;
         options.program = program;
         options.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+        for (int i = 3; i < argc; ++i)
+            if (const std::string setting = argv[i]; setting.find('=') != std::string::npos)
+                options.environment.emplace_back(setting.substr(0, setting.find('=')),
+                                                 setting.substr(setting.find('=') + 1));
         options.outputDirectory = std::filesystem::temp_directory_path() / "bench-reader-memory";
         ViewTestSession session(options);
         const auto support = session.dataHome() / "Corvane";
@@ -165,6 +217,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the inbox never showed its first row (%s)\n", session.logFile().c_str());
             return 1;
         }
+        // What the inbox alone takes, before the reader and its web engine: the reader's share is the rest.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        long inboxRssKB = 0, inboxPssKB = 0;
+        for (const auto& process : appTree(program)) {
+            inboxRssKB += process.rssKB;
+            inboxPssKB += process.pssKB;
+        }
+        std::printf("round %d, inbox shown, nothing open: RSS %.1f MB, PSS %.1f MB\n", round + 1,
+                    inboxRssKB / 1024.0, inboxPssKB / 1024.0);
         session.click(*itemWithText(session, "rowSubject", subject));
         if (!session.waitUntil([&] { return itemWithText(session, "readerPageLoaded", "").has_value(); })) {
             std::fprintf(stderr, "the newsletter's page never loaded (%s)\n", session.logFile().c_str());
@@ -178,10 +239,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         long rssKB = 0, pssKB = 0;
-        std::printf("round %d:\n", round + 1);
+        std::printf("round %d, one HTML message open:\n", round + 1);
         for (const auto& process : tree) {
-            std::printf("  %-24s pid %-8d RSS %7.1f MB  PSS %7.1f MB\n", process.name.c_str(), process.pid,
+            std::printf("  %-34s pid %-8d RSS %7.1f MB  PSS %7.1f MB\n", process.name.c_str(), process.pid,
                         process.rssKB / 1024.0, process.pssKB / 1024.0);
+            for (const auto& [kind, kb] : pssByKind(process.pid))
+                if (kb >= 1024) std::printf("      %-22s PSS %7.1f MB\n", kind.c_str(), kb / 1024.0);
             rssKB += process.rssKB;
             pssKB += process.pssKB;
         }

@@ -65,11 +65,11 @@ public:
         // watching takes little from the server the app draws through.
         if (!XShmQueryExtension(display_)) qFatal("the X server has no shared-memory images");
         const int screen = DefaultScreen(display_);
-        image_ = XShmCreateImage(display_, DefaultVisual(display_, screen), unsigned(DefaultDepth(display_, screen)),
-                                 ZPixmap, nullptr, &segment_, unsigned(attributes.width - scrollbarStrip),
-                                 unsigned(attributes.height));
-        segment_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * std::size_t(image_->height),
-                                IPC_CREAT | 0600);
+        image_ = XShmCreateImage(display_, DefaultVisual(display_, screen),
+                                 unsigned(DefaultDepth(display_, screen)), ZPixmap, nullptr, &segment_,
+                                 unsigned(attributes.width - scrollbarStrip), unsigned(attributes.height));
+        segment_.shmid = shmget(
+            IPC_PRIVATE, std::size_t(image_->bytes_per_line) * std::size_t(image_->height), IPC_CREAT | 0600);
         segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
         segment_.readOnly = False;
         XShmAttach(display_, &segment_);
@@ -164,8 +164,9 @@ OpenMessage openMessage(std::uint32_t uid, bool html) {
     if (html)
         parsed->htmlBody = bench::newsletterHTML(uid, 200 << 10);
     else
-        parsed->textBody = "Message " + std::to_string(uid) + "\n" +
-                           std::string(4000, 'x').replace(0, 40, "Hello,\n\nThe figures for this week follow.\n");
+        parsed->textBody =
+            "Message " + std::to_string(uid) + "\n" +
+            std::string(4000, 'x').replace(0, 40, "Hello,\n\nThe figures for this week follow.\n");
     message.parsed = parsed;
     return message;
 }
