@@ -4,7 +4,6 @@
 // from /proc/<pid>/smaps_rollup, with a breakdown per process (targets: RSS within 400 MB, PSS
 // within 300 MB). Runs the app built with the view probe on a private X server:
 //   bench_reader_memory [program] [rounds] [NAME=VALUE for the app's environment...]
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "Accounts/MailCache.h"
 #include "BenchNewsletter.h"
 #include "CachedInbox.h"
+#include "ProcessTree.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace {
@@ -44,27 +44,6 @@ std::string readLine(const std::string& path) {
     std::string line;
     std::getline(in, line);
     return line;
-}
-
-// Every process's parent, read once.
-std::map<pid_t, std::vector<pid_t>> childrenByParent() {
-    std::map<pid_t, std::vector<pid_t>> children;
-    if (DIR* proc = ::opendir("/proc")) {
-        while (const dirent* entry = ::readdir(proc)) {
-            const pid_t pid = std::atoi(entry->d_name);
-            if (pid <= 0) continue;
-            const auto stat = readLine("/proc/" + std::string(entry->d_name) + "/stat");
-            const auto close = stat.rfind(')');
-            if (close == std::string::npos) continue;
-            std::istringstream rest(stat.substr(close + 2));
-            char state = 0;
-            pid_t parent = 0;
-            rest >> state >> parent;
-            children[parent].push_back(pid);
-        }
-        ::closedir(proc);
-    }
-    return children;
 }
 
 // The process's name, with the web engine's kind of process ("--type=renderer") where it has one.
@@ -128,7 +107,7 @@ std::map<std::string, long> pssByKind(pid_t pid) {
 
 // The app's process (found below ours by its program file) and every process below it.
 std::vector<ProcessMemory> appTree(const std::filesystem::path& program) {
-    const auto children = childrenByParent();
+    const auto children = bench::childrenByParent();
     const auto wanted = std::filesystem::weakly_canonical(program);
     std::vector<pid_t> pending{::getpid()};
     pid_t app = 0;
