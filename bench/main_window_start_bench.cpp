@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "CachedInbox.h"
+#include "ProcessTree.h"
 #include "Support/Uuid.h"
 
 namespace {
@@ -108,30 +109,15 @@ long residentKB(pid_t pid) {
 
 // The resident memory of the process and every process below it (the web engine's helpers).
 long treeResidentKB(pid_t top) {
-    std::map<pid_t, std::vector<pid_t>> children;
-    if (DIR* proc = ::opendir("/proc")) {
-        while (const dirent* entry = ::readdir(proc)) {
-            const pid_t pid = std::atoi(entry->d_name);
-            if (pid <= 0) continue;
-            std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), {});
-            const auto close = text.rfind(')');
-            if (close == std::string::npos) continue;
-            std::istringstream rest(text.substr(close + 2));
-            char state = 0;
-            pid_t parent = 0;
-            rest >> state >> parent;
-            children[parent].push_back(pid);
-        }
-        ::closedir(proc);
-    }
+    const auto children = bench::childrenByParent();
     long total = 0;
     std::vector<pid_t> pending{top};
     while (!pending.empty()) {
         const pid_t pid = pending.back();
         pending.pop_back();
         total += residentKB(pid);
-        for (const pid_t child : children[pid]) pending.push_back(child);
+        if (const auto found = children.find(pid); found != children.end())
+            pending.insert(pending.end(), found->second.begin(), found->second.end());
     }
     return total;
 }

@@ -1,0 +1,239 @@
+// The app's memory as a person leaves it reading: the 100,000-message cached inbox shown and one
+// HTML newsletter (about 200 KB) open in the reader, its page loaded. Resident (RSS) and
+// proportional (PSS) memory summed over the app and every process below it (the web engine's),
+// from /proc/<pid>/smaps_rollup, with a breakdown per process (targets: RSS within 400 MB, PSS
+// within 300 MB). Runs the app built with the view probe on a private X server:
+//   bench_reader_memory [program] [rounds] [NAME=VALUE for the app's environment...]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <asio/io_context.hpp>
+
+#include "Accounts/AccountStore.h"
+#include "Accounts/MailCache.h"
+#include "BenchNewsletter.h"
+#include "CachedInbox.h"
+#include "ProcessTree.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace {
+
+using namespace corvane;
+using viewtest::ViewTestSession;
+
+struct ProcessMemory {
+    pid_t pid = 0;
+    std::string name;
+    long rssKB = 0;
+    long pssKB = 0;
+};
+
+std::string readLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The process's name, with the web engine's kind of process ("--type=renderer") where it has one.
+std::string processName(pid_t pid) {
+    auto name = readLine("/proc/" + std::to_string(pid) + "/comm");
+    // The engine rewrites its command line as one text, so the words are split on spaces too.
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text((std::istreambuf_iterator<char>(cmdline)), {});
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    std::istringstream words(text);
+    for (std::string word; words >> word;)
+        if (word.rfind("--type=", 0) == 0)
+            name += " " + word.substr(7);
+        else if (word == "--no-zygote-sandbox")
+            name += " (unsandboxed)";
+    return name;
+}
+
+ProcessMemory memoryOf(pid_t pid) {
+    ProcessMemory memory{pid, processName(pid)};
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.rfind("Rss:", 0) == 0) memory.rssKB = std::atol(line.c_str() + 4);
+        if (line.rfind("Pss:", 0) == 0) memory.pssKB = std::atol(line.c_str() + 4);
+    }
+    return memory;
+}
+
+// Where a process's proportional memory lies: its heap and anonymous maps, the libraries and other
+// files it maps, and memory shared through memfd or /dev/shm (the web engine's frames and buffers).
+std::map<std::string, long> pssByKind(pid_t pid) {
+    std::map<std::string, long> kinds;
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line, kind = "anonymous";
+    while (std::getline(smaps, line)) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos && line.find('-') < space) {
+            // A mapping's header: address range, permissions, offset, device, inode, path.
+            std::istringstream fields(line);
+            std::string range, permissions, offset, device, inode, path;
+            fields >> range >> permissions >> offset >> device >> inode;
+            std::getline(fields >> std::ws, path);
+            if (path.empty() || path == "[heap]" || path.rfind("[anon", 0) == 0)
+                kind = "heap and anonymous";
+            else if (path.rfind("/memfd:", 0) == 0 || path.rfind("/dev/shm", 0) == 0 ||
+                     path.find("(deleted)") != std::string::npos)
+                kind = "shared memory";
+            else if (path.find(".so") != std::string::npos)
+                kind = "libraries";
+            else if (path[0] == '/')
+                kind = "other files";
+            else
+                kind = path;
+        } else if (line.rfind("Pss:", 0) == 0) {
+            kinds[kind] += std::atol(line.c_str() + 4);
+        }
+    }
+    return kinds;
+}
+
+// The app's process (found below ours by its program file) and every process below it.
+std::vector<ProcessMemory> appTree(const std::filesystem::path& program) {
+    const auto children = bench::childrenByParent();
+    const auto wanted = std::filesystem::weakly_canonical(program);
+    std::vector<pid_t> pending{::getpid()};
+    pid_t app = 0;
+    while (!pending.empty() && !app) {
+        const pid_t pid = pending.back();
+        pending.pop_back();
+        std::error_code error;
+        if (pid != ::getpid() &&
+            std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == wanted)
+            app = pid;
+        if (const auto found = children.find(pid); found != children.end())
+            pending.insert(pending.end(), found->second.begin(), found->second.end());
+    }
+    std::vector<ProcessMemory> tree;
+    if (!app) return tree;
+    pending = {app};
+    while (!pending.empty()) {
+        const pid_t pid = pending.back();
+        pending.pop_back();
+        tree.push_back(memoryOf(pid));
+        if (const auto found = children.find(pid); found != children.end())
+            pending.insert(pending.end(), found->second.begin(), found->second.end());
+    }
+    return tree;
+}
+
+std::string newsletterMessage(const std::string& subject) {
+    std::string message =
+        "From: Northwind Outfitters <news@northwind-outfitters.example>\r\n"
+        "To: bench@example.test\r\n"
+        "Subject: " +
+        subject +
+        "\r\n"
+        "Date: Sat, 19 Dec 2026 09:00:00 +0000\r\n"
+        "Message-ID: <bench99999@example.test>\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Type: text/html; charset=utf-8\r\n\r\n";
+    return message + bench::newsletterHTML(bench::cachedInboxMessages, 200 << 10);
+}
+
+std::optional<viewtest::ViewItem> itemWithText(ViewTestSession& session, const std::string& name,
+                                               const std::string& text) {
+    for (const auto& item : session.itemsNamed(name))
+        if (text.empty() || item.text == text) return item;
+    return std::nullopt;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path program = argc > 1 ? argv[1] : CORVANE_APP_PROGRAM;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // The newest message, the list's first row.
+    const auto subject = "Weekly report " + std::to_string(bench::cachedInboxMessages - 1);
+    std::vector<double> rss, pss;
+    for (int round = 0; round < rounds; ++round) {
+        ViewTestSession::Options options;
+        options.program = program;
+        options.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+        for (int i = 3; i < argc; ++i)
+            if (const std::string setting = argv[i]; setting.find('=') != std::string::npos)
+                options.environment.emplace_back(setting.substr(0, setting.find('=')),
+                                                 setting.substr(setting.find('=') + 1));
+        options.outputDirectory = std::filesystem::temp_directory_path() / "bench-reader-memory";
+        ViewTestSession session(options);
+        const auto support = session.dataHome() / "Corvane";
+        bench::writeCachedInbox(support);
+        {
+            asio::io_context context;
+            const auto account = AccountStore(support).load().front();
+            MailCache::create(support / "Cache", context.get_executor())
+                ->saveBody(newsletterMessage(subject), account.id, "INBOX", 7,
+                           static_cast<std::uint32_t>(bench::cachedInboxMessages));
+        }
+        if (const auto failed = session.start()) {
+            std::fprintf(stderr, "the app didn't start: %s\n", failed->c_str());
+            return 1;
+        }
+        if (!session.waitUntil([&] { return itemWithText(session, "rowSubject", subject).has_value(); })) {
+            std::fprintf(stderr, "the inbox never showed its first row (%s)\n", session.logFile().c_str());
+            return 1;
+        }
+        // What the inbox alone takes, before the reader and its web engine: the reader's share is the rest.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        long inboxRssKB = 0, inboxPssKB = 0;
+        for (const auto& process : appTree(program)) {
+            inboxRssKB += process.rssKB;
+            inboxPssKB += process.pssKB;
+        }
+        std::printf("round %d, inbox shown, nothing open: RSS %.1f MB, PSS %.1f MB\n", round + 1,
+                    inboxRssKB / 1024.0, inboxPssKB / 1024.0);
+        session.click(*itemWithText(session, "rowSubject", subject));
+        if (!session.waitUntil([&] { return itemWithText(session, "readerPageLoaded", "").has_value(); })) {
+            std::fprintf(stderr, "the newsletter's page never loaded (%s)\n", session.logFile().c_str());
+            return 1;
+        }
+        // The memory of a person reading, not of the page's last strokes.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const auto tree = appTree(program);
+        if (tree.empty()) {
+            std::fprintf(stderr, "the app's process wasn't found below the bench\n");
+            return 1;
+        }
+        long rssKB = 0, pssKB = 0;
+        std::printf("round %d, one HTML message open:\n", round + 1);
+        for (const auto& process : tree) {
+            std::printf("  %-34s pid %-8d RSS %7.1f MB  PSS %7.1f MB\n", process.name.c_str(), process.pid,
+                        process.rssKB / 1024.0, process.pssKB / 1024.0);
+            for (const auto& [kind, kb] : pssByKind(process.pid))
+                if (kb >= 1024) std::printf("      %-22s PSS %7.1f MB\n", kind.c_str(), kb / 1024.0);
+            rssKB += process.rssKB;
+            pssKB += process.pssKB;
+        }
+        std::printf("  total: RSS %.1f MB, PSS %.1f MB\n", rssKB / 1024.0, pssKB / 1024.0);
+        rss.push_back(rssKB / 1024.0);
+        pss.push_back(pssKB / 1024.0);
+    }
+    std::printf(
+        "inbox of %d shown, one HTML message open, median of %d: RSS %.1f MB (target 400 MB), "
+        "PSS %.1f MB (target 300 MB)\n",
+        bench::cachedInboxMessages, rounds, median(rss), median(pss));
+    return 0;
+}
