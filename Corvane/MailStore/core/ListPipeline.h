@@ -86,9 +86,12 @@ public:
     // As above, but when `deferring` is allowed and the change is one of a large list that keeps
     // its mailbox, conversation setting and search emptiness, the base is computed in the
     // background (one computation at a time) and the previous one is returned meanwhile;
-    // `onReady` runs on the main executor once the new base is stored.
+    // `onReady` runs on the main executor once the new base is stored. With `rowsAhead`, the
+    // rows for those options are computed in the background too and stored with the base, so a
+    // request with the same options finds them.
     const ListBase& base(const BaseKey& key, bool deferring, const std::function<ListBaseInput()>& makeInput,
-                         std::function<void()> onReady);
+                         std::function<void()> onReady,
+                         std::optional<ListRowsOptions> rowsAhead = std::nullopt);
     // Whole conversations left the list: the list went from revision `from` to the one of `key`,
     // and nothing else changed. When the cached base is that of `from` and each of its
     // conversations lost every message `isRemoved` holds (`count` in all) or none, the emptied ones
@@ -116,7 +119,11 @@ public:
     std::size_t placements() const { return placements_; }
 
 private:
+    // Lists of this many conversations are let go of on the background executor.
+    static constexpr std::size_t releaseThreshold = 2000;
     void store(BaseKey key, ListBase base);
+    template <class Value>
+    void release(Value old);
     // Whether the Screener, learning from the list without the conversations `gone` of the
     // cached base (`count` messages), lets every remaining message through as before.
     bool screenerLearnsTheSame(const BaseKey& key, const std::vector<bool>& gone, std::size_t count,

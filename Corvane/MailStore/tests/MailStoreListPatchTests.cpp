@@ -57,6 +57,20 @@ protected:
     MailAccount account;
 };
 
+// The Screener's further mail reaches the base stage as the list key's own copy of the inbox
+// lists, list by list, not joined into a copy of its own.
+TEST_F(MailStoreListPatch, TheScreenerCorpusSharesTheListKeysInboxLists) {
+    auto messages = inbox(40);
+    store->setInboxLists(account.id, messages);
+    store->setMessages(messages);
+    ASSERT_TRUE(store->screenerCorpusNeeded());
+    (void)store->listRows();
+    const ListBaseInput input = store->listBaseInput();
+    ASSERT_EQ(input.screenerCorpus.size(), 1u);
+    EXPECT_EQ(&input.screenerCorpus[0].get(), &store->listPipeline().key()->inboxLists.get().at(account.id));
+    EXPECT_EQ(shown(store->listRows()), rebuilt());
+}
+
 TEST_F(MailStoreListPatch, ArchivingAConversationPlacesAHandfulOfRowsAndUndoPutsThemBack) {
     auto messages = inbox(40);
     store->setInboxLists(account.id, messages);
