@@ -1,6 +1,9 @@
 #include "List/qt/MessageListController.h"
 
+#include <asio/post.hpp>
+
 #include <algorithm>
+#include <utility>
 
 #include <QQmlEngine>
 #include <unicode/calendar.h>
@@ -90,6 +93,9 @@ void MessageListController::setStore(MailStore* store) {
     store_ = store;
     model_ = store ? std::make_unique<ListRowsModel>(*store) : nullptr;
     shownKey_.reset();
+    shownSource_.reset();
+    ++buildTicket_;
+    building_ = false;
     rows_ = ListRows();
     snoozeFlight_ = store ? store->requests().snoozeFlight : 0;
     if (store_) {
@@ -161,21 +167,69 @@ void MessageListController::refresh() {
     const bool same = shownKey_ && shownKey_->first == generation && shownKey_->second == options &&
                       loadingOlder == shownLoadingOlder_;
     if (!same) {
-        rows_ = rows;
         shownKey_ = std::pair{generation, std::move(options)};
         shownLoadingOlder_ = loadingOlder;
         const auto& selected = store_->selectedMailbox();
         model_->setShowsAccounts(selected && selected->accountID == MailboxRef::virtualAccountID() &&
                                  store_->accounts().size() > 1);
+        // Only lines of the same source may stay a moment: another mailbox, threading or a
+        // search starting or ending shows at once.
+        auto source = linesSource();
+        if (rows.all.size() >= kLinesInBackground && store_->environment().background && source &&
+            source == shownSource_) {
+            buildInBackground(rows, loadingOlder);
+            return;
+        }
+        ++buildTicket_;  // a long list's lines still being built are out of date
+        building_ = false;
+        shownSource_ = std::move(source);
+        rows_ = rows;
         model_->update(ListItems::build(rows_, loadingOlder));
     } else {
         // The same lines: only what they read from the store (pins, mutes, VIPs) may differ.
         model_->touch();
     }
+    finishRefresh();
+}
+
+std::optional<MessageListController::LinesSource> MessageListController::linesSource() const {
+    const auto& key = store_->listPipeline().key();
+    if (!key) return std::nullopt;
+    return LinesSource{key->mailbox, key->conversations, key->search.terms.empty()};
+}
+
+void MessageListController::finishRefresh() {
     refreshSelection();
     empty_ = emptyState();
     loadOlderForFilter();
     Q_EMIT changed();
+}
+
+void MessageListController::buildInBackground(ListRows rows, bool loadingOlder) {
+    // Spelling out a long list's lines takes longer than a frame: they are built on the
+    // background executor while the lines shown stay, and only the newest build is shown.
+    const std::uint64_t ticket = ++buildTicket_;
+    building_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    const auto main = store_->environment().main;
+    const auto background = store_->environment().background;
+    asio::post(background,
+               [this, alive, ticket, main, background, rows = std::move(rows), loadingOlder]() mutable {
+                   auto items = ListItems::build(rows, loadingOlder);
+                   asio::post(main, [this, alive, ticket, background, rows = std::move(rows),
+                                     items = std::move(items)]() mutable {
+                       const auto drop = [&background](auto... values) {
+                           asio::post(background, [... values = std::move(values)] {});
+                       };
+                       const auto owner = alive.lock();
+                       if (!owner || !*owner || ticket != buildTicket_)
+                           return drop(std::move(rows), std::move(items));
+                       building_ = false;
+                       drop(std::exchange(rows_, std::move(rows)));
+                       model_->update(std::move(items));
+                       finishRefresh();
+                   });
+               });
 }
 
 void MessageListController::refreshSelection() {
