@@ -96,7 +96,7 @@ void MessageListController::setStore(MailStore* store) {
     shownSource_.reset();
     ++buildTicket_;
     building_ = false;
-    rows_ = ListRows();
+    rows_ = std::make_shared<const ListRows>();
     snoozeFlight_ = store ? store->requests().snoozeFlight : 0;
     if (store_) {
         connectStore();
@@ -160,7 +160,9 @@ void MessageListController::scheduleRefresh() {
 void MessageListController::refresh() {
     refreshPending_ = false;
     if (!store_) return;
-    const auto& rows = store_->listRows();
+    // The rows are shared with the store's pipeline, not copied.
+    (void)store_->listRows();
+    auto rows = store_->listPipeline().sharedRows();
     auto options = store_->listRowsOptions();
     const auto generation = store_->listPipeline().generation();
     const bool loadingOlder = store_->isLoadingOlder();
@@ -175,16 +177,16 @@ void MessageListController::refresh() {
         // Only lines of the same source may stay a moment: another mailbox, threading or a
         // search starting or ending shows at once.
         auto source = linesSource();
-        if (rows.all.size() >= kLinesInBackground && store_->environment().background && source &&
+        if (rows->all.size() >= kLinesInBackground && store_->environment().background && source &&
             source == shownSource_) {
-            buildInBackground(rows, loadingOlder);
+            buildInBackground(std::move(rows), loadingOlder);
             return;
         }
         ++buildTicket_;  // a long list's lines still being built are out of date
         building_ = false;
         shownSource_ = std::move(source);
-        rows_ = rows;
-        model_->update(ListItems::build(rows_, loadingOlder));
+        rows_ = std::move(rows);
+        model_->update(ListItems::build(*rows_, loadingOlder));
     } else {
         // The same lines: only what they read from the store (pins, mutes, VIPs) may differ.
         model_->touch();
@@ -205,7 +207,7 @@ void MessageListController::finishRefresh() {
     Q_EMIT changed();
 }
 
-void MessageListController::buildInBackground(ListRows rows, bool loadingOlder) {
+void MessageListController::buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder) {
     // Spelling out a long list's lines takes longer than a frame: they are built on the
     // background executor while the lines shown stay, and only the newest build is shown.
     const std::uint64_t ticket = ++buildTicket_;
@@ -215,7 +217,7 @@ void MessageListController::buildInBackground(ListRows rows, bool loadingOlder) 
     const auto background = store_->environment().background;
     asio::post(background,
                [this, alive, ticket, main, background, rows = std::move(rows), loadingOlder]() mutable {
-                   auto items = ListItems::build(rows, loadingOlder);
+                   auto items = ListItems::build(*rows, loadingOlder);
                    asio::post(main, [this, alive, ticket, background, rows = std::move(rows),
                                      items = std::move(items)]() mutable {
                        const auto drop = [&background](auto... values) {
@@ -266,8 +268,8 @@ QString MessageListController::title() const {
 QString MessageListController::subtitle() const {
     if (!store_) return {};
     return qstr(ListTitle::countText(static_cast<std::int64_t>(store_->bulkSelection().size()),
-                                     static_cast<std::int64_t>(rows_.unreadCount()),
-                                     static_cast<std::int64_t>(rows_.visibleCount()), 0, true));
+                                     static_cast<std::int64_t>(rows_->unreadCount()),
+                                     static_cast<std::int64_t>(rows_->visibleCount()), 0, true));
 }
 
 bool MessageListController::titleMenuEnabled() const {
@@ -325,8 +327,8 @@ QVariantList MessageListController::tabs() const {
         return count >= 1000 ? QStringLiteral("999+") : count > 0 ? QString::number(count) : QString();
     };
     for (const auto tab : InboxTab::allCases()) {
-        const auto found = rows_.tabCounts.find(tab);
-        const auto counts = found == rows_.tabCounts.end() ? ListRows::Count{} : found->second;
+        const auto found = rows_->tabCounts.find(tab);
+        const auto counts = found == rows_->tabCounts.end() ? ListRows::Count{} : found->second;
         list.append(entry({{"id", qstr(tab.rawValue())},
                            {"title", qstr(tab.title())},
                            {"symbol", QString()},
@@ -341,8 +343,8 @@ QVariantList MessageListController::tabs() const {
     }
     const auto& customTabs = store_->organizer().layout.customTabs;
     for (const auto& tab : customTabs) {
-        const auto found = rows_.targetCounts.find(TabTarget::custom(tab.id));
-        const auto counts = found == rows_.targetCounts.end() ? ListRows::Count{} : found->second;
+        const auto found = rows_->targetCounts.find(TabTarget::custom(tab.id));
+        const auto counts = found == rows_->targetCounts.end() ? ListRows::Count{} : found->second;
         // A custom tab's own symbol is for its editor and menus; the strip shows names only.
         list.append(entry({{"id", qstr(tab.id.string())},
                            {"title", qstr(tab.name)},
@@ -407,8 +409,8 @@ QVariantList MessageListController::filters() const {
     QVariantList list;
     if (!store_) return list;
     for (const auto filter : QuickFilter::allCases()) {
-        const auto found = rows_.filterCounts.find(filter);
-        const auto count = found == rows_.filterCounts.end() ? 0 : found->second;
+        const auto found = rows_->filterCounts.find(filter);
+        const auto count = found == rows_->filterCounts.end() ? 0 : found->second;
         // Only the Unread chip carries its number.
         const QString countText = filter != QuickFilter::unread || count == 0 ? QString()
                                   : count >= 1000                            ? QStringLiteral("999+")
@@ -444,7 +446,7 @@ void MessageListController::showAll() { setQuickFilter(QStringLiteral("all")); }
 QVariantList MessageListController::filterMenu() const {
     QVariantList list;
     if (!store_) return list;
-    for (const auto& item : FilterMenu::items(rows_.filterCounts, store_->quickFilter()))
+    for (const auto& item : FilterMenu::items(rows_->filterCounts, store_->quickFilter()))
         list.append(entry({{"name", qstr(item.filter.rawValue())},
                            {"title", qstr(item.title)},
                            {"symbol", qstr(item.symbol)},
@@ -501,7 +503,7 @@ bool MessageListController::loading() const { return empty_.loading; }
 
 MessageListController::Empty MessageListController::emptyState() const {
     Empty empty;
-    if (!store_ || !rows_.rows.empty() || !rows_.pinned.empty()) return empty;
+    if (!store_ || !rows_->rows.empty() || !rows_->pinned.empty()) return empty;
     if (store_->accounts().empty()) return {QStringLiteral("No Accounts"), QStringLiteral("tray"), {}, false, false};
     if (store_->isSyncing() && store_->messages().empty())
         return {QStringLiteral("Loading messages…"), {}, {}, false, true};
@@ -552,7 +554,7 @@ void MessageListController::rowShown(int row) {
     if (!store_ || store_->isSearchActive()) return;
     const auto* line = model_ ? model_->item(row) : nullptr;
     if (!line || line->kind != ListItem::Kind::thread || !line->thread) return;
-    const auto last = ListItems::lastConversationKey(rows_);
+    const auto last = ListItems::lastConversationKey(*rows_);
     bool isLast = !last.empty() && line->thread->id() == last;
     // Under a filter the list's last conversation may be hidden: the last line shown stands in.
     if (!isLast && store_->quickFilter() != QuickFilter::all) {
@@ -756,7 +758,7 @@ void MessageListController::undo() {
 
 int MessageListController::bulkCount() const {
     if (!store_ || store_->bulkSelection().empty()) return 0;
-    return static_cast<int>(store_->selectedThreads(rows_).size());
+    return static_cast<int>(store_->selectedThreads(*rows_).size());
 }
 
 QString MessageListController::bulkTitle() const {
@@ -767,7 +769,7 @@ QString MessageListController::bulkTitle() const {
 
 QString MessageListController::bulkMessages() const {
     if (!store_ || store_->bulkSelection().empty()) return {};
-    const auto threads = store_->selectedThreads(rows_);
+    const auto threads = store_->selectedThreads(*rows_);
     std::size_t messages = 0;
     for (const auto& thread : threads) messages += thread.messages.size();
     return messages > threads.size() ? QStringLiteral("%1 messages").arg(messages) : QString();
@@ -775,20 +777,21 @@ QString MessageListController::bulkMessages() const {
 
 bool MessageListController::bulkHasUnread() const {
     if (!store_ || store_->bulkSelection().empty()) return false;
-    const auto threads = store_->selectedThreads(rows_);
+    const auto threads = store_->selectedThreads(*rows_);
     return std::ranges::any_of(threads, [](const MessageThread& thread) { return thread.unreadCount() > 0; });
 }
 
 bool MessageListController::bulkAllStarred() const {
     if (!store_ || store_->bulkSelection().empty()) return false;
-    const auto threads = store_->selectedThreads(rows_);
+    const auto threads = store_->selectedThreads(*rows_);
     return !threads.empty() && std::ranges::all_of(threads, [](const MessageThread& thread) { return thread.isFlagged(); });
 }
 
 void MessageListController::bulk(const QString& action) {
     if (!store_ || store_->bulkSelection().empty()) return;
     const auto ids = store_->bulkSelection();
-    ListMenu::perform(*store_, rows_, ids, action.toStdString());
+    const auto rows = rows_;  // held while the action changes the store
+    ListMenu::perform(*store_, *rows, ids, action.toStdString());
 }
 
 QVariantList MessageListController::snoozeChoices() const {
@@ -911,13 +914,14 @@ std::set<std::string> MessageListController::idsFor(int row) const {
 
 QVariantList MessageListController::menu(int row) {
     if (!store_) return {};
-    return menuList(ListMenu::entries(*store_, rows_, idsFor(row)));
+    return menuList(ListMenu::entries(*store_, *rows_, idsFor(row)));
 }
 
 void MessageListController::trigger(int row, const QString& action) {
     if (!store_) return;
     const auto ids = idsFor(row);
-    ListMenu::perform(*store_, rows_, ids, action.toStdString());
+    const auto rows = rows_;  // held while the action changes the store
+    ListMenu::perform(*store_, *rows, ids, action.toStdString());
 }
 
 void MessageListController::rowAction(int row, const QString& action) {

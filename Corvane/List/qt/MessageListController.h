@@ -105,7 +105,7 @@ public:
 
     QObject* rows() const;
     ListRowsModel& model() const { return *model_; }
-    const ListRows& shownRows() const { return rows_; }
+    const ListRows& shownRows() const { return *rows_; }
     // A long list's lines are being built in the background; the previous ones show meanwhile.
     bool building() const { return building_; }
 
@@ -282,8 +282,8 @@ private:
     std::optional<LinesSource> linesSource() const;
     std::optional<LinesSource> shownSource_;
     void finishRefresh();
-    void buildInBackground(ListRows rows, bool loadingOlder);
-    ListRows rows_;
+    void buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder);
+    std::shared_ptr<const ListRows> rows_ = std::make_shared<const ListRows>();
     std::uint64_t buildTicket_ = 0;  // the newest build of lines; older ones are dropped
     bool building_ = false;
     std::optional<std::pair<std::int64_t, ListRowsOptions>> shownKey_;

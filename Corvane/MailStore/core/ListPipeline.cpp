@@ -95,8 +95,8 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring,
             self->store(std::move(key), std::move(computed));
             if (rows) {
                 self->placements_ += placed;
-                auto old = std::exchange(self->rowsValue_, std::move(*rows));
-                if (old.all.size() >= releaseThreshold) self->release(std::move(old));
+                auto old = std::exchange(self->rowsValue_, std::make_shared<ListRows>(std::move(*rows)));
+                if (old->all.size() >= releaseThreshold) self->release(std::move(old));
                 self->rowsKey_ = RowsKey{self->generation_, std::move(*rowsAhead)};
             }
             self->computing_ = false;
@@ -138,7 +138,7 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
         if ((*gone)[i]) dropped.push_back(i);
     std::optional<std::size_t> patched;
     if (rowsKey_ && rowsKey_->generation == generation_)
-        patched = ListProjection::withoutThreads(rowsValue_, base_, dropped, rowsKey_->options);
+        patched = ListProjection::withoutThreads(editRows(), base_, dropped, rowsKey_->options);
     if (patched) {
         placements_ += *patched;
     } else {
@@ -203,19 +203,24 @@ bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<b
 
 const ListRows& ListPipeline::rows(const ListBase& base, const ListRowsOptions& options) {
     RowsKey key{generation_, options};
-    if (rowsKey_ == key) return rowsValue_;
+    if (rowsKey_ == key) return *rowsValue_;
     // Another message selected: the rows stay unless a kept conversation would move.
     if (rowsKey_ && rowsKey_->generation == generation_)
-        if (const auto placed = ListProjection::rekept(rowsValue_, base, rowsKey_->options, options)) {
+        if (const auto placed = ListProjection::rekept(*rowsValue_, base, rowsKey_->options, options)) {
             placements_ += *placed;
             rowsKey_ = std::move(key);
-            return rowsValue_;
+            return *rowsValue_;
         }
     placements_ += base.threads.size();
-    auto old = std::exchange(rowsValue_, ListProjection::rows(base, options));
-    if (old.all.size() >= releaseThreshold) release(std::move(old));
+    auto old = std::exchange(rowsValue_, std::make_shared<ListRows>(ListProjection::rows(base, options)));
+    if (old->all.size() >= releaseThreshold) release(std::move(old));
     rowsKey_ = std::move(key);
-    return rowsValue_;
+    return *rowsValue_;
+}
+
+ListRows& ListPipeline::editRows() {
+    if (rowsValue_.use_count() > 1) rowsValue_ = std::make_shared<ListRows>(*rowsValue_);
+    return *rowsValue_;
 }
 
 }  // namespace corvane

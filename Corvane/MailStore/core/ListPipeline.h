@@ -110,6 +110,8 @@ public:
     // messages changed, and none of them moves a conversation), else computed now.
     const ListRows& rows(const ListBase& base, const ListRowsOptions& options);
 
+    // The rows last returned by rows(), to hold on to without copying them; they never change.
+    std::shared_ptr<const ListRows> sharedRows() const { return rowsValue_; }
     const std::optional<BaseKey>& key() const { return key_; }
     std::int64_t generation() const { return generation_; }
     bool computing() const { return computing_; }
@@ -138,7 +140,9 @@ private:
     std::size_t computations_ = 0;
     std::size_t placements_ = 0;
     std::optional<RowsKey> rowsKey_;
-    ListRows rowsValue_;
+    // Shared with whoever shows them (sharedRows); a patch made while they are held copies first.
+    std::shared_ptr<ListRows> rowsValue_ = std::make_shared<ListRows>();
+    ListRows& editRows();
 };
 
 }  // namespace corvane
