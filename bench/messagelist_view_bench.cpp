@@ -133,7 +133,7 @@ struct ListBench {
         QDeadlineTimer until(ms);
         while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    // Runs the Qt loop until the list shows the store's rows, the background base included.
+    // Runs the Qt loop until the list shows the store's rows, the background base and lines included.
     // `filled`: until the list holds lines too (its first showing); a tab or filter may rightly
     // show none.
     void settle(bool filled = true) {
@@ -141,7 +141,9 @@ struct ListBench {
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             list->refresh();
-        } while ((store->listPipeline().computing() || (filled && list->model().rowCount() == 0)) && !limit.hasExpired());
+        } while ((store->listPipeline().computing() || list->building() ||
+                  (filled && list->model().rowCount() == 0)) &&
+                 !limit.hasExpired());
     }
     int rows() const { return list->model().rowCount(); }
     // The id of the top line: a conversation's newest message.

@@ -10,6 +10,7 @@
 #include "MessageList/MuteBook.h"
 #include "MessageList/SnoozeIndex.h"
 #include "MessageList/VIPList.h"
+#include "MessageRows/MessageSnapshot.h"
 #include "Organize/CustomTab.h"
 #include "Organize/UserTabClassifier.h"
 #include "Support/Date.h"
@@ -20,7 +21,8 @@
 namespace corvane {
 
 struct ListBaseInput {
-    std::vector<MessageSummary> messages;  // in the order the caller loaded them
+    // In the order the caller loaded them; shared with the caller, so the input copies none.
+    MessageSnapshot messages;
     bool searching = false;      // `messages` are search results: nothing is hidden
     bool unified = false;        // the messages come from several accounts
     bool conversations = false;  // group the messages into conversations
@@ -29,8 +31,8 @@ struct ListBaseInput {
     Date now{};  // snoozes are judged against it
     ScreenerBook screenerBook;
     std::vector<std::string> myAddresses;  // as entered
-    // Further messages the screener learns known senders and conversations from.
-    std::vector<MessageSummary> screenerCorpus;
+    // Further messages the screener learns known senders and conversations from, list by list.
+    std::vector<MessageSnapshot> screenerCorpus;
     VIPList vips;
     TabOverrides tabOverrides;
     MuteBook mutes;

@@ -198,7 +198,10 @@ ListBase base(const ListBaseInput& input) {
         input.inboxView ? input.screenerBook.promotionSenders() : std::unordered_set<std::string>{};
     const Screener screener(input.screenerBook, input.myAddresses, {}, input.vips);
     std::vector<std::span<const MessageSummary>> corpus;
-    if (screening) corpus = {input.screenerCorpus, input.messages};
+    if (screening) {
+        for (const MessageSnapshot& list : input.screenerCorpus) corpus.emplace_back(list);
+        corpus.emplace_back(input.messages);
+    }
     TriageBatch triage(screener, input.tabOverrides, input.vips, promotionSenders, std::move(corpus));
     SnoozeLookup snoozes(input.snoozes);
     std::optional<MuteLookup> mutes;

@@ -1,6 +1,7 @@
 #include "List/core/ListChange.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,26 +32,37 @@ std::vector<bool> longestIncreasing(const std::vector<std::size_t>& order) {
 
 std::optional<std::vector<ListChange>> ListChange::between(const std::vector<std::string>& before,
                                                            const std::vector<std::string>& after,
-                                                           std::size_t moveLimit) {
+                                                           std::size_t moveLimit, std::size_t stepLimit) {
+    const std::vector<std::string_view> was(before.begin(), before.end()), is(after.begin(), after.end());
+    return between(std::span<const std::string_view>(was), std::span<const std::string_view>(is), moveLimit,
+                   stepLimit);
+}
+
+std::optional<std::vector<ListChange>> ListChange::between(std::span<const std::string_view> before,
+                                                           std::span<const std::string_view> after,
+                                                           std::size_t moveLimit, std::size_t stepLimit) {
     std::vector<ListChange> steps;
-    std::unordered_map<std::string_view, std::size_t> oldIndex;
-    oldIndex.reserve(before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) oldIndex.emplace(before[i], i);
+    // The staying lines first, and the removal runs from them: a change of thousands of runs (a
+    // filter, another tab) is given up before the old lines are indexed.
     std::unordered_set<std::string_view> kept;
     kept.reserve(after.size());
     for (const auto& key : after) kept.insert(key);
 
     // Removals, bottom up, one step per run.
-    std::vector<std::string_view> working;
-    working.reserve(before.size());
     for (std::size_t i = before.size(); i > 0;) {
         --i;
         if (kept.contains(before[i])) continue;
         std::size_t first = i;
         while (first > 0 && !kept.contains(before[first - 1])) --first;
         steps.push_back({Kind::remove, first, i - first + 1, 0});
+        if (steps.size() > stepLimit) return std::nullopt;
         i = first;
     }
+    std::unordered_map<std::string_view, std::size_t> oldIndex;
+    oldIndex.reserve(before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) oldIndex.emplace(before[i], i);
+    std::vector<std::string_view> working;
+    working.reserve(before.size());
     for (const auto& key : before)
         if (kept.contains(key)) working.push_back(key);
 
@@ -85,6 +97,7 @@ std::optional<std::vector<ListChange>> ListChange::between(const std::vector<std
             std::size_t last = i + 1;
             while (last < after.size() && !oldIndex.contains(after[last])) ++last;
             steps.push_back({Kind::insert, i, last - i, 0});
+            if (steps.size() > stepLimit) return std::nullopt;
             working.insert(working.begin() + static_cast<std::ptrdiff_t>(i), after.begin() + static_cast<std::ptrdiff_t>(i),
                            after.begin() + static_cast<std::ptrdiff_t>(last));
             i = last - 1;
@@ -100,7 +113,7 @@ std::optional<std::vector<ListChange>> ListChange::between(const std::vector<std
             move(i, j - i, working.size());
             --i;
         }
-        if (moves > moveLimit) return std::nullopt;
+        if (moves > moveLimit || steps.size() > stepLimit) return std::nullopt;
     }
     return steps;
 }

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -22,10 +24,17 @@ struct ListChange {
     // The steps from `before` to `after` (both lists of distinct keys): removals first, bottom
     // up, then top down the insertions and moves. Lines whose order among each other is kept
     // (the longest such run) never move. None when more than `moveLimit` moves would be needed:
-    // the caller rebuilds the whole list instead.
+    // the caller rebuilds the whole list instead; so also when more than `stepLimit` steps
+    // would be needed, found out before the work they would take.
     static std::optional<std::vector<ListChange>> between(const std::vector<std::string>& before,
                                                           const std::vector<std::string>& after,
-                                                          std::size_t moveLimit);
+                                                          std::size_t moveLimit,
+                                                          std::size_t stepLimit = SIZE_MAX);
+    // As above, on keys the caller keeps.
+    static std::optional<std::vector<ListChange>> between(std::span<const std::string_view> before,
+                                                          std::span<const std::string_view> after,
+                                                          std::size_t moveLimit,
+                                                          std::size_t stepLimit = SIZE_MAX);
 };
 
 }  // namespace corvane

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "List/core/LetterContent.h"
@@ -294,13 +296,13 @@ void ListRowsModel::update(std::vector<ListItem> next) {
     }
     auto steps = oneStep(items_, next, head, tail);
     if (!steps) {
-        std::vector<std::string> before, after;
+        std::vector<std::string_view> before, after;
         before.reserve(oldSize - head - tail);
         after.reserve(newSize - head - tail);
         for (std::size_t i = head; i < oldSize - tail; ++i) before.push_back(items_[i].key);
         for (std::size_t i = head; i < newSize - tail; ++i) after.push_back(next[i].key);
-        steps = ListChange::between(before, after, kMoveLimit);
-        if (steps && steps->size() > kStepLimit) steps.reset();
+        steps = ListChange::between(std::span<const std::string_view>(before),
+                                    std::span<const std::string_view>(after), kMoveLimit, kStepLimit);
         if (steps)
             for (auto& step : *steps) {
                 step.from += head;

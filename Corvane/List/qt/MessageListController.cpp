@@ -1,6 +1,9 @@
 #include "List/qt/MessageListController.h"
 
+#include <asio/post.hpp>
+
 #include <algorithm>
+#include <utility>
 
 #include <QQmlEngine>
 
@@ -92,7 +95,10 @@ void MessageListController::setStore(MailStore* store) {
     store_ = store;
     model_ = store ? std::make_unique<ListRowsModel>(*store) : nullptr;
     shownKey_.reset();
-    rows_ = ListRows();
+    shownSource_.reset();
+    ++buildTicket_;
+    building_ = false;
+    rows_ = std::make_shared<const ListRows>();
     snoozeFlight_ = store ? store->requests().snoozeFlight : 0;
     shownMailbox_ = store ? store->selectedMailbox() : std::nullopt;
     if (store_) {
@@ -164,28 +170,78 @@ void MessageListController::scheduleRefresh() {
 void MessageListController::refresh() {
     refreshPending_ = false;
     if (!store_) return;
-    const auto& rows = store_->listRows();
+    // The rows are shared with the store's pipeline, not copied.
+    (void)store_->listRows();
+    auto rows = store_->listPipeline().sharedRows();
     auto options = store_->listRowsOptions();
     const auto generation = store_->listPipeline().generation();
     const bool loadingOlder = store_->isLoadingOlder();
     const bool same = shownKey_ && shownKey_->first == generation && shownKey_->second == options &&
                       loadingOlder == shownLoadingOlder_;
     if (!same) {
-        rows_ = rows;
         shownKey_ = std::pair{generation, std::move(options)};
         shownLoadingOlder_ = loadingOlder;
         const auto& selected = store_->selectedMailbox();
         model_->setShowsAccounts(selected && selected->accountID == MailboxRef::virtualAccountID() &&
                                  store_->accounts().size() > 1);
-        model_->update(ListItems::build(rows_, loadingOlder));
+        // Only lines of the same source may stay a moment: another mailbox, threading or a
+        // search starting or ending shows at once.
+        auto source = linesSource();
+        if (rows->all.size() >= kLinesInBackground && store_->environment().background && source &&
+            source == shownSource_) {
+            buildInBackground(std::move(rows), loadingOlder);
+            return;
+        }
+        ++buildTicket_;  // a long list's lines still being built are out of date
+        building_ = false;
+        shownSource_ = std::move(source);
+        rows_ = std::move(rows);
+        model_->update(ListItems::build(*rows_, loadingOlder));
     } else {
         // The same lines: only what they read from the store (pins, mutes, VIPs) may differ.
         model_->touch();
     }
+    finishRefresh();
+}
+
+std::optional<MessageListController::LinesSource> MessageListController::linesSource() const {
+    const auto& key = store_->listPipeline().key();
+    if (!key) return std::nullopt;
+    return LinesSource{key->mailbox, key->conversations, key->search.terms.empty()};
+}
+
+void MessageListController::finishRefresh() {
     refreshSelection();
     empty_ = emptyState();
     loadOlderForFilter();
     Q_EMIT changed();
+}
+
+void MessageListController::buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder) {
+    // Spelling out a long list's lines takes longer than a frame: they are built on the
+    // background executor while the lines shown stay, and only the newest build is shown.
+    const std::uint64_t ticket = ++buildTicket_;
+    building_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    const auto main = store_->environment().main;
+    const auto background = store_->environment().background;
+    asio::post(background,
+               [this, alive, ticket, main, background, rows = std::move(rows), loadingOlder]() mutable {
+                   auto items = ListItems::build(*rows, loadingOlder);
+                   asio::post(main, [this, alive, ticket, background, rows = std::move(rows),
+                                     items = std::move(items)]() mutable {
+                       const auto drop = [&background](auto... values) {
+                           asio::post(background, [... values = std::move(values)] {});
+                       };
+                       const auto owner = alive.lock();
+                       if (!owner || !*owner || ticket != buildTicket_)
+                           return drop(std::move(rows), std::move(items));
+                       building_ = false;
+                       drop(std::exchange(rows_, std::move(rows)));
+                       model_->update(std::move(items));
+                       finishRefresh();
+                   });
+               });
 }
 
 void MessageListController::refreshSelection() {
@@ -228,7 +284,7 @@ QString MessageListController::subtitle() const {
         return QString::number(n) + QLatin1String(noun);
     };
     if (!store_->bulkSelection().empty())
-        if (const auto selected = static_cast<std::int64_t>(store_->selectedThreads(rows_).size());
+        if (const auto selected = static_cast<std::int64_t>(store_->selectedThreads(*rows_).size());
             selected > 1)
             return count(selected, " selected");
     const auto& ref = store_->selectedMailbox();
@@ -308,8 +364,8 @@ QVariantList MessageListController::tabs() const {
         return count >= 1000 ? QStringLiteral("999+") : count > 0 ? QString::number(count) : QString();
     };
     for (const auto tab : InboxTab::allCases()) {
-        const auto found = rows_.tabCounts.find(tab);
-        const auto counts = found == rows_.tabCounts.end() ? ListRows::Count{} : found->second;
+        const auto found = rows_->tabCounts.find(tab);
+        const auto counts = found == rows_->tabCounts.end() ? ListRows::Count{} : found->second;
         list.append(entry({{"id", qstr(tab.rawValue())},
                            {"title", qstr(tab.title())},
                            {"symbol", QString()},
@@ -324,8 +380,8 @@ QVariantList MessageListController::tabs() const {
     }
     const auto& customTabs = store_->organizer().layout.customTabs;
     for (const auto& tab : customTabs) {
-        const auto found = rows_.targetCounts.find(TabTarget::custom(tab.id));
-        const auto counts = found == rows_.targetCounts.end() ? ListRows::Count{} : found->second;
+        const auto found = rows_->targetCounts.find(TabTarget::custom(tab.id));
+        const auto counts = found == rows_->targetCounts.end() ? ListRows::Count{} : found->second;
         // A custom tab's own symbol is for its editor and menus; the strip shows names only.
         list.append(entry({{"id", qstr(tab.id.string())},
                            {"title", qstr(tab.name)},
@@ -390,8 +446,8 @@ QVariantList MessageListController::filters() const {
     QVariantList list;
     if (!store_) return list;
     for (const auto filter : QuickFilter::allCases()) {
-        const auto found = rows_.filterCounts.find(filter);
-        const auto count = found == rows_.filterCounts.end() ? 0 : found->second;
+        const auto found = rows_->filterCounts.find(filter);
+        const auto count = found == rows_->filterCounts.end() ? 0 : found->second;
         // Only the Unread chip carries its number.
         const QString countText = filter != QuickFilter::unread || count == 0 ? QString()
                                   : count >= 1000                            ? QStringLiteral("999+")
@@ -427,7 +483,7 @@ void MessageListController::showAll() { setQuickFilter(QStringLiteral("all")); }
 QVariantList MessageListController::filterMenu() const {
     QVariantList list;
     if (!store_) return list;
-    for (const auto& item : FilterMenu::items(rows_.filterCounts, store_->quickFilter()))
+    for (const auto& item : FilterMenu::items(rows_->filterCounts, store_->quickFilter()))
         list.append(entry({{"name", qstr(item.filter.rawValue())},
                            {"title", qstr(item.title)},
                            {"symbol", qstr(item.symbol)},
@@ -535,12 +591,12 @@ void MessageListController::unsnooze(int index) {
 bool MessageListController::loading() const { return empty_.loading; }
 
 bool MessageListController::searchingServers() const {
-    return store_ && store_->isSearchActive() && store_->isServerSearching() && !rows_.rows.empty();
+    return store_ && store_->isSearchActive() && store_->isServerSearching() && !rows_->rows.empty();
 }
 
 MessageListController::Empty MessageListController::emptyState() const {
     Empty empty;
-    if (!store_ || !rows_.rows.empty() || !rows_.pinned.empty()) return empty;
+    if (!store_ || !rows_->rows.empty() || !rows_->pinned.empty()) return empty;
     if (store_->accounts().empty()) return {QStringLiteral("No Accounts"), QStringLiteral("tray"), {}, false, false};
     if (store_->isSyncing() && store_->messages().empty())
         return {QStringLiteral("Loading messages…"), {}, {}, false, true};
@@ -591,7 +647,7 @@ void MessageListController::rowShown(int row) {
     if (!store_ || store_->isSearchActive()) return;
     const auto* line = model_ ? model_->item(row) : nullptr;
     if (!line || line->kind != ListItem::Kind::thread || !line->thread) return;
-    const auto last = ListItems::lastConversationKey(rows_);
+    const auto last = ListItems::lastConversationKey(*rows_);
     bool isLast = !last.empty() && line->thread->id() == last;
     // Under a filter the list's last conversation may be hidden: the last line shown stands in.
     if (!isLast && store_->quickFilter() != QuickFilter::all) {
@@ -805,7 +861,7 @@ void MessageListController::undo() {
 
 int MessageListController::bulkCount() const {
     if (!store_ || store_->bulkSelection().empty()) return 0;
-    return static_cast<int>(store_->selectedThreads(rows_).size());
+    return static_cast<int>(store_->selectedThreads(*rows_).size());
 }
 
 QString MessageListController::bulkTitle() const {
@@ -816,7 +872,7 @@ QString MessageListController::bulkTitle() const {
 
 QString MessageListController::bulkMessages() const {
     if (!store_ || store_->bulkSelection().empty()) return {};
-    const auto threads = store_->selectedThreads(rows_);
+    const auto threads = store_->selectedThreads(*rows_);
     std::size_t messages = 0;
     for (const auto& thread : threads) messages += thread.messages.size();
     return messages > threads.size() ? QStringLiteral("%1 messages").arg(messages) : QString();
@@ -824,13 +880,13 @@ QString MessageListController::bulkMessages() const {
 
 bool MessageListController::bulkHasUnread() const {
     if (!store_ || store_->bulkSelection().empty()) return false;
-    const auto threads = store_->selectedThreads(rows_);
+    const auto threads = store_->selectedThreads(*rows_);
     return std::ranges::any_of(threads, [](const MessageThread& thread) { return thread.unreadCount() > 0; });
 }
 
 bool MessageListController::bulkAllStarred() const {
     if (!store_ || store_->bulkSelection().empty()) return false;
-    const auto threads = store_->selectedThreads(rows_);
+    const auto threads = store_->selectedThreads(*rows_);
     return !threads.empty() && std::ranges::all_of(threads, [](const MessageThread& thread) { return thread.isFlagged(); });
 }
 
@@ -838,7 +894,7 @@ bool MessageListController::bulkSnoozed() const {
     if (!store_ || store_->bulkSelection().empty()) return false;
     std::set<std::string> snoozed;
     for (const auto& pending : store_->snoozedEntries()) snoozed.insert(pending.entry.messageID);
-    const auto threads = store_->selectedThreads(rows_);
+    const auto threads = store_->selectedThreads(*rows_);
     return !threads.empty() && std::ranges::all_of(threads, [&](const MessageThread& thread) {
         return std::ranges::any_of(thread.messages, [&](const MessageSummary& message) {
             const auto key = SnoozeBook::keyFor(message.messageID);
@@ -850,7 +906,8 @@ bool MessageListController::bulkSnoozed() const {
 void MessageListController::bulk(const QString& action) {
     if (!store_ || store_->bulkSelection().empty()) return;
     const auto ids = store_->bulkSelection();
-    ListMenu::perform(*store_, rows_, ids, action.toStdString());
+    const auto rows = rows_;  // held while the action changes the store
+    ListMenu::perform(*store_, *rows, ids, action.toStdString());
 }
 
 QVariantList MessageListController::snoozeChoices() const {
@@ -981,13 +1038,14 @@ std::set<std::string> MessageListController::idsFor(int row) const {
 
 QVariantList MessageListController::menu(int row) {
     if (!store_) return {};
-    return menuList(ListMenu::entries(*store_, rows_, idsFor(row)));
+    return menuList(ListMenu::entries(*store_, *rows_, idsFor(row)));
 }
 
 void MessageListController::trigger(int row, const QString& action) {
     if (!store_) return;
     const auto ids = idsFor(row);
-    ListMenu::perform(*store_, rows_, ids, action.toStdString());
+    const auto rows = rows_;  // held while the action changes the store
+    ListMenu::perform(*store_, *rows, ids, action.toStdString());
 }
 
 void MessageListController::rowAction(int row, const QString& action) {

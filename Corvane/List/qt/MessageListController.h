@@ -115,7 +115,9 @@ public:
 
     QObject* rows() const;
     ListRowsModel& model() const { return *model_; }
-    const ListRows& shownRows() const { return rows_; }
+    const ListRows& shownRows() const { return *rows_; }
+    // A long list's lines are being built in the background; the previous ones show meanwhile.
+    bool building() const { return building_; }
 
     QString title() const;
     QString subtitle() const;
@@ -297,7 +299,22 @@ private:
     std::unique_ptr<ListRowsModel> model_;
     std::unique_ptr<ListStyleMetrics> metrics_;
     std::vector<std::pair<int, std::size_t>> connections_;
-    ListRows rows_;
+    // Lists of this many conversations get their lines built in the background.
+    static constexpr std::size_t kLinesInBackground = 2000;
+    // What the shown lines are of: the mailbox, the threading and whether a search is on.
+    struct LinesSource {
+        std::optional<MailboxRef> mailbox;
+        bool conversations = false;
+        bool unsearched = true;
+        friend bool operator==(const LinesSource&, const LinesSource&) = default;
+    };
+    std::optional<LinesSource> linesSource() const;
+    std::optional<LinesSource> shownSource_;
+    void finishRefresh();
+    void buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder);
+    std::shared_ptr<const ListRows> rows_ = std::make_shared<const ListRows>();
+    std::uint64_t buildTicket_ = 0;  // the newest build of lines; older ones are dropped
+    bool building_ = false;
     std::optional<std::pair<std::int64_t, ListRowsOptions>> shownKey_;
     bool shownLoadingOlder_ = false;
     std::int64_t snoozeFlight_ = 0;

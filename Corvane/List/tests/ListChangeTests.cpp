@@ -83,6 +83,13 @@ TEST(ListChange, AnyReorderingReplaysExactlyOrGivesUpPastTheMoveLimit) {
         const auto steps = ListChange::between(before, after, 1000);
         ASSERT_TRUE(steps);
         EXPECT_EQ(replay(before, after, *steps), after) << "round " << round;
+        // A step limit gives up exactly when more steps would be needed, and changes nothing else.
+        const std::size_t limit = random() % 8;
+        const auto limited = ListChange::between(before, after, 1000, limit);
+        EXPECT_EQ(limited.has_value(), steps->size() <= limit) << "round " << round;
+        if (limited) {
+            EXPECT_EQ(*limited, *steps) << "round " << round;
+        }
     }
     auto reversed = lines(200);
     std::reverse(reversed.begin(), reversed.end());

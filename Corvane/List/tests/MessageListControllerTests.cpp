@@ -11,6 +11,7 @@
 
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/tests/QtTestApp.h"
+#include "List/core/ListItems.h"
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListRowsModel.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -81,6 +82,47 @@ protected:
         return summary;
     }
 };
+
+// A long list's lines are built in the background, and come as the same one-line change the
+// list would have made at once; another mailbox never waits for that and never shows the old lines.
+TEST_F(MessageListControllerTest, ALongListsLinesFollowFromTheBackgroundButAnotherMailboxShowsAtOnce) {
+    auto& store = startWith({work});
+    std::vector<MessageSummary> inbox;
+    for (std::uint32_t uid = 1; uid <= 2100; ++uid)
+        inbox.push_back(mail(uid, "INBOX", work, "Subject " + std::to_string(uid)));
+    store.setMessages(inbox);
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    auto& model = list.model();
+    ASSERT_EQ(model.rowCount(), 2100);
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    auto arrived = mail(9000, "INBOX", work, "Just arrived", {});
+    arrived.date = VirtualClock::defaultStart();
+    inbox.insert(inbox.begin(), arrived);
+    store.setMessages(inbox);
+    for (int i = 0; i < 10 && (model.rowCount() == 2100 || list.building()); ++i) flush();
+    ASSERT_EQ(model.rowCount(), 2101);
+    EXPECT_FALSE(list.building());
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    std::vector<std::string> built;
+    for (const auto& line : ListItems::build(store.listRows(), false)) built.push_back(line.rowID);
+    EXPECT_EQ(column(model, ListRowsModel::rowIDRole), built);
+
+    std::vector<MessageSummary> archive;
+    for (std::uint32_t uid = 1; uid <= 2100; ++uid)
+        archive.push_back(mail(uid, "Archive", work, "Filed " + std::to_string(uid)));
+    store.setSelectedMailbox(MailboxRef{work.id, "Archive"});
+    store.setMessages(archive);
+    list.refresh();
+    EXPECT_FALSE(list.building());
+    ASSERT_EQ(model.rowCount(), 2100);
+    EXPECT_EQ(column(model, ListRowsModel::subjectRole).front(), "Filed 1");
+}
 
 TEST_F(MessageListControllerTest, NewMailIsOneInsertAndARemovalOneRemoveWithoutAReset) {
     auto& store = startWith({work});

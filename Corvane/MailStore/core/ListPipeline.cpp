@@ -47,8 +47,16 @@ ListPipeline::ListPipeline(asio::any_io_executor main, asio::any_io_executor bac
 
 void ListPipeline::store(BaseKey key, ListBase base) {
     key_ = std::move(key);
-    base_ = std::move(base);
+    auto old = std::exchange(base_, std::move(base));
     ++generation_;
+    if (old.threads.size() >= releaseThreshold) release(std::move(old));
+}
+
+template <class Value>
+void ListPipeline::release(Value old) {
+    // Freeing a large list's conversations takes long, and nothing waits for it; the rows
+    // may hold the last references.
+    if (background_) asio::post(background_, [old = std::move(old)] {});
 }
 
 const ListBase& ListPipeline::base(const BaseKey& key, const std::function<ListBaseInput()>& makeInput) {
@@ -58,8 +66,9 @@ const ListBase& ListPipeline::base(const BaseKey& key, const std::function<ListB
     return base_;
 }
 
-const ListBase& ListPipeline::base(const BaseKey& key, bool deferring, const std::function<ListBaseInput()>& makeInput,
-                                   std::function<void()> onReady) {
+const ListBase& ListPipeline::base(const BaseKey& key, bool deferring,
+                                   const std::function<ListBaseInput()>& makeInput,
+                                   std::function<void()> onReady, std::optional<ListRowsOptions> rowsAhead) {
     if (key_ == key) return base_;
     // Only a list that stays recognisably the same may show its previous base for a moment; a
     // new mailbox, a switched threading or a search starting or ending must show at once.
@@ -71,13 +80,25 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring, const std
     computing_ = true;
     ++computations_;
     std::weak_ptr<ListPipeline> weak = weak_from_this();
-    asio::post(background_, [weak, key, input = makeInput(), main = main_, onReady = std::move(onReady)]() mutable {
+    asio::post(background_, [weak, key, input = makeInput(), main = main_, onReady = std::move(onReady),
+                             rowsAhead = std::move(rowsAhead)]() mutable {
         auto computed = ListProjection::base(input);
+        // The rows the list will ask for next, while still off the main thread.
+        std::optional<ListRows> rows;
+        if (rowsAhead) rows = ListProjection::rows(computed, *rowsAhead);
         asio::post(main, [weak, key = std::move(key), computed = std::move(computed),
+                          rowsAhead = std::move(rowsAhead), rows = std::move(rows),
                           onReady = std::move(onReady)]() mutable {
             auto self = weak.lock();
             if (!self) return;
+            const std::size_t placed = computed.threads.size();
             self->store(std::move(key), std::move(computed));
+            if (rows) {
+                self->placements_ += placed;
+                auto old = std::exchange(self->rowsValue_, std::make_shared<ListRows>(std::move(*rows)));
+                if (old->all.size() >= releaseThreshold) self->release(std::move(old));
+                self->rowsKey_ = RowsKey{self->generation_, std::move(*rowsAhead)};
+            }
             self->computing_ = false;
             if (onReady) onReady();
         });
@@ -117,7 +138,7 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
         if ((*gone)[i]) dropped.push_back(i);
     std::optional<std::size_t> patched;
     if (rowsKey_ && rowsKey_->generation == generation_)
-        patched = ListProjection::withoutThreads(rowsValue_, base_, dropped, rowsKey_->options);
+        patched = ListProjection::withoutThreads(editRows(), base_, dropped, rowsKey_->options);
     if (patched) {
         placements_ += *patched;
     } else {
@@ -182,18 +203,24 @@ bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<b
 
 const ListRows& ListPipeline::rows(const ListBase& base, const ListRowsOptions& options) {
     RowsKey key{generation_, options};
-    if (rowsKey_ == key) return rowsValue_;
+    if (rowsKey_ == key) return *rowsValue_;
     // Another message selected: the rows stay unless a kept conversation would move.
     if (rowsKey_ && rowsKey_->generation == generation_)
-        if (const auto placed = ListProjection::rekept(rowsValue_, base, rowsKey_->options, options)) {
+        if (const auto placed = ListProjection::rekept(*rowsValue_, base, rowsKey_->options, options)) {
             placements_ += *placed;
             rowsKey_ = std::move(key);
-            return rowsValue_;
+            return *rowsValue_;
         }
     placements_ += base.threads.size();
-    rowsValue_ = ListProjection::rows(base, options);
+    auto old = std::exchange(rowsValue_, std::make_shared<ListRows>(ListProjection::rows(base, options)));
+    if (old->all.size() >= releaseThreshold) release(std::move(old));
     rowsKey_ = std::move(key);
-    return rowsValue_;
+    return *rowsValue_;
+}
+
+ListRows& ListPipeline::editRows() {
+    if (rowsValue_.use_count() > 1) rowsValue_ = std::make_shared<ListRows>(*rowsValue_);
+    return *rowsValue_;
 }
 
 }  // namespace corvane

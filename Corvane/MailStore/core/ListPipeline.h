@@ -86,9 +86,12 @@ public:
     // As above, but when `deferring` is allowed and the change is one of a large list that keeps
     // its mailbox, conversation setting and search emptiness, the base is computed in the
     // background (one computation at a time) and the previous one is returned meanwhile;
-    // `onReady` runs on the main executor once the new base is stored.
+    // `onReady` runs on the main executor once the new base is stored. With `rowsAhead`, the
+    // rows for those options are computed in the background too and stored with the base, so a
+    // request with the same options finds them.
     const ListBase& base(const BaseKey& key, bool deferring, const std::function<ListBaseInput()>& makeInput,
-                         std::function<void()> onReady);
+                         std::function<void()> onReady,
+                         std::optional<ListRowsOptions> rowsAhead = std::nullopt);
     // Whole conversations left the list: the list went from revision `from` to the one of `key`,
     // and nothing else changed. When the cached base is that of `from` and each of its
     // conversations lost every message `isRemoved` holds (`count` in all) or none, the emptied ones
@@ -107,6 +110,8 @@ public:
     // messages changed, and none of them moves a conversation), else computed now.
     const ListRows& rows(const ListBase& base, const ListRowsOptions& options);
 
+    // The rows last returned by rows(), to hold on to without copying them; they never change.
+    std::shared_ptr<const ListRows> sharedRows() const { return rowsValue_; }
     const std::optional<BaseKey>& key() const { return key_; }
     std::int64_t generation() const { return generation_; }
     bool computing() const { return computing_; }
@@ -116,7 +121,11 @@ public:
     std::size_t placements() const { return placements_; }
 
 private:
+    // Lists of this many conversations are let go of on the background executor.
+    static constexpr std::size_t releaseThreshold = 2000;
     void store(BaseKey key, ListBase base);
+    template <class Value>
+    void release(Value old);
     // Whether the Screener, learning from the list without the conversations `gone` of the
     // cached base (`count` messages), lets every remaining message through as before.
     bool screenerLearnsTheSame(const BaseKey& key, const std::vector<bool>& gone, std::size_t count,
@@ -131,7 +140,9 @@ private:
     std::size_t computations_ = 0;
     std::size_t placements_ = 0;
     std::optional<RowsKey> rowsKey_;
-    ListRows rowsValue_;
+    // Shared with whoever shows them (sharedRows); a patch made while they are held copies first.
+    std::shared_ptr<ListRows> rowsValue_ = std::make_shared<ListRows>();
+    ListRows& editRows();
 };
 
 }  // namespace corvane

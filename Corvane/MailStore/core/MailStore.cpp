@@ -196,7 +196,7 @@ void MailStore::changeBooks(const std::function<void(StoreBooks&)>& change) {
 }
 
 void MailStore::setMessages(std::vector<MessageSummary> messages) {
-    auto old = std::exchange(messages_, std::move(messages));
+    auto old = messages_.replace(std::move(messages));
     notify(StoreGroup::messages);
     // Freeing a large mailbox's summaries takes long, and nothing waits for it.
     if (old.size() >= 2000) asio::post(env_.background, [old = std::move(old)] {});

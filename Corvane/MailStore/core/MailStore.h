@@ -31,11 +31,11 @@
 #include "Accounts/SpecialUse.h"
 #include "Calendar/CalendarInvite.h"
 #include "MIME/ReplyBuilder.h"
+#include "MailStore/core/AccountAttention.h"
 #include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
 #include "MailStore/core/ConversationCache.h"
-#include "MailStore/core/AccountAttention.h"
 #include "MailStore/core/FavoriteItem.h"
 #include "MailStore/core/KeychainPort.h"
 #include "MailStore/core/ListPipeline.h"
@@ -51,6 +51,7 @@
 #include "MailStore/core/RowActions.h"
 #include "MailStore/core/SearchProfile.h"
 #include "MailStore/core/SearchSuggestion.h"
+#include "MailStore/core/SharedMessageList.h"
 #include "MailStore/core/StoreBooks.h"
 #include "MailStore/core/StoreRequests.h"
 #include "MailStore/core/StoreTask.h"
@@ -61,9 +62,9 @@
 #include "MessageList/FolderChoice.h"
 #include "MessageList/MailboxKey.h"
 #include "MessageList/MessageThread.h"
+#include "MessageList/QuickFilter.h"
 #include "MessageList/SnoozeIndex.h"
 #include "MessageList/SwipeAction.h"
-#include "MessageList/QuickFilter.h"
 #include "MessageList/VIPList.h"
 #include "Organize/InboxTab.h"
 #include "Organize/MailRule.h"
@@ -1027,7 +1028,7 @@ private:
     std::vector<MailAccount> accounts_;
     std::map<Uuid, std::vector<Mailbox>> mailboxes_;
     std::optional<MailboxRef> selectedMailbox_;
-    std::vector<MessageSummary> messages_;
+    SharedMessageList messages_;
     std::optional<std::string> selectedMessageID_;
     std::optional<OpenMessage> openMessage_;
     std::vector<OpenMessage> openThread_;

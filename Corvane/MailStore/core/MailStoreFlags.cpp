@@ -85,7 +85,7 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
     std::unordered_map<MailboxRef, std::int64_t> unreadChanges;
     std::vector<MailboxRef> order;
     const std::int64_t change = on ? -1 : 1;
-    for (auto& message : messages_) {
+    for (auto& message : messages_.edit()) {
         if (!ids.contains(message.id())) continue;
         const bool wasSeen = message.isSeen();
         message.setFlag(flag, on);
@@ -153,7 +153,7 @@ void MailStore::toggleReadSelected() {
 }
 
 void MailStore::applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids) {
-    for (auto& message : messages_)
+    for (auto& message : messages_.edit())
         if (ids.contains(message.id())) editLabel(message, label, adding);
     notify(StoreGroup::messages);
     if (openMessage_ && ids.contains(openMessage_->id())) editLabel(openMessage_->summary, label, adding);

@@ -51,7 +51,12 @@ ListPipeline::BaseKey MailStore::listBaseKey() {
 
 ListBaseInput MailStore::listBaseInput() {
     ListBaseInput input;
-    input.messages = currentMessages();
+    // The loaded list is shared, not copied: the base stage may read it on the background
+    // executor while the store goes on (a change then copies the store's list first).
+    if (isSearchActive())
+        input.messages = currentMessages();
+    else
+        input.messages = messages_.snapshot();
     input.searching = isSearchActive();
     input.unified = isUnifiedInboxSelected();
     input.conversations = conversationView_;
@@ -60,9 +65,14 @@ ListBaseInput MailStore::listBaseInput() {
     input.now = snoozeClock();
     input.screenerBook = books_.screenerBook;
     for (const auto& account : accounts_) input.myAddresses.push_back(account.email);
-    if (screenerCorpusNeeded())
-        for (const auto& [account, list] : inboxLists_)
-            input.screenerCorpus.insert(input.screenerCorpus.end(), list.begin(), list.end());
+    if (screenerCorpusNeeded()) {
+        // The inbox lists the key just took (listBaseKey runs first), list by list, sharing their
+        // storage; copied here only when no key took them.
+        auto lists = inboxListsShared_.lists;
+        if (!lists) lists = std::make_shared<ListPipeline::InboxLists>(inboxLists_);
+        for (const auto& [account, list] : *lists)
+            input.screenerCorpus.emplace_back(MessageSnapshot::Storage(lists, &list));
+    }
     input.vips = vips_;
     input.tabOverrides = books_.tabOverrides;
     input.mutes = books_.muteBook;
@@ -102,12 +112,14 @@ std::set<std::string> MailStore::keptMessageIDs() const {
 
 const ListRows& MailStore::listRows() {
     std::weak_ptr<MailStore> weak = weak_from_this();
+    auto options = listRowsOptions();
     const ListBase& base = listPipeline_->base(
         listBaseKey(), true, [this] { return listBaseInput(); },
         [weak] {
             if (auto self = weak.lock()) self->publishMessages();
-        });
-    return listPipeline_->rows(base, listRowsOptions());
+        },
+        options);
+    return listPipeline_->rows(base, options);
 }
 
 const ListRows& MailStore::computedRows() {

@@ -200,7 +200,7 @@ void MailStore::dropTransferred(const MailboxRef& from, const std::vector<std::u
     const auto gone = [&](const MessageSummary& message) {
         return moved.contains(message.uid) && ref(message) == from;
     };
-    std::erase_if(messages_, gone);
+    std::erase_if(messages_.edit(), gone);
     if (serverResults_) std::erase_if(*serverResults_, gone);
     if (auto inbox = inboxLists_.find(from.accountID); inbox != inboxLists_.end()) std::erase_if(inbox->second, gone);
     notify(StoreGroup::messages);

@@ -216,7 +216,8 @@ void MailStore::hideRepliedOriginals(const OutboxItem& item) {
         selectAdjacent(+1);
         if (selectedMessageID_ && ids.contains(*selectedMessageID_)) setSelectedMessageID(std::nullopt);
     }
-    std::erase_if(messages_, [&](const MessageSummary& message) { return ids.contains(message.id()); });
+    std::erase_if(messages_.edit(),
+                  [&](const MessageSummary& message) { return ids.contains(message.id()); });
     notify(StoreGroup::messages);
     env_.actions->storeVisibleMessages(*this);
 }

@@ -178,7 +178,7 @@ void MailStore::loadOlder() {
         });
         return;
     }
-    const auto cursor = cursorAfter(&messages_);
+    const auto cursor = cursorAfter(&messages_.get());
     olderTask_ = StoreTask::spawn(env_.main, [weak, ref, cursor](TaskHandle task) -> asio::awaitable<void> {
         auto self = weak.lock();
         if (!self) co_return;
@@ -199,8 +199,9 @@ asio::awaitable<void> MailStore::loadOlderMessages(MailboxRef ref, std::optional
     } else {
         auto added = self->env_.triage->hidingPendingRemovals(*self, unlisted(self->messages_, std::move(*fetched)));
         if (!added.empty()) {
-            self->messages_.insert(self->messages_.end(), std::make_move_iterator(added.begin()),
-                                   std::make_move_iterator(added.end()));
+            auto& loaded = self->messages_.edit();
+            loaded.insert(loaded.end(), std::make_move_iterator(added.begin()),
+                          std::make_move_iterator(added.end()));
             self->notify(StoreGroup::messages);
         }
     }

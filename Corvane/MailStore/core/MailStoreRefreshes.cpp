@@ -148,7 +148,7 @@ asio::awaitable<void> MailStore::refreshFlags(MailboxRef ref) {
     // name other messages, and the next sync reloads the mailbox.
     const auto held = self->uidValidity_.find(ref);
     if (held != self->uidValidity_.end() && held->second == answer->uidValidity) {
-        auto list = self->messages_;
+        std::vector<MessageSummary> list = self->messages_;
         const auto belongs = [&](const MessageSummary& message) {
             const auto owner = self->ref(message);
             return owner && *owner == ref;

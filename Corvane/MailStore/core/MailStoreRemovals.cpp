@@ -332,7 +332,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
             std::erase_if(list->second, hidden);
     }
     const std::uint64_t revision = messagesRevision_;
-    std::erase_if(messages_, isRemoved);
+    std::erase_if(messages_.edit(), isRemoved);
     if (serverResults_) std::erase_if(*serverResults_, isRemoved);
     // Whole conversations leave the list: the cached ones are dropped rather than the rest threaded
     // again. notify() moves the revision on by one.
@@ -454,11 +454,11 @@ void MailStore::restoreRemoval(const PendingRemoval& removal) {
         bool added = false;
         for (const auto& target : removal.targets)
             if (present.insert(target.id()).second) {
-                messages_.push_back(target);
+                messages_.edit().push_back(target);
                 added = true;
             }
         if (added) {
-            sortNewestFirst(messages_);
+            sortNewestFirst(messages_.edit());
             notify(StoreGroup::messages);
             env_.actions->storeVisibleMessages(*this);
         }

@@ -200,7 +200,7 @@ void MailStore::applyRouteFlagLocally(const std::string& flag, bool on, const Me
         for (const auto& message : messages_)
             if (matches(message, route)) ids.insert(message.id());
         if (!ids.empty()) {
-            auto list = messages_;
+            std::vector<MessageSummary> list = messages_;
             for (auto& message : list)
                 if (ids.contains(message.id())) message.setFlag(flag, on);
             setMessages(std::move(list));
@@ -224,7 +224,7 @@ void MailStore::removeRouteLocally(const MessageRoute& route) {
             if (matches(message, route)) ids.insert(message.id());
         if (!ids.empty()) {
             if (selectedMessageID_ && ids.contains(*selectedMessageID_)) setSelectedMessageID(std::nullopt);
-            auto list = messages_;
+            std::vector<MessageSummary> list = messages_;
             std::erase_if(list, [&](const MessageSummary& m) { return ids.contains(m.id()); });
             setMessages(std::move(list));
             env_.actions->storeVisibleMessages(*this);

@@ -22,7 +22,8 @@ std::vector<MessageSummary> MailStore::loadedSummaries() const {
 
 void MailStore::removeLoaded(const std::set<std::string>& ids) {
     if (ids.empty()) return;
-    std::erase_if(messages_, [&](const MessageSummary& message) { return ids.contains(message.id()); });
+    std::erase_if(messages_.edit(),
+                  [&](const MessageSummary& message) { return ids.contains(message.id()); });
     if (serverResults_)
         std::erase_if(*serverResults_, [&](const MessageSummary& message) { return ids.contains(message.id()); });
     notify(StoreGroup::messages);

@@ -57,6 +57,38 @@ protected:
     MailAccount account;
 };
 
+// The Screener's further mail reaches the base stage as the list key's own copy of the inbox
+// lists, list by list, not joined into a copy of its own.
+TEST_F(MailStoreListPatch, TheScreenerCorpusSharesTheListKeysInboxLists) {
+    auto messages = inbox(40);
+    store->setInboxLists(account.id, messages);
+    store->setMessages(messages);
+    ASSERT_TRUE(store->screenerCorpusNeeded());
+    (void)store->listRows();
+    const ListBaseInput input = store->listBaseInput();
+    ASSERT_EQ(input.screenerCorpus.size(), 1u);
+    EXPECT_EQ(&input.screenerCorpus[0].get(), &store->listPipeline().key()->inboxLists.get().at(account.id));
+    EXPECT_EQ(shown(store->listRows()), rebuilt());
+}
+
+// The list holds the pipeline's rows instead of copying them: the archive's patch leaves the
+// held rows as they were and gives the pipeline rows of its own.
+TEST_F(MailStoreListPatch, RowsHeldWhileAnArchivePatchesThemStayAsTheyWere) {
+    auto messages = inbox(40);
+    store->setInboxLists(account.id, messages);
+    store->setMessages(messages);
+    store->setSelectedMessageID(idOf(30));
+    const Shown before = shown(store->listRows());
+    const auto held = store->listPipeline().sharedRows();
+    const std::size_t placements = store->listPipeline().placements();
+    store->archiveSelected();
+    const Shown after = shown(store->listRows());
+    EXPECT_LE(store->listPipeline().placements() - placements, 4u);  // still patched, not rebuilt
+    EXPECT_EQ(shown(*held), before);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, rebuilt());
+}
+
 TEST_F(MailStoreListPatch, ArchivingAConversationPlacesAHandfulOfRowsAndUndoPutsThemBack) {
     auto messages = inbox(40);
     store->setInboxLists(account.id, messages);

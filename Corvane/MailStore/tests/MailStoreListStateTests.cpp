@@ -1,8 +1,11 @@
 // The message list's state and selection, the list pipeline's inputs and the list settings.
+#include <functional>
+
 #include "MailStore/core/KnownSender.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "MessageList/CorrespondentIndex.h"
+#include "MessageRows/ListProjection.h"
 
 namespace corvane::testing {
 namespace {
@@ -316,6 +319,77 @@ TEST_F(MailStoreListState, ALargeListIsRecomputedInTheBackgroundWhileTheOldRowsS
     EXPECT_FALSE(store->listPipeline().computing());
     EXPECT_EQ(messageNotices, 1);
     EXPECT_EQ(store->listRows().visible.size(), 449u);
+}
+
+// Each change of a large list goes through the background (base and rows there, the rows asked
+// for next taken as they are); what it shows equals the list built afresh from the same inputs.
+TEST_F(MailStoreListState, BackgroundRowsOfALargeListEqualAFreshBuild) {
+    std::vector<MessageSummary> many;
+    for (std::uint32_t uid = 1; uid <= 450; ++uid) many.push_back(message(uid, "Archive", first.id));
+    show(MailboxRef{first.id, "Archive"}, many);
+    (void)store->listRows();
+    const auto ids = [](const ListRows& rows) {
+        std::vector<std::string> out;
+        for (const auto& thread : rows.visible) out.push_back(thread->latest().id());
+        return out;
+    };
+    const auto withList = [&](const std::function<void(std::vector<MessageSummary>&)>& edit) {
+        std::vector<MessageSummary> list = store->messages();
+        edit(list);
+        store->setMessages(std::move(list));
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool optionsChangeMeanwhile = false;
+    };
+    const std::vector<Change> changes = {
+        {"a new message on top",
+         [&] { withList([&](auto& list) { list.insert(list.begin(), message(0, "Archive", first.id)); }); }},
+        {"a flag set in place", [&] { store->setFlag("\\Flagged", true, {store->messages()[5].id()}); }},
+        {"a message gone", [&] { withList([](auto& list) { list.erase(list.begin() + 7); }); }},
+        {"the quick filter switched while the base is computed",
+         [&] {
+             withList([&](auto& list) {
+                 list.insert(list.begin(), message(1000, "Archive", first.id, {"\\Seen"}));
+             });
+             (void)store->listRows();
+             store->setQuickFilter(QuickFilter::flagged);
+         },
+         true},
+    };
+    for (const auto& change : changes) {
+        change.make();
+        (void)store->listRows();
+        EXPECT_TRUE(store->listPipeline().computing()) << change.name;
+        settle();
+        const std::size_t placements = store->listPipeline().placements();
+        const std::vector<std::string> shown = ids(store->listRows());
+        if (!change.optionsChangeMeanwhile) {
+            EXPECT_EQ(store->listPipeline().placements(), placements) << change.name;
+        }
+        EXPECT_EQ(shown, ids(ListProjection::rows(ListProjection::base(store->listBaseInput()),
+                                                  store->listRowsOptions())))
+            << change.name;
+        EXPECT_FALSE(shown.empty()) << change.name;
+    }
+}
+
+// The base input shares the store's loaded list instead of copying it; a change made while it
+// is out copies the store's list, so the input still holds the list as it was.
+TEST_F(MailStoreListState, TheBaseInputIsASnapshotThatLaterChangesLeaveAlone) {
+    show(MailboxRef{first.id, "Archive"}, {message(1, "Archive", first.id), message(2, "Archive", first.id)});
+    const ListBaseInput input = store->listBaseInput();
+    EXPECT_EQ(&input.messages.get(), &store->messages());
+    const std::string id = store->messages()[0].id();
+    store->setFlag("\\Flagged", true, {id});
+    EXPECT_TRUE(store->messages()[0].isFlagged());
+    EXPECT_FALSE(input.messages[0].isFlagged());
+    // Nothing holds the list now: a change is made in place.
+    const auto* list = &store->messages();
+    store->setFlag("\\Flagged", false, {id});
+    EXPECT_EQ(&store->messages(), list);
+    EXPECT_FALSE(store->messages()[0].isFlagged());
 }
 
 // --- Settings and predicates ----------------------------------------------------------------

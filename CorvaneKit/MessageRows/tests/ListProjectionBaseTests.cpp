@@ -136,8 +136,8 @@ TEST(ListProjectionBase, ThreadTabIsPrimaryIfAnyMessageIsElseTheLastMessagesTab)
     };
     auto mixed = thread(10, {"up@example.test", "ann@example.test", "promo@example.test"});
     auto noPrimary = thread(1, {"up@example.test", "promo@example.test"});
+    mixed.insert(mixed.end(), noPrimary.begin(), noPrimary.end());
     books.input.messages = mixed;
-    books.input.messages.insert(books.input.messages.end(), noPrimary.begin(), noPrimary.end());
     const ListBase base = ListProjection::base(books.input);
     ASSERT_EQ(base.threads.size(), 2u);
     EXPECT_EQ(base.tabs, (std::vector<InboxTab>{InboxTab::primary, InboxTab::promotions}));
@@ -199,7 +199,9 @@ ListBase referenceBase(const ListBaseInput& input) {
     const bool muting = !input.searching && input.inboxView && !input.mutes.entries().empty();
     const bool screening = !input.searching && input.inboxView &&
                            (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty());
-    std::vector<MessageSummary> corpus = input.screenerCorpus;
+    std::vector<MessageSummary> corpus;
+    for (const MessageSnapshot& list : input.screenerCorpus)
+        corpus.insert(corpus.end(), list.begin(), list.end());
     corpus.insert(corpus.end(), input.messages.begin(), input.messages.end());
     const Screener screener = Screener(input.screenerBook, input.myAddresses,
                                        Screener::grandfatheredSenders(corpus, input.screenerBook), input.vips)
@@ -272,7 +274,10 @@ TEST(ListProjectionBase, AgreesWithTheMessageByMessageRules) {
             if (i % 2) books.input.snoozes.books[books.account].entries.at(*SnoozeBook::keyFor(snoozed.messageID)).until = at(40 + i);
             books.mute(messages[random() % messages.size()]);
         }
-        books.input.screenerCorpus = {message({.uid = 900, .from = "bob@far.test", .minute = 1})};
+        // Further mail of two accounts' inboxes, each its own list.
+        books.input.screenerCorpus = {
+            MessageSnapshot{message({.uid = 900, .from = "bob@far.test", .minute = 1})},
+            MessageSnapshot{message({.uid = 901, .from = "spam@ads.test", .minute = 2})}};
         books.input.messages = messages;
 
         const ListBase base = ListProjection::base(books.input);

@@ -344,7 +344,7 @@ TEST(ListProjectionRows, DigestAndMessagesAgree) {
     ListBaseInput input;
     input.inboxView = true;
     input.conversations = true;
-    input.messages = {
+    std::vector<MessageSummary> messages = {
         message({.uid = 1, .from = "ann@x.test", .minute = 9, .messageID = " <ÄBC@x.test> "}),
         message({.uid = 2, .from = "bob@x.test", .minute = 8, .flags = {}, .messageID = "<Mixed@X.test>"}),
         message({.uid = 3, .from = "ann@x.test", .name = "Ann", .minute = 7, .attachments = true}),
@@ -352,7 +352,8 @@ TEST(ListProjectionRows, DigestAndMessagesAgree) {
         message({.uid = 5, .from = "bob@x.test", .minute = 5}),
         message({.uid = 6, .from = "not an address", .minute = 4}),
     };
-    input.messages[4].from.push_back(MailAddress(std::nullopt, "VIP@x.test"));
+    messages[4].from.push_back(MailAddress(std::nullopt, "VIP@x.test"));
+    input.messages = std::move(messages);
     const ListBase withDigest = ListProjection::base(input);
     ASSERT_NE(withDigest.digest, nullptr);
     ListBase without = withDigest;
