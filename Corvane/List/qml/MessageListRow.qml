@@ -18,8 +18,7 @@ Item {
     required property string snippet
     required property string dateText
     required property bool unread
-    required property var count
-    required property var unreadCount
+    required property int count
     required property bool flagged
     required property bool attachments
     required property bool pinned
@@ -34,8 +33,11 @@ Item {
     required property string newText
     required property string hint
     required property var decor
-    // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines.
-    readonly property var decorations: decor ? decor : ({})
+    required property bool decorated
+    // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines. A row
+    // without any keeps one empty set, so scrolling past plain rows re-reads none of it.
+    readonly property var noDecorations: ({})
+    readonly property var decorations: decorated && decor ? decor : noDecorations
     readonly property bool hasPills: !!decorations.snoozed || !!decorations.needsReply || !!decorations.pile
                                      || (decorations.labels ? decorations.labels.length > 0 : false) || account.length > 0
     property bool listFocused: false
@@ -44,9 +46,21 @@ Item {
     readonly property bool isThread: kind === "thread"
     readonly property bool isGroup: kind === "group"
     readonly property bool isHeader: kind === "vipHeader" || kind === "pinnedHeader" || kind === "sectionHeader"
+    // Each kind of line has its own texts below, all in every row; the kinds a row doesn't show
+    // are left empty, so a reused row lays out only the texts it shows.
+    readonly property bool compactThread: isThread && compact
+    readonly property bool fullThread: isThread && !compact
     readonly property real textScale: controller.textScale
     readonly property bool compact: controller.compact
     readonly property real pad: controller.rowDensity === "comfortable" ? 11 : controller.rowDensity === "standard" ? 7 : 4
+    // The row's fonts, made once per row rather than on each read of an unread or read line.
+    readonly property font bodyFont: Theme.font("body", false, textScale)
+    readonly property font headlineFont: Theme.font("headline", false, textScale)
+    readonly property font subheadlineFont: Theme.font("subheadline", false, textScale)
+    readonly property font footnoteFont: Theme.font("footnote", false, textScale)
+    readonly property font dateFont: Theme.font("footnote", true, textScale)
+    readonly property font countFont: Theme.font("caption", true, textScale)
+    readonly property font nameFont: unread ? headlineFont : bodyFont
     // Drawn on the emphasised selection: the list has focus in the active window.
     readonly property bool emphasised: selected && listFocused && Window.active
     readonly property color ink: emphasised ? "white" : Theme.colors.ink
@@ -102,14 +116,14 @@ Item {
         }
         Label {
             objectName: "sectionTitle"
-            text: row.title
+            text: row.isHeader ? row.title : ""
             font: Theme.font("sectionLabel", false, row.textScale)
             color: Theme.colors.inkFaint
         }
         Label {
             visible: row.kind !== "sectionHeader"
-            text: row.count >= 1000 ? "999+" : row.count
-            font: Theme.font("caption", true, row.textScale)
+            text: row.isHeader && row.kind !== "sectionHeader" ? (row.count >= 1000 ? "999+" : row.count) : ""
+            font: row.countFont
             color: Theme.colors.inkFaint
         }
         Item { Layout.fillWidth: true }
@@ -130,7 +144,7 @@ Item {
         anchors.centerIn: parent
         spacing: 8
         BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
-        Label { text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
+        Label { text: row.kind === "loadingOlder" ? row.title : ""; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
     }
 
     // --- Swipe actions behind a conversation row ------------------------------------------
@@ -225,8 +239,8 @@ Item {
             }
             Label {
                 objectName: "groupName"
-                text: row.sender
-                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                text: row.isGroup ? row.sender : ""
+                font: row.nameFont
                 color: row.unread ? row.ink : row.inkSoft
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -240,7 +254,7 @@ Item {
                 Label {
                     id: groupCount
                     anchors.centerIn: parent
-                    text: row.count >= 1000 ? "999+" : row.count
+                    text: row.isGroup ? (row.count >= 1000 ? "999+" : row.count) : ""
                     font: Theme.font("caption", true)
                     color: row.inkSoft
                 }
@@ -248,7 +262,7 @@ Item {
             Label {
                 objectName: "groupNew"
                 visible: row.isGroup && row.newText.length > 0
-                text: row.newText
+                text: row.isGroup ? row.newText : ""
                 font: Theme.tokenFont("countSmall", row.textScale)
                 color: row.emphasised ? "white" : Theme.colors.accent
             }
@@ -256,8 +270,8 @@ Item {
             Label {
                 objectName: row.isGroup ? "groupDate" : ""
                 visible: !groupStrip.visible
-                text: row.dateText
-                font: Theme.font("footnote", true, row.textScale)
+                text: row.isGroup ? row.dateText : ""
+                font: row.dateFont
                 color: row.inkFaint
             }
             // Over the date while the pointer is on the row, whatever the list's hover setting;
@@ -296,28 +310,28 @@ Item {
             anchors.rightMargin: 16
             spacing: 8
             Label {
-                objectName: row.isThread && row.compact ? "rowSender" : ""
-                text: row.sender
-                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                objectName: row.compactThread ? "rowSender" : ""
+                text: row.compactThread ? row.sender : ""
+                font: row.nameFont
                 color: row.ink
                 elide: Text.ElideRight
                 Layout.preferredWidth: Math.round(row.width * 0.26)
                 Layout.maximumWidth: Math.round(row.width * 0.26)
             }
             Label {
-                objectName: row.isThread && row.compact ? "rowSubject" : ""
-                text: row.subject
-                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                objectName: row.compactThread ? "rowSubject" : ""
+                text: row.compactThread ? row.subject : ""
+                font: row.nameFont
                 color: row.unread ? row.ink : row.inkSoft
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            RowIcons { row: row }
+            RowIcons { row: row; active: row.compactThread }
             Label {
-                objectName: row.isThread && row.compact ? "rowDate" : ""
+                objectName: row.compactThread ? "rowDate" : ""
                 visible: !hoverStrip.visible
-                text: row.dateText
-                font: Theme.font("footnote", true, row.textScale)
+                text: row.compactThread ? row.dateText : ""
+                font: row.dateFont
                 color: row.inkFaint
             }
         }
@@ -334,15 +348,15 @@ Item {
                 Layout.fillWidth: true
                 spacing: 6
                 Label {
-                    objectName: row.isThread && !row.compact ? "rowSender" : ""
-                    text: row.sender
-                    font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                    objectName: row.fullThread ? "rowSender" : ""
+                    text: row.fullThread ? row.sender : ""
+                    font: row.nameFont
                     color: row.ink
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                     ToolTip.visible: senderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
                     ToolTip.delay: 700
-                    ToolTip.text: row.senderAddress
+                    ToolTip.text: senderHover.hovered ? row.senderAddress : ""
                     HoverHandler { id: senderHover }
                 }
                 Rectangle {
@@ -354,25 +368,25 @@ Item {
                     Label {
                         id: threadCount
                         anchors.centerIn: parent
-                        text: row.count
-                        font: Theme.font("caption", true, row.textScale)
+                        text: row.fullThread && row.count > 1 ? row.count : ""
+                        font: row.countFont
                         color: row.inkSoft
                     }
                 }
-                RowIcons { row: row; visible: !hoverStrip.visible }
+                RowIcons { row: row; active: row.fullThread; visible: !hoverStrip.visible }
                 Label {
-                    objectName: row.isThread && !row.compact ? "rowDate" : ""
+                    objectName: row.fullThread ? "rowDate" : ""
                     visible: !hoverStrip.visible
-                    text: row.dateText
-                    font: Theme.font("footnote", true, row.textScale)
+                    text: row.fullThread ? row.dateText : ""
+                    font: row.dateFont
                     color: row.inkFaint
                 }
                 Item { visible: hoverStrip.visible; implicitWidth: hoverStrip.width; implicitHeight: 1 }
             }
             Label {
-                objectName: row.isThread && !row.compact ? "rowSubject" : ""
-                text: row.subject
-                font: Theme.font(row.unread ? "headline" : "subheadline", false, row.textScale)
+                objectName: row.fullThread ? "rowSubject" : ""
+                text: row.fullThread ? row.subject : ""
+                font: row.unread ? row.headlineFont : row.subheadlineFont
                 color: row.ink
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -380,8 +394,8 @@ Item {
             Label {
                 objectName: "rowSnippet"
                 visible: row.controller.previewLines > 0 && row.snippet.length > 0
-                text: row.snippet
-                font: Theme.font("footnote", false, row.textScale)
+                text: row.fullThread ? row.snippet : ""
+                font: row.footnoteFont
                 color: row.inkSoft
                 wrapMode: Text.Wrap
                 maximumLineCount: Math.max(1, row.controller.previewLines)
@@ -436,14 +450,14 @@ Item {
                     visible: row.controller.showsPills && row.decorations.moreLabels > 0
                     anchors.verticalCenter: parent.verticalCenter
                     text: "+" + row.decorations.moreLabels
-                    font: Theme.font("caption", true, row.textScale)
+                    font: row.countFont
                     color: row.inkFaint
                     ToolTip.visible: moreHover.hovered
                     ToolTip.delay: 600
                     ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
                     HoverHandler { id: moreHover }
                 }
-                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.account; height: 18; tinted: row.emphasised; accent: "white" }
+                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
             }
         }
 
@@ -456,10 +470,11 @@ Item {
             anchors.rightMargin: 12
             y: row.compact ? (row.height - height) / 2 : row.pad - 3
             spacing: 2
+            // Made while shown only: a row scrolled past under a still pointer builds no buttons.
             Repeater {
-                model: [["archive", "archivebox", "Archive"], ["trash", "trash", "Move to Trash"],
+                model: hoverStrip.visible ? [["archive", "archivebox", "Archive"], ["trash", "trash", "Move to Trash"],
                         ["read", row.unread ? "envelope.open" : "envelope", row.unread ? "Mark as Read" : "Mark as Unread"],
-                        ["star", "star", row.flagged ? "Unstar" : "Star"]]
+                        ["star", "star", row.flagged ? "Unstar" : "Star"]] : []
                 delegate: ToolButton {
                     required property var modelData
                     objectName: "hover_" + modelData[0]

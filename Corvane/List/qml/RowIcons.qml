@@ -7,8 +7,10 @@ import Corvane.Kit
 Row {
     id: icons
     required property var row
-    readonly property var decor: row.decorations
-    readonly property bool marks: !row.controller.showsPills
+    // Off for the layout a row doesn't show: its marks then follow none of the row's changes.
+    property bool active: true
+    readonly property var decor: active ? row.decorations : ({})
+    readonly property bool marks: active && !row.controller.showsPills
     spacing: 4
 
     component Mark: KitSymbol {
@@ -43,13 +45,13 @@ Row {
         symbol: "tag"; tip: icons.decor.labelsTooltip !== undefined ? icons.decor.labelsTooltip : ""
         color: icons.row.emphasised ? "white" : Theme.colors.inkSoft
     }
-    KitSymbol { visible: parent.row.pinned; symbol: "bookmark"; size: 12; color: parent.row.inkFaint }
-    KitSymbol { visible: parent.row.muted; symbol: "bell"; size: 12; color: parent.row.inkFaint; opacity: 0.7 }
-    KitSymbol { visible: parent.row.vip; symbol: "star"; size: 12; color: Theme.colors.replyLater }
-    KitSymbol { visible: parent.row.flagged; symbol: "flag"; size: 12; color: parent.row.emphasised ? "white" : Theme.colors.flag }
+    KitSymbol { visible: icons.active && icons.row.pinned; symbol: "bookmark"; size: 12; color: icons.row.inkFaint }
+    KitSymbol { visible: icons.active && icons.row.muted; symbol: "bell"; size: 12; color: icons.row.inkFaint; opacity: 0.7 }
+    KitSymbol { visible: icons.active && icons.row.vip; symbol: "star"; size: 12; color: Theme.colors.replyLater }
+    KitSymbol { visible: icons.active && icons.row.flagged; symbol: "flag"; size: 12; color: icons.row.emphasised ? "white" : Theme.colors.flag }
     // Without chips (or names to put on them) the paperclip tells of attachments.
     KitSymbol {
-        visible: icons.row.attachments && (!icons.row.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
+        visible: icons.active && icons.row.attachments && (!icons.row.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
         symbol: "paperclip"; size: 12; color: icons.row.inkFaint
     }
 }
