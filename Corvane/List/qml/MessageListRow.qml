@@ -46,8 +46,9 @@ Item {
     readonly property bool isThread: kind === "thread"
     readonly property bool isGroup: kind === "group"
     readonly property bool isHeader: kind === "vipHeader" || kind === "pinnedHeader" || kind === "sectionHeader"
-    // Each kind of line has its own texts below, all in every row; the kinds a row doesn't show
-    // are left empty, so a reused row lays out only the texts it shows.
+    // Headers, groups, compact rows and the loading row are loaded for their kind only; the
+    // two-line conversation, the usual row, stays built in every row with its texts left empty
+    // in the others, so a reused row holds and lays out only what it shows.
     readonly property bool compactThread: isThread && compact
     readonly property bool fullThread: isThread && !compact
     readonly property real textScale: controller.textScale
@@ -96,55 +97,59 @@ Item {
     Accessible.onPressAction: controller.click(index, 0)
 
     // --- Headers and the loading row --------------------------------------------------------
-    RowLayout {
-        visible: row.isHeader
+    Loader {
+        active: row.isHeader
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 16
-        spacing: 6
-        KitSymbol {
-            visible: row.kind === "vipHeader"
-            symbol: "star.fill"
-            size: 9
-            color: Theme.colors.replyLater
-        }
-        KitSymbol {
-            visible: row.kind === "pinnedHeader"
-            symbol: "pin.fill"
-            size: 9
-            color: Theme.colors.accent
-        }
-        Label {
-            objectName: "sectionTitle"
-            text: row.isHeader ? row.title : ""
-            font: Theme.font("sectionLabel", false, row.textScale)
-            color: Theme.colors.inkFaint
-        }
-        Label {
-            visible: row.kind !== "sectionHeader"
-            text: row.isHeader && row.kind !== "sectionHeader" ? (row.count >= 1000 ? "999+" : row.count) : ""
-            font: row.countFont
-            color: Theme.colors.inkFaint
-        }
-        Item { Layout.fillWidth: true }
-        KitSymbol {
-            visible: row.kind === "pinnedHeader"
-            symbol: "chevron.right"
-            size: 9
-            color: Theme.colors.inkFaint
-            rotation: row.open ? 90 : 0
-            Behavior on rotation { enabled: !row.controller.reduceMotion; NumberAnimation { duration: 200 } }
+        sourceComponent: RowLayout {
+            spacing: 6
+            KitSymbol {
+                visible: row.kind === "vipHeader"
+                symbol: "star.fill"
+                size: 9
+                color: Theme.colors.replyLater
+            }
+            KitSymbol {
+                visible: row.kind === "pinnedHeader"
+                symbol: "pin.fill"
+                size: 9
+                color: Theme.colors.accent
+            }
+            Label {
+                objectName: "sectionTitle"
+                text: row.title
+                font: Theme.font("sectionLabel", false, row.textScale)
+                color: Theme.colors.inkFaint
+            }
+            Label {
+                visible: row.kind !== "sectionHeader"
+                text: row.count >= 1000 ? "999+" : row.count
+                font: row.countFont
+                color: Theme.colors.inkFaint
+            }
+            Item { Layout.fillWidth: true }
+            KitSymbol {
+                visible: row.kind === "pinnedHeader"
+                symbol: "chevron.right"
+                size: 9
+                color: Theme.colors.inkFaint
+                rotation: row.open ? 90 : 0
+                Behavior on rotation { enabled: !row.controller.reduceMotion; NumberAnimation { duration: 200 } }
+            }
         }
     }
     ToolTip.visible: row.kind === "pinnedHeader" && mouse.containsMouse
     ToolTip.delay: 600
     ToolTip.text: row.open ? "Fold the pinned conversations away" : "Show the pinned conversations"
-    RowLayout {
-        visible: row.kind === "loadingOlder"
+    Loader {
+        active: row.kind === "loadingOlder"
         anchors.centerIn: parent
-        spacing: 8
-        BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
-        Label { text: row.kind === "loadingOlder" ? row.title : ""; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
+        sourceComponent: RowLayout {
+            spacing: 8
+            BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
+            Label { text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
+        }
     }
 
     // --- Swipe actions behind a conversation row ------------------------------------------
@@ -219,120 +224,127 @@ Item {
         }
 
         // Sender group.
-        RowLayout {
-            visible: row.isGroup
+        Loader {
+            active: row.isGroup
             anchors.fill: parent
             anchors.leftMargin: 32
             anchors.rightMargin: 16
-            spacing: 8
-            Label {
-                objectName: "groupChevron"
-                text: row.open ? "⌄" : "›"
-                font.pixelSize: 15
-                font.bold: true
-                color: row.inkFaint
-                ToolTip.visible: chevronHover.hovered && row.hint.length > 0
-                ToolTip.delay: 600
-                ToolTip.text: row.hint
-                HoverHandler { id: chevronHover }
-                MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
-            }
-            Label {
-                objectName: "groupName"
-                text: row.isGroup ? row.sender : ""
-                font: row.nameFont
-                color: row.unread ? row.ink : row.inkSoft
-                elide: Text.ElideRight
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
-            }
-            Rectangle {
-                radius: height / 2
-                height: 18
-                width: Math.max(height, groupCount.implicitWidth + 12)
-                color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.09)
+            sourceComponent: RowLayout {
+                spacing: 8
                 Label {
-                    id: groupCount
-                    anchors.centerIn: parent
-                    text: row.isGroup ? (row.count >= 1000 ? "999+" : row.count) : ""
-                    font: Theme.font("caption", true)
-                    color: row.inkSoft
+                    objectName: "groupChevron"
+                    text: row.open ? "⌄" : "›"
+                    font.pixelSize: 15
+                    font.bold: true
+                    color: row.inkFaint
+                    ToolTip.visible: chevronHover.hovered && row.hint.length > 0
+                    ToolTip.delay: 600
+                    ToolTip.text: row.hint
+                    HoverHandler { id: chevronHover }
+                    MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
                 }
-            }
-            Label {
-                objectName: "groupNew"
-                visible: row.isGroup && row.newText.length > 0
-                text: row.isGroup ? row.newText : ""
-                font: Theme.tokenFont("countSmall", row.textScale)
-                color: row.emphasised ? "white" : Theme.colors.accent
-            }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
-            Label {
-                objectName: row.isGroup ? "groupDate" : ""
-                visible: !groupStrip.visible
-                text: row.isGroup ? row.dateText : ""
-                font: row.dateFont
-                color: row.inkFaint
-            }
-            // Over the date while the pointer is on the row, whatever the list's hover setting;
-            // not while a screen reader runs, which offers them as actions instead.
-            Row {
-                id: groupStrip
-                objectName: "groupHoverActions"
-                visible: row.isGroup && row.hovering && !row.controller.screenReader
-                spacing: 2
-                Repeater {
-                    model: groupStrip.visible ? row.controller.groupActions(row.index) : []
-                    delegate: ToolButton {
-                        required property var modelData
-                        objectName: "groupHover_" + modelData.action
-                        implicitWidth: 24
-                        implicitHeight: 22
-                        padding: 3
-                        Accessible.name: modelData.title
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 600
-                        ToolTip.text: modelData.title
-                        contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
-                        onHoveredChanged: row.keepHover(this, hovered)
-                        Component.onDestruction: row.keepHover(this, false)
-                        onClicked: row.controller.groupAction(row.index, modelData.action)
+                Label {
+                    objectName: "groupName"
+                    text: row.sender
+                    textFormat: Text.PlainText
+                    font: row.nameFont
+                    color: row.unread ? row.ink : row.inkSoft
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
+                }
+                Rectangle {
+                    radius: height / 2
+                    height: 18
+                    width: Math.max(height, groupCount.implicitWidth + 12)
+                    color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.09)
+                    Label {
+                        id: groupCount
+                        anchors.centerIn: parent
+                        text: row.count >= 1000 ? "999+" : row.count
+                        font: Theme.font("caption", true)
+                        color: row.inkSoft
+                    }
+                }
+                Label {
+                    objectName: "groupNew"
+                    visible: row.newText.length > 0
+                    text: row.newText
+                    font: Theme.tokenFont("countSmall", row.textScale)
+                    color: row.emphasised ? "white" : Theme.colors.accent
+                }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+                Label {
+                    objectName: "groupDate"
+                    visible: !groupStrip.visible
+                    text: row.dateText
+                    font: row.dateFont
+                    color: row.inkFaint
+                }
+                // Over the date while the pointer is on the row, whatever the list's hover setting;
+                // not while a screen reader runs, which offers them as actions instead.
+                Row {
+                    id: groupStrip
+                    objectName: "groupHoverActions"
+                    visible: row.hovering && !row.controller.screenReader
+                    spacing: 2
+                    Repeater {
+                        model: groupStrip.visible ? row.controller.groupActions(row.index) : []
+                        delegate: ToolButton {
+                            required property var modelData
+                            objectName: "groupHover_" + modelData.action
+                            implicitWidth: 24
+                            implicitHeight: 22
+                            padding: 3
+                            Accessible.name: modelData.title
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: modelData.title
+                            contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
+                            onHoveredChanged: row.keepHover(this, hovered)
+                            Component.onDestruction: row.keepHover(this, false)
+                            onClicked: row.controller.groupAction(row.index, modelData.action)
+                        }
                     }
                 }
             }
         }
 
         // Conversation, compact: one line.
-        RowLayout {
-            visible: row.isThread && row.compact
+        Loader {
+            active: row.compactThread
             anchors.fill: parent
             anchors.leftMargin: 30 + (row.indented ? 20 : 0)
             anchors.rightMargin: 16
-            spacing: 8
-            Label {
-                objectName: row.compactThread ? "rowSender" : ""
-                text: row.compactThread ? row.sender : ""
-                font: row.nameFont
-                color: row.ink
-                elide: Text.ElideRight
-                Layout.preferredWidth: Math.round(row.width * 0.26)
-                Layout.maximumWidth: Math.round(row.width * 0.26)
-            }
-            Label {
-                objectName: row.compactThread ? "rowSubject" : ""
-                text: row.compactThread ? row.subject : ""
-                font: row.nameFont
-                color: row.unread ? row.ink : row.inkSoft
-                elide: Text.ElideRight
-                Layout.fillWidth: true
-            }
-            RowIcons { row: row; active: row.compactThread }
-            Label {
-                objectName: row.compactThread ? "rowDate" : ""
-                visible: !hoverStrip.visible
-                text: row.compactThread ? row.dateText : ""
-                font: row.dateFont
-                color: row.inkFaint
+            sourceComponent: RowLayout {
+                spacing: 8
+                Label {
+                    objectName: "rowSender"
+                    text: row.sender
+                    textFormat: Text.PlainText
+                    font: row.nameFont
+                    color: row.ink
+                    elide: Text.ElideRight
+                    Layout.preferredWidth: Math.round(row.width * 0.26)
+                    Layout.maximumWidth: Math.round(row.width * 0.26)
+                }
+                Label {
+                    objectName: "rowSubject"
+                    text: row.subject
+                    textFormat: Text.PlainText
+                    font: row.nameFont
+                    color: row.unread ? row.ink : row.inkSoft
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                RowIcons { line: row }
+                Label {
+                    objectName: "rowDate"
+                    visible: !hoverStrip.visible
+                    text: row.dateText
+                    font: row.dateFont
+                    color: row.inkFaint
+                }
             }
         }
 
@@ -350,6 +362,7 @@ Item {
                 Label {
                     objectName: row.fullThread ? "rowSender" : ""
                     text: row.fullThread ? row.sender : ""
+                    textFormat: Text.PlainText
                     font: row.nameFont
                     color: row.ink
                     elide: Text.ElideRight
@@ -373,7 +386,7 @@ Item {
                         color: row.inkSoft
                     }
                 }
-                RowIcons { row: row; active: row.fullThread; visible: !hoverStrip.visible }
+                RowIcons { line: row; active: row.fullThread; visible: !hoverStrip.visible }
                 Label {
                     objectName: row.fullThread ? "rowDate" : ""
                     visible: !hoverStrip.visible
@@ -386,6 +399,7 @@ Item {
             Label {
                 objectName: row.fullThread ? "rowSubject" : ""
                 text: row.fullThread ? row.subject : ""
+                textFormat: Text.PlainText
                 font: row.unread ? row.headlineFont : row.subheadlineFont
                 color: row.ink
                 elide: Text.ElideRight
@@ -395,6 +409,7 @@ Item {
                 objectName: "rowSnippet"
                 visible: row.controller.previewLines > 0 && row.snippet.length > 0
                 text: row.fullThread ? row.snippet : ""
+                textFormat: Text.PlainText
                 font: row.footnoteFont
                 color: row.inkSoft
                 wrapMode: Text.Wrap

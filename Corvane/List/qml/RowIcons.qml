@@ -6,16 +6,17 @@ import Corvane.Kit
 // then pinned, muted, VIP, starred, attachments.
 Row {
     id: icons
-    required property var row
+    // The row the marks are for (named apart from it, so that a row's loaded layouts can pass it on).
+    required property var line
     // Off for the layout a row doesn't show: its marks then follow none of the row's changes.
     property bool active: true
-    readonly property var decor: active ? row.decorations : ({})
-    readonly property bool marks: active && !row.controller.showsPills
+    readonly property var decor: active ? line.decorations : ({})
+    readonly property bool marks: active && !line.controller.showsPills
     spacing: 4
 
     component Mark: KitSymbol {
         property string tip
-        size: Math.round(10 * icons.row.textScale)
+        size: Math.round(10 * icons.line.textScale)
         anchors.verticalCenter: parent.verticalCenter
         ToolTip.visible: markHover.hovered
         ToolTip.delay: 600
@@ -26,32 +27,32 @@ Row {
         objectName: "snoozedMark"
         visible: icons.marks && !!icons.decor.snoozed
         symbol: "moon.zzz.fill"; tip: "Back from snooze"
-        color: icons.row.emphasised ? "white" : Theme.colors.snoozed
+        color: icons.line.emphasised ? "white" : Theme.colors.snoozed
     }
     Mark {
         visible: icons.marks && !!icons.decor.pile
         symbol: icons.decor.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
         tip: icons.decor.pile === "replyLater" ? "Reply Later" : "Set Aside"
-        color: icons.row.emphasised ? "white" : icons.decor.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+        color: icons.line.emphasised ? "white" : icons.decor.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
     }
     Mark {
         objectName: "needsReplyMark"
         visible: icons.marks && !!icons.decor.needsReply
         symbol: "arrowshape.turn.up.left"; tip: "Needs reply"
-        color: icons.row.emphasised ? "white" : Theme.colors.accent
+        color: icons.line.emphasised ? "white" : Theme.colors.accent
     }
     Mark {
         visible: icons.marks && icons.decor.labels !== undefined && icons.decor.labels.length > 0
         symbol: "tag"; tip: icons.decor.labelsTooltip !== undefined ? icons.decor.labelsTooltip : ""
-        color: icons.row.emphasised ? "white" : Theme.colors.inkSoft
+        color: icons.line.emphasised ? "white" : Theme.colors.inkSoft
     }
-    KitSymbol { visible: icons.active && icons.row.pinned; symbol: "bookmark"; size: 12; color: icons.row.inkFaint }
-    KitSymbol { visible: icons.active && icons.row.muted; symbol: "bell"; size: 12; color: icons.row.inkFaint; opacity: 0.7 }
-    KitSymbol { visible: icons.active && icons.row.vip; symbol: "star"; size: 12; color: Theme.colors.replyLater }
-    KitSymbol { visible: icons.active && icons.row.flagged; symbol: "flag"; size: 12; color: icons.row.emphasised ? "white" : Theme.colors.flag }
+    KitSymbol { visible: icons.active && icons.line.pinned; symbol: "bookmark"; size: 12; color: icons.line.inkFaint }
+    KitSymbol { visible: icons.active && icons.line.muted; symbol: "bell"; size: 12; color: icons.line.inkFaint; opacity: 0.7 }
+    KitSymbol { visible: icons.active && icons.line.vip; symbol: "star"; size: 12; color: Theme.colors.replyLater }
+    KitSymbol { visible: icons.active && icons.line.flagged; symbol: "flag"; size: 12; color: icons.line.emphasised ? "white" : Theme.colors.flag }
     // Without chips (or names to put on them) the paperclip tells of attachments.
     KitSymbol {
-        visible: icons.active && icons.row.attachments && (!icons.row.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
-        symbol: "paperclip"; size: 12; color: icons.row.inkFaint
+        visible: icons.active && icons.line.attachments && (!icons.line.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
+        symbol: "paperclip"; size: 12; color: icons.line.inkFaint
     }
 }

@@ -423,6 +423,38 @@ TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff
 }
 
 
+// What a sender writes (names, subject, preview, labels, file names) is shown as it stands, in
+// both row styles: read as markup, a subject could restyle the row or load a remote image.
+TEST_F(ListViews, ARowShowsTheMailsOwnTextsAsPlainTextNeverAsMarkup) {
+    const std::string markup = "<b>Sale</b> <img src=\"http://127.0.0.1:9/pixel.png\">";
+    auto marked = message(1, "INBOX", account.id, {"\\Seen"}, markup);
+    marked.from = {MailAddress(std::string_view("<i>Eve</i>"), "eve@example.test")};
+    marked.snippet = "<font color=\"red\">" + markup + "</font>";
+    marked.labels = std::vector<std::string>{"<b>Work</b>"};
+    marked.attachmentNames = TextList(std::vector<std::string>{"<img src=\"http://127.0.0.1:9/a.png\">.pdf"});
+    marked.hasAttachments = true;
+    inboxShowing({marked});
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 400));
+    ASSERT_TRUE(qobject_cast<QQuickItem*>(built.get()));
+    struct Case {
+        const char* density;
+        std::vector<const char*> names;
+    };
+    for (const auto& c : {Case{"comfortable", {"rowSender", "rowSubject", "rowSnippet", "pillText", "attachmentChipName"}},
+                          Case{"compact", {"rowSender", "rowSubject"}}}) {
+        (void)defaults->set("listDensity", std::string(c.density));
+        ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("rowSubject")) != nullptr; }))
+            << c.density;
+        EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("rowSubject"))->property("text").toString().toStdString(), markup);
+        for (const auto* name : c.names) {
+            auto* text = shownInTree(window.contentItem(), QString::fromLatin1(name));
+            ASSERT_TRUE(text) << c.density << " " << name;
+            EXPECT_EQ(text->property("textFormat").toInt(), 0) << c.density << " " << name << " is not plain text";
+        }
+    }
+}
+
 TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything) {
     auto& store = inboxShowing({message(2, "INBOX", account.id, {}, "Unread one"), message(1, "INBOX", account.id, {"\\Seen"}, "Read")});
     QQuickWindow window;
