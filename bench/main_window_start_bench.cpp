@@ -1,7 +1,10 @@
 // The desktop app's start as a person sees it: from exec to the main window on screen with the
 // inbox rows painted, under Xvfb, watched from outside the app by reading the screen; and the
 // resident memory summed over the app's processes at that moment. 100,000 cached messages, one
-// account, no session bus (nothing reaches a server). Several rounds; the median is the result.
+// account, no session bus (nothing reaches a server). Each round times two starts of a new
+// process: one with the user's cache folder kept from the starts before (compiled QML, Qt's and
+// Mesa's shader caches: a daily user's cold start) and one with an empty cache folder (the first
+// start ever). The medians over the rounds are the result.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -19,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CachedInbox.h"
@@ -143,23 +147,94 @@ void endApp(pid_t app) {
 }
 
 double median(std::vector<double> values) {
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const auto n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct StartFigure {
+    double seconds = 0;
+    double megabytes = 0;
+};
+
+// One start of `program` in the bench's home with `cache` as its XDG_CACHE_HOME: exec to the
+// painted inbox, and the memory at that moment. Nothing when the rows never appear.
+std::optional<StartFigure> timeOneStart(const std::string& program, const std::filesystem::path& home,
+                                        const std::filesystem::path& cache, const std::string& displayName,
+                                        Display* display) {
+    const long long started = nowNanoseconds();
+    const pid_t app = ::fork();
+    if (app == 0) {
+        const std::vector<std::string> environment{"PATH=/usr/bin:/bin",
+                                                   "HOME=" + home.string(),
+                                                   "XDG_DATA_HOME=" + (home / "data").string(),
+                                                   "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                                   "XDG_CACHE_HOME=" + cache.string(),
+                                                   "XDG_RUNTIME_DIR=" + (home / "run").string(),
+                                                   "DISPLAY=" + displayName,
+                                                   "QT_QPA_PLATFORM=xcb",
+                                                   "LANG=C.UTF-8"};
+        std::vector<char*> envp;
+        for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        char* args[] = {const_cast<char*>(program.c_str()), nullptr};
+        ::execve(args[0], args, envp.data());
+        ::_exit(127);
+    }
+    std::optional<long long> painted;
+    while (!painted && nowNanoseconds() - started < 60'000'000'000LL) {
+        if (::waitpid(app, nullptr, WNOHANG) == app) break;
+        if (inboxRowsPainted(display))
+            painted = nowNanoseconds();
+        else
+            ::usleep(1'000);
+    }
+    if (!painted) {
+        endApp(app);
+        return std::nullopt;
+    }
+    const long memory = treeResidentKB(app);
+    endApp(app);
+    return StartFigure{static_cast<double>(*painted - started) / 1e9, static_cast<double>(memory) / 1024.0};
+}
+
+// A program's figures over the rounds: its first start ever (an empty cache folder each time) and
+// its ordinary cold start (a new process, the user's cache folder kept from the starts before).
+struct Side {
+    Side(std::string name, std::string program, std::filesystem::path keptCache)
+        : name(std::move(name)), program(std::move(program)), keptCache(std::move(keptCache)) {}
+    std::string name;
+    std::string program;
+    std::filesystem::path keptCache;
+    std::vector<double> firstSeconds;
+    std::vector<double> keptSeconds;
+    std::vector<double> keptMegabytes;
+};
+
 }  // namespace
 
+// bench_main_window_start [rounds] [reference program]: with a reference (an older build of the
+// app), each round starts both, in alternating order, so both see the same load. CORVANE_BENCH_HOME
+// names a folder to write the home into and leave there for a look afterwards.
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const auto home = std::filesystem::temp_directory_path() / ("corvane-window-bench-" + Uuid::random().string());
+    const char* keptHome = std::getenv("CORVANE_BENCH_HOME");
+    const auto home = keptHome && *keptHome ? std::filesystem::path(keptHome)
+                                            : std::filesystem::temp_directory_path() /
+                                                  ("corvane-window-bench-" + Uuid::random().string());
     const auto data = home / "data";
     std::filesystem::create_directories(home / "run");
     std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
     std::printf("writing %d cached messages...\n", bench::cachedInboxMessages);
+    std::fflush(stdout);
     bench::writeCachedInbox(data / "Corvane");
     std::filesystem::create_directories(home / "config" / "Corvane");
     std::ofstream(home / "config" / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+
+    std::vector<Side> sides;
+    sides.emplace_back("this build", CORVANE_APP_PROGRAM, home / "cache-this");
+    if (argc > 2) sides.emplace_back("reference", argv[2], home / "cache-reference");
 
     PrivateXServer server;
     if (server.display < 0) {
@@ -174,48 +249,47 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(ignoreXErrors);
 
-    std::vector<double> seconds;
-    std::vector<double> megabytes;
+    const auto firstCache = home / "cache-first";
+    const auto failed = [&](const Side& side, int round) {
+        std::fprintf(stderr, "round %d, %s: the inbox rows never appeared on screen\n", round,
+                     side.name.c_str());
+        return 1;
+    };
+    // Each program's user has started it once before the rounds: their cache folder is warm.
+    for (auto& side : sides) {
+        std::filesystem::remove_all(side.keptCache);
+        if (!timeOneStart(side.program, home, side.keptCache, displayName, display)) return failed(side, 0);
+    }
     for (int round = 0; round < rounds; ++round) {
-        const long long started = nowNanoseconds();
-        const pid_t app = ::fork();
-        if (app == 0) {
-            const std::vector<std::string> environment{
-                "PATH=/usr/bin:/bin", "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
-                "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_CACHE_HOME=" + (home / "cache").string(),
-                "XDG_RUNTIME_DIR=" + (home / "run").string(), "DISPLAY=" + displayName, "QT_QPA_PLATFORM=xcb",
-                "LANG=C.UTF-8"};
-            std::vector<char*> envp;
-            for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-            envp.push_back(nullptr);
-            char* args[] = {const_cast<char*>(CORVANE_APP_PROGRAM), nullptr};
-            ::execve(args[0], args, envp.data());
-            ::_exit(127);
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            auto& side = sides[(i + static_cast<std::size_t>(round)) % sides.size()];
+            std::filesystem::remove_all(firstCache);
+            const auto first = timeOneStart(side.program, home, firstCache, displayName, display);
+            if (!first) return failed(side, round + 1);
+            const auto kept = timeOneStart(side.program, home, side.keptCache, displayName, display);
+            if (!kept) return failed(side, round + 1);
+            side.firstSeconds.push_back(first->seconds);
+            side.keptSeconds.push_back(kept->seconds);
+            side.keptMegabytes.push_back(kept->megabytes);
+            std::printf(
+                "round %d, %s: %.3f s with the cache folder kept, %.3f s with an empty one; %.1f MB resident "
+                "over the app's processes\n",
+                round + 1, side.name.c_str(), kept->seconds, first->seconds, kept->megabytes);
+            std::fflush(stdout);
         }
-        std::optional<long long> painted;
-        while (!painted && nowNanoseconds() - started < 60'000'000'000LL) {
-            if (::waitpid(app, nullptr, WNOHANG) == app) break;
-            if (inboxRowsPainted(display)) painted = nowNanoseconds();
-            else ::usleep(1'000);
-        }
-        if (!painted) {
-            std::fprintf(stderr, "round %d: the inbox rows never appeared on screen\n", round + 1);
-            endApp(app);
-            return 1;
-        }
-        const long memory = treeResidentKB(app);
-        seconds.push_back(static_cast<double>(*painted - started) / 1e9);
-        megabytes.push_back(static_cast<double>(memory) / 1024.0);
-        std::printf("round %d: %.3f s to the painted inbox, %.1f MB resident over the app's processes\n", round + 1,
-                    seconds.back(), megabytes.back());
-        endApp(app);
     }
     XCloseDisplay(display);
-    std::filesystem::remove_all(home);
-    std::printf("exec to the painted main window with %d cached messages, median of %d: %.3f s (target <= 0.5 s; "
-                "best %.3f s, worst %.3f s)\n",
-                bench::cachedInboxMessages, rounds, median(seconds), *std::min_element(seconds.begin(), seconds.end()),
-                *std::max_element(seconds.begin(), seconds.end()));
-    std::printf("resident memory with the inbox shown, median: %.1f MB (target <= 250 MB)\n", median(megabytes));
+    if (!keptHome || !*keptHome) std::filesystem::remove_all(home);
+    for (const auto& side : sides) {
+        std::printf(
+            "%s: exec to the painted main window with %d cached messages, median of %d: %.3f s with the "
+            "user's cache folder kept (an ordinary cold start; target <= 0.5 s; best %.3f s, worst %.3f s), "
+            "%.3f s with an empty cache folder (the first start ever)\n",
+            side.name.c_str(), bench::cachedInboxMessages, rounds, median(side.keptSeconds),
+            *std::min_element(side.keptSeconds.begin(), side.keptSeconds.end()),
+            *std::max_element(side.keptSeconds.begin(), side.keptSeconds.end()), median(side.firstSeconds));
+        std::printf("%s: resident memory with the inbox shown, median: %.1f MB (target <= 250 MB)\n",
+                    side.name.c_str(), median(side.keptMegabytes));
+    }
     return 0;
 }

@@ -1,7 +1,8 @@
 // Opening a message in the reader as the app does it, to the first frame painted after the page
 // has loaded: a real 200 KB newsletter (the sample newsletters repeated) rendered by the render
 // cache, published to the reader's web engine and loaded by a locked-down web view (targets:
-// median within 100 ms with the engine warm, within 700 ms including the engine's first start);
+// median within 100 ms with the engine warm, within 700 ms including the engine's first start:
+// the web view, and with it the engine, is made by the first open, as the reader makes it);
 // and a plain-text message, which never starts the engine, set into the reader's text body
 // (target: median within 30 ms).
 #include <benchmark/benchmark.h>
@@ -68,17 +69,23 @@ struct ReaderScene {
 import QtQuick
 import QtWebEngine
 Window {
+    id: root
     width: 900; height: 900; visible: true
-    property alias page: page
+    property alias pageLoader: pageLoader
     property alias body: body
     property bool loaded: false
-    WebEngineView {
-        id: page
+    property QtObject readerProfile
+    Loader {
+        id: pageLoader
         anchors.fill: parent
-        settings.javascriptEnabled: false
-        settings.pluginsEnabled: false
-        settings.autoLoadIconsForPage: false
-        onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) loaded = true }
+        active: false
+        sourceComponent: WebEngineView {
+            profile: root.readerProfile
+            settings.javascriptEnabled: false
+            settings.pluginsEnabled: false
+            settings.autoLoadIconsForPage: false
+            onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) root.loaded = true }
+        }
     }
     TextEdit { id: body; anchors.fill: parent; wrapMode: TextEdit.Wrap; readOnly: true }
 }
@@ -103,15 +110,24 @@ Window {
         renderer->prepare({message}, {}, [](const OpenMessage&) { return std::optional<std::string>(); });
         const auto document = renderer->document(message, DarkMailMode::adapt, false);
         if (!document) qFatal("no document");
-        auto* page = window->property("page").value<QObject*>();
-        if (!page->property("profile").value<QObject*>() || page->property("profile").value<QObject*>() != ReaderWebEngine::shared().profile())
-            page->setProperty("profile", QVariant::fromValue(static_cast<QObject*>(ReaderWebEngine::shared().profile())));
+        auto* loader = window->property("pageLoader").value<QObject*>();
+        if (!loader->property("active").toBool()) {
+            window->setProperty(
+                "readerProfile",
+                QVariant::fromValue(static_cast<QObject*>(ReaderWebEngine::shared().profile())));
+            loader->setProperty("active", true);
+        }
+        auto* page = loader->property("item").value<QObject*>();
         window->setProperty("loaded", false);
         page->setProperty("url", ReaderWebEngine::shared().publish(QString::fromStdString(document->html), false));
         if (!waitFor([this] { return window->property("loaded").toBool(); })) qFatal("the page never loaded");
         const int before = frames;
         waitFor([&] { return frames > before; });
         return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    bool viewMade() const {
+        return window->property("pageLoader").value<QObject*>()->property("active").toBool();
     }
 
     double openPlain(const OpenMessage& message) {
@@ -154,19 +170,19 @@ std::uint32_t nextUID = 1;
 // The engine starts once per process: the first open of the process, alone.
 void BM_OpenNewsletterEngineFirstStart(benchmark::State& state) {
     auto& reader = scene();
-    static bool started = false;
     for (auto _ : state) {
-        if (started) {
+        if (reader.viewMade()) {
             state.SkipWithError("the engine starts once per process");
             break;
         }
-        started = true;
         state.SetIterationTime(reader.openHTML(openMessage(nextUID++, true)));
     }
 }
 
 void BM_OpenNewsletterEngineWarm(benchmark::State& state) {
     auto& reader = scene();
+    // Run alone, the engine still starts outside the figures.
+    if (!reader.viewMade()) reader.openHTML(openMessage(nextUID++, true));
     for (auto _ : state) state.SetIterationTime(reader.openHTML(openMessage(nextUID++, true)));
 }
 

@@ -42,6 +42,28 @@ RichDocument RichCompose::newDocument(const std::optional<std::string>& signatur
     return document;
 }
 
+RichDocument RichCompose::newDocument(std::string_view text, const std::optional<std::string>& signature) {
+    const std::vector<RichParagraph> lines = signatureParagraphs(signature);
+    if (text::trimWhitespaceAndNewlines(text).empty())
+        return lines.empty() ? RichDocument::fromPlainText(text) : newDocument(signature);
+    if (lines.empty()) return RichDocument::fromPlainText(text);
+    RichDocument document;
+    if (text.starts_with("\n\n")) {
+        // The block (two empty lines, the signature) stands above the text, which keeps its own
+        // two line breaks after it.
+        document.blocks.emplace_back(RichParagraph());
+        document.blocks.emplace_back(RichParagraph());
+        for (const RichParagraph& line : lines) document.blocks.emplace_back(line);
+        for (auto& block : RichDocument::fromPlainText(text.substr(1)).blocks)
+            document.blocks.push_back(std::move(block));
+        return document;
+    }
+    document = RichDocument::fromPlainText(text);
+    document.blocks.emplace_back(RichParagraph());
+    for (const RichParagraph& line : lines) document.blocks.emplace_back(line);
+    return document;
+}
+
 RichDocument RichCompose::replyDocument(const QuotedOriginal& quoting,
                                         const std::optional<std::string>& signature) {
     const std::vector<RichParagraph> lines = signatureParagraphs(signature);

@@ -32,6 +32,11 @@ struct RichCompose {
     static std::vector<RichParagraph> signatureParagraphs(const std::optional<std::string>& signature);
     // One empty paragraph, or two and the signature paragraphs.
     static RichDocument newDocument(const std::optional<std::string>& signature);
+    // A new message that starts with a text given as plain text (a link's body): one paragraph per
+    // line, read as nothing but text, with the signature paragraphs where the plain-text
+    // signature rule puts the block (below the text, above a text that begins with two line
+    // breaks, alone for a blank text).
+    static RichDocument newDocument(std::string_view text, const std::optional<std::string>& signature);
     // Two empty paragraphs, the signature paragraphs and one more empty paragraph when there is a
     // signature, then the quoted original.
     static RichDocument replyDocument(const QuotedOriginal& quoting,

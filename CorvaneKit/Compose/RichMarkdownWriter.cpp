@@ -1,10 +1,12 @@
 #include "Compose/RichMarkdownWriter.h"
 
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
 #include "Compose/RichDocument.h"
 #include "Compose/RichLink.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -26,6 +28,58 @@ std::string RichMarkdownWriter::escape(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         if (std::string_view("*_`~[]\\").find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string RichMarkdownWriter::literal(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    bool lineStart = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            out += c;
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == ' ') {
+            out += c;
+            continue;
+        }
+        // A web address reads as a link whatever it holds, backslashes included: it goes as it is.
+        if ((c == 'h' || c == 'H') && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])))) {
+            const std::string head = text::asciiLowercased(text.substr(i, 8));
+            if (head.starts_with("http://") || head.starts_with("https://")) {
+                const std::size_t end = text.find_first_of(" \t\n\r<>", i);
+                const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+                out.append(text.substr(i, stop - i));
+                i = stop - 1;
+                lineStart = false;
+                continue;
+            }
+        }
+        bool marker = std::string_view("*_`~[]\\<").find(c) != std::string_view::npos;
+        if (lineStart) {
+            // A quote, a heading, a bullet, or (below) the digits of a numbered item.
+            marker = marker || c == '>' || c == '#' || c == '-' || c == '+';
+            if (c >= '0' && c <= '9') {
+                std::size_t end = i;
+                while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+                out.append(text.substr(i, end - i));
+                i = end - 1;
+                if (end < text.size() && (text[end] == '.' || text[end] == ')')) {
+                    out += '\\';
+                    out += text[end];
+                    i = end;
+                }
+                lineStart = false;
+                continue;
+            }
+            lineStart = false;
+        }
+        if (marker) out += '\\';
         out += c;
     }
     return out;

@@ -18,6 +18,11 @@ struct RichMarkdownWriter {
     static std::string inlineMarkdown(const RichRun& run);
     // A backslash before each of * _ ` ~ [ ] and the backslash.
     static std::string escape(std::string_view text);
+    // Markdown source that reads back as `text` itself, line for line and unformatted: the
+    // inline markers and "<" escaped anywhere, a quote, heading or list marker at a line's start.
+    // Web addresses go as they are (they read as links with their own text); a "•" bullet has no
+    // escape and stays a bullet.
+    static std::string literal(std::string_view text);
 };
 
 }  // namespace corvane

@@ -11,7 +11,6 @@
 #include "MCP/MCPTools.h"
 #include "MIME/OutgoingMessage.h"
 #include "MIME/ParsedMessage.h"
-#include "MIME/ReplyBuilder.h"
 #include "MIME/Signature.h"
 #include "MailStore/core/MailStore.h"
 #include "Support/Text.h"
@@ -88,22 +87,7 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::createDraft(const MCPJSON::O
                                 store);
         auto loaded = co_await std::move(reading);
         if (!loaded) co_return std::unexpected(loaded.error());
-        const auto reply = ReplyBuilder::reply(**loaded, *replyAll, {account.email});
-        auto joined = [](const std::vector<MailAddress>& addresses) {
-            std::string value;
-            for (const auto& address : addresses) value += (value.empty() ? "" : ", ") + address.rfc5322();
-            return value;
-        };
-        draft.accountID = account.id;
-        draft.to = joined(reply.to);
-        draft.cc = joined(reply.cc);
-        draft.subject = reply.subject;
-        draft.inReplyTo = reply.inReplyTo;
-        draft.references = reply.references;
-        draft.replyMailbox = ref.mailbox;
-        draft.replyUID = ref.uid;
-        // The signature goes above the quote.
-        draft.body = text + Signature::apply(account.signature, reply.body);
+        draft = MailStore::replyDraft(account, **loaded, *replyAll, ref.mailbox, ref.uid, text);
         if (!to.accepted.empty()) draft.to = RecipientGuard::headerValue(to.accepted);
         if (!cc.accepted.empty()) draft.cc = RecipientGuard::headerValue(cc.accepted);
         if (subject) draft.subject = *subject;

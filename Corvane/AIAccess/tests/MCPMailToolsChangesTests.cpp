@@ -275,7 +275,8 @@ TEST_F(Changes, AReplyDraftAnswersTheSenderWithTheSignatureAboveTheQuote) {
                            }(),
                            second});
     auto original = message(4, "INBOX", std::nullopt, {}, "Plans");
-    cacheMailbox(first, "INBOX", {original});
+    auto thread = message(5, "INBOX", std::nullopt, {}, "Trip");
+    cacheMailbox(first, "INBOX", {original, thread});
     sessionFor(first).bodies[4] =
         "From: Carol <carol@example.test>\r\nTo: ann@example.test\r\nSubject: Plans\r\nMessage-ID: "
         "<plans@example.test>\r\nContent-Type: text/plain\r\n\r\nShall we meet?\r\n";
@@ -292,6 +293,26 @@ TEST_F(Changes, AReplyDraftAnswersTheSenderWithTheSignatureAboveTheQuote) {
 
     EXPECT_EQ(call("create_draft", {{"body", "Hi"}, {"reply_to", idOf(first, 9, "INBOX")}}).result.text,
               "The message to reply to wasn't found.");
+
+    // Reply all: the addresses as every reply writes them (names as the person reads them, a
+    // comma kept inside quotes), the account's own address left out, the thread carried on.
+    sessionFor(first).bodies[5] =
+        "From: =?utf-8?q?Zo=C3=AB?= <zoe@example.test>\r\nTo: ann@example.test, \"Doe, Dan\" "
+        "<dan@example.test>\r\n"
+        "Subject: Trip\r\nMessage-ID: <trip@example.test>\r\nReferences: <root@example.test>\r\n"
+        "Content-Type: text/plain\r\n\r\nWho's in?\r\n";
+    const auto all =
+        call("create_draft", {{"body", "Me"}, {"reply_to", idOf(first, 5, "INBOX")}, {"reply_all", true}});
+    ASSERT_FALSE(all.result.isError) << all.result.text;
+    ComposeDraft replied;
+    for (const auto& [id, record] : tools->drafts().records())
+        if (record.draft.subject == "Re: Trip") replied = record.draft;
+    EXPECT_EQ(replied.to, "Zoë <zoe@example.test>");
+    EXPECT_EQ(replied.cc, "\"Doe, Dan\" <dan@example.test>");
+    EXPECT_EQ(replied.references, (std::vector<std::string>{"<root@example.test>", "<trip@example.test>"}));
+    EXPECT_EQ(replied.replyMailbox, "INBOX");
+    EXPECT_FALSE(replied.format) << "plain text, as the tool writes it";
+    EXPECT_TRUE(replied.body.starts_with("Me\n\n-- \nAnn\n\nOn ")) << replied.body;
 }
 
 TEST_F(Changes, ADraftWithoutADraftsMailboxStaysInTheAppWithoutUndo) {

@@ -6,9 +6,9 @@
 #include <QWindow>
 
 #include "Kit/core/StationeryPalette.h"
-#include "Kit/core/TandrelAppear.h"
 #include "Kit/core/SystemColors.h"
 #include "Kit/core/TandrelAccent.h"
+#include "Kit/core/TandrelAppear.h"
 #include "Kit/core/TandrelFlat.h"
 #include "Kit/core/TandrelMotion.h"
 #include "Kit/core/TandrelThemeColor.h"
@@ -17,6 +17,7 @@
 #include "Kit/core/TypeToken.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitBlocks.h"
+#include "Kit/qt/PeopleCardModel.h"
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/SoftGlassStyle.h"
 #include "Kit/qt/SymbolImageProvider.h"
@@ -128,6 +129,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterSingletonType<SoftGlassStyle>(
         "Corvane.Kit", 1, 0, "SoftGlass", [](QQmlEngine*, QJSEngine*) -> QObject* { return new SoftGlassStyle; });
     qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");
+    PeopleCardModel::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
 }
 

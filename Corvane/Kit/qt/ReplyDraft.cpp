@@ -7,12 +7,14 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OpenMessage.h"
 #include "Support/Json.h"
+#include "Surfaces/MailtoRequest.h"
 
 namespace corvane::ReplyDraft {
 
 namespace {
 
 constexpr QLatin1String kDraftField("draft");
+constexpr QLatin1String kLinkField("mailto");
 
 QString replyText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -30,6 +32,16 @@ void open(ComposeDraft& draft, std::string_view opening) {
         blocks.erase(blocks.begin());
     blocks.insert(blocks.begin(), written.blocks.begin(), written.blocks.end());
     draft.body = RichPlainText::text(*draft.rich);
+}
+
+// The record coded under `key`; none without the field or when it doesn't read.
+template <class T>
+std::optional<T> decodedField(const QVariantMap& fields, QLatin1String key) {
+    const auto text = fields.value(key).toString();
+    if (text.isEmpty()) return std::nullopt;
+    auto value = decodeJson<T>(text.toStdString());
+    if (!value) return std::nullopt;
+    return std::move(*value);
 }
 
 }  // namespace
@@ -54,11 +66,15 @@ QVariantMap fields(const ComposeDraft& draft) {
 }
 
 std::optional<ComposeDraft> carried(const QVariantMap& fields) {
-    const auto text = fields.value(kDraftField).toString();
-    if (text.isEmpty()) return std::nullopt;
-    auto draft = decodeJson<ComposeDraft>(text.toStdString());
-    if (!draft) return std::nullopt;
-    return std::move(*draft);
+    return decodedField<ComposeDraft>(fields, kDraftField);
+}
+
+QVariantMap linkFields(const MailtoRequest& request) {
+    return {{kLinkField, replyText(encodeJson(request).value_or(std::string()))}};
+}
+
+std::optional<MailtoRequest> linkRequest(const QVariantMap& fields) {
+    return decodedField<MailtoRequest>(fields, kLinkField);
 }
 
 QVariantMap reply(MailStore& store, const OpenMessage& message, bool all, std::string_view opening) {

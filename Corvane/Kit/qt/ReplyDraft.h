@@ -1,7 +1,8 @@
 #pragma once
 // Replies and forwards as the compose window opens them: the store builds the draft (account,
 // identity, addressing, format, signature, quote and the attachments that travel along), and the
-// fields carry it whole to the window, with its texts beside it for whoever reads them.
+// fields carry it whole to the window, with its texts beside it for whoever reads them. A link's
+// request travels the same way, for the store to build its new message.
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,7 @@ namespace corvane {
 
 class MailStore;
 struct ComposeDraft;
+struct MailtoRequest;
 struct OpenMessage;
 
 namespace ReplyDraft {
@@ -22,8 +24,13 @@ QVariantMap forward(MailStore& store, const OpenMessage& message);
 
 // The draft under "draft", with its address fields, subject, plain body and reply context.
 QVariantMap fields(const ComposeDraft& draft);
-// The draft the fields carry; none for fields made by hand (a mailto link, a new message).
+// The draft the fields carry; none for fields made by hand (a new message, a docked reply).
 std::optional<ComposeDraft> carried(const QVariantMap& fields);
+
+// A link's request (a mailto: link, the command line) for the compose window, which has the
+// store build the new message from it.
+QVariantMap linkFields(const MailtoRequest& request);
+std::optional<MailtoRequest> linkRequest(const QVariantMap& fields);
 
 }  // namespace ReplyDraft
 }  // namespace corvane

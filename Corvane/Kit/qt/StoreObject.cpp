@@ -77,7 +77,10 @@ int StoreObject::totalUnread() const { return static_cast<int>(store_->totalUnre
 QString StoreObject::selectedMailboxTitle() const {
     const auto& selected = store_->selectedMailbox();
     if (!selected) return {};
+    // The virtual sources by their own names, never by their internal paths.
+    if (const auto title = store_->virtualMailboxTitle(selected)) return QString::fromStdString(*title);
     if (*selected == MailboxRef::allInboxes()) return MailboxListModel::unifiedInboxTitle();
+    if (const auto title = store_->smartListTitle(selected)) return QString::fromStdString(*title);
     if (MailStore::isVirtualSource(*selected)) return QString::fromStdString(selected->path.substr(1));
     if (auto info = store_->selectedMailboxInfo()) return QString::fromStdString(info->displayName());
     // Not listed (yet, or the sign-in was refused): named as the list would name it, so the inbox

@@ -97,6 +97,21 @@ TEST_F(StoreObjectTest, SidebarListsTheUnifiedInboxThenEachAccountsMailboxesWith
     EXPECT_EQ(object.windowTitle(), "Inbox — Corvane");
     store.setSelectedMailbox(MailboxRef{work.id, "Lists/Debian"});
     EXPECT_EQ(object.selectedMailboxTitle(), "Lists/Debian") << "no delimiter is known, so the path stays whole";
+
+    // Virtual sources go by their names, never by their internal paths.
+    const struct {
+        MailboxRef selected;
+        const char* title;
+    } sources[] = {
+        {MailStore::unifiedFolderRef(UnifiedFolder::flagged), "Flagged — Corvane"},
+        {MailStore::unifiedFolderRef(UnifiedFolder::sent), "Sent — Corvane"},
+        {MailStore::toReply(), "To Reply — Corvane"},
+        {MailStore::smartMailboxRef(Uuid::random()), "Filter — Corvane"},
+    };
+    for (const auto& source : sources) {
+        store.setSelectedMailbox(source.selected);
+        EXPECT_EQ(object.windowTitle(), source.title) << source.selected.path;
+    }
 }
 
 TEST_F(StoreObjectTest, SidebarRowsSayWhichCountShowsAndWhichRowsAreDimmed) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "List/core/SenderMenus.h"
+#include "List/core/SnoozeMenuItems.h"
 #include "MailStore/core/MailStore.h"
+#include "MessageList/BulkPlan.h"
 
 namespace corvane {
 
@@ -63,6 +65,8 @@ std::vector<ListMenuEntry> conversationMenu(MailStore& store, const MessageThrea
         item("trash", ListMenu::inOwnTrash(store, latest) ? "Delete Permanently…" : "Move to Trash", true, true),
         item("move", "Move to Folder…"),
     };
+    if (const auto owner = store.account(latest); owner && MailStore::isGmailAccount(*owner))
+        menu.push_back(item("label", "Label…"));
     if (ListMenu::inOwnJunk(store, latest)) {
         menu.push_back(item("notJunk", "Not Junk"));
     } else {
@@ -70,7 +74,8 @@ std::vector<ListMenuEntry> conversationMenu(MailStore& store, const MessageThrea
         if (hasSender) menu.push_back(item("junkBlock", "Move to Junk and Block Sender"));
     }
     menu.push_back(divider());
-    menu.push_back(item("snooze", "Snooze…", store.canSnooze(thread)));
+    menu.push_back(
+        {.title = "Snooze", .enabled = store.canSnooze(thread), .submenu = SnoozeMenuItems::entries(store)});
     menu.push_back(item("replyLater", pile == PileKind::replyLater ? "Remove from Reply Later" : "Reply Later"));
     menu.push_back(item("setAside", pile == PileKind::setAside ? "Remove from Set Aside" : "Set Aside"));
     menu.push_back(item("mute", store.books().muteBook.isMuted(thread) ? "Unmute" : "Mute"));
@@ -80,6 +85,19 @@ std::vector<ListMenuEntry> conversationMenu(MailStore& store, const MessageThrea
         menu.push_back(item(vip ? "unvip" : "vip", vip ? "Remove Sender from VIPs" : "Add Sender to VIPs"));
         menu.push_back({.title = "Move to Tab", .submenu = SenderMenus::moveToTab(latest.from.front())});
         menu.push_back({.title = "Screener", .submenu = SenderMenus::screener(latest.from.front(), store.books().screenerBook)});
+        if (store.unsubscribeMethod(latest)) menu.push_back(item("unsubscribe", "Unsubscribe…"));
+    }
+    // The organizing part: To Reply's own commands where they apply.
+    if (menu.back() != divider()) menu.push_back(divider());
+    if (store.needsReply(thread) || store.selectedMailbox() == MailStore::toReply()) {
+        menu.push_back(item("noReplyNeeded", "Doesn’t Need a Reply"));
+        if (hasSender) {
+            const auto& sender = latest.from.front();
+            menu.push_back(
+                {.title = "Never Needs a Reply",
+                 .submenu = {item("neverReplySender", "From " + (sender.name ? *sender.name : sender.email)),
+                             item("neverReplyDomain", "From Anyone at " + sender.domain())}});
+        }
     }
     if (menu.back() == divider()) menu.pop_back();
     return menu;
@@ -91,17 +109,17 @@ std::vector<ListMenuEntry> selectionMenu(MailStore& store, const ListRows& rows,
     const bool allJunk = !threads.empty() && std::ranges::all_of(threads, [&](const MessageThread& thread) {
         return ListMenu::inOwnJunk(store, thread.latest());
     });
-    return {item("archive", "Archive"),
-            item("trash", "Move to Trash", true, true),
-            item("move", "Move to Folder…"),
-            allJunk ? item("notJunk", "Not Junk") : item("junk", "Move to Junk"),
-            divider(),
-            item("toggleRead", "Mark as Read"),
-            item("toggleStar", "Star"),
-            item("pin", "Pin"),
-            item("mute", "Mute"),
-            divider(),
-            item("snooze", "Snooze…")};
+    std::vector<ListMenuEntry> menu{item("archive", "Archive"), item("trash", "Move to Trash", true, true),
+                                    item("move", "Move to Folder…")};
+    const bool gmail = std::ranges::any_of(BulkPlan::messages(threads), [&](const MessageSummary& message) {
+        const auto owner = store.account(message);
+        return owner && MailStore::isGmailAccount(*owner);
+    });
+    if (gmail) menu.push_back(item("label", "Label…"));
+    menu.insert(menu.end(), {allJunk ? item("notJunk", "Not Junk") : item("junk", "Move to Junk"), divider(),
+                             item("toggleRead", "Mark as Read"), item("toggleStar", "Star"),
+                             item("pin", "Pin"), item("mute", "Mute"), divider(), item("snooze", "Snooze…")});
+    return menu;
 }
 
 std::vector<ListMenuEntry> groupMenu(MailStore& store, const SenderGroup& group) {
@@ -137,17 +155,27 @@ void performConversation(MailStore& store, const MessageThread& thread, std::str
     if (action == "setAside") return store.togglePile(PileKind::setAside, thread);
     if ((action == "vip" || action == "unvip") && !latest.from.empty())
         return store.setVIP(latest.from.front().email, action == "vip");
-    // The sender's submenus change no selection.
-    if (!latest.from.empty() && SenderMenus::perform(store, latest.from.front(), action)) return;
+    if (action == "noReplyNeeded") return store.dismissToReply(thread);
+    if (SnoozeMenuItems::perform(store, thread, action)) return;
+    // The sender's commands change no selection.
+    if (!latest.from.empty()) {
+        const auto& sender = latest.from.front();
+        if (SenderMenus::perform(store, sender, action)) return;
+        if (action == "neverReplySender" || action == "neverReplyDomain")
+            return store.skipToReply(sender, action == "neverReplyDomain");
+        if (action == "unsubscribe") return store.requestUnsubscribe(latest, nullptr);
+    }
     selectLatest(store, thread);
     if (action == "star") store.toggleStar();
     else if (action == "archive") store.archiveSelected();
     else if (action == "trash") store.trashSelected();
     else if (action == "move") store.requestMove(false);
+    else if (action == "label")
+        store.requestLabels();
     else if (action == "notJunk") store.markSelectionNotJunk();
     else if (action == "junk") store.moveSelectionToJunk(false);
-    else if (action == "junkBlock") store.moveSelectionToJunk(true);
-    else if (action == "snooze" && store.canSnooze(thread)) store.changeListUI([](ListUIState& ui) { ui.bulkSnoozeOpen = true; });
+    else if (action == "junkBlock")
+        store.moveSelectionToJunk(true);
 }
 
 void performSelection(MailStore& store, const std::set<std::string>& ids, std::string_view action) {
@@ -155,6 +183,8 @@ void performSelection(MailStore& store, const std::set<std::string>& ids, std::s
     if (action == "archive") store.archiveBulkSelection();
     else if (action == "trash") store.bulkSelection().empty() ? store.trashSelected() : store.trashSelection();
     else if (action == "move") store.requestMove(false);
+    else if (action == "label")
+        store.requestLabels();
     else if (action == "notJunk") store.markSelectionNotJunk();
     else if (action == "junk") store.moveSelectionToJunk(false);
     else if (action == "toggleRead") store.toggleReadBulkSelection();
@@ -167,27 +197,13 @@ void performSelection(MailStore& store, const std::set<std::string>& ids, std::s
 void performGroup(MailStore& store, const SenderGroup& group, std::string_view action) {
     const auto id = group.id();
     if (action == "toggleGroup") return store.toggleGroupExpanded(id);
-    if (action == "markAllRead") {
-        std::set<std::string> ids;
-        for (const auto& message : group.messages())
-            if (!message.isSeen()) ids.insert(message.id());
-        if (!ids.empty()) store.setFlag("\\Seen", true, ids);
-        return;
+    if (action == "markAllRead") return store.markSenderGroupRead(id);
+    if (action == "archiveAll") return store.archiveSenderGroup(id);
+    if (action == "ungroup") return store.setGroupBySender(false, store.inboxTab());
+    if (action == "moveAll") {
+        store.updateSelection({id});
+        store.requestMove(false);
     }
-    if (action == "ungroup") {
-        const auto tab = store.inboxTab();
-        store.changeListUI([tab](ListUIState& ui) { ui.groupedTabs.erase(tab); });
-        if (const auto& defaults = store.environment().defaults) {
-            std::vector<std::string> names;
-            for (const auto& grouped : store.listUI().groupedTabs) names.emplace_back(grouped.rawValue());
-            std::ranges::sort(names);
-            (void)defaults->set("groupBySenderTabs", names);
-        }
-        return;
-    }
-    store.updateSelection({id});
-    if (action == "archiveAll") store.archiveBulkSelection();
-    else if (action == "moveAll") store.requestMove(false);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
@@ -16,31 +17,53 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 20
 
-        // A small stack of cards, one per selected conversation up to three.
+        // A small pile of cards, one per selected conversation up to three; the top one lies flat,
+        // each below it turned 5 degrees more and 6 points further right. Decoration only.
         Item {
             Layout.alignment: Qt.AlignHCenter
-            implicitWidth: 96
-            implicitHeight: 72
+            implicitWidth: 88 + 12 + 8
+            implicitHeight: 84
+            Accessible.ignored: true
+            readonly property int cards: Math.max(1, Math.min(3, panel.controller.bulkCount))
             Repeater {
-                model: Math.min(3, panel.controller.bulkCount)
-                delegate: Rectangle {
+                model: parent.cards
+                delegate: Item {
                     required property int index
-                    width: 80
-                    height: 54
-                    x: 8 + index * 4
-                    y: 12 - index * 6
-                    z: -index
-                    radius: 8
-                    rotation: (index - 1) * 4
-                    color: Theme.colors.card
-                    border.color: Theme.colors.rule
-                    Column {
+                    readonly property int above: parent.cards - 1 - index
+                    width: 88
+                    height: 64
+                    x: 6 * above
+                    y: (84 - 64) / 2 - 2 + 2 * index
+                    rotation: 5 * above
+                    Rectangle {
+                        // The shadow: a hair below the card.
                         anchors.fill: parent
-                        anchors.margins: 10
-                        spacing: 6
-                        Rectangle { width: 36; height: 5; radius: 2; color: Theme.alpha(Theme.colors.ink, 0.25) }
-                        Rectangle { width: 52; height: 4; radius: 2; color: Theme.alpha(Theme.colors.ink, 0.12) }
-                        Rectangle { width: 44; height: 4; radius: 2; color: Theme.alpha(Theme.colors.ink, 0.12) }
+                        anchors.topMargin: 1
+                        anchors.bottomMargin: -1
+                        radius: 6
+                        color: Qt.rgba(0, 0, 0, 0.06)
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 6
+                        color: Theme.colors.card
+                        border.color: Theme.colors.rule
+                        Column {
+                            anchors.left: parent.left
+                            anchors.top: parent.top
+                            anchors.margins: 10
+                            spacing: 4
+                            Repeater {
+                                model: [34, 52, 44]
+                                delegate: Rectangle {
+                                    required property int modelData
+                                    width: modelData
+                                    height: 3
+                                    radius: 1.5
+                                    color: Theme.colors.rule
+                                }
+                            }
+                        }
                     }
                 }
             }
@@ -79,8 +102,9 @@ Rectangle {
                     ["trash", "Trash", "trash", "Move all to Trash (#)"],
                     ["move", "Move", "folder", "Move all to a folder (V)"],
                     ["toggleRead", panel.controller.bulkHasUnread ? "Mark Read" : "Mark Unread",
-                     panel.controller.bulkHasUnread ? "envelope.open" : "envelope", "Mark all as read or unread (U)"],
-                    ["toggleStar", panel.controller.bulkAllStarred ? "Unstar" : "Star", "star", "Star or unstar all (S)"],
+                     panel.controller.bulkHasUnread ? "envelope.open" : "envelope.badge", "Mark all as read or unread (U)"],
+                    ["toggleStar", panel.controller.bulkAllStarred ? "Unstar" : "Star",
+                     panel.controller.bulkAllStarred ? "star.slash" : "star", "Star or unstar all (S)"],
                     ["snooze", "Snooze", "moon.zzz", "Snooze all (H)"]
                 ]
                 delegate: Button {
@@ -88,6 +112,7 @@ Rectangle {
                     objectName: "bulk_" + modelData[0]
                     Layout.minimumWidth: 96
                     implicitHeight: 34
+                    enabled: modelData[0] !== "snooze" || !panel.controller.bulkSnoozed
                     text: modelData[1]
                     icon.source: "image://symbol/" + modelData[2] + "?color=" + encodeURIComponent(Theme.colors.ink.toString())
                     ToolTip.visible: hovered
@@ -114,13 +139,22 @@ Rectangle {
         id: snoozeMenu
         objectName: "bulkSnoozeMenu"
         property var choices: []
-        Repeater {
+        // The presets go in before the divider and "Custom…".
+        Instantiator {
             model: snoozeMenu.choices
             delegate: MenuItem {
                 required property var modelData
                 text: modelData.title
                 onTriggered: panel.controller.snoozeSelection(modelData.until)
             }
+            onObjectAdded: (index, object) => snoozeMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => snoozeMenu.removeItem(object)
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "bulkSnoozeCustom"
+            text: "Custom…"
+            onTriggered: panel.controller.snoozeSelectionCustom()
         }
     }
 }

@@ -36,7 +36,8 @@ Rectangle {
                 hoverEnabled: true
                 Accessible.name: header.controller.title
                 Accessible.description: "Switches the account or the tab"
-                ToolTip.visible: hovered && titleText.truncated
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
                 ToolTip.text: header.controller.title
                 contentItem: RowLayout {
                     spacing: 4
@@ -49,11 +50,10 @@ Rectangle {
                         elide: Text.ElideRight
                         Layout.maximumWidth: titleButton.width - 16
                     }
-                    Label {
+                    KitSymbol {
                         visible: titleButton.enabled
-                        text: "⌄"
-                        font.pixelSize: 13
-                        font.bold: true
+                        symbol: "chevron.down"
+                        size: 10
                         color: Theme.colors.inkFaint
                         Layout.alignment: Qt.AlignVCenter
                         Accessible.ignored: true
@@ -66,11 +66,15 @@ Rectangle {
                     y: titleButton.height
                     Repeater {
                         model: header.controller.titleMenu
+                        // Section headings ("Show", "Tab") are shown, never chosen.
                         delegate: MenuItem {
                             required property var modelData
                             text: modelData.title
-                            checkable: true
+                            enabled: !modelData.heading
+                            checkable: !modelData.heading
                             checked: modelData.checked
+                            font: modelData.heading ? Theme.font("caption", true) : Theme.font("body")
+                            palette.disabled.windowText: Theme.colors.inkFaint
                             onTriggered: header.controller.chooseTitle(modelData.action)
                         }
                     }
@@ -216,6 +220,28 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: header.controller.tabs
+            // A tab chosen elsewhere (the title menu, a key) scrolls into view: the least scroll
+            // that shows it, eased unless motion is reduced.
+            readonly property int chosen: {
+                const tabs = header.controller.tabs
+                for (let i = 0; i < tabs.length; ++i) if (tabs[i].selected) return i
+                return -1
+            }
+            onChosenChanged: if (chosen >= 0) Qt.callLater(reveal, true)
+            // The tabs are handed over afresh with every change, which puts the strip back at its
+            // start: the chosen tab is brought back at once.
+            onModelChanged: Qt.callLater(reveal, false)
+            function reveal(eased) {
+                if (chosen < 0 || count === 0) return
+                const from = contentX
+                positionViewAtIndex(chosen, ListView.Contain)
+                const to = contentX
+                if (!eased || header.controller.reduceMotion || from === to) return
+                contentX = from
+                tabScroll.to = to
+                tabScroll.restart()
+            }
+            NumberAnimation { id: tabScroll; target: tabStrip; property: "contentX"; duration: 180; easing.type: Easing.InOutQuad }
             delegate: TabPill {
                 required property var modelData
                 objectName: "tab_" + modelData.id

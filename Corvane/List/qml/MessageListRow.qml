@@ -19,7 +19,9 @@ Item {
     required property string dateText
     required property bool unread
     required property int count
+    required property int unreadCount
     required property bool flagged
+    required property bool answered
     required property bool attachments
     required property bool pinned
     required property bool muted
@@ -53,13 +55,13 @@ Item {
     readonly property bool fullThread: isThread && !compact
     readonly property real textScale: controller.textScale
     readonly property bool compact: controller.compact
-    readonly property real pad: controller.rowDensity === "comfortable" ? 11 : controller.rowDensity === "standard" ? 7 : 4
+    // Above and below the row's content, growing with the text.
+    readonly property real pad: Math.round((controller.rowDensity === "comfortable" ? 10 : controller.rowDensity === "standard" ? 8 : 7) * textScale)
     // The row's fonts, made once per row rather than on each read of an unread or read line.
     readonly property font bodyFont: Theme.font("body", false, textScale)
     readonly property font headlineFont: Theme.font("headline", false, textScale)
-    readonly property font subheadlineFont: Theme.font("subheadline", false, textScale)
-    readonly property font footnoteFont: Theme.font("footnote", false, textScale)
-    readonly property font dateFont: Theme.font("footnote", true, textScale)
+    readonly property font previewFont: Theme.font("callout", false, textScale)
+    readonly property font dateFont: Theme.font("subheadline", true, textScale)
     readonly property font countFont: Theme.font("caption", true, textScale)
     readonly property font nameFont: unread ? headlineFont : bodyFont
     // Drawn on the emphasised selection: the list has focus in the active window.
@@ -74,15 +76,15 @@ Item {
     readonly property bool hovering: mouse.containsMouse || hoveredButton !== null
 
     width: ListView.view ? ListView.view.width : 300
-    height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? (compact ? 34 : 50) * textScale
-            : compact ? Math.round(30 * textScale) : content.implicitHeight + 2 * pad
+    height: isHeader ? 30 * textScale : kind === "loadingOlder" ? 36 : isGroup ? Math.round((compact ? 18 : 38) * textScale) + 2 * pad
+            : compact ? Math.round(18 * textScale) + 2 * pad : content.implicitHeight + 2 * pad
 
     // A row waiting in the list's pool for reuse stays out of sight (and out of the window's items).
     property bool pooled: false
     visible: !pooled
     Component.onCompleted: controller.rowShown(index)
     ListView.onPooled: pooled = true
-    ListView.onReused: { pooled = false; opacity = 1; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
+    ListView.onReused: { pooled = false; opacity = 1; x = 0; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
 
     function keepHover(button, on) {
         if (on) hoveredButton = button
@@ -163,8 +165,7 @@ Item {
             x: row.swipeOffset > 0 ? index * slot : row.width - (index + 1) * slot
             width: slot
             height: row.height
-            color: modelData.destructive ? Theme.colors.alert : modelData.action === "archive" ? Theme.colors.accent
-                 : modelData.action === "star" ? Theme.colors.flag : Theme.colors.snoozed
+            color: Theme.colors[modelData.tint]
             Column {
                 anchors.centerIn: parent
                 spacing: 2
@@ -243,43 +244,59 @@ Item {
                     HoverHandler { id: chevronHover }
                     MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
                 }
-                Label {
-                    objectName: "groupName"
-                    text: row.sender
-                    textFormat: Text.PlainText
-                    font: row.nameFont
-                    color: row.unread ? row.ink : row.inkSoft
-                    elide: Text.ElideRight
+                // The name line, and under it (except in compact rows) the newest conversation's subject.
+                ColumnLayout {
+                    spacing: 2
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
-                }
-                Rectangle {
-                    radius: height / 2
-                    height: 18
-                    width: Math.max(height, groupCount.implicitWidth + 12)
-                    color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.09)
+                    RowLayout {
+                        spacing: 8
+                        Layout.fillWidth: true
+                        Label {
+                            objectName: "groupName"
+                            text: row.sender
+                            textFormat: Text.PlainText
+                            font: row.nameFont
+                            color: row.unread ? row.ink : row.inkSoft
+                            elide: Text.ElideRight
+                            // Its whole width while there is room; it gives way only when there is not.
+                            Layout.maximumWidth: implicitWidth
+                            Layout.minimumWidth: 40
+                        }
+                        CountBadge {
+                            objectName: "groupCount"
+                            count: row.count
+                            style: "capsule"
+                            emphasized: row.unread
+                            selectedRow: row.emphasised
+                            noun: "conversations"
+                        }
+                        Label {
+                            objectName: "groupNew"
+                            visible: row.newText.length > 0
+                            text: row.newText
+                            font: Theme.tokenFont("countSmall", row.textScale)
+                            color: row.emphasised ? "white" : Theme.colors.accent
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
                     Label {
-                        id: groupCount
-                        anchors.centerIn: parent
-                        text: row.count >= 1000 ? "999+" : row.count
-                        font: Theme.font("caption", true)
+                        objectName: "groupSubject"
+                        visible: !row.compact
+                        text: row.subject
+                        textFormat: Text.PlainText
+                        font: row.bodyFont
                         color: row.inkSoft
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        Layout.fillWidth: true
                     }
                 }
-                Label {
-                    objectName: "groupNew"
-                    visible: row.newText.length > 0
-                    text: row.newText
-                    font: Theme.tokenFont("countSmall", row.textScale)
-                    color: row.emphasised ? "white" : Theme.colors.accent
-                }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
                 Label {
                     objectName: "groupDate"
                     visible: !groupStrip.visible
                     text: row.dateText
                     font: row.dateFont
-                    color: row.inkFaint
+                    color: row.inkSoft
                 }
                 // Over the date while the pointer is on the row, whatever the list's hover setting;
                 // not while a screen reader runs, which offers them as actions instead.
@@ -325,17 +342,31 @@ Item {
                     font: row.nameFont
                     color: row.ink
                     elide: Text.ElideRight
-                    Layout.preferredWidth: Math.round(row.width * 0.26)
-                    Layout.maximumWidth: Math.round(row.width * 0.26)
+                    Layout.preferredWidth: Math.round(128 * row.textScale)
+                    Layout.maximumWidth: Math.round(128 * row.textScale)
                 }
                 Label {
                     objectName: "rowSubject"
                     text: row.subject
                     textFormat: Text.PlainText
                     font: row.nameFont
-                    color: row.unread ? row.ink : row.inkSoft
+                    color: row.ink
                     elide: Text.ElideRight
                     Layout.fillWidth: true
+                    Layout.maximumWidth: snippetInline.visible ? implicitWidth : Number.POSITIVE_INFINITY
+                }
+                // The preview after the subject, where the column leaves it room.
+                Label {
+                    id: snippetInline
+                    visible: row.width >= 560 && row.controller.previewLines > 0 && row.snippet.length > 0
+                    text: row.snippet
+                    textFormat: Text.PlainText
+                    font: row.previewFont
+                    color: row.inkSoft
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 60
                 }
                 RowIcons { line: row }
                 Label {
@@ -343,7 +374,7 @@ Item {
                     visible: !hoverStrip.visible
                     text: row.dateText
                     font: row.dateFont
-                    color: row.inkFaint
+                    color: row.inkSoft
                 }
             }
         }
@@ -372,19 +403,26 @@ Item {
                     ToolTip.text: senderHover.hovered ? row.senderAddress : ""
                     HoverHandler { id: senderHover }
                 }
-                Rectangle {
-                    visible: row.count > 1
-                    radius: 4
-                    height: 16 * row.textScale
-                    width: threadCount.implicitWidth + 8
-                    color: row.emphasised ? Qt.rgba(1, 1, 1, 0.25) : Theme.alpha(Theme.colors.ink, 0.08)
-                    Label {
-                        id: threadCount
-                        anchors.centerIn: parent
-                        text: row.fullThread && row.count > 1 ? row.count : ""
-                        font: row.countFont
-                        color: row.inkSoft
-                    }
+                // How many messages, for a conversation of two or more; stronger while some are unread.
+                CountBadge {
+                    objectName: "threadCount"
+                    count: row.count > 1 ? row.count : 0
+                    style: "capsule"
+                    emphasized: row.unreadCount > 0
+                    selectedRow: row.emphasised
+                    noun: "messages"
+                }
+                KitSymbol {
+                    objectName: "vipStar"
+                    visible: row.vip
+                    symbol: "star.fill"
+                    size: 10 * row.textScale
+                    color: row.emphasised ? "white" : Theme.colors.replyLater
+                    Accessible.ignored: true
+                    ToolTip.visible: vipHover.hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: "VIP"
+                    HoverHandler { id: vipHover }
                 }
                 RowIcons { line: row; active: row.fullThread; visible: !hoverStrip.visible }
                 Label {
@@ -392,7 +430,7 @@ Item {
                     visible: !hoverStrip.visible
                     text: row.fullThread ? row.dateText : ""
                     font: row.dateFont
-                    color: row.inkFaint
+                    color: row.inkSoft
                 }
                 Item { visible: hoverStrip.visible; implicitWidth: hoverStrip.width; implicitHeight: 1 }
             }
@@ -400,7 +438,7 @@ Item {
                 objectName: row.fullThread ? "rowSubject" : ""
                 text: row.fullThread ? row.subject : ""
                 textFormat: Text.PlainText
-                font: row.unread ? row.headlineFont : row.subheadlineFont
+                font: row.bodyFont
                 color: row.ink
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -410,7 +448,7 @@ Item {
                 visible: row.controller.previewLines > 0 && row.snippet.length > 0
                 text: row.fullThread ? row.snippet : ""
                 textFormat: Text.PlainText
-                font: row.footnoteFont
+                font: row.previewFont
                 color: row.inkSoft
                 wrapMode: Text.Wrap
                 maximumLineCount: Math.max(1, row.controller.previewLines)
@@ -428,6 +466,7 @@ Item {
                     names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
                     limit: 2
                     selectedRow: row.emphasised
+                    open: (index) => row.controller.openAttachment(row.index, index)
                 }
                 TandrelPill {
                     objectName: "snoozedPill"
@@ -487,27 +526,24 @@ Item {
             spacing: 2
             // Made while shown only: a row scrolled past under a still pointer builds no buttons.
             Repeater {
-                model: hoverStrip.visible ? [["archive", "archivebox", "Archive"], ["trash", "trash", "Move to Trash"],
-                        ["read", row.unread ? "envelope.open" : "envelope", row.unread ? "Mark as Read" : "Mark as Unread"],
-                        ["star", "star", row.flagged ? "Unstar" : "Star"]] : []
+                // Archive, Snooze (where it can be snoozed), Star or Unstar; the tooltip names the
+                // key of the layout in force.
+                model: hoverStrip.visible ? row.controller.hoverButtons(row.index) : []
                 delegate: ToolButton {
                     required property var modelData
-                    objectName: "hover_" + modelData[0]
+                    readonly property string key: typeof keymapStore !== "undefined" ? keymapStore.displayKey(modelData.action) : ""
+                    objectName: "hover_" + modelData.action
                     implicitWidth: 24
                     implicitHeight: 22
                     padding: 3
-                    Accessible.name: modelData[2]
+                    Accessible.name: modelData.title
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
-                    ToolTip.text: modelData[2]
-                    contentItem: KitSymbol {
-                        symbol: modelData[1]
-                        size: 14
-                        color: modelData[0] === "star" && row.flagged ? Theme.colors.flag : row.inkSoft
-                    }
+                    ToolTip.text: key.length > 0 ? modelData.title + " (" + key + ")" : modelData.title
+                    contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
                     onHoveredChanged: row.keepHover(this, hovered)
                     Component.onDestruction: row.keepHover(this, false)
-                    onClicked: row.controller.rowAction(row.index, modelData[0])
+                    onClicked: row.controller.rowAction(row.index, modelData.action)
                 }
             }
         }
@@ -555,7 +591,8 @@ Item {
         onTriggered: {
             const edge = row.swipeOffset > 0 ? "leading" : "trailing"
             const actions = row.controller.swipeActions(row.index, edge)
-            if (actions.length > 0 && Math.abs(row.swipeOffset) > row.width * 0.45) {
+            // A long swipe runs the edge's first button, where the edge has a long action.
+            if (actions.length > 0 && row.controller.allowsFullSwipe(edge) && Math.abs(row.swipeOffset) > row.width * 0.45) {
                 row.swipeOffset = 0
                 row.controller.swipe(row.index, actions[0].action)
             } else if (actions.length > 0 && Math.abs(row.swipeOffset) > 60) {

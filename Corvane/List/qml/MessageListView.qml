@@ -46,14 +46,41 @@ Item {
             model: list.rows
             Accessible.role: Accessible.List
             Accessible.name: list.title
+            readonly property bool reduceMotion: list.reduceMotion
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            // Rows arriving fade in, leaving ones fade out, the rest slide to their places; with
-            // Reduce Motion only the fades remain.
-            add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 } }
-            remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 160 } }
+            // Rows arriving come down from above as they fade in, leaving ones fade out towards the
+            // leading edge, the rest slide to their places; with Reduce Motion only the fades remain.
+            add: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
+                NumberAnimation {
+                    property: "y"; from: messageList.reduceMotion ? ViewTransition.destination.y : ViewTransition.destination.y - 16
+                    duration: 180; easing.type: Easing.OutCubic
+                }
+            }
+            remove: Transition {
+                NumberAnimation { property: "opacity"; to: 0; duration: 160 }
+                NumberAnimation { property: "x"; to: messageList.reduceMotion ? 0 : -40; duration: 160; easing.type: Easing.InCubic }
+            }
             displaced: Transition {
                 enabled: !list.reduceMotion
                 NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
+            }
+
+            // Found so far here; the servers are still being searched.
+            footer: Item {
+                width: ListView.view ? ListView.view.width : 0
+                height: list.searchingServers ? searchingRow.implicitHeight + 16 : 0
+                visible: list.searchingServers
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "Searching servers…"
+                RowLayout {
+                    id: searchingRow
+                    objectName: "searchingServers"
+                    anchors.centerIn: parent
+                    spacing: 6
+                    BusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
+                    Label { text: "Searching servers…"; font: Theme.font("subheadline"); color: Theme.colors.inkSoft }
+                }
             }
 
             delegate: MessageListRow {
@@ -144,6 +171,7 @@ Item {
         property bool flying: false
         visible: false
         enabled: false
+        Accessible.ignored: true
         symbol: "clock.fill"
         size: 18
         color: Theme.colors.snoozed
@@ -255,6 +283,67 @@ Item {
                 enabled: entry.enabled
                 palette.windowText: entry.destructive ? Theme.colors.alert : Theme.colors.ink
                 onTriggered: list.trigger(rowMenu.row, entry.action)
+            }
+        }
+    }
+
+    // The snooze sheet: for the conversation waiting for one, or for the selection.
+    Popup {
+        id: snoozeSheet
+        objectName: "snoozeSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 340
+        padding: 16
+        modal: true
+        readonly property bool shown: list.snoozePicker !== null
+        onShownChanged: shown ? open() : close()
+        onOpened: Qt.callLater(() => { if (snoozePickerView.item) snoozePickerView.item.focusField() })
+        // Escape or a click beside the sheet cancels it.
+        onClosed: if (list.snoozePicker) list.snoozePicker.cancel()
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.35 : 0.18) }
+        background: Rectangle {
+            color: Theme.flat.surface
+            radius: 10
+            border.color: Theme.flat.hairlineBorder
+        }
+        contentItem: ColumnLayout {
+            spacing: 10
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+                Label {
+                    text: "Snooze until…"
+                    font: Theme.font("headline")
+                    color: Theme.colors.ink
+                }
+                Label {
+                    objectName: "snoozeSheetSubject"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: list.snoozeSubject
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Theme.font("callout")
+                    color: Theme.colors.inkSoft
+                    ToolTip.visible: subjectHover.hovered && truncated
+                    ToolTip.text: list.snoozeSubject
+                    HoverHandler { id: subjectHover }
+                }
+            }
+            Loader {
+                id: snoozePickerView
+                Layout.fillWidth: true
+                active: list.snoozePicker !== null
+                sourceComponent: WhenPicker { picker: list.snoozePicker }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: list.snoozeNote
+                wrapMode: Text.Wrap
+                font: Theme.font("caption")
+                color: Theme.colors.inkSoft
             }
         }
     }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Corvane.Kit
 
 // The small marks before a row's date: with pills off, snoozed, pile, needs reply and labels;
-// then pinned, muted, VIP, starred, attachments.
+// then pinned, muted, answered, attachments, starred.
 Row {
     id: icons
     // The row the marks are for (named apart from it, so that a row's loaded layouts can pass it on).
@@ -46,13 +46,32 @@ Row {
         symbol: "tag"; tip: icons.decor.labelsTooltip !== undefined ? icons.decor.labelsTooltip : ""
         color: icons.line.emphasised ? "white" : Theme.colors.inkSoft
     }
-    KitSymbol { visible: icons.active && icons.line.pinned; symbol: "bookmark"; size: 12; color: icons.line.inkFaint }
-    KitSymbol { visible: icons.active && icons.line.muted; symbol: "bell"; size: 12; color: icons.line.inkFaint; opacity: 0.7 }
-    KitSymbol { visible: icons.active && icons.line.vip; symbol: "star"; size: 12; color: Theme.colors.replyLater }
-    KitSymbol { visible: icons.active && icons.line.flagged; symbol: "flag"; size: 12; color: icons.line.emphasised ? "white" : Theme.colors.flag }
+    // The status icons: pinned, muted, answered, then (below) attachments and starred.
+    readonly property real markSize: Math.round(10 * icons.line.textScale)
+    KitSymbol {
+        visible: icons.active && icons.line.pinned; symbol: "pin.fill"; size: icons.markSize
+        anchors.verticalCenter: parent.verticalCenter
+        color: icons.line.emphasised ? "white" : Theme.colors.accent
+    }
+    KitSymbol {
+        visible: icons.active && icons.line.muted; symbol: "bell.slash"; size: icons.markSize
+        anchors.verticalCenter: parent.verticalCenter
+        color: icons.line.inkSoft
+    }
+    KitSymbol {
+        visible: icons.active && icons.line.answered; symbol: "arrowshape.turn.up.left"; size: Math.round(9 * icons.line.textScale)
+        anchors.verticalCenter: parent.verticalCenter
+        color: icons.line.inkSoft
+    }
     // Without chips (or names to put on them) the paperclip tells of attachments.
     KitSymbol {
-        visible: icons.active && icons.line.attachments && (!icons.line.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
-        symbol: "paperclip"; size: 12; color: icons.line.inkFaint
+        visible: icons.active && icons.line.attachments && (icons.line.compact || !icons.line.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
+        symbol: "paperclip"; size: icons.markSize; color: icons.line.inkSoft
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    KitSymbol {
+        visible: icons.active && icons.line.flagged; symbol: "star.fill"; size: icons.markSize
+        anchors.verticalCenter: parent.verticalCenter
+        color: icons.line.emphasised ? "white" : Theme.colors.flag
     }
 }

@@ -195,7 +195,11 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
                 return false;
             case senderRole: return qstr(group.name);
             case dateRole: return ListDateText::text(group.latest().date, QDateTime::currentDateTime());
-            case subjectRole: return qstr(group.latest().subject);
+            case subjectRole: {
+                // The subject of the group's newest conversation, as its spoken summary names it.
+                const auto& subject = group.threads.front()->subject();
+                return subject.empty() ? QStringLiteral("(no subject)") : qstr(subject);
+            }
             case unreadCountRole:
                 return QVariant::fromValue<qint64>(unreadConversations(group));
             case newTextRole: {

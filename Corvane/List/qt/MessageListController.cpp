@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include <QQmlEngine>
-#include <unicode/calendar.h>
 
+#include "Accounts/SnoozeBook.h"
+#include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
+#include "Kit/qt/WhenPickerModel.h"
 #include "List/core/FilterMenu.h"
 #include "List/core/ListItems.h"
 #include "List/core/ListMenu.h"
 #include "List/core/ListStyleMetrics.h"
+#include "List/core/SnoozeMenuItems.h"
 #include "List/core/SnoozedMenu.h"
 #include "List/qt/AttachmentsBrowserModel.h"
 #include "List/qt/JunkReaderModel.h"
@@ -21,10 +24,9 @@
 #include "List/qt/SubscriptionsPageModel.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/SnoozeTimeText.h"
 #include "MessageList/ListTitle.h"
-#include "MessageList/SnoozeScheduler.h"
 #include "MessageList/SwipeConfig.h"
+#include "Support/LinuxWording.h"
 
 namespace corvane {
 
@@ -92,6 +94,7 @@ void MessageListController::setStore(MailStore* store) {
     shownKey_.reset();
     rows_ = ListRows();
     snoozeFlight_ = store ? store->requests().snoozeFlight : 0;
+    shownMailbox_ = store ? store->selectedMailbox() : std::nullopt;
     if (store_) {
         connectStore();
         if (const auto& defaults = store_->environment().defaults) {
@@ -113,6 +116,7 @@ void MessageListController::setStore(MailStore* store) {
         }
         refresh();
     }
+    syncSnoozeSheet();
     Q_EMIT storeChanged();
     Q_EMIT styleChanged();
 }
@@ -124,6 +128,11 @@ void MessageListController::connectStore() {
         on(group, [this] { scheduleRefresh(); });
     // The selection changes the rows only through what it keeps visible under a filter.
     on(StoreGroup::selection, [this] {
+        // Another mailbox: rows picked in the one before are no selection here.
+        if (store_->selectedMailbox() != shownMailbox_) {
+            shownMailbox_ = store_->selectedMailbox();
+            if (!store_->bulkSelection().empty()) store_->clearBulkSelection();
+        }
         refreshSelection();
         scheduleRefresh();
     });
@@ -134,6 +143,7 @@ void MessageListController::connectStore() {
             if (!reduceMotion_) Q_EMIT snoozeFlew();
         }
         refreshSelection();
+        syncSnoozeSheet();
         scheduleRefresh();
     });
 }
@@ -197,6 +207,8 @@ QString MessageListController::title() const {
     else if (ref && *ref == MailboxRef::screener()) base = "The Screener";
     else if (ref && *ref == MailboxRef::blocked()) base = "Blocked";
     else if (ref && *ref == MailboxRef::outbox()) base = "Outbox";
+    else if (auto favorite = store_->smartListTitle(ref))
+        base = *favorite;
     else if (auto info = store_->selectedMailboxInfo()) base = info->displayName();
     else base = "Corvane";
     std::optional<std::string> tab;
@@ -211,9 +223,27 @@ QString MessageListController::title() const {
 
 QString MessageListController::subtitle() const {
     if (!store_) return {};
-    return qstr(ListTitle::countText(static_cast<std::int64_t>(store_->bulkSelection().size()),
-                                     static_cast<std::int64_t>(rows_.unreadCount()),
-                                     static_cast<std::int64_t>(rows_.visibleCount()), 0, true));
+    // Always the plural noun, the digits ungrouped.
+    const auto count = [](std::int64_t n, const char* noun) {
+        return QString::number(n) + QLatin1String(noun);
+    };
+    if (!store_->bulkSelection().empty())
+        if (const auto selected = static_cast<std::int64_t>(store_->selectedThreads(rows_).size());
+            selected > 1)
+            return count(selected, " selected");
+    const auto& ref = store_->selectedMailbox();
+    if (!ref) return {};
+    if (ref->accountID == MailboxRef::virtualAccountID()) {
+        if (!store_->isUnifiedInboxSelected())
+            return count(static_cast<std::int64_t>(store_->messages().size()), " messages");
+        if (const auto unread = store_->totalUnread(); unread > 0) return count(unread, " unread");
+        return count(static_cast<std::int64_t>(store_->accounts().size()), " accounts");
+    }
+    const auto info = store_->selectedMailboxInfo();
+    if (!info) return {};
+    if (info->unreadCount >= 1) return count(info->unreadCount, " unread");
+    if (info->totalCount >= 1) return count(info->totalCount, " messages");
+    return {};
 }
 
 bool MessageListController::titleMenuEnabled() const {
@@ -224,26 +254,33 @@ bool MessageListController::titleMenuEnabled() const {
 QVariantList MessageListController::titleMenu() const {
     QVariantList menu;
     if (!titleMenuEnabled()) return menu;
+    const auto choice = [](const QString& title, const QString& action, bool checked) {
+        return entry({{"heading", false}, {"title", title}, {"action", action}, {"checked", checked}});
+    };
+    const auto heading = [](const QString& title) {
+        return entry({{"heading", true}, {"title", title}, {"action", QString()}, {"checked", false}});
+    };
     const auto& selected = store_->selectedMailbox();
     if (store_->accounts().size() > 1) {
-        menu.append(entry({{"section", "Show"}, {"title", qstr(store_->unifiedInboxTitle())}, {"action", "unified"},
-                           {"checked", store_->isUnifiedInboxSelected()}}));
+        menu.append(heading(QStringLiteral("Show")));
+        menu.append(choice(qstr(store_->unifiedInboxTitle()), QStringLiteral("unified"),
+                           store_->isUnifiedInboxSelected()));
         for (const auto& account : store_->accounts()) {
             const auto inbox = store_->specialMailbox(SpecialUse::inbox, account.id);
             if (!inbox) continue;
             const bool checked = selected && selected->accountID == account.id && selected->path == inbox->path;
-            menu.append(entry({{"section", "Show"}, {"title", qstr(account.email)},
-                               {"action", qstr("account:" + account.id.string())}, {"checked", checked}}));
+            menu.append(choice(qstr(account.email), qstr("account:" + account.id.string()), checked));
         }
     }
     if (store_->showsInboxTabs()) {
         const auto custom = store_->selectedCustomTab();
+        menu.append(heading(QStringLiteral("Tab")));
         for (const auto tab : InboxTab::allCases())
-            menu.append(entry({{"section", "Tab"}, {"title", qstr(tab.title())}, {"action", qstr("tab:" + std::string(tab.rawValue()))},
-                               {"checked", !custom && store_->inboxTab() == tab}}));
+            menu.append(choice(qstr(tab.title()), qstr("tab:" + std::string(tab.rawValue())),
+                               !custom && store_->inboxTab() == tab));
         for (const auto& tab : store_->organizer().layout.customTabs)
-            menu.append(entry({{"section", "Tab"}, {"title", qstr(tab.name)}, {"action", qstr("custom:" + tab.id.string())},
-                               {"checked", custom && custom->id == tab.id}}));
+            menu.append(
+                choice(qstr(tab.name), qstr("custom:" + tab.id.string()), custom && custom->id == tab.id));
     }
     return menu;
 }
@@ -434,6 +471,58 @@ QStringList MessageListController::snoozedEntries() const {
     return list;
 }
 
+QString MessageListController::snoozeNote() const {
+    return qstr(
+        LinuxWording::localized("Hidden on this Mac only; it comes back on top with a notification."));
+}
+
+void MessageListController::syncSnoozeSheet() {
+    std::string wanted;
+    QString subject;
+    if (store_) {
+        if (const auto& waiting = store_->requests().snoozeRequest) {
+            wanted = waiting->id();
+            subject = qstr(waiting->subject());
+        } else if (store_->listUI().bulkSnoozeOpen) {
+            wanted = "bulk";
+            subject = qstr(MailStore::selectionTitle(store_->selectedThreads(store_->listRows())));
+        }
+    }
+    if (wanted == snoozeSheetFor_) return;
+    // The pick that closes the sheet runs inside the old picker: it goes later.
+    if (snoozePicker_) snoozePicker_->deleteLater();
+    snoozePicker_ = nullptr;
+    snoozeSheetFor_.clear();
+    snoozeSubject_.clear();
+    std::optional<WhenPicker> picker;
+    if (wanted == "bulk") {
+        picker = SnoozeMenuItems::picker(
+            *store_,
+            [store = store_](Date until) {
+                store->changeListUI([](ListUIState& ui) { ui.bulkSnoozeOpen = false; });
+                store->snoozeSelection(until);
+            },
+            [store = store_] { store->changeListUI([](ListUIState& ui) { ui.bulkSnoozeOpen = false; }); });
+    } else if (!wanted.empty()) {
+        const MessageThread conversation = *store_->requests().snoozeRequest;
+        picker = SnoozeMenuItems::picker(
+            *store_,
+            [store = store_, conversation](Date until) {
+                store->changeRequests([](StoreRequests& requests) { requests.snoozeRequest.reset(); });
+                store->snoozeSelected(conversation, until);
+            },
+            [store = store_] {
+                store->changeRequests([](StoreRequests& requests) { requests.snoozeRequest.reset(); });
+            });
+    }
+    if (picker) {
+        snoozePicker_ = new WhenPickerModel(std::move(*picker), this);
+        snoozeSheetFor_ = wanted;
+        snoozeSubject_ = subject.isEmpty() && wanted != "bulk" ? QStringLiteral("(no subject)") : subject;
+    }
+    Q_EMIT snoozeSheetChanged();
+}
+
 void MessageListController::unsnooze(int index) {
     if (!store_) return;
     const auto entries = store_->snoozedEntries();
@@ -444,6 +533,10 @@ void MessageListController::unsnooze(int index) {
 // --- Empty and loading states ------------------------------------------------------------
 
 bool MessageListController::loading() const { return empty_.loading; }
+
+bool MessageListController::searchingServers() const {
+    return store_ && store_->isSearchActive() && store_->isServerSearching() && !rows_.rows.empty();
+}
 
 MessageListController::Empty MessageListController::emptyState() const {
     Empty empty;
@@ -519,8 +612,18 @@ SwipeConfig storedSwipes(const MailStore* store) {
     return SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
 }
 
-}  // namespace
+// The theme colour (its name among the kit's colours) a swipe button is drawn in.
+std::string_view swipeTint(SwipeAction action) {
+    if (action == SwipeAction::none) return "inkSoft";
+    if (action == SwipeAction::star) return "flag";
+    if (action == SwipeAction::trash) return "alert";
+    if (action == SwipeAction::snooze) return "snoozed";
+    if (action == SwipeAction::replyLater) return "replyLater";
+    if (action == SwipeAction::setAside) return "setAside";
+    return "accent";
+}
 
+}  // namespace
 
 bool MessageListController::compact() const { return metrics_->density == ListDensity::compact; }
 int MessageListController::previewLines() const { return static_cast<int>(metrics_->preview.rawValue()); }
@@ -731,6 +834,19 @@ bool MessageListController::bulkAllStarred() const {
     return !threads.empty() && std::ranges::all_of(threads, [](const MessageThread& thread) { return thread.isFlagged(); });
 }
 
+bool MessageListController::bulkSnoozed() const {
+    if (!store_ || store_->bulkSelection().empty()) return false;
+    std::set<std::string> snoozed;
+    for (const auto& pending : store_->snoozedEntries()) snoozed.insert(pending.entry.messageID);
+    const auto threads = store_->selectedThreads(rows_);
+    return !threads.empty() && std::ranges::all_of(threads, [&](const MessageThread& thread) {
+        return std::ranges::any_of(thread.messages, [&](const MessageSummary& message) {
+            const auto key = SnoozeBook::keyFor(message.messageID);
+            return key && snoozed.contains(*key);
+        });
+    });
+}
+
 void MessageListController::bulk(const QString& action) {
     if (!store_ || store_->bulkSelection().empty()) return;
     const auto ids = store_->bulkSelection();
@@ -739,22 +855,21 @@ void MessageListController::bulk(const QString& action) {
 
 QVariantList MessageListController::snoozeChoices() const {
     QVariantList list;
-    if (!store_ || !store_->snoozeClock) return list;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status) || !calendar) return list;
-    const SnoozeScheduler scheduler(*calendar, store_->snoozeClock, 8, 20, 3);
-    const auto now = store_->snoozeClock();
-    for (const auto& choice : scheduler.choices()) {
+    if (!store_) return list;
+    for (const auto& choice : SnoozeMenuItems::choices(*store_)) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(choice.date.time_since_epoch()).count();
-        list.append(entry({{"title", qstr(std::string(choice.option.title()) + " (" + snoozeTimeText(choice.date, now) + ")")},
-                           {"until", QVariant::fromValue<qint64>(ms)}}));
+        list.append(entry({{"title", qstr(choice.title)}, {"until", QVariant::fromValue<qint64>(ms)}}));
     }
     return list;
 }
 
 void MessageListController::snoozeSelection(qint64 until) {
     if (store_) store_->snoozeSelection(Date{} + std::chrono::milliseconds(until));
+}
+
+void MessageListController::snoozeSelectionCustom() {
+    if (store_ && !store_->bulkSelection().empty())
+        store_->changeListUI([](ListUIState& ui) { ui.bulkSnoozeOpen = true; });
 }
 
 // --- Rows ----------------------------------------------------------------------------------
@@ -844,7 +959,16 @@ QVariantMap MessageListController::activate(int row) {
     }
     const auto thread = threadAt(row);
     if (!thread) return {};
-    return MessageRouteMap::forSummary(thread->latest(), *store_);
+    const auto& latest = thread->latest();
+    const auto info = store_->selectedMailboxInfo();
+    if (latest.isDraft() || (info && info->specialUse == SpecialUse::drafts)) {
+        // A draft reopens for writing, not for reading; one that can't be rebuilt opens nothing.
+        const std::string id = latest.id();
+        store_->updateSelection({id});
+        if (const auto draft = store_->draftForEditing()) ComposeDraftOpener::open(*draft);
+        return {};
+    }
+    return MessageRouteMap::forSummary(latest, *store_);
 }
 
 std::set<std::string> MessageListController::idsFor(int row) const {
@@ -877,19 +1001,51 @@ void MessageListController::rowAction(int row, const QString& action) {
     else if (action == QLatin1String("snooze") && actions.snooze) actions.snooze();
 }
 
+void MessageListController::openAttachment(int row, int index) {
+    const auto thread = threadAt(row);
+    if (!store_ || !thread || index < 0) return;
+    const auto named = std::ranges::find_if(thread->messages, [](const MessageSummary& message) {
+        return message.attachmentNames && !message.attachmentNames->empty();
+    });
+    const MessageSummary& message = named == thread->messages.end() ? thread->latest() : *named;
+    store_->rowActions(*thread, message, reduceMotion_).openAttachment(index);
+}
+
+QVariantList MessageListController::hoverButtons(int row) const {
+    const auto thread = threadAt(row);
+    if (!store_ || !thread) return {};
+    const bool flagged = thread->isFlagged();
+    QVariantList list{entry({{"action", QStringLiteral("archive")},
+                             {"title", QStringLiteral("Archive")},
+                             {"symbol", QStringLiteral("archivebox")}})};
+    if (store_->canSnooze(*thread))
+        list.append(entry({{"action", QStringLiteral("snooze")},
+                           {"title", QStringLiteral("Snooze")},
+                           {"symbol", QStringLiteral("moon.zzz")}}));
+    list.append(entry({{"action", QStringLiteral("star")},
+                       {"title", flagged ? QStringLiteral("Unstar") : QStringLiteral("Star")},
+                       {"symbol", flagged ? QStringLiteral("star.slash") : QStringLiteral("star")}}));
+    return list;
+}
+
+bool MessageListController::allowsFullSwipe(const QString& edge) const {
+    return storedSwipes(store_).allowsFullSwipe(edge == QLatin1String("leading") ? SwipeEdge::leading
+                                                                                 : SwipeEdge::trailing);
+}
+
 QVariantList MessageListController::swipeActions(int row, const QString& edge) const {
     QVariantList list;
     const auto thread = threadAt(row);
     if (!store_ || !thread || !swipesActive()) return list;
-    const auto& defaults = store_->environment().defaults;
-    const auto config = SwipeConfig::fromStorageValue(defaults ? defaults->text(ListStyleMetrics::swipeActionsKey) : std::nullopt);
+    const auto config = storedSwipes(store_);
     const bool pinned = store_->books().pinBook.isPinned(*thread);
     for (const auto action : config.actions(edge == QLatin1String("leading") ? SwipeEdge::leading : SwipeEdge::trailing)) {
         const bool unread = thread->unreadCount() > 0;
         list.append(entry({{"action", qstr(action.rawValue())},
                            {"title", qstr(action.title(unread, thread->isFlagged(), pinned))},
                            {"symbol", qstr(action.symbolName(unread, thread->isFlagged(), pinned))},
-                           {"destructive", action == SwipeAction::trash}}));
+                           {"destructive", action == SwipeAction::trash},
+                           {"tint", qstr(swipeTint(action))}}));
     }
     return list;
 }

@@ -17,6 +17,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "Accounts/MailboxRef.h"
 #include "MessageRows/ListRows.h"
 #include "MessageRows/ListRowsOptions.h"
 
@@ -36,6 +37,8 @@ class MessageListController : public QObject {
     Q_PROPERTY(bool titleMenuEnabled READ titleMenuEnabled NOTIFY changed)
     Q_PROPERTY(QVariantList titleMenu READ titleMenu NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // After a search's local results, while the servers are still searched.
+    Q_PROPERTY(bool searchingServers READ searchingServers NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY changed)
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
@@ -74,6 +77,8 @@ class MessageListController : public QObject {
     Q_PROPERTY(QString bulkMessages READ bulkMessages NOTIFY selectionChanged)
     Q_PROPERTY(bool bulkHasUnread READ bulkHasUnread NOTIFY selectionChanged)
     Q_PROPERTY(bool bulkAllStarred READ bulkAllStarred NOTIFY selectionChanged)
+    // Every selected conversation is snoozed already (the Snoozed folder): the panel's Snooze is off.
+    Q_PROPERTY(bool bulkSnoozed READ bulkSnoozed NOTIFY selectionChanged)
     Q_PROPERTY(int currentRow READ currentRow NOTIFY selectionChanged)
     // The header's funnel menu: items (name, title, symbol, checked), its icon, tooltip and value.
     Q_PROPERTY(QVariantList filterMenu READ filterMenu NOTIFY changed)
@@ -89,6 +94,12 @@ class MessageListController : public QObject {
     Q_PROPERTY(QString snoozedAccessibleLabel READ snoozedAccessibleLabel NOTIFY changed)
     Q_PROPERTY(QString snoozedHeading READ snoozedHeading CONSTANT)
     Q_PROPERTY(QStringList snoozedEntries READ snoozedEntries NOTIFY changed)
+    // The snooze sheet, open while a conversation waits for one (a swipe, the key, "Custom…") or
+    // the selection's snooze was asked for: its picker (null while closed), the subject line it
+    // names (the conversation's subject, or how many are selected) and the note under it.
+    Q_PROPERTY(QObject* snoozePicker READ snoozePicker NOTIFY snoozeSheetChanged)
+    Q_PROPERTY(QString snoozeSubject READ snoozeSubject NOTIFY snoozeSheetChanged)
+    Q_PROPERTY(QString snoozeNote READ snoozeNote CONSTANT)
 
 public:
     explicit MessageListController(QObject* parent = nullptr);
@@ -111,6 +122,7 @@ public:
     bool titleMenuEnabled() const;
     QVariantList titleMenu() const;
     bool loading() const;
+    bool searchingServers() const;
     QString emptyTitle() const { return empty_.title; }
     QString emptySymbol() const { return empty_.symbol; }
     QString emptyDescription() const { return empty_.description; }
@@ -155,6 +167,7 @@ public:
     QString bulkMessages() const;
     bool bulkHasUnread() const;
     bool bulkAllStarred() const;
+    bool bulkSnoozed() const;
     int currentRow() const;
     QVariantList filterMenu() const;
     QString filterSymbol() const;
@@ -167,13 +180,17 @@ public:
     QString snoozedAccessibleLabel() const;
     QString snoozedHeading() const;
     QStringList snoozedEntries() const;
+    QObject* snoozePicker() const { return snoozePicker_; }
+    QString snoozeSubject() const { return snoozeSubject_; }
+    QString snoozeNote() const;
     // Ends the snooze of entry `index` of snoozedEntries now.
     Q_INVOKABLE void unsnooze(int index);
 
     // Rows: a click with the keyboard's modifiers (Qt::KeyboardModifiers), a double-click, keys.
     Q_INVOKABLE void click(int row, int modifiers);
     // The message window's route for a conversation row's newest message (the one route every
-    // opener builds); an empty map when the row opens nothing.
+    // opener builds); an empty map when the row opens nothing. A draft (in a Drafts folder, or
+    // flagged \\Draft) becomes the selection and reopens in a compose window instead.
     Q_INVOKABLE QVariantMap activate(int row);
     Q_INVOKABLE void step(int delta, bool extend);
     Q_INVOKABLE void selectAll();
@@ -181,10 +198,19 @@ public:
     // row alone. Entries: action ("" for a divider), title, enabled, destructive.
     Q_INVOKABLE QVariantList menu(int row);
     Q_INVOKABLE void trigger(int row, const QString& action);
-    // A hover button of a conversation row: "archive", "trash", "star", "read".
+    // A hover button of a conversation row: "archive", "snooze", "star" (and "trash", "read").
     Q_INVOKABLE void rowAction(int row, const QString& action);
-    // The swipe buttons of an edge ("leading", "trailing"): action, title, symbol, destructive.
+    // An attachment chip of a conversation row: previews attachment `index` of the message whose
+    // names the chips show (its first message that has attachments, else its newest).
+    Q_INVOKABLE void openAttachment(int row, int index);
+    // The hover buttons of a conversation row, in order: action, title, symbol. Snooze only where
+    // the conversation can be snoozed.
+    Q_INVOKABLE QVariantList hoverButtons(int row) const;
+    // The swipe buttons of an edge ("leading", "trailing"): action, title, symbol, destructive and
+    // tint (a theme colour's name), and whether a long swipe runs the first (the edge's long
+    // action is set).
     Q_INVOKABLE QVariantList swipeActions(int row, const QString& edge) const;
+    Q_INVOKABLE bool allowsFullSwipe(const QString& edge) const;
     Q_INVOKABLE void swipe(int row, const QString& action);
     Q_INVOKABLE void toggleGroup(int row);
     // The hover buttons of a sender-group row, in order: action ("read", "archive"), title, symbol.
@@ -232,6 +258,8 @@ public:
     // milliseconds since the epoch; snoozeSelection snoozes the selected conversations until then.
     Q_INVOKABLE QVariantList snoozeChoices() const;
     Q_INVOKABLE void snoozeSelection(qint64 until);
+    // "Custom…": the snooze sheet for the selection.
+    Q_INVOKABLE void snoozeSelectionCustom();
 
     // Runs the refresh a store change scheduled, now.
     void refresh();
@@ -244,6 +272,7 @@ Q_SIGNALS:
     void selectionChanged();
     // A snooze from this window succeeded: the clock flies (never with Reduce Motion).
     void snoozeFlew();
+    void snoozeSheetChanged();
 
 private:
     struct Empty {
@@ -256,6 +285,7 @@ private:
     void disconnectStore();
     void scheduleRefresh();
     void refreshSelection();
+    void syncSnoozeSheet();
     Empty emptyState() const;
     std::set<std::string> idsFor(int row) const;
     SharedThread threadAt(int row) const;
@@ -271,11 +301,15 @@ private:
     std::optional<std::pair<std::int64_t, ListRowsOptions>> shownKey_;
     bool shownLoadingOlder_ = false;
     std::int64_t snoozeFlight_ = 0;
+    std::optional<MailboxRef> shownMailbox_;
     Empty empty_;
     bool refreshPending_ = false;
     bool reduceMotion_ = false;
     bool screenReader_ = false;
     std::string anchor_;  // where Shift-extended selections start
+    QObject* snoozePicker_ = nullptr;
+    std::string snoozeSheetFor_;  // "" closed, "bulk", or the waiting conversation's id
+    QString snoozeSubject_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -43,6 +45,23 @@ protected:
         KitTheme::install(*engine, *theme);
         MessageListController::registerType();
         return store;
+    }
+
+    // The list view over the store, `width` × `height` in `window`, shown; null (with the
+    // component's error reported) when it does not build. Declare it after the window.
+    std::unique_ptr<QObject> showListView(QQuickWindow& window, int width, int height) {
+        window.resize(width, height);
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
+        std::unique_ptr<QObject> built(
+            component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+        auto* view = qobject_cast<QQuickItem*>(built.get());
+        EXPECT_TRUE(view) << component.errorString().toStdString();
+        if (!view) return nullptr;
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(width, height));
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return built;
     }
 
     std::unique_ptr<StoreObject> object;
@@ -219,16 +238,9 @@ TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
     store.selectInboxTab(InboxTab::updates);
     settle();
     QQuickWindow window;
-    window.resize(480, 600);
-    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/MessageListView.qml")));
-    std::unique_ptr<QObject> built(
-        component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    const auto built = showListView(window, 480, 600);
     auto* view = qobject_cast<QQuickItem*>(built.get());
-    ASSERT_TRUE(view) << component.errorString().toStdString();
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(480, 600));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(view);
     ASSERT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; }));
 
     auto* name = shownInScene(view, QStringLiteral("groupName"));
@@ -247,6 +259,89 @@ TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
     EXPECT_EQ(store.errorMessage(), std::nullopt);
     ASSERT_TRUE(store.toast());
     EXPECT_EQ(store.toast()->text, "Archived Status Bot \u00B7 3");
+}
+
+// The bulk panel names the toggles by the selection's state, and its Snooze menu offers the
+// presets, then "Custom…", which opens the snooze sheet for the selection.
+TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom) {
+    auto starred = [&](std::uint32_t uid, std::string subject) {
+        auto summary = message(uid, "INBOX", account.id, {"\\Seen", "\\Flagged"}, std::move(subject));
+        summary.messageID = "<" + std::to_string(uid) + "@example.test>";
+        return summary;
+    };
+    auto& store = inboxShowing({starred(1, "One"), starred(2, "Two")});
+    MessageListController controller;
+    controller.setStore(&store);
+    settle();
+    QCoreApplication::processEvents();
+    controller.selectAll();
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller.bulkCount(), 2);
+
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/BulkSelectionPanel.qml")));
+    std::unique_ptr<QObject> built(
+        component.createWithInitialProperties({{"controller", QVariant::fromValue<QObject*>(&controller)}}));
+    ASSERT_TRUE(built) << component.errorString().toStdString();
+    auto* panel = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(panel);
+    const auto button = [&](const char* name) { return shownInScene(panel, QString::fromLatin1(name)); };
+    ASSERT_TRUE(button("bulk_toggleStar") && button("bulk_toggleRead"));
+    EXPECT_EQ(button("bulk_toggleStar")->property("text").toString(), QStringLiteral("Unstar"));
+    // What QML itself reads off an object.
+    const auto read = [&](QObject* object, const QString& expression) {
+        QQmlExpression evaluated(qmlContext(object), object, expression);
+        return evaluated.evaluate().toString();
+    };
+    EXPECT_TRUE(read(button("bulk_toggleStar"), "icon.source.toString()").contains("star.slash"));
+    EXPECT_EQ(button("bulk_toggleRead")->property("text").toString(), QStringLiteral("Mark Unread"));
+    EXPECT_TRUE(read(button("bulk_toggleRead"), "icon.source.toString()").contains("envelope.badge"));
+
+    auto* menu = built->findChild<QObject*>(QStringLiteral("bulkSnoozeMenu"));
+    ASSERT_TRUE(menu);
+    menu->setProperty("choices", controller.snoozeChoices());
+    QCoreApplication::processEvents();
+    const int count = menu->property("count").toInt();
+    ASSERT_GE(count, 3);
+    const auto title = [&](int index) { return read(menu, QStringLiteral("itemAt(%1).text").arg(index)); };
+    EXPECT_TRUE(title(0).endsWith(u')')) << title(0).toStdString();
+    EXPECT_EQ(title(count - 1), QStringLiteral("Custom…"));
+    EXPECT_EQ(read(menu, QStringLiteral("itemAt(%1).objectName").arg(count - 1)),
+              QStringLiteral("bulkSnoozeCustom"));
+    read(menu, QStringLiteral("itemAt(%1).triggered()").arg(count - 1));
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_NE(controller.snoozePicker(), nullptr);
+    EXPECT_EQ(controller.snoozeSubject(), QStringLiteral("2 conversations"));
+}
+
+// A tab chosen away from the strip (the title menu, a key) scrolls into view in a narrow column.
+TEST_F(ListViews, ATabChosenElsewhereScrollsIntoTheStrip) {
+    auto& store = inboxShowing({message(1, "INBOX", account.id, {}, "Plans")});
+    store.setSplitInbox(true);
+    settle();
+    QQuickWindow window;
+    const auto built = showListView(window, 260, 500);
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    auto* controller = qobject_cast<MessageListController*>(view->property("controller").value<QObject*>());
+    ASSERT_TRUE(controller);
+    controller->setDesktop(true, false);  // no easing: the strip is where it goes at once
+    auto* strip = view->findChild<QQuickItem*>(QStringLiteral("tabStrip"));
+    ASSERT_TRUE(
+        test::runUntil([&] { return strip && strip->isVisible() && strip->property("count").toInt() == 4; }));
+    ASSERT_EQ(strip->property("contentX").toDouble(), 0);
+    ASSERT_GT(strip->property("contentWidth").toDouble(), strip->width())
+        << "the column is narrower than the tabs";
+    store.selectInboxTab(InboxTab::paperTrail);
+    ASSERT_TRUE(test::runUntil([&] { return strip->property("contentX").toDouble() > 0; }));
+    auto* pill = shownInScene(strip, QStringLiteral("tab_paperTrail"));
+    ASSERT_TRUE(pill);
+    const auto shown = pill->mapRectToItem(strip, QRectF(0, 0, pill->width(), pill->height()));
+    EXPECT_GE(shown.left(), -0.5);
+    EXPECT_LE(shown.right(), strip->width() + 0.5);
+    store.selectInboxTab(InboxTab::primary);
+    EXPECT_TRUE(test::runUntil([&] { return strip->property("contentX").toDouble() == 0; }));
 }
 
 // The header both pages draw: the count after the title caps at "999+", none leaves no gap.

@@ -59,6 +59,18 @@ protected:
         for (const auto& entry : menu) out.push_back(entry.toMap().value("title").toString().toStdString());
         return out;
     }
+    // Menu titles with "# " before a section heading and "*" before the checked entry.
+    static std::vector<std::string> markedTitles(const QVariantList& menu) {
+        std::vector<std::string> out;
+        for (const auto& item : menu) {
+            const auto map = item.toMap();
+            const auto title = map.value("title").toString().toStdString();
+            out.push_back(map.value("heading").toBool()   ? "# " + title
+                          : map.value("checked").toBool() ? "*" + title
+                                                          : title);
+        }
+        return out;
+    }
     static bool has(const std::vector<std::string>& list, const std::string& text) {
         return std::ranges::find(list, text) != list.end();
     }
@@ -461,6 +473,422 @@ TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
     }));
 }
 
+// The group's menu runs the group's own operations, as its hover buttons do: each announces
+// itself, and none but "Move All to Folder…" touches the selection.
+TEST_F(MessageListControllerTest, TheSenderGroupMenuActsThroughTheGroupsOwnOperations) {
+    auto& store = startWith({work});
+    auto fromAnn = [&](std::uint32_t uid, std::string subject, std::vector<std::string> flags) {
+        auto summary = mail(uid, "INBOX", work, std::move(subject), std::move(flags));
+        summary.from = {MailAddress(std::string_view("Ann"), "ann@example.test")};
+        return summary;
+    };
+    store.setMessages({mail(4, "INBOX", work, "Alone"), fromAnn(3, "One", {}), fromAnn(2, "Two", {})});
+    MessageListController list;
+    list.setStore(&store);
+    list.setGroupBySender(true);
+    flush();
+    const auto rowOf = [&](const std::string& kind) {
+        for (int i = 0; i < list.model().rowCount(); ++i)
+            if (list.model().data(list.model().index(i), ListRowsModel::kindRole).toString().toStdString() ==
+                    kind &&
+                (kind != "thread" ||
+                 list.model().data(list.model().index(i), ListRowsModel::subjectRole).toString() ==
+                     QStringLiteral("Alone")))
+                return i;
+        return -1;
+    };
+    ASSERT_GE(rowOf("group"), 0);
+    list.click(rowOf("thread"), 0);
+    flush();
+    const auto selected = store.selectionIDs();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(titles(list.menu(rowOf("group"))),
+              (std::vector<std::string>{"Expand", "", "Mark All as Read", "Archive All (2)",
+                                        "Move All to Folder…", "", "Don't Group Primary by Sender"}));
+
+    list.trigger(rowOf("group"), "markAllRead");
+    flush();
+    EXPECT_EQ(list.toastText(), QStringLiteral("Marked Ann as read"));
+    EXPECT_EQ(store.selectionIDs(), selected);
+    EXPECT_FALSE(list.menu(rowOf("group")).at(2).toMap().value("enabled").toBool()) << "nothing left unread";
+
+    list.trigger(rowOf("group"), "archiveAll");
+    flush();
+    EXPECT_EQ(list.toastText(), QStringLiteral("Archived Ann \u00B7 2"));
+    EXPECT_EQ(store.selectionIDs(), selected);
+    EXPECT_EQ(rowOf("group"), -1);
+
+    list.undo();
+    flush();
+    ASSERT_GE(rowOf("group"), 0);
+    list.trigger(rowOf("group"), "ungroup");
+    flush();
+    EXPECT_EQ(rowOf("group"), -1);
+    EXPECT_FALSE(list.groupBySender());
+    EXPECT_EQ(store.environment().defaults->texts("groupBySenderTabs"), SenderGroup::defaultTabNames())
+        << "only the tab shown stops grouping";
+}
+
+// Every way to snooze that needs a moment opens the snooze sheet: "Custom…" of a conversation's
+// Snooze submenu for that conversation, the selection menu's "Snooze…" for the selection.
+TEST_F(MessageListControllerTest, TheSnoozeSubmenuSnoozesAtOnceAndCustomAndTheSelectionOpenTheSheet) {
+    auto& store = startWith({work});
+    store.setMessages(
+        {mail(1, "INBOX", work, "Plans"), mail(2, "INBOX", work, "Trip"), mail(3, "INBOX", work, "")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto submenu = [&](int row) {
+        for (const auto& item : list.menu(row))
+            if (item.toMap().value("title") == QStringLiteral("Snooze")) return item.toMap();
+        return QVariantMap{};
+    };
+    const auto snooze = submenu(0);
+    ASSERT_FALSE(snooze.isEmpty());
+    EXPECT_TRUE(snooze.value("enabled").toBool());
+    const auto items = snooze.value("submenu").toList();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_TRUE(items.front().toMap().value("title").toString().endsWith(u')'))
+        << items.front().toMap().value("title").toString().toStdString();
+    EXPECT_EQ(items.back().toMap().value("title"), QStringLiteral("Custom…"));
+    EXPECT_EQ(list.snoozePicker(), nullptr);
+
+    // A preset snoozes the conversation at once.
+    const auto before = column(list.model(), ListRowsModel::subjectRole);
+    ASSERT_EQ(before.size(), 3u);
+    list.trigger(0, items.front().toMap().value("action").toString());
+    flush();
+    const std::vector<std::string> left(before.begin() + 1, before.end());
+    EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), left);
+    EXPECT_EQ(list.snoozePicker(), nullptr);
+
+    // "Custom…" opens the sheet for that conversation; cancelling closes it and snoozes nothing.
+    QSignalSpy sheet(&list, &MessageListController::snoozeSheetChanged);
+    const int untitled =
+        static_cast<int>(std::ranges::find(left, std::string("(no subject)")) - left.begin());
+    ASSERT_LT(untitled, 2) << "the conversation without a subject is still listed";
+    list.trigger(untitled, items.back().toMap().value("action").toString());
+    flush();
+    ASSERT_NE(list.snoozePicker(), nullptr);
+    EXPECT_EQ(list.snoozeSubject(), QStringLiteral("(no subject)"));
+    EXPECT_EQ(list.snoozeNote(),
+              QStringLiteral("Hidden on this computer only; it comes back on top with a notification."));
+    QMetaObject::invokeMethod(list.snoozePicker(), "cancel");
+    flush();
+    EXPECT_EQ(list.snoozePicker(), nullptr);
+    EXPECT_FALSE(store.requests().snoozeRequest);
+    EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), left);
+
+    // The selection's sheet names how many it snoozes; a preset closes it, then snoozes them all.
+    list.click(0, 0);
+    list.click(1, Qt::ShiftModifier);
+    flush();
+    list.trigger(0, "snooze");
+    flush();
+    ASSERT_NE(list.snoozePicker(), nullptr);
+    EXPECT_EQ(list.snoozeSubject(), QStringLiteral("2 conversations"));
+    QMetaObject::invokeMethod(list.snoozePicker(), "pickPreset", Q_ARG(int, 0));
+    flush();
+    EXPECT_EQ(list.snoozePicker(), nullptr);
+    EXPECT_FALSE(store.listUI().bulkSnoozeOpen);
+    EXPECT_TRUE(column(list.model(), ListRowsModel::subjectRole).empty());
+    EXPECT_GE(sheet.count(), 4);
+}
+
+// The count beside the title: the selection's size, else the source's own count.
+TEST_F(MessageListControllerTest, TheSubtitleCountsTheSelectionThenTheSourcesUnreadOrMessages) {
+    auto& store = startWith({work, home});
+    // The counts as the server last reported them (a sync of the shown folder reports its own).
+    const auto counted = [&](std::int64_t inboxUnread) {
+        store.setMailboxes(
+            work.id, {folder("INBOX", SpecialUse::inbox, inboxUnread, 5), folder("Lists", std::nullopt, 0, 7),
+                      folder("Empty", std::nullopt), folder("Junk", SpecialUse::junk)});
+        store.setMailboxes(home.id, {folder("INBOX", SpecialUse::inbox)});
+    };
+    store.setMessages({mail(2, "INBOX", work, "Plans"), mail(1, "INBOX", work, "Trip")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    counted(3);
+    EXPECT_EQ(list.subtitle(), QStringLiteral("3 unread")) << "the folder's count, not the rows loaded";
+    list.click(0, 0);
+    list.click(1, Qt::ShiftModifier);
+    flush();
+    counted(3);
+    EXPECT_EQ(list.subtitle(), QStringLiteral("2 selected"));
+    store.changeRequests(
+        [&](StoreRequests& requests) { requests.bulkSelection = {store.messages().front().id()}; });
+    flush();
+    counted(3);
+    EXPECT_EQ(list.subtitle(), QStringLiteral("3 unread")) << "one selected row is no count";
+
+    const struct {
+        std::optional<MailboxRef> selected;
+        std::int64_t inboxUnread;
+        const char* subtitle;
+    } cases[] = {
+        {MailboxRef{work.id, "Lists"}, 3, "7 messages"}, {MailboxRef{work.id, "Empty"}, 3, ""},
+        {MailboxRef{work.id, "Unlisted"}, 3, ""},        {MailboxRef::allInboxes(), 3, "3 unread"},
+        {MailboxRef::allInboxes(), 0, "2 accounts"},     {std::nullopt, 3, ""},
+    };
+    for (const auto& c : cases) {
+        store.setSelectedMailbox(c.selected);
+        flush();
+        counted(c.inboxUnread);
+        EXPECT_EQ(list.subtitle(), QString::fromUtf8(c.subtitle)) << (c.selected ? c.selected->path : "none");
+    }
+    store.setSelectedMailbox(MailStore::unifiedFolderRef(UnifiedFolder::flagged));
+    flush();
+    store.setMessages({mail(1, "INBOX", work, "Starred", {"\\Seen", "\\Flagged"})});
+    EXPECT_EQ(list.subtitle(), QStringLiteral("1 messages")) << "always the plural";
+}
+
+// The title menu switches between the inboxes under "Show" and between the tabs under "Tab",
+// with a mark on the current choice; it is off while searching or when it would be empty.
+TEST_F(MessageListControllerTest, TheTitleMenuOffersTheInboxesAndTheTabsUnderTheirHeadings) {
+    auto& store = startWith({work, home});
+    store.setSplitInbox(true);
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto menu = [&] { return markedTitles(list.titleMenu()); };
+    ASSERT_TRUE(list.titleMenuEnabled());
+    EXPECT_EQ(menu(),
+              (std::vector<std::string>{"# Show", "All Inboxes", "*work@example.test", "home@example.test",
+                                        "# Tab", "*Primary", "Updates", "Promotions", "Paper Trail"}));
+    list.chooseTitle("tab:updates");
+    list.chooseTitle("unified");
+    flush();
+    EXPECT_EQ(menu(),
+              (std::vector<std::string>{"# Show", "*All Inboxes", "work@example.test", "home@example.test",
+                                        "# Tab", "Primary", "*Updates", "Promotions", "Paper Trail"}));
+    store.setSearchText("plans");
+    flush();
+    EXPECT_FALSE(list.titleMenuEnabled());
+    EXPECT_TRUE(list.titleMenu().isEmpty());
+}
+
+// The title names To Reply and smart filters by their own names.
+TEST_F(MessageListControllerTest, TheTitleNamesToReplyAndSmartFilters) {
+    auto& store = startWith({work});
+    MessageListController list;
+    list.setStore(&store);
+    store.setSelectedMailbox(MailStore::toReply());
+    flush();
+    EXPECT_EQ(list.title(), QStringLiteral("To Reply"));
+    store.setSelectedMailbox(MailStore::smartMailboxRef(Uuid::random()));
+    flush();
+    EXPECT_EQ(list.title(), QStringLiteral("Filter"));
+}
+
+// "Label…" is offered for Gmail mail only, and its picker holds only the first Gmail account's
+// messages while its title counts the whole selection.
+TEST_F(MessageListControllerTest, LabelIsOfferedForGmailMailAndPicksTheFirstGmailAccountsMessages) {
+    const struct {
+        std::optional<std::string> preset;
+        const char* host;
+        bool gmail;
+    } accounts[] = {
+        {"gmail", "mail.example.test", true},
+        {"Gmail", "mail.example.test", false},
+        {std::nullopt, "IMAP.GMAIL.COM", true},
+        {std::nullopt, "eu.imap.gmail.com", true},
+        {std::nullopt, "gmail.com.example.test", false},
+        {std::nullopt, "notgmail.com", false},
+        {std::nullopt, "imap.googlemail.com", true},
+    };
+    for (const auto& c : accounts) {
+        auto account = makeAccount("someone@example.test");
+        account.presetID = c.preset;
+        account.imap.host = c.host;
+        EXPECT_EQ(MailStore::isGmailAccount(account), c.gmail) << c.host << " " << c.preset.value_or("-");
+    }
+
+    auto google = makeAccount("me@gmail.com");
+    google.presetID = "gmail";
+    auto& store = startWith({google, work});
+    store.setSelectedMailbox(MailboxRef::allInboxes());
+    flush();
+    auto fromGoogle = mail(2, "INBOX", google, "Gmail mail");
+    fromGoogle.accountID = google.id;
+    auto fromWork = mail(1, "INBOX", work, "Work mail");
+    fromWork.accountID = work.id;
+    store.setMessages({fromGoogle, fromWork});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto rowOf = [&](const char* subject) {
+        const auto subjects = column(list.model(), ListRowsModel::subjectRole);
+        return static_cast<int>(std::ranges::find(subjects, std::string(subject)) - subjects.begin());
+    };
+    ASSERT_LT(rowOf("Gmail mail"), list.model().rowCount());
+    EXPECT_TRUE(has(titles(list.menu(rowOf("Gmail mail"))), "Label…"));
+    EXPECT_FALSE(has(titles(list.menu(rowOf("Work mail"))), "Label…"));
+
+    list.click(0, 0);
+    list.click(1, Qt::ShiftModifier);
+    flush();
+    ASSERT_TRUE(has(titles(list.menu(0)), "Label…"));
+    list.trigger(0, "label");
+    flush();
+    const auto& request = store.listUI().labelRequest;
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->accountID, google.id);
+    ASSERT_EQ(request->messages.size(), 1u);
+    EXPECT_EQ(request->messages.front().subject, "Gmail mail");
+    EXPECT_EQ(request->title, "2 conversations");
+}
+
+// While the servers are still searched, the local results are followed by a line that says so;
+// with no local result the empty state covers the list instead.
+TEST_F(MessageListControllerTest, TheSearchingLineFollowsLocalResultsWhileTheServersAreSearched) {
+    auto& store = startWith({work});
+    store.setMessages({mail(2, "INBOX", work, "Plans"), mail(1, "INBOX", work, "Trip")});
+    MessageListController list;
+    list.setStore(&store);
+    store.changeRequests([](StoreRequests& requests) { requests.isServerSearching = true; });
+    flush();
+    EXPECT_FALSE(list.searchingServers()) << "no search";
+    const struct {
+        const char* text;
+        bool line;
+    } cases[] = {{"plans", true}, {"nothingmatches", false}};
+    for (const auto& c : cases) {
+        store.setSearchText(c.text);
+        store.changeRequests([](StoreRequests& requests) { requests.isServerSearching = true; });
+        flush();
+        EXPECT_EQ(list.searchingServers(), c.line) << c.text;
+        store.changeRequests([](StoreRequests& requests) { requests.isServerSearching = false; });
+        flush();
+        EXPECT_FALSE(list.searchingServers()) << c.text;
+    }
+}
+
+// Rows picked in one mailbox are no selection in the next.
+TEST_F(MessageListControllerTest, SelectingAnotherMailboxEmptiesTheBulkSelection) {
+    auto& store = startWith({work});
+    store.setMessages({mail(2, "INBOX", work, "Plans"), mail(1, "INBOX", work, "Trip")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    list.click(0, 0);
+    list.click(1, Qt::ShiftModifier);
+    flush();
+    ASSERT_EQ(store.bulkSelection().size(), 2u);
+    store.setSelectedMailbox(MailboxRef{work.id, "Archive"});
+    flush();
+    EXPECT_TRUE(store.bulkSelection().empty());
+}
+
+// A draft reopens for writing: a double-click selects it and opens no message window.
+TEST_F(MessageListControllerTest, ADoubleClickedDraftBecomesTheSelectionAndOpensNoMessageWindow) {
+    auto& store = startWith({work});
+    store.setMailboxes(work.id, {folder("INBOX", SpecialUse::inbox), folder("Drafts", SpecialUse::drafts)});
+    const struct {
+        const char* mailbox;
+        std::vector<std::string> flags;
+        bool draft;
+    } cases[] = {
+        {"INBOX", {"\\Seen"}, false},
+        {"INBOX", {"\\Seen", "\\draft"}, true},
+        {"Drafts", {"\\Seen"}, true},
+    };
+    for (const auto& c : cases) {
+        store.setSelectedMailbox(MailboxRef{work.id, c.mailbox});
+        flush();
+        store.setMessages({mail(1, c.mailbox, work, "Notes", c.flags)});
+        MessageListController list;
+        list.setStore(&store);
+        store.updateSelection({});
+        flush();
+        ASSERT_EQ(list.model().rowCount(), 1) << c.mailbox;
+        ASSERT_EQ(store.selectedMailboxInfo().has_value(), true) << c.mailbox;
+        const auto route = list.activate(0);
+        EXPECT_EQ(route.isEmpty(), c.draft) << c.mailbox << " " << c.flags.size();
+        EXPECT_EQ(store.selectedMessageID().has_value(), c.draft) << c.mailbox << " " << c.flags.size();
+    }
+}
+
+// The hover buttons: Archive, Snooze where the conversation can be snoozed, Star or Unstar. The
+// swipe buttons take their action's colour, and a long swipe runs one only where the edge has a
+// long action.
+TEST_F(MessageListControllerTest, HoverAndSwipeButtonsFollowTheConversationAndTheSwipeSettings) {
+    auto& store = startWith({work});
+    auto anonymous = mail(2, "INBOX", work, "No id");
+    anonymous.messageID.reset();
+    store.setMessages({mail(1, "INBOX", work, "Starred", {"\\Seen", "\\Flagged"}), anonymous});
+    MessageListController list;
+    list.setDesktop(false, false);
+    list.setStore(&store);
+    flush();
+    const auto buttons = [&](int row) {
+        std::vector<std::string> out;
+        for (const auto& item : list.hoverButtons(row)) {
+            const auto map = item.toMap();
+            out.push_back(map.value("title").toString().toStdString() + "/" +
+                          map.value("symbol").toString().toStdString());
+        }
+        return out;
+    };
+    const auto rowOf = [&](const char* subject) {
+        const auto subjects = column(list.model(), ListRowsModel::subjectRole);
+        return static_cast<int>(std::ranges::find(subjects, std::string(subject)) - subjects.begin());
+    };
+    EXPECT_EQ(buttons(rowOf("Starred")),
+              (std::vector<std::string>{"Archive/archivebox", "Snooze/moon.zzz", "Unstar/star.slash"}));
+    EXPECT_EQ(buttons(rowOf("No id")), (std::vector<std::string>{"Archive/archivebox", "Star/star"}))
+        << "no Message-ID: no snooze";
+
+    const auto swipes = [&](const char* edge) {
+        std::vector<std::string> out;
+        for (const auto& item : list.swipeActions(rowOf("Starred"), QString::fromLatin1(edge))) {
+            const auto map = item.toMap();
+            out.push_back(map.value("action").toString().toStdString() + "/" +
+                          map.value("tint").toString().toStdString());
+        }
+        return out;
+    };
+    list.setSwipeSlot("leadingLong", "none");
+    list.setSwipeSlot("leadingShort", "toggleRead");
+    list.setSwipeSlot("trailingLong", "star");
+    list.setSwipeSlot("trailingShort", "setAside");
+    EXPECT_EQ(swipes("leading"), (std::vector<std::string>{"toggleRead/accent"}));
+    EXPECT_FALSE(list.allowsFullSwipe("leading")) << "no long action: a long swipe runs nothing";
+    EXPECT_EQ(swipes("trailing"), (std::vector<std::string>{"star/flag", "setAside/setAside"}));
+    EXPECT_TRUE(list.allowsFullSwipe("trailing"));
+    list.setSwipeSlot("leadingLong", "trash");
+    list.setSwipeSlot("leadingShort", "snooze");
+    list.setSwipeSlot("trailingLong", "replyLater");
+    list.setSwipeSlot("trailingShort", "pin");
+    EXPECT_EQ(swipes("leading"), (std::vector<std::string>{"trash/alert", "snooze/snoozed"}));
+    EXPECT_EQ(swipes("trailing"), (std::vector<std::string>{"replyLater/replyLater", "pin/accent"}));
+}
+
+// A row's attachment chips name the attachments of its first message that has any, and choosing
+// one previews that message's attachment, not the newest message's.
+TEST_F(MessageListControllerTest, AnAttachmentChipOpensTheAttachmentOfTheMessageItNames) {
+    auto& store = startWith({work});
+    auto report = mail(1, "INBOX", work, "Report");
+    report.hasAttachments = true;
+    report.attachmentNames = TextList{"report.pdf"};
+    auto reply = mail(2, "INBOX", work, "Re: Report");
+    reply.inReplyTo = *report.messageID;
+    reply.references = TextList{*report.messageID};
+    store.setMessages({report, reply});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    ASSERT_EQ(list.model().rowCount(), 1);
+    ASSERT_EQ(list.model().data(list.model().index(0), ListRowsModel::countRole).toInt(), 2);
+    auto session = sessionOf(work.id);
+    ASSERT_TRUE(session);
+    session->calls.clear();
+    list.openAttachment(0, 0);
+    flush();
+    EXPECT_TRUE(has(session->calls, "fetch INBOX 1"));
+    EXPECT_FALSE(has(session->calls, "fetch INBOX 2"));
+}
+
 TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionAndTakesTheirActions) {
     auto& store = startWith({work});
     auto& organizer = store.organizer();
@@ -568,14 +996,7 @@ TEST_F(MessageListControllerTest, TheFilterMenuCountsEachFilterAndChoosingOneAct
     MessageListController list;
     list.setStore(&store);
     flush();
-    const auto menu = [&] {
-        std::vector<std::string> out;
-        for (const auto& item : list.filterMenu()) {
-            const auto map = item.toMap();
-            out.push_back((map.value("checked").toBool() ? "*" : "") + map.value("title").toString().toStdString());
-        }
-        return out;
-    };
+    const auto menu = [&] { return markedTitles(list.filterMenu()); };
     EXPECT_EQ(menu(), (std::vector<std::string>{"*All", "Unread (2)", "Starred (1)", "Attachments (0)", "VIPs (0)"}));
     EXPECT_FALSE(list.filterActive());
     EXPECT_EQ(list.filterTooltip(), "Filter");

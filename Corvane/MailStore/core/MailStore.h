@@ -30,6 +30,7 @@
 #include "Accounts/SnoozeBook.h"
 #include "Accounts/SpecialUse.h"
 #include "Calendar/CalendarInvite.h"
+#include "MIME/ReplyBuilder.h"
 #include "MailStore/core/BulkDeleteRequest.h"
 #include "MailStore/core/ChangeSignal.h"
 #include "MailStore/core/ComposeDraft.h"
@@ -96,6 +97,7 @@ class OnDeviceAI;
 class OwnerLock;
 struct CustomTab;
 struct MailAddress;
+struct MailtoRequest;
 struct ReplyDismissals;
 struct Screener;
 template <class T>
@@ -107,6 +109,7 @@ class SnoozeStore;
 struct FileError;
 struct OutgoingAttachment;
 struct OutgoingMessage;
+struct PersonSummary;
 struct ParsedMessage;
 struct SpringAnimation;
 namespace PrivacyShield {
@@ -478,15 +481,27 @@ public:
     bool isRetryingBookChanges() const { return bookRetryTask_ && !(*bookRetryTask_)->isFinished(); }
 
     // --- Drafts -----------------------------------------------------------------------------
+    // A new message, however it is started: the default compose account, the preferred format,
+    // the account's signature in the body.
+    ComposeDraft newDraft();
+    // A new message a link fills in (a mailto: link, the command line): recipients, subject and
+    // the answered Message-ID; a body is plain text and stays that text in every format, the
+    // signature below it.
+    ComposeDraft newDraft(const MailtoRequest& request);
+    // A mailto: link followed in a message, read field by field; a broken URL gives newDraft().
     ComposeDraft composeDraft(std::string_view mailtoURL);
     // The drafts a compose window opens; none while the message is not loaded, has no mailbox or
     // its account is gone. Attachments that travel along wait in the pending attachments.
-    ComposeDraft newDraft();
     std::optional<ComposeDraft> replyDraft(const OpenMessage& message, bool all);
+    // The plain reply of a notice or an AI app: from the account's own address, no format, `text`
+    // above the account's signature and the quote, answering the message at `mailbox` and `uid`.
+    static ComposeDraft replyDraft(const MailAccount& account, const ParsedMessage& original, bool all,
+                                   const std::string& mailbox, std::uint32_t uid, std::string_view text);
     std::optional<ComposeDraft> forwardDraft(const OpenMessage& message);
     // The open message of a Drafts folder as a draft to edit.
     std::optional<ComposeDraft> draftForEditing();
-    // Addresses as a draft's address field holds them: "Name <address>" or the address, by ", ".
+    // Addresses as a draft's address field holds them: "Name <address>" or the address, by ", ";
+    // a name that would split the list or lose its text when read back is put in quotes.
     static std::string addressList(const std::vector<MailAddress>& addresses);
     std::optional<std::string> signature(const std::optional<Uuid>& account) const;
     // Calls `done` on the main executor: true when the server copy was written, false when the
@@ -573,6 +588,13 @@ public:
     void setGmailLabel(const std::string& label, bool adding, const std::vector<MessageSummary>& messages, bool toast);
     // The user labels to show for the messages, first seen first, without the shown folder's own.
     std::vector<std::string> gmailLabels(const std::vector<MessageSummary>& messages) const;
+    // The one test of a Gmail account: its preset, or an IMAP host of Google's mail.
+    static bool isGmailAccount(const MailAccount& account);
+    // Some message of the selection belongs to a Gmail account.
+    bool selectionHasGmailMessages();
+    // The label picker for the selection's messages of its first Gmail account (titled after all
+    // of the selection); without Gmail mail the copy-to-folder palette instead.
+    void requestLabels();
 
     // --- Watchers ---------------------------------------------------------------------------
     void startWatchers();
@@ -713,6 +735,13 @@ public:
     Screener currentScreener() const;
     // The cached Sent lists by account, with the loaded one when an account's Sent is shown.
     std::map<Uuid, std::vector<MessageSummary>> currentSentLists() const;
+    // What the people card shows of one address: the mail exchanged with it (the inboxes, the
+    // mailbox on screen when it is another of an account's own, and the Sent lists), at most five
+    // recent subjects.
+    PersonSummary personSummary(std::string_view address) const;
+    // That person's messages waiting in Reply Later (oldest added first, each message once) and
+    // the follow-ups on mail sent to them, in the book's order.
+    std::pair<std::vector<PileEntry>, std::vector<FollowUp>> triageItems(std::string_view address) const;
     void setSentList(const Uuid& account, std::vector<MessageSummary> messages);
     // Reads the accounts' Sent mailboxes again from the cache (the people the user writes to):
     // when forced, never read, or read more than 900 s ago; else returns at once.
@@ -954,6 +983,13 @@ private:
     // attachments a draft carries, held for its window.
     ComposeFormat preferredComposeFormat() const;
     std::optional<ComposeDraft> answerDraft(const OpenMessage& message, bool forward, bool all);
+    // A new draft's body (and rich document) for its format and account: `text` as plain text,
+    // the account's signature placed as in a plain body.
+    void writeNewBody(ComposeDraft& draft, std::string_view text) const;
+    // Every reply's and forward's start: the builder's recipients in address-field form, its
+    // subject, body and threading headers, answering the message at `mailbox` and `uid` when given.
+    static ComposeDraft answering(const Uuid& account, const ReplyBuilder::Draft& built,
+                                  std::optional<std::string> mailbox, std::optional<std::uint32_t> uid);
     void holdAttachments(ComposeDraft& draft, std::vector<OutgoingAttachment> attachments);
     // Archives the conversations through the engine, or says why nothing could be archived.
     void archiveThreads(const std::vector<MessageThread>& rows, const std::vector<MessageThread>& threads,
@@ -1243,6 +1279,8 @@ private:
 public:
     // How the open message's list can be left; none: the reader shows no Unsubscribe button.
     std::optional<UnsubscribeMethod> unsubscribeMethod(const OpenMessage& message) const;
+    // The same from the list headers a summary keeps (the list's row menu).
+    std::optional<UnsubscribeMethod> unsubscribeMethod(const MessageSummary& summary) const;
     // Publishes the request for the confirmation sheet (nothing without a method, a sender or a
     // mailbox).
     void requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed);

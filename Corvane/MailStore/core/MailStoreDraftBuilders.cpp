@@ -5,6 +5,7 @@
 #include "Compose/QuotedOriginal.h"
 #include "Compose/RichCompose.h"
 #include "Compose/RichHTMLReader.h"
+#include "Compose/RichMarkdownWriter.h"
 #include "Compose/RichPlainText.h"
 #include "MIME/InlineImages.h"
 #include "MIME/OutgoingAttachment.h"
@@ -15,6 +16,7 @@
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Text.h"
+#include "Surfaces/MailtoRequest.h"
 
 namespace corvane {
 
@@ -36,13 +38,26 @@ std::optional<std::string> builderIdentityEmail(const MailAccount& account, cons
     return identity.email;
 }
 
+// "Name <address>" as the person reads it; a name with a list separator, a quote, brackets or
+// an at sign is quoted, or reading the field back would split it into bogus recipients.
+std::string builderAddressField(const MailAddress& address) {
+    if (!address.name || address.name->find_first_of(",;:\"\\<>()[]@") == std::string::npos)
+        return address.displayString();
+    std::string quoted = "\"";
+    for (const char c : *address.name) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\" <" + address.email + ">";
+}
+
 }  // namespace
 
 std::string MailStore::addressList(const std::vector<MailAddress>& addresses) {
     std::string joined;
     for (const auto& address : addresses) {
         if (!joined.empty()) joined += ", ";
-        joined += address.displayString();
+        joined += builderAddressField(address);
     }
     return joined;
 }
@@ -62,16 +77,67 @@ void MailStore::holdAttachments(ComposeDraft& draft, std::vector<OutgoingAttachm
 ComposeDraft MailStore::newDraft() {
     ComposeDraft draft;
     draft.id = Uuid::random();
-    const auto account = defaultComposeAccount();
-    if (account) draft.accountID = account->id;
+    if (const auto account = defaultComposeAccount()) draft.accountID = account->id;
     draft.format = preferredComposeFormat();
-    const std::optional<std::string> signature = account ? account->signature : std::nullopt;
+    writeNewBody(draft, "");
+    return draft;
+}
+
+ComposeDraft MailStore::newDraft(const MailtoRequest& request) {
+    ComposeDraft draft = newDraft();
+    const auto joined = [](const std::vector<std::string>& addresses) {
+        std::string field;
+        for (const auto& address : addresses) field += (field.empty() ? "" : ", ") + address;
+        return field;
+    };
+    draft.to = joined(request.to);
+    draft.cc = joined(request.cc);
+    draft.bcc = joined(request.bcc);
+    draft.subject = request.subject;
+    // Without a body the new message keeps its signature block as it is.
+    if (!request.body.empty()) writeNewBody(draft, request.body);
+    draft.inReplyTo = request.inReplyTo;
+    if (request.inReplyTo) draft.references = {*request.inReplyTo};
+    return draft;
+}
+
+void MailStore::writeNewBody(ComposeDraft& draft, std::string_view text) const {
+    const std::optional<std::string> accountSignature = signature(draft.accountID);
+    draft.rich.reset();
+    // The text is what the person or the link wrote, never markup: the rich document holds it as
+    // plain paragraphs, and Markdown escapes whatever would read as formatting.
     if (draft.format == ComposeFormat::rich) {
-        draft.rich = RichCompose::newDocument(signature);
+        draft.rich = RichCompose::newDocument(text, accountSignature);
         draft.body = RichPlainText::text(*draft.rich);
+    } else if (draft.format == ComposeFormat::markdown) {
+        draft.body = Signature::apply(accountSignature, RichMarkdownWriter::literal(text));
     } else {
-        draft.body = Signature::apply(signature, "");
+        draft.body = Signature::apply(accountSignature, text);
     }
+}
+
+ComposeDraft MailStore::answering(const Uuid& account, const ReplyBuilder::Draft& built,
+                                  std::optional<std::string> mailbox, std::optional<std::uint32_t> uid) {
+    ComposeDraft draft;
+    draft.id = Uuid::random();
+    draft.accountID = account;
+    draft.to = addressList(built.to);
+    draft.cc = addressList(built.cc);
+    draft.subject = built.subject;
+    draft.body = built.body;
+    draft.inReplyTo = built.inReplyTo;
+    draft.references = built.references;
+    draft.replyMailbox = std::move(mailbox);
+    draft.replyUID = uid;
+    return draft;
+}
+
+ComposeDraft MailStore::replyDraft(const MailAccount& account, const ParsedMessage& original, bool all,
+                                   const std::string& mailbox, std::uint32_t uid, std::string_view text) {
+    ComposeDraft draft =
+        answering(account.id, ReplyBuilder::reply(original, all, {account.email}), mailbox, uid);
+    // The signature goes above the quote, the text above both.
+    draft.body = std::string(text) + Signature::apply(account.signature, draft.body);
     return draft;
 }
 
@@ -93,19 +159,9 @@ std::optional<ComposeDraft> MailStore::answerDraft(const OpenMessage& message, b
     const ReplyBuilder::Draft built =
         forward ? ReplyBuilder::forward(original) : ReplyBuilder::reply(original, all, own);
 
-    ComposeDraft draft;
-    draft.id = Uuid::random();
-    draft.accountID = account->id;
-    draft.to = addressList(built.to);
-    draft.cc = addressList(built.cc);
-    draft.subject = built.subject;
-    draft.inReplyTo = built.inReplyTo;
-    draft.references = built.references;
-    if (!forward) {
-        // A forward does not answer the original.
-        draft.replyMailbox = source->path;
-        draft.replyUID = message.summary.uid;
-    }
+    // A forward does not answer the original.
+    ComposeDraft draft = forward ? answering(account->id, built, std::nullopt, std::nullopt)
+                                 : answering(account->id, built, source->path, message.summary.uid);
     draft.format = preferredComposeFormat();
     draft.identityEmail = builderIdentityEmail(*account, identity);
     if (draft.format == ComposeFormat::rich) {

@@ -9,9 +9,7 @@
 #include "Compose/AccountIdentities.h"
 #include "MIME/MessageComposer.h"
 #include "MIME/OutgoingMessage.h"
-#include "MIME/Signature.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Protocols/MailErrorText.h"
 #include "Support/Clock.h"
 #include "Support/Text.h"
@@ -26,7 +24,7 @@ std::optional<std::string> MailStore::signature(const std::optional<Uuid>& accou
 }
 
 ComposeDraft MailStore::composeDraft(std::string_view mailtoURL) {
-    ComposeDraft draft = env_.triage->newDraft(*this);
+    ComposeDraft draft = newDraft();
     const auto components = URLComponents::parse(mailtoURL);
     if (!components) return draft;
     const std::string path = text::percentDecodedOrAsWritten(components->percentEncodedPath());
@@ -43,7 +41,7 @@ ComposeDraft MailStore::composeDraft(std::string_view mailtoURL) {
         else if (name == "subject")
             draft.subject = value;
         else if (name == "body")
-            draft.body = Signature::apply(signature(draft.accountID), value);
+            writeNewBody(draft, value);
     }
     return draft;
 }

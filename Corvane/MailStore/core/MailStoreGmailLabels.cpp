@@ -5,7 +5,9 @@
 
 #include "Accounts/ModifiedUTF7.h"
 #include "MailStore/core/MailStore.h"
+#include "MessageList/BulkPlan.h"
 #include "Protocols/GmailLabels.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -111,6 +113,37 @@ std::vector<std::string> MailStore::gmailLabels(const std::vector<MessageSummary
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
     }
     return names;
+}
+
+bool MailStore::isGmailAccount(const MailAccount& account) {
+    if (account.presetID == "gmail") return true;
+    const std::string host = text::asciiLowercased(account.imap.host);
+    return host == "imap.gmail.com" || host.ends_with(".gmail.com") || host.ends_with("googlemail.com");
+}
+
+bool MailStore::selectionHasGmailMessages() {
+    return std::ranges::any_of(BulkPlan::messages(selectedThreads()), [this](const MessageSummary& message) {
+        const auto owner = account(message);
+        return owner && isGmailAccount(*owner);
+    });
+}
+
+void MailStore::requestLabels() {
+    const auto threads = selectedThreads();
+    const auto messages = BulkPlan::messages(threads);
+    std::optional<Uuid> gmail;
+    for (const auto& message : messages)
+        if (const auto owner = account(message); owner && isGmailAccount(*owner)) {
+            gmail = owner->id;
+            break;
+        }
+    if (!gmail) return requestMove(true);
+    std::vector<MessageSummary> kept;
+    for (const auto& message : messages)
+        if (const auto owner = account(message); owner && owner->id == *gmail) kept.push_back(message);
+    if (kept.empty()) return;
+    GmailLabelRequest request{Uuid::random(), *gmail, std::move(kept), selectionTitle(threads)};
+    changeListUI([&](ListUIState& ui) { ui.labelRequest = std::move(request); });
 }
 
 }  // namespace corvane

@@ -25,28 +25,18 @@ constexpr double quickReplySessionWait = 15;
 ComposeDraft MailStore::quickReplyDraft(const MailAccount& account, const MessageSummary& summary,
                                         const MessageRoute& route, const std::string& text,
                                         const ParsedMessage* original) {
-    ComposeDraft draft;
-    draft.id = Uuid::random();
-    draft.accountID = account.id;
-    draft.replyMailbox = route.mailbox;
-    draft.replyUID = route.uid;
-    if (original) {
-        const auto built = ReplyBuilder::reply(*original, false, {account.email});
-        draft.to = MailStore::addressList(built.to);
-        draft.cc = MailStore::addressList(built.cc);
-        draft.subject = built.subject;
-        draft.body = text + Signature::apply(account.signature, built.body);
-        draft.inReplyTo = built.inReplyTo;
-        draft.references = built.references;
-        return draft;
-    }
-    draft.to = MailStore::addressList(summary.from.addresses());
-    draft.subject = ReplyBuilder::prefixedSubject(summary.subject, "Re:");
+    if (original) return replyDraft(account, *original, false, route.mailbox, route.uid, text);
+    // Without the original: the sender, the reply subject and the summary's threading, no quote.
+    ReplyBuilder::Draft built;
+    built.to = summary.from.addresses();
+    built.subject = ReplyBuilder::prefixedSubject(summary.subject, "Re:");
+    built.inReplyTo = summary.messageID;
+    built.references = summary.references ? summary.references->vector() : std::vector<std::string>{};
+    if (summary.messageID &&
+        std::ranges::find(built.references, *summary.messageID) == built.references.end())
+        built.references.push_back(*summary.messageID);
+    ComposeDraft draft = answering(account.id, built, route.mailbox, route.uid);
     draft.body = text + Signature::apply(account.signature, "");
-    draft.inReplyTo = summary.messageID;
-    draft.references = summary.references ? summary.references->vector() : std::vector<std::string>{};
-    if (summary.messageID && std::ranges::find(draft.references, *summary.messageID) == draft.references.end())
-        draft.references.push_back(*summary.messageID);
     return draft;
 }
 

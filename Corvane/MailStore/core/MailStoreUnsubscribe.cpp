@@ -41,6 +41,10 @@ std::optional<UnsubscribeMethod> MailStore::unsubscribeMethod(const OpenMessage&
     return methodFor(message.summary, message.parsed.get());
 }
 
+std::optional<UnsubscribeMethod> MailStore::unsubscribeMethod(const MessageSummary& summary) const {
+    return methodFor(summary, nullptr);
+}
+
 void MailStore::requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed) {
     auto method = methodFor(summary, parsed.get());
     if (!method) return;

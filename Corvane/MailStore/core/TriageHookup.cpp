@@ -1,6 +1,5 @@
 #include "MailStore/core/TriageHookup.h"
 
-#include "MIME/Signature.h"
 #include "MailStore/core/MailStore.h"
 #include "Trust/PrivacyShield.h"
 
@@ -34,15 +33,5 @@ void TriageHookup::changeScreener(MailStore& store, const std::function<void(Scr
 }
 
 void TriageHookup::rebuildTriageList(MailStore& store) { store.rebuildScreenerBox(); }
-
-ComposeDraft TriageHookup::newDraft(MailStore& store) {
-    ComposeDraft draft;
-    draft.id = Uuid::random();
-    if (auto account = store.defaultComposeAccount()) {
-        draft.accountID = account->id;
-        draft.body = Signature::apply(account->signature, "");
-    }
-    return draft;
-}
 
 }  // namespace corvane

@@ -1,8 +1,11 @@
 // Mailto drafts and server copies of drafts.
+#include "Compose/MarkdownRenderer.h"
 #include "Compose/RichPlainText.h"
 #include "MIME/OutgoingAttachment.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "Support/Text.h"
+#include "Surfaces/MailtoRequest.h"
 
 namespace corvane::testing {
 namespace {
@@ -46,6 +49,71 @@ TEST_F(MailStoreDrafts, MailtoLinksFillTheDraft) {
     }
     const auto broken = store->composeDraft("mailto:a@x.test?%zz");
     EXPECT_EQ(broken.subject, "");
+}
+
+// A link's body is plain text written by someone else: in every start format the person sees
+// exactly that text, with the signature where a plain body would have it, and nothing in it turns
+// into formatting, a quote or HTML.
+TEST_F(MailStoreDrafts, ALinksBodyStaysItsOwnTextInEveryFormat) {
+    const std::string linkBody =
+        "Bring *snacks* & <b>drinks</b>\n> not a quote\n# 1 thing\n- a\n2. b\n```\n\\o/";
+    const auto unreserved = [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_';
+    };
+    struct Case {
+        ComposeFormat format;
+        bool body, subject, signature;
+    };
+    std::vector<Case> cases;
+    for (const auto format : {ComposeFormat::plain, ComposeFormat::rich, ComposeFormat::markdown})
+        for (const bool body : {false, true})
+            for (const bool subject : {false, true})
+                for (const bool signature : {false, true})
+                    cases.push_back({format, body, subject, signature});
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.format.rawValue()) + (c.body ? " body" : "") +
+                                  (c.subject ? " subject" : "") + (c.signature ? " signature" : "");
+        account.signature = c.signature ? std::optional<std::string>("  Ann  ") : std::nullopt;
+        store->updateAccounts({account});
+        ASSERT_TRUE(defaults->set("composeFormat", std::string(c.format.rawValue())));
+        MailtoRequest request;
+        request.to = {"a@x.test", "Bo <b@x.test>"};
+        if (c.subject) request.subject = "Picnic";
+        if (c.body) request.body = linkBody;
+        std::string url = "mailto:a@x.test?to=Bo%20%3Cb@x.test%3E";
+        if (c.subject) url += "&subject=Picnic";
+        if (c.body) url += "&body=" + text::percentEncoded(linkBody, unreserved);
+
+        const std::string written = c.body ? linkBody : "";
+        const std::string expected =
+            c.signature ? (c.body ? written + "\n\n-- \nAnn" : "\n\n-- \nAnn") : written;
+        for (const auto& draft : {store->newDraft(request), store->composeDraft(url)}) {
+            EXPECT_EQ(draft.accountID, account.id) << label;
+            EXPECT_EQ(draft.format, c.format) << label;
+            EXPECT_EQ(draft.to, "a@x.test, Bo <b@x.test>") << label;
+            EXPECT_EQ(draft.subject, c.subject ? "Picnic" : "") << label;
+            const auto parts = draft.bodyParts(true);
+            if (c.format == ComposeFormat::rich) {
+                ASSERT_TRUE(draft.rich) << label;
+                EXPECT_TRUE(draft.rich->isPlain()) << label;
+                EXPECT_EQ(RichPlainText::text(*draft.rich), expected) << label;
+                EXPECT_EQ(draft.body, expected) << label;
+            } else if (c.format == ComposeFormat::markdown) {
+                EXPECT_FALSE(draft.rich) << label;
+                const RichDocument shown = MarkdownRenderer::document(draft.body);
+                EXPECT_TRUE(shown.isPlain()) << label << "\n" << draft.body;
+                EXPECT_EQ(RichPlainText::text(shown), expected) << label << "\n" << draft.body;
+                ASSERT_TRUE(parts.html) << label;
+                EXPECT_EQ(parts.html->find("<b>"), std::string::npos) << label;
+                if (c.body) {
+                    EXPECT_NE(parts.html->find("&lt;b&gt;drinks"), std::string::npos) << *parts.html;
+                }
+            } else {
+                EXPECT_EQ(draft.body, expected) << label;
+                EXPECT_FALSE(parts.html) << label;
+            }
+        }
+    }
 }
 
 TEST_F(MailStoreDrafts, SavingNeedsAMessageIDAndADraftsMailbox) {

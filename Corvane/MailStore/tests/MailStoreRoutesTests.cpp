@@ -3,6 +3,7 @@
 // run them and turn a failure into a notice.
 #include <asio/co_spawn.hpp>
 
+#include "MIME/ParsedMessage.h"
 #include "MailStore/tests/StoreHarness.h"
 
 namespace corvane::testing {
@@ -254,6 +255,48 @@ TEST_F(MailStoreRoutes, ATypedNoticeReplyIsQueuedQuotedAndMarksTheOriginalRead) 
     EXPECT_EQ(store->books().outbox.items.size(), 1u);
     EXPECT_EQ(system->noticeActions,
               (std::vector<std::string>{"close 6", "failure send your reply: That account isn't in Corvane any more."}));
+}
+
+// A notice's reply is addressed, titled and threaded as the reader's Reply builds it; a sender
+// whose name holds a comma stays one recipient.
+TEST_F(MailStoreRoutes, ANoticeReplyFollowsTheReadersReplyRule) {
+    account.signature = "Ann";
+    store->updateAccounts({account});
+    ASSERT_TRUE(defaults->set("composeFormat", std::string("plain")));
+    const std::string raw =
+        "From: \"Doe, Jane\" <jane@example.test>\r\nTo: one@example.test\r\nCc: Cy <cy@example.test>\r\n"
+        "Subject: Lunch?\r\nMessage-ID: <m6@example.test>\r\nReferences: <root@example.test>\r\n"
+        "Content-Type: text/plain\r\n\r\nNoon?\r\n";
+    session().bodies[6] = raw;
+    bool done = false;
+    asio::co_spawn(
+        context,
+        MailStore::handleNotificationAction(clock, "REPLY", route(6, "INBOX", "<m6@example.test>"), "Yes"),
+        [&](std::exception_ptr) { done = true; });
+    settle();
+    ASSERT_TRUE(done);
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    const OutboxItem& queued = store->books().outbox.items[0];
+
+    OpenMessage open;
+    open.summary = message(6, "INBOX", account.id);
+    open.parsed = std::make_shared<ParsedMessage>(raw);
+    const auto reader = store->replyDraft(open, false);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(queued.to, "\"Doe, Jane\" <jane@example.test>");
+    EXPECT_EQ(queued.to, reader->to);
+    EXPECT_EQ(queued.cc, reader->cc);
+    EXPECT_EQ(queued.subject, reader->subject);
+    EXPECT_EQ(queued.inReplyTo, reader->inReplyTo);
+    EXPECT_EQ(queued.references, reader->references);
+    EXPECT_EQ(queued.replyMailbox, reader->replyMailbox);
+    EXPECT_EQ(queued.replyUID, reader->replyUID);
+    EXPECT_EQ(queued.body, "Yes" + reader->body) << "the text, then the signature and the same quote";
+    EXPECT_TRUE(reader->body.starts_with("\n\n-- \nAnn\n\nOn ")) << reader->body;
+    const auto recipients = MailAddress::parseList(queued.to);
+    ASSERT_EQ(recipients.size(), 1u);
+    EXPECT_EQ(recipients[0].name, "Doe, Jane");
+    EXPECT_EQ(recipients[0].email, "jane@example.test");
 }
 
 TEST(MailStoreQuickReplyDraft, WithoutTheOriginalTheReplyIsBuiltFromTheSummary) {

@@ -24,10 +24,6 @@ bool hasFlag(const MessageSummary& message, std::string_view flag) {
     });
 }
 
-bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 MainToolbar::MainToolbar(StoreObject& store, KeymapStore& keymaps, std::function<void(const QVariantMap&)> openCompose,
@@ -58,24 +54,11 @@ bool MainToolbar::gmailMode() const {
     std::optional<MailAccount> account;
     if (const auto selected = store_.selectedSummary()) account = store_.account(*selected);
     if (!account) account = store_.defaultComposeAccount();
-    if (!account) return false;
-    if (account->presetID == "gmail") return true;
-    std::string host = account->imap.host;
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return endsWith(host, "gmail.com") || endsWith(host, "googlemail.com");
+    return account && MailStore::isGmailAccount(*account);
 }
 
 // The label picker for the selected conversations of the Gmail account.
-void MainToolbar::requestLabels() {
-    const auto threads = store_.selectedThreads();
-    std::vector<MessageSummary> messages;
-    for (const auto& thread : threads) messages.insert(messages.end(), thread.messages.begin(), thread.messages.end());
-    if (messages.empty()) return;
-    const auto mailbox = store_.ref(messages.front());
-    if (!mailbox) return;
-    GmailLabelRequest request{Uuid::random(), mailbox->accountID, std::move(messages), MailStore::selectionTitle(threads)};
-    store_.changeListUI([&](ListUIState& ui) { ui.labelRequest = std::move(request); });
-}
+void MainToolbar::requestLabels() { store_.requestLabels(); }
 
 bool MainToolbar::canCompose() const { return !store_.accounts().empty(); }
 

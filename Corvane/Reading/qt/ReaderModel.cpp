@@ -19,6 +19,7 @@
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/QtClipboard.h"
+#include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/AttachmentSafety.h"
 #include "MIME/ParsedMessage.h"
@@ -554,19 +555,8 @@ void ReaderModel::handleLink(const QUrl& url) {
 
 void ReaderModel::open(const std::string& url) {
     // A mail address in a message is written to here, in a compose window of this app.
-    if (const auto mailto = MailtoRequest::fromString(url)) {
-        auto joined = [](const std::vector<std::string>& addresses) {
-            QStringList list;
-            for (const auto& address : addresses) list << qstr(address);
-            return list.join(QStringLiteral(", "));
-        };
-        return Q_EMIT composeRequested({{"to", joined(mailto->to)},
-                                        {"cc", joined(mailto->cc)},
-                                        {"bcc", joined(mailto->bcc)},
-                                        {"subject", qstr(mailto->subject)},
-                                        {"body", qstr(mailto->body)},
-                                        {"inReplyTo", qstr(mailto->inReplyTo.value_or(""))}});
-    }
+    if (const auto mailto = MailtoRequest::fromString(url))
+        return Q_EMIT composeRequested(ReplyDraft::linkFields(*mailto));
     QDesktopServices::openUrl(QUrl(qstr(url)));
 }
 

@@ -555,8 +555,12 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         QObject::connect(&store.object(), &StoreObject::listChanged, waitForRows,
                          [&store, showMainAtLaunch, waitForRows] {
                              if (store.object().store().messages().empty()) return;
-                             showMainAtLaunch();
-                             waitForRows->deleteLater();
+                             // The list takes the rows in a refresh it queued on this change: the
+                             // window shows after it, so that its first frame holds them.
+                             QTimer::singleShot(0, waitForRows, [showMainAtLaunch, waitForRows] {
+                                 showMainAtLaunch();
+                                 waitForRows->deleteLater();
+                             });
                          });
         QTimer::singleShot(kMainWindowRowsWait, waitForRows, [showMainAtLaunch, waitForRows] {
             showMainAtLaunch();

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "Kit/qt/MessageRouteMap.h"
+#include "Kit/qt/ReplyDraft.h"
 #include "MainWindow/qt/TrayPanel.h"
 
 #include <QQmlComponent>
@@ -26,16 +27,9 @@ QStringList qStrings(const std::vector<std::string>& values) {
 }
 
 QVariantMap draftFields(const SystemRouter::Compose& compose) {
-    const auto& f = compose.fields;
-    return {
-        {"to", qStrings(f.to).join(", ")},
-        {"cc", qStrings(f.cc).join(", ")},
-        {"bcc", qStrings(f.bcc).join(", ")},
-        {"subject", QString::fromStdString(f.subject)},
-        {"body", QString::fromStdString(f.body)},
-        {"inReplyTo", QString::fromStdString(f.inReplyTo.value_or(""))},
-        {"files", qStrings(compose.files)},
-    };
+    QVariantMap fields = ReplyDraft::linkFields(compose.fields);
+    fields.insert(QStringLiteral("files"), qStrings(compose.files));
+    return fields;
 }
 
 }  // namespace

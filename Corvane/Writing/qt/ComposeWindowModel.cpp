@@ -26,6 +26,7 @@
 #include "MailStore/core/OnDeviceAI.h"
 #include "Support/Clock.h"
 #include "Support/Text.h"
+#include "Surfaces/MailtoRequest.h"
 #include "Triage/SendLaterScheduler.h"
 #include "Writing/core/ComposeAttachmentReader.h"
 #include "Kit/qt/WhenPickerModel.h"
@@ -251,17 +252,23 @@ ComposeWindowModel::~ComposeWindowModel() {
 }
 
 ComposeDraft ComposeWindowModel::draftFromFields(MailStore& store, const QVariantMap& fields) {
-    // A reply or forward the store built comes whole.
+    // A reply or forward the store built comes whole; a link's request and a new message the
+    // store builds here.
     if (auto built = ReplyDraft::carried(fields)) return std::move(*built);
-    ComposeDraft draft = store.composeDraft("mailto:");
+    if (const auto request = ReplyDraft::linkRequest(fields)) return store.newDraft(*request);
+    ComposeDraft draft = store.newDraft();
+    // What is left are fields written by hand (a docked reply handed over): its text may hold
+    // the quote the reply box showed.
     const auto text = [&fields](const char* key) { return fields.value(QLatin1String(key)).toString().toStdString(); };
     const auto optionalText = [&text](const char* key) {
         auto value = text(key);
         return value.empty() ? std::nullopt : std::optional(std::move(value));
     };
-    if (const auto account = Uuid::parse(text("accountID"))) {
+    bool rewritten = false;
+    if (const auto account = Uuid::parse(text("accountID")); account && account != draft.accountID) {
         draft.accountID = *account;
         draft.body = Signature::apply(store.signature(draft.accountID), "");
+        rewritten = true;
     }
     draft.identityEmail = optionalText("identityEmail");
     draft.to = text("to");
@@ -275,14 +282,11 @@ ComposeDraft ComposeWindowModel::draftFromFields(MailStore& store, const QVarian
         const auto split = ComposeView::quotedTextStart(body);
         draft.body = Signature::apply(identity ? identity->signature : std::nullopt, split.written);
         if (!split.tail.empty()) draft.body += "\n\n" + split.tail;
+        rewritten = true;
     }
-    // A new window starts in the format the person chose last (rich unless told otherwise).
-    if (const auto& defaults = store.environment().defaults) {
-        draft.format = PreferenceAccessors::preferredComposeFormat(*defaults);
-        if (draft.format == ComposeFormat::rich) {
-            draft.rich = richBody(draft.body);
-            draft.body = RichPlainText::text(*draft.rich);
-        }
+    if (rewritten && draft.format == ComposeFormat::rich) {
+        draft.rich = richBody(draft.body);
+        draft.body = RichPlainText::text(*draft.rich);
     }
     draft.inReplyTo = optionalText("inReplyTo");
     for (const auto& reference : fields.value(QStringLiteral("references")).toStringList())

@@ -13,7 +13,11 @@ using namespace std::chrono_literals;
 
 class ComposeViewLifecycle : public ComposeStoreHarness {
 protected:
-    void SetUp() override { startWith(makeAccount("ann@example.test")); }
+    void SetUp() override {
+        // The windows here type into a plain body.
+        ASSERT_TRUE(defaults->set("composeFormat", std::string("plain")));
+        startWith(makeAccount("ann@example.test"));
+    }
     std::unique_ptr<ComposeView> open(ComposeDraft draft) {
         ComposeView::Services services;
         services.store = store;

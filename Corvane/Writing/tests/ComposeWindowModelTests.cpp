@@ -3,7 +3,10 @@
 // drafts of the last run reopening in a bounded number of windows.
 #include <memory>
 
+#include "Compose/RichCompose.h"
+#include "Compose/RichDocument.h"
 #include "Kit/core/PreferenceAccessors.h"
+#include "Kit/qt/ReplyDraft.h"
 #include "Platform/DefaultsDomain.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/tests/ComposeStoreHarness.h"
@@ -13,6 +16,7 @@
 #include "Writing/qt/DraftReopener.h"
 #include "Kit/qt/WhenPickerModel.h"
 #include "Writing/core/ComposeFromGroup.h"
+#include "Surfaces/MailtoRequest.h"
 
 namespace corvane::testing {
 namespace {
@@ -44,6 +48,38 @@ protected:
     int closes = 0;
     int beeps = 0;
 };
+
+// New Message and a link's request (a mailto: link, the command line) open the store's new
+// message: its account, the preferred format and the signature; a link's body is shown as the
+// text it is, never as a quote or formatting.
+TEST_F(ComposeWindowModelTest, NewMessagesAndLinksOpenTheStoresNewMessage) {
+    ASSERT_TRUE(defaults->set("composeFormat", std::string("rich")));
+    auto fresh = open({});
+    const ComposeDraft& started = fresh->view().draft;
+    EXPECT_EQ(started.accountID, account.id);
+    EXPECT_EQ(started.format, ComposeFormat::rich);
+    EXPECT_EQ(started.rich, RichCompose::newDocument(std::string("Ann")));
+    EXPECT_EQ(started.body, "\n\n-- \nAnn");
+
+    MailtoRequest request;
+    request.to = {"bob@example.test"};
+    request.subject = "Hi";
+    request.body = "> not a quote\n*as typed*";
+    request.inReplyTo = "<m@example.test>";
+    auto linked = open(ReplyDraft::linkFields(request));
+    const ComposeDraft& draft = linked->view().draft;
+    EXPECT_EQ(draft.to, "bob@example.test");
+    EXPECT_EQ(draft.subject, "Hi");
+    EXPECT_EQ(draft.references, (std::vector<std::string>{"<m@example.test>"}));
+    ASSERT_TRUE(draft.rich);
+    EXPECT_TRUE(draft.rich->isPlain());
+    EXPECT_FALSE(draft.rich->quotedOriginal());
+    EXPECT_EQ(linked->body().toStdString(), "> not a quote\n*as typed*\n\n-- \nAnn");
+
+    ASSERT_TRUE(defaults->set("composeFormat", std::string("markdown")));
+    auto markdown = open(ReplyDraft::linkFields(request));
+    EXPECT_EQ(markdown->view().draft.body, "\\> not a quote\n\\*as typed\\*\n\n-- \nAnn");
+}
 
 TEST_F(ComposeWindowModelTest, TheCloseGuardAsksOnlyForUnsavedChangesAndEachAnswerDoesItsPart) {
     auto untouched = open({{"to", "bob@example.test"}});

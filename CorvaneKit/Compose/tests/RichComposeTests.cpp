@@ -4,9 +4,11 @@
 
 #include "Compose/RichCompose.h"
 #include "Compose/RichDocument.h"
+#include "Compose/RichPlainText.h"
 #include "Compose/tests/RichDocumentSummary.h"
 #include "MIME/ParsedMessage.h"
 #include "MIME/ReplyBuilder.h"
+#include "MIME/Signature.h"
 
 namespace corvane {
 namespace {
@@ -110,6 +112,31 @@ TEST(RichCompose, BodyPartsAndDocumentTags) {
             "<HTML><HEAD><title>t</title></HEAD><BODY class=\"x\"><header>h</header><bodyguard>g</bodyguard>"
             "</BODY></HTML>"),
         "<title>t</title><header>h</header><bodyguard>g</bodyguard>");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// A new message that starts with plain text: the same text and signature placement as the
+// plain-text rule, the text never read as Markdown while the signature's lines are.
+TEST(RichComposeNewDocument, AStartingTextIsPlacedAsInAPlainBody) {
+    const std::string texts[] = {"", "  ", "Hello", "**not bold**\n> not quoted", "\n\nBelow the block"};
+    const std::optional<std::string> signatures[] = {std::nullopt, std::string("  "),
+                                                     std::string(" Ann\nBo ")};
+    for (const auto& text : texts)
+        for (const auto& signature : signatures) {
+            const RichDocument document = RichCompose::newDocument(text, signature);
+            EXPECT_TRUE(document.isPlain()) << text;
+            EXPECT_EQ(RichPlainText::text(document), Signature::apply(signature, text))
+                << text << " / " << signature.value_or("none");
+        }
+    EXPECT_EQ(RichCompose::newDocument("", std::string("Ann")), RichCompose::newDocument(std::string("Ann")));
+    const RichDocument styled = RichCompose::newDocument("*Hi*", std::string("**Ann**"));
+    EXPECT_EQ(RichPlainText::text(styled), "*Hi*\n\n-- \nAnn");
+    EXPECT_FALSE(styled.isPlain()) << "the signature keeps its own formatting";
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "Compose/MarkdownRenderer.h"
 #include "Compose/RichDocument.h"
 #include "Compose/RichMarkdownWriter.h"
+#include "Compose/RichPlainText.h"
 
 namespace corvane {
 namespace {
@@ -81,6 +83,54 @@ TEST(RichMarkdownWriter, InlineRuns) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RichMarkdownWriter::inlineMarkdown(c.run), c.expected) << c.expected;
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Plain text given to a Markdown body reads back as itself: no emphasis, code, link, quote,
+// heading or list, and no backslash left showing.
+TEST(RichMarkdownWriterLiteral, TextReadsBackAsItselfUnformatted) {
+    const std::string lines[] = {
+        "*bold* and **strong** and _under_ and ~~gone~~ and `code`",
+        "[a label](target) and <b>tags</b> and <not@an.autolink>",
+        "> not a quote",
+        "   >> nor this",
+        "# not a heading",
+        "###### nor this",
+        "- not an item",
+        "+ nor this",
+        "* nor this",
+        "  1. nor a number",
+        "12) nor this",
+        "```",
+        "-- ",
+        "--",
+        "a back\\slash \\* and a trailing \\",
+        "2026 was a year. 3.5 apples",
+        "",
+        "  ",
+    };
+    for (const std::string& line : lines) {
+        const std::string source = RichMarkdownWriter::literal(line);
+        const RichDocument read = MarkdownRenderer::document(source);
+        EXPECT_TRUE(read.isPlain()) << line << " -> " << source;
+        EXPECT_EQ(RichPlainText::text(read), line) << source;
+    }
+    // Lines stay lines, and a fence on one line doesn't turn the next into code.
+    std::string all;
+    for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+    const RichDocument whole = MarkdownRenderer::document(RichMarkdownWriter::literal(all));
+    EXPECT_TRUE(whole.isPlain());
+    EXPECT_EQ(RichPlainText::text(whole), all);
+    // A web address keeps its text (it may read as a link, as it would in any mail).
+    const std::string address = "see [https://example.test/a_b](x) or <https://example.test>";
+    EXPECT_EQ(RichPlainText::text(MarkdownRenderer::document(RichMarkdownWriter::literal(address))), address);
+    // Ordinary text is left as written.
+    EXPECT_EQ(RichMarkdownWriter::literal("See you at 5, Bo.\nThanks!"), "See you at 5, Bo.\nThanks!");
 }
 
 }  // namespace

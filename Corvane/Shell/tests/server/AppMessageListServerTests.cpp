@@ -265,6 +265,18 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     EXPECT_FALSE(session.grab("unread-light").empty());
     ASSERT_TRUE(app.choose("filter_all"));
 
+    // The snooze key opens the snooze sheet for the selected conversation; a preset snoozes it.
+    rows = rowsOnScreen(session);
+    const auto snoozed = *rows[2].text;
+    ASSERT_TRUE(session.click(rows[2]));
+    ASSERT_TRUE(session.type("h"));
+    ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "whenPreset").has_value(); }));
+    EXPECT_EQ(listItem(session, "snoozeSheetSubject")->text, snoozed);
+    EXPECT_FALSE(session.grab("snooze-sheet-light").empty());
+    ASSERT_TRUE(session.click(*listItem(session, "whenPreset")));
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return !listItem(session, "whenPreset") && !listItem(session, "rowSubject", snoozed); }));
+
     // Each density, chosen from the view options, applies at once.
     app.grabDensities("light");
 
@@ -291,6 +303,14 @@ TEST(AppMessageList, EachDensityInDark) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(app.session->click(rowsOnScreen(*app.session)[1]));
     app.grabDensities("dark");
+    // The snooze sheet in dark; Escape closes it and snoozes nothing.
+    const auto count = rowsOnScreen(*app.session).size();
+    ASSERT_TRUE(app.session->type("h"));
+    ASSERT_TRUE(app.session->waitUntil([&] { return listItem(*app.session, "whenPreset").has_value(); }));
+    EXPECT_FALSE(app.session->grab("snooze-sheet-dark").empty());
+    ASSERT_TRUE(app.session->key("Escape"));
+    ASSERT_TRUE(app.session->waitUntil([&] { return !listItem(*app.session, "whenPreset"); }));
+    EXPECT_EQ(rowsOnScreen(*app.session).size(), count);
 }
 
 }  // namespace

@@ -284,6 +284,15 @@ TEST(OutboxScreenerServer, FirstTimeSendersWaitUntilAllowedOrBlocked) {
     EXPECT_GE(app.windowTitled("The Screener · 2 waiting — Corvane"), 0);
     app.snapshot("ScreenerPage");
 
+    // The avatar opens the sender's card; Escape closes it.
+    const auto avatar = app.inRow("screenerCard", "screenerSenderName", "Nova Reyes", "peopleCardButton");
+    ASSERT_TRUE(avatar);
+    ASSERT_TRUE(app.session.click(*avatar));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.named("peopleCardTitle", "Nova Reyes").has_value(); }))
+        << app.session.logFile();
+    ASSERT_TRUE(app.session.key("Escape", avatar->window));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("peopleCardTitle").empty(); }));
+
     // A message line opens the message in the reader; the card stays.
     const auto line = app.named("screenerMessageSubject", friendSubject);
     ASSERT_TRUE(line);

@@ -610,6 +610,48 @@ TEST(ReaderWeb, TheMessageWindowShowsThePageAndJunkStaysInertPlainText) {
     EXPECT_FALSE(app.session.grab("junk").empty());
 }
 
+// A plain-text message between two newsletters: its text stands alone in the pane, and the next
+// newsletter shows its own page, never the one read before.
+TEST(ReaderWeb, ANewsletterReadAfterAPlainTextMessageShowsItsOwnPage) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-after-plain");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto spring = "Spring issue " + tag;
+    const auto lunch = "Lunch " + tag;
+    const auto autumn = "Autumn issue " + tag;
+    ASSERT_EQ(app.mailbox.append(spring, "text/html; charset=utf-8",
+                                 "<h2>Spring issue</h2><p>Blossom walks in the park.</p>", "", "1"),
+              "");
+    ASSERT_EQ(
+        app.mailbox.append(lunch, "text/plain; charset=utf-8", "Shall we have lunch on Friday?\r\n\r\nAnn",
+                           "", "2", "Ann <ann@example.test>"),
+        "");
+    ASSERT_EQ(
+        app.mailbox.append(autumn, "text/html; charset=utf-8",
+                           "<h2>Autumn issue</h2><table width=\"100%\"><tr><td style=\"background:#fde7c8\">"
+                           "<p>Apples and long evenings.</p></td></tr></table>",
+                           "", "3"),
+        "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+
+    ASSERT_TRUE(app.open(spring)) << app.session.logFile();
+    const int main = readerMainWindow(app.session);
+    ASSERT_TRUE(app.clickRow(lunch));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto body = readerItem(app.session, "readerBody");
+        return body && body->text.value_or("").find("Shall we have lunch on Friday?") != std::string::npos;
+    })) << app.session.logFile();
+    // No page is seen beside the plain text.
+    for (const auto* name : {"readerPage", "readerPageLoaded"})
+        for (const auto& page : app.session.itemsNamed(name)) EXPECT_NE(page.window, main) << name;
+
+    ASSERT_TRUE(app.open(autumn)) << app.session.logFile();
+    EXPECT_FALSE(readerItem(app.session, "readerBody").has_value());
+    snapshotLightAndDark(app.session, "reader-after-plain");
+}
+
 // The head of the reader and what stands around a message as a person reads it: the title block
 // with the mailbox, the warning for a link that names another site, and the attachment row whose
 // "Save All…" writes both files into a folder beside what is there, never over it.
@@ -983,6 +1025,61 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
     for (const auto& star : app.session.itemsNamed("headerStar")) EXPECT_NE(star.window, window);
     // Ctrl+O opened it first: the menu brought that one window forward instead of a second.
     EXPECT_EQ(messageWindows(), 1) << app.session.logFile();
+}
+
+// The sender's avatar in the header opens their card: what the mail on screen says of them, a
+// VIP mark, and a new message addressed to them.
+TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-people-card");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Quarterly plan " + Uuid::random().string().substr(0, 6);
+    const std::string mallory = "Mallory Mayer <mallory@example.test>";
+    ASSERT_EQ(app.mailbox.append("Offsite dates", "text/plain; charset=utf-8", "Shall we say May?", "", "0",
+                                 mallory),
+              "");
+    ASSERT_EQ(
+        app.mailbox.append(subject, "text/plain; charset=utf-8", "The plan is attached.", "", "5", mallory),
+        "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "headerSender", "Mallory Mayer").has_value();
+    })) << app.session.logFile();
+
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardButton")));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "peopleCardTitle", "Mallory Mayer").has_value();
+    })) << app.session.logFile();
+    EXPECT_TRUE(readerItem(app.session, "peopleCardAddress", "mallory@example.test"));
+    EXPECT_TRUE(readerItem(app.session, "peopleCardCounts", "2 received \u00B7 0 sent"));
+    std::vector<std::string> subjects;
+    for (const auto& line : app.session.itemsNamed("peopleCardSubject"))
+        subjects.push_back(line.text.value_or(""));
+    EXPECT_EQ(subjects, (std::vector<std::string>{subject, "Offsite dates"}));
+    EXPECT_FALSE(readerItem(app.session, "peopleCardVIP"));
+    snapshotLightAndDark(app.session, "reader-people-card");
+
+    // The change of appearance may have closed the card.
+    if (!readerItem(app.session, "peopleCardTitle")) {
+        ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardButton")));
+    }
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] { return readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs").has_value(); }));
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs")));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "peopleCardVIP").has_value() &&
+               readerItem(app.session, "peopleCardVIPToggle", "Remove from VIPs").has_value();
+    }));
+
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardNewMessage")));
+    ASSERT_TRUE(
+        app.session.waitUntil([&] { return !readerItem(app.session, "peopleCardTitle").has_value(); }));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto to = readerItem(app.session, "toField");
+        return to && to->text.value_or("").find("mallory@example.test") != std::string::npos;
+    })) << app.session.logFile();
 }
 
 // Another mail app deletes and expunges the open message: the reader lets it go (no header over

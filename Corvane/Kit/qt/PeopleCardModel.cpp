@@ -1,0 +1,116 @@
+#include "Kit/qt/PeopleCardModel.h"
+
+#include <QtQml/qqml.h>
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include "Kit/qt/MessageListModel.h"
+#include "Kit/qt/StoreObject.h"
+#include "MailStore/core/MailStore.h"
+#include "MessageList/PersonSummary.h"
+
+namespace corvane {
+
+namespace {
+
+QString cardDate(Date date) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().date(),
+                              QStringLiteral("MMM d, yyyy"));
+}
+
+QString cardText(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+PeopleCardModel::PeopleCardModel(QObject* parent) : QObject(parent) {}
+
+void PeopleCardModel::registerType() {
+    qmlRegisterType<PeopleCardModel>("Corvane.Kit", 1, 0, "PeopleCardModel");
+}
+
+QObject* PeopleCardModel::store() const { return store_; }
+
+void PeopleCardModel::setStore(QObject* store) {
+    auto* object = qobject_cast<StoreObject*>(store);
+    if (object == store_) return;
+    store_ = object;
+    Q_EMIT inputChanged();
+}
+
+void PeopleCardModel::setAddress(const QString& address) {
+    if (address == address_) return;
+    address_ = address;
+    Q_EMIT inputChanged();
+}
+
+QString PeopleCardModel::vipTitle() const {
+    return isVIP_ ? QStringLiteral("Remove from VIPs") : QStringLiteral("Add to VIPs");
+}
+
+QString PeopleCardModel::accessibleSummary() const {
+    QStringList parts{title_};
+    if (email_ != title_) parts << email_;
+    if (isVIP_) parts << QStringLiteral("VIP");
+    parts << countsText_;
+    if (!datesText_.isEmpty()) parts << datesText_;
+    return parts.join(QStringLiteral(", "));
+}
+
+void PeopleCardModel::refresh() {
+    const std::string address = address_.trimmed().toStdString();
+    PersonSummary summary;
+    std::pair<std::vector<PileEntry>, std::vector<FollowUp>> triage;
+    bool vip = false;
+    if (store_ && !address.empty()) {
+        const MailStore& store = store_->store();
+        summary = store.personSummary(address);
+        triage = store.triageItems(address);
+        vip = store.vips().contains(address);
+    }
+    email_ = cardText(address);
+    title_ = summary.name && !summary.name->empty() ? cardText(*summary.name) : email_;
+    if (summary.received == 0 && summary.sent == 0)
+        countsText_ = QStringLiteral("No loaded mail with this person");
+    else
+        countsText_ = QStringLiteral("%1 received \u00B7 %2 sent").arg(summary.received).arg(summary.sent);
+    // One day's mail needs no range.
+    const QString first = summary.firstDate ? cardDate(*summary.firstDate) : QString();
+    const QString last = summary.lastDate ? cardDate(*summary.lastDate) : QString();
+    QStringList dates;
+    if (!first.isEmpty() && first != last) dates << QStringLiteral("First message %1").arg(first);
+    if (!last.isEmpty()) dates << QStringLiteral("Latest %1").arg(last);
+    datesText_ = dates.join(QStringLiteral(" \u00B7 "));
+    recentSubjects_.clear();
+    for (const auto& subject : summary.recentSubjects)
+        recentSubjects_ << (subject.empty() ? QStringLiteral("(no subject)") : cardText(subject));
+    replyLater_.clear();
+    for (const auto& entry : triage.first)
+        replyLater_.append(QVariantMap{{"subject", MessageListModel::subjectText(entry.subject)},
+                                       {"detail", QStringLiteral("Added %1").arg(cardDate(entry.added))}});
+    followUps_.clear();
+    for (const auto& item : triage.second)
+        followUps_.append(QVariantMap{{"subject", MessageListModel::subjectText(item.subject)},
+                                      {"detail", QStringLiteral("Due %1").arg(cardDate(item.due))}});
+    isVIP_ = vip;
+    Q_EMIT changed();
+}
+
+void PeopleCardModel::toggleVIP() {
+    if (!store_ || email_.isEmpty()) return;
+    store_->store().setVIP(email_.toStdString(), !isVIP_);
+    refresh();
+}
+
+void PeopleCardModel::copyAddress() {
+    if (auto* clipboard = QGuiApplication::clipboard(); clipboard && !email_.isEmpty())
+        clipboard->setText(email_);
+}
+
+void PeopleCardModel::newMessage() {
+    if (!email_.isEmpty()) Q_EMIT composeRequested(QVariantMap{{"to", email_}});
+}
+
+}  // namespace corvane

@@ -1,0 +1,79 @@
+#pragma once
+// The people card as QML sees it: what the store knows of one address (the mail exchanged, the
+// dates, recent subjects, Reply Later messages and follow-ups) and the card's actions. The card
+// asks for it each time it opens, so it shows the mail loaded then.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace corvane {
+
+class StoreObject;
+
+class PeopleCardModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY inputChanged)
+    Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY inputChanged)
+    // The best display name, or the address when no message names the person.
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString email READ email NOTIFY changed)
+    // "12 received · 3 sent", or that no loaded mail involves the person.
+    Q_PROPERTY(QString countsText READ countsText NOTIFY changed)
+    // "First message Mar 4, 2024 · Latest Dec 18, 2026" ("Latest" alone for one day); empty without dates.
+    Q_PROPERTY(QString datesText READ datesText NOTIFY changed)
+    Q_PROPERTY(QStringList recentSubjects READ recentSubjects NOTIFY changed)
+    // {subject, detail} per message waiting in Reply Later, and per follow-up.
+    Q_PROPERTY(QVariantList replyLater READ replyLater NOTIFY changed)
+    Q_PROPERTY(QVariantList followUps READ followUps NOTIFY changed)
+    Q_PROPERTY(bool isVIP READ isVIP NOTIFY changed)
+    Q_PROPERTY(QString vipTitle READ vipTitle NOTIFY changed)
+    Q_PROPERTY(QString accessibleSummary READ accessibleSummary NOTIFY changed)
+public:
+    explicit PeopleCardModel(QObject* parent = nullptr);
+    static void registerType();
+
+    QObject* store() const;
+    void setStore(QObject* store);
+    QString address() const { return address_; }
+    void setAddress(const QString& address);
+
+    QString title() const { return title_; }
+    QString email() const { return email_; }
+    QString countsText() const { return countsText_; }
+    QString datesText() const { return datesText_; }
+    QStringList recentSubjects() const { return recentSubjects_; }
+    QVariantList replyLater() const { return replyLater_; }
+    QVariantList followUps() const { return followUps_; }
+    bool isVIP() const { return isVIP_; }
+    QString vipTitle() const;
+    QString accessibleSummary() const;
+
+    // Works the card out again from the store's loaded mail.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void toggleVIP();
+    Q_INVOKABLE void copyAddress();
+    // Asks for a new message to the person (composeRequested carries its fields).
+    Q_INVOKABLE void newMessage();
+
+Q_SIGNALS:
+    void inputChanged();
+    void changed();
+    void composeRequested(const QVariantMap& fields);
+
+private:
+    QPointer<StoreObject> store_;
+    QString address_;
+    QString title_;
+    QString email_;
+    QString countsText_;
+    QString datesText_;
+    QStringList recentSubjects_;
+    QVariantList replyLater_;
+    QVariantList followUps_;
+    bool isVIP_ = false;
+};
+
+}  // namespace corvane
