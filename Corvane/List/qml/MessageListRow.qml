@@ -424,7 +424,7 @@ Item {
                     ToolTip.text: "VIP"
                     HoverHandler { id: vipHover }
                 }
-                RowIcons { line: row; active: row.fullThread; visible: !hoverStrip.visible }
+                RowIcons { objectName: "rowMarks"; line: row; visible: !hoverStrip.visible }
                 Label {
                     objectName: row.fullThread ? "rowDate" : ""
                     visible: !hoverStrip.visible

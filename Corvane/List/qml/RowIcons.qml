@@ -8,10 +8,8 @@ Row {
     id: icons
     // The row the marks are for (named apart from it, so that a row's loaded layouts can pass it on).
     required property var line
-    // Off for the layout a row doesn't show: its marks then follow none of the row's changes.
-    property bool active: true
-    readonly property var decor: active ? line.decorations : ({})
-    readonly property bool marks: active && !line.controller.showsPills
+    readonly property var decor: line.decorations
+    readonly property bool marks: !line.controller.showsPills
     spacing: 4
 
     component Mark: KitSymbol {
@@ -49,28 +47,28 @@ Row {
     // The status icons: pinned, muted, answered, then (below) attachments and starred.
     readonly property real markSize: Math.round(10 * icons.line.textScale)
     KitSymbol {
-        visible: icons.active && icons.line.pinned; symbol: "pin.fill"; size: icons.markSize
+        visible: icons.line.pinned; symbol: "pin.fill"; size: icons.markSize
         anchors.verticalCenter: parent.verticalCenter
         color: icons.line.emphasised ? "white" : Theme.colors.accent
     }
     KitSymbol {
-        visible: icons.active && icons.line.muted; symbol: "bell.slash"; size: icons.markSize
+        visible: icons.line.muted; symbol: "bell.slash"; size: icons.markSize
         anchors.verticalCenter: parent.verticalCenter
         color: icons.line.inkSoft
     }
     KitSymbol {
-        visible: icons.active && icons.line.answered; symbol: "arrowshape.turn.up.left"; size: Math.round(9 * icons.line.textScale)
+        visible: icons.line.answered; symbol: "arrowshape.turn.up.left"; size: Math.round(9 * icons.line.textScale)
         anchors.verticalCenter: parent.verticalCenter
         color: icons.line.inkSoft
     }
     // Without chips (or names to put on them) the paperclip tells of attachments.
     KitSymbol {
-        visible: icons.active && icons.line.attachments && (icons.line.compact || !icons.line.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
+        visible: icons.line.attachments && (icons.line.compact || !icons.line.controller.showsChips || icons.decor.attachmentNames === undefined || icons.decor.attachmentNames.length === 0)
         symbol: "paperclip"; size: icons.markSize; color: icons.line.inkSoft
         anchors.verticalCenter: parent.verticalCenter
     }
     KitSymbol {
-        visible: icons.active && icons.line.flagged; symbol: "star.fill"; size: icons.markSize
+        visible: icons.line.flagged; symbol: "star.fill"; size: icons.markSize
         anchors.verticalCenter: parent.verticalCenter
         color: icons.line.emphasised ? "white" : Theme.colors.flag
     }

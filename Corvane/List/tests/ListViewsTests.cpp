@@ -550,6 +550,45 @@ TEST_F(ListViews, ARowShowsTheMailsOwnTextsAsPlainTextNeverAsMarkup) {
     }
 }
 
+// The two-line row's count, marks and date sit side by side however the row came to show them:
+// built for it, or switched to it from the one-line layout.
+TEST_F(ListViews, AConversationsCountMarksAndDateNeverOverlapAfterADensityChange) {
+    auto first = message(2, "INBOX", account.id, {"\\Flagged"}, "Budget");
+    auto reply = message(1, "INBOX", account.id, {"\\Seen"}, "Re: Budget");
+    reply.inReplyTo = *first.messageID;
+    reply.references = TextList{*first.messageID};
+    std::swap(first.date, reply.date);
+    inboxShowing({first, reply});
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 400));
+    ASSERT_TRUE(qobject_cast<QQuickItem*>(built.get()));
+    const auto span = [&](const char* name) {
+        auto* item = shownInTree(window.contentItem(), QString::fromLatin1(name));
+        if (!item) return std::pair<double, double>{0, -1};
+        const auto left = item->mapToScene(QPointF(0, 0)).x();
+        return std::pair<double, double>{left, left + item->width()};
+    };
+    for (const char* density : {"comfortable", "compact", "comfortable", "standard"}) {
+        (void)defaults->set("listDensity", std::string(density));
+        if (std::string_view(density) == "compact") {
+            ASSERT_TRUE(test::runUntil([&] {
+                settle();
+                return shownInTree(window.contentItem(), QStringLiteral("rowMarks")) == nullptr;
+            }));
+            continue;
+        }
+        // Until the row is laid out with its count and its star.
+        ASSERT_TRUE(test::runUntil([&] {
+            settle();
+            return span("threadCount").second > span("threadCount").first &&
+                   span("rowMarks").second > span("rowMarks").first;
+        })) << density;
+        const auto count = span("threadCount"), marks = span("rowMarks"), date = span("rowDate");
+        EXPECT_LE(count.second, marks.first) << density << ": the count runs into the marks";
+        EXPECT_LE(marks.second, date.first) << density << ": the marks run into the date";
+    }
+}
+
 TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything) {
     auto& store = inboxShowing({message(2, "INBOX", account.id, {}, "Unread one"), message(1, "INBOX", account.id, {"\\Seen"}, "Read")});
     QQuickWindow window;
