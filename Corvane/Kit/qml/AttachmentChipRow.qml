@@ -15,12 +15,15 @@ Row {
 
     spacing: 4
 
+    // One chip per place the limit allows, those past the names hidden: a list row that shows
+    // another message's names as it scrolls keeps its chips instead of building new ones.
     Repeater {
-        model: chipRow.look.shown
+        model: Math.max(0, chipRow.limit)
         PaperAttachmentChip {
             required property int index
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-            name: chipRow.names[index]
+            visible: index < chipRow.look.shown
+            name: index < chipRow.names.length ? chipRow.names[index] : ""
             style: "row"
             selectedRow: chipRow.selectedRow
             action: typeof chipRow.open === "function" ? () => chipRow.open(index) : null

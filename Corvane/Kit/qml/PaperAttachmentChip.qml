@@ -65,6 +65,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, chip.look.maximumNameWidth)
                 text: chip.name
+                // A sender's file name, never read as markup.
+                textFormat: Text.PlainText
                 font: Theme.tokenFont(chip.style === "regular" ? "note" : "chipText")
                 color: chip.selectedRow ? "white" : Theme.colors.ink
                 elide: Text.ElideMiddle

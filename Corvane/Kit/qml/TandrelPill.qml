@@ -30,6 +30,8 @@ Rectangle {
         Text {
             objectName: "pillText"
             text: pill.text
+            // Pills carry outside names (labels, accounts): never read as markup.
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 11
             font.weight: Font.DemiBold

@@ -18,8 +18,8 @@ Item {
     required property string snippet
     required property string dateText
     required property bool unread
-    required property var count
-    required property var unreadCount
+    required property int count
+    required property int unreadCount
     required property bool flagged
     required property bool answered
     required property bool attachments
@@ -35,8 +35,11 @@ Item {
     required property string newText
     required property string hint
     required property var decor
-    // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines.
-    readonly property var decorations: decor ? decor : ({})
+    required property bool decorated
+    // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines. A row
+    // without any keeps one empty set, so scrolling past plain rows re-reads none of it.
+    readonly property var noDecorations: ({})
+    readonly property var decorations: decorated && decor ? decor : noDecorations
     readonly property bool hasPills: !!decorations.snoozed || !!decorations.needsReply || !!decorations.pile
                                      || (decorations.labels ? decorations.labels.length > 0 : false) || account.length > 0
     property bool listFocused: false
@@ -45,10 +48,22 @@ Item {
     readonly property bool isThread: kind === "thread"
     readonly property bool isGroup: kind === "group"
     readonly property bool isHeader: kind === "vipHeader" || kind === "pinnedHeader" || kind === "sectionHeader"
+    // Headers, groups, compact rows and the loading row are loaded for their kind only; the
+    // two-line conversation, the usual row, stays built in every row with its texts left empty
+    // in the others, so a reused row holds and lays out only what it shows.
+    readonly property bool compactThread: isThread && compact
+    readonly property bool fullThread: isThread && !compact
     readonly property real textScale: controller.textScale
     readonly property bool compact: controller.compact
     // Above and below the row's content, growing with the text.
     readonly property real pad: Math.round((controller.rowDensity === "comfortable" ? 10 : controller.rowDensity === "standard" ? 8 : 7) * textScale)
+    // The row's fonts, made once per row rather than on each read of an unread or read line.
+    readonly property font bodyFont: Theme.font("body", false, textScale)
+    readonly property font headlineFont: Theme.font("headline", false, textScale)
+    readonly property font previewFont: Theme.font("callout", false, textScale)
+    readonly property font dateFont: Theme.font("subheadline", true, textScale)
+    readonly property font countFont: Theme.font("caption", true, textScale)
+    readonly property font nameFont: unread ? headlineFont : bodyFont
     // Drawn on the emphasised selection: the list has focus in the active window.
     readonly property bool emphasised: selected && listFocused && Window.active
     readonly property color ink: emphasised ? "white" : Theme.colors.ink
@@ -84,55 +99,59 @@ Item {
     Accessible.onPressAction: controller.click(index, 0)
 
     // --- Headers and the loading row --------------------------------------------------------
-    RowLayout {
-        visible: row.isHeader
+    Loader {
+        active: row.isHeader
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 16
-        spacing: 6
-        KitSymbol {
-            visible: row.kind === "vipHeader"
-            symbol: "star.fill"
-            size: 9
-            color: Theme.colors.replyLater
-        }
-        KitSymbol {
-            visible: row.kind === "pinnedHeader"
-            symbol: "pin.fill"
-            size: 9
-            color: Theme.colors.accent
-        }
-        Label {
-            objectName: "sectionTitle"
-            text: row.title
-            font: Theme.font("sectionLabel", false, row.textScale)
-            color: Theme.colors.inkFaint
-        }
-        Label {
-            visible: row.kind !== "sectionHeader"
-            text: row.count >= 1000 ? "999+" : row.count
-            font: Theme.font("caption", true, row.textScale)
-            color: Theme.colors.inkFaint
-        }
-        Item { Layout.fillWidth: true }
-        KitSymbol {
-            visible: row.kind === "pinnedHeader"
-            symbol: "chevron.right"
-            size: 9
-            color: Theme.colors.inkFaint
-            rotation: row.open ? 90 : 0
-            Behavior on rotation { enabled: !row.controller.reduceMotion; NumberAnimation { duration: 200 } }
+        sourceComponent: RowLayout {
+            spacing: 6
+            KitSymbol {
+                visible: row.kind === "vipHeader"
+                symbol: "star.fill"
+                size: 9
+                color: Theme.colors.replyLater
+            }
+            KitSymbol {
+                visible: row.kind === "pinnedHeader"
+                symbol: "pin.fill"
+                size: 9
+                color: Theme.colors.accent
+            }
+            Label {
+                objectName: "sectionTitle"
+                text: row.title
+                font: Theme.font("sectionLabel", false, row.textScale)
+                color: Theme.colors.inkFaint
+            }
+            Label {
+                visible: row.kind !== "sectionHeader"
+                text: row.count >= 1000 ? "999+" : row.count
+                font: row.countFont
+                color: Theme.colors.inkFaint
+            }
+            Item { Layout.fillWidth: true }
+            KitSymbol {
+                visible: row.kind === "pinnedHeader"
+                symbol: "chevron.right"
+                size: 9
+                color: Theme.colors.inkFaint
+                rotation: row.open ? 90 : 0
+                Behavior on rotation { enabled: !row.controller.reduceMotion; NumberAnimation { duration: 200 } }
+            }
         }
     }
     ToolTip.visible: row.kind === "pinnedHeader" && mouse.containsMouse
     ToolTip.delay: 600
     ToolTip.text: row.open ? "Fold the pinned conversations away" : "Show the pinned conversations"
-    RowLayout {
-        visible: row.kind === "loadingOlder"
+    Loader {
+        active: row.kind === "loadingOlder"
         anchors.centerIn: parent
-        spacing: 8
-        BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
-        Label { text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
+        sourceComponent: RowLayout {
+            spacing: 8
+            BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
+            Label { text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
+        }
     }
 
     // --- Swipe actions behind a conversation row ------------------------------------------
@@ -206,148 +225,157 @@ Item {
         }
 
         // Sender group.
-        RowLayout {
-            visible: row.isGroup
+        Loader {
+            active: row.isGroup
             anchors.fill: parent
             anchors.leftMargin: 32
             anchors.rightMargin: 16
-            spacing: 8
-            Label {
-                objectName: "groupChevron"
-                text: row.open ? "⌄" : "›"
-                font.pixelSize: 15
-                font.bold: true
-                color: row.inkFaint
-                ToolTip.visible: chevronHover.hovered && row.hint.length > 0
-                ToolTip.delay: 600
-                ToolTip.text: row.hint
-                HoverHandler { id: chevronHover }
-                MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
-            }
-            // The name line, and under it (except in compact rows) the newest conversation's subject.
-            ColumnLayout {
-                spacing: 2
-                Layout.fillWidth: true
-                RowLayout {
-                    spacing: 8
+            sourceComponent: RowLayout {
+                spacing: 8
+                Label {
+                    objectName: "groupChevron"
+                    text: row.open ? "⌄" : "›"
+                    font.pixelSize: 15
+                    font.bold: true
+                    color: row.inkFaint
+                    ToolTip.visible: chevronHover.hovered && row.hint.length > 0
+                    ToolTip.delay: 600
+                    ToolTip.text: row.hint
+                    HoverHandler { id: chevronHover }
+                    MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
+                }
+                // The name line, and under it (except in compact rows) the newest conversation's subject.
+                ColumnLayout {
+                    spacing: 2
                     Layout.fillWidth: true
+                    RowLayout {
+                        spacing: 8
+                        Layout.fillWidth: true
+                        Label {
+                            objectName: "groupName"
+                            text: row.sender
+                            textFormat: Text.PlainText
+                            font: row.nameFont
+                            color: row.unread ? row.ink : row.inkSoft
+                            elide: Text.ElideRight
+                            // Its whole width while there is room; it gives way only when there is not.
+                            Layout.maximumWidth: implicitWidth
+                            Layout.minimumWidth: 40
+                        }
+                        CountBadge {
+                            objectName: "groupCount"
+                            count: row.count
+                            style: "capsule"
+                            emphasized: row.unread
+                            selectedRow: row.emphasised
+                            noun: "conversations"
+                        }
+                        Label {
+                            objectName: "groupNew"
+                            visible: row.newText.length > 0
+                            text: row.newText
+                            font: Theme.tokenFont("countSmall", row.textScale)
+                            color: row.emphasised ? "white" : Theme.colors.accent
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
                     Label {
-                        objectName: "groupName"
-                        text: row.sender
-                        font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
-                        color: row.unread ? row.ink : row.inkSoft
+                        objectName: "groupSubject"
+                        visible: !row.compact
+                        text: row.subject
+                        textFormat: Text.PlainText
+                        font: row.bodyFont
+                        color: row.inkSoft
                         elide: Text.ElideRight
-                        // Its whole width while there is room; it gives way only when there is not.
-                        Layout.maximumWidth: implicitWidth
-                        Layout.minimumWidth: 40
+                        maximumLineCount: 1
+                        Layout.fillWidth: true
                     }
-                    CountBadge {
-                        objectName: "groupCount"
-                        count: row.count
-                        style: "capsule"
-                        emphasized: row.unread
-                        selectedRow: row.emphasised
-                        noun: "conversations"
-                    }
-                    Label {
-                        objectName: "groupNew"
-                        visible: row.isGroup && row.newText.length > 0
-                        text: row.newText
-                        font: Theme.tokenFont("countSmall", row.textScale)
-                        color: row.emphasised ? "white" : Theme.colors.accent
-                    }
-                    Item { Layout.fillWidth: true }
                 }
                 Label {
-                    objectName: "groupSubject"
-                    visible: row.isGroup && !row.compact
-                    text: row.subject
-                    font: Theme.font("body", false, row.textScale)
+                    objectName: "groupDate"
+                    visible: !groupStrip.visible
+                    text: row.dateText
+                    font: row.dateFont
                     color: row.inkSoft
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    Layout.fillWidth: true
                 }
-            }
-            Label {
-                objectName: row.isGroup ? "groupDate" : ""
-                visible: !groupStrip.visible
-                text: row.dateText
-                font: Theme.font("subheadline", true, row.textScale)
-                color: row.inkSoft
-            }
-            // Over the date while the pointer is on the row, whatever the list's hover setting;
-            // not while a screen reader runs, which offers them as actions instead.
-            Row {
-                id: groupStrip
-                objectName: "groupHoverActions"
-                visible: row.isGroup && row.hovering && !row.controller.screenReader
-                spacing: 2
-                Repeater {
-                    model: groupStrip.visible ? row.controller.groupActions(row.index) : []
-                    delegate: ToolButton {
-                        required property var modelData
-                        objectName: "groupHover_" + modelData.action
-                        implicitWidth: 24
-                        implicitHeight: 22
-                        padding: 3
-                        Accessible.name: modelData.title
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 600
-                        ToolTip.text: modelData.title
-                        contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
-                        onHoveredChanged: row.keepHover(this, hovered)
-                        Component.onDestruction: row.keepHover(this, false)
-                        onClicked: row.controller.groupAction(row.index, modelData.action)
+                // Over the date while the pointer is on the row, whatever the list's hover setting;
+                // not while a screen reader runs, which offers them as actions instead.
+                Row {
+                    id: groupStrip
+                    objectName: "groupHoverActions"
+                    visible: row.hovering && !row.controller.screenReader
+                    spacing: 2
+                    Repeater {
+                        model: groupStrip.visible ? row.controller.groupActions(row.index) : []
+                        delegate: ToolButton {
+                            required property var modelData
+                            objectName: "groupHover_" + modelData.action
+                            implicitWidth: 24
+                            implicitHeight: 22
+                            padding: 3
+                            Accessible.name: modelData.title
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: modelData.title
+                            contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
+                            onHoveredChanged: row.keepHover(this, hovered)
+                            Component.onDestruction: row.keepHover(this, false)
+                            onClicked: row.controller.groupAction(row.index, modelData.action)
+                        }
                     }
                 }
             }
         }
 
         // Conversation, compact: one line.
-        RowLayout {
-            visible: row.isThread && row.compact
+        Loader {
+            active: row.compactThread
             anchors.fill: parent
             anchors.leftMargin: 30 + (row.indented ? 20 : 0)
             anchors.rightMargin: 16
-            spacing: 8
-            Label {
-                objectName: row.isThread && row.compact ? "rowSender" : ""
-                text: row.sender
-                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
-                color: row.ink
-                elide: Text.ElideRight
-                Layout.preferredWidth: Math.round(128 * row.textScale)
-                Layout.maximumWidth: Math.round(128 * row.textScale)
-            }
-            Label {
-                objectName: row.isThread && row.compact ? "rowSubject" : ""
-                text: row.subject
-                font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
-                color: row.ink
-                elide: Text.ElideRight
-                Layout.fillWidth: true
-                Layout.maximumWidth: snippetInline.visible ? implicitWidth : Number.POSITIVE_INFINITY
-            }
-            // The preview after the subject, where the column leaves it room.
-            Label {
-                id: snippetInline
-                visible: row.compact && row.width >= 560 && row.controller.previewLines > 0 && row.snippet.length > 0
-                text: row.snippet
-                font: Theme.font("callout", false, row.textScale)
-                color: row.inkSoft
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                Layout.fillWidth: true
-                Layout.minimumWidth: 60
-            }
-            RowIcons { row: row }
-            Label {
-                objectName: row.isThread && row.compact ? "rowDate" : ""
-                visible: !hoverStrip.visible
-                text: row.dateText
-                font: Theme.font("subheadline", true, row.textScale)
-                color: row.inkSoft
+            sourceComponent: RowLayout {
+                spacing: 8
+                Label {
+                    objectName: "rowSender"
+                    text: row.sender
+                    textFormat: Text.PlainText
+                    font: row.nameFont
+                    color: row.ink
+                    elide: Text.ElideRight
+                    Layout.preferredWidth: Math.round(128 * row.textScale)
+                    Layout.maximumWidth: Math.round(128 * row.textScale)
+                }
+                Label {
+                    objectName: "rowSubject"
+                    text: row.subject
+                    textFormat: Text.PlainText
+                    font: row.nameFont
+                    color: row.ink
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: snippetInline.visible ? implicitWidth : Number.POSITIVE_INFINITY
+                }
+                // The preview after the subject, where the column leaves it room.
+                Label {
+                    id: snippetInline
+                    visible: row.width >= 560 && row.controller.previewLines > 0 && row.snippet.length > 0
+                    text: row.snippet
+                    textFormat: Text.PlainText
+                    font: row.previewFont
+                    color: row.inkSoft
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 60
+                }
+                RowIcons { line: row }
+                Label {
+                    objectName: "rowDate"
+                    visible: !hoverStrip.visible
+                    text: row.dateText
+                    font: row.dateFont
+                    color: row.inkSoft
+                }
             }
         }
 
@@ -363,15 +391,16 @@ Item {
                 Layout.fillWidth: true
                 spacing: 6
                 Label {
-                    objectName: row.isThread && !row.compact ? "rowSender" : ""
-                    text: row.sender
-                    font: Theme.font(row.unread ? "headline" : "body", false, row.textScale)
+                    objectName: row.fullThread ? "rowSender" : ""
+                    text: row.fullThread ? row.sender : ""
+                    textFormat: Text.PlainText
+                    font: row.nameFont
                     color: row.ink
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                     ToolTip.visible: senderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
                     ToolTip.delay: 700
-                    ToolTip.text: row.senderAddress
+                    ToolTip.text: senderHover.hovered ? row.senderAddress : ""
                     HoverHandler { id: senderHover }
                 }
                 // How many messages, for a conversation of two or more; stronger while some are unread.
@@ -395,20 +424,21 @@ Item {
                     ToolTip.text: "VIP"
                     HoverHandler { id: vipHover }
                 }
-                RowIcons { row: row; visible: !hoverStrip.visible }
+                RowIcons { objectName: "rowMarks"; line: row; visible: !hoverStrip.visible }
                 Label {
-                    objectName: row.isThread && !row.compact ? "rowDate" : ""
+                    objectName: row.fullThread ? "rowDate" : ""
                     visible: !hoverStrip.visible
-                    text: row.dateText
-                    font: Theme.font("subheadline", true, row.textScale)
+                    text: row.fullThread ? row.dateText : ""
+                    font: row.dateFont
                     color: row.inkSoft
                 }
                 Item { visible: hoverStrip.visible; implicitWidth: hoverStrip.width; implicitHeight: 1 }
             }
             Label {
-                objectName: row.isThread && !row.compact ? "rowSubject" : ""
-                text: row.subject
-                font: Theme.font("body", false, row.textScale)
+                objectName: row.fullThread ? "rowSubject" : ""
+                text: row.fullThread ? row.subject : ""
+                textFormat: Text.PlainText
+                font: row.bodyFont
                 color: row.ink
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -416,8 +446,9 @@ Item {
             Label {
                 objectName: "rowSnippet"
                 visible: row.controller.previewLines > 0 && row.snippet.length > 0
-                text: row.snippet
-                font: Theme.font("callout", false, row.textScale)
+                text: row.fullThread ? row.snippet : ""
+                textFormat: Text.PlainText
+                font: row.previewFont
                 color: row.inkSoft
                 wrapMode: Text.Wrap
                 maximumLineCount: Math.max(1, row.controller.previewLines)
@@ -473,14 +504,14 @@ Item {
                     visible: row.controller.showsPills && row.decorations.moreLabels > 0
                     anchors.verticalCenter: parent.verticalCenter
                     text: "+" + row.decorations.moreLabels
-                    font: Theme.font("caption", true, row.textScale)
+                    font: row.countFont
                     color: row.inkFaint
                     ToolTip.visible: moreHover.hovered
                     ToolTip.delay: 600
                     ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
                     HoverHandler { id: moreHover }
                 }
-                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.account; height: 18; tinted: row.emphasised; accent: "white" }
+                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
             }
         }
 
@@ -493,6 +524,7 @@ Item {
             anchors.rightMargin: 12
             y: row.compact ? (row.height - height) / 2 : row.pad - 3
             spacing: 2
+            // Made while shown only: a row scrolled past under a still pointer builds no buttons.
             Repeater {
                 // Archive, Snooze (where it can be snoozed), Star or Unstar; the tooltip names the
                 // key of the layout in force.

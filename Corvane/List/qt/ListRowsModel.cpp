@@ -89,6 +89,41 @@ std::optional<std::vector<ListChange>> oneStep(const std::vector<ListItem>& old,
 
 }  // namespace
 
+struct ListRowsModel::Decorations {
+    bool snoozed = false;  // back from a snooze
+    std::optional<PileKind> pile;
+    bool needsReply = false;
+    std::vector<std::string> labels;
+    // The names of the first message that has any, in the conversation's order.
+    QStringList attachmentNames;
+
+    bool any() const { return snoozed || pile || needsReply || !labels.empty() || !attachmentNames.isEmpty(); }
+
+    QVariantMap map() const {
+        QVariantMap decor;
+        decor.insert(QStringLiteral("snoozed"), snoozed);
+        decor.insert(QStringLiteral("pile"), !pile ? QString() : *pile == PileKind::replyLater ? QStringLiteral("replyLater")
+                                                                                             : QStringLiteral("setAside"));
+        decor.insert(QStringLiteral("needsReply"), needsReply);
+        QVariantList pills;
+        QStringList rest, names;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            names.append(qstr(labels[i]));
+            if (i < 2)
+                pills.append(QVariantMap{{QStringLiteral("text"), qstr(GmailLabels::leafName(labels[i]))},
+                                         {QStringLiteral("tooltip"), qstr(labels[i])}});
+            else
+                rest.append(qstr(labels[i]));
+        }
+        decor.insert(QStringLiteral("labels"), pills);
+        decor.insert(QStringLiteral("attachmentNames"), attachmentNames);
+        decor.insert(QStringLiteral("moreLabels"), static_cast<int>(rest.size()));
+        decor.insert(QStringLiteral("moreTooltip"), rest.join(QStringLiteral(", ")));
+        decor.insert(QStringLiteral("labelsTooltip"), names.join(QStringLiteral(", ")));
+        return decor;
+    }
+};
+
 ListRowsModel::ListRowsModel(MailStore& store, QObject* parent) : QAbstractListModel(parent), store_(store) {
     if (auto background = store.environment().background)
         release_ = [background](std::function<void()> drop) { asio::post(background, std::move(drop)); };
@@ -122,7 +157,8 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {newTextRole, "newText"},
             {hintRole, "hint"},
             {accountRole, "account"},
-            {decorRole, "decor"}};
+            {decorRole, "decor"},
+            {decoratedRole, "decorated"}};
 }
 
 const ListItem* ListRowsModel::item(int row) const {
@@ -212,17 +248,22 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
             const auto account = store_.account(thread.latest());
             return account ? qstr(account->email) : QString();
         }
-        case decorRole: return decorations(thread);
+        case decorRole: {
+            // Nothing at all for a row without decorations, so that it costs the view nothing.
+            const auto decor = decorations(thread);
+            return decor.any() ? QVariant(decor.map()) : QVariant();
+        }
+        case decoratedRole: return decorations(thread).any();
         case accessibleNameRole: {
+            const auto shown = decorations(thread);
             LetterContent::Decor decor;
             decor.pinned = line->pinned || store_.books().pinBook.isPinned(thread);
             decor.muted = store_.books().muteBook.isMuted(thread);
             decor.vip = data(index, vipRole).toBool();
-            if (const auto pile = store_.books().piles.kindForAnyOf(thread.messages))
-                decor.pile = *pile == PileKind::replyLater ? "Reply Later" : "Set Aside";
-            decor.snoozed = store_.snoozeIndex().hasReturned(thread.messages, snoozeNow(store_));
-            decor.needsReply = needsReply(thread);
-            decor.labels = labels(thread);
+            if (shown.pile) decor.pile = *shown.pile == PileKind::replyLater ? "Reply Later" : "Set Aside";
+            decor.snoozed = shown.snoozed;
+            decor.needsReply = shown.needsReply;
+            decor.labels = shown.labels;
             if (showsAccounts_)
                 if (const auto account = store_.account(thread.latest())) decor.accountName = account->email;
             return qstr(content.spokenLabel(ListDateText::spoken(content.date).toStdString(), decor));
@@ -248,36 +289,18 @@ bool ListRowsModel::needsReply(const MessageThread& thread) const {
     return store_.selectedMailbox() != MailStore::toReply() && store_.needsReply(thread);
 }
 
-QVariantMap ListRowsModel::decorations(const MessageThread& thread) const {
-    QVariantMap decor;
-    decor.insert(QStringLiteral("snoozed"), store_.snoozeIndex().hasReturned(thread.messages, snoozeNow(store_)));
-    const auto pile = store_.books().piles.kindForAnyOf(thread.messages);
-    decor.insert(QStringLiteral("pile"), !pile ? QString() : *pile == PileKind::replyLater ? QStringLiteral("replyLater")
-                                                                                         : QStringLiteral("setAside"));
-    decor.insert(QStringLiteral("needsReply"), needsReply(thread));
-    const auto all = labels(thread);
-    QVariantList pills;
-    QStringList rest, names;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        names.append(qstr(all[i]));
-        if (i < 2)
-            pills.append(QVariantMap{{QStringLiteral("text"), qstr(GmailLabels::leafName(all[i]))},
-                                     {QStringLiteral("tooltip"), qstr(all[i])}});
-        else
-            rest.append(qstr(all[i]));
-    }
-    decor.insert(QStringLiteral("labels"), pills);
-    // The names of the first message that has any, in the conversation's order.
-    QStringList attachmentNames;
+ListRowsModel::Decorations ListRowsModel::decorations(const MessageThread& thread) const {
+    Decorations decor;
+    decor.snoozed = store_.snoozeIndex().hasReturned(thread.messages, snoozeNow(store_));
+    decor.pile = store_.books().piles.kindForAnyOf(thread.messages);
+    decor.needsReply = needsReply(thread);
+    decor.labels = labels(thread);
     for (const auto& message : thread.messages) {
         if (!message.attachmentNames || message.attachmentNames->empty()) continue;
-        for (const auto name : *message.attachmentNames) attachmentNames.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        for (const auto name : *message.attachmentNames)
+            decor.attachmentNames.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
         break;
     }
-    decor.insert(QStringLiteral("attachmentNames"), attachmentNames);
-    decor.insert(QStringLiteral("moreLabels"), static_cast<int>(rest.size()));
-    decor.insert(QStringLiteral("moreTooltip"), rest.join(QStringLiteral(", ")));
-    decor.insert(QStringLiteral("labelsTooltip"), names.join(QStringLiteral(", ")));
     return decor;
 }
 

@@ -51,6 +51,9 @@ public:
         // Conversations: what the user's organisation says about them (snoozed, pile,
         // needsReply, labels), for the row's pills or marks.
         decorRole,
+        // Whether `decor` holds anything to show: rows without it leave their pills and marks
+        // alone while the list scrolls.
+        decoratedRole,
     };
 
     explicit ListRowsModel(MailStore& store, QObject* parent = nullptr);
@@ -76,7 +79,8 @@ public:
 
 private:
     // A conversation's decorations beyond its flags, read from the store per row read.
-    QVariantMap decorations(const MessageThread& thread) const;
+    struct Decorations;
+    Decorations decorations(const MessageThread& thread) const;
     std::vector<std::string> labels(const MessageThread& thread) const;
     bool needsReply(const MessageThread& thread) const;
 

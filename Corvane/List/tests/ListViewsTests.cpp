@@ -518,6 +518,77 @@ TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff
 }
 
 
+// What a sender writes (names, subject, preview, labels, file names) is shown as it stands, in
+// both row styles: read as markup, a subject could restyle the row or load a remote image.
+TEST_F(ListViews, ARowShowsTheMailsOwnTextsAsPlainTextNeverAsMarkup) {
+    const std::string markup = "<b>Sale</b> <img src=\"http://127.0.0.1:9/pixel.png\">";
+    auto marked = message(1, "INBOX", account.id, {"\\Seen"}, markup);
+    marked.from = {MailAddress(std::string_view("<i>Eve</i>"), "eve@example.test")};
+    marked.snippet = "<font color=\"red\">" + markup + "</font>";
+    marked.labels = std::vector<std::string>{"<b>Work</b>"};
+    marked.attachmentNames = TextList(std::vector<std::string>{"<img src=\"http://127.0.0.1:9/a.png\">.pdf"});
+    marked.hasAttachments = true;
+    inboxShowing({marked});
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 400));
+    ASSERT_TRUE(qobject_cast<QQuickItem*>(built.get()));
+    struct Case {
+        const char* density;
+        std::vector<const char*> names;
+    };
+    for (const auto& c : {Case{"comfortable", {"rowSender", "rowSubject", "rowSnippet", "pillText", "attachmentChipName"}},
+                          Case{"compact", {"rowSender", "rowSubject"}}}) {
+        (void)defaults->set("listDensity", std::string(c.density));
+        ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("rowSubject")) != nullptr; }))
+            << c.density;
+        EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("rowSubject"))->property("text").toString().toStdString(), markup);
+        for (const auto* name : c.names) {
+            auto* text = shownInTree(window.contentItem(), QString::fromLatin1(name));
+            ASSERT_TRUE(text) << c.density << " " << name;
+            EXPECT_EQ(text->property("textFormat").toInt(), 0) << c.density << " " << name << " is not plain text";
+        }
+    }
+}
+
+// The two-line row's count, marks and date sit side by side however the row came to show them:
+// built for it, or switched to it from the one-line layout.
+TEST_F(ListViews, AConversationsCountMarksAndDateNeverOverlapAfterADensityChange) {
+    auto first = message(2, "INBOX", account.id, {"\\Flagged"}, "Budget");
+    auto reply = message(1, "INBOX", account.id, {"\\Seen"}, "Re: Budget");
+    reply.inReplyTo = *first.messageID;
+    reply.references = TextList{*first.messageID};
+    std::swap(first.date, reply.date);
+    inboxShowing({first, reply});
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 400));
+    ASSERT_TRUE(qobject_cast<QQuickItem*>(built.get()));
+    const auto span = [&](const char* name) {
+        auto* item = shownInTree(window.contentItem(), QString::fromLatin1(name));
+        if (!item) return std::pair<double, double>{0, -1};
+        const auto left = item->mapToScene(QPointF(0, 0)).x();
+        return std::pair<double, double>{left, left + item->width()};
+    };
+    for (const char* density : {"comfortable", "compact", "comfortable", "standard"}) {
+        (void)defaults->set("listDensity", std::string(density));
+        if (std::string_view(density) == "compact") {
+            ASSERT_TRUE(test::runUntil([&] {
+                settle();
+                return shownInTree(window.contentItem(), QStringLiteral("rowMarks")) == nullptr;
+            }));
+            continue;
+        }
+        // Until the row is laid out with its count and its star.
+        ASSERT_TRUE(test::runUntil([&] {
+            settle();
+            return span("threadCount").second > span("threadCount").first &&
+                   span("rowMarks").second > span("rowMarks").first;
+        })) << density;
+        const auto count = span("threadCount"), marks = span("rowMarks"), date = span("rowDate");
+        EXPECT_LE(count.second, marks.first) << density << ": the count runs into the marks";
+        EXPECT_LE(marks.second, date.first) << density << ": the marks run into the date";
+    }
+}
+
 TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything) {
     auto& store = inboxShowing({message(2, "INBOX", account.id, {}, "Unread one"), message(1, "INBOX", account.id, {"\\Seen"}, "Read")});
     QQuickWindow window;
