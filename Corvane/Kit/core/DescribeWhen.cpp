@@ -41,7 +41,10 @@ std::string formattedMoment(Date moment, const char* skeleton, const icu::Calend
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status) || !generator) return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(skeleton, status);
+    // The minute keeps the skeleton's width: ICU's best pattern for "mm" alone is "m", which
+    // would show 8:05 as "8 : 5" in the steppers.
+    const icu::UnicodeString pattern =
+        generator->getBestPattern(skeleton, UDATPG_MATCH_MINUTE_FIELD_LENGTH, status);
     if (U_FAILURE(status)) return {};
     return formattedWith(pattern, moment, calendar, locale);
 }

@@ -50,12 +50,12 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         background: SoftGlassCard { radius: 12; elevation: "floating" }
-        Accessible.role: Accessible.Dialog
-        Accessible.name: people.accessibleSummary
 
         Column {
             width: card.availableWidth
             spacing: 10
+            Accessible.role: Accessible.Dialog
+            Accessible.name: people.accessibleSummary
 
             Row {
                 width: parent.width

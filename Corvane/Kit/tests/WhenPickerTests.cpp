@@ -63,6 +63,14 @@ TEST(DescribeWhen, TodayTomorrowThenTheDateWithTheYearOnlyWhenItDiffers) {
     }
 }
 
+TEST(DescribeWhen, AMinuteAloneKeepsItsTwoDigits) {
+    const auto calendar = testing::calendarIn("UTC", icu::Locale("en_US"));
+    const icu::Locale english("en_US");
+    EXPECT_EQ(formattedMoment(at("2026-12-16T08:05:00Z"), "mm", *calendar, english), "05");
+    EXPECT_EQ(formattedMoment(at("2026-12-16T08:00:00Z"), "mm", *calendar, english), "00");
+    EXPECT_EQ(formattedMoment(at("2026-12-16T08:45:00Z"), "mm", *calendar, english), "45");
+}
+
 TEST(WhenPicker, TheLineUnderTheFieldSaysHowTheTextReadsAndTheEarliestMomentCounts) {
     PickerRig rig;
     WhenPicker::Options options;

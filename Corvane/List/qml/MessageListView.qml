@@ -291,7 +291,8 @@ Item {
         objectName: "snoozeSheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: 340
+        // As wide as the picker's row of steppers and buttons needs, never narrower than 340.
+        width: Math.min(parent ? parent.width - 40 : 600, Math.max(340, implicitContentWidth + leftPadding + rightPadding))
         padding: 16
         modal: true
         readonly property bool shown: list.snoozePicker !== null
