@@ -23,15 +23,21 @@ std::optional<MailAddress> firstMatch(const AddressList& addresses, const std::s
 
 PersonSummary::PersonSummary(std::string_view address, const std::vector<MessageSummary>& received,
                              const std::vector<MessageSummary>& sent, std::size_t subjectLimit)
+    : PersonSummary(address, Lists{received}, Lists{sent}, subjectLimit) {}
+
+PersonSummary::PersonSummary(std::string_view address, const Lists& received, const Lists& sent,
+                             std::size_t subjectLimit)
     : email(address) {
     const std::string key = normalizedAddress(address).value_or(text::lowercased(address));
 
     std::vector<const MessageSummary*> receivedMatches;
-    for (const MessageSummary& m : received)
-        if (!m.isDraft() && firstMatch(m.from, key)) receivedMatches.push_back(&m);
+    for (const auto& list : received)
+        for (const MessageSummary& m : list)
+            if (!m.isDraft() && firstMatch(m.from, key)) receivedMatches.push_back(&m);
     std::vector<const MessageSummary*> sentMatches;
-    for (const MessageSummary& m : sent)
-        if (!m.isDraft() && (firstMatch(m.to, key) || firstMatch(m.cc, key))) sentMatches.push_back(&m);
+    for (const auto& list : sent)
+        for (const MessageSummary& m : list)
+            if (!m.isDraft() && (firstMatch(m.to, key) || firstMatch(m.cc, key))) sentMatches.push_back(&m);
     this->received = static_cast<std::int64_t>(receivedMatches.size());
     this->sent = static_cast<std::int64_t>(sentMatches.size());
 

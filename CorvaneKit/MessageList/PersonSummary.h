@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ struct PersonSummary {
     // (To and Cc are compared); at most `subjectLimit` subjects.
     PersonSummary(std::string_view address, const std::vector<MessageSummary>& received,
                   const std::vector<MessageSummary>& sent, std::size_t subjectLimit);
+    // The same over several lists of each kind, read in order, so a caller holding the mail in
+    // lists of its own needn't join them into copies.
+    using Lists = std::vector<std::span<const MessageSummary>>;
+    PersonSummary(std::string_view address, const Lists& received, const Lists& sent, std::size_t subjectLimit);
 
     // The subject trimmed, without its leading reply and forward prefixes.
     static std::string displaySubject(std::string_view subject);

@@ -10,15 +10,16 @@
 namespace corvane {
 
 PersonSummary MailStore::personSummary(std::string_view address) const {
-    std::vector<MessageSummary> received;
-    for (const auto& [account, list] : inboxLists())
-        received.insert(received.end(), list.begin(), list.end());
+    // Read where the lists are: a card opens over up to every loaded message.
+    PersonSummary::Lists received;
+    for (const auto& [account, list] : inboxLists()) received.emplace_back(list);
     // The list the person is looking at counts too, unless the inboxes already hold it.
     if (const auto& selected = selectedMailbox();
         selected && selected->accountID != MailboxRef::virtualAccountID() && !isInbox(*selected))
-        received.insert(received.end(), messages().begin(), messages().end());
-    std::vector<MessageSummary> sent;
-    for (const auto& [account, list] : currentSentLists()) sent.insert(sent.end(), list.begin(), list.end());
+        received.emplace_back(messages());
+    const auto sentLists = currentSentLists();
+    PersonSummary::Lists sent;
+    for (const auto& [account, list] : sentLists) sent.emplace_back(list);
     return PersonSummary(address, received, sent, 5);
 }
 
