@@ -2,10 +2,13 @@
 
 #include <QtQml/qqml.h>
 #include <QClipboard>
-#include <QDateTime>
 #include <QGuiApplication>
-#include <QLocale>
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
 
+#include <memory>
+
+#include "Kit/core/DescribeWhen.h"
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
@@ -15,10 +18,12 @@ namespace corvane {
 
 namespace {
 
+// The day in the locale's medium form ("Dec 17, 2026" in English).
 QString cardDate(Date date) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().date(),
-                              QStringLiteral("MMM d, yyyy"));
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return {};
+    return QString::fromStdString(formattedMoment(date, "yMMMd", *calendar, icu::Locale::getDefault()));
 }
 
 QString cardText(const std::string& text) { return QString::fromStdString(text); }
