@@ -190,8 +190,8 @@ Item {
             rightPadding: 4
             text: headerModel.dateText
             color: Theme.colors.inkFaint
-            font.family: Theme.fontFamily
-            font.pixelSize: 11
+            // Digits of one width, so a time ticking over doesn't shift the actions beside it.
+            font: Theme.font("subheadline", true)
             HoverHandler { id: dateHover }
             ToolTip.visible: dateHover.hovered
             ToolTip.delay: 600

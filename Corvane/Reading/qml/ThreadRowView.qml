@@ -68,8 +68,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: threadRow.row.dateText
                 color: Theme.colors.inkFaint
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
+                font: Theme.font("subheadline", true)
             }
             KitSymbol {
                 visible: threadRow.row.starred
