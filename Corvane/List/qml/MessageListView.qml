@@ -103,7 +103,19 @@ Item {
             }
             function keep() { if (list.currentRow >= 0) positionViewAtIndex(list.currentRow, ListView.Contain) }
         }
+
+        // The piles under an inbox; its file loads only once a pile holds something.
+        Loader {
+            id: pileStackLoader
+            objectName: "pileStackLoader"
+            Layout.fillWidth: true
+            active: list.inboxSelected && piles.shown
+            visible: active
+            Component.onCompleted: setSource("PileStack.qml", { model: piles })
+            onLoaded: item.reduceMotion = Qt.binding(() => list.reduceMotion)
+        }
     }
+    PileStackModel { id: piles; store: listPane.store }
 
     function openRow(row) {
         const route = list.activate(row)
@@ -202,7 +214,8 @@ Item {
         objectName: "listToast"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 14
+        // Above the pile strip, never over it.
+        anchors.bottomMargin: 14 + (pileStackLoader.item && pileStackLoader.active ? pileStackLoader.height : 0)
         visible: list.toastText.length > 0
         width: Math.min(parent.width - 32, toastRow.implicitWidth + 28)
         height: 38

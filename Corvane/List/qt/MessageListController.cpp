@@ -24,6 +24,7 @@
 #include "List/qt/ListDesktop.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/PageCorpus.h"
+#include "List/qt/PileStackModel.h"
 #include "List/qt/SubscriptionsPageModel.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
@@ -79,6 +80,7 @@ void MessageListController::registerType() {
     qmlRegisterType<PageCorpus>("Corvane.List", 1, 0, "PageCorpus");
     qmlRegisterType<AttachmentsBrowserModel>("Corvane.List", 1, 0, "AttachmentsBrowserModel");
     qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
+    qmlRegisterType<PileStackModel>("Corvane.List", 1, 0, "PileStackModel");
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }

@@ -517,6 +517,71 @@ TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff
     EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
 }
 
+// The piles under the inbox: nothing while they are empty; a bar with each pile's count, which
+// opens into the pile list on a click; symbols for the titles in a narrow column; a row's button
+// takes its message off, and the strip goes with the last item.
+TEST_F(ListViews, ThePileStripOpensOnAClickShortensItsSummaryWhenNarrowAndGoesWithItsLastItem) {
+    const auto trip = message(2, "INBOX", account.id, {"\\Seen"}, "Trip to Lisbon");
+    auto& store = inboxShowing({trip, message(1, "INBOX", account.id, {}, "Notes")});
+    QQuickWindow window;
+    const auto built = showListView(window, 480, 600);
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(test::runUntil([&] {
+        settle();
+        return shownInScene(view, QStringLiteral("messageList")) != nullptr;
+    }));
+    EXPECT_FALSE(shownInScene(view, QStringLiteral("pileStack")));
+
+    store.togglePile(PileKind::replyLater, MessageThread{{trip}});
+    settle();
+    QQuickItem* bar = nullptr;
+    ASSERT_TRUE(test::runUntil([&] {
+        bar = shownInScene(view, QStringLiteral("pileBar"));
+        return bar && bar->width() > 0;
+    }));
+    // The strip sits below the rows, at the list's bottom edge.
+    EXPECT_TRUE(test::runUntil(
+        [&] { return std::abs(bar->mapToItem(view, QPointF(0, bar->height())).y() - view->height()) < 1; }));
+    EXPECT_TRUE(shownInScene(view, QStringLiteral("pileSummaryFull")));
+    EXPECT_FALSE(shownInScene(view, QStringLiteral("pileRow")));
+
+    // Pointing at the bar opens the list; a click there closes it, and another opens it again.
+    const auto onBar = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+    const auto listOpen = [&] {
+        auto* list = shownInScene(view, QStringLiteral("pileList"));
+        return list && shownInScene(view, QStringLiteral("pileRowAction")) &&
+               list->parentItem()->height() >= list->height() - 0.5;
+    };
+    QTest::mouseMove(&window, onBar);
+    ASSERT_TRUE(test::runUntil(listOpen));
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
+    ASSERT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("pileList")) == nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
+    ASSERT_TRUE(test::runUntil(listOpen));
+    auto* subject = shownInScene(view, QStringLiteral("pileRowSubject"));
+    ASSERT_TRUE(subject);
+    EXPECT_EQ(subject->property("text").toString(), "Trip to Lisbon");
+
+    view->setWidth(150);
+    EXPECT_TRUE(
+        test::runUntil([&] { return shownInScene(view, QStringLiteral("pileSummaryCompact")) != nullptr; }));
+    EXPECT_FALSE(shownInScene(view, QStringLiteral("pileSummaryFull")));
+    view->setWidth(480);
+
+    auto* action = shownInScene(view, QStringLiteral("pileRowAction"));
+    ASSERT_TRUE(test::runUntil([&] {
+        action = shownInScene(view, QStringLiteral("pileRowAction"));
+        return action && action->mapToScene(QPointF(action->width(), 0)).x() <= 480;
+    }));
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      action->mapToScene(QPointF(action->width() / 2, action->height() / 2)).toPoint());
+    settle();
+    EXPECT_TRUE(store.books().piles.entriesOf(PileKind::replyLater).empty());
+    EXPECT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("pileStack")) == nullptr; }));
+}
 
 // What a sender writes (names, subject, preview, labels, file names) is shown as it stands, in
 // both row styles: read as markup, a subject could restyle the row or load a remote image.

@@ -78,6 +78,23 @@ TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
     }));
     EXPECT_FALSE(session.grab("opened").empty());
 
+    // L puts it in Reply Later: the pile strip appears under the inbox, opens while pointed at,
+    // and its row's button takes the message off again, the strip with it.
+    ASSERT_TRUE(session.type("l"));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("pileBar").empty(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.hover(&session.itemsNamed("pileBar").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "pileRowSubject", arriving); }))
+        << session.logFile();
+    // Off the bar (its tooltip) and onto the open list, which keeps it open.
+    ASSERT_TRUE(session.hover(&session.itemsNamed("pileHeader").front()));
+    testing::snapshotLightAndDark(session, 0, "pile-strip",
+                                  std::filesystem::path(session.logFile()).parent_path());
+    ASSERT_TRUE(session.click(session.itemsNamed("pileRowAction").front()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("pileBar").empty(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.hover(nullptr));
+
     // The main menu's "Open in New Window" gives the message a window of its own.
     int main = -1;
     for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
