@@ -1,11 +1,17 @@
 #include "List/core/ListItems.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace corvane::ListItems {
 
 namespace {
+
+// Past this many moves the list is rebuilt: a resort touches everything anyway. So it is past
+// this many steps (a tab switch swaps thousands of runs), each of which shifts the lines after it.
+constexpr std::size_t kLineMoveLimit = 64;
+constexpr std::size_t kLineStepLimit = 64;
 
 // The message's id (MessageSummary::id) written after `prefix` into one buffer: a long list
 // builds two of these per line, and the piecewise form allocates several times for each.
@@ -56,6 +62,32 @@ ListItem header(ListItem::Kind kind, std::string key, std::string title, std::in
     return item;
 }
 
+// The one step that turns `old` into `next` when the lines between the shared ends
+// (`head` and `tail` lines) were only inserted, only removed, or are one line moved across the
+// others: new mail on top, a conversation that a reply lifts from far down. These are the common
+// changes of a long list, and the general comparison would copy and hash every line in between.
+std::optional<std::vector<ListChange>> oneLineStep(const std::vector<ListItem>& old,
+                                                   const std::vector<ListItem>& next, std::size_t head,
+                                                   std::size_t tail) {
+    const std::size_t before = old.size() - head - tail, after = next.size() - head - tail;
+    if (before == 0) return std::vector<ListChange>{{ListChange::Kind::insert, head, after, 0}};
+    if (after == 0) return std::vector<ListChange>{{ListChange::Kind::remove, head, before, 0}};
+    if (before != after || before < 2) return std::nullopt;
+    const auto same = [&](std::size_t from, std::size_t to, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (old[from + i].key != next[to + i].key) return false;
+        return true;
+    };
+    const std::size_t last = head + before - 1;
+    // The bottom line of the span comes to its top.
+    if (old[last].key == next[head].key && same(head, head + 1, before - 1))
+        return std::vector<ListChange>{{ListChange::Kind::move, last, 1, head}};
+    // The top line goes to the bottom.
+    if (old[head].key == next[last].key && same(head + 1, head, before - 1))
+        return std::vector<ListChange>{{ListChange::Kind::move, head, 1, head + before}};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<ListItem> build(const ListRows& rows, bool loadingOlder) {
@@ -96,6 +128,35 @@ std::vector<ListItem> build(const ListRows& rows, bool loadingOlder) {
 
 std::string lastConversationKey(const ListRows& rows) {
     return rows.all.empty() ? std::string() : threadOf(rows.all.back()).id();
+}
+
+std::optional<std::vector<ListChange>> changes(const std::vector<ListItem>& old,
+                                               const std::vector<ListItem>& next) {
+    // Most changes touch a few lines of a long list (new mail on top, a removal): the lines the
+    // two lists share at both ends are left out of the comparison.
+    const std::size_t oldSize = old.size(), newSize = next.size();
+    std::size_t head = 0;
+    while (head < oldSize && head < newSize && old[head].key == next[head].key) ++head;
+    std::size_t tail = 0;
+    while (tail < oldSize - head && tail < newSize - head &&
+           old[oldSize - 1 - tail].key == next[newSize - 1 - tail].key)
+        ++tail;
+    if (head == oldSize && head == newSize) return std::vector<ListChange>{};
+    if (auto step = oneLineStep(old, next, head, tail)) return step;
+    std::vector<std::string_view> before, after;
+    before.reserve(oldSize - head - tail);
+    after.reserve(newSize - head - tail);
+    for (std::size_t i = head; i < oldSize - tail; ++i) before.push_back(old[i].key);
+    for (std::size_t i = head; i < newSize - tail; ++i) after.push_back(next[i].key);
+    auto steps =
+        ListChange::between(std::span<const std::string_view>(before),
+                            std::span<const std::string_view>(after), kLineMoveLimit, kLineStepLimit);
+    if (steps)
+        for (auto& step : *steps) {
+            step.from += head;
+            step.to += head;
+        }
+    return steps;
 }
 
 }  // namespace corvane::ListItems

@@ -12,6 +12,7 @@
 
 #include "List/core/LetterContent.h"
 #include "List/core/ListChange.h"
+#include "List/core/ListItems.h"
 #include "List/qt/ListDateText.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/ThreadBadge.h"
@@ -21,10 +22,6 @@ namespace corvane {
 
 namespace {
 
-// Past this many moves the list is rebuilt: a resort touches everything anyway. So it is past
-// this many steps (a tab switch swaps thousands of runs), each of which shifts the lines after it.
-constexpr std::size_t kMoveLimit = 64;
-constexpr std::size_t kStepLimit = 64;
 // Lists of this many lines are let go of on the background executor.
 constexpr std::size_t kReleaseInBackground = 2000;
 
@@ -59,32 +56,6 @@ QString headerSpokenName(const ListItem& line) {
 // The group's conversations that hold an unread message.
 std::int64_t unreadConversations(const SenderGroup& group) {
     return std::ranges::count_if(group.threads, [](const auto& thread) { return thread->unreadCount() > 0; });
-}
-
-// The one step that turns `old` into `next` when the lines between the shared ends
-// (`head` and `tail` lines) were only inserted, only removed, or are one line moved across the
-// others: new mail on top, a conversation that a reply lifts from far down. These are the common
-// changes of a long list, and the general comparison would copy and hash every line in between.
-std::optional<std::vector<ListChange>> oneStep(const std::vector<ListItem>& old,
-                                               const std::vector<ListItem>& next, std::size_t head,
-                                               std::size_t tail) {
-    const std::size_t before = old.size() - head - tail, after = next.size() - head - tail;
-    if (before == 0) return std::vector<ListChange>{{ListChange::Kind::insert, head, after, 0}};
-    if (after == 0) return std::vector<ListChange>{{ListChange::Kind::remove, head, before, 0}};
-    if (before != after || before < 2) return std::nullopt;
-    const auto same = [&](std::size_t from, std::size_t to, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (old[from + i].key != next[to + i].key) return false;
-        return true;
-    };
-    const std::size_t last = head + before - 1;
-    // The bottom line of the span comes to its top.
-    if (old[last].key == next[head].key && same(head, head + 1, before - 1))
-        return std::vector<ListChange>{{ListChange::Kind::move, last, 1, head}};
-    // The top line goes to the bottom.
-    if (old[head].key == next[last].key && same(head + 1, head, before - 1))
-        return std::vector<ListChange>{{ListChange::Kind::move, head, 1, head + before}};
-    return std::nullopt;
 }
 
 }  // namespace
@@ -129,7 +100,9 @@ ListRowsModel::ListRowsModel(MailStore& store, QObject* parent) : QAbstractListM
         release_ = [background](std::function<void()> drop) { asio::post(background, std::move(drop)); };
 }
 
-int ListRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items_.size()); }
+int ListRowsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(lines_->size());
+}
 
 QHash<int, QByteArray> ListRowsModel::roleNames() const {
     return {{kindRole, "kind"},
@@ -162,13 +135,14 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
 }
 
 const ListItem* ListRowsModel::item(int row) const {
-    if (row < 0 || row >= static_cast<int>(items_.size())) return nullptr;
-    return &items_[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(lines_->size())) return nullptr;
+    return &(*lines_)[static_cast<std::size_t>(row)];
 }
 
 int ListRowsModel::rowOf(const std::string& rowID) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].rowID == rowID) return static_cast<int>(i);
+    const auto& lines = *lines_;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rowID == rowID) return static_cast<int>(i);
     return -1;
 }
 
@@ -305,92 +279,115 @@ ListRowsModel::Decorations ListRowsModel::decorations(const MessageThread& threa
 }
 
 void ListRowsModel::update(std::vector<ListItem> next) {
-    // Most changes touch a few lines of a long list (new mail on top, a removal): the lines the
-    // two lists share at both ends are left out of the comparison.
-    const std::size_t oldSize = items_.size(), newSize = next.size();
-    std::size_t head = 0;
-    while (head < oldSize && head < newSize && items_[head].key == next[head].key) ++head;
-    std::size_t tail = 0;
-    while (tail < oldSize - head && tail < newSize - head && items_[oldSize - 1 - tail].key == next[newSize - 1 - tail].key) ++tail;
-    if (head == oldSize && head == newSize) {
-        release(std::exchange(items_, std::move(next)));
-        if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
-        return;
-    }
-    auto steps = oneStep(items_, next, head, tail);
-    if (!steps) {
-        std::vector<std::string_view> before, after;
-        before.reserve(oldSize - head - tail);
-        after.reserve(newSize - head - tail);
-        for (std::size_t i = head; i < oldSize - tail; ++i) before.push_back(items_[i].key);
-        for (std::size_t i = head; i < newSize - tail; ++i) after.push_back(next[i].key);
-        steps = ListChange::between(std::span<const std::string_view>(before),
-                                    std::span<const std::string_view>(after), kMoveLimit, kStepLimit);
-        if (steps)
-            for (auto& step : *steps) {
-                step.from += head;
-                step.to += head;
-            }
-    }
+    auto steps = ListItems::changes(*lines_, next);
+    apply(std::move(next), std::move(steps));
+}
+
+void ListRowsModel::update(std::vector<ListItem> next, const Lines& basis,
+                           std::optional<std::vector<ListChange>> steps) {
+    if (basis != lines_) return update(std::move(next));
+    apply(std::move(next), std::move(steps));
+}
+
+void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<ListChange>> steps) {
+    auto lines = std::make_shared<std::vector<ListItem>>(std::move(next));
     if (!steps) {
         beginResetModel();
-        release(std::exchange(items_, std::move(next)));
+        release(std::exchange(lines_, std::move(lines)));
         ++resets_;
         endResetModel();
         return;
     }
-    // Replays the steps on the old lines, so each signal describes the list as it is then; an
-    // insertion's lines stand at the same places in the new list.
-    for (const auto& step : *steps) {
+    const auto begin = [this](const ListChange& step) {
         const int from = static_cast<int>(step.from);
         const int last = static_cast<int>(step.from + step.count) - 1;
-        const auto begin = items_.begin() + static_cast<std::ptrdiff_t>(step.from);
         switch (step.kind) {
             case ListChange::Kind::remove:
                 beginRemoveRows({}, from, last);
-                items_.erase(begin, begin + static_cast<std::ptrdiff_t>(step.count));
+                break;
+            case ListChange::Kind::insert:
+                beginInsertRows({}, from, last);
+                break;
+            case ListChange::Kind::move:
+                beginMoveRows({}, from, last, {}, static_cast<int>(step.to));
+                break;
+        }
+    };
+    const auto end = [this](const ListChange& step) {
+        switch (step.kind) {
+            case ListChange::Kind::remove:
                 endRemoveRows();
                 break;
-            case ListChange::Kind::insert: {
-                beginInsertRows({}, from, last);
-                std::vector<ListItem> added;
-                for (std::size_t i = 0; i < step.count; ++i) added.push_back(next[step.from + i]);
-                items_.insert(begin, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+            case ListChange::Kind::insert:
                 endInsertRows();
                 break;
-            }
-            case ListChange::Kind::move: {
-                beginMoveRows({}, from, last, {}, static_cast<int>(step.to));
-                const auto end = begin + static_cast<std::ptrdiff_t>(step.count);
-                const auto to = items_.begin() + static_cast<std::ptrdiff_t>(step.to);
-                if (step.to < step.from)
-                    std::rotate(to, begin, end);
-                else
-                    std::rotate(begin, end, to);
+            case ListChange::Kind::move:
                 endMoveRows();
                 break;
-            }
         }
+    };
+    if (steps->size() == 1) {
+        // One step leads straight to the new lines: they take the old ones' place at once,
+        // without shifting a long list's lines to get there.
+        begin(steps->front());
+        release(std::exchange(lines_, std::move(lines)));
+        end(steps->front());
+    } else {
+        // Replays the steps on the old lines, so each signal describes the list as it is then; an
+        // insertion's lines stand at the same places in the new list.
+        for (const auto& step : *steps) {
+            begin(step);
+            auto& edited = editLines();
+            const auto first = edited.begin() + static_cast<std::ptrdiff_t>(step.from);
+            const auto count = static_cast<std::ptrdiff_t>(step.count);
+            switch (step.kind) {
+                case ListChange::Kind::remove:
+                    edited.erase(first, first + count);
+                    break;
+                case ListChange::Kind::insert: {
+                    const auto added = lines->begin() + static_cast<std::ptrdiff_t>(step.from);
+                    edited.insert(first, added, added + count);
+                    break;
+                }
+                case ListChange::Kind::move: {
+                    const auto to = edited.begin() + static_cast<std::ptrdiff_t>(step.to);
+                    if (step.to < step.from)
+                        std::rotate(to, first, first + count);
+                    else
+                        std::rotate(first, first + count, to);
+                    break;
+                }
+            }
+            end(step);
+        }
+        release(std::exchange(lines_, std::move(lines)));
     }
-    release(std::exchange(items_, std::move(next)));
-    if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
+    dataChangedEverywhere();
 }
 
-void ListRowsModel::release(std::vector<ListItem> old) {
+std::vector<ListItem>& ListRowsModel::editLines() {
+    if (lines_.use_count() > 1) lines_ = std::make_shared<std::vector<ListItem>>(*lines_);
+    return *lines_;
+}
+
+void ListRowsModel::dataChangedEverywhere() {
+    if (!lines_->empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(lines_->size()) - 1));
+}
+
+void ListRowsModel::release(std::shared_ptr<std::vector<ListItem>> old) {
     // Lines often hold the last references to a replaced list's conversations: freeing a large
     // list's messages takes long, and nothing waits for it.
-    if (old.size() < kReleaseInBackground || !release_) return;
+    if (old->size() < kReleaseInBackground || !release_) return;
     release_([old = std::move(old)] {});
 }
 
-void ListRowsModel::touch() {
-    if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
-}
+void ListRowsModel::touch() { dataChangedEverywhere(); }
 
 void ListRowsModel::setSelection(std::set<std::string> selection) {
     if (selection == selection_) return;
     selection_ = std::move(selection);
-    if (!items_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(items_.size()) - 1), {selectedRole});
+    if (!lines_->empty())
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(lines_->size()) - 1), {selectedRole});
 }
 
 void ListRowsModel::setShowsAccounts(bool on) { showsAccounts_ = on; }

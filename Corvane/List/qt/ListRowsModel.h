@@ -4,6 +4,8 @@
 // scroll position and its delegates; the lines that stay are re-read in one change.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <QAbstractListModel>
 #include <QVariantMap>
 
+#include "List/core/ListChange.h"
 #include "List/core/ListItem.h"
 
 namespace corvane {
@@ -62,14 +65,22 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The lines as they stand, shared: they never change while held.
+    using Lines = std::shared_ptr<const std::vector<ListItem>>;
+
     // Makes `items` the lines; `selection` holds the selected row ids.
     void update(std::vector<ListItem> items);
+    // As above, by `steps` worked out beforehand (ListItems::changes) from `basis` to `items`;
+    // compared again when `basis` is no longer the lines.
+    void update(std::vector<ListItem> items, const Lines& basis,
+                std::optional<std::vector<ListChange>> steps);
+    Lines lines() const { return lines_; }
     // The lines stay; their rows read the store again.
     void touch();
     void setSelection(std::set<std::string> selection);
     // Whether the account is named on each row (a unified list of several accounts).
     void setShowsAccounts(bool on);
-    const std::vector<ListItem>& items() const { return items_; }
+    const std::vector<ListItem>& items() const { return *lines_; }
     // The line on `row`; nullptr outside the list.
     const ListItem* item(int row) const;
     int rowOf(const std::string& rowID) const;
@@ -85,13 +96,17 @@ private:
     bool needsReply(const MessageThread& thread) const;
 
     MailStore& store_;
-    std::vector<ListItem> items_;
+    std::shared_ptr<std::vector<ListItem>> lines_ = std::make_shared<std::vector<ListItem>>();
     std::set<std::string> selection_;
     bool showsAccounts_ = false;
     std::uint64_t resets_ = 0;
     // Runs a job on the store's background executor.
     std::function<void(std::function<void()>)> release_;
-    void release(std::vector<ListItem> old);
+    void release(std::shared_ptr<std::vector<ListItem>> old);
+    void apply(std::vector<ListItem> next, std::optional<std::vector<ListChange>> steps);
+    // The lines to change in place: copied first while someone shares them.
+    std::vector<ListItem>& editLines();
+    void dataChangedEverywhere();
 };
 
 }  // namespace corvane

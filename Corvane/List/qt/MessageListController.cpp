@@ -227,23 +227,28 @@ void MessageListController::buildInBackground(std::shared_ptr<const ListRows> ro
     std::weak_ptr<bool> alive = alive_;
     const auto main = store_->environment().main;
     const auto background = store_->environment().background;
-    asio::post(background,
-               [this, alive, ticket, main, background, rows = std::move(rows), loadingOlder]() mutable {
-                   auto items = ListItems::build(*rows, loadingOlder);
-                   asio::post(main, [this, alive, ticket, background, rows = std::move(rows),
-                                     items = std::move(items)]() mutable {
-                       const auto drop = [&background](auto... values) {
-                           asio::post(background, [... values = std::move(values)] {});
-                       };
-                       const auto owner = alive.lock();
-                       if (!owner || !*owner || ticket != buildTicket_)
-                           return drop(std::move(rows), std::move(items));
-                       building_ = false;
-                       drop(std::exchange(rows_, std::move(rows)));
-                       model_->update(std::move(items));
-                       finishRefresh();
-                   });
-               });
+    // The steps from the lines shown are worked out there too, from the lines as they stand now
+    // (they stay the same while held); the model compares again if they changed meanwhile.
+    asio::post(background, [this, alive, ticket, main, background, rows = std::move(rows), loadingOlder,
+                            basis = model_->lines()]() mutable {
+        auto items = ListItems::build(*rows, loadingOlder);
+        auto steps = ListItems::changes(*basis, items);
+        asio::post(main, [this, alive, ticket, background, rows = std::move(rows), items = std::move(items),
+                          basis = std::move(basis), steps = std::move(steps)]() mutable {
+            const auto drop = [&background](auto... values) {
+                asio::post(background, [... values = std::move(values)] {});
+            };
+            const auto owner = alive.lock();
+            if (!owner || !*owner || ticket != buildTicket_)
+                return drop(std::move(rows), std::move(items), std::move(basis));
+            building_ = false;
+            drop(std::exchange(rows_, std::move(rows)));
+            model_->update(std::move(items), basis, std::move(steps));
+            // Often the last hold on the lines replaced.
+            drop(std::move(basis));
+            finishRefresh();
+        });
+    });
 }
 
 void MessageListController::refreshSelection() {

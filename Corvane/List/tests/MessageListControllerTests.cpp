@@ -6,6 +6,8 @@
 #include <functional>
 #include <numeric>
 
+#include <fmt/format.h>
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -242,6 +244,114 @@ TEST_F(MessageListControllerTest, TheLinesChangeByFewRowSignalsAnywhereAndRebuil
         EXPECT_EQ(moved.count(), c.moves) << c.name;
         EXPECT_EQ(resets.count(), c.resets) << c.name;
     }
+}
+
+// Steps worked out ahead from the lines shown (as a long list's background build does) give the
+// view the same signals and the same lines as the model's own comparison; a line whose key stays
+// but whose conversation changed is re-read. Steps worked out from lines that are no longer shown
+// are not trusted.
+TEST_F(MessageListControllerTest, StepsWorkedOutAheadSignalAsTheModelsOwnComparison) {
+    auto& store = startWith({work});
+    const auto lines = [&](const std::vector<std::pair<std::uint32_t, bool>>& rows) {
+        ListRows list;
+        for (const auto& [uid, unread] : rows) {
+            MessageThread thread;
+            thread.messages.push_back(
+                mail(uid, "INBOX", work, "Subject " + std::to_string(uid),
+                     unread ? std::vector<std::string>{} : std::vector<std::string>{"\\Seen"}));
+            list.rows.push_back(ListRow::thread(std::make_shared<const MessageThread>(std::move(thread))));
+        }
+        return ListItems::build(list, false);
+    };
+    std::vector<std::pair<std::uint32_t, bool>> base;
+    for (std::uint32_t uid = 1; uid <= 300; ++uid) base.emplace_back(uid, false);
+    // Each signal as text, with the unread mark of the first row a change covers.
+    const auto record = [](ListRowsModel& model, std::vector<std::string>& out) {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                         [&out](const QModelIndex&, int first, int last) {
+                             out.push_back(fmt::format("insert {}-{}", first, last));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                         [&out](const QModelIndex&, int first, int last) {
+                             out.push_back(fmt::format("remove {}-{}", first, last));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved,
+                         [&out](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
+                             out.push_back(fmt::format("move {}-{} to {}", first, last, to));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [&out] { out.push_back("reset"); });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [&out, &model](const QModelIndex& from, const QModelIndex& to) {
+                             out.push_back(fmt::format("changed {}-{} unread {}", from.row(), to.row(),
+                                                       model.data(from, ListRowsModel::unreadRole).toBool()));
+                         });
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::pair<std::uint32_t, bool>>&)> change;
+        std::vector<std::string> signals;
+    };
+    const std::vector<Case> cases{
+        {"new mail on top",
+         [](auto& rows) {
+             rows.insert(rows.begin(), {9000, true});
+         },
+         {"insert 0-0", "changed 0-300 unread true"}},
+        {"a message lands in the middle",
+         [](auto& rows) {
+             rows.insert(rows.begin() + 150, {9001, false});
+         },
+         {"insert 150-150", "changed 0-300 unread false"}},
+        {"the top message is read elsewhere: same keys",
+         [](auto& rows) { rows.front().second = true; },
+         {"changed 0-299 unread true"}},
+        {"a run is removed",
+         [](auto& rows) { rows.erase(rows.begin() + 40, rows.begin() + 43); },
+         {"remove 40-42", "changed 0-296 unread false"}},
+        {"a reply lifts line 200 to the top",
+         [](auto& rows) { std::rotate(rows.begin(), rows.begin() + 200, rows.begin() + 201); },
+         {"move 200-200 to 0", "changed 0-299 unread false"}},
+        {"two lines swap far apart",
+         [](auto& rows) { std::swap(rows[20], rows[220]); },
+         {"move 220-220 to 20", "move 21-21 to 221", "changed 0-299 unread false"}},
+        {"everything reversed", [](auto& rows) { std::ranges::reverse(rows); }, {"reset"}},
+    };
+    for (const auto& c : cases) {
+        auto next = base;
+        c.change(next);
+        ListRowsModel compared(store), ahead(store);
+        compared.update(lines(base));
+        ahead.update(lines(base));
+        std::vector<std::string> comparedSignals, aheadSignals;
+        record(compared, comparedSignals);
+        record(ahead, aheadSignals);
+        compared.update(lines(next));
+        const auto basis = ahead.lines();
+        auto nextLines = lines(next);
+        auto steps = ListItems::changes(*basis, nextLines);
+        ahead.update(std::move(nextLines), basis, std::move(steps));
+        EXPECT_EQ(aheadSignals, c.signals) << c.name;
+        EXPECT_EQ(comparedSignals, c.signals) << c.name;
+        EXPECT_EQ(column(ahead, ListRowsModel::keyRole), column(compared, ListRowsModel::keyRole)) << c.name;
+        EXPECT_EQ(column(ahead, ListRowsModel::unreadRole), column(compared, ListRowsModel::unreadRole))
+            << c.name;
+    }
+
+    // The lines changed after the steps were worked out: they are compared again.
+    ListRowsModel model(store);
+    model.update(lines(base));
+    const auto basis = model.lines();
+    auto withNew = base;
+    withNew.insert(withNew.begin(), {9000, true});
+    auto stale = ListItems::changes(*basis, lines(withNew));
+    auto removed = base;
+    removed.erase(removed.begin() + 5);
+    model.update(lines(removed));
+    std::vector<std::string> signals;
+    record(model, signals);
+    model.update(lines(withNew), basis, std::move(stale));
+    EXPECT_EQ(signals, (std::vector<std::string>{"insert 0-0", "insert 6-6", "changed 0-300 unread true"}));
+    EXPECT_EQ(model.rowCount(), 301);
 }
 
 TEST_F(MessageListControllerTest, ClicksSelectOneRowControlTogglesAndShiftSelectsTheRange) {
