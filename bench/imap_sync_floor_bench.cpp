@@ -168,6 +168,31 @@ void runAsTheApp(Body body) {
     if (thrown) std::rethrow_exception(thrown);
 }
 
+// A signed-in client with `mailbox` opened read-only, and every UID in it.
+struct OpenMailbox {
+    std::unique_ptr<IMAPClient> client;
+    std::vector<std::uint32_t> uids;
+};
+
+[[gnu::noinline]] asio::awaitable<OpenMailbox> openMailbox(const fixtures::MailServerEnv& env,
+                                                           const std::string& mailbox) {
+    auto signingIn = signIn(env);
+    auto client = co_await std::move(signingIn);
+    OpenMailbox opened{std::move(client), {}};
+    auto examining = opened.client->examine(mailbox);
+    need(co_await std::move(examining), "EXAMINE");
+    auto searching = opened.client->uidSearch("ALL");
+    opened.uids = need(co_await std::move(searching), "UID SEARCH");
+    co_return opened;
+}
+
+// Starts a round: the heap trimmed and the high-water mark reset; returns the resident set then.
+Resident startRound() {
+    ::malloc_trim(0);
+    resetPeakResident();
+    return residentNow();
+}
+
 // The session's rounds: the peaks, the bytes the summaries hold, the resident set before the
 // first round and the number of summaries.
 struct SessionRounds {
@@ -181,25 +206,20 @@ struct SessionRounds {
                                                int rounds) {
     SessionRounds measured;
     runAsTheApp([&]() -> asio::awaitable<void> {
-        auto signingIn = signIn(env);
-        auto client = co_await std::move(signingIn);
-        auto examining = client->examine(mailbox);
-        need(co_await std::move(examining), "EXAMINE");
-        auto searching = client->uidSearch("ALL");
-        const std::vector<std::uint32_t> uids = need(co_await std::move(searching), "UID SEARCH");
+        auto opening = openMailbox(env, mailbox);
+        const OpenMailbox opened = co_await std::move(opening);
         for (int round = 0; round < rounds; ++round) {
-            ::malloc_trim(0);
-            resetPeakResident();
-            if (round == 0) measured.start = residentNow();
+            const Resident before = startRound();
+            if (round == 0) measured.start = before;
             const std::size_t heapBefore = heapInUse();
-            auto summarizing = AccountSession::fetchSummaries(*client, uids, mailbox);
+            auto summarizing = AccountSession::fetchSummaries(*opened.client, opened.uids, mailbox);
             const std::vector<MessageSummary> summaries = need(co_await std::move(summarizing), "summaries");
             const std::size_t heapAfter = heapInUse();
             measured.peaks.push_back(mib(peakResidentKiB()));
             measured.held.push_back(static_cast<double>(heapAfter > heapBefore ? heapAfter - heapBefore : 0));
             measured.count = summaries.size();
         }
-        auto logging = client->logout();
+        auto logging = opened.client->logout();
         (void)co_await std::move(logging);
     });
     return measured;
@@ -320,17 +340,12 @@ int main(int argc, char** argv) {
         RawIMAPSession raw(env);
         raw.command("EXAMINE \"" + mailbox + "\"");
         runAsTheApp([&]() -> asio::awaitable<void> {
-            auto signingIn = signIn(env);
-            auto client = co_await std::move(signingIn);
-            auto examining = client->examine(mailbox);
-            need(co_await std::move(examining), "EXAMINE");
-            auto searching = client->uidSearch("ALL");
-            const std::vector<std::uint32_t> uids = need(co_await std::move(searching), "UID SEARCH");
+            auto opening = openMailbox(env, mailbox);
+            const OpenMailbox opened = co_await std::move(opening);
             for (int round = 0; round < rounds; ++round) {
-                ::malloc_trim(0);
-                resetPeakResident();
-                if (round == 0) clientStart = residentNow();
-                auto timing = timeClient(*client, uids);
+                const Resident before = startRound();
+                if (round == 0) clientStart = before;
+                auto timing = timeClient(*opened.client, opened.uids);
                 const Timing measured = co_await std::move(timing);
                 clientPeaks.push_back(mib(peakResidentKiB()));
                 ours.push_back(measured.seconds);
@@ -341,7 +356,7 @@ int main(int argc, char** argv) {
                 bytes = raw.commandCountingBytes("UID FETCH 1:* " + kItems);
                 floors.push_back(std::chrono::duration<double>(Steady::now() - start).count());
             }
-            auto logging = client->logout();
+            auto logging = opened.client->logout();
             (void)co_await std::move(logging);
         });
         raw.command("CLOSE");
