@@ -12,8 +12,11 @@
 //     into FetchResponse values;
 //   - the floor: a raw TLS socket sending the same UID FETCH and only reading the bytes up to the
 //     tagged completion,
-// and then runs as many rounds of the session's header fetch, as the sync runs it
-// (AccountSession::fetchSummaries: summaries with snippets, no FetchResponse kept).
+// and runs as many rounds of the session's header fetch, as the sync runs it
+// (AccountSession::fetchSummaries: summaries with snippets, no FetchResponse kept), in a process
+// of its own started before our client's rounds: the app never holds 20,000 FetchResponses before
+// a sync, and what their rounds leave in the pool threads' malloc arenas would count there (nor
+// do the code pages only the snippets touch count in our client's figure).
 // Prints the medians of the first two times and their ratio (target: within 1.2x), and for our
 // client's and the session's fetch the heap bytes the result holds per message (target <= 1500)
 // and the process's peak RSS while it runs (target <= 40 MiB; median and highest of the rounds),
@@ -39,6 +42,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Protocols/EventLoopMailTransport.h"
@@ -57,6 +61,8 @@ using namespace std::chrono_literals;
 using Steady = std::chrono::steady_clock;
 
 constexpr int kBatch = 500;  // messages per MULTIAPPEND
+// The first argument of the run that measures the session's rounds.
+constexpr const char* kSessionRounds = "--session-rounds";
 const std::string kItems = "(UID FLAGS INTERNALDATE RFC822.SIZE ENVELOPE BODYSTRUCTURE)";
 
 [[gnu::noinline]] asio::awaitable<std::unique_ptr<IMAPClient>> signIn(const fixtures::MailServerEnv& env) {
@@ -162,9 +168,129 @@ void runAsTheApp(Body body) {
     if (thrown) std::rethrow_exception(thrown);
 }
 
+// A signed-in client with `mailbox` opened read-only, and every UID in it.
+struct OpenMailbox {
+    std::unique_ptr<IMAPClient> client;
+    std::vector<std::uint32_t> uids;
+};
+
+[[gnu::noinline]] asio::awaitable<OpenMailbox> openMailbox(const fixtures::MailServerEnv& env,
+                                                           const std::string& mailbox) {
+    auto signingIn = signIn(env);
+    auto client = co_await std::move(signingIn);
+    OpenMailbox opened{std::move(client), {}};
+    auto examining = opened.client->examine(mailbox);
+    need(co_await std::move(examining), "EXAMINE");
+    auto searching = opened.client->uidSearch("ALL");
+    opened.uids = need(co_await std::move(searching), "UID SEARCH");
+    co_return opened;
+}
+
+// Starts a round: the heap trimmed and the high-water mark reset; returns the resident set then.
+Resident startRound() {
+    ::malloc_trim(0);
+    resetPeakResident();
+    return residentNow();
+}
+
+// The session's rounds: the peaks, the bytes the summaries hold, the resident set before the
+// first round and the number of summaries.
+struct SessionRounds {
+    std::vector<double> peaks;
+    std::vector<double> held;
+    Resident start;
+    std::size_t count = 0;
+};
+
+[[gnu::noinline]] SessionRounds measureSession(const fixtures::MailServerEnv& env, const std::string& mailbox,
+                                               int rounds) {
+    SessionRounds measured;
+    runAsTheApp([&]() -> asio::awaitable<void> {
+        auto opening = openMailbox(env, mailbox);
+        const OpenMailbox opened = co_await std::move(opening);
+        for (int round = 0; round < rounds; ++round) {
+            const Resident before = startRound();
+            if (round == 0) measured.start = before;
+            const std::size_t heapBefore = heapInUse();
+            auto summarizing = AccountSession::fetchSummaries(*opened.client, opened.uids, mailbox);
+            const std::vector<MessageSummary> summaries = need(co_await std::move(summarizing), "summaries");
+            const std::size_t heapAfter = heapInUse();
+            measured.peaks.push_back(mib(peakResidentKiB()));
+            measured.held.push_back(static_cast<double>(heapAfter > heapBefore ? heapAfter - heapBefore : 0));
+            measured.count = summaries.size();
+        }
+        auto logging = opened.client->logout();
+        (void)co_await std::move(logging);
+    });
+    return measured;
+}
+
+// The session's rounds in a fresh run of this program (started as the app's processes start: the
+// loader maps and relocates every library again, nothing inherited from this one), their figures
+// read from its output.
+SessionRounds measureSessionApart(const std::string& envFile, const std::string& mailbox, int rounds) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    const std::string roundsText = std::to_string(rounds);
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        const char* arguments[] = {"bench_imap_sync_floor", kSessionRounds,     envFile.c_str(),
+                                   mailbox.c_str(),         roundsText.c_str(), nullptr};
+        ::execv("/proc/self/exe", const_cast<char* const*>(arguments));
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(count));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("session rounds failed");
+    std::vector<double> figures;
+    const char* at = received.c_str();
+    for (char* after = nullptr;; at = after) {
+        const double figure = std::strtod(at, &after);
+        if (after == at) break;
+        figures.push_back(figure);
+    }
+    if (figures.size() != 3 + 2 * static_cast<std::size_t>(rounds))
+        throw std::runtime_error("session rounds: bad output");
+    SessionRounds measured;
+    measured.count = static_cast<std::size_t>(figures[0]);
+    measured.start = Resident{figures[1], figures[2]};
+    measured.peaks.assign(figures.begin() + 3, figures.begin() + 3 + rounds);
+    measured.held.assign(figures.begin() + 3 + rounds, figures.end());
+    return measured;
+}
+
+// The child's side: runs the rounds and writes the figures, space-separated, to standard output.
+int runSessionRounds(const std::string& envFile, const std::string& mailbox, int rounds) {
+    try {
+        const auto env = fixtures::MailServerEnv::loadFile(envFile);
+        ::setenv("SSL_CERT_FILE", env.caFile().c_str(), 1);
+        const SessionRounds measured = measureSession(env, mailbox, rounds);
+        std::printf("%zu %.17g %.17g", measured.count, measured.start.files, measured.start.anonymous);
+        for (const double peak : measured.peaks) std::printf(" %.17g", peak);
+        for (const double held : measured.held) std::printf(" %.17g", held);
+        std::printf("\n");
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "session rounds failed: %s\n", error.what());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string_view(argv[1]) == kSessionRounds)
+        return runSessionRounds(argv[2], argv[3], std::max(1, std::atoi(argv[4])));
     const int messages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     int status = 0;
@@ -206,23 +332,20 @@ int main(int argc, char** argv) {
         std::size_t parsed = 0;
         std::vector<double> held;
         std::size_t bytes = 0;
-        std::vector<double> clientPeaks, sessionPeaks, sessionHeld;
-        Resident clientStart, sessionStart;
-        std::size_t sessionCount = 0;
+        // What the sync itself keeps: the session's header fetch (with its snippets) builds a
+        // summary per message and keeps no FetchResponse.
+        const SessionRounds session = measureSessionApart(harness.envFile(), mailbox, rounds);
+        std::vector<double> clientPeaks;
+        Resident clientStart;
         RawIMAPSession raw(env);
         raw.command("EXAMINE \"" + mailbox + "\"");
         runAsTheApp([&]() -> asio::awaitable<void> {
-            auto signingIn = signIn(env);
-            auto client = co_await std::move(signingIn);
-            auto examining = client->examine(mailbox);
-            need(co_await std::move(examining), "EXAMINE");
-            auto searching = client->uidSearch("ALL");
-            const std::vector<std::uint32_t> uids = need(co_await std::move(searching), "UID SEARCH");
+            auto opening = openMailbox(env, mailbox);
+            const OpenMailbox opened = co_await std::move(opening);
             for (int round = 0; round < rounds; ++round) {
-                ::malloc_trim(0);
-                resetPeakResident();
-                if (round == 0) clientStart = residentNow();
-                auto timing = timeClient(*client, uids);
+                const Resident before = startRound();
+                if (round == 0) clientStart = before;
+                auto timing = timeClient(*opened.client, opened.uids);
                 const Timing measured = co_await std::move(timing);
                 clientPeaks.push_back(mib(peakResidentKiB()));
                 ours.push_back(measured.seconds);
@@ -233,24 +356,7 @@ int main(int argc, char** argv) {
                 bytes = raw.commandCountingBytes("UID FETCH 1:* " + kItems);
                 floors.push_back(std::chrono::duration<double>(Steady::now() - start).count());
             }
-            // What the sync itself keeps: the session's header fetch (with its snippets) builds a
-            // summary per message and keeps no FetchResponse. Its rounds come after our client's,
-            // so that the pages only the snippets touch (charset and text code) don't count there.
-            for (int round = 0; round < rounds; ++round) {
-                ::malloc_trim(0);
-                resetPeakResident();
-                if (round == 0) sessionStart = residentNow();
-                const std::size_t heapBefore = heapInUse();
-                auto summarizing = AccountSession::fetchSummaries(*client, uids, mailbox);
-                const std::vector<MessageSummary> summaries =
-                    need(co_await std::move(summarizing), "summaries");
-                const std::size_t heapAfter = heapInUse();
-                sessionPeaks.push_back(mib(peakResidentKiB()));
-                sessionHeld.push_back(
-                    static_cast<double>(heapAfter > heapBefore ? heapAfter - heapBefore : 0));
-                sessionCount = summaries.size();
-            }
-            auto logging = client->logout();
+            auto logging = opened.client->logout();
             (void)co_await std::move(logging);
         });
         raw.command("CLOSE");
@@ -274,16 +380,17 @@ int main(int argc, char** argv) {
             "before them (%.1f MiB mapped files, %.1f MiB anonymous)\n",
             bench::median(clientPeaks), *std::max_element(clientPeaks.begin(), clientPeaks.end()),
             clientStart.files + clientStart.anonymous, clientStart.files, clientStart.anonymous);
-        const double sessionHeldMedian = bench::median(sessionHeld);
+        const double sessionHeldMedian = bench::median(session.held);
         std::printf(
-            "session's header fetch with snippets: %zu summaries holding %.1f MiB, %.0f bytes per message "
+            "session's header fetch with snippets (a process of its own): %zu summaries holding %.1f MiB, "
+            "%.0f bytes per message "
             "(target <= 1500); peak RSS %.1f MiB (median; highest %.1f; target <= 40 MiB), from %.1f MiB "
             "before it "
             "(%.1f MiB mapped files, %.1f MiB anonymous)\n",
-            sessionCount, sessionHeldMedian / (1024.0 * 1024.0),
-            sessionHeldMedian / static_cast<double>(std::max<std::size_t>(sessionCount, 1)),
-            bench::median(sessionPeaks), *std::max_element(sessionPeaks.begin(), sessionPeaks.end()),
-            sessionStart.files + sessionStart.anonymous, sessionStart.files, sessionStart.anonymous);
+            session.count, sessionHeldMedian / (1024.0 * 1024.0),
+            sessionHeldMedian / static_cast<double>(std::max<std::size_t>(session.count, 1)),
+            bench::median(session.peaks), *std::max_element(session.peaks.begin(), session.peaks.end()),
+            session.start.files + session.start.anonymous, session.start.files, session.start.anonymous);
         if (parsed != static_cast<std::size_t>(messages)) status = 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench failed: %s\n", error.what());

@@ -19,12 +19,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Platform/CurlLibrary.h"
 #include "Platform/SocketWatcher.h"
 #include "Support/AwaitCallback.h"
 
@@ -35,13 +35,12 @@ namespace {
 class CurlCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "curl"; }
-    std::string message(int value) const override { return curl_easy_strerror(static_cast<CURLcode>(value)); }
+    std::string message(int value) const override {
+        const auto& curl = CurlLibrary::shared();
+        if (!curl) return curl.error();
+        return curl->easy_strerror(static_cast<CURLcode>(value));
+    }
 };
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::error_code errorFor(CURLcode code) {
     switch (code) {
@@ -94,14 +93,17 @@ struct PinnedAddress {
 };
 
 // The host and port (written, or the scheme's) curl takes from a URL; nothing when it can't.
-std::optional<std::pair<std::string, std::string>> urlHostAndPort(const std::string& url) {
-    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+std::optional<std::pair<std::string, std::string>> urlHostAndPort(const CurlLibrary& curl,
+                                                                  const std::string& url) {
+    const std::unique_ptr<CURLU, decltype(CurlLibrary::url_cleanup)> parsed(curl.url(), curl.url_cleanup);
+    if (!parsed || curl.url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
     const auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
         char* text = nullptr;
-        if (curl_url_get(parsed.get(), which, &text, flags) != CURLUE_OK || text == nullptr) return std::nullopt;
+        if (curl.url_get(parsed.get(), which, &text, flags) != CURLUE_OK || text == nullptr)
+            return std::nullopt;
         std::string value(text);
-        curl_free(text);
+        curl.free(text);
         return value;
     };
     auto host = part(CURLUPART_HOST, CURLU_PUNYCODE);
@@ -114,16 +116,19 @@ std::optional<std::pair<std::string, std::string>> urlHostAndPort(const std::str
 // socket waits and the timer hold the transfer alive until it has finished.
 class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
-    Transfer(asio::any_io_executor executor, std::size_t cap, CurlHTTPClient::BodyHandlers handlers)
-        : strand_(asio::make_strand(executor)),
+    Transfer(const CurlLibrary& curl, asio::any_io_executor executor, std::size_t cap,
+             CurlHTTPClient::BodyHandlers handlers)
+        : curl_(curl),
+          strand_(asio::make_strand(executor)),
           timer_(strand_),
-          sockets_(strand_, [this](int socket, SocketWatcher::Readiness readiness, std::error_code error) {
-              if (finished_) return;
-              act(socket, error ? CURL_CSELECT_ERR
-                                : readiness == SocketWatcher::Readiness::readable ? CURL_CSELECT_IN
-                                                                                  : CURL_CSELECT_OUT);
-              arm(socket);
-          }),
+          sockets_(strand_,
+                   [this](int socket, SocketWatcher::Readiness readiness, std::error_code error) {
+                       if (finished_) return;
+                       act(socket, error                                             ? CURL_CSELECT_ERR
+                                   : readiness == SocketWatcher::Readiness::readable ? CURL_CSELECT_IN
+                                                                                     : CURL_CSELECT_OUT);
+                       arm(socket);
+                   }),
           cap_(cap),
           handlers_(std::move(handlers)),
           streaming_(static_cast<bool>(handlers_.body)) {}
@@ -131,28 +136,28 @@ public:
     ~Transfer() {
         // No callback may reach a transfer that is going away.
         if (multi_) {
-            curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, static_cast<curl_socket_callback>(nullptr));
-            curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION,
-                              static_cast<curl_multi_timer_callback>(nullptr));
+            curl_.multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, static_cast<curl_socket_callback>(nullptr));
+            curl_.multi_setopt(multi_, CURLMOPT_TIMERFUNCTION,
+                               static_cast<curl_multi_timer_callback>(nullptr));
         }
         sockets_.forgetAll();
-        if (easy_ && multi_) curl_multi_remove_handle(multi_, easy_);
-        if (easy_) curl_easy_cleanup(easy_);
-        if (multi_) curl_multi_cleanup(multi_);
-        if (headers_) curl_slist_free_all(headers_);
-        if (resolve_) curl_slist_free_all(resolve_);
+        if (easy_ && multi_) curl_.multi_remove_handle(multi_, easy_);
+        if (easy_) curl_.easy_cleanup(easy_);
+        if (multi_) curl_.multi_cleanup(multi_);
+        if (headers_) curl_.slist_free_all(headers_);
+        if (resolve_) curl_.slist_free_all(resolve_);
     }
 
     // Sets up the handles; a failure here is returned at once.
     std::error_code prepare(const HTTPRequest& request, const CurlHTTPClient::Options& options) {
-        multi_ = curl_multi_init();
-        easy_ = curl_easy_init();
+        multi_ = curl_.multi_init();
+        easy_ = curl_.easy_init();
         if (!multi_ || !easy_) return errorFor(CURLE_OUT_OF_MEMORY);
         requestBody_ = request.body;
 
         CURLcode code = CURLE_OK;
         const auto set = [&](CURLoption option, auto value) {
-            if (code == CURLE_OK) code = curl_easy_setopt(easy_, option, value);
+            if (code == CURLE_OK) code = curl_.easy_setopt(easy_, option, value);
         };
         set(CURLOPT_URL, request.url.c_str());
         if (!request.pinnedAddresses.empty()) {
@@ -196,20 +201,20 @@ public:
             return std::make_error_code(std::errc::invalid_argument);
         }
         // A token request waits for no "100 Continue".
-        headers_ = curl_slist_append(headers_, "Expect:");
+        headers_ = curl_.slist_append(headers_, "Expect:");
         for (const auto& [name, value] : request.headers) {
             const std::string line = name + ": " + value;
             if (line.find_first_of("\r\n") != std::string::npos)
                 return std::make_error_code(std::errc::invalid_argument);
-            headers_ = curl_slist_append(headers_, line.c_str());
+            headers_ = curl_.slist_append(headers_, line.c_str());
         }
         set(CURLOPT_HTTPHEADER, headers_);
         if (code != CURLE_OK) return errorFor(code);
 
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, static_cast<void*>(this));
-        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, static_cast<void*>(this));
+        curl_.multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
+        curl_.multi_setopt(multi_, CURLMOPT_SOCKETDATA, static_cast<void*>(this));
+        curl_.multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
+        curl_.multi_setopt(multi_, CURLMOPT_TIMERDATA, static_cast<void*>(this));
         return {};
     }
 
@@ -221,7 +226,7 @@ public:
                 self->notify();
                 return;
             }
-            const CURLMcode added = curl_multi_add_handle(self->multi_, self->easy_);
+            const CURLMcode added = self->curl_.multi_add_handle(self->multi_, self->easy_);
             if (added != CURLM_OK) self->finish(std::unexpected(errorFor(CURLE_FAILED_INIT)));
         });
     }
@@ -247,7 +252,7 @@ private:
             if (!address) return std::make_error_code(std::errc::invalid_argument);
             pinned_.push_back(std::move(*address));
         }
-        const auto target = urlHostAndPort(request.url);
+        const auto target = urlHostAndPort(curl_, request.url);
         if (!target) return errorFor(CURLE_URL_MALFORMAT);
         std::string addresses;
         for (const PinnedAddress& address : pinned_) {
@@ -259,7 +264,7 @@ private:
         if (host.size() > 1 && host.ends_with('.')) names.push_back(host.substr(0, host.size() - 1));
         for (const std::string& name : names) {
             const std::string entry = name + ":" + target->second + ":" + addresses;
-            curl_slist* appended = curl_slist_append(resolve_, entry.c_str());
+            curl_slist* appended = curl_.slist_append(resolve_, entry.c_str());
             if (appended == nullptr) return errorFor(CURLE_OUT_OF_MEMORY);
             resolve_ = appended;
         }
@@ -297,7 +302,7 @@ private:
         const std::string_view line(data, size * count);
         if (line == "\r\n" || line == "\n") {
             long status = 0;
-            curl_easy_getinfo(self->easy_, CURLINFO_RESPONSE_CODE, &status);
+            self->curl_.easy_getinfo(self->easy_, CURLINFO_RESPONSE_CODE, &status);
             if (status >= 200) self->headArrived();
         }
         return size * count;
@@ -307,7 +312,7 @@ private:
         if (headSeen_ || !handlers_.head) return;
         headSeen_ = true;
         long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl_.easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         handlers_.head(static_cast<int>(status));
     }
 
@@ -344,15 +349,15 @@ private:
 
     void act(curl_socket_t socket, int events) {
         int running = 0;
-        curl_multi_socket_action(multi_, socket, events, &running);
+        curl_.multi_socket_action(multi_, socket, events, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* message = curl_.multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE || finished_) continue;
             const CURLcode code = message->data.result;
             if (code == CURLE_OK) {
                 if (streaming_) headArrived();
                 long status = 0;
-                curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+                curl_.easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
                 finish(HTTPResponse{static_cast<int>(status), std::move(responseBody_)});
             } else {
                 finish(std::unexpected(errorFor(tooLarge_ ? CURLE_FILESIZE_EXCEEDED : code)));
@@ -365,7 +370,7 @@ private:
         result_ = std::move(result);
         handlers_ = {};
         timer_.cancel();
-        curl_multi_remove_handle(multi_, easy_);
+        curl_.multi_remove_handle(multi_, easy_);
         sockets_.forgetAll();
         notify();
     }
@@ -378,6 +383,7 @@ private:
         }
     }
 
+    const CurlLibrary& curl_;
     Strand strand_;
     asio::steady_timer timer_;
     SocketWatcher sockets_;
@@ -402,8 +408,11 @@ private:
 asio::awaitable<std::expected<HTTPResponse, std::error_code>> runTransfer(HTTPRequest request,
                                                                           const CurlHTTPClient::Options& options,
                                                                           CurlHTTPClient::BodyHandlers handlers) {
+    const auto& curl = CurlLibrary::shared();
+    if (!curl) co_return std::unexpected(errorFor(CURLE_FAILED_INIT));
     const auto executor = co_await asio::this_coro::executor;
-    auto transfer = std::make_shared<Transfer>(executor, options.maxResponseBytes, std::move(handlers));
+    auto transfer =
+        std::make_shared<Transfer>(*curl, executor, options.maxResponseBytes, std::move(handlers));
     if (const std::error_code error = transfer->prepare(request, options)) co_return std::unexpected(error);
     auto transferring = awaitCallback([raw = transfer.get()](auto done) { raw->start(std::move(done)); },
                                       [keep = transfer] { keep->cancel(); });
@@ -420,7 +429,7 @@ const std::error_category& CurlHTTPClient::curlCategory() {
 
 CurlHTTPClient::CurlHTTPClient() : CurlHTTPClient(Options{}) {}
 
-CurlHTTPClient::CurlHTTPClient(Options options) : options_(std::move(options)) { initialiseCurlOnce(); }
+CurlHTTPClient::CurlHTTPClient(Options options) : options_(std::move(options)) {}
 
 asio::awaitable<std::expected<HTTPResponse, std::error_code>> CurlHTTPClient::send(HTTPRequest request) {
     co_return co_await runTransfer(std::move(request), options_, {});

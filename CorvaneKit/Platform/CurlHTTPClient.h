@@ -4,7 +4,8 @@
 // cookies, no cache, one overall time-out, and an answer body of bounded size (or handed over as
 // it arrives). Transfers run on the
 // awaiting coroutine's executor through curl's multi-socket interface: no thread is blocked while
-// a request is out.
+// a request is out. libcurl itself is loaded by the first request (CurlLibrary); when it can't be,
+// every request fails with CURLE_FAILED_INIT, whose message says why.
 #include <chrono>
 #include <cstddef>
 #include <functional>

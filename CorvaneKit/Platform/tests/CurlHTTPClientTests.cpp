@@ -11,6 +11,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -142,6 +145,33 @@ TEST(CurlHTTPClient, AnswersOfAnyStatusAreResponses) {
         context, client.send(post(TokenEndpointServer::shared().url("/token/redirect"))));
     ASSERT_TRUE(redirect);
     EXPECT_EQ(redirect->status, 302);
+}
+
+// A process that makes no request never maps libcurl (nor what it pulls in); the first request
+// loads it. Checked in a fresh process: other tests here load it.
+TEST(CurlHTTPClient, LibcurlIsLoadedByTheFirstRequest) {
+    const auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("/libcurl.so") != std::string::npos) return 1;
+        return 0;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int atStart = mapped();
+            asio::io_context context;
+            CurlHTTPClient client(trusting());
+            const int constructed = mapped();
+            const Result ok = corvane::testing::run(
+                context, client.send(post(TokenEndpointServer::shared().url("/token/ok-no-refresh"))));
+            std::fprintf(stderr, "mapped at start %d, with a client %d, after a request %d (status %d)\n",
+                         atStart, constructed, mapped(), ok ? ok->status : -1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "mapped at start 0, with a client 0, after a request 1 \\(status 200\\)");
 }
 
 TEST(CurlHTTPClient, RefusesWhatItShouldNotDo) {
