@@ -200,6 +200,8 @@ AccountSession newSession(asio::io_context& context, const fixtures::MailServerE
         co_await std::move(waiting);
         if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
         ++inFlight;
+        // As the app's paging does: the store leaves its idle merging until the last page.
+        store->expectMoreWrites(more);
         auto writing = [](std::shared_ptr<SQLiteMessageStore> into, std::vector<MessageSummary> messages,
                           std::string name, std::uint32_t uidValidity, int& pending,
                           std::optional<std::string>& failed) -> asio::awaitable<void> {

@@ -293,7 +293,8 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
     self = weak.lock();
     if (self && answer->hasMore && lowestFetched) self->prefetchOlder(ref, session, *lowestFetched);
     self.reset();
-    library->storeMessages(answer->messages, answer->uidValidity, ref.accountID, ref.path);
+    // While older pages follow, the store leaves its idle merging until they have landed.
+    library->storeMessages(answer->messages, answer->uidValidity, ref.accountID, ref.path, answer->hasMore);
 
     auto reread = library->page(ref.accountID, ref.path, cursor, pageLimit);
     auto stored = co_await std::move(reread);
