@@ -8,7 +8,8 @@
 // back, newest first, in pages of 300:
 //   - ours, in sequence: AccountSession::olderMessages for each page, then the page's write into
 //     a message store (a database file in a temporary folder), awaited before the next page is
-//     asked for;
+//     asked for; each write tells the store whether more pages follow, as the app's paging does,
+//     so its idle index merging waits for the last page;
 //   - ours, overlapped: the same, with the store's writer on a thread of its own and each page's
 //     write running while the session asks the server for the next page (one write in flight,
 //     so pages still land in order);

@@ -84,6 +84,13 @@ protected:
         store = MailStore::create(env);
         settle();
     }
+    // The older pages asked of the server so far, in order.
+    std::vector<std::string> olderAsks() const {
+        std::vector<std::string> calls;
+        for (const auto& call : server->calls)
+            if (call.starts_with("older ")) calls.push_back(call);
+        return calls;
+    }
     std::shared_ptr<PagingSession> server;
 };
 
@@ -127,12 +134,7 @@ TEST_F(MailStoreLists, PagingBackAsksUpToTwoPagesAheadEachAsSoonAsTheOneBeforeAn
     advance(1s);
     ASSERT_TRUE(server);
     ASSERT_EQ(store->messages().size(), 300u);
-    const auto asked = [&] {
-        std::vector<std::string> calls;
-        for (const auto& call : server->calls)
-            if (call.starts_with("older ")) calls.push_back(call);
-        return calls;
-    };
+    const auto asked = [&] { return olderAsks(); };
 
     store->loadOlder();
     advance(1s);
@@ -172,12 +174,7 @@ TEST_F(MailStoreLists, PagesAskedAheadFollowEachOtherOnTheSessionsOwnExecutor) {
     };
     startPaging(account, 1500, 300, {}, sessionLoop.get_executor());
     ASSERT_TRUE(server);
-    const auto asked = [&] {
-        std::vector<std::string> calls;
-        for (const auto& call : server->calls)
-            if (call.starts_with("older ")) calls.push_back(call);
-        return calls;
-    };
+    const auto asked = [&] { return olderAsks(); };
 
     store->loadOlder();
     settle();
