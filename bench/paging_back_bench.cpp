@@ -8,7 +8,8 @@
 // back, newest first, in pages of 300:
 //   - ours, in sequence: AccountSession::olderMessages for each page, then the page's write into
 //     a message store (a database file in a temporary folder), awaited before the next page is
-//     asked for;
+//     asked for; each write tells the store whether more pages follow, as the app's paging does,
+//     so its idle index merging waits for the last page;
 //   - ours, overlapped: the same, with the store's writer on a thread of its own and each page's
 //     write running while the session asks the server for the next page (one write in flight,
 //     so pages still land in order);
@@ -200,6 +201,8 @@ AccountSession newSession(asio::io_context& context, const fixtures::MailServerE
         co_await std::move(waiting);
         if (writeFailure) throw std::runtime_error("store write failed: " + *writeFailure);
         ++inFlight;
+        // As the app's paging does: the store leaves its idle merging until the last page.
+        store->expectMoreWrites(more);
         auto writing = [](std::shared_ptr<SQLiteMessageStore> into, std::vector<MessageSummary> messages,
                           std::string name, std::uint32_t uidValidity, int& pending,
                           std::optional<std::string>& failed) -> asio::awaitable<void> {

@@ -462,10 +462,11 @@ void MessageLibrary::applySyncWrite(MailboxSyncWrite write, const Uuid& account)
 }
 
 void MessageLibrary::storeMessages(std::vector<MessageSummary> messages, std::uint32_t uidValidity,
-                                   const Uuid& account, std::string mailbox) {
+                                   const Uuid& account, std::string mailbox, bool morePagesComing) {
     if (messages.empty()) return;
-    enqueue<bool>(account, [messages = std::move(messages), mailbox = std::move(mailbox),
-                            uidValidity](std::shared_ptr<MessageStore> store) mutable {
+    enqueue<bool>(account, [messages = std::move(messages), mailbox = std::move(mailbox), uidValidity,
+                            morePagesComing](std::shared_ptr<MessageStore> store) mutable {
+        store->expectMoreWrites(morePagesComing);
         return succeeded(store->storeMessages(std::move(messages), std::move(mailbox), uidValidity));
     });
 }

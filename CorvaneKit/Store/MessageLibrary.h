@@ -101,9 +101,10 @@ public:
                                                                   std::int64_t limit);
     asio::awaitable<std::optional<StoredMailboxState>> mailboxState(Uuid account, std::string mailbox);
     void applySyncWrite(MailboxSyncWrite write, const Uuid& account);
-    // An empty list queues nothing (and opens no store).
+    // An empty list queues nothing (and opens no store). `morePagesComing`: the write is a page of
+    // a run that goes on (MessageStore::expectMoreWrites); any other write ends such a run.
     void storeMessages(std::vector<MessageSummary> messages, std::uint32_t uidValidity, const Uuid& account,
-                       std::string mailbox);
+                       std::string mailbox, bool morePagesComing = false);
     // An empty list queues nothing.
     void deleteMessages(std::vector<std::uint32_t> uids, const Uuid& account, std::string mailbox);
     // Also queued for an empty list.

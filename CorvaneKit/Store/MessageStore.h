@@ -56,6 +56,10 @@ public:
     virtual Result<void> storeMessages(std::vector<MessageSummary> messages, std::string mailbox,
                                        std::uint32_t uidValidity) = 0;
     virtual Result<void> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) = 0;
+    // A hint from a caller writing a run of pages one right after another (paging a mailbox
+    // back): true while more writes follow shortly, false once the run has ended. A store may put
+    // off its idle work until then; by default the hint changes nothing.
+    virtual void expectMoreWrites(bool /*more*/) {}
     // Puts a body into the message's full-text row; false when the message is not stored.
     virtual Result<bool> indexBody(IndexedBody body, std::string mailbox, std::uint32_t uid) = 0;
     virtual Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) = 0;

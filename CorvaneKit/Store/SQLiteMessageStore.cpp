@@ -7,6 +7,7 @@
 #include <asio/post.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -244,10 +245,33 @@ void SQLiteMessageStore::mergeWhenIdle() {
     mergeAfterDelay(round);
 }
 
+void SQLiteMessageStore::expectMoreWrites(bool more) {
+    if (more) {
+        mergesHeldUntil_ = (std::chrono::steady_clock::now() + writeRunBound).time_since_epoch().count();
+        return;
+    }
+    if (mergesHeldUntil_.exchange(0) == 0) return;
+    // The run has ended: merging starts after the usual idle delay instead of the hint's bound.
+    try {
+        asio::post(queue_, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->mergeWhenIdle();
+        });
+    } catch (...) {
+        // Out of memory: the timer already waiting merges once the bound has passed.
+    }
+}
+
+std::chrono::steady_clock::duration SQLiteMessageStore::mergeHoldLeft() const {
+    const std::chrono::steady_clock::time_point until{
+        std::chrono::steady_clock::duration(mergesHeldUntil_.load())};
+    return std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+}
+
 void SQLiteMessageStore::mergeAfterDelay(std::uint64_t round) {
     searchesSeen_ = searchesStarted_;
     try {
-        idleTimer_.expires_after(idleMergeDelay);
+        idleTimer_.expires_after(
+            std::max<std::chrono::steady_clock::duration>(idleMergeDelay, mergeHoldLeft()));
         idleTimer_.async_wait([weak = weak_from_this(), round](std::error_code error) {
             if (error) return;
             if (auto self = weak.lock()) self->idleMergeStep(round);
@@ -259,8 +283,9 @@ void SQLiteMessageStore::mergeAfterDelay(std::uint64_t round) {
 
 void SQLiteMessageStore::idleMergeStep(std::uint64_t round) {
     if (round != mergeRound_ || !db_ || waitingRequests() > 0) return;
-    // Someone is searching: merging would slow the searches down.
-    if (searchesRunning_ > 0 || searchesStarted_ != searchesSeen_) {
+    // Someone is searching, which merging would slow down, or more pages are on their way.
+    if (searchesRunning_ > 0 || searchesStarted_ != searchesSeen_ ||
+        mergeHoldLeft() > std::chrono::steady_clock::duration::zero()) {
         mergeAfterDelay(round);
         return;
     }

@@ -25,7 +25,10 @@
 // in between. Writes merge nothing themselves (FTS5's automerge is off): with it on, a write goes
 // on with any merge an idle pass left unfinished, hundreds of pages more than its own rows.
 // Without any idle time, only a level that has piled up FTS5's crisis-merge count of segments
-// (16) is merged by the write that adds the last one, so the index stays bounded.
+// (16) is merged by the write that adds the last one, so the index stays bounded. While a caller
+// pages a mailbox back (expectMoreWrites(true) before each page), idle merging waits for the run
+// to end, or for writeRunBound after the last such hint: merging between the pages would rewrite
+// each page's rows again with every page that follows.
 //
 // Writer-queue requests wait in the store's own list, in the order they were made; each caller's
 // job on the strand runs the waiting requests up to and including its own. Only that list is
@@ -96,6 +99,8 @@ public:
     static constexpr std::int64_t mergeAfterChanges = 100;
     // How long the writer must have had no request, and the reader no search, before it merges.
     static constexpr std::chrono::milliseconds idleMergeDelay{10};
+    // How long a hint that more writes follow holds idle merging back when no other hint comes.
+    static constexpr std::chrono::milliseconds writeRunBound{1000};
     // FTS5's automerge setting of the index: 0, writes never take up merge work (see above).
     static constexpr int automergeSetting = 0;
     // Mailboxes of these roles are left out of the library listings.
@@ -145,6 +150,9 @@ public:
     Result<void> storeMessages(std::vector<MessageSummary> messages, std::string mailbox,
                                std::uint32_t uidValidity) override;
     Result<void> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override;
+    // Any thread. True holds idle merging back for writeRunBound from now; false lets it start
+    // idleMergeDelay after the writer's last request.
+    void expectMoreWrites(bool more) override;
     Result<bool> indexBody(IndexedBody body, std::string mailbox, std::uint32_t uid) override;
     Result<bool> isBodyIndexed(std::string mailbox, std::uint32_t uid) override;
     Result<std::size_t> indexBodiesIfNeeded(std::vector<BodyToIndex> bodies) override;
@@ -451,6 +459,10 @@ private:
     asio::steady_timer idleTimer_;
     std::uint64_t mergeRound_ = 0;
     std::optional<std::int64_t> mergedAtChanges_;
+    // The steady clock's time (its epoch count) until which idle merging is held back; 0 for none.
+    std::atomic<std::int64_t> mergesHeldUntil_ = 0;
+    // How much longer merging is held back from now; zero when it isn't.
+    std::chrono::steady_clock::duration mergeHoldLeft() const;
     std::uint64_t searchesSeen_ = 0;  // on queue_ only: searchesStarted_ when the delay began
     // Searches started and running, counted on the search queue.
     std::atomic<std::uint64_t> searchesStarted_ = 0;

@@ -15,6 +15,10 @@ std::shared_ptr<StoreSession> LibraryStoreSession::make(const asio::any_io_execu
     return std::make_shared<LibraryStoreSession>(std::move(session));
 }
 
+std::optional<asio::any_io_executor> LibraryStoreSession::executor() const {
+    return asio::any_io_executor(session_->strand());
+}
+
 asio::awaitable<void> LibraryStoreSession::disconnect() {
     auto keep = session_;
     auto run = keep->disconnect();

@@ -23,6 +23,8 @@ public:
     asio::awaitable<void> disconnect() override;
     asio::awaitable<bool> closeIfIdle(Date now, double idleLimit) override;
     asio::awaitable<void> networkDidChange() override;
+    // The AccountSession's strand.
+    std::optional<asio::any_io_executor> executor() const override;
     Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) override;
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) override;
     Task<MailboxStatusInfo> status(std::string mailbox) override;

@@ -5,8 +5,17 @@
 // writes and reads of the pages before. The store is read again once a page's write has landed,
 // so the list shows what the store holds. Also the stored first page after a sync, and the
 // write-back of changed search results.
+#include <asio/async_result.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/post.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <unordered_set>
 
 #include "MailStore/core/MailStore.h"
@@ -48,68 +57,135 @@ std::vector<MessageSummary> unlisted(const std::vector<MessageSummary>& listed, 
 // The server's next older pages of one mailbox, asked ahead of the list: each page is asked as
 // soon as the one before it answers, while fewer than `depth` wait to be taken. A page the list
 // took before it answered still leads the chain: its answer asks the next one at once, before the
-// list writes it, so the server isn't left waiting for the store.
+// list writes it, so the server isn't left waiting for the store. The chain runs on the session's
+// own executor when it has one: an answer asks the next page there, without waiting for the main
+// executor, which only takes pages and writes them. Its state is shared by the two, under `lock`.
 struct MailStore::OlderPrefetch : std::enable_shared_from_this<MailStore::OlderPrefetch> {
+    using Answer = std::optional<std::expected<OlderMessagesResult, StoreSession::Error>>;
+    // One page asked: its answer comes once, on the chain's executor, and whoever took the page
+    // waits for it on its own.
     struct Page {
         std::uint32_t below = 0;
-        TaskHandle task;
-        std::optional<std::expected<OlderMessagesResult, StoreSession::Error>> answer;
+        std::mutex lock;
+        bool done = false;
+        Answer answer;                 // nothing when the ask ended without one
+        std::function<void()> waiter;  // resumes whoever waits for the answer
+
+        void finish(Answer outcome) {
+            std::function<void()> resume;
+            {
+                std::lock_guard guard(lock);
+                done = true;
+                answer = std::move(outcome);
+                resume = std::move(waiter);
+            }
+            if (resume) resume();
+        }
+        // The answer, once it has come; the caller resumes on its own executor.
+        asio::awaitable<Answer> wait() {
+            {
+                std::lock_guard guard(lock);
+                if (done) co_return std::move(answer);
+            }
+            auto executor = co_await asio::this_coro::executor;
+            auto initiation = [this, executor](auto handler) {
+                auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+                std::function<void()> resume = [shared, executor] {
+                    asio::post(executor, [shared] { (*shared)(); });
+                };
+                {
+                    std::lock_guard guard(lock);
+                    if (!done) {
+                        waiter = std::move(resume);
+                        return;
+                    }
+                }
+                resume();
+            };
+            auto waiting = asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(initiation),
+                                                                                       asio::use_awaitable);
+            co_await std::move(waiting);
+            std::lock_guard guard(lock);
+            co_return std::move(answer);
+        }
     };
     static constexpr std::size_t depth = 2;
 
-    asio::any_io_executor executor;
+    asio::any_io_executor executor;  // where the pages are asked and answered
     std::shared_ptr<StoreSession> session;
     std::string path;
+
+    std::mutex lock;  // guards the rest
+    bool cancelled = false;
     std::deque<std::shared_ptr<Page>> pages;  // asked and not yet taken; the next page the list needs first
     std::uint32_t lastAsked = 0;              // `below` of the newest page asked
     std::optional<std::uint32_t> nextBelow;   // where the chain goes on once there is room
 
+    // The chain's first page.
+    void start(std::uint32_t below) {
+        std::lock_guard guard(lock);
+        ask(below);
+    }
+    // With `lock` held: the ask is posted, so no answer can come while it is held.
     void ask(std::uint32_t below) {
         auto page = std::make_shared<Page>();
         page->below = below;
         lastAsked = below;
         nextBelow.reset();
-        std::weak_ptr<OlderPrefetch> weak = weak_from_this();
-        std::weak_ptr<Page> weakPage = page;
-        page->task = StoreTask::spawn(executor, [weak, weakPage, session = session, path = path,
-                                                 below](TaskHandle task) -> asio::awaitable<void> {
-            auto asking = session->olderMessages(path, below, static_cast<int>(pageLimit));
-            auto answer = co_await std::move(asking);
-            auto kept = weakPage.lock();
-            if (!kept || task->isCancelled()) co_return;
-            kept->answer = std::move(answer);
-            if (auto chain = weak.lock()) chain->answered(*kept);
+        pages.push_back(page);
+        auto run = [weak = weak_from_this(), page, session = session, path = path,
+                    below]() -> asio::awaitable<void> {
+            Answer answer;
+            try {
+                auto asking = session->olderMessages(path, below, static_cast<int>(pageLimit));
+                answer = co_await std::move(asking);
+            } catch (...) {
+                // Nothing escapes into the executor; whoever takes the page asks again.
+            }
+            if (auto chain = weak.lock()) chain->answered(*page, answer);
+            page->finish(std::move(answer));
+        };
+        asio::post(executor, [executor = executor, run = std::move(run)]() mutable {
+            asio::co_spawn(executor, std::move(run), asio::detached);
         });
-        pages.push_back(std::move(page));
     }
-    // The newest page asked has answered: the chain goes on below its lowest UID.
-    void answered(const Page& page) {
-        if (page.below != lastAsked || !page.answer || !*page.answer) return;
-        const OlderMessagesResult& result = **page.answer;
+    // A page has answered: when it is the newest asked, the chain goes on below its lowest UID.
+    void answered(const Page& page, const Answer& answer) {
+        std::lock_guard guard(lock);
+        if (cancelled || page.below != lastAsked || !answer || !*answer) return;
+        const OlderMessagesResult& result = **answer;
         if (!result.hasMore || result.messages.empty()) return;
         nextBelow = std::min_element(result.messages.begin(), result.messages.end(),
                                      [](const auto& a, const auto& b) { return a.uid < b.uid; })
                         ->uid;
-        askNext();
+        askNextLocked();
     }
-    // Asks the page below the last answered one while fewer than `depth` wait.
+    // With `lock` held: asks the page below the last answered one while fewer than `depth` wait.
+    void askNextLocked() {
+        if (!cancelled && nextBelow && pages.size() < depth) ask(*nextBelow);
+    }
     void askNext() {
-        if (nextBelow && pages.size() < depth) ask(*nextBelow);
+        std::lock_guard guard(lock);
+        askNextLocked();
     }
     // Whether the chain's next page is the one below `below`, asked or still to ask.
-    bool continuesBelow(std::uint32_t below) const {
+    bool continuesBelow(std::uint32_t below) {
+        std::lock_guard guard(lock);
         return (!pages.empty() && pages.front()->below == below) || (pages.empty() && nextBelow == below);
     }
     // The page below `below` when it is the next one asked; the rest stays asked.
     std::shared_ptr<Page> take(std::uint32_t below) {
+        std::lock_guard guard(lock);
         if (pages.empty() || pages.front()->below != below) return nullptr;
         auto page = std::move(pages.front());
         pages.pop_front();
-        askNext();
+        askNextLocked();
         return page;
     }
+    // Answers still to come are dropped; a page already taken keeps its own.
     void cancel() {
-        for (const auto& page : pages) page->task->cancel();
+        std::lock_guard guard(lock);
+        cancelled = true;
         pages.clear();
         nextBelow.reset();
     }
@@ -271,9 +347,8 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
     self.reset();
     std::optional<std::expected<OlderMessagesResult, StoreSession::Error>> asked;
     if (prefetched) {
-        auto waiting = prefetched->task->ended();
-        co_await std::move(waiting);
-        asked = std::move(prefetched->answer);
+        auto waiting = prefetched->wait();
+        asked = co_await std::move(waiting);
     }
     if (!asked) {
         auto asking = session->olderMessages(ref.path, below, static_cast<int>(pageLimit));
@@ -293,7 +368,8 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
     self = weak.lock();
     if (self && answer->hasMore && lowestFetched) self->prefetchOlder(ref, session, *lowestFetched);
     self.reset();
-    library->storeMessages(answer->messages, answer->uidValidity, ref.accountID, ref.path);
+    // While older pages follow, the store leaves its idle merging until they have landed.
+    library->storeMessages(answer->messages, answer->uidValidity, ref.accountID, ref.path, answer->hasMore);
 
     auto reread = library->page(ref.accountID, ref.path, cursor, pageLimit);
     auto stored = co_await std::move(reread);
@@ -312,10 +388,10 @@ void MailStore::prefetchOlder(const MailboxRef& ref, const std::shared_ptr<Store
     }
     if (prefetch) prefetch->cancel();
     prefetch = std::make_shared<OlderPrefetch>();
-    prefetch->executor = env_.main;
+    prefetch->executor = session->executor().value_or(env_.main);
     prefetch->session = session;
     prefetch->path = ref.path;
-    prefetch->ask(below);
+    prefetch->start(below);
 }
 
 void MailStore::persistSearchResults(const std::set<std::string>& ids) {

@@ -7,4 +7,6 @@ asio::awaitable<bool> StoreSession::closeIfIdle(Date, double) { co_return false;
 
 asio::awaitable<void> StoreSession::networkDidChange() { co_return; }
 
+std::optional<asio::any_io_executor> StoreSession::executor() const { return std::nullopt; }
+
 }  // namespace corvane

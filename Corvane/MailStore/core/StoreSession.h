@@ -1,7 +1,8 @@
 #pragma once
 // The store's view of one account's session: the operations it runs on the account's server,
-// each awaited from the main executor. The app's sessions are AccountSession objects
-// (LibraryStoreSession); tests give scripted ones.
+// each awaited from the main executor (older pages also from the session's own, see executor()).
+// The app's sessions are AccountSession objects (LibraryStoreSession); tests give scripted ones.
+#include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
 #include <cstdint>
@@ -43,6 +44,10 @@ public:
     virtual asio::awaitable<bool> closeIfIdle(Date now, double idleLimit);
     // Notes a network change and drops the connection, so the next operation reconnects.
     virtual asio::awaitable<void> networkDidChange();
+    // The executor the session's own work runs on, where a caller may chain one operation on the
+    // answer of another (olderMessages, which may be awaited from any executor) without a hop to
+    // the main executor between them; nothing when the session has none of its own.
+    virtual std::optional<asio::any_io_executor> executor() const;
     // The folder list with counts: fresh counts for the inbox, special-use folders and `keeping`
     // (the folder on screen), the others' from `previous` between full sweeps.
     virtual Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) = 0;

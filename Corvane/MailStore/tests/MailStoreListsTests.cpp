@@ -40,6 +40,8 @@ class PagingSession : public FakeSession {
 public:
     using FakeSession::FakeSession;
     std::uint32_t top = 0;
+    std::optional<asio::any_io_executor> own;  // the session's own executor, when it has one
+    std::optional<asio::any_io_executor> executor() const override { return own; }
     Task<OlderMessagesResult> olderMessages(std::string mailbox, std::optional<std::uint32_t> below, int limit) override {
         calls.push_back("older " + mailbox + " " + (below ? std::to_string(*below) : "-"));
         if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
@@ -59,16 +61,19 @@ protected:
         start();
     }
     // Starts with the account's INBOX of `top` messages on a paging server, the newest `held` of
-    // them in the store; with a delay every server answer takes that long.
-    void startPaging(const MailAccount& account, std::uint32_t top, std::uint32_t held, Clock::Duration delay = {}) {
+    // them in the store; with a delay every server answer takes that long; with `own` the session
+    // has that executor of its own.
+    void startPaging(const MailAccount& account, std::uint32_t top, std::uint32_t held,
+                     Clock::Duration delay = {}, std::optional<asio::any_io_executor> own = std::nullopt) {
         writeLibrary(account.id, "INBOX", run(top - held + 1, top, "INBOX", std::nullopt));
         writeAccounts({account});
         givePassword(account);
         auto env = environment();
-        env.makeSession = [this, account, top, held, delay](const MailAccount& owner,
-                                                            CredentialProvider) -> std::shared_ptr<StoreSession> {
+        env.makeSession = [this, account, top, held, delay, own](
+                              const MailAccount& owner, CredentialProvider) -> std::shared_ptr<StoreSession> {
             server = std::make_shared<PagingSession>(owner);
             server->top = top;
+            server->own = own;
             if (delay != Clock::Duration{}) {
                 server->clock = clock;
                 server->delay = delay;
@@ -78,6 +83,13 @@ protected:
         };
         store = MailStore::create(env);
         settle();
+    }
+    // The older pages asked of the server so far, in order.
+    std::vector<std::string> olderAsks() const {
+        std::vector<std::string> calls;
+        for (const auto& call : server->calls)
+            if (call.starts_with("older ")) calls.push_back(call);
+        return calls;
     }
     std::shared_ptr<PagingSession> server;
 };
@@ -122,12 +134,7 @@ TEST_F(MailStoreLists, PagingBackAsksUpToTwoPagesAheadEachAsSoonAsTheOneBeforeAn
     advance(1s);
     ASSERT_TRUE(server);
     ASSERT_EQ(store->messages().size(), 300u);
-    const auto asked = [&] {
-        std::vector<std::string> calls;
-        for (const auto& call : server->calls)
-            if (call.starts_with("older ")) calls.push_back(call);
-        return calls;
-    };
+    const auto asked = [&] { return olderAsks(); };
 
     store->loadOlder();
     advance(1s);
@@ -148,6 +155,41 @@ TEST_F(MailStoreLists, PagingBackAsksUpToTwoPagesAheadEachAsSoonAsTheOneBeforeAn
     for (int loads = 0; store->canLoadOlder() && loads < 10; ++loads) {
         store->loadOlder();
         advance(1s);
+    }
+    const auto uids = uidsOf(store->messages());
+    ASSERT_EQ(uids.size(), 1500u);
+    EXPECT_TRUE(std::is_sorted(uids.rbegin(), uids.rend()));
+    EXPECT_EQ(asked(), (std::vector<std::string>{"older INBOX 1201", "older INBOX 901", "older INBOX 601",
+                                                 "older INBOX 301", "older INBOX 1"}));
+}
+
+// With a session that has an executor of its own, the pages asked ahead follow each other there:
+// an answer asks the next page while the main executor does nothing.
+TEST_F(MailStoreLists, PagesAskedAheadFollowEachOtherOnTheSessionsOwnExecutor) {
+    const auto account = makeAccount("one@example.test");
+    asio::io_context sessionLoop;
+    const auto onSession = [&] {
+        sessionLoop.poll();
+        sessionLoop.restart();
+    };
+    startPaging(account, 1500, 300, {}, sessionLoop.get_executor());
+    ASSERT_TRUE(server);
+    const auto asked = [&] { return olderAsks(); };
+
+    store->loadOlder();
+    settle();
+    ASSERT_EQ(store->messages().size(), 600u);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"older INBOX 1201"}));
+    // Only the session's executor runs: the next page answers and asks the one after it.
+    onSession();
+    EXPECT_EQ(asked(), (std::vector<std::string>{"older INBOX 1201", "older INBOX 901", "older INBOX 601"}));
+
+    for (int loads = 0; store->canLoadOlder() && loads < 10; ++loads) {
+        store->loadOlder();
+        for (int turn = 0; turn < 5; ++turn) {
+            settle();
+            onSession();
+        }
     }
     const auto uids = uidsOf(store->messages());
     ASSERT_EQ(uids.size(), 1500u);

@@ -612,6 +612,66 @@ TEST(SQLiteMessageStoreIdleMerge, MergesTheFullTextIndexOnceTheWriterIsIdle) {
     run(store->close());
 }
 
+// Pages written one after another with the hint that more follow stay unmerged through a pause
+// the writer would otherwise merge in; the index is merged once the run ends, or once no hint has
+// come for the bound. Without the hint the pause is used for merging as before.
+TEST(SQLiteMessageStoreIdleMerge, APageRunIsMergedOnceItEndsOrAfterItsBound) {
+    struct Case {
+        const char* name;
+        bool hinted;
+        bool ended;
+    };
+    constexpr std::uint32_t pages = 6;
+    for (const Case& run : {Case{"without the hint", false, false}, Case{"a run that ends", true, true},
+                            Case{"a run left open", true, false}}) {
+        SCOPED_TRACE(run.name);
+        TempFolder folder;
+        asio::io_context context;
+        auto opened = SQLiteMessageStore::open(Uuid::random(), folder / "ACCOUNT/messages.sqlite",
+                                               StoreSchema::current(), context.get_executor());
+        ASSERT_TRUE(opened);
+        std::shared_ptr<SQLiteMessageStore> store = *opened;
+        SQLiteDatabase probe((folder / "ACCOUNT/messages.sqlite").string(), true);
+        const auto segments = [&] {
+            return probe.scalarInt("SELECT COUNT(DISTINCT segid) FROM message_text_idx").value_or(-1);
+        };
+
+        // Newest page first, each written once the one before has landed, as paging back does.
+        for (std::uint32_t page = pages; page >= 1; --page) {
+            if (run.hinted) store->expectMoreWrites(true);
+            auto writing = asio::co_spawn(
+                context, store->storeMessages(summaries(page * 100 - 99, page * 100), "INBOX", 7),
+                asio::use_future);
+            while (writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) context.run_one();
+            ASSERT_TRUE(writing.get());
+        }
+        // A pause several times the idle delay: merged in it unless more pages are on their way.
+        context.run_for(SQLiteMessageStore::idleMergeDelay * 10);
+        if (run.hinted) {
+            EXPECT_EQ(segments(), pages) << "merged while the run went on";
+            if (run.ended) store->expectMoreWrites(false);
+        } else {
+            EXPECT_LT(segments(), pages) << "not merged in the pause";
+        }
+        const auto idle = std::chrono::steady_clock::now();
+        context.run();  // returns once the writer has nothing left to do
+        const auto waited = std::chrono::steady_clock::now() - idle;
+        EXPECT_LT(segments(), pages) << "never merged";
+        if (run.hinted) {
+            // Once it ended, at about the idle delay; left open, at the bound.
+            if (run.ended) {
+                EXPECT_LT(waited, SQLiteMessageStore::writeRunBound / 2);
+            } else {
+                EXPECT_GT(waited, SQLiteMessageStore::writeRunBound / 2);
+            }
+        }
+        context.restart();
+        auto closing = asio::co_spawn(context, store->close(), asio::use_future);
+        context.run();
+        closing.get();
+    }
+}
+
 // Writes leave merging to the idle steps, also a merge those steps have begun and not finished.
 TEST(SQLiteMessageStoreIdleMerge, AWriteTakesUpNoUnfinishedMerge) {
     asio::io_context context;
