@@ -390,6 +390,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ProfileEditorModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
+    // The main window's types load in the engine's thread while the store opens and the objects
+    // its bindings read are made.
+    windows.preloadMain();
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,
                      [&store](const QString& account, const QString& mailbox, quint32 uid) {
