@@ -115,17 +115,22 @@ ThemedWindow {
             clip: true
             SplitView.fillWidth: true
             SplitView.minimumWidth: 440
-            ReaderPane {
+            // The reader and the Junk reader show nothing until a message is open: they are built
+            // in steps after the window's first frame, which doesn't wait for them.
+            Loader {
                 id: readerPane
+                readonly property bool showsNote: item ? item.showsNote : false
                 anchors.fill: parent
                 visible: mainColumns.reader !== "bulk"
-                store: window.store
+                asynchronous: true
+                sourceComponent: ReaderPane { store: window.store }
             }
             // A message in its account's Junk reads as plain text under the junk bar.
-            JunkReaderView {
+            Loader {
                 anchors.fill: parent
-                store: window.store
-                visible: applies
+                visible: item ? item.applies : false
+                asynchronous: true
+                sourceComponent: JunkReaderView { store: window.store }
             }
             Loader {
                 anchors.fill: parent

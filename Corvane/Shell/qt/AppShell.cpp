@@ -2,10 +2,12 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -166,9 +168,22 @@ bool sessionServiceRunning(const QString& name) {
     return bus.isConnected() && bus.interface()->isServiceRegistered(name);
 }
 
-// How long the main window waits at launch for the cached rows of its list before it shows
-// without them (an account without a cache, a slow disk).
-constexpr int kMainWindowRowsWait = 300;
+// How long the main window waits at launch for the cached rows of its list before it is built
+// and shown without them (an account without a cache, a slow disk).
+constexpr std::chrono::milliseconds kMainWindowRowsWait{300};
+
+// Runs the store's start-up steps until it has listed the selected mailbox's cached rows, or for
+// `limit` at most. The steps come back to the main thread between their reads, as calls queued to
+// `receiver`: only those calls run here, while input, timers and sockets wait for the main loop.
+// Built after them, the main window's list is made with its rows; built before them, the window's
+// build would hold those steps up and its list would take the rows in a refresh of its own.
+void waitForCachedRows(QObject& receiver, StoreObject& store, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (store.store().messages().empty() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+        if (store.store().messages().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // A global menu service on the session bus means the desktop shows menus in its own bar.
 bool desktopHasMenuBar() { return sessionServiceRunning(QStringLiteral("com.canonical.AppMenu.Registrar")); }
@@ -375,6 +390,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ProfileEditorModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
+    // The main window's types load in the engine's thread while the store opens and the objects
+    // its bindings read are made.
+    windows.preloadMain();
     QObject::connect(&windows, &AppWindows::inboxRequested, &application, [&store] { store.object().selectUnifiedInbox(); });
     QObject::connect(&windows, &AppWindows::revealRequested, &application,
                      [&store](const QString& account, const QString& mailbox, quint32 uid) {
@@ -539,34 +557,13 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("labelPalette"), labelPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("commandPalette"), commandPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("trayPanel"), trayPanel.get());
-    // The main window is built now and shown once the store has listed the selected mailbox's
-    // cached rows (or after a short wait), so its first frame already holds them: painting an
-    // empty list first would cost a whole software-rendered frame before the rows.
-    windows.buildMain();
-    const auto showMainAtLaunch = [&windows] {
-        if (windows.mainWindow() && !windows.mainWindow()->isVisible()) windows.openMain();
-    };
-    // A launch with links shows the main window at once, beneath the windows the links open.
-    if (!launchLinks.isEmpty() || store.object().store().accounts().empty() ||
-        !store.object().store().messages().empty()) {
-        showMainAtLaunch();
-    } else {
-        auto* waitForRows = new QObject(&application);
-        QObject::connect(&store.object(), &StoreObject::listChanged, waitForRows,
-                         [&store, showMainAtLaunch, waitForRows] {
-                             if (store.object().store().messages().empty()) return;
-                             // The list takes the rows in a refresh it queued on this change: the
-                             // window shows after it, so that its first frame holds them.
-                             QTimer::singleShot(0, waitForRows, [showMainAtLaunch, waitForRows] {
-                                 showMainAtLaunch();
-                                 waitForRows->deleteLater();
-                             });
-                         });
-        QTimer::singleShot(kMainWindowRowsWait, waitForRows, [showMainAtLaunch, waitForRows] {
-            showMainAtLaunch();
-            waitForRows->deleteLater();
-        });
-    }
+    // The main window is built and shown once the store has listed the selected mailbox's cached
+    // rows (or after a short wait), so its first frame already holds them: painting an empty list
+    // first would cost a whole software-rendered frame before the rows. A launch with links shows
+    // the main window at once, beneath the windows the links open.
+    if (launchLinks.isEmpty() && !store.object().store().accounts().empty())
+        waitForCachedRows(application, store.object(), kMainWindowRowsWait);
+    windows.openMain();
     setup.attach(store.object().store());
     // The certificates the person trusted for local servers, in force from now on.
     const auto& storeEnvironment = store.object().store().environment();

@@ -87,6 +87,13 @@ void AppWindows::openTrayPanel(const QRect& iconArea) {
 
 void AppWindows::buildMain() {
     if (!main_) main_ = create(QStringLiteral("MainWindow.qml"), {{"store", QVariant::fromValue(store_())}});
+    mainTypes_.reset();
+}
+
+void AppWindows::preloadMain() {
+    if (main_ || mainTypes_) return;
+    mainTypes_ = std::make_unique<QQmlComponent>(
+        &engine_, QUrl(QStringLiteral("qrc:/corvane/qml/MainWindow.qml")), QQmlComponent::Asynchronous);
 }
 
 void AppWindows::openMain() {

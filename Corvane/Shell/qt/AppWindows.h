@@ -3,6 +3,7 @@
 // windows (one per message), the settings window and the About window (one each), and the
 // welcome window. It also performs what links ask for, since that means opening windows.
 #include <functional>
+#include <memory>
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include "Shell/core/SystemRouter.h"
 
+class QQmlComponent;
 class QQmlEngine;
 
 
@@ -34,6 +36,10 @@ public:
     Q_INVOKABLE void openMain();
     // Builds the main window without showing it yet; a later openMain() shows it.
     void buildMain();
+    // Starts loading the main window's types in the engine's loader thread, while the caller goes
+    // on with its own start-up; building the window then takes them as loaded, or waits for the
+    // rest.
+    void preloadMain();
     // A compose window for `draft` (to, cc, bcc, subject, body, files); empty: a new message. The
     // window also gets the files as one text, "attachments".
     Q_INVOKABLE void openCompose(const QVariantMap& draft = {});
@@ -73,6 +79,7 @@ private:
     QQmlEngine& engine_;
     bool nativeMenuBar_;
     std::function<QObject*()> store_;
+    std::unique_ptr<QQmlComponent> mainTypes_;
     QPointer<QQuickWindow> main_;
     QPointer<QQuickWindow> settings_;
     QPointer<QQuickWindow> about_;
