@@ -10,8 +10,10 @@
 #include <string_view>
 #include <utility>
 
+#include "Kit/core/CodeGrouping.h"
 #include "List/core/LetterContent.h"
 #include "List/core/ListChange.h"
+#include "List/core/OneTimeCodeRowChip.h"
 #include "List/qt/ListDateText.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/ThreadBadge.h"
@@ -158,7 +160,11 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {hintRole, "hint"},
             {accountRole, "account"},
             {decorRole, "decor"},
-            {decoratedRole, "decorated"}};
+            {decoratedRole, "decorated"},
+            {codeRole, "code"},
+            {groupedCodeRole, "groupedCode"},
+            {accountColorIndexRole, "accountColorIndex"},
+            {provenanceRole, "provenance"}};
 }
 
 const ListItem* ListRowsModel::item(int row) const {
@@ -196,6 +202,11 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
                     if (thread->unreadCount() > 0) return true;
                 return false;
             case senderRole: return qstr(group.name);
+            case senderAddressRole: {
+                // For the avatar: the first sender of the newest conversation's newest message.
+                const auto& from = group.threads.front()->latest().from;
+                return from.empty() ? QString() : qstr(from.front().email);
+            }
             case dateRole: return ListDateText::text(group.latest().date, QDateTime::currentDateTime());
             case subjectRole: {
                 // The subject of the group's newest conversation, as its spoken summary names it.
@@ -254,6 +265,22 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
             return decor.any() ? QVariant(decor.map()) : QVariant();
         }
         case decoratedRole: return decorations(thread).any();
+        case codeRole:
+        case groupedCodeRole: {
+            const auto code = OneTimeCodeRowChip::shared().cachedCode(content.subject, content.snippet);
+            if (!code) return QString();
+            return qstr(role == codeRole ? *code : CodeGrouping::groupedCode(*code));
+        }
+        case accountColorIndexRole: {
+            if (!unified_) return -1;
+            const auto account = store_.account(thread.latest());
+            return account ? store_.colorIndex(account->id) : -1;
+        }
+        case provenanceRole: {
+            // Checked first: outside a server search no row has any, and it is read per row.
+            if (store_.serverHitIDs().empty()) return QString();
+            return qstr(store_.serverHitLabel(thread.messages).value_or(""));
+        }
         case accessibleNameRole: {
             const auto shown = decorations(thread);
             LetterContent::Decor decor;
@@ -394,5 +421,7 @@ void ListRowsModel::setSelection(std::set<std::string> selection) {
 }
 
 void ListRowsModel::setShowsAccounts(bool on) { showsAccounts_ = on; }
+
+void ListRowsModel::setUnified(bool on) { unified_ = on; }
 
 }  // namespace corvane

@@ -54,6 +54,15 @@ public:
         // Whether `decor` holds anything to show: rows without it leave their pills and marks
         // alone while the list scrolls.
         decoratedRole,
+        // Conversations: the one-time code of the subject and preview (empty when none), and as
+        // shown.
+        codeRole,
+        groupedCodeRole,
+        // Conversations: the account's colour slot for the avatar's ring in a unified list; -1
+        // for no ring.
+        accountColorIndexRole,
+        // Conversations known only from the server search: where the hit came from; else empty.
+        provenanceRole,
     };
 
     explicit ListRowsModel(MailStore& store, QObject* parent = nullptr);
@@ -69,6 +78,9 @@ public:
     void setSelection(std::set<std::string> selection);
     // Whether the account is named on each row (a unified list of several accounts).
     void setShowsAccounts(bool on);
+    // Whether the list shows several accounts' mail (the unified inbox), so avatars wear the
+    // account's ring.
+    void setUnified(bool on);
     const std::vector<ListItem>& items() const { return items_; }
     // The line on `row`; nullptr outside the list.
     const ListItem* item(int row) const;
@@ -88,6 +100,7 @@ private:
     std::vector<ListItem> items_;
     std::set<std::string> selection_;
     bool showsAccounts_ = false;
+    bool unified_ = false;
     std::uint64_t resets_ = 0;
     // Runs a job on the store's background executor.
     std::function<void(std::function<void()>)> release_;
