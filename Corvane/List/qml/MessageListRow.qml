@@ -77,6 +77,8 @@ Item {
     readonly property color ink: emphasised ? "white" : Theme.colors.ink
     readonly property color inkSoft: emphasised ? Qt.rgba(1, 1, 1, 0.85) : Theme.colors.inkSoft
     readonly property color inkFaint: emphasised ? Qt.rgba(1, 1, 1, 0.7) : Theme.colors.inkFaint
+    // What the row is drawn on: its selection band, or the page.
+    readonly property color band: emphasised ? Theme.colors.selectedRow : selected ? Theme.colors.selection : Theme.colors.page
     property real swipeOffset: 0
     // The pointer on a hover button leaves the row's own mouse area, so the button keeps the row
     // hovered: otherwise the buttons would hide under the pointer and the click fall on the row.
@@ -527,7 +529,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 Layout.preferredHeight: Math.round(20 * row.textScale)
-                clip: chips.implicitWidth > width
+                readonly property bool overflows: chips.implicitWidth > width
+                clip: overflows
                 Row {
                     id: chips
                     anchors.verticalCenter: parent.verticalCenter
@@ -584,6 +587,18 @@ Item {
                         HoverHandler { id: moreHover }
                     }
                     TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
+                }
+                // What is cut fades into the row's band instead of ending mid-letter.
+                Rectangle {
+                    visible: parent.overflows
+                    anchors.right: parent.right
+                    width: 24
+                    height: parent.height
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Theme.alpha(row.band, 0) }
+                        GradientStop { position: 1; color: row.band }
+                    }
                 }
             }
             Loader {

@@ -359,8 +359,9 @@ void rowPartsIn(const std::string& appearance) {
         ASSERT_TRUE(app.choose("viewOptionsButton"));
         ASSERT_TRUE(app.choose("density_" + density));
         ASSERT_TRUE(session.waitUntil([&] {
+            // A row cut by the list's bottom edge may show its avatar without its subject.
             return !session.itemsNamed("rowAvatar").empty() &&
-                   session.itemsNamed("rowAvatar").size() == session.itemsNamed("rowSubject").size();
+                   session.itemsNamed("rowAvatar").size() >= session.itemsNamed("rowSubject").size();
         })) << density
             << ": a row without its avatar";
         const auto code = listItem(session, "codeChip");
