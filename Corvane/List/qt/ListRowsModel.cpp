@@ -237,6 +237,27 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const auto& thread = *line->thread;
+    // Read for every row shown while scrolling: these need none of the row's content.
+    switch (role) {
+        case codeRole:
+        case groupedCodeRole: {
+            const auto code = OneTimeCodeRowChip::shared().cachedCode(LetterContent::subjectOf(thread),
+                                                                      thread.latest().snippet);
+            if (!code) return QString();
+            return qstr(role == codeRole ? *code : CodeGrouping::groupedCode(*code));
+        }
+        case accountColorIndexRole: {
+            if (!unified_) return -1;
+            const auto account = store_.account(thread.latest());
+            return account ? store_.colorIndex(account->id) : -1;
+        }
+        case provenanceRole:
+            // Outside a server search no row has a note: that is asked first.
+            if (store_.serverHitIDs().empty()) return QString();
+            return qstr(store_.serverHitLabel(thread.messages).value_or(""));
+        default:
+            break;
+    }
     // Rows are re-read only while on screen, so the content is worked out per read.
     const auto content = LetterContent::of(thread);
     switch (role) {
@@ -265,22 +286,6 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
             return decor.any() ? QVariant(decor.map()) : QVariant();
         }
         case decoratedRole: return decorations(thread).any();
-        case codeRole:
-        case groupedCodeRole: {
-            const auto code = OneTimeCodeRowChip::shared().cachedCode(content.subject, content.snippet);
-            if (!code) return QString();
-            return qstr(role == codeRole ? *code : CodeGrouping::groupedCode(*code));
-        }
-        case accountColorIndexRole: {
-            if (!unified_) return -1;
-            const auto account = store_.account(thread.latest());
-            return account ? store_.colorIndex(account->id) : -1;
-        }
-        case provenanceRole: {
-            // Checked first: outside a server search no row has any, and it is read per row.
-            if (store_.serverHitIDs().empty()) return QString();
-            return qstr(store_.serverHitLabel(thread.messages).value_or(""));
-        }
         case accessibleNameRole: {
             const auto shown = decorations(thread);
             LetterContent::Decor decor;

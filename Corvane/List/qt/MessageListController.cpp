@@ -1075,12 +1075,13 @@ void MessageListController::openAttachment(int row, int index) {
 void MessageListController::copyRowCode(int row) {
     const auto thread = threadAt(row);
     if (!store_ || !thread) return;
-    const auto content = LetterContent::of(*thread);
-    const auto code = OneTimeCodeRowChip::shared().cachedCode(content.subject, content.snippet);
+    const auto subject = LetterContent::subjectOf(*thread);
+    const auto& snippet = thread->latest().snippet;
+    const auto code = OneTimeCodeRowChip::shared().cachedCode(subject, snippet);
     if (!code) return;
     const auto& messages = store_->messages();
     const auto owner = std::ranges::find_if(messages, [&](const MessageSummary& message) {
-        return message.subject == content.subject && message.snippet == content.snippet;
+        return message.subject == subject && message.snippet == snippet;
     });
     store_->copyCode(*code, owner == messages.end() ? std::nullopt : std::optional<MessageSummary>(*owner));
 }

@@ -223,18 +223,24 @@ QQuickItem* shownInScene(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// A sender group's hover buttons stay while the pointer moves from the row onto them, and the
-// archive button archives the whole group.
-TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
+// Three unread list messages from one sender, which the Updates tab folds into one group.
+std::vector<MessageSummary> statusAlerts(const Uuid& account) {
     std::vector<MessageSummary> alerts;
     for (std::uint32_t uid = 1; uid <= 3; ++uid) {
-        auto alert = message(uid, "INBOX", account.id, {}, "Check " + std::to_string(uid));
+        auto alert = message(uid, "INBOX", account, {}, "Check " + std::to_string(uid));
         alert.from = {MailAddress(std::string_view("Status Bot"), "alerts@status.test")};
         ListHeaders list;
         list.listUnsubscribe = "<https://status.test/leave>";
         alert.listInfo = list;
         alerts.push_back(alert);
     }
+    return alerts;
+}
+
+// A sender group's hover buttons stay while the pointer moves from the row onto them, and the
+// archive button archives the whole group.
+TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
+    const auto alerts = statusAlerts(account.id);
     auto& store = inboxShowing(alerts);
     store.selectInboxTab(InboxTab::updates);
     settle();
@@ -265,15 +271,7 @@ TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
 // A sender group's row shows the sender's avatar, sized for the density, with the unread dot on
 // its top-trailing corner while the group holds unread mail; compact rows have neither.
 TEST_F(ListViews, AGroupRowsAvatarCarriesItsUnreadDotOutsideTheCompactLayout) {
-    std::vector<MessageSummary> alerts;
-    for (std::uint32_t uid = 1; uid <= 3; ++uid) {
-        auto alert = message(uid, "INBOX", account.id, {}, "Check " + std::to_string(uid));
-        alert.from = {MailAddress(std::string_view("Status Bot"), "alerts@status.test")};
-        ListHeaders list;
-        list.listUnsubscribe = "<https://status.test/leave>";
-        alert.listInfo = list;
-        alerts.push_back(alert);
-    }
+    const auto alerts = statusAlerts(account.id);
     auto& store = inboxShowing(alerts);
     store.selectInboxTab(InboxTab::updates);
     settle();
@@ -283,22 +281,33 @@ TEST_F(ListViews, AGroupRowsAvatarCarriesItsUnreadDotOutsideTheCompactLayout) {
     ASSERT_TRUE(view);
     const auto shown = [&](const char* name) { return shownInScene(view, QString::fromLatin1(name)); };
     const auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)); };
-    ASSERT_TRUE(test::runUntil([&] { return shown("groupAvatar") != nullptr && shown("groupUnreadDot") != nullptr; }));
+    ASSERT_TRUE(test::runUntil(
+        [&] { return shown("groupAvatar") != nullptr && shown("groupUnreadDot") != nullptr; }));
     auto* avatar = shown("groupAvatar");
     EXPECT_EQ(avatar->width(), 32);  // comfortable
     EXPECT_LE(right(avatar).x(), shown("groupName")->mapToScene(QPointF(0, 0)).x());
     auto* dot = shown("groupUnreadDot");
     EXPECT_NEAR(right(dot).x(), right(avatar).x(), 2) << "the dot sits on the avatar's trailing edge";
-    EXPECT_NEAR(dot->mapToScene(QPointF(0, 0)).y(), avatar->mapToScene(QPointF(0, 0)).y(), 2) << "and on its top";
+    EXPECT_NEAR(dot->mapToScene(QPointF(0, 0)).y(), avatar->mapToScene(QPointF(0, 0)).y(), 2)
+        << "and on its top";
 
     ListStyleMetrics::writeRowDensity(*defaults, RowDensity::standard);
-    EXPECT_TRUE(test::runUntil([&] { settle(); return shown("groupAvatar") && shown("groupAvatar")->width() == 24; }));
+    EXPECT_TRUE(test::runUntil([&] {
+        settle();
+        return shown("groupAvatar") && shown("groupAvatar")->width() == 24;
+    }));
     std::set<std::string> ids;
     for (const auto& alert : alerts) ids.insert(alert.id());
     store.setFlag("\\Seen", true, ids);
-    EXPECT_TRUE(test::runUntil([&] { settle(); return shown("groupAvatar") && !shown("groupUnreadDot"); }));
+    EXPECT_TRUE(test::runUntil([&] {
+        settle();
+        return shown("groupAvatar") && !shown("groupUnreadDot");
+    }));
     ListStyleMetrics::writeRowDensity(*defaults, RowDensity::compact);
-    EXPECT_TRUE(test::runUntil([&] { settle(); return shown("groupName") && !shown("groupAvatar"); }));
+    EXPECT_TRUE(test::runUntil([&] {
+        settle();
+        return shown("groupName") && !shown("groupAvatar");
+    }));
 }
 
 // The bulk panel names the toggles by the selection's state, and its Snooze menu offers the
