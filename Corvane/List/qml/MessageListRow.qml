@@ -261,7 +261,9 @@ Item {
                     name: row.sender
                     email: row.senderAddress
                     size: row.avatarSize
+                    // On the top of the text column beside it, inside the row's padding.
                     Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: row.pad
                     Layout.rightMargin: row.avatarGap - 8
                     Rectangle {
                         objectName: "groupUnreadDot"
