@@ -405,6 +405,8 @@ Item {
                 Loader {
                     active: row.code.length > 0
                     visible: active
+                    // The chip keeps its own size; the subject gives way.
+                    Layout.minimumWidth: implicitWidth
                     sourceComponent: OneTimeCodeRowChip {
                         code: row.code
                         groupedCode: row.groupedCode
@@ -481,10 +483,11 @@ Item {
                     ToolTip.text: "VIP"
                     HoverHandler { id: vipHover }
                 }
-                // Takes no room for a row without a code.
+                // Takes no room for a row without a code, and never less than its own size.
                 Loader {
                     active: row.fullThread && row.code.length > 0
                     visible: active
+                    Layout.minimumWidth: implicitWidth
                     sourceComponent: OneTimeCodeRowChip {
                         code: row.code
                         groupedCode: row.groupedCode

@@ -48,6 +48,14 @@ protected:
         return store;
     }
 
+    // The inbox's Updates tab showing `messages`.
+    MailStore& updatesShowing(std::vector<MessageSummary> messages) {
+        auto& store = inboxShowing(std::move(messages));
+        store.selectInboxTab(InboxTab::updates);
+        settle();
+        return store;
+    }
+
     // The list view over the store, `width` × `height` in `window`, shown; null (with the
     // component's error reported) when it does not build. Declare it after the window.
     std::unique_ptr<QObject> showListView(QQuickWindow& window, int width, int height) {
@@ -240,10 +248,7 @@ std::vector<MessageSummary> statusAlerts(const Uuid& account) {
 // A sender group's hover buttons stay while the pointer moves from the row onto them, and the
 // archive button archives the whole group.
 TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
-    const auto alerts = statusAlerts(account.id);
-    auto& store = inboxShowing(alerts);
-    store.selectInboxTab(InboxTab::updates);
-    settle();
+    auto& store = updatesShowing(statusAlerts(account.id));
     QQuickWindow window;
     const auto built = showListView(window, 480, 600);
     auto* view = qobject_cast<QQuickItem*>(built.get());
@@ -272,9 +277,7 @@ TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
 // its top-trailing corner while the group holds unread mail; compact rows have neither.
 TEST_F(ListViews, AGroupRowsAvatarCarriesItsUnreadDotOutsideTheCompactLayout) {
     const auto alerts = statusAlerts(account.id);
-    auto& store = inboxShowing(alerts);
-    store.selectInboxTab(InboxTab::updates);
-    settle();
+    auto& store = updatesShowing(alerts);
     QQuickWindow window;
     const auto built = showListView(window, 480, 600);
     auto* view = qobject_cast<QQuickItem*>(built.get());
