@@ -14,7 +14,7 @@ LetterContent LetterContent::of(const MessageThread& thread) {
     content.date = latest.date;
     if (thread.messages.size() < 2) {
         content.sender = latest.senderName();
-        content.subject = latest.subject;
+        content.subject = subjectOf(thread);
         content.unread = !latest.isSeen();
         content.flagged = latest.isFlagged();
         content.attachments = latest.hasAttachments;
@@ -23,7 +23,7 @@ LetterContent LetterContent::of(const MessageThread& thread) {
     }
     const auto names = thread.senderNames();
     content.sender = names.size() < 2 ? latest.senderName() : ListRowText::senderSummary(names, 3);
-    content.subject = thread.subject();
+    content.subject = subjectOf(thread);
     content.count = static_cast<std::int64_t>(thread.messages.size());
     content.unreadCount = static_cast<std::int64_t>(thread.unreadCount());
     content.unread = content.unreadCount > 0;
@@ -31,6 +31,10 @@ LetterContent LetterContent::of(const MessageThread& thread) {
     content.attachments = thread.hasAttachments();
     content.answered = thread.isAnswered();
     return content;
+}
+
+std::string LetterContent::subjectOf(const MessageThread& thread) {
+    return thread.messages.size() < 2 ? thread.latest().subject : thread.subject();
 }
 
 std::string LetterContent::spokenLabel(const std::string& dateText, const Decor& decor) const {

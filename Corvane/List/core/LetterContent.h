@@ -27,6 +27,8 @@ struct LetterContent {
 
     // A conversation of two or more messages reads as a conversation, one of fewer as its message.
     static LetterContent of(const MessageThread& thread);
+    // The subject the row shows, without working out the rest of its content.
+    static std::string subjectOf(const MessageThread& thread);
 
     // The words the row adds about itself ("pinned", "muted", "VIP" ...), in their spoken order.
     struct Decor {

@@ -36,6 +36,10 @@ Item {
     required property string hint
     required property var decor
     required property bool decorated
+    required property string code
+    required property string groupedCode
+    required property int accountColorIndex
+    required property string provenance
     // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines. A row
     // without any keeps one empty set, so scrolling past plain rows re-reads none of it.
     readonly property var noDecorations: ({})
@@ -57,6 +61,10 @@ Item {
     readonly property bool compact: controller.compact
     // Above and below the row's content, growing with the text.
     readonly property real pad: Math.round((controller.rowDensity === "comfortable" ? 10 : controller.rowDensity === "standard" ? 8 : 7) * textScale)
+    readonly property bool comfortable: controller.rowDensity === "comfortable"
+    // The sender's avatar of the two-line rows and the group rows, and the room after it.
+    readonly property real avatarSize: Math.round((comfortable ? 32 : 24) * textScale)
+    readonly property real avatarGap: comfortable ? 12 : 10
     // The row's fonts, made once per row rather than on each read of an unread or read line.
     readonly property font bodyFont: Theme.font("body", false, textScale)
     readonly property font headlineFont: Theme.font("headline", false, textScale)
@@ -69,6 +77,8 @@ Item {
     readonly property color ink: emphasised ? "white" : Theme.colors.ink
     readonly property color inkSoft: emphasised ? Qt.rgba(1, 1, 1, 0.85) : Theme.colors.inkSoft
     readonly property color inkFaint: emphasised ? Qt.rgba(1, 1, 1, 0.7) : Theme.colors.inkFaint
+    // What the row is drawn on: its selection band, or the page.
+    readonly property color band: emphasised ? Theme.colors.selectedRow : selected ? Theme.colors.selection : Theme.colors.page
     property real swipeOffset: 0
     // The pointer on a hover button leaves the row's own mouse area, so the button keeps the row
     // hovered: otherwise the buttons would hide under the pointer and the click fall on the row.
@@ -207,7 +217,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.leftMargin: 34 + (row.indented ? 20 : 0)
+            anchors.leftMargin: row.fullThread ? content.x : 34 + (row.indented ? 20 : 0)
             anchors.rightMargin: 12
             height: 1
             color: Theme.colors.rule
@@ -215,7 +225,7 @@ Item {
 
         // Unread mark.
         Rectangle {
-            visible: row.unread && (row.isThread || row.isGroup)
+            visible: row.unread && (row.isThread || (row.isGroup && row.compact))
             width: 8
             height: 8
             radius: 4
@@ -243,6 +253,30 @@ Item {
                     ToolTip.text: row.hint
                     HoverHandler { id: chevronHover }
                     MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: row.controller.toggleGroup(row.index) }
+                }
+                // The sender's avatar, with the unread dot over its top-trailing corner.
+                Avatar {
+                    objectName: "groupAvatar"
+                    visible: !row.compact
+                    name: row.sender
+                    email: row.senderAddress
+                    size: row.avatarSize
+                    // On the top of the text column beside it, inside the row's padding.
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: row.pad
+                    Layout.rightMargin: row.avatarGap - 8
+                    Rectangle {
+                        objectName: "groupUnreadDot"
+                        visible: row.unread
+                        width: 8
+                        height: 8
+                        radius: 4
+                        x: parent.width - 7
+                        y: -1
+                        color: row.emphasised ? "white" : Theme.colors.accent
+                        border.width: 1.5
+                        border.color: row.emphasised ? Theme.colors.selectedRow : Theme.colors.page
+                    }
                 }
                 // The name line, and under it (except in compact rows) the newest conversation's subject.
                 ColumnLayout {
@@ -368,6 +402,18 @@ Item {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 60
                 }
+                Loader {
+                    active: row.code.length > 0
+                    visible: active
+                    // The chip keeps its own size; the subject gives way.
+                    Layout.minimumWidth: implicitWidth
+                    sourceComponent: OneTimeCodeRowChip {
+                        code: row.code
+                        groupedCode: row.groupedCode
+                        selectedRow: row.emphasised
+                        onClicked: row.controller.copyRowCode(row.index)
+                    }
+                }
                 RowIcons { line: row }
                 Label {
                     objectName: "rowDate"
@@ -379,11 +425,24 @@ Item {
             }
         }
 
+        // The sender's avatar, ringed in the account's colour in a unified list.
+        Avatar {
+            id: avatar
+            objectName: row.fullThread ? "rowAvatar" : ""
+            visible: row.fullThread
+            x: 30 + (row.indented ? 20 : 0)
+            y: row.pad
+            size: row.avatarSize
+            name: row.fullThread ? row.sender : ""
+            email: row.fullThread ? row.senderAddress : ""
+            ring: row.accountColorIndex < 0 ? undefined : row.emphasised ? "white" : Blocks.accountColor(row.accountColorIndex, Theme.dark)
+        }
+
         // Conversation, two lines and the preview.
         ColumnLayout {
             id: content
             visible: row.isThread && !row.compact
-            x: 30 + (row.indented ? 20 : 0)
+            x: avatar.x + row.avatarSize + row.avatarGap
             y: row.pad
             width: row.width - x - 16
             spacing: 2 * row.textScale
@@ -424,6 +483,18 @@ Item {
                     ToolTip.text: "VIP"
                     HoverHandler { id: vipHover }
                 }
+                // Takes no room for a row without a code, and never less than its own size.
+                Loader {
+                    active: row.fullThread && row.code.length > 0
+                    visible: active
+                    Layout.minimumWidth: implicitWidth
+                    sourceComponent: OneTimeCodeRowChip {
+                        code: row.code
+                        groupedCode: row.groupedCode
+                        selectedRow: row.emphasised
+                        onClicked: row.controller.copyRowCode(row.index)
+                    }
+                }
                 RowIcons { objectName: "rowMarks"; line: row; visible: !hoverStrip.visible }
                 Label {
                     objectName: row.fullThread ? "rowDate" : ""
@@ -455,63 +526,95 @@ Item {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            Row {
+            // Cut at the row's edge: long file names and many pills never push the date out.
+            Item {
                 objectName: "chipsLine"
                 visible: (row.hasPills && row.controller.showsPills)
                          || (row.controller.showsChips && row.decorations.attachmentNames !== undefined && row.decorations.attachmentNames.length > 0)
-                spacing: 4
-                AttachmentChipRow {
-                    objectName: "attachmentChips"
-                    visible: row.controller.showsChips && names.length > 0
-                    names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
-                    limit: 2
-                    selectedRow: row.emphasised
-                    open: (index) => row.controller.openAttachment(row.index, index)
-                }
-                TandrelPill {
-                    objectName: "snoozedPill"
-                    visible: row.controller.showsPills && !!row.decorations.snoozed
-                    text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
-                    accent: row.emphasised ? "white" : Theme.colors.snoozed
-                }
-                TandrelPill {
-                    objectName: "needsReplyPill"
-                    visible: row.controller.showsPills && !!row.decorations.needsReply
-                    text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
-                    accent: row.emphasised ? "white" : Theme.colors.accent
-                }
-                TandrelPill {
-                    objectName: "pilePill"
-                    visible: row.controller.showsPills && !!row.decorations.pile
-                    text: row.decorations.pile === "replyLater" ? "Reply Later" : "Set Aside"
-                    systemImage: row.decorations.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
-                    height: 18; tinted: true
-                    accent: row.emphasised ? "white" : row.decorations.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
-                }
-                Repeater {
-                    model: row.controller.showsPills && row.decorations.labels ? row.decorations.labels : []
-                    delegate: TandrelPill {
-                        required property var modelData
-                        objectName: "labelPill"
-                        text: modelData.text; height: 18; tinted: row.emphasised; accent: "white"
-                        ToolTip.visible: labelHover.hovered
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                Layout.preferredHeight: Math.round(20 * row.textScale)
+                readonly property bool overflows: chips.implicitWidth > width
+                clip: overflows
+                Row {
+                    id: chips
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    AttachmentChipRow {
+                        objectName: "attachmentChips"
+                        visible: row.controller.showsChips && names.length > 0
+                        names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
+                        limit: 2
+                        selectedRow: row.emphasised
+                        open: (index) => row.controller.openAttachment(row.index, index)
+                    }
+                    TandrelPill {
+                        objectName: "snoozedPill"
+                        visible: row.controller.showsPills && !!row.decorations.snoozed
+                        text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
+                        accent: row.emphasised ? "white" : Theme.colors.snoozed
+                    }
+                    TandrelPill {
+                        objectName: "needsReplyPill"
+                        visible: row.controller.showsPills && !!row.decorations.needsReply
+                        text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
+                        accent: row.emphasised ? "white" : Theme.colors.accent
+                    }
+                    TandrelPill {
+                        objectName: "pilePill"
+                        visible: row.controller.showsPills && !!row.decorations.pile
+                        text: row.decorations.pile === "replyLater" ? "Reply Later" : "Set Aside"
+                        systemImage: row.decorations.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
+                        height: 18; tinted: true
+                        accent: row.emphasised ? "white" : row.decorations.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+                    }
+                    Repeater {
+                        model: row.controller.showsPills && row.decorations.labels ? row.decorations.labels : []
+                        delegate: TandrelPill {
+                            required property var modelData
+                            objectName: "labelPill"
+                            text: modelData.text; height: 18; tinted: row.emphasised; accent: "white"
+                            ToolTip.visible: labelHover.hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: modelData.tooltip
+                            HoverHandler { id: labelHover }
+                        }
+                    }
+                    Label {
+                        visible: row.controller.showsPills && row.decorations.moreLabels > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "+" + row.decorations.moreLabels
+                        font: row.countFont
+                        color: row.inkFaint
+                        ToolTip.visible: moreHover.hovered
                         ToolTip.delay: 600
-                        ToolTip.text: modelData.tooltip
-                        HoverHandler { id: labelHover }
+                        ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
+                        HoverHandler { id: moreHover }
+                    }
+                    TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
+                }
+                // What is cut fades into the row's band instead of ending mid-letter.
+                Rectangle {
+                    visible: parent.overflows
+                    anchors.right: parent.right
+                    width: 24
+                    height: parent.height
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Theme.alpha(row.band, 0) }
+                        GradientStop { position: 1; color: row.band }
                     }
                 }
-                Label {
-                    visible: row.controller.showsPills && row.decorations.moreLabels > 0
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "+" + row.decorations.moreLabels
-                    font: row.countFont
-                    color: row.inkFaint
-                    ToolTip.visible: moreHover.hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
-                    HoverHandler { id: moreHover }
+            }
+            Loader {
+                active: row.fullThread && row.provenance.length > 0
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: SearchProvenanceLine {
+                    text: row.provenance
+                    onSelectedRow: row.emphasised
+                    softInk: row.inkSoft
                 }
-                TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
             }
         }
 

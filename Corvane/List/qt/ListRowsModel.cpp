@@ -10,9 +10,11 @@
 #include <string_view>
 #include <utility>
 
+#include "Kit/core/CodeGrouping.h"
 #include "List/core/LetterContent.h"
 #include "List/core/ListChange.h"
 #include "List/core/ListItems.h"
+#include "List/core/OneTimeCodeRowChip.h"
 #include "List/qt/ListDateText.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/ThreadBadge.h"
@@ -131,7 +133,11 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {hintRole, "hint"},
             {accountRole, "account"},
             {decorRole, "decor"},
-            {decoratedRole, "decorated"}};
+            {decoratedRole, "decorated"},
+            {codeRole, "code"},
+            {groupedCodeRole, "groupedCode"},
+            {accountColorIndexRole, "accountColorIndex"},
+            {provenanceRole, "provenance"}};
 }
 
 const ListItem* ListRowsModel::item(int row) const {
@@ -170,6 +176,11 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
                     if (thread->unreadCount() > 0) return true;
                 return false;
             case senderRole: return qstr(group.name);
+            case senderAddressRole: {
+                // For the avatar: the first sender of the newest conversation's newest message.
+                const auto& from = group.threads.front()->latest().from;
+                return from.empty() ? QString() : qstr(from.front().email);
+            }
             case dateRole: return ListDateText::text(group.latest().date, QDateTime::currentDateTime());
             case subjectRole: {
                 // The subject of the group's newest conversation, as its spoken summary names it.
@@ -200,6 +211,27 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const auto& thread = *line->thread;
+    // Read for every row shown while scrolling: these need none of the row's content.
+    switch (role) {
+        case codeRole:
+        case groupedCodeRole: {
+            const auto code = OneTimeCodeRowChip::shared().cachedCode(LetterContent::subjectOf(thread),
+                                                                      thread.latest().snippet);
+            if (!code) return QString();
+            return qstr(role == codeRole ? *code : CodeGrouping::groupedCode(*code));
+        }
+        case accountColorIndexRole: {
+            if (!unified_) return -1;
+            const auto account = store_.account(thread.latest());
+            return account ? store_.colorIndex(account->id) : -1;
+        }
+        case provenanceRole:
+            // Outside a server search no row has a note: that is asked first.
+            if (store_.serverHitIDs().empty()) return QString();
+            return qstr(store_.serverHitLabel(thread.messages).value_or(""));
+        default:
+            break;
+    }
     // Rows are re-read only while on screen, so the content is worked out per read.
     const auto content = LetterContent::of(thread);
     switch (role) {
@@ -391,5 +423,7 @@ void ListRowsModel::setSelection(std::set<std::string> selection) {
 }
 
 void ListRowsModel::setShowsAccounts(bool on) { showsAccounts_ = on; }
+
+void ListRowsModel::setUnified(bool on) { unified_ = on; }
 
 }  // namespace corvane

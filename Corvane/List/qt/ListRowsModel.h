@@ -57,6 +57,15 @@ public:
         // Whether `decor` holds anything to show: rows without it leave their pills and marks
         // alone while the list scrolls.
         decoratedRole,
+        // Conversations: the one-time code of the subject and preview (empty when none), and as
+        // shown.
+        codeRole,
+        groupedCodeRole,
+        // Conversations: the account's colour slot for the avatar's ring in a unified list; -1
+        // for no ring.
+        accountColorIndexRole,
+        // Conversations known only from the server search: where the hit came from; else empty.
+        provenanceRole,
     };
 
     explicit ListRowsModel(MailStore& store, QObject* parent = nullptr);
@@ -80,6 +89,9 @@ public:
     void setSelection(std::set<std::string> selection);
     // Whether the account is named on each row (a unified list of several accounts).
     void setShowsAccounts(bool on);
+    // Whether the list shows several accounts' mail (the unified inbox), so avatars wear the
+    // account's ring.
+    void setUnified(bool on);
     const std::vector<ListItem>& items() const { return *lines_; }
     // The line on `row`; nullptr outside the list.
     const ListItem* item(int row) const;
@@ -99,6 +111,7 @@ private:
     std::shared_ptr<std::vector<ListItem>> lines_ = std::make_shared<std::vector<ListItem>>();
     std::set<std::string> selection_;
     bool showsAccounts_ = false;
+    bool unified_ = false;
     std::uint64_t resets_ = 0;
     // Runs a job on the store's background executor.
     std::function<void(std::function<void()>)> release_;

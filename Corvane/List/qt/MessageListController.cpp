@@ -13,9 +13,11 @@
 #include "Kit/qt/StoreObject.h"
 #include "Kit/qt/WhenPickerModel.h"
 #include "List/core/FilterMenu.h"
+#include "List/core/LetterContent.h"
 #include "List/core/ListItems.h"
 #include "List/core/ListMenu.h"
 #include "List/core/ListStyleMetrics.h"
+#include "List/core/OneTimeCodeRowChip.h"
 #include "List/core/SnoozeMenuItems.h"
 #include "List/core/SnoozedMenu.h"
 #include "List/qt/AttachmentsBrowserModel.h"
@@ -184,8 +186,9 @@ void MessageListController::refresh() {
         shownKey_ = std::pair{generation, std::move(options)};
         shownLoadingOlder_ = loadingOlder;
         const auto& selected = store_->selectedMailbox();
-        model_->setShowsAccounts(selected && selected->accountID == MailboxRef::virtualAccountID() &&
-                                 store_->accounts().size() > 1);
+        const bool unified = selected && selected->accountID == MailboxRef::virtualAccountID();
+        model_->setShowsAccounts(unified && store_->accounts().size() > 1);
+        model_->setUnified(unified);
         // Only lines of the same source may stay a moment: another mailbox, threading or a
         // search starting or ending shows at once.
         auto source = linesSource();
@@ -1074,6 +1077,20 @@ void MessageListController::openAttachment(int row, int index) {
     });
     const MessageSummary& message = named == thread->messages.end() ? thread->latest() : *named;
     store_->rowActions(*thread, message, reduceMotion_).openAttachment(index);
+}
+
+void MessageListController::copyRowCode(int row) {
+    const auto thread = threadAt(row);
+    if (!store_ || !thread) return;
+    const auto subject = LetterContent::subjectOf(*thread);
+    const auto& snippet = thread->latest().snippet;
+    const auto code = OneTimeCodeRowChip::shared().cachedCode(subject, snippet);
+    if (!code) return;
+    const auto& messages = store_->messages();
+    const auto owner = std::ranges::find_if(messages, [&](const MessageSummary& message) {
+        return message.subject == subject && message.snippet == snippet;
+    });
+    store_->copyCode(*code, owner == messages.end() ? std::nullopt : std::optional<MessageSummary>(*owner));
 }
 
 QVariantList MessageListController::hoverButtons(int row) const {

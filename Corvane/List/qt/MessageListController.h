@@ -205,6 +205,9 @@ public:
     // An attachment chip of a conversation row: previews attachment `index` of the message whose
     // names the chips show (its first message that has attachments, else its newest).
     Q_INVOKABLE void openAttachment(int row, int index);
+    // Copies the one-time code of the row's subject and preview, for the message they belong to
+    // (the first loaded one with that subject and preview; none when it is gone).
+    Q_INVOKABLE void copyRowCode(int row);
     // The hover buttons of a conversation row, in order: action, title, symbol. Snooze only where
     // the conversation can be snoozed.
     Q_INVOKABLE QVariantList hoverButtons(int row) const;

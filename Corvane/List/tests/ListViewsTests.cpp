@@ -19,6 +19,7 @@
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
+#include "List/core/ListStyleMetrics.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "MessageList/SwipeConfig.h"
@@ -44,6 +45,14 @@ protected:
         engine = std::make_unique<QQmlEngine>();
         KitTheme::install(*engine, *theme);
         MessageListController::registerType();
+        return store;
+    }
+
+    // The inbox's Updates tab showing `messages`.
+    MailStore& updatesShowing(std::vector<MessageSummary> messages) {
+        auto& store = inboxShowing(std::move(messages));
+        store.selectInboxTab(InboxTab::updates);
+        settle();
         return store;
     }
 
@@ -222,21 +231,24 @@ QQuickItem* shownInScene(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// A sender group's hover buttons stay while the pointer moves from the row onto them, and the
-// archive button archives the whole group.
-TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
+// Three unread list messages from one sender, which the Updates tab folds into one group.
+std::vector<MessageSummary> statusAlerts(const Uuid& account) {
     std::vector<MessageSummary> alerts;
     for (std::uint32_t uid = 1; uid <= 3; ++uid) {
-        auto alert = message(uid, "INBOX", account.id, {}, "Check " + std::to_string(uid));
+        auto alert = message(uid, "INBOX", account, {}, "Check " + std::to_string(uid));
         alert.from = {MailAddress(std::string_view("Status Bot"), "alerts@status.test")};
         ListHeaders list;
         list.listUnsubscribe = "<https://status.test/leave>";
         alert.listInfo = list;
         alerts.push_back(alert);
     }
-    auto& store = inboxShowing(alerts);
-    store.selectInboxTab(InboxTab::updates);
-    settle();
+    return alerts;
+}
+
+// A sender group's hover buttons stay while the pointer moves from the row onto them, and the
+// archive button archives the whole group.
+TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
+    auto& store = updatesShowing(statusAlerts(account.id));
     QQuickWindow window;
     const auto built = showListView(window, 480, 600);
     auto* view = qobject_cast<QQuickItem*>(built.get());
@@ -259,6 +271,46 @@ TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
     EXPECT_EQ(store.errorMessage(), std::nullopt);
     ASSERT_TRUE(store.toast());
     EXPECT_EQ(store.toast()->text, "Archived Status Bot \u00B7 3");
+}
+
+// A sender group's row shows the sender's avatar, sized for the density, with the unread dot on
+// its top-trailing corner while the group holds unread mail; compact rows have neither.
+TEST_F(ListViews, AGroupRowsAvatarCarriesItsUnreadDotOutsideTheCompactLayout) {
+    const auto alerts = statusAlerts(account.id);
+    auto& store = updatesShowing(alerts);
+    QQuickWindow window;
+    const auto built = showListView(window, 480, 600);
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    const auto shown = [&](const char* name) { return shownInScene(view, QString::fromLatin1(name)); };
+    const auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)); };
+    ASSERT_TRUE(test::runUntil(
+        [&] { return shown("groupAvatar") != nullptr && shown("groupUnreadDot") != nullptr; }));
+    auto* avatar = shown("groupAvatar");
+    EXPECT_EQ(avatar->width(), 32);  // comfortable
+    EXPECT_LE(right(avatar).x(), shown("groupName")->mapToScene(QPointF(0, 0)).x());
+    auto* dot = shown("groupUnreadDot");
+    EXPECT_NEAR(right(dot).x(), right(avatar).x(), 2) << "the dot sits on the avatar's trailing edge";
+    EXPECT_NEAR(dot->mapToScene(QPointF(0, 0)).y(), avatar->mapToScene(QPointF(0, 0)).y(), 2)
+        << "and on its top";
+
+    ListStyleMetrics::writeRowDensity(*defaults, RowDensity::standard);
+    EXPECT_TRUE(test::runUntil([&] {
+        settle();
+        return shown("groupAvatar") && shown("groupAvatar")->width() == 24;
+    }));
+    std::set<std::string> ids;
+    for (const auto& alert : alerts) ids.insert(alert.id());
+    store.setFlag("\\Seen", true, ids);
+    EXPECT_TRUE(test::runUntil([&] {
+        settle();
+        return shown("groupAvatar") && !shown("groupUnreadDot");
+    }));
+    ListStyleMetrics::writeRowDensity(*defaults, RowDensity::compact);
+    EXPECT_TRUE(test::runUntil([&] {
+        settle();
+        return shown("groupName") && !shown("groupAvatar");
+    }));
 }
 
 // The bulk panel names the toggles by the selection's state, and its Snooze menu offers the
@@ -411,6 +463,18 @@ QQuickItem* shownInTree(QQuickItem* root, const QString& name) {
         if (auto* found = shownInTree(child, name)) return found;
     }
     return nullptr;
+}
+
+// Every shown item named `name` under `root`, in tree order.
+std::vector<QQuickItem*> everyShownInTree(QQuickItem* root, const QString& name) {
+    std::vector<QQuickItem*> found;
+    for (auto* child : root->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) found.push_back(child);
+        auto deeper = everyShownInTree(child, name);
+        found.insert(found.end(), deeper.begin(), deeper.end());
+    }
+    return found;
 }
 
 // A view of the list (`file`), built over the store and shown in `window` at `size`.
@@ -634,7 +698,7 @@ TEST_F(ListViews, AConversationsCountMarksAndDateNeverOverlapAfterADensityChange
         return std::pair<double, double>{left, left + item->width()};
     };
     for (const char* density : {"comfortable", "compact", "comfortable", "standard"}) {
-        (void)defaults->set("listDensity", std::string(density));
+        ListStyleMetrics::writeRowDensity(*defaults, *rowDensityFromRaw(density));
         if (std::string_view(density) == "compact") {
             ASSERT_TRUE(test::runUntil([&] {
                 settle();
@@ -642,16 +706,117 @@ TEST_F(ListViews, AConversationsCountMarksAndDateNeverOverlapAfterADensityChange
             }));
             continue;
         }
-        // Until the row is laid out with its count and its star.
+        // Until the row is laid out for the density with its count and its star.
+        const double avatarSize = std::string_view(density) == "comfortable" ? 32 : 24;
         ASSERT_TRUE(test::runUntil([&] {
             settle();
             return span("threadCount").second > span("threadCount").first &&
-                   span("rowMarks").second > span("rowMarks").first;
+                   span("rowMarks").second > span("rowMarks").first &&
+                   span("rowAvatar").second - span("rowAvatar").first == avatarSize;
         })) << density;
         const auto count = span("threadCount"), marks = span("rowMarks"), date = span("rowDate");
         EXPECT_LE(count.second, marks.first) << density << ": the count runs into the marks";
         EXPECT_LE(marks.second, date.first) << density << ": the marks run into the date";
+        // The avatar stands clear before the sender's name.
+        const auto avatar = span("rowAvatar"), sender = span("rowSender");
+        EXPECT_LE(avatar.second, sender.first) << density << ": the avatar runs into the sender";
     }
+    ListStyleMetrics::writeRowDensity(*defaults, RowDensity::compact);
+    EXPECT_TRUE(test::runUntil([&] {
+        settle();
+        return shownInTree(window.contentItem(), QStringLiteral("rowMarks")) == nullptr;
+    }));
+    EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("rowAvatar")))
+        << "compact rows have no avatar";
+}
+
+// Two long file names and a row of pills are wider than a narrow list: the chips line is cut at
+// the row's edge and the date keeps its place inside the row.
+TEST_F(ListViews, AChipsLineWiderThanTheRowIsCutAndTheDateStaysInTheRow) {
+    auto wide = message(1, "INBOX", account.id, {"\\Seen"}, "Quarterly figures");
+    wide.attachmentNames = TextList(std::vector<std::string>{
+        "Quarterly-results-presentation-final-version.pdf", "Appendix-with-every-regional-breakdown.xlsx"});
+    wide.hasAttachments = true;
+    wide.labels = std::vector<std::string>{"Finance/Reports", "Board"};
+    auto& store = inboxShowing({wide});
+    store.togglePile(PileKind::replyLater, MessageThread{{wide}});
+    settle();
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(420, 300));
+    ASSERT_TRUE(qobject_cast<QQuickItem*>(built.get()));
+    ASSERT_TRUE(test::runUntil([&] {
+        settle();
+        return shownInTree(window.contentItem(), QStringLiteral("pilePill")) != nullptr;
+    }));
+    auto* date = shownInTree(window.contentItem(), QStringLiteral("rowDate"));
+    auto* chips = shownInTree(window.contentItem(), QStringLiteral("chipsLine"));
+    ASSERT_TRUE(date && chips);
+    const auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+    EXPECT_LE(right(date), 420 - 12) << "the date is pushed past the row's edge";
+    EXPECT_LE(right(chips), right(date)) << "the chips line runs past the date's edge";
+    EXPECT_TRUE(chips->clip()) << "the overflowing chips are not cut";
+}
+
+// A row whose subject and preview hold a one-time code shows it as a chip, grouped for reading,
+// in both layouts; a click copies it and marks that message read. Other rows show no chip.
+TEST_F(ListViews, ACodeRowShowsItsCodeChipInBothLayoutsAndAClickCopiesIt) {
+    auto coded = message(2, "INBOX", account.id, {}, "Your sign-in code");
+    coded.snippet = "Your verification code is 482913. It expires in 10 minutes.";
+    auto plain = message(1, "INBOX", account.id, {"\\Seen"}, "Lunch on Friday");
+    plain.snippet = "Shall we meet at 12:30 by the fountain?";
+    auto& store = inboxShowing({coded, plain});
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(560, 400));
+    ASSERT_TRUE(qobject_cast<QQuickItem*>(built.get()));
+    const auto chips = [&] { return everyShownInTree(window.contentItem(), QStringLiteral("codeChip")); };
+    for (const char* density : {"standard", "compact"}) {
+        ListStyleMetrics::writeRowDensity(*defaults, *rowDensityFromRaw(density));
+        ASSERT_TRUE(test::runUntil([&] {
+            settle();
+            return chips().size() == 1 &&
+                   (std::string_view(density) == "compact") ==
+                       (shownInTree(window.contentItem(), QStringLiteral("rowMarks")) == nullptr);
+        })) << density;
+        auto* chip = chips().front();
+        EXPECT_EQ(shownInTree(chip, QStringLiteral("codeChipText"))->property("text").toString(), "482 913")
+            << density;
+        const auto date = shownInTree(window.contentItem(), QStringLiteral("rowDate"));
+        EXPECT_LE(chip->mapToScene(QPointF(chip->width(), 0)).x(), date->mapToScene(QPointF(0, 0)).x())
+            << density << ": the chip runs into the date";
+    }
+    clickItem(window, chips().front());
+    EXPECT_TRUE(test::runUntil([&] {
+        settle();
+        return store.toast() && store.toast()->text == "Code copied";
+    }));
+    const auto shown =
+        std::ranges::find_if(store.messages(), [](const MessageSummary& m) { return m.uid == 2; });
+    ASSERT_NE(shown, store.messages().end());
+    EXPECT_TRUE(shown->isSeen());
+}
+
+// A conversation known only from the server search says so on its last line; mail found in the
+// store does not.
+TEST_F(ListViews, AServerSearchHitEndsWithWhereItWasFound) {
+    auto remote = message(9, "INBOX", account.id, {"\\Seen"}, "Invoice from the archive");
+    remote.date = VirtualClock::defaultStart() + std::chrono::hours(1);  // this year's: no year in the note
+    prepareSession = [&](FakeSession& session) {
+        session.searchAnswers["INBOX"] = std::vector<MessageSummary>{remote};
+    };
+    auto& store = inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Invoice for March")});
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(560, 400));
+    ASSERT_TRUE(qobject_cast<QQuickItem*>(built.get()));
+    store.setSearchText("invoice");
+    advance(std::chrono::milliseconds(570));
+    ASSERT_FALSE(store.serverHitIDs().empty());
+    ASSERT_TRUE(test::runUntil([&] {
+        settle();
+        return shownInTree(window.contentItem(), QStringLiteral("searchProvenance")) != nullptr;
+    }));
+    const auto lines = everyShownInTree(window.contentItem(), QStringLiteral("searchProvenance"));
+    ASSERT_EQ(lines.size(), 1u) << "only the server's hit carries the line";
+    EXPECT_EQ(lines.front()->property("text").toString(), "Found on server");
 }
 
 TEST_F(ListViews, ClickingTheChosenQuickFilterAgainKeepsItAndAllShowsEverything) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
 
 #include <fmt/format.h>
@@ -889,6 +890,40 @@ TEST_F(MessageListControllerTest, LabelIsOfferedForGmailMailAndPicksTheFirstGmai
     ASSERT_EQ(request->messages.size(), 1u);
     EXPECT_EQ(request->messages.front().subject, "Gmail mail");
     EXPECT_EQ(request->title, "2 conversations");
+}
+
+// In the unified inbox a row's avatar wears its account's colour; in one account's mailbox it
+// wears none.
+TEST_F(MessageListControllerTest, AvatarsWearTheAccountsRingOnlyWhereSeveralAccountsShow) {
+    auto home = makeAccount("home@example.test");
+    auto& store = startWith({home, work});
+    auto fromHome = mail(2, "INBOX", home, "Home mail");
+    fromHome.accountID = home.id;
+    auto fromWork = mail(1, "INBOX", work, "Work mail");
+    fromWork.accountID = work.id;
+    MessageListController list;
+    list.setStore(&store);
+    const auto rings = [&] {
+        std::map<std::string, int> out;
+        for (int i = 0; i < list.model().rowCount(); ++i) {
+            const auto index = list.model().index(i);
+            out[list.model().data(index, ListRowsModel::subjectRole).toString().toStdString()] =
+                list.model().data(index, ListRowsModel::accountColorIndexRole).toInt();
+        }
+        return out;
+    };
+    store.setSelectedMailbox(MailboxRef::allInboxes());
+    flush();
+    store.setMessages({fromHome, fromWork});
+    flush();
+    ASSERT_NE(store.colorIndex(home.id), store.colorIndex(work.id));
+    EXPECT_EQ(rings(), (std::map<std::string, int>{{"Home mail", store.colorIndex(home.id)},
+                                                   {"Work mail", store.colorIndex(work.id)}}));
+    store.setSelectedMailbox(MailboxRef{work.id, "INBOX"});
+    flush();
+    store.setMessages({fromWork});
+    flush();
+    EXPECT_EQ(rings(), (std::map<std::string, int>{{"Work mail", -1}}));
 }
 
 // While the servers are still searched, the local results are followed by a line that says so;

@@ -313,5 +313,80 @@ TEST(AppMessageList, EachDensityInDark) {
     EXPECT_EQ(rowsOnScreen(*app.session).size(), count);
 }
 
+// Writes one message, newer than the folder's others, into `folder` as delivery would; `body` is
+// the whole MIME body after the headers (its own Content-Type first).
+void deliverWhole(const MailServerEnv& env, const std::string& user, const std::string& folder,
+                  const std::string& from, const std::string& subject, const std::string& body) {
+    const auto file = std::filesystem::path(env.root()) / "mail" / user / "Maildir" / ("." + folder) / "new" /
+                      (std::to_string(std::time(nullptr)) + "." + Uuid::random().string() + ".corvane");
+    std::ofstream(file, std::ios::binary)
+        << "From: " << from << "\r\nTo: " << user << "@" << env.domain() << "\r\nSubject: " << subject
+        << "\r\nDate: " << listDateHeader(std::time(nullptr)) << "\r\nMessage-ID: <"
+        << Uuid::random().string() << "@example.test>\r\n"
+        << body;
+    (void)::chown(file.c_str(), 5000, 5000);
+}
+
+// Every row has its sender's avatar outside the compact layout; a sign-in code shows as a chip
+// that copies it; a chips line too long for a narrow list is cut and its date stays in the row.
+void rowPartsIn(const std::string& appearance) {
+    ListApp app(appearance);
+    deliverWhole(app.env, "fritz", app.firstFolder, "Acme Accounts <no-reply@acme.test>", "Your sign-in code",
+                 "Content-Type: text/plain; charset=utf-8\r\n\r\nYour verification code is 482913. It "
+                 "expires in 10 minutes.\r\n");
+    const std::string pdf = "JVBERi0xLjQKJcfsj6IKMSAwIG9iago8PD4+CmVuZG9iagp0cmFpbGVyCjw8Pj4KJSVFT0YK";
+    std::string mixed =
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n\r\nBoth files are attached, with every region.\r\n";
+    for (const char* name :
+         {"Quarterly-results-presentation-final-version.pdf", "Appendix-with-every-regional-breakdown.pdf"})
+        mixed += std::string("--b1\r\nContent-Type: application/pdf; name=\"") + name +
+                 "\"\r\nContent-Disposition: attachment; filename=\"" + name +
+                 "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + pdf + "\r\n";
+    mixed += "--b1--\r\n";
+    deliverWhole(app.env, "fritz", app.firstFolder, "Hana Holm <hana@example.test>", "Quarterly figures",
+                 mixed);
+    const auto failed = app.startIn(app.firstFolder);
+    ASSERT_FALSE(failed) << *failed;
+    auto& session = *app.session;
+    ASSERT_TRUE(session.resize(0, 900, 640));
+    ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "codeChipText", "482 913").has_value(); }));
+    ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "attachmentChips").has_value(); }));
+    double width = 0;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("index", -1) == 0) width = w.value("width", 0.0);
+    for (const std::string density : {"standard", "comfortable"}) {
+        ASSERT_TRUE(app.choose("viewOptionsButton"));
+        ASSERT_TRUE(app.choose("density_" + density));
+        ASSERT_TRUE(session.waitUntil([&] {
+            // A row cut by the list's bottom edge may show its avatar without its subject.
+            return !session.itemsNamed("rowAvatar").empty() &&
+                   session.itemsNamed("rowAvatar").size() >= session.itemsNamed("rowSubject").size();
+        })) << density
+            << ": a row without its avatar";
+        const auto code = listItem(session, "codeChip");
+        ASSERT_TRUE(code);
+        for (const auto& date : session.itemsNamed("rowDate")) {
+            EXPECT_LE(date.x + date.width, width) << density << ": a date past the window's edge";
+            if (std::abs(date.y - code->y) < 12) {
+                EXPECT_LE(code->x + code->width, date.x) << density << ": the chip runs into the date";
+            }
+        }
+        EXPECT_FALSE(session.grab("row-parts-" + density + "-" + appearance).empty());
+    }
+    ASSERT_TRUE(app.choose("viewOptionsButton"));
+    ASSERT_TRUE(app.choose("density_compact"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("rowSnippet").empty(); }));
+    EXPECT_TRUE(session.itemsNamed("rowAvatar").empty());
+    ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "codeChipText", "482 913").has_value(); }));
+    EXPECT_FALSE(session.grab("row-parts-compact-" + appearance).empty());
+    ASSERT_TRUE(session.click(*listItem(session, "codeChip")));
+    EXPECT_TRUE(session.waitUntil([&] { return listItem(session, "toastText", "Code copied").has_value(); }));
+}
+
+TEST(AppMessageList, RowAvatarsCodeChipAndALongChipsLineInLight) { rowPartsIn("light"); }
+
+TEST(AppMessageList, RowAvatarsCodeChipAndALongChipsLineInDark) { rowPartsIn("dark"); }
+
 }  // namespace
 }  // namespace corvane
