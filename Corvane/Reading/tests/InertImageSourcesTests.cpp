@@ -11,12 +11,14 @@ namespace {
 const std::string kEmpty =
     R"(src="data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/%3E")";
 
+struct StripCase {
+    const char* name;
+    std::string html;
+    std::string expected;
+};
+
 TEST(InertImageSources, DropsEverySourceTheBlockedPageWouldAskForAndKeepsTheRest) {
-    const struct {
-        const char* name;
-        std::string html;
-        std::string expected;
-    } table[] = {
+    const StripCase table[] = {
         {"remote image", R"(<p>Hi</p><img src="https://cdn.example.test/a.png" width="10" alt="Logo">)",
          R"(<p>Hi</p><img width="10" alt="Logo">)"},
         {"data image stays", R"(<img src="data:image/gif;base64,R0lG" alt="">)",
@@ -52,11 +54,7 @@ TEST(InertImageSources, DropsEverySourceTheBlockedPageWouldAskForAndKeepsTheRest
 // no size instead of a broken-image stand-in; one a person could see (alt text, a box larger than a
 // pixel, a size in its style) keeps the engine's stand-in.
 TEST(InertImageSources, ABlockedImageThatShowsNothingTakesAnEmptyPicture) {
-    const struct {
-        const char* name;
-        std::string html;
-        std::string expected;
-    } table[] = {
+    const StripCase table[] = {
         {"one pixel, empty alt", R"(<img src="https://t.test/o.gif?u=1" height="1" width="1" alt="">)",
          "<img " + kEmpty + R"( height="1" width="1" alt="">)"},
         {"no pixel at all, capitals, unquoted", R"(<IMG WIDTH=0 HEIGHT=0 SRC=https://t.test/p>)",
