@@ -48,8 +48,11 @@ struct StartTagScan {
     std::vector<std::pair<std::size_t, std::size_t>> dropped;
     // Where the tag's name ends.
     std::size_t nameEnd = 0;
+    bool hasSource = false;
     bool keepsSource = false;
+    bool hasAlt = false;
     bool hasAltText = false;
+    bool hasStyle = false;
     bool sizedByStyle = false;
     bool hasWidth = false;
     bool hasHeight = false;
@@ -96,15 +99,25 @@ std::optional<StartTagScan> scanStartTag(std::string_view tag) {
         }
         if (name.empty()) return std::nullopt;
         if (hasValue && loadsSource(name) && !isDataURL(value)) dropped.emplace_back(start, at);
+        // The first of a repeated attribute is the one the page sees.
         const auto lower = text::lowercased(name);
-        if (lower == "src" && hasValue && isDataURL(value)) scan.keepsSource = true;
-        if (lower == "alt") scan.hasAltText = !value.empty();
-        if (lower == "style") scan.sizedByStyle = mentionsSize(value);
-        if (lower == "width") {
+        if (lower == "src" && !scan.hasSource) {
+            scan.hasSource = true;
+            scan.keepsSource = hasValue && isDataURL(value);
+        }
+        if (lower == "alt" && !scan.hasAlt) {
+            scan.hasAlt = true;
+            scan.hasAltText = !value.empty();
+        }
+        if (lower == "style" && !scan.hasStyle) {
+            scan.hasStyle = true;
+            scan.sizedByStyle = mentionsSize(value);
+        }
+        if (lower == "width" && !scan.hasWidth) {
             scan.hasWidth = true;
             scan.tinyWidth = isAtMostOnePixel(value);
         }
-        if (lower == "height") {
+        if (lower == "height" && !scan.hasHeight) {
             scan.hasHeight = true;
             scan.tinyHeight = isAtMostOnePixel(value);
         }

@@ -77,6 +77,8 @@ TEST(InertImageSources, ABlockedImageThatShowsNothingTakesAnEmptyPicture) {
         {"an element named like one", R"(<imgx src="https://t.test/o.gif" width="1" height="1">)",
          R"(<imgx width="1" height="1">)"},
         {"nothing blocked, nothing added", R"(<img width="1" height="1">)", R"(<img width="1" height="1">)"},
+        {"the first of a repeated attribute counts", R"(<img src="https://t.test/o.gif" alt="Open" alt="" width="1" height="1">)",
+         R"(<img alt="Open" alt="" width="1" height="1">)"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.name);
