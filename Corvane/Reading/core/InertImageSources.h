@@ -10,7 +10,9 @@ namespace corvane {
 
 struct InertImageSources {
     // The HTML with every src, srcset, background and poster attribute whose value is not a data:
-    // URL taken out of its start tags; a tag that doesn't scan cleanly is kept as it stands.
+    // URL taken out of its start tags; a tag that doesn't scan cleanly is kept as it stands. An
+    // image left without a source that would show nothing (no alt text, no box beyond a pixel)
+    // gets an empty data: picture, which lays out as the engine's empty stand-in and costs less.
     static std::string strip(std::string_view html);
 };
 
