@@ -573,7 +573,8 @@ Item {
                         delegate: TandrelPill {
                             required property var modelData
                             objectName: "labelPill"
-                            text: modelData.text; height: 18; tinted: row.emphasised; accent: "white"
+                            text: modelData.text; height: 18; tinted: true
+                            accent: row.emphasised ? "white" : Blocks.accountColor(modelData.slot, Theme.dark)
                             ToolTip.visible: labelHover.hovered
                             ToolTip.delay: 600
                             ToolTip.text: modelData.tooltip

@@ -17,6 +17,7 @@
 #include "List/core/OneTimeCodeRowChip.h"
 #include "List/qt/ListDateText.h"
 #include "MailStore/core/MailStore.h"
+#include "MessageList/GmailLabelPalette.h"
 #include "MessageList/ThreadBadge.h"
 #include "Protocols/GmailLabels.h"
 
@@ -83,8 +84,11 @@ struct ListRowsModel::Decorations {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             names.append(qstr(labels[i]));
             if (i < 2)
-                pills.append(QVariantMap{{QStringLiteral("text"), qstr(GmailLabels::leafName(labels[i]))},
-                                         {QStringLiteral("tooltip"), qstr(labels[i])}});
+                // The label's ink comes from its name: the rows know no server colours.
+                pills.append(QVariantMap{
+                    {QStringLiteral("text"), qstr(GmailLabels::leafName(labels[i]))},
+                    {QStringLiteral("tooltip"), qstr(labels[i])},
+                    {QStringLiteral("slot"), static_cast<int>(GmailLabels::paletteIndex(labels[i], std::nullopt))}});
             else
                 rest.append(qstr(labels[i]));
         }

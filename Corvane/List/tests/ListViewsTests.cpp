@@ -22,6 +22,8 @@
 #include "List/core/ListStyleMetrics.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "Kit/core/StationeryPalette.h"
+#include "MessageList/GmailLabelPalette.h"
 #include "MessageList/SwipeConfig.h"
 
 namespace corvane {
@@ -571,7 +573,12 @@ TEST_F(ListViews, AConversationShowsItsPileAndLabelPillsOrTheirMarksWithPillsOff
     ASSERT_TRUE(view);
     ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("pilePill")) != nullptr; }));
     EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("pilePill"))->property("text").toString(), "Set Aside");
-    EXPECT_TRUE(shownInTree(window.contentItem(), QStringLiteral("labelPill")));
+    // A label wears the account-palette ink its full name picks.
+    auto* label = shownInTree(window.contentItem(), QStringLiteral("labelPill"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->property("tinted").toBool());
+    const auto ink = StationeryPalette::account(int(GmailLabels::paletteIndex("Work/Projects", std::nullopt)), InkAppearance::light);
+    EXPECT_EQ(label->property("accent").value<QColor>(), QColor(ink.red(), ink.green(), ink.blue()));
     auto* chips = shownInTree(window.contentItem(), QStringLiteral("attachmentChips"));
     ASSERT_TRUE(chips);
     EXPECT_EQ(chips->property("names").toStringList(), (QStringList{"Itinerary.pdf", "Tickets.pdf", "Map.png"}));
