@@ -438,25 +438,39 @@ Item {
             ring: row.accountColorIndex < 0 ? undefined : row.emphasised ? "white" : Blocks.accountColor(row.accountColorIndex, Theme.dark)
         }
 
-        // Conversation, two lines and the preview.
-        ColumnLayout {
+        // Conversation, two lines and the preview. Placed by hand rather than by layouts: a row
+        // reused on every scroll step would otherwise run a layout pass per line.
+        Column {
             id: content
-            visible: row.isThread && !row.compact
+            visible: row.fullThread
             x: avatar.x + row.avatarSize + row.avatarGap
             y: row.pad
             width: row.width - x - 16
             spacing: 2 * row.textScale
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 6
+            // The sender, then each mark at its own size up to the date at the line's end; hidden
+            // ones take no room. Widths are taken up to whole pixels, so every part sits on one.
+            Item {
+                id: firstLine
+                readonly property real dateLeft: width - Math.ceil(dateText.implicitWidth)
+                readonly property real marksLeft: dateLeft - 6 - Math.ceil(marks.implicitWidth)
+                readonly property real tailLeft: hoverStrip.visible ? width - Math.ceil(hoverStrip.width) : marksLeft
+                readonly property real codeLeft: codeChip.visible ? tailLeft - 6 - Math.ceil(codeChip.implicitWidth) : tailLeft
+                readonly property real starLeft: vipStar.visible ? codeLeft - 6 - Math.ceil(vipStar.implicitWidth) : codeLeft
+                readonly property real badgeLeft: threadCount.visible ? starLeft - 6 - Math.ceil(threadCount.implicitWidth) : starLeft
+                width: content.width
+                height: Math.max(senderText.implicitHeight, threadCount.visible ? threadCount.implicitHeight : 0,
+                                 vipStar.visible ? vipStar.implicitHeight : 0, codeChip.visible ? codeChip.implicitHeight : 0,
+                                 hoverStrip.visible ? 1 : Math.max(marks.implicitHeight, dateText.implicitHeight))
                 Label {
+                    id: senderText
                     objectName: row.fullThread ? "rowSender" : ""
+                    y: Math.round((firstLine.height - implicitHeight) / 2)
+                    width: Math.max(0, firstLine.badgeLeft - 6)
                     text: row.fullThread ? row.sender : ""
                     textFormat: Text.PlainText
                     font: row.nameFont
                     color: row.ink
                     elide: Text.ElideRight
-                    Layout.fillWidth: true
                     ToolTip.visible: senderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
                     ToolTip.delay: 700
                     ToolTip.text: senderHover.hovered ? row.senderAddress : ""
@@ -464,7 +478,11 @@ Item {
                 }
                 // How many messages, for a conversation of two or more; stronger while some are unread.
                 CountBadge {
+                    id: threadCount
                     objectName: "threadCount"
+                    x: firstLine.badgeLeft
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((firstLine.height - height) / 2)
                     count: row.count > 1 ? row.count : 0
                     style: "capsule"
                     emphasized: row.unreadCount > 0
@@ -472,8 +490,13 @@ Item {
                     noun: "messages"
                 }
                 KitSymbol {
+                    id: vipStar
                     objectName: "vipStar"
                     visible: row.vip
+                    x: firstLine.starLeft
+                    y: Math.round((firstLine.height - height) / 2)
+                    width: Math.ceil(implicitWidth)
+                    height: implicitHeight
                     symbol: "star.fill"
                     size: 10 * row.textScale
                     color: row.emphasised ? "white" : Theme.colors.replyLater
@@ -483,11 +506,14 @@ Item {
                     ToolTip.text: "VIP"
                     HoverHandler { id: vipHover }
                 }
-                // Takes no room for a row without a code, and never less than its own size.
+                // Takes no room for a row without a code.
                 Loader {
+                    id: codeChip
                     active: row.fullThread && row.code.length > 0
                     visible: active
-                    Layout.minimumWidth: implicitWidth
+                    x: firstLine.codeLeft
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((firstLine.height - height) / 2)
                     sourceComponent: OneTimeCodeRowChip {
                         code: row.code
                         groupedCode: row.groupedCode
@@ -495,28 +521,40 @@ Item {
                         onClicked: row.controller.copyRowCode(row.index)
                     }
                 }
-                RowIcons { objectName: "rowMarks"; line: row; visible: !hoverStrip.visible }
+                RowIcons {
+                    id: marks
+                    objectName: "rowMarks"
+                    line: row
+                    visible: !hoverStrip.visible
+                    x: firstLine.marksLeft
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((firstLine.height - height) / 2)
+                }
                 Label {
+                    id: dateText
                     objectName: row.fullThread ? "rowDate" : ""
                     visible: !hoverStrip.visible
+                    x: firstLine.dateLeft
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((firstLine.height - height) / 2)
                     text: row.fullThread ? row.dateText : ""
                     font: row.dateFont
                     color: row.inkSoft
                 }
-                Item { visible: hoverStrip.visible; implicitWidth: hoverStrip.width; implicitHeight: 1 }
             }
             Label {
                 objectName: row.fullThread ? "rowSubject" : ""
+                width: content.width
                 text: row.fullThread ? row.subject : ""
                 textFormat: Text.PlainText
                 font: row.bodyFont
                 color: row.ink
                 elide: Text.ElideRight
-                Layout.fillWidth: true
             }
             Label {
                 objectName: "rowSnippet"
                 visible: row.controller.previewLines > 0 && row.snippet.length > 0
+                width: content.width
                 text: row.fullThread ? row.snippet : ""
                 textFormat: Text.PlainText
                 font: row.previewFont
@@ -524,93 +562,99 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: Math.max(1, row.controller.previewLines)
                 elide: Text.ElideRight
-                Layout.fillWidth: true
             }
-            // Cut at the row's edge: long file names and many pills never push the date out.
+            // The room above the chips line, over the column's spacing.
             Item {
-                objectName: "chipsLine"
-                visible: (row.hasPills && row.controller.showsPills)
-                         || (row.controller.showsChips && row.decorations.attachmentNames !== undefined && row.decorations.attachmentNames.length > 0)
-                Layout.fillWidth: true
-                Layout.topMargin: 4
-                Layout.preferredHeight: Math.round(20 * row.textScale)
-                readonly property bool overflows: chips.implicitWidth > width
-                clip: overflows
-                Row {
-                    id: chips
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 4
-                    AttachmentChipRow {
-                        objectName: "attachmentChips"
-                        visible: row.controller.showsChips && names.length > 0
-                        names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
-                        limit: 2
-                        selectedRow: row.emphasised
-                        open: (index) => row.controller.openAttachment(row.index, index)
-                    }
-                    TandrelPill {
-                        objectName: "snoozedPill"
-                        visible: row.controller.showsPills && !!row.decorations.snoozed
-                        text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
-                        accent: row.emphasised ? "white" : Theme.colors.snoozed
-                    }
-                    TandrelPill {
-                        objectName: "needsReplyPill"
-                        visible: row.controller.showsPills && !!row.decorations.needsReply
-                        text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
-                        accent: row.emphasised ? "white" : Theme.colors.accent
-                    }
-                    TandrelPill {
-                        objectName: "pilePill"
-                        visible: row.controller.showsPills && !!row.decorations.pile
-                        text: row.decorations.pile === "replyLater" ? "Reply Later" : "Set Aside"
-                        systemImage: row.decorations.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
-                        height: 18; tinted: true
-                        accent: row.emphasised ? "white" : row.decorations.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
-                    }
-                    Repeater {
-                        model: row.controller.showsPills && row.decorations.labels ? row.decorations.labels : []
-                        delegate: TandrelPill {
-                            required property var modelData
-                            objectName: "labelPill"
-                            text: modelData.text; height: 18; tinted: true
-                            accent: row.emphasised ? "white" : Blocks.accountColor(modelData.slot, Theme.dark)
-                            ToolTip.visible: labelHover.hovered
-                            ToolTip.delay: 600
-                            ToolTip.text: modelData.tooltip
-                            HoverHandler { id: labelHover }
-                        }
-                    }
-                    Label {
-                        visible: row.controller.showsPills && row.decorations.moreLabels > 0
+                visible: chipsLine.shown
+                width: content.width
+                height: chipsLine.height + 4
+                // Cut at the row's edge: long file names and many pills never push the date out.
+                Item {
+                    id: chipsLine
+                    objectName: "chipsLine"
+                    readonly property bool shown: (row.hasPills && row.controller.showsPills)
+                             || (row.controller.showsChips && row.decorations.attachmentNames !== undefined && row.decorations.attachmentNames.length > 0)
+                    y: 4
+                    width: content.width
+                    height: Math.round(20 * row.textScale)
+                    readonly property bool overflows: chips.implicitWidth > width
+                    clip: overflows
+                    Row {
+                        id: chips
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "+" + row.decorations.moreLabels
-                        font: row.countFont
-                        color: row.inkFaint
-                        ToolTip.visible: moreHover.hovered
-                        ToolTip.delay: 600
-                        ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
-                        HoverHandler { id: moreHover }
+                        spacing: 4
+                        AttachmentChipRow {
+                            objectName: "attachmentChips"
+                            visible: row.controller.showsChips && names.length > 0
+                            names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
+                            limit: 2
+                            selectedRow: row.emphasised
+                            open: (index) => row.controller.openAttachment(row.index, index)
+                        }
+                        TandrelPill {
+                            objectName: "snoozedPill"
+                            visible: row.controller.showsPills && !!row.decorations.snoozed
+                            text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
+                            accent: row.emphasised ? "white" : Theme.colors.snoozed
+                        }
+                        TandrelPill {
+                            objectName: "needsReplyPill"
+                            visible: row.controller.showsPills && !!row.decorations.needsReply
+                            text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
+                            accent: row.emphasised ? "white" : Theme.colors.accent
+                        }
+                        TandrelPill {
+                            objectName: "pilePill"
+                            visible: row.controller.showsPills && !!row.decorations.pile
+                            text: row.decorations.pile === "replyLater" ? "Reply Later" : "Set Aside"
+                            systemImage: row.decorations.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
+                            height: 18; tinted: true
+                            accent: row.emphasised ? "white" : row.decorations.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+                        }
+                        Repeater {
+                            model: row.controller.showsPills && row.decorations.labels ? row.decorations.labels : []
+                            delegate: TandrelPill {
+                                required property var modelData
+                                objectName: "labelPill"
+                                text: modelData.text; height: 18; tinted: true
+                                accent: row.emphasised ? "white" : Blocks.accountColor(modelData.slot, Theme.dark)
+                                ToolTip.visible: labelHover.hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: modelData.tooltip
+                                HoverHandler { id: labelHover }
+                            }
+                        }
+                        Label {
+                            visible: row.controller.showsPills && row.decorations.moreLabels > 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "+" + row.decorations.moreLabels
+                            font: row.countFont
+                            color: row.inkFaint
+                            ToolTip.visible: moreHover.hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
+                            HoverHandler { id: moreHover }
+                        }
+                        TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
                     }
-                    TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
-                }
-                // What is cut fades into the row's band instead of ending mid-letter.
-                Rectangle {
-                    visible: parent.overflows
-                    anchors.right: parent.right
-                    width: 24
-                    height: parent.height
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Theme.alpha(row.band, 0) }
-                        GradientStop { position: 1; color: row.band }
+                    // What is cut fades into the row's band instead of ending mid-letter.
+                    Rectangle {
+                        visible: parent.overflows
+                        anchors.right: parent.right
+                        width: 24
+                        height: parent.height
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Theme.alpha(row.band, 0) }
+                            GradientStop { position: 1; color: row.band }
+                        }
                     }
                 }
             }
             Loader {
                 active: row.fullThread && row.provenance.length > 0
                 visible: active
-                Layout.fillWidth: true
+                width: content.width
                 sourceComponent: SearchProvenanceLine {
                     text: row.provenance
                     onSelectedRow: row.emphasised
