@@ -461,7 +461,7 @@ Item {
                 height: Math.max(senderText.implicitHeight, threadCount.visible ? threadCount.implicitHeight : 0,
                                  vipStar.visible ? vipStar.implicitHeight : 0, codeChip.visible ? codeChip.implicitHeight : 0,
                                  hoverStrip.visible ? 1 : Math.max(marks.implicitHeight, dateText.implicitHeight))
-                Label {
+                Text {
                     id: senderText
                     objectName: row.fullThread ? "rowSender" : ""
                     y: Math.round((firstLine.height - implicitHeight) / 2)
@@ -530,7 +530,7 @@ Item {
                     width: Math.ceil(implicitWidth)
                     y: Math.round((firstLine.height - height) / 2)
                 }
-                Label {
+                Text {
                     id: dateText
                     objectName: row.fullThread ? "rowDate" : ""
                     visible: !hoverStrip.visible
@@ -542,7 +542,7 @@ Item {
                     color: row.inkSoft
                 }
             }
-            Label {
+            Text {
                 objectName: row.fullThread ? "rowSubject" : ""
                 width: content.width
                 text: row.fullThread ? row.subject : ""
@@ -551,7 +551,7 @@ Item {
                 color: row.ink
                 elide: Text.ElideRight
             }
-            Label {
+            Text {
                 objectName: "rowSnippet"
                 visible: row.controller.previewLines > 0 && row.snippet.length > 0
                 width: content.width
