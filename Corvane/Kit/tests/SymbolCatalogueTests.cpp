@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -96,6 +98,71 @@ TEST(SymbolCatalogue, IconsTakeTheTintAndMissingNamesDrawAPlaceholder) {
     auto missing = SymbolImageProvider::draw(QStringLiteral("no.such.symbol"), QSize(32, 32), tint);
     EXPECT_GT(pixelsOf(missing, tint.rgb()), 30);
     EXPECT_FALSE(SymbolImageProvider::has(QStringLiteral("no.such.symbol")));
+}
+
+// Asked for its drawn size with a supersample, the provider hands over exactly that size, each
+// pixel the average of a square of the larger drawing: what a mipmapped scene graph showed from
+// the larger image, without the scene graph scaling anything.
+TEST(SymbolCatalogue, ASupersampledSymbolIsTheLargerDrawingAveragedDown) {
+    test::qtApp();
+    SymbolImageProvider provider;
+    for (int factor : {2, 3}) {
+        QSize reported;
+        auto small =
+            provider.requestImage(QStringLiteral("archivebox?color=%23336699&supersample=%1").arg(factor),
+                                  &reported, QSize(14, 14));
+        ASSERT_EQ(small.size(), QSize(14, 14)) << factor;
+        EXPECT_EQ(reported, QSize(14, 14));
+        auto large = SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14) * factor,
+                                               QColor(0x33, 0x66, 0x99))
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int mismatches = 0;
+        int partlyCovered = 0;
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 14; ++x) {
+                int alpha = 0;
+                for (int dy = 0; dy < factor; ++dy) {
+                    for (int dx = 0; dx < factor; ++dx)
+                        alpha += qAlpha(large.pixel(x * factor + dx, y * factor + dy));
+                }
+                const int expected = (alpha + factor * factor / 2) / (factor * factor);
+                if (std::abs(qAlpha(small.pixel(x, y)) - expected) > 0) ++mismatches;
+                if (expected > 0 && expected < 255) ++partlyCovered;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << factor;
+        EXPECT_GT(partlyCovered, 10) << factor;  // the edges are smoothed, not thresholded
+    }
+    // Without one, the symbol is drawn straight at the asked size, as before.
+    QSize reported;
+    auto plain =
+        provider.requestImage(QStringLiteral("archivebox?color=%23336699"), &reported, QSize(14, 14));
+    EXPECT_EQ(plain, SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14),
+                                               QColor(0x33, 0x66, 0x99)));
+}
+
+// Averaging keeps premultiplied colour and coverage, rounding halves up.
+TEST(SymbolCatalogue, ReducingAveragesEachSquareOfPixels) {
+    struct Case {
+        std::array<QRgb, 4> square;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {{qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)}, qRgba(0, 0, 0, 0)},
+        {{qRgba(200, 100, 40, 255), qRgba(200, 100, 40, 255), qRgba(200, 100, 40, 255),
+          qRgba(200, 100, 40, 255)},
+         qRgba(200, 100, 40, 255)},
+        {{qRgba(200, 100, 40, 255), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)},
+         qRgba(50, 25, 10, 64)},
+        {{qRgba(1, 2, 3, 3), qRgba(0, 0, 0, 0), qRgba(1, 0, 0, 1), qRgba(0, 0, 0, 0)}, qRgba(1, 1, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        QImage square(2, 2, QImage::Format_ARGB32_Premultiplied);
+        for (int i = 0; i < 4; ++i) square.setPixel(i % 2, i / 2, c.square[i]);
+        auto reduced = SymbolImageProvider::reduce(square, 2);
+        ASSERT_EQ(reduced.size(), QSize(1, 1));
+        EXPECT_EQ(reduced.pixel(0, 0), c.expected) << std::hex << c.square[0];
+    }
 }
 
 }  // namespace
