@@ -20,6 +20,9 @@ Item {
     Image {
         // The square the symbol fills, whatever size a control gives the item.
         readonly property real drawn: Math.min(kitSymbol.width, kitSymbol.height)
+        // Symbols were always drawn twice their size and reduced to it; one a layout shows at twice
+        // its size is drawn straight at that size, as it always was.
+        readonly property string smoothing: drawn >= 2 * kitSymbol.size ? "" : "&supersample=2"
 
         anchors.fill: parent
         // Drawn at exactly the pixels it covers (Qt scales the source size by the screen's pixel
@@ -28,7 +31,7 @@ Item {
         smooth: true
         fillMode: Image.PreserveAspectFit
         source: kitSymbol.symbol.length > 0 && drawn > 0
-                ? "image://symbol/" + kitSymbol.symbol + "?color=" + encodeURIComponent(kitSymbol.color.toString()) + "&supersample=2"
+                ? "image://symbol/" + kitSymbol.symbol + "?color=" + encodeURIComponent(kitSymbol.color.toString()) + smoothing
                 : ""
     }
 }

@@ -1,6 +1,5 @@
 #include "Kit/qt/SymbolImageProvider.h"
 
-#include <algorithm>
 #include <array>
 
 #include <QFile>
@@ -19,34 +18,30 @@ bool SymbolImageProvider::has(const QString& name) {
     return !name.isEmpty() && QFile::exists(resourcePath(name));
 }
 
-QImage SymbolImageProvider::reduce(const QImage& image, int factor) {
-    if (factor <= 1) return image;
+QImage SymbolImageProvider::halve(const QImage& image) {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage out(source.width() / factor, source.height() / factor, QImage::Format_ARGB32_Premultiplied);
-    const int area = factor * factor;
+    QImage out(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    // Each pair across, then the two pairs, averaged rounding up: as the GPU builds a mipmap
+    // level, so a symbol looks as it did when the scene graph reduced it.
+    const auto mean = [](int a, int b) { return (a + b + 1) / 2; };
+    const auto channels = [](QRgb p) { return std::array{qAlpha(p), qRed(p), qGreen(p), qBlue(p)}; };
     for (int y = 0; y < out.height(); ++y) {
+        const auto* upper = reinterpret_cast<const QRgb*>(source.constScanLine(2 * y));
+        const auto* lower = reinterpret_cast<const QRgb*>(source.constScanLine(2 * y + 1));
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            std::array<int, 4> sums{};
-            for (int dy = 0; dy < factor; ++dy) {
-                const auto* in =
-                    reinterpret_cast<const QRgb*>(source.constScanLine(y * factor + dy)) + x * factor;
-                for (int dx = 0; dx < factor; ++dx) {
-                    sums[0] += qAlpha(in[dx]);
-                    sums[1] += qRed(in[dx]);
-                    sums[2] += qGreen(in[dx]);
-                    sums[3] += qBlue(in[dx]);
-                }
-            }
-            for (auto& sum : sums) sum = (sum + area / 2) / area;
-            row[x] = qRgba(sums[1], sums[2], sums[3], sums[0]);
+            const auto a = channels(upper[2 * x]), b = channels(upper[2 * x + 1]);
+            const auto c = channels(lower[2 * x]), d = channels(lower[2 * x + 1]);
+            std::array<int, 4> m{};
+            for (std::size_t i = 0; i < m.size(); ++i) m[i] = mean(mean(a[i], b[i]), mean(c[i], d[i]));
+            row[x] = qRgba(m[1], m[2], m[3], m[0]);
         }
     }
     return out;
 }
 
 QImage SymbolImageProvider::draw(const QString& name, QSize size, const QColor& color, int supersample) {
-    if (supersample > 1) return reduce(draw(name, size * supersample, color), supersample);
+    if (supersample > 1) return halve(draw(name, size * 2, color, supersample / 2));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -82,8 +77,9 @@ QImage SymbolImageProvider::requestImage(const QString& id, QSize* size, const Q
         QUrlQuery query(id.mid(question + 1));
         QColor asked(query.queryItemValue(QStringLiteral("color"), QUrl::FullyDecoded));
         if (asked.isValid()) color = asked;
-        // A few times larger is plenty; more would only cost memory.
-        supersample = std::clamp(query.queryItemValue(QStringLiteral("supersample")).toInt(), 1, 4);
+        // Twice or four times larger (halved once or twice); more would only cost memory.
+        const int times = query.queryItemValue(QStringLiteral("supersample")).toInt();
+        supersample = times >= 4 ? 4 : times >= 2 ? 2 : 1;
     }
     QSize drawn = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(16, 16);
     if (size) *size = drawn;

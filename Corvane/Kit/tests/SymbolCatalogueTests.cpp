@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -100,68 +99,60 @@ TEST(SymbolCatalogue, IconsTakeTheTintAndMissingNamesDrawAPlaceholder) {
     EXPECT_FALSE(SymbolImageProvider::has(QStringLiteral("no.such.symbol")));
 }
 
-// Asked for its drawn size with a supersample, the provider hands over exactly that size, each
-// pixel the average of a square of the larger drawing: what a mipmapped scene graph showed from
-// the larger image, without the scene graph scaling anything.
-TEST(SymbolCatalogue, ASupersampledSymbolIsTheLargerDrawingAveragedDown) {
+// Asked for its drawn size with a supersample, the provider hands over exactly that size, halved
+// from the larger drawing: what a mipmapped scene graph showed of the larger image, without the
+// scene graph scaling anything.
+TEST(SymbolCatalogue, ASupersampledSymbolIsTheLargerDrawingHalved) {
     test::qtApp();
     SymbolImageProvider provider;
-    for (int factor : {2, 3}) {
+    const QColor tint(0x33, 0x66, 0x99);
+    for (int factor : {2, 4}) {
         QSize reported;
         auto small =
             provider.requestImage(QStringLiteral("archivebox?color=%23336699&supersample=%1").arg(factor),
                                   &reported, QSize(14, 14));
         ASSERT_EQ(small.size(), QSize(14, 14)) << factor;
         EXPECT_EQ(reported, QSize(14, 14));
-        auto large = SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14) * factor,
-                                               QColor(0x33, 0x66, 0x99))
-                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        int mismatches = 0;
+        auto expected = SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14) * factor, tint);
+        for (int halved = factor; halved > 1; halved /= 2) expected = SymbolImageProvider::halve(expected);
+        EXPECT_EQ(small, expected) << factor;
         int partlyCovered = 0;
         for (int y = 0; y < 14; ++y) {
-            for (int x = 0; x < 14; ++x) {
-                int alpha = 0;
-                for (int dy = 0; dy < factor; ++dy) {
-                    for (int dx = 0; dx < factor; ++dx)
-                        alpha += qAlpha(large.pixel(x * factor + dx, y * factor + dy));
-                }
-                const int expected = (alpha + factor * factor / 2) / (factor * factor);
-                if (std::abs(qAlpha(small.pixel(x, y)) - expected) > 0) ++mismatches;
-                if (expected > 0 && expected < 255) ++partlyCovered;
-            }
+            for (int x = 0; x < 14; ++x)
+                partlyCovered += qAlpha(small.pixel(x, y)) > 0 && qAlpha(small.pixel(x, y)) < 255;
         }
-        EXPECT_EQ(mismatches, 0) << factor;
         EXPECT_GT(partlyCovered, 10) << factor;  // the edges are smoothed, not thresholded
     }
     // Without one, the symbol is drawn straight at the asked size, as before.
     QSize reported;
     auto plain =
         provider.requestImage(QStringLiteral("archivebox?color=%23336699"), &reported, QSize(14, 14));
-    EXPECT_EQ(plain, SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14),
-                                               QColor(0x33, 0x66, 0x99)));
+    EXPECT_EQ(plain, SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14), tint));
 }
 
-// Averaging keeps premultiplied colour and coverage, rounding halves up.
-TEST(SymbolCatalogue, ReducingAveragesEachSquareOfPixels) {
+// Halving averages each pair across, then the two pairs, rounding up each time (as the GPU's
+// mipmap levels do), on premultiplied colour and coverage alike.
+TEST(SymbolCatalogue, HalvingAveragesEachSquareOfFourPixels) {
     struct Case {
-        std::array<QRgb, 4> square;
-        QRgb expected;
+        std::array<int, 4> square;  // upper left, upper right, lower left, lower right
+        int expected;
     };
     const Case cases[] = {
-        {{qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)}, qRgba(0, 0, 0, 0)},
-        {{qRgba(200, 100, 40, 255), qRgba(200, 100, 40, 255), qRgba(200, 100, 40, 255),
-          qRgba(200, 100, 40, 255)},
-         qRgba(200, 100, 40, 255)},
-        {{qRgba(200, 100, 40, 255), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)},
-         qRgba(50, 25, 10, 64)},
-        {{qRgba(1, 2, 3, 3), qRgba(0, 0, 0, 0), qRgba(1, 0, 0, 1), qRgba(0, 0, 0, 0)}, qRgba(1, 1, 1, 1)},
+        {{0, 0, 0, 0}, 0}, {{255, 255, 255, 255}, 255}, {{0, 1, 0, 0}, 1},          {{255, 0, 0, 0}, 64},
+        {{1, 2, 3, 4}, 3}, {{2, 2, 2, 0}, 2},           {{149, 120, 250, 69}, 148}, {{82, 59, 230, 85}, 115},
     };
     for (const auto& c : cases) {
         QImage square(2, 2, QImage::Format_ARGB32_Premultiplied);
-        for (int i = 0; i < 4; ++i) square.setPixel(i % 2, i / 2, c.square[i]);
-        auto reduced = SymbolImageProvider::reduce(square, 2);
-        ASSERT_EQ(reduced.size(), QSize(1, 1));
-        EXPECT_EQ(reduced.pixel(0, 0), c.expected) << std::hex << c.square[0];
+        for (int i = 0; i < 4; ++i) {
+            const int v = c.square[i];
+            square.setPixel(i % 2, i / 2, qRgba(v, v / 2, v / 4, v));
+        }
+        auto halved = SymbolImageProvider::halve(square);
+        ASSERT_EQ(halved.size(), QSize(1, 1));
+        const QRgb pixel = halved.pixel(0, 0);
+        EXPECT_EQ(qAlpha(pixel), c.expected)
+            << c.square[0] << " " << c.square[1] << " " << c.square[2] << " " << c.square[3];
+        EXPECT_EQ(qRed(pixel), c.expected);
     }
 }
 
