@@ -77,9 +77,7 @@ QImage SymbolImageProvider::requestImage(const QString& id, QSize* size, const Q
         QUrlQuery query(id.mid(question + 1));
         QColor asked(query.queryItemValue(QStringLiteral("color"), QUrl::FullyDecoded));
         if (asked.isValid()) color = asked;
-        // Twice or four times larger (halved once or twice); more would only cost memory.
-        const int times = query.queryItemValue(QStringLiteral("supersample")).toInt();
-        supersample = times >= 4 ? 4 : times >= 2 ? 2 : 1;
+        if (query.queryItemValue(QStringLiteral("supersample")) == QLatin1String("2")) supersample = 2;
     }
     QSize drawn = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(16, 16);
     if (size) *size = drawn;

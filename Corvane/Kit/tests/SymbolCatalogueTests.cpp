@@ -106,25 +106,20 @@ TEST(SymbolCatalogue, ASupersampledSymbolIsTheLargerDrawingHalved) {
     test::qtApp();
     SymbolImageProvider provider;
     const QColor tint(0x33, 0x66, 0x99);
-    for (int factor : {2, 4}) {
-        QSize reported;
-        auto small =
-            provider.requestImage(QStringLiteral("archivebox?color=%23336699&supersample=%1").arg(factor),
-                                  &reported, QSize(14, 14));
-        ASSERT_EQ(small.size(), QSize(14, 14)) << factor;
-        EXPECT_EQ(reported, QSize(14, 14));
-        auto expected = SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14) * factor, tint);
-        for (int halved = factor; halved > 1; halved /= 2) expected = SymbolImageProvider::halve(expected);
-        EXPECT_EQ(small, expected) << factor;
-        int partlyCovered = 0;
-        for (int y = 0; y < 14; ++y) {
-            for (int x = 0; x < 14; ++x)
-                partlyCovered += qAlpha(small.pixel(x, y)) > 0 && qAlpha(small.pixel(x, y)) < 255;
-        }
-        EXPECT_GT(partlyCovered, 10) << factor;  // the edges are smoothed, not thresholded
-    }
-    // Without one, the symbol is drawn straight at the asked size, as before.
     QSize reported;
+    auto small = provider.requestImage(QStringLiteral("archivebox?color=%23336699&supersample=2"), &reported,
+                                       QSize(14, 14));
+    ASSERT_EQ(small.size(), QSize(14, 14));
+    EXPECT_EQ(reported, QSize(14, 14));
+    EXPECT_EQ(small, SymbolImageProvider::halve(
+                         SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(28, 28), tint)));
+    int partlyCovered = 0;
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 14; ++x)
+            partlyCovered += qAlpha(small.pixel(x, y)) > 0 && qAlpha(small.pixel(x, y)) < 255;
+    }
+    EXPECT_GT(partlyCovered, 10);  // the edges are smoothed, not thresholded
+    // Without one, the symbol is drawn straight at the asked size, as before.
     auto plain =
         provider.requestImage(QStringLiteral("archivebox?color=%23336699"), &reported, QSize(14, 14));
     EXPECT_EQ(plain, SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14), tint));
