@@ -73,14 +73,18 @@ struct DBusSearchProvider::Impl {
     GDBusNodeInfo* node = nullptr;
     guint registration = 0;
     bool owned = false;
+    // Set once the connection, the object and the name are settled (or have failed); `owned` is
+    // only read after it.
+    std::shared_future<void> settled;
     std::thread thread;
     Logger log{"Search"};
 
     Impl(std::string name, std::string path, Handlers given)
         : busName(std::move(name)), objectPath(std::move(path)), handlers(std::move(given)) {
+        // Finding the bus may start one (tens of milliseconds): the caller doesn't wait for it.
         std::promise<void> ready;
-        auto started = ready.get_future();
-        thread = std::thread([this, &ready] {
+        settled = ready.get_future().share();
+        thread = std::thread([this, ready = std::move(ready)]() mutable {
             g_main_context_push_thread_default(context);
             setUp();
             ready.set_value();
@@ -88,7 +92,6 @@ struct DBusSearchProvider::Impl {
             tearDown();
             g_main_context_pop_thread_default(context);
         });
-        started.wait();
     }
 
     ~Impl() {
@@ -198,6 +201,9 @@ DBusSearchProvider::DBusSearchProvider(std::string busName, std::string objectPa
 
 DBusSearchProvider::~DBusSearchProvider() = default;
 
-bool DBusSearchProvider::serving() const { return impl_->owned; }
+bool DBusSearchProvider::serving() const {
+    impl_->settled.wait();
+    return impl_->owned;
+}
 
 }  // namespace corvane

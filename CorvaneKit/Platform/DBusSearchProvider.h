@@ -30,15 +30,15 @@ public:
         std::function<void(const std::vector<std::string>& terms)> launch;
     };
 
-    // Connects to the session bus, exports the interface at `objectPath` and takes `busName`;
-    // returns once that is done or has failed (logged), never waiting for a bus that is not there.
+    // Connects to the session bus, exports the interface at `objectPath` and takes `busName` on the
+    // provider's thread; returns at once (a failure is logged).
     DBusSearchProvider(std::string busName, std::string objectPath, Handlers handlers);
     // Gives up the name and stops the thread.
     ~DBusSearchProvider();
     DBusSearchProvider(const DBusSearchProvider&) = delete;
     DBusSearchProvider& operator=(const DBusSearchProvider&) = delete;
 
-    // Whether the name is ours and the interface answers.
+    // Whether the name is ours and the interface answers; waits for the set-up to finish.
     bool serving() const;
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -96,6 +97,58 @@ TEST(SymbolCatalogue, IconsTakeTheTintAndMissingNamesDrawAPlaceholder) {
     auto missing = SymbolImageProvider::draw(QStringLiteral("no.such.symbol"), QSize(32, 32), tint);
     EXPECT_GT(pixelsOf(missing, tint.rgb()), 30);
     EXPECT_FALSE(SymbolImageProvider::has(QStringLiteral("no.such.symbol")));
+}
+
+// Asked for its drawn size with a supersample, the provider hands over exactly that size, halved
+// from the larger drawing: what a mipmapped scene graph showed of the larger image, without the
+// scene graph scaling anything.
+TEST(SymbolCatalogue, ASupersampledSymbolIsTheLargerDrawingHalved) {
+    test::qtApp();
+    SymbolImageProvider provider;
+    const QColor tint(0x33, 0x66, 0x99);
+    QSize reported;
+    auto small = provider.requestImage(QStringLiteral("archivebox?color=%23336699&supersample=2"), &reported,
+                                       QSize(14, 14));
+    ASSERT_EQ(small.size(), QSize(14, 14));
+    EXPECT_EQ(reported, QSize(14, 14));
+    EXPECT_EQ(small, SymbolImageProvider::halve(
+                         SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(28, 28), tint)));
+    int partlyCovered = 0;
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 14; ++x)
+            partlyCovered += qAlpha(small.pixel(x, y)) > 0 && qAlpha(small.pixel(x, y)) < 255;
+    }
+    EXPECT_GT(partlyCovered, 10);  // the edges are smoothed, not thresholded
+    // Without one, the symbol is drawn straight at the asked size, as before.
+    auto plain =
+        provider.requestImage(QStringLiteral("archivebox?color=%23336699"), &reported, QSize(14, 14));
+    EXPECT_EQ(plain, SymbolImageProvider::draw(QStringLiteral("archivebox"), QSize(14, 14), tint));
+}
+
+// Halving averages each pair across, then the two pairs, rounding up each time (as the GPU's
+// mipmap levels do), on premultiplied colour and coverage alike.
+TEST(SymbolCatalogue, HalvingAveragesEachSquareOfFourPixels) {
+    struct Case {
+        std::array<int, 4> square;  // upper left, upper right, lower left, lower right
+        int expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 0}, {{255, 255, 255, 255}, 255}, {{0, 1, 0, 0}, 1},          {{255, 0, 0, 0}, 64},
+        {{1, 2, 3, 4}, 3}, {{2, 2, 2, 0}, 2},           {{149, 120, 250, 69}, 148}, {{82, 59, 230, 85}, 115},
+    };
+    for (const auto& c : cases) {
+        QImage square(2, 2, QImage::Format_ARGB32_Premultiplied);
+        for (int i = 0; i < 4; ++i) {
+            const int v = c.square[i];
+            square.setPixel(i % 2, i / 2, qRgba(v, v / 2, v / 4, v));
+        }
+        auto halved = SymbolImageProvider::halve(square);
+        ASSERT_EQ(halved.size(), QSize(1, 1));
+        const QRgb pixel = halved.pixel(0, 0);
+        EXPECT_EQ(qAlpha(pixel), c.expected)
+            << c.square[0] << " " << c.square[1] << " " << c.square[2] << " " << c.square[3];
+        EXPECT_EQ(qRed(pixel), c.expected);
+    }
 }
 
 }  // namespace
