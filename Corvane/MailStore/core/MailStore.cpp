@@ -221,7 +221,7 @@ void MailStore::setMailboxes(const Uuid& account, std::vector<Mailbox> list) {
 
 void MailStore::setInboxLists(const Uuid& account, std::vector<MessageSummary> list) {
     if (const auto known = inboxLists_.find(account); known != inboxLists_.end() && known->second == list) return;
-    inboxLists_[account] = std::move(list);
+    inboxLists_.edit()[account] = std::move(list);
     publishMessages();
 }
 
