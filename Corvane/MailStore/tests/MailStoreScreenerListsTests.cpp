@@ -14,8 +14,10 @@ protected:
         two = makeAccount("two@example.test");
         startSignedIn({one, two});  // a first start: the Screener is on
         store->setConversationView(true);
+        store->setUndoSeconds(10);
         for (const auto& account : {one, two})
-            store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+            store->setMailboxes(account.id,
+                                {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
         store->setSelectedMailbox(MailboxRef{one.id, "INBOX"});
         settle();
         ASSERT_TRUE(store->screenerCorpusNeeded());
@@ -84,6 +86,17 @@ TEST_F(MailStoreScreenerLists, EveryInboxListChangeGivesTheListBuiltFromScratch)
          },
          true},
         {"the other account's lists forgotten", true, [this] { store->forgetTriageEntries(two.id); }, false},
+        // The removal may keep the cached base only for the inbox lists it was made from.
+        {"new mail, then an archive before the list is shown", false,
+         [this] {
+             auto list = other;
+             list.push_back(older());
+             store->setInboxLists(two.id, list);
+             store->setSelectedMessageID(listed[3].id());
+             store->archiveSelected();
+             ASSERT_EQ(store->inboxLists().at(one.id).size(), listed.size() - 1);
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +145,38 @@ TEST_F(MailStoreScreenerLists, NewMailCopiesNoInboxListUnlessTheBaseStageHoldsTh
     EXPECT_NE(&store->inboxLists(), lists);
     EXPECT_EQ(took.size(), arrived.size() - 1);
     EXPECT_EQ(store->inboxLists().at(one.id).size(), arrived.size());
+}
+
+// A removal keeps the cached base only when the inbox lists it was made from are the ones the
+// removal started from: lists changed in between make it recompute.
+TEST(ListPipelineRemoval, KeepsTheBaseOnlyForTheInboxListsItWasMadeFrom) {
+    asio::io_context io;
+    const auto isRemoved = [](const MessageSummary& m) { return m.uid == 1; };
+    for (const bool sameLists : {true, false}) {
+        SCOPED_TRACE(sameLists ? "the same lists" : "lists changed in between");
+        auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+        ListPipeline::BaseKey key;
+        key.messagesRevision = 1;
+        key.messageCount = 2;
+        key.inboxListsRevision = 5;
+        const std::vector<MessageSummary> listed = {message(1, "INBOX", std::nullopt, {}, "One"),
+                                                    message(2, "INBOX", std::nullopt, {}, "Two")};
+        (void)pipeline->base(key, [&] {
+            ListBaseInput input;
+            input.messages = listed;
+            return input;
+        });
+        auto after = key;
+        after.messagesRevision = 2;
+        after.messageCount = 1;
+        after.inboxListsRevision = 6;
+        EXPECT_EQ(pipeline->removed(1, sameLists ? 5 : 4, after, 1, isRemoved, std::span(listed).subspan(1)),
+                  sameLists);
+        EXPECT_EQ(pipeline->key()->inboxListsRevision, sameLists ? 6u : 5u);
+        if (sameLists) {
+            EXPECT_EQ(pipeline->base(after, [] { return ListBaseInput{}; }).threads.size(), 1u);
+        }
+    }
 }
 
 }  // namespace
