@@ -929,6 +929,8 @@ private:
     // The messages signal for a change that leaves the listed messages as they are (an inbox
     // list, a base computed in the background).
     void publishMessages() { changed(StoreGroup::messages).emit(); }
+    // Lets a replaced list of messages go on the background executor when it is large.
+    void freeLater(std::vector<MessageSummary> old);
     void checkAccountFile();
     void cacheStartupTask(std::vector<Uuid> ids);
     void snoozeStartupTask(std::vector<Uuid> ids);
