@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -173,18 +174,33 @@ ListBench& bench() {
     return instance;
 }
 
-void BM_NewMessageRepublishedInA100kInbox(benchmark::State& state) {
+// `screening`: the Screener is in use and reads the accounts' inbox lists, which a sync changes
+// along with the listed inbox on every new message.
+void timeNewMessage(benchmark::State& state, bool screening) {
     auto& b = bench();
     // Without tabs, so the new message tops the list whichever tab it would sort into.
     b.store->setSplitInbox(false);
+    std::map<Uuid, std::vector<MessageSummary>> inboxes;
+    if (screening) {
+        for (const auto& message : b.messages) inboxes[*message.accountID].push_back(message);
+        for (auto& [account, list] : inboxes) b.store->setInboxLists(account, list);
+    }
     b.settle();
+    state.counters["screening"] = screening && b.store->screenerCorpusNeeded();
     std::vector<double> copying;
     for (auto _ : state) {
         std::string id;
         const double copyStarted = threadSeconds();
         auto inbox = b.withNewMessage(id);
+        std::vector<MessageSummary> accountInbox;
+        if (screening) {
+            auto& list = inboxes[b.accounts[0].id];
+            list.insert(list.begin(), b.messages.front());
+            accountInbox = list;
+        }
         copying.push_back((threadSeconds() - copyStarted) * 1000);
         const double started = threadSeconds();
+        if (screening) b.store->setInboxLists(b.accounts[0].id, std::move(accountInbox));
         b.store->setMessages(std::move(inbox));
         // The main thread sleeps in the event loop while the background works (a timer wakes it
         // now and then), so its CPU time is the list's work, not the wait's.
@@ -208,10 +224,20 @@ void BM_NewMessageRepublishedInA100kInbox(benchmark::State& state) {
     // The benchmark's own copy of the inbox, left out of the figure above.
     std::ranges::sort(copying);
     if (!copying.empty()) state.counters["bench_copy_ms"] = copying[copying.size() / 2];
+    for (const auto& [account, list] : inboxes) b.store->forgetTriageEntries(account);
     b.store->setSplitInbox(true);
     b.settle();
 }
+
+void BM_NewMessageRepublishedInA100kInbox(benchmark::State& state) { timeNewMessage(state, false); }
+void BM_NewMessageRepublishedWhileScreening(benchmark::State& state) { timeNewMessage(state, true); }
 BENCHMARK(BM_NewMessageRepublishedInA100kInbox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_NewMessageRepublishedWhileScreening)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)

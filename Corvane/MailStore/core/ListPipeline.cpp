@@ -13,35 +13,6 @@
 
 namespace corvane {
 
-namespace {
-
-// Whether `after` is `before` without some of the messages `isRemoved` holds, in the same order.
-bool lostOnly(const std::map<Uuid, std::vector<MessageSummary>>& before,
-              const std::map<Uuid, std::vector<MessageSummary>>& after,
-              const std::function<bool(const MessageSummary&)>& isRemoved) {
-    if (before.size() != after.size()) return false;
-    for (auto was = before.begin(), is = after.begin(); was != before.end(); ++was, ++is) {
-        if (was->first != is->first) return false;
-        auto kept = is->second.begin();
-        for (const MessageSummary& message : was->second) {
-            if (kept != is->second.end() && *kept == message) {
-                ++kept;
-            } else if (!isRemoved(message)) {
-                return false;
-            }
-        }
-        if (kept != is->second.end()) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-const ListPipeline::InboxLists& ListPipeline::SharedInboxLists::get() const {
-    static const InboxLists none;
-    return lists ? *lists : none;
-}
-
 ListPipeline::ListPipeline(asio::any_io_executor main, asio::any_io_executor background)
     : main_(std::move(main)), background_(std::move(background)) {}
 
@@ -106,9 +77,9 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring,
     return base_;
 }
 
-bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
+bool ListPipeline::removed(std::uint64_t from, std::uint64_t inboxFrom, BaseKey key, std::size_t count,
                            const std::function<bool(const MessageSummary&)>& isRemoved,
-                           std::span<const MessageSummary> listed) {
+                           std::span<const MessageSummary> listed, const InboxLists& inboxLists) {
     if (!key_ || computing_ || key_->messagesRevision != from) return false;
     const bool screening = key.inboxView && key.search.terms.empty() &&
                            (key.screenerBook.isEnabled() || !key.screenerBook.decisions.empty());
@@ -116,21 +87,16 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
     const std::size_t messageCount = key.messageCount;
     key.messagesRevision = key_->messagesRevision;
     key.messageCount = key_->messageCount;
-    // The inbox lists (the Screener's further mail) lose the removed messages too.
-    // Lists shared with the cached key lost the removed messages in place, and only those.
-    if (key_->inboxLists.lists != key.inboxLists.lists &&
-        !lostOnly(key_->inboxLists.get(), key.inboxLists.get(), isRemoved))
-        return false;
-    auto lists = std::exchange(key.inboxLists, {});
-    auto cachedLists = std::exchange(key_->inboxLists, {});
+    // The inbox lists (the Screener's further mail) lost the removed messages too, and only those.
+    const std::uint64_t inboxRevision = key.inboxListsRevision;
+    if (inboxRevision != 0 && key_->inboxListsRevision == inboxFrom) key.inboxListsRevision = inboxFrom;
     const bool same = key == *key_;
-    key.inboxLists = std::move(lists);
-    key_->inboxLists = std::move(cachedLists);
+    key.inboxListsRevision = inboxRevision;
     if (!same) return false;
     const auto gone = ConversationCache::emptied(
         base_.threads, count, [](const SharedThread& thread) -> const auto& { return thread->messages; }, isRemoved);
     if (!gone) return false;
-    if (screening && !screenerLearnsTheSame(key, *gone, count, listed)) return false;
+    if (screening && !screenerLearnsTheSame(key, *gone, count, listed, inboxLists)) return false;
 
     // The rows shown lose the same conversations, unless the patch can't hold.
     std::vector<std::size_t> dropped;
@@ -168,7 +134,8 @@ bool ListPipeline::removed(std::uint64_t from, BaseKey key, std::size_t count,
 }
 
 bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<bool>& gone, std::size_t count,
-                                         std::span<const MessageSummary> listed) const {
+                                         std::span<const MessageSummary> listed,
+                                         const InboxLists& inboxLists) const {
     // Each message alone: a reply to a removed message may stay, and lose the conversation the
     // Screener knew it by.
     if (!key.conversations) return false;
@@ -193,7 +160,7 @@ bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<b
         if (senders.empty()) return true;
         older(message);
     }
-    for (const auto& [account, list] : key.inboxLists.get())
+    for (const auto& [account, list] : inboxLists)
         for (const MessageSummary& message : list) {
             if (senders.empty()) return true;
             older(message);

@@ -36,15 +36,6 @@ namespace corvane {
 class ListPipeline : public std::enable_shared_from_this<ListPipeline> {
 public:
     using InboxLists = std::map<Uuid, std::vector<MessageSummary>>;
-    // Inbox lists as keys hold them: a key made while the lists are unchanged shares the previous
-    // key's copy, so making it copies nothing and comparing the two keys walks no list.
-    struct SharedInboxLists {
-        std::shared_ptr<const InboxLists> lists;
-        const InboxLists& get() const;
-        friend bool operator==(const SharedInboxLists& a, const SharedInboxLists& b) {
-            return a.lists == b.lists || a.get() == b.get();
-        }
-    };
     // Everything the base stage depends on; the base is recomputed exactly when this changes.
     struct BaseKey {
         // The listed messages and server results, by the store's revision of them (it moves on
@@ -59,7 +50,9 @@ public:
         std::map<Uuid, SnoozeBook> snoozes;
         ScreenerBook screenerBook;
         std::vector<MailAccount> accounts;
-        SharedInboxLists inboxLists;
+        // The inbox lists (the Screener's further mail) by the store's revision of them; 0 while
+        // the Screener doesn't use them.
+        std::uint64_t inboxListsRevision = 0;
         VIPList vips;
         TabOverrides tabOverrides;
         MuteBook mutes;
@@ -93,19 +86,21 @@ public:
                          std::function<void()> onReady,
                          std::optional<ListRowsOptions> rowsAhead = std::nullopt);
     // Whole conversations left the list: the list went from revision `from` to the one of `key`,
-    // and nothing else changed. When the cached base is that of `from` and each of its
-    // conversations lost every message `isRemoved` holds (`count` in all) or none, the emptied ones
-    // are dropped from it and it becomes the base of `key`; the rest would thread and sort as
-    // before. Otherwise (also while the Screener, which learns from every listed message, is in
-    // use) nothing changes and the next base() recomputes. Returns whether the base was kept.
-    // While the Screener is in use the base is kept only when `listed` (the listed messages after
-    // the removal) and the inbox lists show that it learns the same from what is left: every
-    // removed message older than screening has a sender with older mail still listed, and (in
-    // conversations, which hold every listed reply of a message) none was hidden from the list.
-    // The rows shown for the old base lose the emptied conversations the same way.
-    bool removed(std::uint64_t from, BaseKey key, std::size_t count,
+    // the inbox lists from revision `inboxFrom` to the one of `key` by losing only messages
+    // `isRemoved` holds, and nothing else changed. When the cached base is that of `from` and
+    // each of its conversations lost every message `isRemoved` holds (`count` in all) or none,
+    // the emptied ones are dropped from it and it becomes the base of `key`; the rest would
+    // thread and sort as before. Otherwise (also while the Screener, which learns from every
+    // listed message, is in use) nothing changes and the next base() recomputes. Returns whether
+    // the base was kept. While the Screener is in use the base is kept only when `listed` (the
+    // listed messages after the removal) and `inboxLists` (the inbox lists after it) show that it
+    // learns the same from what is left: every removed message older than screening has a sender
+    // with older mail still listed, and (in conversations, which hold every listed reply of a
+    // message) none was hidden from the list. The rows shown for the old base lose the emptied
+    // conversations the same way.
+    bool removed(std::uint64_t from, std::uint64_t inboxFrom, BaseKey key, std::size_t count,
                  const std::function<bool(const MessageSummary&)>& isRemoved,
-                 std::span<const MessageSummary> listed = {});
+                 std::span<const MessageSummary> listed = {}, const InboxLists& inboxLists = {});
     // The cached rows when the generation and the options are unchanged (or only the kept
     // messages changed, and none of them moves a conversation), else computed now.
     const ListRows& rows(const ListBase& base, const ListRowsOptions& options);
@@ -129,7 +124,7 @@ private:
     // Whether the Screener, learning from the list without the conversations `gone` of the
     // cached base (`count` messages), lets every remaining message through as before.
     bool screenerLearnsTheSame(const BaseKey& key, const std::vector<bool>& gone, std::size_t count,
-                               std::span<const MessageSummary> listed) const;
+                               std::span<const MessageSummary> listed, const InboxLists& inboxLists) const;
 
     asio::any_io_executor main_;
     asio::any_io_executor background_;

@@ -198,6 +198,10 @@ void MailStore::changeBooks(const std::function<void(StoreBooks&)>& change) {
 void MailStore::setMessages(std::vector<MessageSummary> messages) {
     auto old = messages_.replace(std::move(messages));
     notify(StoreGroup::messages);
+    freeLater(std::move(old));
+}
+
+void MailStore::freeLater(std::vector<MessageSummary> old) {
     // Freeing a large mailbox's summaries takes long, and nothing waits for it.
     if (old.size() >= 2000) asio::post(env_.background, [old = std::move(old)] {});
 }
@@ -221,8 +225,9 @@ void MailStore::setMailboxes(const Uuid& account, std::vector<Mailbox> list) {
 
 void MailStore::setInboxLists(const Uuid& account, std::vector<MessageSummary> list) {
     if (const auto known = inboxLists_.find(account); known != inboxLists_.end() && known->second == list) return;
-    inboxLists_[account] = std::move(list);
+    std::swap(inboxLists_.edit()[account], list);
     publishMessages();
+    freeLater(std::move(list));
 }
 
 void MailStore::setUnifiedSource(const Uuid& account, std::vector<MessageSummary> list) {

@@ -51,6 +51,7 @@
 #include "MailStore/core/RowActions.h"
 #include "MailStore/core/SearchProfile.h"
 #include "MailStore/core/SearchSuggestion.h"
+#include "MailStore/core/SharedInboxLists.h"
 #include "MailStore/core/SharedMessageList.h"
 #include "MailStore/core/StoreBooks.h"
 #include "MailStore/core/StoreRequests.h"
@@ -187,7 +188,9 @@ public:
     const std::set<Uuid>& idleAccounts() const { return idleAccounts_; }
     const std::map<Uuid, PasswordState>& passwordStates() const { return passwordStates_; }
     const std::map<Uuid, SnoozeBook>& snoozes() const { return snoozes_; }
-    const std::map<Uuid, std::vector<MessageSummary>>& inboxLists() const { return inboxLists_; }
+    const std::map<Uuid, std::vector<MessageSummary>>& inboxLists() const { return inboxLists_.get(); }
+    // Moves on with every change of the inbox lists.
+    std::uint64_t inboxListsRevision() const { return inboxLists_.revision(); }
 
     bool conversationView() const { return conversationView_; }
     QuickFilter quickFilter() const { return quickFilter_; }
@@ -926,6 +929,8 @@ private:
     // The messages signal for a change that leaves the listed messages as they are (an inbox
     // list, a base computed in the background).
     void publishMessages() { changed(StoreGroup::messages).emit(); }
+    // Lets a replaced list of messages go on the background executor when it is large.
+    void freeLater(std::vector<MessageSummary> old);
     void checkAccountFile();
     void cacheStartupTask(std::vector<Uuid> ids);
     void snoozeStartupTask(std::vector<Uuid> ids);
@@ -1043,7 +1048,7 @@ private:
     std::set<Uuid> idleAccounts_;
     std::map<Uuid, PasswordState> passwordStates_;
     std::map<Uuid, SnoozeBook> snoozes_;
-    std::map<Uuid, std::vector<MessageSummary>> inboxLists_;
+    SharedInboxLists inboxLists_;
     bool conversationView_ = true;
     QuickFilter quickFilter_ = QuickFilter::all;
     VIPList vips_;
@@ -1125,8 +1130,6 @@ private:
     std::map<Uuid, PendingRemoval> pendingRemovals_;
     std::unordered_map<std::string, std::size_t> pendingRemovalKeys_;  // key -> removals holding it
     std::uint64_t removalSequence_ = 0;
-    ListPipeline::SharedInboxLists inboxListsShared_;  // the inbox lists the last list key took
-    bool inboxListsSharedCurrent_ = false;             // they are known to equal inboxLists_ (once)
     // --- Search: the local and the server phase, suggestions, smart lists -------------------
 public:
     // One account's share of a server search.

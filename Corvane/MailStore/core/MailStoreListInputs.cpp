@@ -1,7 +1,5 @@
 // What the store feeds the message list's two stages: the base key that decides when the
 // expensive base stage runs again, the base input built only then, and the rows options.
-#include <utility>
-
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 
@@ -28,16 +26,8 @@ ListPipeline::BaseKey MailStore::listBaseKey() {
     if (!isUnifiedSnoozedSelected()) key.snoozes = snoozes_;
     key.screenerBook = books_.screenerBook;
     key.accounts = accounts_;
-    const bool sharedCurrent = std::exchange(inboxListsSharedCurrent_, false);
-    if (screenerCorpusNeeded()) {
-        // Unchanged lists: the copy the last key took serves again. It is made without const: a
-        // removal may take the same messages out of it as out of the lists (startRemovals).
-        if (!inboxListsShared_.lists || (!sharedCurrent && *inboxListsShared_.lists != inboxLists_))
-            inboxListsShared_.lists = std::make_shared<ListPipeline::InboxLists>(inboxLists_);
-        key.inboxLists = inboxListsShared_;
-    } else {
-        inboxListsShared_.lists.reset();
-    }
+    // The lists by their revision: making or comparing keys walks no list.
+    if (screenerCorpusNeeded()) key.inboxListsRevision = inboxLists_.revision();
     key.vips = vips_;
     key.tabOverrides = books_.tabOverrides;
     key.mutes = books_.muteBook;
@@ -66,10 +56,8 @@ ListBaseInput MailStore::listBaseInput() {
     input.screenerBook = books_.screenerBook;
     for (const auto& account : accounts_) input.myAddresses.push_back(account.email);
     if (screenerCorpusNeeded()) {
-        // The inbox lists the key just took (listBaseKey runs first), list by list, sharing their
-        // storage; copied here only when no key took them.
-        auto lists = inboxListsShared_.lists;
-        if (!lists) lists = std::make_shared<ListPipeline::InboxLists>(inboxLists_);
+        // List by list, sharing the store's storage: a change while the input is out copies it first.
+        const auto lists = inboxLists_.snapshot();
         for (const auto& [account, list] : *lists)
             input.screenerCorpus.emplace_back(MessageSnapshot::Storage(lists, &list));
     }

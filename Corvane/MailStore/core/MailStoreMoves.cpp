@@ -202,7 +202,7 @@ void MailStore::dropTransferred(const MailboxRef& from, const std::vector<std::u
     };
     std::erase_if(messages_.edit(), gone);
     if (serverResults_) std::erase_if(*serverResults_, gone);
-    if (auto inbox = inboxLists_.find(from.accountID); inbox != inboxLists_.end()) std::erase_if(inbox->second, gone);
+    if (inboxLists_.contains(from.accountID)) std::erase_if(inboxLists_.edit()[from.accountID], gone);
     notify(StoreGroup::messages);
     env_.actions->storeVisibleMessages(*this);
     library_->deleteMessages(uids, from.accountID, from.path);

@@ -70,7 +70,7 @@ void MailStore::hideMutedReplies() {
     const auto shownAccount = single ? std::optional(selectedMailbox_->accountID) : std::nullopt;
     auto shown = hidingPendingRemovals(messages_, shownAccount);
     if (shown.size() != messages_.size()) setMessages(std::move(shown));
-    for (const auto& [account, list] : std::map(inboxLists_)) {
+    for (const auto& [account, list] : SharedInboxLists::Lists(inboxLists_.get())) {
         auto kept = hidingPendingRemovals(list, account);
         if (kept.size() != list.size()) setInboxLists(account, std::move(kept));
     }

@@ -239,7 +239,10 @@ void MailStore::unhideArchiveTargets(const std::vector<MessageSummary>& targets,
 }
 
 void MailStore::forgetTriageEntries(const Uuid& account) {
-    if (inboxLists_.erase(account) > 0) notify(StoreGroup::messages);
+    if (inboxLists_.contains(account)) {
+        inboxLists_.edit().erase(account);
+        notify(StoreGroup::messages);
+    }
     // Piles and follow-ups belong to the triage side.
     env_.triage->removeTriageEntries(*this, account);
     std::vector<Uuid> items;

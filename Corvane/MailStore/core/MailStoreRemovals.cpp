@@ -307,15 +307,9 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     if (snapshot.empty() && selectedMessageID_) snapshot.insert(*selectedMessageID_);
     const auto shown = selectedMailbox_;
 
-    // The list key's copy of the inbox lists loses the same messages in place, instead of being
-    // copied again, when only the cached list key shares it and it is the store's lists as they are.
-    ListPipeline::InboxLists* keyLists = nullptr;
-    if (const auto& shared = inboxListsShared_.lists;
-        shared && shared.use_count() == 2 && !listPipeline_->computing() && listPipeline_->key() &&
-        listPipeline_->key()->inboxLists.lists == shared && *shared == inboxLists_)
-        // Made without const (see listBaseKey), so it may be changed here.
-        keyLists = const_cast<ListPipeline::InboxLists*>(shared.get());
-
+    // The inbox lists lose only removed messages, so a cached list may keep its base (see below).
+    const std::uint64_t inboxFrom = inboxLists_.revision();
+    bool inboxLostOthers = false;
     // Every list loses the targets at once, and the list is republished once.
     for (auto& entry : plan) {
         const Uuid account = entry.ref.accountID;
@@ -324,10 +318,12 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
         const auto hidden = [&](const MessageSummary& message) {
             return removedUIDs.contains(message.uid) && isPendingRemoval(message, account);
         };
-        if (const auto list = inboxLists_.find(account); list != inboxLists_.end()) std::erase_if(list->second, hidden);
-        if (keyLists)
-            if (const auto list = keyLists->find(account); list != keyLists->end())
-                std::erase_if(list->second, hidden);
+        if (inboxLists_.contains(account))
+            std::erase_if(inboxLists_.edit()[account], [&](const MessageSummary& message) {
+                if (!hidden(message)) return false;
+                inboxLostOthers = inboxLostOthers || !isRemoved(message);
+                return true;
+            });
         if (const auto list = unifiedSources_.find(account); list != unifiedSources_.end())
             std::erase_if(list->second, hidden);
     }
@@ -337,10 +333,11 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     // Whole conversations leave the list: the cached ones are dropped rather than the rest threaded
     // again. notify() moves the revision on by one.
     conversationCache_.removed(revision, revision + 1, removed.size(), isRemoved);
-    inboxListsSharedCurrent_ = keyLists != nullptr;
     auto key = listBaseKey();
     key.messagesRevision = revision + 1;
-    listPipeline_->removed(revision, std::move(key), removed.size(), isRemoved, messages_);
+    if (!inboxLostOthers)
+        listPipeline_->removed(revision, inboxFrom, std::move(key), removed.size(), isRemoved, messages_,
+                               inboxLists_.get());
     notify(StoreGroup::messages);
     if (!requests_.bulkSelection.empty()) changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
     if (selectionGoes && next != selectedMessageID_) setSelectedMessageID(next && !removed.contains(*next) ? next : std::nullopt);
@@ -469,7 +466,9 @@ void MailStore::restoreRemoval(const PendingRemoval& removal) {
         addMissing(list, removal.targets);
         env_.triage->setInboxList(*this, removal.ref, list);
         if (const auto validity = uidValidity_.find(removal.ref); validity != uidValidity_.end())
-            library_->storeMessages(inboxLists_[account], validity->second, account, removal.ref.path);
+            library_->storeMessages(
+                inboxLists_.contains(account) ? inboxLists_.at(account) : inboxLists_.edit()[account],
+                validity->second, account, removal.ref.path);
         if (const auto source = unifiedSources_.find(account); source != unifiedSources_.end()) {
             addMissing(source->second, removal.targets);
             if (isUnifiedInboxSelected()) showUnifiedSources();

@@ -231,7 +231,7 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
             if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
         }
     }
-    if (!unchanged(self->inboxLists_)) triage.setInboxList(*self, inbox, result->messages);
+    if (!unchanged(self->inboxLists_.get())) triage.setInboxList(*self, inbox, result->messages);
     self->updateMailboxCounts(inbox, result->totalCount, result->messages);
     self->handleNewMessages(inbox, snapshot, result->uidValidity, result->messages, result->totalCount);
     co_return JobResult{};

@@ -103,7 +103,7 @@ void MailStore::storeUnifiedFolderMessages() {
         // The Snoozed list is made of inbox messages: changed copies go back into the inbox lists.
         std::unordered_map<std::string, const MessageSummary*> byID;
         for (const auto& message : messages_) byID.try_emplace(message.id(), &message);
-        for (auto& [account, list] : inboxLists_)
+        for (auto& [account, list] : inboxLists_.edit())
             for (auto& message : list)
                 if (const auto found = byID.find(message.id()); found != byID.end()) {
                     message = *found->second;

@@ -57,9 +57,9 @@ protected:
     MailAccount account;
 };
 
-// The Screener's further mail reaches the base stage as the list key's own copy of the inbox
-// lists, list by list, not joined into a copy of its own.
-TEST_F(MailStoreListPatch, TheScreenerCorpusSharesTheListKeysInboxLists) {
+// The Screener's further mail reaches the base stage as the store's own inbox lists, list by
+// list, not joined into a copy of its own.
+TEST_F(MailStoreListPatch, TheScreenerCorpusSharesTheStoresInboxLists) {
     auto messages = inbox(40);
     store->setInboxLists(account.id, messages);
     store->setMessages(messages);
@@ -67,7 +67,7 @@ TEST_F(MailStoreListPatch, TheScreenerCorpusSharesTheListKeysInboxLists) {
     (void)store->listRows();
     const ListBaseInput input = store->listBaseInput();
     ASSERT_EQ(input.screenerCorpus.size(), 1u);
-    EXPECT_EQ(&input.screenerCorpus[0].get(), &store->listPipeline().key()->inboxLists.get().at(account.id));
+    EXPECT_EQ(&input.screenerCorpus[0].get(), &store->inboxLists().at(account.id));
     EXPECT_EQ(shown(store->listRows()), rebuilt());
 }
 
@@ -115,9 +115,9 @@ TEST_F(MailStoreListPatch, ArchivingAConversationPlacesAHandfulOfRowsAndUndoPuts
     EXPECT_EQ(after.visible.size(), 38u);
     EXPECT_EQ(std::count(after.visible.begin(), after.visible.end(), idOf(30)), 0);
     EXPECT_EQ(store->selectedMessageID(), std::optional<std::string>(idOf(31)));  // the next row, older
-    // The key's inbox lists lost the archived messages with the store's, without a new copy.
+    // The key is of the inbox lists as they are after the archive.
     ASSERT_TRUE(store->listPipeline().key());
-    EXPECT_EQ(store->listPipeline().key()->inboxLists.get(), store->inboxLists());
+    EXPECT_EQ(store->listPipeline().key()->inboxListsRevision, store->inboxListsRevision());
     EXPECT_EQ(store->inboxLists().at(account.id).size(), messages.size() - 2);
 
     store->performToastUndo();
@@ -125,7 +125,7 @@ TEST_F(MailStoreListPatch, ArchivingAConversationPlacesAHandfulOfRowsAndUndoPuts
     EXPECT_EQ(shown(store->listRows()), rebuilt());
     EXPECT_EQ(store->listRows().visible.size(), 39u);
     EXPECT_EQ(store->selectedMessageID(), std::optional<std::string>(idOf(30)));
-    EXPECT_EQ(store->listPipeline().key()->inboxLists.get(), store->inboxLists());
+    EXPECT_EQ(store->listPipeline().key()->inboxListsRevision, store->inboxListsRevision());
 }
 
 TEST_F(MailStoreListPatch, TheScreenerKeepsTheListOnlyWhileItLearnsTheSame) {
