@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,18 +80,32 @@ TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
     EXPECT_FALSE(session.grab("opened").empty());
 
     // L puts it in Reply Later: the pile strip appears under the inbox, opens while pointed at,
-    // and its row's button takes the message off again, the strip with it.
+    // and its row's button takes the message off again, the strip with it. Items are looked up
+    // again for each step: the strip moves as it opens.
+    const auto shown = [&](const std::string& name) {
+        std::optional<viewtest::ViewItem> found;
+        session.waitUntil([&] {
+            const auto items = session.itemsNamed(name);
+            if (!items.empty()) found = items.front();
+            return found.has_value();
+        });
+        return found;
+    };
     ASSERT_TRUE(session.type("l"));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("pileBar").empty(); }))
-        << session.logFile();
-    ASSERT_TRUE(session.hover(&session.itemsNamed("pileBar").front()));
+    const auto bar = shown("pileBar");
+    ASSERT_TRUE(bar) << session.logFile();
+    ASSERT_TRUE(session.hover(&*bar));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "pileRowSubject", arriving); }))
         << session.logFile();
     // Off the bar (its tooltip) and onto the open list, which keeps it open.
-    ASSERT_TRUE(session.hover(&session.itemsNamed("pileHeader").front()));
+    const auto header = shown("pileHeader");
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(session.hover(&*header));
     testing::snapshotLightAndDark(session, 0, "pile-strip",
                                   std::filesystem::path(session.logFile()).parent_path());
-    ASSERT_TRUE(session.click(session.itemsNamed("pileRowAction").front()));
+    const auto done = shown("pileRowAction");
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(session.click(*done));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("pileBar").empty(); }))
         << session.logFile();
     ASSERT_TRUE(session.hover(nullptr));
