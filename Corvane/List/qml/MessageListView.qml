@@ -215,7 +215,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         // Above the pile strip, never over it.
-        anchors.bottomMargin: 14 + (pileStackLoader.item && pileStackLoader.active ? pileStackLoader.height : 0)
+        anchors.bottomMargin: 14 + (pileStackLoader.visible ? pileStackLoader.height : 0)
         visible: list.toastText.length > 0
         width: Math.min(parent.width - 32, toastRow.implicitWidth + 28)
         height: 38

@@ -1,5 +1,7 @@
 #include "List/qt/PileStackModel.h"
 
+#include <string_view>
+
 #include <QDateTime>
 #include <QVariantMap>
 
@@ -12,20 +14,27 @@ namespace corvane {
 
 namespace {
 
+QString pileText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 struct PileLook {
-    const char* key;
-    const char* title;
-    const char* symbol;
-    const char* tint;  // a colour of the theme
-    const char* header;
+    QString key;
+    QString title;
+    QString symbol;
+    QString tint;  // a colour of the theme
+    QString header;
 };
 
-constexpr PileLook replyLaterLook{"replyLater", "Reply Later", "arrowshape.turn.up.left.circle", "replyLater",
-                                  "Reply Later"};
-constexpr PileLook setAsideLook{"setAside", "Set Aside", "tray.and.arrow.down", "setAside", "Set Aside"};
-constexpr PileLook waitingLook{"waiting", "Waiting", "hourglass", "accent", "Waiting for a reply"};
+// The two piles take their key, title and symbol from the kind; the theme names their tints alike.
+PileLook pileLook(PileKind kind) {
+    const auto key = pileText(kind.rawValue());
+    const auto title = pileText(kind.title());
+    return {key, title, pileText(kind.symbol()), key, title};
+}
 
-QString pileText(const std::string& text) { return QString::fromStdString(text); }
+const PileLook& waitingLook() {
+    static const PileLook look{"waiting", "Waiting", "hourglass", "accent", "Waiting for a reply"};
+    return look;
+}
 
 QString pileTitle(const std::string& subject) {
     return subject.empty() ? QStringLiteral("(no subject)") : pileText(subject);
@@ -43,8 +52,9 @@ QVariantMap pileSection(const PileLook& look, QVariantList rows) {
     return {{"key", look.key}, {"header", look.header}, {"tint", look.tint}, {"rows", rows}};
 }
 
-QVariantList entryRows(const std::vector<PileEntry>& entries, const PileLook& look, const QDateTime& now) {
-    const bool replyLater = look.key == replyLaterLook.key;
+QVariantList entryRows(const std::vector<PileEntry>& entries, PileKind kind, const QDateTime& now) {
+    const bool replyLater = kind == PileKind::replyLater;
+    const auto title = pileText(kind.title());
     QVariantList rows;
     for (const auto& entry : entries)
         rows.push_back(QVariantMap{
@@ -55,7 +65,7 @@ QVariantList entryRows(const std::vector<PileEntry>& entries, const PileLook& lo
             {"opens", true},
             {"actionSymbol", replyLater ? "checkmark.circle" : "xmark.circle"},
             {"actionTip", replyLater ? "Done: take it off the pile" : "Remove from Set Aside"},
-            {"actionName", QStringLiteral("Remove %1 from %2").arg(pileText(entry.subject), look.title)}});
+            {"actionName", QStringLiteral("Remove %1 from %2").arg(pileText(entry.subject), title)}});
     return rows;
 }
 
@@ -101,53 +111,41 @@ void PileStackModel::setMailStore(MailStore* store) {
 }
 
 void PileStackModel::reload() {
-    if (store_) {
-        const auto& books = store_->books();
-        replyLater_ = books.piles.entriesOf(PileKind::replyLater);
-        setAside_ = books.piles.entriesOf(PileKind::setAside);
-        waiting_ = books.followUps.sortedItems();
-    } else {
-        replyLater_.clear();
-        setAside_.clear();
-        waiting_.clear();
-    }
+    for (const PileKind kind : PileKind::allCases())
+        piles_[kind] = store_ ? store_->books().piles.entriesOf(kind) : std::vector<PileEntry>{};
+    waiting_ = store_ ? store_->books().followUps.sortedItems() : std::vector<FollowUp>{};
     Q_EMIT changed();
 }
 
 QVariantList PileStackModel::groups() const {
     QVariantList groups;
-    if (!replyLater_.empty()) groups.push_back(pileGroup(replyLaterLook, replyLater_.size()));
-    if (!setAside_.empty()) groups.push_back(pileGroup(setAsideLook, setAside_.size()));
-    if (!waiting_.empty()) groups.push_back(pileGroup(waitingLook, waiting_.size()));
+    for (const PileKind kind : PileKind::allCases())
+        if (!piles_[kind].empty()) groups.push_back(pileGroup(pileLook(kind), piles_[kind].size()));
+    if (!waiting_.empty()) groups.push_back(pileGroup(waitingLook(), waiting_.size()));
     return groups;
 }
 
 QVariantList PileStackModel::sections() const {
     QVariantList sections;
     const auto now = QDateTime::currentDateTime();
-    if (!replyLater_.empty())
-        sections.push_back(pileSection(replyLaterLook, entryRows(replyLater_, replyLaterLook, now)));
-    if (!setAside_.empty())
-        sections.push_back(pileSection(setAsideLook, entryRows(setAside_, setAsideLook, now)));
+    for (const PileKind kind : PileKind::allCases())
+        if (!piles_[kind].empty()) sections.push_back(pileSection(pileLook(kind), entryRows(piles_[kind], kind, now)));
     if (!waiting_.empty())
-        sections.push_back(
-            pileSection(waitingLook, waitingRows(waiting_, store_->environment().clock->now())));
+        sections.push_back(pileSection(waitingLook(), waitingRows(waiting_, store_->environment().clock->now())));
     return sections;
 }
 
 QString PileStackModel::accessibleName() const {
     return QStringLiteral("Piles: %1 to reply later, %2 set aside, %3 waiting for a reply")
-        .arg(replyLater_.size())
-        .arg(setAside_.size())
+        .arg(piles_[PileKind::replyLater].size())
+        .arg(piles_[PileKind::setAside].size())
         .arg(waiting_.size());
 }
 
 const PileEntry* PileStackModel::entry(const QString& section, int row) const {
-    const auto* entries = section == QLatin1String(replyLaterLook.key) ? &replyLater_
-                          : section == QLatin1String(setAsideLook.key) ? &setAside_
-                                                                       : nullptr;
-    if (!entries || row < 0 || row >= static_cast<int>(entries->size())) return nullptr;
-    return &(*entries)[static_cast<std::size_t>(row)];
+    const auto kind = PileKind::fromRawValue(section.toStdString());
+    if (!kind || row < 0 || row >= static_cast<int>(piles_[*kind].size())) return nullptr;
+    return &piles_[*kind][static_cast<std::size_t>(row)];
 }
 
 void PileStackModel::open(const QString& section, int row) {
@@ -157,7 +155,7 @@ void PileStackModel::open(const QString& section, int row) {
 void PileStackModel::remove(const QString& section, int row) {
     if (!store_) return;
     // Copies: the store publishes the changed book, and so rebuilds these rows, before it returns.
-    if (section == QLatin1String(waitingLook.key)) {
+    if (section == waitingLook().key) {
         if (row >= 0 && row < static_cast<int>(waiting_.size()))
             store_->stopFollowUp(FollowUp(waiting_[static_cast<std::size_t>(row)]));
         return;

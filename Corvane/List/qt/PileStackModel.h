@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
     // For tests, which hold the store itself.
     void setMailStore(MailStore* store);
 
-    bool shown() const { return !replyLater_.empty() || !setAside_.empty() || !waiting_.empty(); }
+    bool shown() const {
+        return !piles_[PileKind::replyLater].empty() || !piles_[PileKind::setAside].empty() || !waiting_.empty();
+    }
     QVariantList groups() const;
     QVariantList sections() const;
     QString accessibleName() const;
@@ -59,8 +62,8 @@ private:
     QPointer<StoreObject> storeObject_;
     MailStore* store_ = nullptr;
     std::size_t token_ = 0;
-    std::vector<PileEntry> replyLater_;
-    std::vector<PileEntry> setAside_;
+    // The entries of each pile, by `PileKind`, oldest first.
+    std::array<std::vector<PileEntry>, 2> piles_;
     std::vector<FollowUp> waiting_;
 };
 
