@@ -5,6 +5,7 @@
 // own sit on the right without a name, and every message can be scrolled to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,17 +58,22 @@ std::optional<ViewItem> layoutItemStarting(ViewTestSession& session, const std::
     return std::nullopt;
 }
 
-// The step numbers ("Step 42 of the plan.") that items of these names show.
-std::set<int> layoutStepsShown(ViewTestSession& session, const std::vector<std::string>& names) {
+// The step numbers ("Step 42 of the plan.") that items of these names show among `items`.
+std::set<int> layoutStepsIn(const std::vector<ViewItem>& items, const std::vector<std::string>& names) {
     static const std::regex step("Step ([0-9]+) of the plan");
     std::set<int> out;
-    for (const auto& name : names)
-        for (const auto& item : session.itemsNamed(name)) {
-            std::smatch match;
-            const auto text = item.text.value_or("");
-            if (std::regex_search(text, match, step)) out.insert(std::stoi(match[1]));
-        }
+    for (const auto& item : items) {
+        if (std::find(names.begin(), names.end(), item.objectName) == names.end()) continue;
+        std::smatch match;
+        const auto text = item.text.value_or("");
+        if (std::regex_search(text, match, step)) out.insert(std::stoi(match[1]));
+    }
     return out;
+}
+
+// The same, read from the app once (the item tree is large: one look per call).
+std::set<int> layoutStepsShown(ViewTestSession& session, const std::vector<std::string>& names) {
+    return layoutStepsIn(session.items(), names);
 }
 
 // The app with the user's account and one conversation of a hundred messages in a mailbox of its
@@ -161,9 +167,11 @@ struct LayoutApp {
         for (int round = 0; round < 150 && !seen.contains(lastStep); ++round) {
             session.wheel(nudged(round), 1);
             session.waitUntil([] { return false; }, std::chrono::milliseconds(150));
-            const auto shown = layoutStepsShown(session, names);
+            const auto items = session.items();
+            const auto shown = layoutStepsIn(items, names);
             seen.insert(shown.begin(), shown.end());
-            if (!layoutItems(session, "bubbleDay").empty()) sawDayLine = true;
+            if (std::any_of(items.begin(), items.end(), [](const ViewItem& item) { return item.objectName == "bubbleDay"; }))
+                sawDayLine = true;
         }
         return seen;
     }
