@@ -17,6 +17,7 @@
 #include "Kit/core/TypeToken.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitBlocks.h"
+#include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/PeopleCardModel.h"
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/SoftGlassStyle.h"
@@ -131,6 +132,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");
     PeopleCardModel::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
+    KitToolTipLook::installLater(engine);
 }
 
 QColor KitTheme::toQColor(KitColor color) {

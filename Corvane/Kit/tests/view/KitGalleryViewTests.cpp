@@ -244,7 +244,12 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
         return test::grabPixel(hovered, rx, ry) != test::grabPixel(rest, rx, ry);
     }));
     EXPECT_TRUE(g.session.waitUntil([&] { return g.showsText("Reply (\u2318R)"); }));
-    g.session.grab("blocks-tooltip-toolbar-" + appearance);
+    const auto tipped = g.session.grab("blocks-tooltip-toolbar-" + appearance);
+    // The tooltip wears the theme's card, not the style's pale yellow.
+    const auto tip = g.item("kitToolTipBackground");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(test::grabPixel(tipped, int(tip->x) + 3, int(tip->y + tip->height / 2)),
+              dark ? "2C2C2E" : "FFFFFF");
 
     // A resting row shows its hover actions only under the pointer.
     auto strips = g.session.itemsNamed("hoverStrip").size();
