@@ -15,33 +15,58 @@ Rectangle {
 
     SidebarModel { id: sidebarModel; store: sidebar.store }
     ProfileEditorModel { id: profileEditor; store: sidebar.store }
-    AccountMenuItems {
-        id: accountMenu
-        sidebarModel: sidebarModel
-        onRemoveRequested: (question) => { removeConfirm.title = question; removeConfirm.row = accountMenu.row; removeConfirm.open() }
-    }
-    Menu {
-        id: folderMenu
-        property int row: -1
-        property string pinTitle
-        MenuItem { text: folderMenu.pinTitle; onTriggered: sidebarModel.togglePin(folderMenu.row) }
-    }
-    Dialog {
-        id: removeConfirm
-        property int row: -1
-        objectName: "removeAccountConfirm"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        Label { text: "Mail stays on the server. Corvane forgets the password and its local copy of this account." }
-        footer: DialogButtonBox {
-            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                text: "Remove Account"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: { removeConfirm.close(); sidebarModel.accountAction(removeConfirm.row, "remove") }
+    // The context menus and the removal question are made when first asked for: the window's
+    // first frame doesn't wait for them.
+    Component {
+        id: accountMenuComponent
+        AccountMenuItems {
+            id: accountMenu
+            sidebarModel: sidebarModel
+            onRemoveRequested: (question) => {
+                const confirm = sidebar.made("removeConfirm")
+                confirm.title = question
+                confirm.row = accountMenu.row
+                confirm.open()
             }
         }
+    }
+    Component {
+        id: folderMenuComponent
+        Menu {
+            id: folderMenu
+            property int row: -1
+            property string pinTitle
+            MenuItem { text: folderMenu.pinTitle; onTriggered: sidebarModel.togglePin(folderMenu.row) }
+        }
+    }
+    Component {
+        id: removeConfirmComponent
+        Dialog {
+            id: removeConfirm
+            property int row: -1
+            objectName: "removeAccountConfirm"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            Label { text: "Mail stays on the server. Corvane forgets the password and its local copy of this account." }
+            footer: DialogButtonBox {
+                Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button {
+                    text: "Remove Account"
+                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                    onClicked: { removeConfirm.close(); sidebarModel.accountAction(removeConfirm.row, "remove") }
+                }
+            }
+        }
+    }
+    property var madeParts: ({})
+    function made(name) {
+        if (!madeParts[name]) {
+            const component = name === "accountMenu" ? accountMenuComponent
+                            : name === "folderMenu" ? folderMenuComponent : removeConfirmComponent
+            madeParts[name] = component.createObject(sidebar)
+        }
+        return madeParts[name]
     }
     // Built when a profile is edited, and loaded by file name: neither the window's first frame nor
     // its start waits for the sheet.
@@ -128,15 +153,18 @@ Rectangle {
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 enabled: entry.kind === "account"
-                onTapped: accountMenu.openFor(entry.index)
+                onTapped: sidebar.made("accountMenu").openFor(entry.index)
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 enabled: entry.kind === "mailbox"
                 onTapped: {
+                    const pinTitle = sidebarModel.pinTitle(entry.index)
+                    if (pinTitle.length === 0) return
+                    const folderMenu = sidebar.made("folderMenu")
                     folderMenu.row = entry.index
-                    folderMenu.pinTitle = sidebarModel.pinTitle(entry.index)
-                    if (folderMenu.pinTitle.length > 0) folderMenu.popup()
+                    folderMenu.pinTitle = pinTitle
+                    folderMenu.popup()
                 }
             }
             TapHandler {
