@@ -54,6 +54,12 @@ MenuBar {
             if (entry) menu.addAction(entry)
             else menu.addItem(separator.createObject(null))
         }
+        placeEntries(menu)
+    }
+    // Entries added to an opening menu are placed at once, not in the next frame's layout, so
+    // the menu shows and reports them where they are from its first frame.
+    function placeEntries(menu) {
+        if (menu.contentItem && menu.contentItem.forceLayout) menu.contentItem.forceLayout()
     }
     Component { id: separator; MenuSeparator {} }
 
@@ -81,9 +87,6 @@ MenuBar {
         id: helpMenuView
         objectName: "helpMenu"
         title: qsTr("&Help")
-        // The links are listed when the menu first opens.
-        property bool linksWanted: false
-        onAboutToShow: linksWanted = true
         Action { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
         Action { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
         MenuItem {
@@ -105,7 +108,6 @@ MenuBar {
         // The Help links, with a divider before each one that starts a section.
         Component { id: linkSeparator; MenuSeparator {} }
         Instantiator {
-            active: helpMenuView.linksWanted
             model: helpMenu.links
             delegate: MenuItem {
                 required property var modelData
