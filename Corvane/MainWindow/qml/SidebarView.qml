@@ -175,103 +175,114 @@ Rectangle {
                 }
             }
 
+            // Each kind of row builds only its own parts.
             // Section header: caption with a fold chevron.
-            RowLayout {
-                visible: entry.kind === "header"
+            Loader {
+                active: entry.kind === "header"
                 anchors { fill: parent; leftMargin: 16; rightMargin: 14; topMargin: 8 }
-                Text {
-                    objectName: "sidebarSection"
+                sourceComponent: RowLayout {
+                    Text {
+                        objectName: "sidebarSection"
+                        text: entry.title
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.Bold
+                        font.letterSpacing: 0.4
+                        color: Theme.colors.inkFaint
+                        Layout.fillWidth: true
+                    }
+                    SidebarSymbol {
+                        visible: rowHover.hovered || !entry.expanded
+                        symbol: entry.expanded ? "chevron.down" : "chevron.right"
+                        size: 10
+                        color: Theme.colors.inkFaint
+                    }
+                }
+            }
+
+            Loader {
+                active: entry.kind === "mailbox"
+                anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
+                sourceComponent: SidebarMailboxLabel {
+                    title: entry.title
+                    symbol: entry.symbol
+                    ink: entry.tintColor
+                    countText: entry.countText
+                    dimmed: entry.dimmed
+                    indent: entry.indent
+                    prominent: entry.selected
+                }
+            }
+
+            Loader {
+                active: entry.kind === "accountInbox"
+                anchors { fill: parent; leftMargin: 16 + entry.indent; rightMargin: 16 }
+                sourceComponent: RowLayout {
+                    spacing: 8
+                    Item {
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 16
+                        AccountIdentityAvatar {
+                            anchors.centerIn: parent
+                            size: 14
+                            initials: entry.initials.slice(0, 1)
+                            tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                            mark: entry.attention ? "attention" : ""
+                        }
+                    }
+                    Text {
+                        objectName: "accountInboxTitle"
+                        text: entry.title
+                        elide: Text.ElideMiddle
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: entry.selected ? "white" : Theme.colors.ink
+                        Layout.fillWidth: true
+                    }
+                    SidebarCountBadge { text: entry.countText; onSelection: entry.selected }
+                }
+            }
+
+            Loader {
+                active: entry.kind === "account"
+                anchors { fill: parent; leftMargin: 14; rightMargin: 16 }
+                sourceComponent: RowLayout {
+                    spacing: 4
+                    SidebarSymbol {
+                        symbol: entry.expanded ? "chevron.down" : "chevron.right"
+                        size: 10
+                        color: entry.selected ? "white" : Theme.colors.inkFaint
+                        TapHandler { onTapped: sidebarModel.toggle(entry.index) }
+                    }
+                    AccountSidebarLabel {
+                        Layout.fillWidth: true
+                        title: entry.title
+                        initials: entry.initials
+                        tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                        attention: entry.attention
+                        statusLabel: entry.statusLabel
+                        statusSymbol: entry.statusSymbol
+                        statusHelp: entry.statusHelp
+                        statusActs: entry.statusActs
+                        trailingSymbol: entry.trailingSymbol
+                        countText: entry.countText
+                        prominent: entry.selected
+                        onStatusClicked: sidebarModel.editAccount(entry.index)
+                    }
+                }
+            }
+
+            Loader {
+                active: entry.kind === "placeholder"
+                anchors { fill: parent; leftMargin: 46; rightMargin: 16 }
+                sourceComponent: Text {
+                    objectName: "sidebarPlaceholder"
+                    verticalAlignment: Text.AlignVCenter
                     text: entry.title
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
-                    font.weight: Font.Bold
-                    font.letterSpacing: 0.4
-                    color: Theme.colors.inkFaint
-                    Layout.fillWidth: true
-                }
-                SidebarSymbol {
-                    visible: rowHover.hovered || !entry.expanded
-                    symbol: entry.expanded ? "chevron.down" : "chevron.right"
-                    size: 10
                     color: Theme.colors.inkFaint
                 }
-            }
-
-            SidebarMailboxLabel {
-                visible: entry.kind === "mailbox"
-                anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
-                title: entry.title
-                symbol: entry.symbol
-                ink: entry.tintColor
-                countText: entry.countText
-                dimmed: entry.dimmed
-                indent: entry.indent
-                prominent: entry.selected
-            }
-
-            RowLayout {
-                visible: entry.kind === "accountInbox"
-                anchors { fill: parent; leftMargin: 16 + entry.indent; rightMargin: 16 }
-                spacing: 8
-                Item {
-                    Layout.preferredWidth: 18
-                    Layout.preferredHeight: 16
-                    AccountIdentityAvatar {
-                        anchors.centerIn: parent
-                        size: 14
-                        initials: entry.initials.slice(0, 1)
-                        tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
-                        mark: entry.attention ? "attention" : ""
-                    }
-                }
-                Text {
-                    objectName: "accountInboxTitle"
-                    text: entry.title
-                    elide: Text.ElideMiddle
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
-                    color: entry.selected ? "white" : Theme.colors.ink
-                    Layout.fillWidth: true
-                }
-                SidebarCountBadge { text: entry.countText; onSelection: entry.selected }
-            }
-
-            RowLayout {
-                visible: entry.kind === "account"
-                anchors { fill: parent; leftMargin: 14; rightMargin: 16 }
-                spacing: 4
-                SidebarSymbol {
-                    symbol: entry.expanded ? "chevron.down" : "chevron.right"
-                    size: 10
-                    color: entry.selected ? "white" : Theme.colors.inkFaint
-                    TapHandler { onTapped: sidebarModel.toggle(entry.index) }
-                }
-                AccountSidebarLabel {
-                    Layout.fillWidth: true
-                    title: entry.title
-                    initials: entry.initials
-                    tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
-                    attention: entry.attention
-                    statusLabel: entry.statusLabel
-                    statusSymbol: entry.statusSymbol
-                    statusHelp: entry.statusHelp
-                    statusActs: entry.statusActs
-                    trailingSymbol: entry.trailingSymbol
-                    countText: entry.countText
-                    prominent: entry.selected
-                    onStatusClicked: sidebarModel.editAccount(entry.index)
-                }
-            }
-
-            Text {
-                visible: entry.kind === "placeholder"
-                objectName: "sidebarPlaceholder"
-                anchors { fill: parent; leftMargin: 46; rightMargin: 16 }
-                verticalAlignment: Text.AlignVCenter
-                text: entry.title
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
-                color: Theme.colors.inkFaint
             }
         }
     }
