@@ -4,68 +4,84 @@ import QtQuick.Controls
 
 // The app's menus inside the window, for desktops without a global menu bar.
 MenuBar {
+    id: bar
+
+    // The commands and their keys are made with the bar, so every key works before its menu was
+    // first opened; a menu's entries are made when it first opens.
+    Action { id: newMessageAction; text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
+    Action { id: printAction; text: "Print…"; shortcut: "Ctrl+P"; enabled: readerCommands.canPrint; onTriggered: readerCommands.print() }
+    Action { id: exportAsPDFAction; text: "Export as PDF…"; shortcut: "Ctrl+Shift+E"; enabled: readerCommands.canPrint; onTriggered: readerCommands.exportPdf() }
+    Action { id: settingsAction; text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
+    Action { id: lockCorvaneAction; text: qsTr("Lock Corvane"); shortcut: appLock.lockNowKeys; enabled: appLock.canLockNow; onTriggered: appLock.lockNow() }
+    Action { id: quitCorvaneAction; text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: appWindows.quit() }
+    Action { id: getNewMailAction; text: qsTr("&Get New Mail"); shortcut: "Ctrl+Shift+N"; enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.getNewMail() }
+    Action { id: refreshAction; text: qsTr("&Refresh"); enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.refresh() }
+    Action { id: goToInboxAction; text: "Go to Inbox"; onTriggered: keyboard.performAction("goToInbox") }
+    Action { id: goToSnoozedAction; text: "Go to Snoozed"; onTriggered: keyboard.performAction("goToSnoozed") }
+    Action { id: goToDraftsAction; text: "Go to Drafts"; onTriggered: keyboard.performAction("goToDrafts") }
+    Action { id: goToToReplyAction; text: "Go to To Reply"; onTriggered: keyboard.performAction("goToToReply") }
+    Action { id: goToFlaggedAction; text: "Go to Flagged"; onTriggered: keyboard.performAction("goToFlagged") }
+    Action { id: commandBarAction; text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: mainToolbar.byID.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
+    Action { id: openInNewWindowAction; text: "Open in New Window"; shortcut: "Ctrl+O"; enabled: mailCommands.canOpenMessageWindow; onTriggered: mailCommands.openMessageWindow() }
+    Action { id: replyAction; text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: mainToolbar.byID.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
+    Action { id: replyAllAction; text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: mainToolbar.byID.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
+    Action { id: forwardAction; text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: mainToolbar.byID.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
+    Action { id: archiveAction; text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: mainToolbar.byID.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
+    Action { id: deleteAction; text: mainToolbar.byID.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: mainToolbar.byID.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
+    Action { id: moveToFolderAction; text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: mainToolbar.byID.move.enabled; onTriggered: mainToolbar.trigger("move") }
+    Action { id: labelAction; text: mainToolbar.byID.label.title; shortcut: ""; enabled: mainToolbar.byID.label.enabled; onTriggered: mainToolbar.trigger("label") }
+    Action { id: junkAction; text: mainToolbar.byID.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: mainToolbar.byID.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
+    Action { id: snoozeAction; text: "Snooze…"; shortcut: ""; enabled: mainToolbar.byID.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
+    Action { id: replyLaterAction; text: "Reply Later"; shortcut: ""; enabled: mainToolbar.byID.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
+    Action { id: pinAction; text: "Pin"; shortcut: ""; enabled: mainToolbar.byID.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
+    Action { id: starAction; text: mainToolbar.byID.star.title; shortcut: keymapStore.menuKey("star"); enabled: mainToolbar.byID.star.enabled; onTriggered: mainToolbar.trigger("star") }
+    Action { id: readAction; text: mainToolbar.byID.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: mainToolbar.byID.read.enabled; onTriggered: mainToolbar.trigger("read") }
+    Action { id: nextMessageAction; text: "Next Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("next") }
+    Action { id: previousMessageAction; text: "Previous Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("previous") }
+    Action { id: zoomInAction; text: qsTr("Zoom &In"); shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
+    Action { id: zoomOutAction; text: qsTr("Zoom &Out"); shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
+    Action { id: actualSizeAction; text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
+    Action { id: showOrHideQuotedTextAction; text: "Show or Hide Quoted Text"; enabled: readerCommands.canToggleQuoted; onTriggered: readerCommands.toggleQuoted() }
+    Action { id: expandAllMessagesAction; text: "Expand All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.expandAll() }
+    Action { id: collapseAllMessagesAction; text: "Collapse All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.collapseAll() }
+    Action { id: searchMailAction; text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
+    Action { id: keyboardShortcutsAction; text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }
+    Action { id: customizeToolbarAction; text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
+
+    function fill(menu, entries) {
+        if (menu.count > 0) return
+        for (const entry of entries) {
+            if (entry) menu.addAction(entry)
+            else menu.addItem(separator.createObject(null))
+        }
+        placeEntries(menu)
+    }
+    // Entries added to an opening menu are placed at once, not in the next frame's layout, so
+    // the menu shows and reports them where they are from its first frame.
+    function placeEntries(menu) {
+        if (menu.contentItem && menu.contentItem.forceLayout) menu.contentItem.forceLayout()
+    }
+    Component { id: separator; MenuSeparator {} }
+
     Menu {
+        id: fileMenu
         title: qsTr("&File")
-        Action { text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
-        MenuSeparator {}
-        Action { text: "Print…"; shortcut: "Ctrl+P"; enabled: readerCommands.canPrint; onTriggered: readerCommands.print() }
-        Action { text: "Export as PDF…"; shortcut: "Ctrl+Shift+E"; enabled: readerCommands.canPrint; onTriggered: readerCommands.exportPdf() }
-        MenuSeparator {}
-        Action { text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
-        Action { text: qsTr("Lock Corvane"); shortcut: appLock.lockNowKeys; enabled: appLock.canLockNow; onTriggered: appLock.lockNow() }
-        MenuSeparator {}
-        Action { text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: appWindows.quit() }
+        onAboutToShow: bar.fill(fileMenu, [newMessageAction, null, printAction, exportAsPDFAction, null, settingsAction, lockCorvaneAction, null, quitCorvaneAction])
     }
     Menu {
+        id: mailboxMenu
         title: qsTr("&Mailbox")
-        Action { text: qsTr("&Get New Mail"); shortcut: "Ctrl+Shift+N"; enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.getNewMail() }
-        Action { text: qsTr("&Refresh"); enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.refresh() }
-        MenuSeparator {}
-        Action { text: "Go to Inbox"; onTriggered: keyboard.performAction("goToInbox") }
-        Action { text: "Go to Snoozed"; onTriggered: keyboard.performAction("goToSnoozed") }
-        Action { text: "Go to Drafts"; onTriggered: keyboard.performAction("goToDrafts") }
-        Action { text: "Go to To Reply"; onTriggered: keyboard.performAction("goToToReply") }
-        Action { text: "Go to Flagged"; onTriggered: keyboard.performAction("goToFlagged") }
+        onAboutToShow: bar.fill(mailboxMenu, [getNewMailAction, refreshAction, null, goToInboxAction, goToSnoozedAction, goToDraftsAction, goToToReplyAction, goToFlaggedAction])
     }
     Menu {
+        id: messageMenu
         title: qsTr("M&essage")
-        Action { text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: mainToolbar.byID.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
-        MenuSeparator {}
-        Action { text: "Open in New Window"; shortcut: "Ctrl+O"; enabled: mailCommands.canOpenMessageWindow; onTriggered: mailCommands.openMessageWindow() }
-        MenuSeparator {}
-        Action { text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: mainToolbar.byID.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
-        Action { text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: mainToolbar.byID.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
-        Action { text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: mainToolbar.byID.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
-        MenuSeparator {}
-        Action { text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: mainToolbar.byID.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
-        Action { text: mainToolbar.byID.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: mainToolbar.byID.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
-        Action { text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: mainToolbar.byID.move.enabled; onTriggered: mainToolbar.trigger("move") }
-        Action { text: mainToolbar.byID.label.title; shortcut: ""; enabled: mainToolbar.byID.label.enabled; onTriggered: mainToolbar.trigger("label") }
-        Action { text: mainToolbar.byID.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: mainToolbar.byID.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
-        MenuSeparator {}
-        Action { text: "Snooze…"; shortcut: ""; enabled: mainToolbar.byID.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
-        Action { text: "Reply Later"; shortcut: ""; enabled: mainToolbar.byID.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
-        Action { text: "Pin"; shortcut: ""; enabled: mainToolbar.byID.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
-        MenuSeparator {}
-        Action { text: mainToolbar.byID.star.title; shortcut: keymapStore.menuKey("star"); enabled: mainToolbar.byID.star.enabled; onTriggered: mainToolbar.trigger("star") }
-        Action { text: mainToolbar.byID.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: mainToolbar.byID.read.enabled; onTriggered: mainToolbar.trigger("read") }
-        MenuSeparator {}
-        Action { text: "Next Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("next") }
-        Action { text: "Previous Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("previous") }
+        onAboutToShow: bar.fill(messageMenu, [commandBarAction, null, openInNewWindowAction, null, replyAction, replyAllAction, forwardAction, null, archiveAction, deleteAction, moveToFolderAction, labelAction, junkAction, null, snoozeAction, replyLaterAction, pinAction, null, starAction, readAction, null, nextMessageAction, previousMessageAction])
     }
     Menu {
+        id: viewMenu
         title: qsTr("&View")
-        Action { text: qsTr("Zoom &In"); shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
-        Action { text: qsTr("Zoom &Out"); shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
-        Action { text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
-        MenuSeparator {}
-        Action { text: "Show or Hide Quoted Text"; enabled: readerCommands.canToggleQuoted; onTriggered: readerCommands.toggleQuoted() }
-        Action { text: "Expand All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.expandAll() }
-        Action { text: "Collapse All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.collapseAll() }
-        MenuSeparator {}
-        Action { text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
-        Action { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }
-        Action { text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
+        onAboutToShow: bar.fill(viewMenu, [zoomInAction, zoomOutAction, actualSizeAction, null, showOrHideQuotedTextAction, expandAllMessagesAction, collapseAllMessagesAction, null, searchMailAction, keyboardShortcutsAction, customizeToolbarAction])
     }
     Menu {
         id: helpMenuView

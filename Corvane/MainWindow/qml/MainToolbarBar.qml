@@ -15,15 +15,21 @@ Rectangle {
     color: Theme.colors.deep
 
     Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.colors.rule }
-    // A right click on the bar offers to arrange it.
+    // A right click on the bar offers to arrange it; the menu is made on the first one.
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onClicked: (mouse) => customizeMenu.popup()
+        property var menu: null
+        onClicked: (mouse) => {
+            if (!menu) menu = customizeMenu.createObject(bar)
+            menu.popup()
+        }
     }
-    Menu {
+    Component {
         id: customizeMenu
-        MenuItem { text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
+        Menu {
+            MenuItem { text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
+        }
     }
 
     RowLayout {

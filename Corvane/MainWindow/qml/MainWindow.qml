@@ -116,21 +116,22 @@ ThemedWindow {
             SplitView.fillWidth: true
             SplitView.minimumWidth: 440
             // The reader and the Junk reader show nothing until a message is open: they are built
-            // in steps after the window's first frame, which doesn't wait for them.
+            // in steps after the window's first frame, which doesn't wait for them, and loaded by
+            // file name, so the window's own types don't wait for theirs either.
             Loader {
                 id: readerPane
                 readonly property bool showsNote: item ? item.showsNote : false
                 anchors.fill: parent
                 visible: mainColumns.reader !== "bulk"
                 asynchronous: true
-                sourceComponent: ReaderPane { store: window.store }
+                Component.onCompleted: setSource("ReaderPane.qml", { store: window.store })
             }
             // A message in its account's Junk reads as plain text under the junk bar.
             Loader {
                 anchors.fill: parent
                 visible: item ? item.applies : false
                 asynchronous: true
-                sourceComponent: JunkReaderView { store: window.store }
+                Component.onCompleted: setSource("JunkReaderView.qml", { store: window.store })
             }
             Loader {
                 anchors.fill: parent

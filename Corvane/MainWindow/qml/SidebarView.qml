@@ -15,33 +15,58 @@ Rectangle {
 
     SidebarModel { id: sidebarModel; store: sidebar.store }
     ProfileEditorModel { id: profileEditor; store: sidebar.store }
-    AccountMenuItems {
-        id: accountMenu
-        sidebarModel: sidebarModel
-        onRemoveRequested: (question) => { removeConfirm.title = question; removeConfirm.row = accountMenu.row; removeConfirm.open() }
-    }
-    Menu {
-        id: folderMenu
-        property int row: -1
-        property string pinTitle
-        MenuItem { text: folderMenu.pinTitle; onTriggered: sidebarModel.togglePin(folderMenu.row) }
-    }
-    Dialog {
-        id: removeConfirm
-        property int row: -1
-        objectName: "removeAccountConfirm"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        Label { text: "Mail stays on the server. Corvane forgets the password and its local copy of this account." }
-        footer: DialogButtonBox {
-            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                text: "Remove Account"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: { removeConfirm.close(); sidebarModel.accountAction(removeConfirm.row, "remove") }
+    // The context menus and the removal question are made when first asked for: the window's
+    // first frame doesn't wait for them.
+    Component {
+        id: accountMenuComponent
+        AccountMenuItems {
+            id: accountMenu
+            sidebarModel: sidebarModel
+            onRemoveRequested: (question) => {
+                const confirm = sidebar.made("removeConfirm")
+                confirm.title = question
+                confirm.row = accountMenu.row
+                confirm.open()
             }
         }
+    }
+    Component {
+        id: folderMenuComponent
+        Menu {
+            id: folderMenu
+            property int row: -1
+            property string pinTitle
+            MenuItem { text: folderMenu.pinTitle; onTriggered: sidebarModel.togglePin(folderMenu.row) }
+        }
+    }
+    Component {
+        id: removeConfirmComponent
+        Dialog {
+            id: removeConfirm
+            property int row: -1
+            objectName: "removeAccountConfirm"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            Label { text: "Mail stays on the server. Corvane forgets the password and its local copy of this account." }
+            footer: DialogButtonBox {
+                Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button {
+                    text: "Remove Account"
+                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                    onClicked: { removeConfirm.close(); sidebarModel.accountAction(removeConfirm.row, "remove") }
+                }
+            }
+        }
+    }
+    property var madeParts: ({})
+    function made(name) {
+        if (!madeParts[name]) {
+            const component = name === "accountMenu" ? accountMenuComponent
+                            : name === "folderMenu" ? folderMenuComponent : removeConfirmComponent
+            madeParts[name] = component.createObject(sidebar)
+        }
+        return madeParts[name]
     }
     // Built when a profile is edited, and loaded by file name: neither the window's first frame nor
     // its start waits for the sheet.
@@ -128,15 +153,18 @@ Rectangle {
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 enabled: entry.kind === "account"
-                onTapped: accountMenu.openFor(entry.index)
+                onTapped: sidebar.made("accountMenu").openFor(entry.index)
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 enabled: entry.kind === "mailbox"
                 onTapped: {
+                    const pinTitle = sidebarModel.pinTitle(entry.index)
+                    if (pinTitle.length === 0) return
+                    const folderMenu = sidebar.made("folderMenu")
                     folderMenu.row = entry.index
-                    folderMenu.pinTitle = sidebarModel.pinTitle(entry.index)
-                    if (folderMenu.pinTitle.length > 0) folderMenu.popup()
+                    folderMenu.pinTitle = pinTitle
+                    folderMenu.popup()
                 }
             }
             TapHandler {
@@ -147,103 +175,114 @@ Rectangle {
                 }
             }
 
+            // Each kind of row builds only its own parts.
             // Section header: caption with a fold chevron.
-            RowLayout {
-                visible: entry.kind === "header"
+            Loader {
+                active: entry.kind === "header"
                 anchors { fill: parent; leftMargin: 16; rightMargin: 14; topMargin: 8 }
-                Text {
-                    objectName: "sidebarSection"
+                sourceComponent: RowLayout {
+                    Text {
+                        objectName: "sidebarSection"
+                        text: entry.title
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.Bold
+                        font.letterSpacing: 0.4
+                        color: Theme.colors.inkFaint
+                        Layout.fillWidth: true
+                    }
+                    SidebarSymbol {
+                        visible: rowHover.hovered || !entry.expanded
+                        symbol: entry.expanded ? "chevron.down" : "chevron.right"
+                        size: 10
+                        color: Theme.colors.inkFaint
+                    }
+                }
+            }
+
+            Loader {
+                active: entry.kind === "mailbox"
+                anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
+                sourceComponent: SidebarMailboxLabel {
+                    title: entry.title
+                    symbol: entry.symbol
+                    ink: entry.tintColor
+                    countText: entry.countText
+                    dimmed: entry.dimmed
+                    indent: entry.indent
+                    prominent: entry.selected
+                }
+            }
+
+            Loader {
+                active: entry.kind === "accountInbox"
+                anchors { fill: parent; leftMargin: 16 + entry.indent; rightMargin: 16 }
+                sourceComponent: RowLayout {
+                    spacing: 8
+                    Item {
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 16
+                        AccountIdentityAvatar {
+                            anchors.centerIn: parent
+                            size: 14
+                            initials: entry.initials.slice(0, 1)
+                            tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                            mark: entry.attention ? "attention" : ""
+                        }
+                    }
+                    Text {
+                        objectName: "accountInboxTitle"
+                        text: entry.title
+                        elide: Text.ElideMiddle
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: entry.selected ? "white" : Theme.colors.ink
+                        Layout.fillWidth: true
+                    }
+                    SidebarCountBadge { text: entry.countText; onSelection: entry.selected }
+                }
+            }
+
+            Loader {
+                active: entry.kind === "account"
+                anchors { fill: parent; leftMargin: 14; rightMargin: 16 }
+                sourceComponent: RowLayout {
+                    spacing: 4
+                    SidebarSymbol {
+                        symbol: entry.expanded ? "chevron.down" : "chevron.right"
+                        size: 10
+                        color: entry.selected ? "white" : Theme.colors.inkFaint
+                        TapHandler { onTapped: sidebarModel.toggle(entry.index) }
+                    }
+                    AccountSidebarLabel {
+                        Layout.fillWidth: true
+                        title: entry.title
+                        initials: entry.initials
+                        tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                        attention: entry.attention
+                        statusLabel: entry.statusLabel
+                        statusSymbol: entry.statusSymbol
+                        statusHelp: entry.statusHelp
+                        statusActs: entry.statusActs
+                        trailingSymbol: entry.trailingSymbol
+                        countText: entry.countText
+                        prominent: entry.selected
+                        onStatusClicked: sidebarModel.editAccount(entry.index)
+                    }
+                }
+            }
+
+            Loader {
+                active: entry.kind === "placeholder"
+                anchors { fill: parent; leftMargin: 46; rightMargin: 16 }
+                sourceComponent: Text {
+                    objectName: "sidebarPlaceholder"
+                    verticalAlignment: Text.AlignVCenter
                     text: entry.title
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
-                    font.weight: Font.Bold
-                    font.letterSpacing: 0.4
-                    color: Theme.colors.inkFaint
-                    Layout.fillWidth: true
-                }
-                SidebarSymbol {
-                    visible: rowHover.hovered || !entry.expanded
-                    symbol: entry.expanded ? "chevron.down" : "chevron.right"
-                    size: 10
                     color: Theme.colors.inkFaint
                 }
-            }
-
-            SidebarMailboxLabel {
-                visible: entry.kind === "mailbox"
-                anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
-                title: entry.title
-                symbol: entry.symbol
-                ink: entry.tintColor
-                countText: entry.countText
-                dimmed: entry.dimmed
-                indent: entry.indent
-                prominent: entry.selected
-            }
-
-            RowLayout {
-                visible: entry.kind === "accountInbox"
-                anchors { fill: parent; leftMargin: 16 + entry.indent; rightMargin: 16 }
-                spacing: 8
-                Item {
-                    Layout.preferredWidth: 18
-                    Layout.preferredHeight: 16
-                    AccountIdentityAvatar {
-                        anchors.centerIn: parent
-                        size: 14
-                        initials: entry.initials.slice(0, 1)
-                        tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
-                        mark: entry.attention ? "attention" : ""
-                    }
-                }
-                Text {
-                    objectName: "accountInboxTitle"
-                    text: entry.title
-                    elide: Text.ElideMiddle
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
-                    color: entry.selected ? "white" : Theme.colors.ink
-                    Layout.fillWidth: true
-                }
-                SidebarCountBadge { text: entry.countText; onSelection: entry.selected }
-            }
-
-            RowLayout {
-                visible: entry.kind === "account"
-                anchors { fill: parent; leftMargin: 14; rightMargin: 16 }
-                spacing: 4
-                SidebarSymbol {
-                    symbol: entry.expanded ? "chevron.down" : "chevron.right"
-                    size: 10
-                    color: entry.selected ? "white" : Theme.colors.inkFaint
-                    TapHandler { onTapped: sidebarModel.toggle(entry.index) }
-                }
-                AccountSidebarLabel {
-                    Layout.fillWidth: true
-                    title: entry.title
-                    initials: entry.initials
-                    tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
-                    attention: entry.attention
-                    statusLabel: entry.statusLabel
-                    statusSymbol: entry.statusSymbol
-                    statusHelp: entry.statusHelp
-                    statusActs: entry.statusActs
-                    trailingSymbol: entry.trailingSymbol
-                    countText: entry.countText
-                    prominent: entry.selected
-                    onStatusClicked: sidebarModel.editAccount(entry.index)
-                }
-            }
-
-            Text {
-                visible: entry.kind === "placeholder"
-                objectName: "sidebarPlaceholder"
-                anchors { fill: parent; leftMargin: 46; rightMargin: 16 }
-                verticalAlignment: Text.AlignVCenter
-                text: entry.title
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
-                color: Theme.colors.inkFaint
             }
         }
     }

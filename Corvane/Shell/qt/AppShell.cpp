@@ -94,6 +94,7 @@
 #include "Shell/qt/AppWindows.h"
 #include "Shell/qt/CorvaneApp.h"
 #include "Shell/qt/CorvaneAppDelegate.h"
+#include "Shell/qt/DeferredIncubator.h"
 #include "Shell/qt/QuitSignals.h"
 #include "Shell/qt/SingleInstance.h"
 #include "Shell/qt/TrayIcon.h"
@@ -372,7 +373,11 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // The look: the person's theme and mode over the desktop's colour scheme, for every window.
     DesktopAppearance desktopAppearance(QDBusConnection::sessionBus());
     KitTheme theme(TandrelThemeStore::shared(), desktopAppearance);
+    // What the views build asynchronously waits for the main window's first frame; declared before
+    // the engine, so it outlives it.
+    DeferredIncubator incubator;
     QQmlApplicationEngine engine;
+    engine.setIncubationController(&incubator);
     KitTheme::install(engine, theme);
     ReaderModel::registerType();
     ComposeEditorController::registerType();
@@ -564,6 +569,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     if (launchLinks.isEmpty() && !store.object().store().accounts().empty())
         waitForCachedRows(application, store.object(), kMainWindowRowsWait);
     windows.openMain();
+    incubator.startAfterFirstFrame(windows.mainWindow());
     setup.attach(store.object().store());
     // The certificates the person trusted for local servers, in force from now on.
     const auto& storeEnvironment = store.object().store().environment();
