@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
         ViewTestSession::Options options;
         options.program = program;
         options.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+        // The engine refuses its sandbox to root, as in the window tests.
+        if (::geteuid() == 0) options.environment.emplace_back("QTWEBENGINE_DISABLE_SANDBOX", "1");
         for (int i = 3; i < argc; ++i)
             if (const std::string setting = argv[i]; setting.find('=') != std::string::npos)
                 options.environment.emplace_back(setting.substr(0, setting.find('=')),
@@ -188,6 +190,10 @@ int main(int argc, char** argv) {
                 ->saveBody(newsletterMessage(subject), account.id, "INBOX", 7,
                            static_cast<std::uint32_t>(bench::cachedInboxMessages));
         }
+        // A later run: the welcome window of a first one would stand over the list.
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+            << R"({"corvane.onboardingShown": true})";
         if (const auto failed = session.start()) {
             std::fprintf(stderr, "the app didn't start: %s\n", failed->c_str());
             return 1;
