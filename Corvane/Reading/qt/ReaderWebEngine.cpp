@@ -101,6 +101,12 @@ void ReaderWebEngine::prepareBeforeApplication() {
     reader.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     reader.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
     QWebEngineUrlScheme::registerScheme(reader);
+    // The renderer process serves message after message, so the pages it has left are collected
+    // soon rather than when its heap has grown by a few of them (about 20 MB each for a
+    // newsletter). Switches given in the environment come after and win.
+    QByteArray switches("--js-flags=--optimize-for-size");
+    if (const auto given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"); !given.isEmpty()) switches += ' ' + given;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
     QtWebEngineQuick::initialize();
 }
 
