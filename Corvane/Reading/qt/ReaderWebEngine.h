@@ -23,8 +23,8 @@ public:
     static bool started();
 
     QQuickWebEngineProfile* profile() const { return profile_; }
-    // The URL a web view loads the document from.
-    QUrl publish(const QString& html, bool allowRemote);
+    // The URL a web view loads the document from (the engine itself needn't be made for it).
+    static QUrl publish(const QString& html, bool allowRemote);
     enum class Request { page, image, other };
     // Whether a request of this kind, for that page, may load (what the filter decides).
     static bool allows(const QUrl& url, const QUrl& page, Request kind);
