@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
         ViewTestSession::Options options;
         options.program = program;
         options.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+        // The engine refuses its sandbox to root, as in the window tests.
+        if (::geteuid() == 0) options.environment.emplace_back("QTWEBENGINE_DISABLE_SANDBOX", "1");
         for (int i = 3; i < argc; ++i)
             if (const std::string setting = argv[i]; setting.find('=') != std::string::npos)
                 options.environment.emplace_back(setting.substr(0, setting.find('=')),
@@ -188,6 +190,10 @@ int main(int argc, char** argv) {
                 ->saveBody(newsletterMessage(subject), account.id, "INBOX", 7,
                            static_cast<std::uint32_t>(bench::cachedInboxMessages));
         }
+        // A later run: the welcome window of a first one would stand over the list.
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+            << R"({"corvane.onboardingShown": true})";
         if (const auto failed = session.start()) {
             std::fprintf(stderr, "the app didn't start: %s\n", failed->c_str());
             return 1;
@@ -199,12 +205,17 @@ int main(int argc, char** argv) {
         // What the inbox alone takes, before the reader and its web engine: the reader's share is the rest.
         std::this_thread::sleep_for(std::chrono::seconds(3));
         long inboxRssKB = 0, inboxPssKB = 0;
-        for (const auto& process : appTree(program)) {
+        const auto inbox = appTree(program);
+        for (const auto& process : inbox) {
             inboxRssKB += process.rssKB;
             inboxPssKB += process.pssKB;
         }
         std::printf("round %d, inbox shown, nothing open: RSS %.1f MB, PSS %.1f MB\n", round + 1,
                     inboxRssKB / 1024.0, inboxPssKB / 1024.0);
+        // The app's split before the engine starts, to set beside the one after.
+        if (!inbox.empty())
+            for (const auto& [kind, kb] : pssByKind(inbox.front().pid))
+                if (kb >= 1024) std::printf("      %-22s PSS %7.1f MB\n", kind.c_str(), kb / 1024.0);
         session.click(*itemWithText(session, "rowSubject", subject));
         if (!session.waitUntil([&] { return itemWithText(session, "readerPageLoaded", "").has_value(); })) {
             std::fprintf(stderr, "the newsletter's page never loaded (%s)\n", session.logFile().c_str());

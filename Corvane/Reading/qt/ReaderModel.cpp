@@ -529,7 +529,7 @@ void ReaderModel::decideNavigation(QObject* object) {
     if (request->navigationType() != QWebEngineNavigationRequest::LinkClickedNavigation) {
         // Only the reader's own documents load, and an in-page anchor of one stays put.
         if (url.scheme() == QLatin1String(ReaderWebEngine::scheme) && request->isMainFrame() &&
-            ReaderWebEngine::allows(url, url, false))
+            ReaderWebEngine::allows(url, url, ReaderWebEngine::Request::page))
             return request->accept();
         return request->reject();
     }

@@ -55,7 +55,10 @@ DocumentShelf& shelf() {
     return instance;
 }
 
-bool isReaderPage(const QUrl& url) { return url.scheme() == QLatin1String(ReaderWebEngine::scheme); }
+bool isReaderPage(const QUrl& url) {
+    return url.scheme() == QLatin1String(ReaderWebEngine::scheme) &&
+           url.host() == QLatin1String(ReaderWebEngine::host);
+}
 
 class ReaderSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
@@ -75,8 +78,12 @@ class ReaderRequestFilter : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const bool image = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeImage;
-        if (!ReaderWebEngine::allows(info.requestUrl(), info.firstPartyUrl(), image)) info.block(true);
+        const auto type = info.resourceType();
+        const auto kind =
+            type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ? ReaderWebEngine::Request::page
+            : type == QWebEngineUrlRequestInfo::ResourceTypeImage   ? ReaderWebEngine::Request::image
+                                                                    : ReaderWebEngine::Request::other;
+        if (!ReaderWebEngine::allows(info.requestUrl(), info.firstPartyUrl(), kind)) info.block(true);
     }
 };
 
@@ -86,11 +93,20 @@ ReaderWebEngine* instance = nullptr;
 
 void ReaderWebEngine::prepareBeforeApplication() {
     QWebEngineUrlScheme reader(scheme);
-    reader.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // Not a secure scheme: http images of an allowed page are not upgraded to https. An opaque
-    // origin: the page reaches nothing of ours.
-    reader.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    // One host for every document: the engine keeps a view's next document in the renderer process
+    // of its last one instead of starting a process per message (an opaque origin for each would
+    // make each document a site of its own). Scripts are off and a document loads only as a
+    // view's page, so one message's page never reaches another's. Not a secure scheme: http images
+    // of an allowed page are not upgraded to https.
+    reader.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    reader.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
     QWebEngineUrlScheme::registerScheme(reader);
+    // The renderer process serves message after message, so the pages it has left are collected
+    // soon rather than when its heap has grown by a few of them (about 20 MB each for a
+    // newsletter). Switches given in the environment come after and win.
+    QByteArray switches("--js-flags=--optimize-for-size");
+    if (const auto given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"); !given.isEmpty()) switches += ' ' + given;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
     QtWebEngineQuick::initialize();
 }
 
@@ -114,6 +130,7 @@ ReaderWebEngine::ReaderWebEngine(QObject* parent) : QObject(parent) {
 QUrl ReaderWebEngine::publish(const QString& html, bool allowRemote) {
     QUrl url;
     url.setScheme(QString::fromLatin1(scheme));
+    url.setHost(QString::fromLatin1(host));
     QByteArray body = html.toUtf8();
     if (!allowRemote) {
         const auto inert =
@@ -124,11 +141,12 @@ QUrl ReaderWebEngine::publish(const QString& html, bool allowRemote) {
     return url;
 }
 
-bool ReaderWebEngine::allows(const QUrl& url, const QUrl& page, bool isImage) {
+bool ReaderWebEngine::allows(const QUrl& url, const QUrl& page, Request kind) {
     const auto requested = url.scheme().toLower();
     if (requested == QLatin1String("data")) return true;
-    if (isReaderPage(url)) return shelf().find(url.path()).has_value();
-    if (!isImage || (requested != QLatin1String("http") && requested != QLatin1String("https"))) return false;
+    if (isReaderPage(url)) return kind == Request::page && shelf().find(url.path()).has_value();
+    if (kind != Request::image || (requested != QLatin1String("http") && requested != QLatin1String("https")))
+        return false;
     if (!isReaderPage(page)) return false;
     const auto document = shelf().find(page.path());
     return document && document->allowRemote;

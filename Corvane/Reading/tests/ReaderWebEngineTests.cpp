@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QUrl>
+
+#include "Reading/qt/ReaderWebEngine.h"
+
+namespace corvane {
+namespace {
+
+using Request = ReaderWebEngine::Request;
+
+TEST(ReaderWebEngine, TheFilterLetsADocumentLoadOnlyAsAPageAndRemoteImagesOnlyIntoAnAllowedOne) {
+    const auto blocked = ReaderWebEngine::publish(QStringLiteral("<p>Blocked</p>"), false);
+    const auto allowed = ReaderWebEngine::publish(QStringLiteral("<p>Allowed</p>"), true);
+    ASSERT_EQ(blocked.host(), allowed.host()) << "every document shares one origin";
+    auto elsewhere = blocked;
+    elsewhere.setHost(QStringLiteral("other"));
+    auto unpublished = blocked;
+    unpublished.setPath(QStringLiteral("/document/none"));
+    const QUrl image(QStringLiteral("https://cdn.example.test/a.png"));
+    const QUrl plainImage(QStringLiteral("http://cdn.example.test/a.png"));
+    const QUrl dataImage(QStringLiteral("data:image/png;base64,AA"));
+    const QUrl web(QStringLiteral("https://example.test/"));
+    struct Case {
+        const char* name;
+        QUrl url, page;
+        Request kind;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a published document as a page", blocked, blocked, Request::page, true},
+        {"another published document as a page", allowed, blocked, Request::page, true},
+        {"a document never published", unpublished, unpublished, Request::page, false},
+        {"the scheme on another host", elsewhere, elsewhere, Request::page, false},
+        {"a document as another page's image", allowed, blocked, Request::image, false},
+        {"a document as another page's frame or sheet", allowed, blocked, Request::other, false},
+        {"a remote image of a blocked page", image, blocked, Request::image, false},
+        {"a remote image of an allowed page", image, allowed, Request::image, true},
+        {"an http image of an allowed page", plainImage, allowed, Request::image, true},
+        {"a remote sheet of an allowed page", image, allowed, Request::other, false},
+        {"a remote page", web, allowed, Request::page, false},
+        {"a remote image of a page not ours", image, web, Request::image, false},
+        {"a data: image of a blocked page", dataImage, blocked, Request::image, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReaderWebEngine::allows(c.url, c.page, c.kind), c.allowed) << c.name;
+}
+
+}  // namespace
+}  // namespace corvane
