@@ -24,6 +24,10 @@ namespace corvane {
 
 struct MessageSummary {
     std::uint32_t uid = 0;
+    // The members of byte alignment fill the word the UID starts (16 bytes less a summary than
+    // among the 8-byte ones): a sync keeps one summary per message.
+    bool hasAttachments = false;
+    std::optional<Uuid> accountID;  // set where summaries of several accounts are mixed
     std::string mailbox;  // the mailbox's path
     std::string subject;
     AddressList from;
@@ -34,10 +38,8 @@ struct MessageSummary {
     HeapOptional<std::string> inReplyTo;
     std::vector<std::string> flags;  // as received or as last set
     std::int64_t size = 0;
-    bool hasAttachments = false;
     std::string snippet;
     std::optional<TextList> references;
-    std::optional<Uuid> accountID;  // set where summaries of several accounts are mixed
     HeapOptional<ListHeaders> listInfo;
     std::optional<TextList> attachmentNames;
     HeapOptional<std::vector<std::string>> labels;

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "Support/CharacterWalk.h"
 #include "Support/Hex.h"
@@ -131,35 +132,70 @@ CharacterBreaker& breaker() {
 
 bool isAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
+// Blocks whose scalars all have grapheme break class Other: Latin, Greek and Cyrillic letters,
+// general punctuation, currency signs, kana and the CJK ideographs, without the combining marks,
+// format controls and pictographs (the copyright and registered signs, "!!", "!?") among them.
+constexpr std::pair<char32_t, char32_t> kLoneScalarRanges[] = {
+    {0x00A0, 0x00A8}, {0x00AA, 0x00AC}, {0x00AF, 0x02FF}, {0x0370, 0x0482}, {0x048A, 0x052F},
+    {0x2010, 0x2027}, {0x2030, 0x203B}, {0x203D, 0x2048}, {0x20A0, 0x20C0}, {0x3041, 0x3096},
+    {0x30A0, 0x30FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}};
+
+// The scalar at s[pos] is ASCII or of one of the blocks above; `length` is its length in bytes
+// (1 for an ill-formed byte). No grapheme rule joins two such scalars except CR LF: none of them
+// is an Extend, ZWJ, SpacingMark, Prepend, Hangul or regional-indicator scalar, and the emoji
+// rules join a pictograph only after a ZWJ.
+bool isLoneScalarAt(std::string_view s, std::size_t pos, std::size_t& length) {
+    if (isAsciiByte(s[pos])) {
+        length = 1;
+        return true;
+    }
+    const Decoded d = decode(s, pos);
+    length = d.valid ? d.length : 1;
+    if (!d.valid) return false;
+    for (const auto& [first, last] : kLoneScalarRanges) {
+        if (d.scalar < first) return false;
+        if (d.scalar <= last) return true;
+    }
+    return false;
+}
+
 // Calls onEnd(offset) with the end offset of each character, in order, until it returns false.
 //
-// No grapheme rule joins two ASCII characters except CR LF (ASCII holds no Extend, ZWJ,
-// SpacingMark, Prepend, Hangul, pictographic or regional-indicator scalars), so the boundary
-// between two such ASCII bytes is always a character boundary. ASCII stretches are therefore
-// walked byte by byte, and only the stretches around non-ASCII text (with their ASCII neighbours,
-// which a combining mark or a Prepend scalar may join) go through ICU. Every rule's look-back
-// stops at such a boundary, so counting a stretch alone gives the same result as the whole text.
+// Between two scalars that isLoneScalarAt accepts there is always a character boundary (CR LF
+// aside), so runs of them (ASCII, and most Latin, Cyrillic, Greek and CJK text) are walked scalar
+// by scalar without ICU and its break data; only the stretches around other scalars (with their
+// neighbours, which a combining mark or a Prepend scalar may join) go through ICU. Every rule's
+// look-back stops at such a boundary, so counting a stretch alone gives the same result as the
+// whole text.
 template <class OnEnd>
 void forEachCharacterEnd(std::string_view s, OnEnd&& onEnd) {
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
-        if (isAsciiByte(s[i])) {
-            if (i + 1 == n) {
+        std::size_t length = 1;
+        bool lone = isLoneScalarAt(s, i, length);
+        if (lone) {
+            if (i + length == n) {
                 onEnd(n);
                 return;
             }
-            if (isAsciiByte(s[i + 1])) {
-                // A character never continues past LF (CR LF included), nor joins two ASCII bytes.
-                const std::size_t end = (s[i] == '\r' && s[i + 1] == '\n') ? i + 2 : i + 1;
+            std::size_t nextLength = 1;
+            if (isLoneScalarAt(s, i + length, nextLength)) {
+                // A character never continues past LF (CR LF included), nor joins two such scalars.
+                const std::size_t end = (s[i] == '\r' && s[i + 1] == '\n') ? i + 2 : i + length;
                 if (!onEnd(end)) return;
                 i = end;
                 continue;
             }
         }
-        std::size_t j = i + 1;
-        while (j < n && !(isAsciiByte(s[j - 1]) && isAsciiByte(s[j]) && !(s[j - 1] == '\r' && s[j] == '\n')))
-            ++j;
+        std::size_t j = i + length;
+        while (j < n) {
+            std::size_t nextLength = 1;
+            const bool nextLone = isLoneScalarAt(s, j, nextLength);
+            if (lone && nextLone && !(s[j - 1] == '\r' && s[j] == '\n')) break;
+            lone = nextLone;
+            j += nextLength;
+        }
 
         CharacterBreaker& b = breaker();
         UErrorCode status = U_ZERO_ERROR;

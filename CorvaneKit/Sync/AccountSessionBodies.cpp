@@ -8,6 +8,7 @@
 #include "MIME/TransferEncoding.h"
 #include "Protocols/FetchResponse.h"
 #include "Protocols/UIDSet.h"
+#include "Support/Text.h"
 #include "Sync/AccountSession.h"
 
 namespace corvane {
@@ -16,6 +17,17 @@ namespace {
 
 constexpr std::size_t snippetChunk = 100;
 constexpr std::size_t snippetLength = 180;
+
+// The length of `bytes` without a UTF-8 sequence cut short at its end (all of it when none is).
+std::size_t withoutCutSequence(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return needed > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
 
 }  // namespace
 
@@ -63,7 +75,12 @@ std::string AccountSession::snippet(std::string_view bytes, const BodyStructure:
         const std::size_t equals = bytes.substr(from).rfind('=');
         if (equals != std::string_view::npos) bytes = bytes.substr(0, from + equals);
     }
-    const std::string decoded = TransferEncoding::decode(bytes, part.encoding);
+    std::string decoded = TransferEncoding::decode(bytes, part.encoding);
+    // The cut can split a UTF-8 sequence too; left in, it would fail the whole text as UTF-8 and
+    // have it read as Windows-1252.
+    if (const std::size_t whole = withoutCutSequence(decoded);
+        whole < decoded.size() && !text::isValidUtf8(decoded) && text::isValidUtf8(std::string_view(decoded).substr(0, whole)))
+        decoded.resize(whole);
     std::string text = decoded.empty() ? std::string() : Charset::decode(decoded, part.charset());
     // Undecodable bytes show up as U+FFFD; they carry nothing worth previewing.
     for (std::size_t found = text.find("\xEF\xBF\xBD"); found != std::string::npos; found = text.find("\xEF\xBF\xBD", found)) {

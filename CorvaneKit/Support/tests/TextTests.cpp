@@ -18,7 +18,7 @@ namespace {
 // ICU's own segmentation of the whole text, without the ASCII shortcut characterCount takes.
 std::size_t icuCharacterCount(const std::string& s) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(
+    static const std::unique_ptr<icu::BreakIterator> it(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     UText* text = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
     it->setText(text, status);
@@ -68,13 +68,28 @@ TEST(Text, CharacterCountMatchesIcuOnRandomMixes) {
     const char* fragments[] = {"a",          " ",          "\r",          "\n",     "\r\n",   "1",
                                "#",          "\u0301",     "\u0600",      "\u200D", "\uFE0F", "\u20E3",
                                "\U0001F468", "\U0001F3FD", "\U0001F1EB",  "\u1100", "\u1161", "\u00E9",
-                               "\u3000",     "\xFF",       "\u0915\u094D"};
+                               "\u3000",     "\xFF",       "\u0915\u094D", "\u00DF", "\u0416", "\u2014",
+                               "\u2026",     "\u20AC",     "\u4E2D",      "\u3042", "\u3099", "\u00A9",
+                               "\u00AD",     "\u203C",     "\uAC00",      "\u0483", "\u00E9\u0301"};
     std::mt19937 random(20250304);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
     for (int round = 0; round < 2000; ++round) {
         std::string s;
         for (int i = 0; i < 12; ++i) s += fragments[pick(random)];
         ASSERT_EQ(characterCount(s), icuCharacterCount(s)) << s;
+    }
+}
+
+// Letters, punctuation and ideographs beside each other are counted without ICU: every scalar of
+// the Basic Multilingual Plane, after a letter, before one and doubled, must count as ICU counts
+// it (a combining mark, a Prepend or Hangul scalar taken for a lone one would not).
+TEST(Text, CharacterCountMatchesIcuBesideEveryScalar) {
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string scalar;
+        appendScalar(scalar, c);
+        for (const std::string& s : {"a" + scalar, scalar + "a", scalar + scalar, "\u00E9" + scalar + "\u00E9"})
+            ASSERT_EQ(characterCount(s), icuCharacterCount(s)) << std::hex << static_cast<std::uint32_t>(c);
     }
 }
 
@@ -85,6 +100,26 @@ TEST(Text, CutsOnCharacterBoundaries) {
     EXPECT_EQ(characterPrefix("e\u0301x", 1), "e\u0301");
     EXPECT_EQ(characterPrefix("abc", 0), "");
     EXPECT_EQ(characterPrefix("abc", 10), "abc");
+    struct Cut {
+        const char* text;
+        std::size_t characters;
+        const char* prefix;
+    };
+    const Cut cuts[] = {
+        {"Caf\u00E9 cr\u00E8me", 4, "Caf\u00E9"},
+        {"Cafe\u0301 cr\u00E8me", 4, "Cafe\u0301"},                   // a combining mark stays with its letter
+        {"\u00E9\u0301\u00E9", 1, "\u00E9\u0301"},                     // also after a precomposed one
+        {"\u0416\u0417\u0418", 2, "\u0416\u0417"},                     // Cyrillic
+        {"\u4E2D\u6587\u3042\u304B\u3099", 4, "\u4E2D\u6587\u3042\u304B\u3099"},  // kana with a voicing mark
+        {"\uAC00\u11A8x", 1, "\uAC00\u11A8"},                           // Hangul syllable with a trailing jamo
+        {"\u1100\u1161\u11A8\u1100", 1, "\u1100\u1161\u11A8"},
+        {"\u00E9\r\n\u00E9", 2, "\u00E9\r\n"},                         // CR LF between Latin letters
+        {"\u2014\U0001F468\u200D\U0001F469\u2014", 2, "\u2014\U0001F468\u200D\U0001F469"},  // ZWJ sequence
+        {"\u00A9\uFE0F\u00E9", 1, "\u00A9\uFE0F"},                     // a pictograph and its presentation selector
+        {"\u00E9\U0001F1EB\U0001F1F7\u00E9", 2, "\u00E9\U0001F1EB\U0001F1F7"},  // a flag
+        {"\u0600\u00E9x", 1, "\u0600\u00E9"},                           // Prepend joins the next letter
+    };
+    for (const Cut& cut : cuts) EXPECT_EQ(characterPrefix(cut.text, cut.characters), cut.prefix) << cut.text;
     EXPECT_EQ(characterSuffix("a\r\nb", 2), "\r\nb");
     EXPECT_EQ(characterSuffix("\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", 1), "\U0001F1E9\U0001F1EA");
     EXPECT_EQ(characterSuffix("x" + family, 1), family);

@@ -355,6 +355,9 @@ TEST(AccountSessionSnippet, DecodingTable) {
     qp.params["charset"] = "utf-8";
     BodyStructure::SinglePart html = plain;
     html.subtype = "html";
+    BodyStructure::SinglePart utf8 = plain;
+    utf8.encoding = "8bit";
+    utf8.params["charset"] = "utf-8";
 
     struct Row {
         std::string name;
@@ -369,6 +372,14 @@ TEST(AccountSessionSnippet, DecodingTable) {
         {"reply", "Sounds good.\r\n\r\nOn Mon, 1 Jan 2024, Ann wrote:\r\n> earlier text\r\n", &plain, "Sounds good."},
         {"quoted first", "> quoted\r\nMine\r\n", &plain, "Mine"},
         {"long line", std::string(2000, 'x'), &plain, std::string(180, 'x') + "\xE2\x80\xA6"},
+        // The fetch's cut splitting a UTF-8 sequence leaves the rest UTF-8, not Windows-1252.
+        {"cut in a two-byte letter", "Hello Chlo\xC3\xA9 M\xC3\xBCller, caf\xC3", &utf8, "Hello Chlo\u00E9 M\u00FCller, caf"},
+        {"cut in a three-byte sign", "5 \xE2\x82\xAC or 6 \xE2\x82", &utf8, "5 \u20AC or 6"},
+        {"cut in a four-byte emoji", "ok \xF0\x9F\x91", &utf8, "ok"},
+        {"cut in an escape of a letter", "Gr=C3=BC=C3", &qp, "Gr\u00FC"},
+        {"whole text", "caf\xC3\xA9", &utf8, "caf\u00E9"},
+        {"Windows-1252 stays", "caf\xE9 cr\xE8me br\xFBl\xE9", &plain, "caf\u00E9 cr\u00E8me br\u00FBl\u00E9"},
+        {"Windows-1252 ending in a lead byte", "Gr\xFC\xDF \xC3", &plain, "Gr\u00FC\u00DF \u00C3"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(AccountSession::snippet(row.bytes, *row.part), row.expected) << row.name;
