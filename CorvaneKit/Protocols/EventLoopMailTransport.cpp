@@ -45,18 +45,19 @@ SystemClock& systemClock() {
     return clock;
 }
 
-// The connection gets its own strand on the caller's execution context, not a strand nested in
-// the caller's: a session busy on its strand must not hold up the socket.
+// A caller on a Strand (an account session) gets its connection on that very strand: every
+// hand-off between the two (a chunk read for a waiting receive, a send) is then a call within one
+// strand instead of a wake-up of another pool thread. Any other caller gets a new strand on its
+// execution context, not one nested in the caller's.
 // This Asio's target() casts to whatever type it is asked for, so the type is compared first: any
-// other executor, a strand over another kind included, is used as it is.
-asio::any_io_executor ioExecutorOf(const asio::any_io_executor& executor) {
-    using AnyStrand = asio::strand<asio::any_io_executor>;
+// other executor, a strand over another kind included, gets a strand over it as it is.
+Strand connectionStrandFor(const asio::any_io_executor& executor) {
     using ContextStrand = asio::strand<asio::io_context::executor_type>;
-    if (executor.target_type() == typeid(AnyStrand))
-        return executor.target<AnyStrand>()->get_inner_executor();
+    if (executor.target_type() == typeid(Strand)) return *executor.target<Strand>();
     if (executor.target_type() == typeid(ContextStrand))
-        return executor.target<ContextStrand>()->get_inner_executor();
-    return executor;
+        return asio::make_strand(
+            asio::any_io_executor(executor.target<ContextStrand>()->get_inner_executor()));
+    return asio::make_strand(executor);
 }
 
 TransportError notConnected() { return TransportError(std::error_code(asio::error::not_connected)); }
@@ -71,12 +72,6 @@ TransportError invalidPort(const std::string& host, std::int64_t port) {
 asio::awaitable<void> waitForEvent(asio::steady_timer& event) {
     std::error_code ignored;
     co_await event.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-}
-
-asio::awaitable<void> expireAfter(std::shared_ptr<InboundQueue> queue, Clock& clock, Clock::Duration timeout,
-                                  std::int64_t waitID) {
-    const std::error_code error = co_await clock.sleep(timeout);
-    if (!error) queue->expire(waitID);
 }
 
 using ConnectSlot = OneShotResult<std::expected<void, TransportError>>;
@@ -131,6 +126,74 @@ asio::awaitable<void> connectTimer(std::shared_ptr<Connection> self, std::shared
 }
 
 }  // namespace
+
+// --- ReadDeadline ---
+
+// One timer times every wait for a read and is moved, not re-armed: a wait sets its deadline and
+// an answered wait clears it, both without touching the timer. Waking, the timer expires the wait
+// that is due, sleeps on to a later deadline, or ends when nothing waits; a wait that falls due
+// before it would wake starts a new one. So a busy connection arms it about once a time-out.
+struct EventLoopMailTransport::ReadDeadline : std::enable_shared_from_this<ReadDeadline> {
+    ReadDeadline(Strand strand, std::shared_ptr<InboundQueue> queue, Clock& clock)
+        : strand(std::move(strand)), queue(std::move(queue)), clock(clock) {}
+
+    // Called under the queue's lock (InboundQueue::next's onWait): quick, and never calls the queue.
+    void set(std::int64_t wait, Clock::Duration timeout) {
+        const Clock::TimePoint start = clock.monotonicNow();
+        const Clock::TimePoint at =
+            timeout > Clock::TimePoint::max() - start ? Clock::TimePoint::max() : start + timeout;
+        std::lock_guard guard(lock);
+        waitID = wait;
+        due = at;
+        if (stopped || (timer && wakesAt <= at)) return;
+        if (timer) timer->stop();
+        wakesAt = at;
+        timer = StrandTimer::start(strand, watch(shared_from_this(), ++generation, at));
+    }
+    void clear(std::int64_t wait) {
+        std::lock_guard guard(lock);
+        if (waitID == wait) waitID.reset();
+    }
+    void stop() {
+        std::lock_guard guard(lock);
+        stopped = true;
+        if (timer) timer->stop();
+        timer.reset();
+    }
+
+    static asio::awaitable<void> watch(std::shared_ptr<ReadDeadline> self, std::uint64_t generation,
+                                       Clock::TimePoint until) {
+        for (;;) {
+            const std::error_code error = co_await self->clock.sleepUntil(until);
+            std::optional<std::int64_t> expired;
+            {
+                std::lock_guard guard(self->lock);
+                // Stopped, or replaced by a timer that wakes sooner: that one carries on.
+                if (error || self->stopped || self->generation != generation) co_return;
+                if (self->waitID && self->due > until) {
+                    until = self->due;
+                    self->wakesAt = until;
+                    continue;
+                }
+                expired = std::exchange(self->waitID, std::nullopt);
+                self->timer.reset();
+            }
+            if (expired) self->queue->expire(*expired);
+            co_return;
+        }
+    }
+
+    const Strand strand;
+    const std::shared_ptr<InboundQueue> queue;
+    Clock& clock;
+    std::mutex lock;  // guards the rest
+    std::optional<std::int64_t> waitID;
+    Clock::TimePoint due;
+    std::shared_ptr<StrandTimer> timer;  // the running one
+    std::uint64_t generation = 0;        // of the running one
+    Clock::TimePoint wakesAt;            // when the running one wakes next
+    bool stopped = false;
+};
 
 // --- Connection: everything below runs on the connection's strand ---
 
@@ -375,7 +438,10 @@ EventLoopMailTransport::EventLoopMailTransport(std::shared_ptr<Connection> conne
       port_(port),
       verification_(connection_->capture),
       readTimeout_(std::chrono::duration_cast<std::chrono::nanoseconds>(readTimeout).count()),
-      clock_(clock) {}
+      clock_(clock),
+      deadline_(std::make_shared<ReadDeadline>(connection_->strand, queue_, clock)) {}
+
+EventLoopMailTransport::~EventLoopMailTransport() { deadline_->stop(); }
 
 asio::awaitable<std::expected<std::shared_ptr<EventLoopMailTransport>, TransportError>>
 EventLoopMailTransport::connect(std::string host, std::int64_t port, ConnectionSecurity security,
@@ -383,7 +449,7 @@ EventLoopMailTransport::connect(std::string host, std::int64_t port, ConnectionS
     // The resolver would read a number past 65535 modulo 65536 and connect somewhere else.
     if (port < 1 || port > 65535) co_return std::unexpected(invalidPort(host, port));
     const auto caller = co_await asio::this_coro::executor;
-    const Strand strand = asio::make_strand(ioExecutorOf(caller));
+    const Strand strand = connectionStrandFor(caller);
     auto connection = std::make_shared<Connection>(strand);
     connection->clock = &clock;
     // The handshake after connecting is part of getting connected.
@@ -431,18 +497,17 @@ asio::awaitable<std::expected<void, TransportError>> EventLoopMailTransport::sen
 
 asio::awaitable<std::expected<std::string, TransportError>> EventLoopMailTransport::receive() {
     const Duration timeout = readTimeoutDuration();
-    auto connection = connection_;
     auto queue = queue_;
-    Clock* clock = &clock_;
+    auto deadline = deadline_;
     // Set before the wait can be answered (see InboundQueue::next), so read safely afterwards on
     // whichever thread this task resumes.
-    std::shared_ptr<StrandTimer> timer;
-    std::function<void(std::int64_t)> onWait = [&timer, connection, queue, clock, timeout](std::int64_t waitID) {
-        timer = StrandTimer::start(connection->strand, expireAfter(queue, *clock, timeout, waitID));
+    std::optional<std::int64_t> waited;
+    std::function<void(std::int64_t)> onWait = [&waited, deadline, timeout](std::int64_t waitID) {
+        waited = waitID;
+        deadline->set(waitID, timeout);
     };
     auto received = co_await queue->next(std::move(onWait));
-    // The timer has nothing left to do once the wait is answered.
-    if (timer) timer->stop();
+    if (waited) deadline->clear(*waited);
     if (!received) co_return std::unexpected(mapFailure(received.error()));
     co_return received;
 }
@@ -467,6 +532,7 @@ asio::awaitable<std::expected<void, TransportError>> EventLoopMailTransport::upg
 }
 
 asio::awaitable<std::expected<void, TransportError>> EventLoopMailTransport::close() {
+    deadline_->stop();
     auto connection = connection_;
     auto closing = Connection::closeConnection(connection);
     co_return co_await asio::co_spawn(connection->strand, std::move(closing), asio::use_awaitable);

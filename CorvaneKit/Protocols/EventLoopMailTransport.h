@@ -1,8 +1,9 @@
 #pragma once
 // The mail transport on Asio: one TCP connection (keep-alive on, Nagle off) with TLS through
-// OpenSSL from the first byte or after STARTTLS. The connection's own strand reads and writes the
+// OpenSSL from the first byte or after STARTTLS. The connection's strand reads and writes the
 // socket, runs the TLS handshake and its verification and the read timers; the protocol code
-// runs in its own tasks. The two meet in the connection's InboundQueue.
+// runs in its own tasks, on the same strand when it runs on one. The two meet in the
+// connection's InboundQueue.
 //
 // Coroutine arguments: GCC 12 may destroy a temporary inside a co_await expression twice, so pass
 // named values (`std::string line = ...; co_await transport.send(line);`), never temporaries.
@@ -33,11 +34,13 @@ public:
     // times the reads) and, for `tls`, starts the TLS handshake, which runs in the background: a
     // certificate failure comes out of the first receive(), not out of connect. The handshake
     // must finish within `connectTimeout` too, or the connection ends with MailError::Timeout
-    // (out of the next send or receive). The connection runs on a strand of the calling
-    // coroutine's execution context. Fails with MailError::NotFound, before any look-up, for a
-    // port outside 1-65535; with TransportError::ConnectFailure (look-up or every address
-    // refused), ETIMEDOUT for the connect time-out, or the TLS library's error when the TLS
-    // set-up can't be made. Whether `none` is allowed for the host is the caller's business.
+    // (out of the next send or receive). A caller running on a Strand (an account session) gets
+    // the connection on that same strand, so reading, sending and the caller's own work take
+    // turns on it; any other caller gets a new strand of its execution context. Fails with
+    // MailError::NotFound, before any look-up, for a port outside 1-65535; with
+    // TransportError::ConnectFailure (look-up or every address refused), ETIMEDOUT for the
+    // connect time-out, or the TLS library's error when the TLS set-up can't be made. Whether
+    // `none` is allowed for the host is the caller's business.
     static asio::awaitable<std::expected<std::shared_ptr<EventLoopMailTransport>, TransportError>> connect(
         std::string host, std::int64_t port, ConnectionSecurity security, Duration connectTimeout,
         Duration readTimeout, Clock& clock);
@@ -78,6 +81,8 @@ public:
     struct Connection;
     EventLoopMailTransport(std::shared_ptr<Connection> connection, int port, Duration readTimeout,
                            Clock& clock);
+    // Stops the read timer; the connection itself ends when nothing holds it any more.
+    ~EventLoopMailTransport() override;
     const std::shared_ptr<Connection>& connection() const { return connection_; }
 
 private:
@@ -91,6 +96,8 @@ private:
     mutable std::mutex timeoutLock_;
     std::int64_t readTimeout_;  // nanoseconds
     Clock& clock_;
+    struct ReadDeadline;
+    std::shared_ptr<ReadDeadline> deadline_;
 };
 
 // EventLoopMailTransport::connect(host, port, security): what the app gives every account

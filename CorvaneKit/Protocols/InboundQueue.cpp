@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <limits>
+#include <typeinfo>
 #include <utility>
+
+#include "Support/Strand.h"
 
 namespace corvane {
 
@@ -17,7 +20,7 @@ void InboundQueue::push(std::string chunk) {
         Waiter waiter = std::move(*waiter_);
         waiter_.reset();
         lock.unlock();
-        waiter(std::move(chunk));
+        waiter(std::move(chunk), true);
         return;
     }
     bytes_ += chunk.size();
@@ -31,7 +34,7 @@ void InboundQueue::fail(TransportError error) {
     waiter_.reset();
     lock.unlock();
     // The waiting consumer learns of this error, even when an earlier one is the stored one.
-    if (waiter) (*waiter)(std::unexpected(std::move(error)));
+    if (waiter) (*waiter)(std::unexpected(std::move(error)), false);
 }
 
 void InboundQueue::markClosed() {
@@ -40,7 +43,7 @@ void InboundQueue::markClosed() {
     std::optional<Waiter> waiter = std::move(waiter_);
     waiter_.reset();
     lock.unlock();
-    if (waiter) (*waiter)(std::string());
+    if (waiter) (*waiter)(std::string(), false);
 }
 
 std::string InboundQueue::drain() {
@@ -99,8 +102,15 @@ asio::awaitable<InboundQueue::Result> InboundQueue::next(std::function<void(std:
     Result result = co_await asio::async_initiate<decltype(asio::use_awaitable), void(Result)>(
         [this, &onWait](auto handler) {
             auto executor = asio::get_associated_executor(handler);
-            // The consumer always resumes on its own executor, never inside push() or fail().
-            Waiter waiter = [handler = std::move(handler), executor](Result value) mutable {
+            // The consumer resumes on its own executor: inside push() only when push() runs on the
+            // consumer's own strand, otherwise (and always inside fail() and the others) posted.
+            Waiter waiter = [handler = std::move(handler), executor](Result value,
+                                                                     bool mayResumeHere) mutable {
+                if (mayResumeHere && executor.target_type() == typeid(Strand) &&
+                    executor.template target<Strand>()->running_in_this_thread()) {
+                    std::move(handler)(std::move(value));
+                    return;
+                }
                 asio::post(executor, [handler = std::move(handler), value = std::move(value)]() mutable {
                     std::move(handler)(std::move(value));
                 });
@@ -111,7 +121,8 @@ asio::awaitable<InboundQueue::Result> InboundQueue::next(std::function<void(std:
             // ending this frame (this lambda included): nothing may follow for it.
             if (!ready) return;
             if (room) room();
-            waiter(std::move(*ready));
+            // Answered inside the initiation: the consumer has not yet left its co_await.
+            waiter(std::move(*ready), false);
         },
         asio::use_awaitable);
     co_return result;
@@ -123,7 +134,7 @@ void InboundQueue::expire(std::int64_t waiterID) {
     Waiter waiter = std::move(*waiter_);
     waiter_.reset();
     lock.unlock();
-    waiter(std::unexpected(TransportError(MailError::timeout())));
+    waiter(std::unexpected(TransportError(MailError::timeout())), false);
 }
 
 }  // namespace corvane

@@ -50,7 +50,9 @@ public:
     // anything can answer it, under the queue's lock: it must be quick and must not call the
     // queue. (Once the wait can be answered, the consumer may resume on another thread and end
     // this call's frame at once, so nothing may run for the wait afterwards.) The consumer resumes
-    // on its own executor. Only one consumer may wait at a time.
+    // on its own executor: inside push() when push() runs on the consumer's own Strand (a
+    // connection that shares its consumer's strand), posted in every other case. Only one
+    // consumer may wait at a time.
     asio::awaitable<Result> next(std::function<void(std::int64_t)> onWait);
     // Fails the wait `waiterID` with MailError::Timeout, when it is still the current one.
     void expire(std::int64_t waiterID);
@@ -64,7 +66,8 @@ public:
     std::size_t queuedBytes() const;
 
 private:
-    using Waiter = std::move_only_function<void(Result)>;
+    // `mayResumeHere`: the answer comes from push(), which the consumer may run inside.
+    using Waiter = std::move_only_function<void(Result, bool mayResumeHere)>;
 
     // Returns the immediate answer, or stores `waiter` after calling onWait (if any) with the
     // identity of its wait. Hands out the kept onRoom when taking a chunk made room.

@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 
+#include "Protocols/EventLoopMailTransportConnection.h"
 #include "Protocols/IMAPClient.h"
 #include "Protocols/MailErrorText.h"
 #include "Protocols/NetworkProblem.h"
@@ -280,6 +282,62 @@ TEST(MailTransport, AReadTimesOutInVirtualTimeAndLateDataComesWithTheNextRead) {
     EXPECT_EQ(clock.pendingSleeps(), 0u) << "an answered wait leaves no timer behind";
 }
 
+// Each read times out after its own time-out from its own start, whatever an earlier read that
+// was answered in time waited for: a longer one before does not make it late, a shorter one
+// before does not end it early.
+TEST(MailTransport, EachReadTimesOutAfterItsOwnTimeOutWhateverTheAnsweredReadBeforeIt) {
+    struct Case {
+        Clock::Duration answered;
+        Clock::Duration next;
+    };
+    for (const Case c : {Case{30s, 2s}, Case{2s, 30s}, Case{5s, 5s}}) {
+        asio::io_context context;
+        VirtualClock clock(context);
+        LoopbackServer server(context);
+        ServerPeer* peer = nullptr;
+        bool firstWaits = false;
+        bool nextWaits = false;
+        bool done = false;
+        testing::spawn(context, [&]() -> asio::awaitable<void> {
+            auto transport = co_await connectTo(server.port(), ConnectionSecurity::none, clock);
+            auto accepted = co_await server.accept();
+            peer = accepted.get();
+            transport->setReadTimeout(std::chrono::duration<double>(c.answered).count());
+            firstWaits = true;
+            auto first = co_await transport->receive();
+            EXPECT_EQ(first, Received("a\r\n"));
+            transport->setReadTimeout(std::chrono::duration<double>(c.next).count());
+            nextWaits = true;
+            auto next = co_await transport->receive();
+            EXPECT_EQ(next, Received(std::unexpect, MailError::timeout()));
+            EXPECT_EQ(clock.monotonicNow(), Clock::TimePoint{} + c.next);
+            auto closed = co_await transport->close();
+            EXPECT_TRUE(closed);
+            done = true;
+        });
+        while (!(firstWaits && clock.nextDeadline() == Clock::TimePoint{} + c.answered)) {
+            if (context.run_one() == 0) context.restart();
+        }
+        testing::spawn(context, peer->write("a\r\n"));
+        while (!nextWaits) {
+            if (context.run_one() == 0) context.restart();
+        }
+        clock.advanceTo(Clock::TimePoint{} + c.next);
+        for (int round = 0; round < 100 && !done; ++round) {
+            context.restart();
+            context.poll();
+        }
+        EXPECT_TRUE(done) << "the read did not end at its own time-out";
+        // Whatever went wrong, the read ends for good now.
+        clock.advance(60s);
+        while (!done) {
+            if (context.run_one() == 0) context.restart();
+        }
+        clock.runReady();
+        EXPECT_EQ(clock.pendingSleeps(), 0u) << "a closed transport leaves no timer behind";
+    }
+}
+
 TEST(MailTransport, ReadTimeoutIsAtLeastOneSecond) {
     asio::io_context context;
     SystemClock clock;
@@ -340,22 +398,33 @@ TEST(MailTransport, TheServersCloseEndsReadsAfterTheQueuedDataAndCloseThenFails)
 TEST(MailTransport, ConnectsFromAnyKindOfCallerExecutor) {
     asio::io_context context;
     asio::thread_pool pool(1);
-    const std::vector<std::pair<const char*, asio::any_io_executor>> callers = {
-        {"the context's executor", context.get_executor()},
-        {"a strand over the context's executor", asio::make_strand(context)},
+    // A caller on a Strand (as an account session is) shares it with its connection, so that a
+    // chunk read for it or a send is a call within one strand; any other gets a strand of its own.
+    struct Caller {
+        const char* name;
+        asio::any_io_executor executor;
+        bool sharesItsStrand;
+    };
+    const std::vector<Caller> callers = {
+        {"the context's executor", context.get_executor(), false},
+        {"a strand over the context's executor", asio::make_strand(context), false},
         {"a strand over a type-erased executor",
-         asio::make_strand(asio::any_io_executor(context.get_executor()))},
-        {"a strand over a thread pool's executor", asio::make_strand(pool)},
+         asio::make_strand(asio::any_io_executor(context.get_executor())), true},
+        {"a strand over a thread pool's executor", asio::make_strand(pool), false},
     };
     SystemClock clock;
     LoopbackServer server(context);
-    for (const auto& [name, caller] : callers) {
+    for (const auto& [name, caller, sharesItsStrand] : callers) {
         bool answered = false;
         auto running = asio::make_work_guard(context);
         asio::co_spawn(
             caller,
             [&]() -> asio::awaitable<void> {
                 auto transport = co_await connectTo(server.port(), ConnectionSecurity::none, clock);
+                const Strand& used = transport->connection()->strand;
+                const bool shared =
+                    caller.target_type() == typeid(Strand) && *caller.target<Strand>() == used;
+                EXPECT_EQ(shared, sharesItsStrand) << name;
                 auto accepting = asio::co_spawn(context, server.accept(), asio::use_awaitable);
                 auto peer = co_await std::move(accepting);
                 const std::string noop = "a1 NOOP\r\n";
