@@ -9,12 +9,11 @@ Item {
     id: look
     readonly property ToolTip tip: ToolTip.toolTip
 
-    // The style's own text stays (its size and wrapping); only its ink follows the theme.
-    Component.onCompleted: tip.background = tipBackground
-    Binding {
-        target: look.tip.palette
-        property: "toolTipText"
-        value: Theme.colors.ink
+    // The style's own text stays (its size and wrapping); only its ink follows the theme. Bound
+    // once here: a Binding element on the shared palette restores and re-applies it in a loop.
+    Component.onCompleted: {
+        tip.background = tipBackground
+        tip.palette.toolTipText = Qt.binding(() => Theme.colors.ink)
     }
 
     Rectangle {
