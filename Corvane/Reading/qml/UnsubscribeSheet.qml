@@ -18,13 +18,18 @@ Popup {
     width: 440
     padding: 24
     closePolicy: Popup.CloseOnEscape
+    focus: true
     onClosed: if (model.shown) model.cancel()
     onOpened: alsoBlock.checked = false
     background: Rectangle { color: Theme.colors.card; radius: 12; border.color: Theme.flat.hairlineBorder }
 
+    // A popup is no item, so it takes no keys itself: its content holds the focus and Return.
     ColumnLayout {
         anchors.fill: parent
         spacing: 16
+        focus: true
+        Keys.onReturnPressed: model.confirm(alsoBlock.checked)
+        Keys.onEnterPressed: model.confirm(alsoBlock.checked)
         Label {
             objectName: "unsubscribeTitle"
             Layout.fillWidth: true
@@ -86,5 +91,4 @@ Popup {
             }
         }
     }
-    Keys.onReturnPressed: model.confirm(alsoBlock.checked)
 }
