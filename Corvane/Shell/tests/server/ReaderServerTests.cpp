@@ -1242,5 +1242,34 @@ TEST(ReaderWeb, ADraftShowsItsBarAndEditDraftReopensIt) {
     }));
 }
 
+// Leaving a mailing list asks first, and Return answers the question as the sheet's button does.
+TEST(ReaderWeb, UnsubscribeAsksFirstAndReturnConfirms) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-unsubscribe");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Weekly digest " + Uuid::random().string().substr(0, 6);
+    const std::string leave = "https://lists.example.test/leave?u=7";
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8", "This week: three new recipes.",
+                                 "Message-ID: <" + Uuid::random().string() +
+                                     "@example.test>\r\nList-Id: <digest.lists.example.test>\r\n"
+                                     "List-Unsubscribe: <" +
+                                     leave + ">\r\n"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "unsubscribeButton").has_value();
+    })) << app.session.logFile();
+    ASSERT_TRUE(app.session.click(*readerItem(app.session, "unsubscribeButton")));
+    ASSERT_TRUE(
+        app.session.waitUntil([&] { return readerItem(app.session, "unsubscribeConfirm").has_value(); }));
+    EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>());
+    app.session.key("Return", readerItem(app.session, "unsubscribeConfirm")->window);
+    EXPECT_TRUE(
+        app.session.waitUntil([&] { return !readerItem(app.session, "unsubscribeConfirm").has_value(); }));
+    EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>{leave}) << app.session.logFile();
+}
+
 }  // namespace
 }  // namespace corvane
