@@ -72,6 +72,7 @@
 #include "MainWindow/qt/ToolbarLayout.h"
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
+#include "Organize/qt/ConditionSetModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/TLSPinRegistry.h"
@@ -393,6 +394,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     OutboxModel::registerType();
     ScreenerModel::registerType();
     ProfileEditorModel::registerType();
+    ConditionSetModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     // The main window's types load in the engine's thread while the store opens and the objects
