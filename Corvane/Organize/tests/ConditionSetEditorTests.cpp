@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QStandardItemModel>
 
 #include "Organize/core/ConditionEdits.h"
@@ -72,7 +71,8 @@ QVariant role(const ConditionSetModel& model, int row, ConditionSetModel::Role r
 
 TEST(ConditionSetModel, TheHeaderAndRemoveButtonsFollowTheConditionCountAndTheMatchModeStays) {
     ConditionSetModel model;
-    QSignalSpy changed(&model, &ConditionSetModel::changed);
+    int changes = 0;
+    QObject::connect(&model, &ConditionSetModel::changed, [&] { ++changes; });
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.showsMatchHeader());
 
@@ -102,7 +102,7 @@ TEST(ConditionSetModel, TheHeaderAndRemoveButtonsFollowTheConditionCountAndTheMa
     EXPECT_TRUE(model.hasUsableConditions());
     EXPECT_EQ(model.conditions().conditions.size(), 2u);
     EXPECT_EQ(model.conditions().conditions[1].value, "ann");
-    EXPECT_EQ(changed.count(), 7);
+    EXPECT_EQ(changes, 7);
 }
 
 TEST(ConditionSetModel, AccountConditionsNeedTwoAccountsAndPickTheFirstWhenChosen) {

@@ -73,6 +73,7 @@
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
 #include "Organize/qt/ConditionSetModel.h"
+#include "Organize/qt/RuleEditorModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/TLSPinRegistry.h"
@@ -395,6 +396,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ScreenerModel::registerType();
     ProfileEditorModel::registerType();
     ConditionSetModel::registerType();
+    RuleEditorModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     // The main window's types load in the engine's thread while the store opens and the objects
