@@ -73,6 +73,7 @@
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
 #include "Organize/qt/ConditionSetModel.h"
+#include "Organize/qt/OrganizerSheetsModel.h"
 #include "Organize/qt/RuleEditorModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/EventLoopMailTransport.h"
@@ -397,6 +398,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ProfileEditorModel::registerType();
     ConditionSetModel::registerType();
     RuleEditorModel::registerType();
+    OrganizerSheetsModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     // The main window's types load in the engine's thread while the store opens and the objects
