@@ -1,6 +1,7 @@
 // The rule editor over the real main window, as a person uses it: a right click on a message
 // offers "Create Rule from Selection…", the sheet opens on a rule from its sender, Add Rule waits
-// for an action, and the rule saved with a second condition and an action lands in the rule book.
+// for an action, Apply to Inbox… asks with the count first, and the rule saved with a second
+// condition and an action lands in the rule book.
 // Grabs of the sheet in light and dark.
 #include <gtest/gtest.h>
 
@@ -88,6 +89,18 @@ TEST_P(RuleEditorSheet, ARuleFromAMessagesMenuTakesAnotherConditionAndAnActionIn
         return values.size() == 2 && values[1] == "example.test";
     }));
     EXPECT_FALSE(session.grab("rule-editor-sheet").empty());
+
+    // Apply to Inbox… asks first with the count of the Inbox mail it would act on (this user's
+    // Inbox holds mail of earlier runs too); Cancel there returns to the edits as they were.
+    ASSERT_TRUE(session.click(*named(session, "ruleApply")));
+    ASSERT_TRUE(session.waitUntil([&] { return named(session, "ruleApplyTitle").has_value(); })) << session.logFile();
+    const auto question = named(session, "ruleApplyTitle")->text.value_or("");
+    EXPECT_TRUE(question.starts_with("Apply to ") && question.ends_with(" in your Inboxes?")) << question;
+    EXPECT_FALSE(session.grab("rule-apply-question").empty());
+    ASSERT_TRUE(session.click(*named(session, "ruleApplyCancel")));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("ruleApplyTitle").empty(); }));
+    EXPECT_EQ(texts(session, "conditionValueField"),
+              (std::vector<std::string>{app.env.user("alice").address, "example.test"}));
 
     ASSERT_TRUE(session.click(*named(session, "ruleSave")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("ruleEditorTitle").empty(); }))
