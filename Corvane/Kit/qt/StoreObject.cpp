@@ -58,6 +58,21 @@ StoreObject::StoreObject(std::shared_ptr<MailStore> store, QObject* parent)
         Q_EMIT listChanged();
     });
     on(StoreGroup::banner, [this] { Q_EMIT bannerChanged(); });
+    // The organiser's changes are announced with the books or the list's settings.
+    on(StoreGroup::books, [this] { announceOrganizerChange(); });
+    on(StoreGroup::settings, [this] { announceOrganizerChange(); });
+}
+
+void StoreObject::announceOrganizerChange() {
+    if (organizerChangePending_) return;
+    organizerChangePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            organizerChangePending_ = false;
+            Q_EMIT organizerChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 StoreObject::~StoreObject() {

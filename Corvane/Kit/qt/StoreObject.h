@@ -76,13 +76,19 @@ Q_SIGNALS:
     void activityChanged();
     void bannerChanged();
     void readerChanged();
+    // The organiser's records or its editor slots changed. Whoever changes them announces it on
+    // the store first and changes them after, so this comes on the loop's next turn, when the
+    // change has been made.
+    void organizerChanged();
 
 private:
+    void announceOrganizerChange();
     std::shared_ptr<MailStore> store_;
     std::unique_ptr<MailboxListModel> mailboxModel_;
     std::unique_ptr<MessageListModel> messageModel_;
     std::unique_ptr<AccountListModel> accountModel_;
     std::vector<std::pair<int, std::size_t>> connections_;
+    bool organizerChangePending_ = false;
 };
 
 }  // namespace corvane

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include "Kit/qt/MailboxListModel.h"
 #include "Kit/qt/MessageListModel.h"
+#include "Kit/tests/QtTestApp.h"
+#include "MailStore/core/MailOrganizer.h"
 #include "MailStore/tests/StoreHarness.h"
 
 namespace corvane {
@@ -185,6 +188,25 @@ TEST_F(StoreObjectTest, RevealActsOnlyOnAMailboxTheAccountHas) {
     EXPECT_FALSE(store.selectedMailbox() == (MailboxRef{work.id, "Secret/../Elsewhere"}));
     object.reveal(account, "Sent", 4);
     EXPECT_EQ(store.selectedMailbox(), (MailboxRef{work.id, "Sent"}));
+}
+
+// The organiser's writers announce first and change after; the views hear of it once, on the
+// loop's next turn, and then read the change.
+TEST_F(StoreObjectTest, OrganizerChangesReachTheViewsOnceTheyAreMade) {
+    test::qtApp();
+    auto& store = start();
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+    std::vector<bool> slotFilled;
+    QObject::connect(&object, &StoreObject::organizerChanged,
+                     [&] { slotFilled.push_back(store.organizer().editingTab.has_value()); });
+    store.changed(StoreGroup::settings).emit();
+    store.changed(StoreGroup::books).emit();
+    store.organizer().editingTab = CustomTab(Uuid::random(), "Receipts", "tag", {});
+    EXPECT_TRUE(slotFilled.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(slotFilled, std::vector<bool>{true});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(slotFilled.size(), 1u);
 }
 
 }  // namespace

@@ -242,6 +242,23 @@ Rectangle {
                 tabScroll.restart()
             }
             NumberAnimation { id: tabScroll; target: tabStrip; property: "contentX"; duration: 180; easing.type: Easing.InOutQuad }
+            // After the pills: a new tab, made in the tab editor over the window.
+            footer: Item {
+                width: newTabButton.width + 4
+                height: tabStrip.height
+                QuietIconButton {
+                    id: newTabButton
+                    objectName: "newTabButton"
+                    x: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "plus"
+                    size: 22
+                    tint: Theme.colors.inkFaint
+                    tooltip: "New Tab…"
+                    Accessible.name: "New Tab"
+                    onClicked: header.controller.newTab()
+                }
+            }
             delegate: TabPill {
                 required property var modelData
                 objectName: "tab_" + modelData.id
@@ -325,7 +342,8 @@ Rectangle {
         color: Theme.colors.rule
     }
 
-    // A custom tab's menu; deleting a tab that rules use asks first.
+    // A custom tab's menu: its editor, its place in the strip, and deleting it (a tab that rules
+    // use asks first).
     Menu {
         id: tabMenu
         objectName: "tabMenu"
@@ -338,6 +356,7 @@ Rectangle {
             last = tab.last
             popup(item, 0, item.height)
         }
+        MenuItem { objectName: "editTab"; text: "Edit Tab…"; onTriggered: header.controller.editTab(tabMenu.tabID) }
         MenuItem { objectName: "moveTabLeft"; text: "Move Left"; enabled: !tabMenu.first; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
         MenuItem { objectName: "moveTabRight"; text: "Move Right"; enabled: !tabMenu.last; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
         MenuSeparator {}

@@ -452,6 +452,26 @@ void MessageListController::deleteTab(const QString& id) {
     scheduleRefresh();
 }
 
+void MessageListController::editTab(const QString& id) {
+    const auto tab = Uuid::parse(id.toStdString());
+    if (!store_ || !tab) return;
+    const auto& tabs = store_->organizer().layout.customTabs;
+    const auto found = std::ranges::find(tabs, *tab, &CustomTab::id);
+    if (found == tabs.end()) return;
+    const CustomTab copy = *found;
+    store_->changed(StoreGroup::settings).emit();
+    store_->organizer().editingTab = copy;
+}
+
+void MessageListController::newTab() {
+    if (!store_) return;
+    store_->changed(StoreGroup::settings).emit();
+    store_->organizer().editingTab = CustomTab(
+        Uuid::random(), "", "tag",
+        ConditionSet(ConditionSet::Match::all, {MailCondition(Uuid::random(), ConditionField::subject,
+                                                              ConditionOperator::contains, "")}));
+}
+
 QVariantList MessageListController::filters() const {
     QVariantList list;
     if (!store_) return list;

@@ -236,6 +236,11 @@ public:
     Q_INVOKABLE void moveTab(const QString& id, int by);
     Q_INVOKABLE QString deleteTabQuestion(const QString& id) const;
     Q_INVOKABLE void deleteTab(const QString& id);
+    // The tab editor opens over the main window for what these put in the organiser's tab slot:
+    // a copy of the tab, or a new one (no name, the "tag" symbol, one blank Subject condition)
+    // that joins the strip only when the editor saves it.
+    Q_INVOKABLE void editTab(const QString& id);
+    Q_INVOKABLE void newTab();
     Q_INVOKABLE void undo();
     // The list settings the view options menu and the settings sections write.
     Q_INVOKABLE void setRowDensity(const QString& density);

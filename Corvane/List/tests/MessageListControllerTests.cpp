@@ -465,6 +465,33 @@ TEST_F(MessageListControllerTest, JunkAndNotJunkFollowEachMessagesOwnMailbox) {
     }
 }
 
+TEST_F(MessageListControllerTest, AConversationsMenuEndsWithARuleFromItWhichFillsTheRuleEditor) {
+    auto& store = startWith({work});
+    store.setMessages({mail(1, "INBOX", work, "Lunch on Friday")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    ASSERT_EQ(column(list.model(), ListRowsModel::subjectRole), std::vector<std::string>{"Lunch on Friday"});
+    const auto menu = titles(list.menu(0));
+    ASSERT_GE(menu.size(), 2u);
+    EXPECT_EQ(menu.back(), "Create Rule from Selection…");
+    EXPECT_EQ(menu[menu.size() - 2], "") << "a divider before the organizing part";
+
+    int announced = 0;
+    store.changed(StoreGroup::books).connect([&] {
+        ++announced;
+        EXPECT_FALSE(store.organizer().editingRule) << "announced before the slot changes";
+    });
+    list.trigger(0, "createRule");
+    EXPECT_EQ(announced, 1);
+    const auto& rule = store.organizer().editingRule;
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->name, "Mail from Sender With A Long Name");
+    ASSERT_EQ(rule->conditions.conditions.size(), 1u);
+    EXPECT_EQ(rule->conditions.conditions[0].value, "sender@example.test");
+    EXPECT_TRUE(rule->actions.empty());
+}
+
 TEST_F(MessageListControllerTest, AFilterHidingEveryLoadedRowStillLoadsOlderPagesBeforeSayingNone) {
     prepareSession = [](FakeSession& session) {
         OlderMessagesResult page{1, {}, false};  // the UIDVALIDITY the fake sync reported
@@ -1110,6 +1137,50 @@ TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionA
     EXPECT_EQ(organizer.layout.customTabs[0].name, "Travel");
     ASSERT_EQ(organizer.rules.rules.size(), 1u);
     EXPECT_EQ(organizer.rules.rules[0].actions, std::vector<RuleAction>{RuleAction::markRead()});
+}
+
+// "Edit Tab…" and "New Tab…" only fill the organiser's tab slot, announced first so the sheet
+// over the window hears of it; nothing joins the strip until the editor saves.
+TEST_F(MessageListControllerTest, EditAndNewTabFillTheEditorSlotAndLeaveTheStripAlone) {
+    auto& store = startWith({work});
+    auto& organizer = store.organizer();
+    const CustomTab receipts(
+        Uuid::random(), "Receipts", "cart",
+        ConditionSet(ConditionSet::Match::any, {MailCondition(Uuid::random(), ConditionField::from,
+                                                              ConditionOperator::contains, "shop")}));
+    organizer.layout.customTabs = {receipts};
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    std::vector<bool> slotFilledWhenAnnounced;
+    const auto token = store.changed(StoreGroup::settings).connect([&] {
+        slotFilledWhenAnnounced.push_back(organizer.editingTab.has_value());
+    });
+
+    list.editTab(QString::fromStdString(receipts.id.string()));
+    EXPECT_EQ(organizer.editingTab, receipts);
+    organizer.editingTab.reset();
+    list.editTab(QString::fromStdString(Uuid::random().string()));  // gone meanwhile
+    EXPECT_FALSE(organizer.editingTab);
+
+    list.newTab();
+    ASSERT_TRUE(organizer.editingTab);
+    const auto fresh = *organizer.editingTab;
+    EXPECT_NE(fresh.id, receipts.id);
+    EXPECT_EQ(fresh.name, "");
+    EXPECT_EQ(fresh.symbol, "tag");
+    EXPECT_EQ(fresh.conditions.match, ConditionSet::Match::all);
+    ASSERT_EQ(fresh.conditions.conditions.size(), 1u);
+    EXPECT_EQ(fresh.conditions.conditions[0].field, ConditionField::subject);
+    EXPECT_EQ(fresh.conditions.conditions[0].op, ConditionOperator::contains);
+    EXPECT_EQ(fresh.conditions.conditions[0].value, "");
+    list.newTab();
+    EXPECT_NE(organizer.editingTab->id, fresh.id);  // every new tab is a tab of its own
+    EXPECT_NE(organizer.editingTab->conditions.conditions[0].id, fresh.conditions.conditions[0].id);
+
+    EXPECT_EQ(slotFilledWhenAnnounced, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(organizer.layout.customTabs, std::vector<CustomTab>{receipts});
+    store.changed(StoreGroup::settings).disconnect(token);
 }
 
 TEST_F(MessageListControllerTest, TheSenderSubmenusCorrectTheTabAndRecordTheScreenerWithoutSelecting) {

@@ -60,8 +60,11 @@ public:
     std::optional<Uuid> selectedCustomTab;  // in memory only
     std::optional<ToReplyCache> toReplyCache;
     bool toReplyFresh = false;
-    // The rule the rule editor shows.
+    // The records the organiser's editor sheets show over the main window, one slot per kind; a
+    // sheet is open while its slot holds a record and empties the slot when it closes.
     std::optional<MailRule> editingRule;
+    std::optional<CustomTab> editingTab;
+    std::optional<SmartMailbox> editingFilter;
 
     // Marks the cache fresh until the main executor's next turn.
     void markToReplyFresh();

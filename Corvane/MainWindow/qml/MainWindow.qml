@@ -59,7 +59,7 @@ ThemedWindow {
         property: "sheetOpen"
         value: windowAlerts.errorShown || windowAlerts.trashShown || windowAlerts.permanentShown || windowAlerts.bulkShown
                || setupWizard.shown || movePalette.shown || labelPalette.shown || commandPalette.shown
-               || toolbarLayout.customizing
+               || toolbarLayout.customizing || (organizerSheets.item ? organizerSheets.item.shown : false)
     }
 
     SplitView {
@@ -219,6 +219,14 @@ ThemedWindow {
     Loader {
         active: windowAlerts.errorShown || windowAlerts.trashShown || windowAlerts.permanentShown || windowAlerts.bulkShown
         source: "MainWindowAlerts.qml"
+    }
+
+    // The organiser's editors (rules, inbox tabs, sidebar filters) as sheets over the window while
+    // the organiser holds a record to edit; by file name, so the window doesn't wait for them.
+    Loader {
+        id: organizerSheets
+        anchors.fill: parent
+        Component.onCompleted: setSource("OrganizerSheets.qml", { store: window.store })
     }
 
     // The account sheet, shown while the store asks for account set-up: the add-account wizard,

@@ -72,6 +72,9 @@
 #include "MainWindow/qt/ToolbarLayout.h"
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
+#include "Organize/qt/ConditionSetModel.h"
+#include "Organize/qt/OrganizerSheetsModel.h"
+#include "Organize/qt/RuleEditorModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/TLSPinRegistry.h"
@@ -393,6 +396,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     OutboxModel::registerType();
     ScreenerModel::registerType();
     ProfileEditorModel::registerType();
+    ConditionSetModel::registerType();
+    RuleEditorModel::registerType();
+    OrganizerSheetsModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     // The main window's types load in the engine's thread while the store opens and the objects
