@@ -16,6 +16,8 @@
 #include "Kit/core/MailboxGlyph.h"
 #include "Kit/core/PaperAttachmentChip.h"
 #include "Kit/qt/SymbolImageProvider.h"
+#include "Organize/CustomTab.h"
+#include "Organize/SmartMailbox.h"
 #include "QtTestApp.h"
 
 namespace corvane {
@@ -55,6 +57,9 @@ std::set<std::string> usedNames() {
     for (auto severity : {ErrorBanner::Severity::warning, ErrorBanner::Severity::info}) {
         names.insert(std::string(ErrorBanner::symbolName(severity)));
     }
+    // The symbols the tab and filter editors' pickers offer.
+    for (auto name : CustomTab::symbolChoices()) names.insert(std::string(name));
+    for (auto name : SmartMailbox::symbolChoices()) names.insert(std::string(name));
     const std::regex property(R"re(\b(?:symbol|systemImage)\s*:\s*"([^"]+)")re");
     for (const auto& entry : fs::recursive_directory_iterator(CORVANE_APP_SOURCE_DIR)) {
         // The test programs' pages are not the app: they may show a missing name on purpose.

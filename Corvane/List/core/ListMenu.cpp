@@ -87,7 +87,8 @@ std::vector<ListMenuEntry> conversationMenu(MailStore& store, const MessageThrea
         menu.push_back({.title = "Screener", .submenu = SenderMenus::screener(latest.from.front(), store.books().screenerBook)});
         if (store.unsubscribeMethod(latest)) menu.push_back(item("unsubscribe", "Unsubscribe…"));
     }
-    // The organizing part: To Reply's own commands where they apply.
+    // The organizing part: To Reply's own commands where they apply, and a rule started from the
+    // conversation.
     if (menu.back() != divider()) menu.push_back(divider());
     if (store.needsReply(thread) || store.selectedMailbox() == MailStore::toReply()) {
         menu.push_back(item("noReplyNeeded", "Doesn’t Need a Reply"));
@@ -99,7 +100,7 @@ std::vector<ListMenuEntry> conversationMenu(MailStore& store, const MessageThrea
                              item("neverReplyDomain", "From Anyone at " + sender.domain())}});
         }
     }
-    if (menu.back() == divider()) menu.pop_back();
+    menu.push_back(item("createRule", "Create Rule from Selection…"));
     return menu;
 }
 
@@ -156,6 +157,8 @@ void performConversation(MailStore& store, const MessageThread& thread, std::str
     if ((action == "vip" || action == "unvip") && !latest.from.empty())
         return store.setVIP(latest.from.front().email, action == "vip");
     if (action == "noReplyNeeded") return store.dismissToReply(thread);
+    // The rule editor opens over the main window on the rule suggested from the newest message.
+    if (action == "createRule") return store.beginRule(thread);
     if (SnoozeMenuItems::perform(store, thread, action)) return;
     // The sender's commands change no selection.
     if (!latest.from.empty()) {

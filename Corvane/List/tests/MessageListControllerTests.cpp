@@ -465,6 +465,33 @@ TEST_F(MessageListControllerTest, JunkAndNotJunkFollowEachMessagesOwnMailbox) {
     }
 }
 
+TEST_F(MessageListControllerTest, AConversationsMenuEndsWithARuleFromItWhichFillsTheRuleEditor) {
+    auto& store = startWith({work});
+    store.setMessages({mail(1, "INBOX", work, "Lunch on Friday")});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    ASSERT_EQ(column(list.model(), ListRowsModel::subjectRole), std::vector<std::string>{"Lunch on Friday"});
+    const auto menu = titles(list.menu(0));
+    ASSERT_GE(menu.size(), 2u);
+    EXPECT_EQ(menu.back(), "Create Rule from Selection…");
+    EXPECT_EQ(menu[menu.size() - 2], "") << "a divider before the organizing part";
+
+    int announced = 0;
+    store.changed(StoreGroup::books).connect([&] {
+        ++announced;
+        EXPECT_FALSE(store.organizer().editingRule) << "announced before the slot changes";
+    });
+    list.trigger(0, "createRule");
+    EXPECT_EQ(announced, 1);
+    const auto& rule = store.organizer().editingRule;
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->name, "Mail from Sender With A Long Name");
+    ASSERT_EQ(rule->conditions.conditions.size(), 1u);
+    EXPECT_EQ(rule->conditions.conditions[0].value, "sender@example.test");
+    EXPECT_TRUE(rule->actions.empty());
+}
+
 TEST_F(MessageListControllerTest, AFilterHidingEveryLoadedRowStillLoadsOlderPagesBeforeSayingNone) {
     prepareSession = [](FakeSession& session) {
         OlderMessagesResult page{1, {}, false};  // the UIDVALIDITY the fake sync reported

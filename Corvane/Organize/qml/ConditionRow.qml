@@ -24,7 +24,7 @@ RowLayout {
     ConditionPicker {
         objectName: "conditionFieldPicker"
         Layout.preferredWidth: 128
-        Accessible.name: qsTr("Field")
+        Accessible.name: "Field"
         model: row.conditions !== null ? row.conditions.fieldChoices : []
         currentIndex: row.fieldIndex
         // A field the menu leaves out (Account with fewer than two accounts) shows no item.
@@ -34,7 +34,7 @@ RowLayout {
     ConditionPicker {
         objectName: "conditionOperatorPicker"
         Layout.preferredWidth: 118
-        Accessible.name: qsTr("Operator")
+        Accessible.name: "Operator"
         model: row.operatorChoices
         currentIndex: row.operatorIndex
         onActivated: i => row.conditions.chooseOperator(row.index, i)
@@ -64,7 +64,7 @@ RowLayout {
         objectName: "conditionAccountPicker"
         visible: row.valueKind === "account"
         Layout.fillWidth: true
-        Accessible.name: qsTr("Account")
+        Accessible.name: "Account"
         model: row.conditions !== null ? row.conditions.accountChoices : []
         currentIndex: row.accountIndex
         displayText: currentIndex < 0 ? "" : currentText
@@ -79,8 +79,8 @@ RowLayout {
         symbol: "minus.circle"
         size: 20
         enabled: row.conditions !== null && row.conditions.canRemove
-        tooltip: qsTr("Remove Condition")
-        Accessible.name: qsTr("Remove condition")
+        tooltip: "Remove Condition"
+        Accessible.name: "Remove condition"
         onClicked: row.conditions.removeCondition(row.index)
     }
 }

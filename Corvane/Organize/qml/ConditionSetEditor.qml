@@ -29,21 +29,21 @@ ColumnLayout {
         spacing: 4
 
         Text {
-            text: qsTr("Match")
+            text: "Match"
             font.family: Theme.fontFamily
             font.pixelSize: 12
             color: Theme.colors.inkSoft
         }
         ConditionPicker {
             objectName: "conditionMatchPicker"
-            Accessible.name: qsTr("Match")
-            model: [qsTr("all"), qsTr("any")]
+            Accessible.name: "Match"
+            model: ["all", "any"]
             fitsContent: true
             currentIndex: editor.conditions !== null && editor.conditions.match === "any" ? 1 : 0
             onActivated: i => editor.conditions.match = i === 1 ? "any" : "all"
         }
         Text {
-            text: qsTr("of these conditions")
+            text: "of these conditions"
             font.family: Theme.fontFamily
             font.pixelSize: 12
             color: Theme.colors.inkSoft
@@ -58,40 +58,9 @@ ColumnLayout {
         }
     }
 
-    AbstractButton {
-        id: addButton
+    AddRowButton {
         objectName: "addConditionButton"
-        text: qsTr("Add Condition")
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-        padding: 3
-        opacity: pressed ? 0.6 : 1
-        Accessible.role: Accessible.Button
-        Accessible.name: text
+        text: "Add Condition"
         onClicked: editor.conditions.addCondition()
-
-        contentItem: Row {
-            spacing: 4
-            KitSymbol {
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: "plus"
-                size: 11
-                color: Theme.colors.accent
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: addButton.text
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                color: Theme.colors.accent
-            }
-        }
-        background: Rectangle {
-            radius: 4
-            color: "transparent"
-            border.width: addButton.visualFocus ? 2 : 0
-            border.color: Theme.alpha(Theme.colors.focusRing, 0.7)
-        }
     }
 }
