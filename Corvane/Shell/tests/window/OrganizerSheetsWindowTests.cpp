@@ -112,7 +112,8 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
         if (!session.rightClick(*pill(session, "Receipts"))) return false;
         if (!session.waitUntil([&] { return firstNamed(session, "editTab").has_value(); })) return false;
         if (!session.click(*firstNamed(session, "editTab"))) return false;
-        return session.waitUntil([&] { return texts(session, "organizerSheetTitle") == std::vector<std::string>{"Edit Tab"}; });
+        return session.waitUntil(
+            [&] { return texts(session, "organizerSheetTitle") == std::vector<std::string>{"Edit Tab"}; });
     };
     ASSERT_TRUE(openEditor()) << session.logFile();
     EXPECT_EQ(texts(session, "organizerSave"), std::vector<std::string>{"Save"});
@@ -125,7 +126,8 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
     ASSERT_TRUE(openEditor()) << session.logFile();
     ASSERT_TRUE(session.click(*firstNamed(session, "organizerDelete")));
     ASSERT_TRUE(session.waitUntil([&] {
-        return texts(session, "deleteQuestionTitle") == std::vector<std::string>{"Delete the \u201CReceipts\u201D tab?"};
+        return texts(session, "deleteQuestionTitle") ==
+               std::vector<std::string>{"Delete the \u201CReceipts\u201D tab?"};
     }));
     EXPECT_FALSE(session.grab("edit-tab-delete-question", window).empty());
     ASSERT_TRUE(session.click(*firstNamed(session, "deleteQuestionCancel")));
@@ -134,7 +136,8 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
     ASSERT_TRUE(session.click(*firstNamed(session, "organizerDelete")));
     ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "deleteQuestionConfirm").has_value(); }));
     ASSERT_TRUE(session.click(*firstNamed(session, "deleteQuestionConfirm")));
-    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("organizerSheetTitle").empty() && !pill(session, "Receipts"); }));
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return session.itemsNamed("organizerSheetTitle").empty() && !pill(session, "Receipts"); }));
     ASSERT_TRUE(session.waitUntil([&] { return storedOrganizer(session)["customTabs"].empty(); }));
 }
 
