@@ -1,7 +1,7 @@
 // The inbox tab editor over the real main window, as a person uses it: "New Tab…" at the end of
 // the tab strip opens the sheet, Add Tab waits for a name and a condition, and the saved tab joins
-// the strip, selected, and the organiser's file; the pill's "Edit Tab…" opens it again, Escape
-// changes nothing, and Delete… asks before the tab goes. Grabs of the sheet in light and dark.
+// the strip, selected, and the organiser's file; the empty tab's and the pill's "Edit Tab…" open
+// it again, Escape changes nothing, and Delete… asks before the tab goes. Grabs of the sheet in light and dark.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,23 +107,25 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
     EXPECT_EQ(tabs[0]["conditions"]["conditions"][0]["value"], "invoice");
     EXPECT_EQ(tabs[0]["conditions"]["conditions"][0]["field"], "subject");
 
-    // The pill's "Edit Tab…" opens the same tab, saved: Escape leaves it as it was.
-    const auto openEditor = [&] {
-        if (!session.rightClick(*pill(session, "Receipts"))) return false;
-        if (!session.waitUntil([&] { return firstNamed(session, "editTab").has_value(); })) return false;
-        if (!session.click(*firstNamed(session, "editTab"))) return false;
-        return session.waitUntil(
-            [&] { return texts(session, "organizerSheetTitle") == std::vector<std::string>{"Edit Tab"}; });
+    // The empty tab's "Edit Tab…" opens the same tab, saved: Escape leaves it as it was.
+    const auto editorShown = [&] {
+        return session.waitUntil([&] { return texts(session, "organizerSheetTitle") == std::vector<std::string>{"Edit Tab"}; });
     };
-    ASSERT_TRUE(openEditor()) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "emptyEditTabButton").has_value(); }));
+    ASSERT_TRUE(session.click(*firstNamed(session, "emptyEditTabButton")));
+    ASSERT_TRUE(editorShown()) << session.logFile();
     EXPECT_EQ(texts(session, "organizerSave"), std::vector<std::string>{"Save"});
     EXPECT_EQ(texts(session, "customTabName"), std::vector<std::string>{"Receipts"});
     session.key("Escape", window);
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("organizerSheetTitle").empty(); }));
     EXPECT_EQ(storedOrganizer(session)["customTabs"], tabs);
 
-    // Delete… asks first; its Cancel keeps the tab and the sheet, "Delete Tab" takes the tab away.
-    ASSERT_TRUE(openEditor()) << session.logFile();
+    // The pill's "Edit Tab…" too; Delete… asks first: its Cancel keeps the tab and the sheet,
+    // "Delete Tab" takes the tab away.
+    ASSERT_TRUE(session.rightClick(*pill(session, "Receipts")));
+    ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "editTab").has_value(); }));
+    ASSERT_TRUE(session.click(*firstNamed(session, "editTab")));
+    ASSERT_TRUE(editorShown()) << session.logFile();
     ASSERT_TRUE(session.click(*firstNamed(session, "organizerDelete")));
     ASSERT_TRUE(session.waitUntil([&] {
         return texts(session, "deleteQuestionTitle") ==
