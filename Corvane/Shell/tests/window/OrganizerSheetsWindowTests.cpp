@@ -1,7 +1,8 @@
 // The inbox tab editor over the real main window, as a person uses it: "New Tab…" at the end of
 // the tab strip opens the sheet, Add Tab waits for a name and a condition, and the saved tab joins
 // the strip, selected, and the organiser's file; the empty tab's and the pill's "Edit Tab…" open
-// it again, Escape changes nothing, and Delete… asks before the tab goes. Grabs of the sheet in light and dark.
+// it again, Escape changes nothing, and Delete… asks before the tab goes. Grabs of the sheet in light and
+// dark.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,7 +110,8 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
 
     // The empty tab's "Edit Tab…" opens the same tab, saved: Escape leaves it as it was.
     const auto editorShown = [&] {
-        return session.waitUntil([&] { return texts(session, "organizerSheetTitle") == std::vector<std::string>{"Edit Tab"}; });
+        return session.waitUntil(
+            [&] { return texts(session, "organizerSheetTitle") == std::vector<std::string>{"Edit Tab"}; });
     };
     ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "emptyEditTabButton").has_value(); }));
     ASSERT_TRUE(session.click(*firstNamed(session, "emptyEditTabButton")));
