@@ -171,6 +171,13 @@ Item {
             text: "Show All"
             onClicked: list.showAll()
         }
+        Button {
+            objectName: "emptyEditTabButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: list.emptyEditTabID.length > 0 && !list.loading
+            text: "Edit Tab…"
+            onClicked: list.editTab(list.emptyEditTabID)
+        }
     }
 
     // A snooze's receipt: a clock flies from the list towards its top-left corner and fades.

@@ -217,7 +217,8 @@ std::optional<MessageListController::LinesSource> MessageListController::linesSo
 
 void MessageListController::finishRefresh() {
     refreshSelection();
-    empty_ = emptyState();
+    emptyEditTab_.clear();
+    empty_ = emptyState(emptyEditTab_);
     loadOlderForFilter();
     Q_EMIT changed();
 }
@@ -624,7 +625,7 @@ bool MessageListController::searchingServers() const {
     return store_ && store_->isSearchActive() && store_->isServerSearching() && !rows_->rows.empty();
 }
 
-MessageListController::Empty MessageListController::emptyState() const {
+MessageListController::Empty MessageListController::emptyState(QString& editsTab) const {
     Empty empty;
     if (!store_ || !rows_->rows.empty() || !rows_->pinned.empty()) return empty;
     if (store_->accounts().empty()) return {QStringLiteral("No Accounts"), QStringLiteral("tray"), {}, false, false};
@@ -645,9 +646,11 @@ MessageListController::Empty MessageListController::emptyState() const {
     }
     const auto& selected = store_->selectedMailbox();
     if (store_->showsInboxTabs()) {
-        if (const auto custom = store_->selectedCustomTab())
+        if (const auto custom = store_->selectedCustomTab()) {
+            editsTab = qstr(custom->id.string());
             return {QStringLiteral("Nothing in %1.").arg(qstr(custom->name)), QStringLiteral("tray"),
                     QStringLiteral("Mail matching this tab's rules shows up here."), false, false};
+        }
         if (!store_->messages().empty()) {
             const auto tab = store_->inboxTab();
             return {tab == InboxTab::primary ? QStringLiteral("Nothing from people right now.")

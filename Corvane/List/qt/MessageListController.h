@@ -43,6 +43,7 @@ class MessageListController : public QObject {
     Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY changed)
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
     Q_PROPERTY(bool emptyShowsAll READ emptyShowsAll NOTIFY changed)
+    Q_PROPERTY(QString emptyEditTabID READ emptyEditTabID NOTIFY changed)
     Q_PROPERTY(bool showsTabs READ showsTabs NOTIFY changed)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QVariantList filters READ filters NOTIFY changed)
@@ -129,6 +130,8 @@ public:
     QString emptySymbol() const { return empty_.symbol; }
     QString emptyDescription() const { return empty_.description; }
     bool emptyShowsAll() const { return empty_.showAll; }
+    // The id of the selected custom tab when it is empty: its "Edit Tab…" opens the tab editor.
+    QString emptyEditTabID() const { return emptyEditTab_; }
     bool showsTabs() const;
     QVariantList tabs() const;
     QVariantList filters() const;
@@ -296,7 +299,8 @@ private:
     void scheduleRefresh();
     void refreshSelection();
     void syncSnoozeSheet();
-    Empty emptyState() const;
+    // `editsTab`: the selected custom tab's id when the state is that tab's, empty otherwise.
+    Empty emptyState(QString& editsTab) const;
     std::set<std::string> idsFor(int row) const;
     SharedThread threadAt(int row) const;
     void loadOlderForFilter();
@@ -328,6 +332,7 @@ private:
     std::int64_t snoozeFlight_ = 0;
     std::optional<MailboxRef> shownMailbox_;
     Empty empty_;
+    QString emptyEditTab_;
     bool refreshPending_ = false;
     bool reduceMotion_ = false;
     bool screenReader_ = false;

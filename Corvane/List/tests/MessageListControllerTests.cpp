@@ -1139,8 +1139,9 @@ TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionA
     EXPECT_EQ(organizer.rules.rules[0].actions, std::vector<RuleAction>{RuleAction::markRead()});
 }
 
-// "Edit Tab…" and "New Tab…" only fill the organiser's tab slot, announced first so the sheet
-// over the window hears of it; nothing joins the strip until the editor saves.
+// "Edit Tab…" (on a pill or an empty tab's list) and "New Tab…" only fill the organiser's tab
+// slot, announced first so the sheet over the window hears of it; nothing joins the strip until
+// the editor saves.
 TEST_F(MessageListControllerTest, EditAndNewTabFillTheEditorSlotAndLeaveTheStripAlone) {
     auto& store = startWith({work});
     auto& organizer = store.organizer();
@@ -1157,7 +1158,15 @@ TEST_F(MessageListControllerTest, EditAndNewTabFillTheEditorSlotAndLeaveTheStrip
         slotFilledWhenAnnounced.push_back(organizer.editingTab.has_value());
     });
 
-    list.editTab(QString::fromStdString(receipts.id.string()));
+    // The selected tab, empty, offers its editor from the empty list too.
+    EXPECT_EQ(list.emptyEditTabID(), "");
+    list.selectTab(QString::fromStdString(receipts.id.string()));
+    flush();
+    EXPECT_EQ(list.emptyTitle(), "Nothing in Receipts.");
+    EXPECT_EQ(list.emptyEditTabID().toStdString(), receipts.id.string());
+    slotFilledWhenAnnounced.clear();
+
+    list.editTab(list.emptyEditTabID());
     EXPECT_EQ(organizer.editingTab, receipts);
     organizer.editingTab.reset();
     list.editTab(QString::fromStdString(Uuid::random().string()));  // gone meanwhile

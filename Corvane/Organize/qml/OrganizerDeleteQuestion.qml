@@ -19,7 +19,7 @@ Popup {
     focus: true
     padding: 20
     closePolicy: Popup.CloseOnEscape
-    Overlay.modal: Rectangle { color: "transparent" }
+    Overlay.modal: Rectangle { color: Theme.alpha("black", Theme.dark ? 0.25 : 0.08) }
     background: Rectangle {
         color: Theme.colors.card
         radius: 12

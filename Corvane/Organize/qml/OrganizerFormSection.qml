@@ -8,7 +8,8 @@ import Corvane.Kit
 ColumnLayout {
     id: section
     property string heading
-    property real inset: 12
+    // Above and below the rows; the sides keep 12.
+    property real inset: 10
     default property alias rows: group.data
     Layout.fillWidth: true
     spacing: 6
@@ -28,9 +29,9 @@ ColumnLayout {
         border.color: Theme.flat.hairlineBorder
         ColumnLayout {
             id: group
-            x: section.inset
+            x: 12
             y: section.inset
-            width: parent.width - 2 * section.inset
+            width: parent.width - 24
             spacing: 8
         }
     }

@@ -1,6 +1,8 @@
 // The inbox tab editor over the real main window, as a person uses it: "New Tab…" at the end of
 // the tab strip opens the sheet, Add Tab waits for a name and a condition, and the saved tab joins
-// the strip, selected, and the organiser's file. Grabs of the sheet in light and dark.
+// the strip, selected, and the organiser's file; the empty tab's and the pill's "Edit Tab…" open
+// it again, Escape changes nothing, and Delete… asks before the tab goes. Grabs of the sheet in light and
+// dark.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,7 +46,7 @@ nlohmann::json storedOrganizer(ViewTestSession& session) {
 
 class CustomTabSheet : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(CustomTabSheet, NewTabTakesANameAndAConditionAndJoinsTheStripOnceAdded) {
+TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesItAfterAsking) {
     auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "organizer-new-tab-" + GetParam());
     ViewTestSession session(o);
     const nlohmann::json server = {{"host", "imap.example.test"}, {"port", 993}, {"security", "tls"}};
@@ -105,6 +107,42 @@ TEST_P(CustomTabSheet, NewTabTakesANameAndAConditionAndJoinsTheStripOnceAdded) {
     EXPECT_EQ(tabs[0]["symbol"], "tag");
     EXPECT_EQ(tabs[0]["conditions"]["conditions"][0]["value"], "invoice");
     EXPECT_EQ(tabs[0]["conditions"]["conditions"][0]["field"], "subject");
+
+    // The empty tab's "Edit Tab…" opens the same tab, saved: Escape leaves it as it was.
+    const auto editorShown = [&] {
+        return session.waitUntil(
+            [&] { return texts(session, "organizerSheetTitle") == std::vector<std::string>{"Edit Tab"}; });
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "emptyEditTabButton").has_value(); }));
+    ASSERT_TRUE(session.click(*firstNamed(session, "emptyEditTabButton")));
+    ASSERT_TRUE(editorShown()) << session.logFile();
+    EXPECT_EQ(texts(session, "organizerSave"), std::vector<std::string>{"Save"});
+    EXPECT_EQ(texts(session, "customTabName"), std::vector<std::string>{"Receipts"});
+    session.key("Escape", window);
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("organizerSheetTitle").empty(); }));
+    EXPECT_EQ(storedOrganizer(session)["customTabs"], tabs);
+
+    // The pill's "Edit Tab…" too; Delete… asks first: its Cancel keeps the tab and the sheet,
+    // "Delete Tab" takes the tab away.
+    ASSERT_TRUE(session.rightClick(*pill(session, "Receipts")));
+    ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "editTab").has_value(); }));
+    ASSERT_TRUE(session.click(*firstNamed(session, "editTab")));
+    ASSERT_TRUE(editorShown()) << session.logFile();
+    ASSERT_TRUE(session.click(*firstNamed(session, "organizerDelete")));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return texts(session, "deleteQuestionTitle") ==
+               std::vector<std::string>{"Delete the \u201CReceipts\u201D tab?"};
+    }));
+    EXPECT_FALSE(session.grab("edit-tab-delete-question", window).empty());
+    ASSERT_TRUE(session.click(*firstNamed(session, "deleteQuestionCancel")));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("deleteQuestionTitle").empty(); }));
+    EXPECT_FALSE(session.itemsNamed("organizerSheetTitle").empty());
+    ASSERT_TRUE(session.click(*firstNamed(session, "organizerDelete")));
+    ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "deleteQuestionConfirm").has_value(); }));
+    ASSERT_TRUE(session.click(*firstNamed(session, "deleteQuestionConfirm")));
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return session.itemsNamed("organizerSheetTitle").empty() && !pill(session, "Receipts"); }));
+    ASSERT_TRUE(session.waitUntil([&] { return storedOrganizer(session)["customTabs"].empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, CustomTabSheet, ::testing::Values("light", "dark"));
