@@ -10,7 +10,7 @@
 
 #include "Organize/CustomTab.h"
 #include "Organize/MailRule.h"
-#include "Organize/core/ActionDraft.h"
+#include "Organizer/core/ActionDraft.h"
 
 namespace corvane {
 

@@ -1,11 +1,11 @@
-#include "Organize/qt/ConditionSetModel.h"
+#include "Organizer/qt/ConditionSetModel.h"
 
 #include <algorithm>
 #include <string>
 
 #include <QQmlEngine>
 
-#include "Organize/core/ConditionEdits.h"
+#include "Organizer/core/ConditionEdits.h"
 
 namespace corvane {
 

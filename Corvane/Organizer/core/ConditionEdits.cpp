@@ -1,4 +1,4 @@
-#include "Organize/core/ConditionEdits.h"
+#include "Organizer/core/ConditionEdits.h"
 
 #include <algorithm>
 #include <string>

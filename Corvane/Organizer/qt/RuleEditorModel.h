@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "Organize/core/RuleDraft.h"
+#include "Organizer/core/RuleDraft.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "Organize/core/RuleDraft.h"
+#include "Organizer/core/RuleDraft.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Organize/qt/ActionListModel.h"
+#include "Organizer/qt/ActionListModel.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/tests/StoreHarness.h"
-#include "Organize/core/RuleDraft.h"
-#include "Organize/qt/ActionListModel.h"
-#include "Organize/qt/ConditionSetModel.h"
-#include "Organize/qt/RuleEditorModel.h"
+#include "Organizer/core/RuleDraft.h"
+#include "Organizer/qt/ActionListModel.h"
+#include "Organizer/qt/ConditionSetModel.h"
+#include "Organizer/qt/RuleEditorModel.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "Organize/qt/RuleEditorModel.h"
+#include "Organizer/qt/RuleEditorModel.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
-#include "Organize/qt/ActionListModel.h"
-#include "Organize/qt/ConditionSetModel.h"
+#include "Organizer/qt/ActionListModel.h"
+#include "Organizer/qt/ConditionSetModel.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "Organize/core/OrganizerEntry.h"
+#include "Organizer/core/OrganizerEntry.h"
 
 #include "Organize/ConditionSet.h"
 

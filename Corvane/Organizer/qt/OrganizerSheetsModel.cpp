@@ -1,4 +1,4 @@
-#include "Organize/qt/OrganizerSheetsModel.h"
+#include "Organizer/qt/OrganizerSheetsModel.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
-#include "Organize/qt/CustomTabEditorModel.h"
-#include "Organize/qt/SmartMailboxEditorModel.h"
+#include "Organizer/qt/CustomTabEditorModel.h"
+#include "Organizer/qt/SmartMailboxEditorModel.h"
 
 namespace corvane {
 

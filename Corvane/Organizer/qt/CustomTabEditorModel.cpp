@@ -1,9 +1,9 @@
-#include "Organize/qt/CustomTabEditorModel.h"
+#include "Organizer/qt/CustomTabEditorModel.h"
 
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
-#include "Organize/core/OrganizerEntry.h"
-#include "Organize/qt/ConditionSetModel.h"
+#include "Organizer/core/OrganizerEntry.h"
+#include "Organizer/qt/ConditionSetModel.h"
 
 namespace corvane {
 

@@ -1,10 +1,10 @@
-#include "Organize/qt/SmartMailboxEditorModel.h"
+#include "Organizer/qt/SmartMailboxEditorModel.h"
 
 #include <algorithm>
 
 #include "MailStore/core/MailStore.h"
-#include "Organize/core/OrganizerEntry.h"
-#include "Organize/qt/ConditionSetModel.h"
+#include "Organizer/core/OrganizerEntry.h"
+#include "Organizer/qt/ConditionSetModel.h"
 #include "Support/LinuxWording.h"
 
 namespace corvane {

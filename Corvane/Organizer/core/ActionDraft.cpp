@@ -1,4 +1,4 @@
-#include "Organize/core/ActionDraft.h"
+#include "Organizer/core/ActionDraft.h"
 
 #include <algorithm>
 #include <variant>

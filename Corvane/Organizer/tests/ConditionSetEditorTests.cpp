@@ -5,8 +5,8 @@
 
 #include <QStandardItemModel>
 
-#include "Organize/core/ConditionEdits.h"
-#include "Organize/qt/ConditionSetModel.h"
+#include "Organizer/core/ConditionEdits.h"
+#include "Organizer/qt/ConditionSetModel.h"
 
 namespace corvane {
 namespace {

@@ -1,6 +1,6 @@
 // The organiser's slots as sheets: an editor for what the opener put in a slot, new or existing by
 // the organiser's list, and an empty slot after every way of closing.
-#include "Organize/qt/OrganizerSheetsModel.h"
+#include "Organizer/qt/OrganizerSheetsModel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/tests/StoreHarness.h"
-#include "Organize/qt/CustomTabEditorModel.h"
-#include "Organize/qt/SmartMailboxEditorModel.h"
+#include "Organizer/qt/CustomTabEditorModel.h"
+#include "Organizer/qt/SmartMailboxEditorModel.h"
 
 namespace corvane {
 namespace {

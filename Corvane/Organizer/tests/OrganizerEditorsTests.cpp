@@ -7,10 +7,10 @@
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/tests/StoreHarness.h"
-#include "Organize/core/OrganizerEntry.h"
-#include "Organize/qt/ConditionSetModel.h"
-#include "Organize/qt/CustomTabEditorModel.h"
-#include "Organize/qt/SmartMailboxEditorModel.h"
+#include "Organizer/core/OrganizerEntry.h"
+#include "Organizer/qt/ConditionSetModel.h"
+#include "Organizer/qt/CustomTabEditorModel.h"
+#include "Organizer/qt/SmartMailboxEditorModel.h"
 
 namespace corvane {
 namespace {

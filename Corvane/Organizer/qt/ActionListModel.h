@@ -7,7 +7,7 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
-#include "Organize/core/RuleDraft.h"
+#include "Organizer/core/RuleDraft.h"
 
 namespace corvane {
 
