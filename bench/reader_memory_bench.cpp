@@ -3,7 +3,7 @@
 // proportional (PSS) memory summed over the app and every process below it (the web engine's),
 // from /proc/<pid>/smaps_rollup, with a breakdown per process (targets: RSS within 400 MB, PSS
 // within 300 MB). Runs the app built with the view probe on a private X server:
-//   bench_reader_memory [program] [rounds] [NAME=VALUE for the app's environment...]
+//   bench_reader_memory [program] [rounds] [reference program] [NAME=VALUE for the app's environment...]
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <asio/io_context.hpp>
@@ -161,90 +162,131 @@ double median(std::vector<double> values) {
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-}  // namespace
+// One program's figures over the rounds: the totals with the inbox alone and with the message
+// open, and each kind of process's share with the message open.
+struct Side {
+    Side(std::string name, std::filesystem::path program)
+        : name(std::move(name)), program(std::move(program)) {}
+    std::string name;
+    std::filesystem::path program;
+    std::vector<double> inboxRSS, inboxPSS, rss, pss;
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> processes;
+};
 
-int main(int argc, char** argv) {
-    const std::filesystem::path program = argc > 1 ? argv[1] : CORVANE_APP_PROGRAM;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+// One start of the side's program: the inbox shown, then the newsletter opened. False when the
+// app never got there.
+bool measureOnce(Side& side, int round, const std::vector<std::pair<std::string, std::string>>& settings) {
     // The newest message, the list's first row.
     const auto subject = "Weekly report " + std::to_string(bench::cachedInboxMessages - 1);
-    std::vector<double> rss, pss;
-    for (int round = 0; round < rounds; ++round) {
-        ViewTestSession::Options options;
-        options.program = program;
-        options.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
-        // The engine refuses its sandbox to root, as in the window tests.
-        if (::geteuid() == 0) options.environment.emplace_back("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        for (int i = 3; i < argc; ++i)
-            if (const std::string setting = argv[i]; setting.find('=') != std::string::npos)
-                options.environment.emplace_back(setting.substr(0, setting.find('=')),
-                                                 setting.substr(setting.find('=') + 1));
-        options.outputDirectory = std::filesystem::temp_directory_path() / "bench-reader-memory";
-        ViewTestSession session(options);
-        const auto support = session.dataHome() / "Corvane";
-        bench::writeCachedInbox(support);
-        {
-            asio::io_context context;
-            const auto account = AccountStore(support).load().front();
-            MailCache::create(support / "Cache", context.get_executor())
-                ->saveBody(newsletterMessage(subject), account.id, "INBOX", 7,
-                           static_cast<std::uint32_t>(bench::cachedInboxMessages));
-        }
-        // A later run: the welcome window of a first one would stand over the list.
-        std::filesystem::create_directories(session.configHome() / "Corvane");
-        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-            << R"({"corvane.onboardingShown": true})";
-        if (const auto failed = session.start()) {
-            std::fprintf(stderr, "the app didn't start: %s\n", failed->c_str());
-            return 1;
-        }
-        if (!session.waitUntil([&] { return itemWithText(session, "rowSubject", subject).has_value(); })) {
-            std::fprintf(stderr, "the inbox never showed its first row (%s)\n", session.logFile().c_str());
-            return 1;
-        }
-        // What the inbox alone takes, before the reader and its web engine: the reader's share is the rest.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        long inboxRssKB = 0, inboxPssKB = 0;
-        const auto inbox = appTree(program);
-        for (const auto& process : inbox) {
-            inboxRssKB += process.rssKB;
-            inboxPssKB += process.pssKB;
-        }
-        std::printf("round %d, inbox shown, nothing open: RSS %.1f MB, PSS %.1f MB\n", round + 1,
-                    inboxRssKB / 1024.0, inboxPssKB / 1024.0);
-        // The app's split before the engine starts, to set beside the one after.
-        if (!inbox.empty())
-            for (const auto& [kind, kb] : pssByKind(inbox.front().pid))
-                if (kb >= 1024) std::printf("      %-22s PSS %7.1f MB\n", kind.c_str(), kb / 1024.0);
-        session.click(*itemWithText(session, "rowSubject", subject));
-        if (!session.waitUntil([&] { return itemWithText(session, "readerPageLoaded", "").has_value(); })) {
-            std::fprintf(stderr, "the newsletter's page never loaded (%s)\n", session.logFile().c_str());
-            return 1;
-        }
-        // The memory of a person reading, not of the page's last strokes.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        const auto tree = appTree(program);
-        if (tree.empty()) {
-            std::fprintf(stderr, "the app's process wasn't found below the bench\n");
-            return 1;
-        }
-        long rssKB = 0, pssKB = 0;
-        std::printf("round %d, one HTML message open:\n", round + 1);
-        for (const auto& process : tree) {
-            std::printf("  %-34s pid %-8d RSS %7.1f MB  PSS %7.1f MB\n", process.name.c_str(), process.pid,
-                        process.rssKB / 1024.0, process.pssKB / 1024.0);
-            for (const auto& [kind, kb] : pssByKind(process.pid))
-                if (kb >= 1024) std::printf("      %-22s PSS %7.1f MB\n", kind.c_str(), kb / 1024.0);
-            rssKB += process.rssKB;
-            pssKB += process.pssKB;
-        }
-        std::printf("  total: RSS %.1f MB, PSS %.1f MB\n", rssKB / 1024.0, pssKB / 1024.0);
-        rss.push_back(rssKB / 1024.0);
-        pss.push_back(pssKB / 1024.0);
+    ViewTestSession::Options options;
+    options.program = side.program;
+    options.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+    // The engine refuses its sandbox to root, as in the window tests.
+    if (::geteuid() == 0) options.environment.emplace_back("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    options.environment.insert(options.environment.end(), settings.begin(), settings.end());
+    options.outputDirectory = std::filesystem::temp_directory_path() / "bench-reader-memory";
+    ViewTestSession session(options);
+    const auto support = session.dataHome() / "Corvane";
+    bench::writeCachedInbox(support);
+    {
+        asio::io_context context;
+        const auto account = AccountStore(support).load().front();
+        MailCache::create(support / "Cache", context.get_executor())
+            ->saveBody(newsletterMessage(subject), account.id, "INBOX", 7,
+                       static_cast<std::uint32_t>(bench::cachedInboxMessages));
     }
-    std::printf(
-        "inbox of %d shown, one HTML message open, median of %d: RSS %.1f MB (target 400 MB), "
-        "PSS %.1f MB (target 300 MB)\n",
-        bench::cachedInboxMessages, rounds, median(rss), median(pss));
+    // A later run: the welcome window of a first one would stand over the list.
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << R"({"corvane.onboardingShown": true})";
+    if (const auto failed = session.start()) {
+        std::fprintf(stderr, "the app didn't start: %s\n", failed->c_str());
+        return false;
+    }
+    if (!session.waitUntil([&] { return itemWithText(session, "rowSubject", subject).has_value(); })) {
+        std::fprintf(stderr, "the inbox never showed its first row (%s)\n", session.logFile().c_str());
+        return false;
+    }
+    // What the inbox alone takes, before the reader and its web engine: the reader's share is the rest.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    long inboxRssKB = 0, inboxPssKB = 0;
+    const auto inbox = appTree(side.program);
+    for (const auto& process : inbox) {
+        inboxRssKB += process.rssKB;
+        inboxPssKB += process.pssKB;
+    }
+    std::printf("round %d, %s, inbox shown, nothing open: RSS %.1f MB, PSS %.1f MB\n", round + 1,
+                side.name.c_str(), inboxRssKB / 1024.0, inboxPssKB / 1024.0);
+    // The app's split before the engine starts, to set beside the one after.
+    if (!inbox.empty())
+        for (const auto& [kind, kb] : pssByKind(inbox.front().pid))
+            if (kb >= 1024) std::printf("      %-22s PSS %7.1f MB\n", kind.c_str(), kb / 1024.0);
+    session.click(*itemWithText(session, "rowSubject", subject));
+    if (!session.waitUntil([&] { return itemWithText(session, "readerPageLoaded", "").has_value(); })) {
+        std::fprintf(stderr, "the newsletter's page never loaded (%s)\n", session.logFile().c_str());
+        return false;
+    }
+    // The memory of a person reading, not of the page's last strokes.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const auto tree = appTree(side.program);
+    if (tree.empty()) {
+        std::fprintf(stderr, "the app's process wasn't found below the bench\n");
+        return false;
+    }
+    long rssKB = 0, pssKB = 0;
+    std::printf("round %d, %s, one HTML message open:\n", round + 1, side.name.c_str());
+    for (const auto& process : tree) {
+        std::printf("  %-34s pid %-8d RSS %7.1f MB  PSS %7.1f MB\n", process.name.c_str(), process.pid,
+                    process.rssKB / 1024.0, process.pssKB / 1024.0);
+        for (const auto& [kind, kb] : pssByKind(process.pid))
+            if (kb >= 1024) std::printf("      %-22s PSS %7.1f MB\n", kind.c_str(), kb / 1024.0);
+        // The app's own process under one name whatever its program file is called.
+        auto& shares = side.processes[process.pid == tree.front().pid ? "the app" : process.name];
+        shares.first.push_back(process.rssKB / 1024.0);
+        shares.second.push_back(process.pssKB / 1024.0);
+        rssKB += process.rssKB;
+        pssKB += process.pssKB;
+    }
+    std::printf("  total: RSS %.1f MB, PSS %.1f MB\n", rssKB / 1024.0, pssKB / 1024.0);
+    side.inboxRSS.push_back(inboxRssKB / 1024.0);
+    side.inboxPSS.push_back(inboxPssKB / 1024.0);
+    side.rss.push_back(rssKB / 1024.0);
+    side.pss.push_back(pssKB / 1024.0);
+    return true;
+}
+
+}  // namespace
+
+// bench_reader_memory [program] [rounds] [reference program] [NAME=VALUE for the app's environment...]:
+// with a reference (main's build, say), each round starts both in alternating order, so both see
+// the same load and the same other processes sharing their libraries (which PSS depends on).
+int main(int argc, char** argv) {
+    std::vector<Side> sides;
+    sides.emplace_back("this build", argc > 1 ? argv[1] : CORVANE_APP_PROGRAM);
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (int i = 3; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (const auto equals = argument.find('='); equals != std::string::npos)
+            settings.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
+        else
+            sides.emplace_back("reference", argument);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        // The first to start in a round alternates.
+        for (std::size_t i = 0; i < sides.size(); ++i)
+            if (!measureOnce(sides[(i + std::size_t(round)) % sides.size()], round, settings)) return 1;
+    }
+    for (const auto& side : sides) {
+        std::printf("%s, median of %d: inbox alone RSS %.1f MB, PSS %.1f MB; with the message open:\n",
+                    side.name.c_str(), rounds, median(side.inboxRSS), median(side.inboxPSS));
+        for (const auto& [name, shares] : side.processes)
+            std::printf("  %-34s RSS %7.1f MB  PSS %7.1f MB\n", name.c_str(), median(shares.first),
+                        median(shares.second));
+        std::printf(
+            "%s: inbox of %d shown, one HTML message open, median of %d: RSS %.1f MB (target 400 MB), "
+            "PSS %.1f MB (target 300 MB)\n",
+            side.name.c_str(), bench::cachedInboxMessages, rounds, median(side.rss), median(side.pss));
+    }
     return 0;
 }

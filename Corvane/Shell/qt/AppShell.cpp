@@ -1,5 +1,6 @@
 #include "Shell/qt/AppShell.h"
 
+#include <malloc.h>
 #include <time.h>
 
 #include <chrono>
@@ -212,9 +213,22 @@ std::optional<std::filesystem::path> lockPamConfig() {
     return std::nullopt;
 }
 
+// Before any thread or window. Each thread that allocates (the executors', Qt's, the web
+// engine's: dozens) took a malloc arena of its own, each keeping the memory freed in it; two
+// shared arenas keep far less, and the start is no slower. Qt Quick sizes its texture atlas after
+// the window (2048 x 1024 for a laptop-sized one: 8 MB, mostly empty beside the icons it holds);
+// 512 x 512 holds those, and a larger image gets a texture of its own anyway. A size set in the
+// environment stays.
+void limitProcessMemory() {
+    ::mallopt(M_ARENA_MAX, 2);
+    for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
+        if (!qEnvironmentVariableIsSet(side)) qputenv(side, "512");
+}
+
 }  // namespace
 
 int AppShell::run(int argc, char** argv, const std::function<void()>& afterApplication) {
+    limitProcessMemory();
     const std::vector<std::string_view> arguments(argv, argv + argc);
     const auto executable = executablePath(argv[0]);
     auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
