@@ -477,21 +477,19 @@ Item {
                     HoverHandler { id: senderHover }
                 }
                 // How many messages, for a conversation of two or more; stronger while some are unread.
-                Loader {
+                // Kept built rather than loaded: many rows show one, and building it for each row
+                // scrolled to costs more than keeping it hidden in the others.
+                CountBadge {
                     id: threadCount
-                    active: row.fullThread && row.count > 1
-                    visible: active
+                    objectName: "threadCount"
                     x: firstLine.badgeLeft
                     width: Math.ceil(implicitWidth)
                     y: Math.round((firstLine.height - height) / 2)
-                    sourceComponent: CountBadge {
-                        objectName: "threadCount"
-                        count: row.count
-                        style: "capsule"
-                        emphasized: row.unreadCount > 0
-                        selectedRow: row.emphasised
-                        noun: "messages"
-                    }
+                    count: row.count > 1 ? row.count : 0
+                    style: "capsule"
+                    emphasized: row.unreadCount > 0
+                    selectedRow: row.emphasised
+                    noun: "messages"
                 }
                 // Built for a VIP's row only.
                 Loader {
@@ -591,17 +589,14 @@ Item {
                         id: chips
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
-                        Loader {
-                            active: row.controller.showsChips && row.decorations.attachmentNames !== undefined
-                                    && row.decorations.attachmentNames.length > 0
-                            visible: active
-                            sourceComponent: AttachmentChipRow {
-                                objectName: "attachmentChips"
-                                names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
-                                limit: 2
-                                selectedRow: row.emphasised
-                                open: (index) => row.controller.openAttachment(row.index, index)
-                            }
+                        // Kept built, as the count is: rows with attachments are common.
+                        AttachmentChipRow {
+                            objectName: "attachmentChips"
+                            visible: row.controller.showsChips && names.length > 0
+                            names: row.decorations.attachmentNames !== undefined ? row.decorations.attachmentNames : []
+                            limit: 2
+                            selectedRow: row.emphasised
+                            open: (index) => row.controller.openAttachment(row.index, index)
                         }
                         // The rarer pills are built for the rows that show them.
                         Loader {
