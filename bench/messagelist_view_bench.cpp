@@ -20,8 +20,10 @@
 
 #include <QDBusConnection>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -35,6 +37,7 @@
 #include "Kit/qt/QtMainContext.h"
 #include "Kit/qt/StoreObject.h"
 #include "List/core/ListItem.h"
+#include "List/core/ListStyleMetrics.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
@@ -72,6 +75,7 @@ struct ListBench {
     std::filesystem::path root;
     std::vector<MailAccount> accounts;
     std::vector<MessageSummary> messages;
+    std::shared_ptr<DefaultsDomain> defaults;
     std::shared_ptr<MailStore> store;
     std::unique_ptr<MessageListController> list;
     std::uint32_t nextUID = 10'000'000;
@@ -95,7 +99,8 @@ struct ListBench {
         env.background = background.get_executor();
         env.clock = std::make_shared<SystemClock>();
         env.supportDirectory = root;
-        env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
+        defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
+        env.defaults = defaults;
         env.keychain = std::make_shared<bench::PresetKeychain>();
         env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
             return std::make_shared<bench::OfflineSession>();
@@ -270,8 +275,65 @@ void BM_QuickFilterSwitchIn100kInbox(benchmark::State& state) {
 BENCHMARK(BM_TabSwitchIn100kInbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_QuickFilterSwitchIn100kInbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// With CORVANE_LIST_GRABS=<folder>, the scroll first writes the list as drawn in every row
+// density, with pills and chips and with marks instead, light and dark, at the top and deep in the
+// inbox, so two builds' rows can be compared pixel by pixel. A few conversations are given a VIP
+// sender, labels, a pile and the selection, so the rarer parts of a row are drawn too.
+void grabRows(ListBench& b, KitTheme& theme, QQuickWindow& window, QQuickItem* listView,
+              const QString& folder) {
+    auto marked = b.messages;
+    for (std::size_t i : {1u, 5u}) marked[i].labels = std::vector<std::string>{"Finance", "Travel"};
+    b.store->setMessages(std::move(marked));
+    b.settle();
+    b.store->setVIP(b.messages[0].from.front().email, true);
+    b.store->togglePile(PileKind::replyLater, MessageThread{{b.messages[3]}});
+    b.settle();
+    b.list->click(2, 0);
+    const auto shown = [&](int ms) {
+        QDeadlineTimer until(ms);
+        while (!until.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            b.list->refresh();
+        }
+    };
+    QDir().mkpath(folder);
+    struct Style {
+        const char* name;
+        RowDensity density;
+        bool extras;
+    };
+    for (const auto& style :
+         {Style{"comfortable", RowDensity::comfortable, true}, Style{"standard", RowDensity::standard, true},
+          Style{"compact", RowDensity::compact, true},
+          Style{"comfortable-marks", RowDensity::comfortable, false},
+          Style{"standard-marks", RowDensity::standard, false},
+          Style{"compact-marks", RowDensity::compact, false}}) {
+        ListStyleMetrics::writeRowDensity(*b.defaults, style.density);
+        (void)b.defaults->set(ListStyleMetrics::pillsKey, style.extras);
+        (void)b.defaults->set(ListStyleMetrics::attachmentChipsKey, style.extras);
+        for (const char* mode : {"light", "dark"}) {
+            theme.setMode(QString::fromLatin1(mode));
+            for (const double y : {0.0, 400'000.0}) {
+                listView->setProperty("contentY", y);
+                shown(400);
+                window.grabWindow().save(QStringLiteral("%1/%2-%3-%4.png")
+                                             .arg(folder, QString::fromLatin1(style.name),
+                                                  QString::fromLatin1(mode), y == 0 ? "top" : "deep"));
+            }
+        }
+    }
+    theme.setMode(QStringLiteral("light"));
+    ListStyleMetrics::writeRowDensity(*b.defaults, RowDensity::comfortable);
+    (void)b.defaults->set(ListStyleMetrics::pillsKey, true);
+    (void)b.defaults->set(ListStyleMetrics::attachmentChipsKey, true);
+    listView->setProperty("contentY", 0);
+    shown(200);
+}
+
 // Full-speed scrolling: every frame moves the list on by a screenful, as a hard fling does; the
-// frame's time is the span between two frameSwapped signals.
+// frame's time is the span between two frameSwapped signals. Between frames the main thread
+// sleeps in the event loop, so its CPU time per frame is the list's own work (bindings, layout,
+// the scene graph's sync), apart from the rasteriser's.
 void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         state.SkipWithError("needs an X display: run under xvfb-run");
@@ -306,17 +368,29 @@ void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
         state.SkipWithError("the list never filled");
         return;
     }
+    if (const auto folder = qEnvironmentVariable("CORVANE_LIST_GRABS"); !folder.isEmpty())
+        grabRows(b, theme, window, listView, folder);
     std::vector<double> frames;
+    std::vector<double> busy;
     double worst = 0;
+    std::vector<double> busyMedians;
+    std::vector<double> busyP95s;
     for (auto _ : state) {
         frames.clear();
+        busy.clear();
         QElapsedTimer clock;
         qint64 last = -1;
+        double lastBusy = 0;
         double step = 900;
-        auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
             const qint64 now = clock.nsecsElapsed();
-            if (last >= 0) frames.push_back(static_cast<double>(now - last) / 1e6);
+            const double nowBusy = threadSeconds();
+            if (last >= 0) {
+                frames.push_back(static_cast<double>(now - last) / 1e6);
+                busy.push_back((nowBusy - lastBusy) * 1000);
+            }
             last = now;
+            lastBusy = nowBusy;
             const double contentY = listView->property("contentY").toDouble();
             const double bottom = listView->property("contentHeight").toDouble() - listView->height();
             if (contentY + step > bottom || contentY + step < 0) step = -step;
@@ -325,15 +399,30 @@ void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
         clock.start();
         listView->setProperty("contentY", listView->property("contentY").toDouble() + 1);
         window.requestUpdate();
-        while (frames.size() < 600) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QDeadlineTimer limit(120'000);
+        QTimer wake;
+        wake.start(250);
+        while (frames.size() < 600 && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wake.stop();
         QObject::disconnect(connection);
-        auto sorted = frames;
-        std::ranges::sort(sorted);
-        const double p95 = sorted[sorted.size() * 95 / 100];
-        worst = std::max(worst, sorted.back());
+        if (frames.size() < 600) {
+            state.SkipWithError("the window stopped drawing");
+            return;
+        }
+        std::ranges::sort(frames);
+        std::ranges::sort(busy);
+        const double p95 = frames[frames.size() * 95 / 100];
+        worst = std::max(worst, frames.back());
+        busyMedians.push_back(busy[busy.size() / 2]);
+        busyP95s.push_back(busy[busy.size() * 95 / 100]);
         state.SetIterationTime(p95 / 1000);
     }
+    std::ranges::sort(busyMedians);
+    std::ranges::sort(busyP95s);
     state.counters["worst_frame_ms"] = worst;
+    state.counters["main_cpu_ms"] = busyMedians[busyMedians.size() / 2];
+    state.counters["main_cpu_p95_ms"] = busyP95s[busyP95s.size() / 2];
     state.counters["rows"] = listView->property("count").toInt();
     window.close();
 }

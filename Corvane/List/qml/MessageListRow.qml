@@ -477,6 +477,8 @@ Item {
                     HoverHandler { id: senderHover }
                 }
                 // How many messages, for a conversation of two or more; stronger while some are unread.
+                // Kept built rather than loaded: many rows show one, and building it for each row
+                // scrolled to costs more than keeping it hidden in the others.
                 CountBadge {
                     id: threadCount
                     objectName: "threadCount"
@@ -489,22 +491,26 @@ Item {
                     selectedRow: row.emphasised
                     noun: "messages"
                 }
-                KitSymbol {
+                // Built for a VIP's row only.
+                Loader {
                     id: vipStar
-                    objectName: "vipStar"
-                    visible: row.vip
+                    active: row.fullThread && row.vip
+                    visible: active
                     x: firstLine.starLeft
                     y: Math.round((firstLine.height - height) / 2)
                     width: Math.ceil(implicitWidth)
                     height: implicitHeight
-                    symbol: "star.fill"
-                    size: 10 * row.textScale
-                    color: row.emphasised ? "white" : Theme.colors.replyLater
-                    Accessible.ignored: true
-                    ToolTip.visible: vipHover.hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: "VIP"
-                    HoverHandler { id: vipHover }
+                    sourceComponent: KitSymbol {
+                        objectName: "vipStar"
+                        symbol: "star.fill"
+                        size: 10 * row.textScale
+                        color: row.emphasised ? "white" : Theme.colors.replyLater
+                        Accessible.ignored: true
+                        ToolTip.visible: vipHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: "VIP"
+                        HoverHandler { id: vipHover }
+                    }
                 }
                 // Takes no room for a row without a code.
                 Loader {
@@ -583,6 +589,7 @@ Item {
                         id: chips
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
+                        // Kept built, as the count is: rows with attachments are common.
                         AttachmentChipRow {
                             objectName: "attachmentChips"
                             visible: row.controller.showsChips && names.length > 0
@@ -591,25 +598,35 @@ Item {
                             selectedRow: row.emphasised
                             open: (index) => row.controller.openAttachment(row.index, index)
                         }
-                        TandrelPill {
-                            objectName: "snoozedPill"
-                            visible: row.controller.showsPills && !!row.decorations.snoozed
-                            text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
-                            accent: row.emphasised ? "white" : Theme.colors.snoozed
+                        // The rarer pills are built for the rows that show them.
+                        Loader {
+                            active: row.controller.showsPills && !!row.decorations.snoozed
+                            visible: active
+                            sourceComponent: TandrelPill {
+                                objectName: "snoozedPill"
+                                text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
+                                accent: row.emphasised ? "white" : Theme.colors.snoozed
+                            }
                         }
-                        TandrelPill {
-                            objectName: "needsReplyPill"
-                            visible: row.controller.showsPills && !!row.decorations.needsReply
-                            text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
-                            accent: row.emphasised ? "white" : Theme.colors.accent
+                        Loader {
+                            active: row.controller.showsPills && !!row.decorations.needsReply
+                            visible: active
+                            sourceComponent: TandrelPill {
+                                objectName: "needsReplyPill"
+                                text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
+                                accent: row.emphasised ? "white" : Theme.colors.accent
+                            }
                         }
-                        TandrelPill {
-                            objectName: "pilePill"
-                            visible: row.controller.showsPills && !!row.decorations.pile
-                            text: row.decorations.pile === "replyLater" ? "Reply Later" : "Set Aside"
-                            systemImage: row.decorations.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
-                            height: 18; tinted: true
-                            accent: row.emphasised ? "white" : row.decorations.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+                        Loader {
+                            active: row.controller.showsPills && !!row.decorations.pile
+                            visible: active
+                            sourceComponent: TandrelPill {
+                                objectName: "pilePill"
+                                text: row.decorations.pile === "replyLater" ? "Reply Later" : "Set Aside"
+                                systemImage: row.decorations.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
+                                height: 18; tinted: true
+                                accent: row.emphasised ? "white" : row.decorations.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+                            }
                         }
                         Repeater {
                             model: row.controller.showsPills && row.decorations.labels ? row.decorations.labels : []
@@ -624,16 +641,19 @@ Item {
                                 HoverHandler { id: labelHover }
                             }
                         }
-                        Label {
-                            visible: row.controller.showsPills && row.decorations.moreLabels > 0
+                        Loader {
+                            active: row.controller.showsPills && row.decorations.moreLabels > 0
+                            visible: active
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "+" + row.decorations.moreLabels
-                            font: row.countFont
-                            color: row.inkFaint
-                            ToolTip.visible: moreHover.hovered
-                            ToolTip.delay: 600
-                            ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
-                            HoverHandler { id: moreHover }
+                            sourceComponent: Label {
+                                text: "+" + row.decorations.moreLabels
+                                font: row.countFont
+                                color: row.inkFaint
+                                ToolTip.visible: moreHover.hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
+                                HoverHandler { id: moreHover }
+                            }
                         }
                         TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
                     }

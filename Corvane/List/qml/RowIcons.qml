@@ -12,44 +12,60 @@ Row {
     readonly property bool marks: !line.controller.showsPills
     spacing: 4
 
-    RowIconMark {
-        textScale: icons.line.textScale
-        objectName: "snoozedMark"
-        visible: icons.marks && !!icons.decor.snoozed
-        symbol: "moon.zzz.fill"; tip: "Back from snooze"
-        color: icons.line.emphasised ? "white" : Theme.colors.snoozed
-    }
-    RowIconMark {
-        textScale: icons.line.textScale
-        visible: icons.marks && !!icons.decor.pile
-        symbol: icons.decor.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
-        tip: icons.decor.pile === "replyLater" ? "Reply Later" : "Set Aside"
-        color: icons.line.emphasised ? "white" : icons.decor.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
-    }
-    RowIconMark {
-        textScale: icons.line.textScale
-        objectName: "needsReplyMark"
-        visible: icons.marks && !!icons.decor.needsReply
-        symbol: "arrowshape.turn.up.left"; tip: "Needs reply"
-        color: icons.line.emphasised ? "white" : Theme.colors.accent
-    }
-    RowIconMark {
-        textScale: icons.line.textScale
-        visible: icons.marks && icons.decor.labels !== undefined && icons.decor.labels.length > 0
-        symbol: "tag"; tip: icons.decor.labelsTooltip !== undefined ? icons.decor.labelsTooltip : ""
-        color: icons.line.emphasised ? "white" : Theme.colors.inkSoft
+    // Pills stand for these unless they are off: most rows never build them.
+    readonly property bool hasDecorMarks: marks && (!!decor.snoozed || !!decor.pile || !!decor.needsReply
+                                                     || (decor.labels !== undefined && decor.labels.length > 0))
+    Loader {
+        active: icons.hasDecorMarks
+        visible: active
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: Row {
+            spacing: 4
+            RowIconMark {
+                textScale: icons.line.textScale
+                objectName: "snoozedMark"
+                visible: icons.marks && !!icons.decor.snoozed
+                symbol: "moon.zzz.fill"; tip: "Back from snooze"
+                color: icons.line.emphasised ? "white" : Theme.colors.snoozed
+            }
+            RowIconMark {
+                textScale: icons.line.textScale
+                visible: icons.marks && !!icons.decor.pile
+                symbol: icons.decor.pile === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
+                tip: icons.decor.pile === "replyLater" ? "Reply Later" : "Set Aside"
+                color: icons.line.emphasised ? "white" : icons.decor.pile === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+            }
+            RowIconMark {
+                textScale: icons.line.textScale
+                objectName: "needsReplyMark"
+                visible: icons.marks && !!icons.decor.needsReply
+                symbol: "arrowshape.turn.up.left"; tip: "Needs reply"
+                color: icons.line.emphasised ? "white" : Theme.colors.accent
+            }
+            RowIconMark {
+                textScale: icons.line.textScale
+                visible: icons.marks && icons.decor.labels !== undefined && icons.decor.labels.length > 0
+                symbol: "tag"; tip: icons.decor.labelsTooltip !== undefined ? icons.decor.labelsTooltip : ""
+                color: icons.line.emphasised ? "white" : Theme.colors.inkSoft
+            }
+        }
     }
     // The status icons: pinned, muted, answered, then (below) attachments and starred.
     readonly property real markSize: Math.round(10 * icons.line.textScale)
-    KitSymbol {
-        visible: icons.line.pinned; symbol: "pin.fill"; size: icons.markSize
+    Loader {
+        active: icons.line.pinned
+        visible: active
         anchors.verticalCenter: parent.verticalCenter
-        color: icons.line.emphasised ? "white" : Theme.colors.accent
+        sourceComponent: KitSymbol {
+            symbol: "pin.fill"; size: icons.markSize
+            color: icons.line.emphasised ? "white" : Theme.colors.accent
+        }
     }
-    KitSymbol {
-        visible: icons.line.muted; symbol: "bell.slash"; size: icons.markSize
+    Loader {
+        active: icons.line.muted
+        visible: active
         anchors.verticalCenter: parent.verticalCenter
-        color: icons.line.inkSoft
+        sourceComponent: KitSymbol { symbol: "bell.slash"; size: icons.markSize; color: icons.line.inkSoft }
     }
     KitSymbol {
         visible: icons.line.answered; symbol: "arrowshape.turn.up.left"; size: Math.round(9 * icons.line.textScale)
