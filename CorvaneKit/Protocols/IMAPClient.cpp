@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
+#include <memory>
 #include <variant>
 
 #include "Protocols/IMAPClientSupport.h"
@@ -344,14 +346,20 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
         co_return results;
     }
 
+    // Every command of the batch keeps its entry until the batch ends, so an entry stays small:
+    // the untagged responses the sink leaves are made for the first one and dropped at the
+    // completion (most commands of a long batch get none, and an empty deque still holds a block),
+    // and the rare failures wait apart.
     struct Running {
         std::string tag;
         std::string name;
-        std::deque<UntaggedResponse> untagged;
-        std::optional<Result<IMAPCommandResult>> outcome;
+        std::unique_ptr<std::deque<UntaggedResponse>> untagged;
+        std::optional<IMAPCommandResult> result;  // once it completed without failing
+        bool done = false;
         bool asksForMessageData = false;
     };
     std::deque<Running> running;  // a deque: follow-ups join without moving the others
+    std::map<std::size_t, IMAPClientError> failures;  // by the index of the failed command
     bool isLogout = false;
     // The wire form of the commands, added to the batch; a follow-up that would wait for a
     // go-ahead or holds a line break fails on its own without being sent.
@@ -365,13 +373,18 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
                 }
             }
             if (anyRawHoldsLineBreakOrNul(arguments)) {
-                entry.outcome.emplace(failure(MailError::protocolError(std::string(kLineBreakRefused))));
+                entry.done = true;
+                failures.emplace(running.size() - 1,
+                                 failure(MailError::protocolError(std::string(kLineBreakRefused))).error());
                 continue;
             }
             if (needsGoAhead(arguments, literalPlus, nonSynchronisingAllowed)) {
-                entry.outcome.emplace(failure(MailError::protocolError(
-                    "A command added to pipelined IMAP commands held a literal that waits for the server. "
-                    "Nothing was sent.")));
+                entry.done = true;
+                failures.emplace(running.size() - 1,
+                                 failure(MailError::protocolError(
+                                             "A command added to pipelined IMAP commands held a literal that "
+                                             "waits for the server. Nothing was sent."))
+                                     .error());
                 continue;
             }
             isLogout = isLogout || upperASCII(entry.name) == "LOGOUT";
@@ -396,26 +409,31 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
     // answer in order. Every completion is read, also after a refusal, so that nothing of this
     // batch is left for the next command to read.
     const auto open = [&running] {
-        return std::any_of(running.begin(), running.end(), [](const Running& entry) { return !entry.outcome; });
+        return std::any_of(running.begin(), running.end(), [](const Running& entry) { return !entry.done; });
     };
     // Literals are bounded as for command() unless a FETCH of the batch is still running: servers
     // may answer commands that don't depend on one another in any order, so its data may come
     // before an earlier command's completion.
     const auto fetchRunning = [&running] {
         return std::any_of(running.begin(), running.end(),
-                           [](const Running& entry) { return !entry.outcome && entry.asksForMessageData; });
+                           [](const Running& entry) { return !entry.done && entry.asksForMessageData; });
     };
     imapclient::LiteralBound bound(framer_, fetchRunning());
+    std::deque<UntaggedResponse> noResponses;  // what a command that got none completes with
     std::size_t oldest = 0;
     while (open()) {
-        while (running[oldest].outcome) ++oldest;
+        while (running[oldest].done) ++oldest;
         bound.ask(fetchRunning());
         auto reading = readResponse();
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));
         if (auto* untagged = response->as<UntaggedResponse>()) {
             if (auto closed = closedBy(*untagged, isLogout)) co_return std::unexpected(std::move(*closed));
-            if (!sink || !sink(*untagged)) running[oldest].untagged.push_back(std::move(*untagged));
+            if (!sink || !sink(*untagged)) {
+                std::unique_ptr<std::deque<UntaggedResponse>>& kept = running[oldest].untagged;
+                if (!kept) kept = std::make_unique<std::deque<UntaggedResponse>>();
+                kept->push_back(std::move(*untagged));
+            }
             continue;
         }
         if (response->as<IMAPResponse::Continuation>() != nullptr) {
@@ -428,14 +446,22 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
         const auto& tagged = *response->as<IMAPResponse::Tagged>();
         std::size_t index = running.size();
         for (std::size_t candidate = oldest; candidate < running.size(); ++candidate) {
-            if (!running[candidate].outcome && running[candidate].tag == tagged.tag) {
+            if (!running[candidate].done && running[candidate].tag == tagged.tag) {
                 index = candidate;
                 break;
             }
         }
         if (index == running.size()) continue;
-        running[index].outcome.emplace(completed(tagged, running[index].name, running[index].untagged));
-        if (!followUp || !*running[index].outcome) continue;
+        Running& finished = running[index];
+        auto outcome = completed(tagged, finished.name, finished.untagged ? *finished.untagged : noResponses);
+        finished.untagged.reset();
+        finished.done = true;
+        if (!outcome) {
+            failures.emplace(index, std::move(outcome.error()));
+            continue;
+        }
+        finished.result = std::move(*outcome);
+        if (!followUp) continue;
         std::vector<std::vector<IMAPArg>> added = followUp(index);
         std::string bytes = write(added);
         if (bytes.empty()) continue;
@@ -443,11 +469,9 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
         auto sent = co_await std::move(sending);
         if (!sent) co_return std::unexpected(std::move(sent.error()));
     }
+    if (!failures.empty()) co_return std::unexpected(std::move(failures.begin()->second));
     results.reserve(running.size());
-    for (Running& entry : running) {
-        if (!*entry.outcome) co_return std::unexpected(std::move(entry.outcome->error()));
-        results.push_back(std::move(**entry.outcome));
-    }
+    for (Running& entry : running) results.push_back(std::move(*entry.result));
     co_return results;
 }
 
