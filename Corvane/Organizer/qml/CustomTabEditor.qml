@@ -58,7 +58,7 @@ OrganizerEditorFrame {
         message: sheet.editor.deleteMessage
         deleteTitle: "Delete Tab"
         onConfirmed: {
-            sheet.editor.deleteTab()
+            sheet.editor.remove()
             sheet.dismiss()
         }
     }

@@ -2,7 +2,7 @@
 // open exactly while its slot on the organiser holds a record, built afresh for each record, and
 // emptying the slot when it closes, however it closes. The main window loads this by file name.
 import QtQuick
-import Corvane.Organize
+import Corvane.Organizer
 
 Item {
     id: sheets

@@ -77,7 +77,7 @@ OrganizerEditorFrame {
         message: sheet.editor.deleteMessage
         deleteTitle: "Delete Filter"
         onConfirmed: {
-            sheet.editor.deleteFilter()
+            sheet.editor.remove()
             sheet.dismiss()
         }
     }

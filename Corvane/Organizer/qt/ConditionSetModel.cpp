@@ -28,7 +28,7 @@ ConditionSetModel::ConditionSetModel(QObject* parent) : QAbstractListModel(paren
 ConditionSetModel::~ConditionSetModel() = default;
 
 void ConditionSetModel::registerType() {
-    qmlRegisterUncreatableType<ConditionSetModel>("Corvane.Organize", 1, 0, "ConditionSetModel",
+    qmlRegisterUncreatableType<ConditionSetModel>("Corvane.Organizer", 1, 0, "ConditionSetModel",
                                                   QStringLiteral("an editor model holds it"));
 }
 

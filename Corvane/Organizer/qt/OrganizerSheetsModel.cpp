@@ -26,7 +26,7 @@ OrganizerSheetsModel::OrganizerSheetsModel(QObject* parent) : QObject(parent) {}
 OrganizerSheetsModel::~OrganizerSheetsModel() = default;
 
 void OrganizerSheetsModel::registerType() {
-    qmlRegisterType<OrganizerSheetsModel>("Corvane.Organize", 1, 0, "OrganizerSheetsModel");
+    qmlRegisterType<OrganizerSheetsModel>("Corvane.Organizer", 1, 0, "OrganizerSheetsModel");
 }
 
 QObject* OrganizerSheetsModel::store() const { return store_; }

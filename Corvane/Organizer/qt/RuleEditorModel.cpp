@@ -40,8 +40,8 @@ RuleEditorModel::RuleEditorModel(MailStore& store, MailRule rule, bool isNew, QO
 RuleEditorModel::~RuleEditorModel() = default;
 
 void RuleEditorModel::registerType() {
-    qmlRegisterType<RuleEditorModel>("Corvane.Organize", 1, 0, "RuleEditorModel");
-    qmlRegisterUncreatableType<ActionListModel>("Corvane.Organize", 1, 0, "ActionListModel",
+    qmlRegisterType<RuleEditorModel>("Corvane.Organizer", 1, 0, "RuleEditorModel");
+    qmlRegisterUncreatableType<ActionListModel>("Corvane.Organizer", 1, 0, "ActionListModel",
                                                 QStringLiteral("a rule editor holds it"));
 }
 

@@ -133,7 +133,7 @@ TEST_F(OrganizerEditorsTest, DeletingATabDropsItsEditsItsSelectionAndTheRuleActi
 
     CustomTabEditorModel editor(store, receipts, false);
     editor.setName("Unsaved name");
-    editor.deleteTab();
+    editor.remove();
     ASSERT_EQ(organizer.layout.customTabs.size(), 1u);
     EXPECT_EQ(organizer.layout.customTabs[0].id, travel.id);
     EXPECT_FALSE(organizer.selectedCustomTab);
@@ -201,11 +201,11 @@ TEST_F(OrganizerEditorsTest,
     EXPECT_EQ(store.selectedMailbox(), MailStore::smartMailboxRef(blank.id));
 
     SmartMailboxEditorModel other(store, travel, false);
-    other.deleteFilter();  // not the one on screen: the selection stays
+    other.remove();  // not the one on screen: the selection stays
     EXPECT_EQ(store.selectedMailbox(), MailStore::smartMailboxRef(blank.id));
     SmartMailboxEditorModel shown(store, blank, false);
     shown.setName("Unsaved");
-    shown.deleteFilter();
+    shown.remove();
     EXPECT_EQ(store.selectedMailbox(), MailboxRef::allInboxes());
     ASSERT_EQ(organizer.layout.smartMailboxes.size(), 1u);
     EXPECT_EQ(organizer.layout.smartMailboxes[0].id, github.id);

@@ -218,9 +218,12 @@ std::optional<std::filesystem::path> lockPamConfig() {
 // shared arenas keep far less, and the start is no slower. Qt Quick sizes its texture atlas after
 // the window (2048 x 1024 for a laptop-sized one: 8 MB, mostly empty beside the icons it holds);
 // 512 x 512 holds those, and a larger image gets a texture of its own anyway. A size set in the
-// environment stays.
+// environment stays. A fixed mmap threshold: left to itself, malloc raises it after freeing a
+// large block (a sync's summaries, several MB), so the next one of that size comes from an arena
+// that keeps it after it is freed, and every later sync starts that much higher.
 void limitProcessMemory() {
     ::mallopt(M_ARENA_MAX, 2);
+    ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
         if (!qEnvironmentVariableIsSet(side)) qputenv(side, "512");
 }
