@@ -5,6 +5,7 @@
 #include "Accounts/ModifiedUTF7.h"
 #include "Kit/core/MailboxGlyph.h"
 #include "Kit/core/StationeryPalette.h"
+#include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "Organize/UnifiedFolderResolver.h"
@@ -146,25 +147,50 @@ void addFavorites(std::vector<SidebarRow>& rows, MailStore& store, const Profile
     for (const UnifiedFolder folder : book.unifiedFolders(available)) {
         const MailboxGlyph glyph = glyphOf(folder);
         const std::int64_t count = store.unifiedFolderCount(folder);
-        rows.push_back(labelRow("unified:" + std::string(folder.title()), std::string(glyph.title()),
-                                std::string(glyph.symbolName()), glyphTint(glyph), count, unifiedNoun(folder, count),
-                                MailStore::unifiedFolderRef(folder), unifiedHelp(folder)));
+        SidebarRow row =
+            labelRow("unified:" + std::string(folder.title()), std::string(glyph.title()),
+                     std::string(glyph.symbolName()), glyphTint(glyph), count, unifiedNoun(folder, count),
+                     MailStore::unifiedFolderRef(folder), unifiedHelp(folder));
+        row.favorite = SidebarRow::Favorite::unified;
+        row.unified = folder;
+        rows.push_back(std::move(row));
     }
     for (const auto& item : store.favoriteItems()) {
         if (std::holds_alternative<FavoriteItem::ToReply>(item.value)) {
             const MailboxGlyph glyph = MailboxGlyph::toReply;
-            rows.push_back(labelRow(item.id(), std::string(glyph.title()), std::string(glyph.symbolName()),
-                                    glyphTint(glyph), 0, "waiting", MailStore::toReply(), "Mail that waits for your reply"));
+            SidebarRow row = labelRow(item.id(), std::string(glyph.title()), std::string(glyph.symbolName()),
+                                      glyphTint(glyph), 0, "waiting", MailStore::toReply(),
+                                      "Conversations where someone is waiting on you");
+            row.favorite = SidebarRow::Favorite::toReply;
+            rows.push_back(std::move(row));
         } else if (const auto* smart = std::get_if<SmartMailbox>(&item.value)) {
-            rows.push_back(labelRow(item.id(), smart->name, smart->symbol.empty() ? "line.3.horizontal.decrease.circle"
-                                                                                : smart->symbol,
-                                    glyphTint(MailboxGlyph::smartFolder), 0, "unread",
-                                    MailStore::smartMailboxRef(smart->id), smart->name));
+            SidebarRow row = labelRow(
+                item.id(), smart->name,
+                smart->symbol.empty() ? "line.3.horizontal.decrease.circle" : smart->symbol, "accent",
+                store.unreadCount(*smart), "unread", MailStore::smartMailboxRef(smart->id), smart->name);
+            row.accessibleName = row.count < 1
+                                     ? smart->name + ", filter"
+                                     : smart->name + ", filter, " + std::to_string(row.count) + " unread";
+            row.favorite = SidebarRow::Favorite::filter;
+            row.itemID = smart->id;
+            rows.push_back(std::move(row));
         } else if (const auto* pin = std::get_if<FolderPin>(&item.value)) {
-            const auto mailbox = store.mailbox(*pin);
-            if (!mailbox) continue;
-            SidebarRow row = SidebarContent::mailboxRow(pin->accountID, *mailbox, true);
+            SidebarRow row;
+            if (const auto mailbox = store.mailbox(*pin)) {
+                row = SidebarContent::mailboxRow(pin->accountID, *mailbox, true);
+                if (store.accounts().size() >= 2)
+                    for (const auto& account : store.accounts())
+                        if (account.id == pin->accountID) row.help += " \u2014 " + account.email;
+            } else {
+                // Kept until the person unpins it: the folder may come back.
+                row = labelRow({}, pin->name, "folder", "accent", 0, "unread", MailboxRef{}, "");
+                row.help = "This folder isn\u2019t on the server right now";
+                row.dimmed = true;
+                row.ref.reset();
+            }
             row.key = item.id();
+            row.favorite = SidebarRow::Favorite::pin;
+            row.itemID = pin->id;
             rows.push_back(std::move(row));
         }
     }
@@ -280,6 +306,19 @@ std::string SidebarContent::initialsOf(const std::string& name) {
     probe.name = name;
     const std::string initials = probe.initials();
     return initials.empty() ? std::string("?") : initials;
+}
+
+std::vector<SidebarFavoriteToggle> SidebarContent::favoriteToggles(MailStore& store) {
+    const ProfileBook& book = store.profileCenter().book();
+    const auto available =
+        UnifiedFolderResolver::availableFolders(store.mailboxes(), store.visibleAccountIDs());
+    std::vector<SidebarFavoriteToggle> toggles;
+    for (const UnifiedFolder folder : book.effectiveFavoriteOrder())
+        if (available.contains(folder))
+            toggles.push_back({std::string(folder.rawValue()), std::string(glyphOf(folder).title()),
+                               !book.hiddenFavorites.contains(folder)});
+    toggles.push_back({"toReply", "To Reply", store.organizer().layout.showToReply});
+    return toggles;
 }
 
 SidebarRow SidebarContent::mailboxRow(const Uuid& account, const Mailbox& mailbox, bool flat) {

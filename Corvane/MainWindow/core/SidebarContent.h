@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Accounts/MailboxRef.h"
+#include "Organize/UnifiedFolder.h"
 #include "Support/Date.h"
 #include "Support/Uuid.h"
 
@@ -46,6 +47,18 @@ struct SidebarRow {
     std::string statusLabel, statusSymbol, statusHelp, trailingSymbol;
     bool statusActs = false;  // the status line opens the account form
     std::string accessibleName;
+    // Rows of the Favorites section: what their context menu acts on.
+    enum class Favorite { none, unified, toReply, filter, pin };
+    Favorite favorite = Favorite::none;
+    std::optional<UnifiedFolder> unified;
+    std::optional<Uuid> itemID;  // the filter's or the pin's
+};
+
+// One of the "Show in Favorites" switches.
+struct SidebarFavoriteToggle {
+    std::string id;  // a unified folder's raw value, or "toReply"
+    std::string title;
+    bool shown = false;
 };
 
 struct SidebarAttentionEntry {
@@ -81,6 +94,9 @@ struct SidebarContent {
 
     // `calendar` is the person's, for the profiles' quiet hours.
     static SidebarContent build(MailStore& store, bool showsProfiles, Date now, const icu::Calendar& calendar);
+    // Every unified folder the shown accounts can have, hidden or not, in the favourites' order,
+    // then To Reply.
+    static std::vector<SidebarFavoriteToggle> favoriteToggles(MailStore& store);
     // The label of one folder of an account (symbol, count, dimming, indentation, full path).
     static SidebarRow mailboxRow(const Uuid& account, const Mailbox& mailbox, bool flat);
     // Two initials of a name, or its first character; "?" for nothing.

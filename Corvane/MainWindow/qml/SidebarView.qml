@@ -40,6 +40,31 @@ Rectangle {
         }
     }
     Component {
+        id: favoritesMenuComponent
+        FavoritesOptionsMenu { sidebarModel: sidebarModel }
+    }
+    Component {
+        id: favoriteRowMenuComponent
+        Menu {
+            id: favoriteRowMenu
+            objectName: "favoriteRowMenu"
+            property int row: -1
+            property var entries: []
+            Instantiator {
+                model: favoriteRowMenu.entries
+                delegate: MenuItem {
+                    required property var modelData
+                    objectName: "favoriteRowMenuItem"
+                    text: modelData.title
+                    palette.windowText: modelData.destructive ? Theme.colors.alert : Theme.colors.ink
+                    onTriggered: sidebarModel.favoriteAction(favoriteRowMenu.row, modelData.action)
+                }
+                onObjectAdded: (index, object) => favoriteRowMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => favoriteRowMenu.removeItem(object)
+            }
+        }
+    }
+    Component {
         id: removeConfirmComponent
         Dialog {
             id: removeConfirm
@@ -63,10 +88,28 @@ Rectangle {
     function made(name) {
         if (!madeParts[name]) {
             const component = name === "accountMenu" ? accountMenuComponent
-                            : name === "folderMenu" ? folderMenuComponent : removeConfirmComponent
+                            : name === "folderMenu" ? folderMenuComponent
+                            : name === "favoritesMenu" ? favoritesMenuComponent
+                            : name === "favoriteRowMenu" ? favoriteRowMenuComponent : removeConfirmComponent
             madeParts[name] = component.createObject(sidebar)
         }
         return madeParts[name]
+    }
+    // The Favorites header's menu: from its plus button with "New Filter…", from a right click
+    // with the switches only.
+    function openFavoritesMenu(item, withNewFilter) {
+        const menu = made("favoritesMenu")
+        menu.offersNewFilter = withNewFilter
+        if (item) menu.openAt(item, 0, item.height)
+        else menu.openAt(null)
+    }
+    function openFavoriteRowMenu(row) {
+        const entries = sidebarModel.favoriteMenu(row)
+        if (entries.length === 0) return
+        const menu = made("favoriteRowMenu")
+        menu.row = row
+        menu.entries = entries
+        menu.popup()
     }
     // Built when a profile is edited, and loaded by file name: neither the window's first frame nor
     // its start waits for the sheet.
@@ -113,6 +156,8 @@ Rectangle {
             id: entry
             required property int index
             required property string kind
+            required property string key
+            required property string favorite
             required property string title
             required property string symbol
             required property string tint
@@ -138,6 +183,7 @@ Rectangle {
             height: kind === "header" ? 30 : kind === "account" ? (statusLabel.length > 0 ? 42 : 32)
                     : kind === "placeholder" ? 24 : 28
             Accessible.name: accessibleName
+            property bool accessoryHovered: false
 
             Rectangle {
                 visible: entry.kind !== "header" && entry.kind !== "placeholder"
@@ -157,7 +203,17 @@ Rectangle {
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                enabled: entry.kind === "mailbox"
+                enabled: entry.favorite.length > 0
+                onTapped: sidebar.openFavoriteRowMenu(entry.index)
+            }
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                enabled: entry.kind === "header" && entry.key === "favorites"
+                onTapped: sidebar.openFavoritesMenu(null, false)
+            }
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                enabled: entry.kind === "mailbox" && entry.favorite.length === 0
                 onTapped: {
                     const pinTitle = sidebarModel.pinTitle(entry.index)
                     if (pinTitle.length === 0) return
@@ -170,8 +226,11 @@ Rectangle {
             TapHandler {
                 onTapped: {
                     list.forceActiveFocus()
-                    if (entry.kind === "header") sidebarModel.toggle(entry.index)
-                    else sidebarModel.choose(entry.index)
+                    if (entry.kind === "header") {
+                        if (!entry.accessoryHovered) sidebarModel.toggle(entry.index)
+                    } else {
+                        sidebarModel.choose(entry.index)
+                    }
                 }
             }
 
@@ -190,6 +249,25 @@ Rectangle {
                         font.letterSpacing: 0.4
                         color: Theme.colors.inkFaint
                         Layout.fillWidth: true
+                    }
+                    AbstractButton {
+                        id: favoritesOptions
+                        objectName: "favoritesOptionsButton"
+                        visible: entry.key === "favorites"
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        hoverEnabled: true
+                        onHoveredChanged: entry.accessoryHovered = hovered
+                        Accessible.name: "Favorites options"
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: "New Filter\u2026, or choose which folders Favorites shows"
+                        contentItem: SidebarSymbol {
+                            symbol: "plus"
+                            size: 11
+                            color: favoritesOptions.hovered ? Theme.colors.inkSoft : Theme.colors.inkFaint
+                        }
+                        onClicked: sidebar.openFavoritesMenu(favoritesOptions, true)
                     }
                     SidebarSymbol {
                         visible: rowHover.hovered || !entry.expanded

@@ -45,6 +45,31 @@ QString kindName(SidebarRow::Kind kind) {
     return {};
 }
 
+QString favoriteName(SidebarRow::Favorite favorite) {
+    switch (favorite) {
+        case SidebarRow::Favorite::none:
+            return {};
+        case SidebarRow::Favorite::unified:
+            return QStringLiteral("unified");
+        case SidebarRow::Favorite::toReply:
+            return QStringLiteral("toReply");
+        case SidebarRow::Favorite::filter:
+            return QStringLiteral("filter");
+        case SidebarRow::Favorite::pin:
+            return QStringLiteral("pin");
+    }
+    return {};
+}
+
+QVariantMap menuEntry(const QString& action, const QString& title, bool destructive = false) {
+    return {{QStringLiteral("action"), action},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("destructive"), destructive}};
+}
+
+// The organizer is observed by no one: its changes are announced first.
+void announceOrganizerChange(MailStore& store) { store.changed(StoreGroup::books).emit(); }
+
 constexpr StoreGroup sidebarGroups[] = {StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection,
                                         StoreGroup::activity, StoreGroup::passwords, StoreGroup::books,
                                         StoreGroup::snoozes,  StoreGroup::settings};
@@ -73,6 +98,8 @@ void SidebarModel::connectStore() {
     for (const StoreGroup group : sidebarGroups)
         connections_.emplace_back(int(group), store.changed(group).connect([this] { rebuild(); }));
     profileToken_ = store.profileCenter().changed().connect([this] { rebuild(); });
+    // The organizer's changes are announced before they are made: this later signal sees them.
+    organizerConnection_ = connect(store_, &StoreObject::organizerChanged, this, [this] { rebuild(); });
 }
 
 void SidebarModel::disconnectStore() {
@@ -81,6 +108,7 @@ void SidebarModel::disconnectStore() {
     for (const auto& [group, token] : connections_) store.changed(static_cast<StoreGroup>(group)).disconnect(token);
     connections_.clear();
     store.profileCenter().changed().disconnect(profileToken_);
+    disconnect(organizerConnection_);
 }
 
 void SidebarModel::rebuild() {
@@ -144,7 +172,8 @@ QHash<int, QByteArray> SidebarModel::roleNames() const {
             {statusHelpRole, "statusHelp"},
             {statusActsRole, "statusActs"},
             {trailingSymbolRole, "trailingSymbol"},
-            {accessibleNameRole, "accessibleName"}};
+            {accessibleNameRole, "accessibleName"},
+            {favoriteRole, "favorite"}};
 }
 
 QVariant SidebarModel::data(const QModelIndex& index, int role) const {
@@ -173,6 +202,8 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     case statusActsRole: return row.statusActs;
     case trailingSymbolRole: return qstr(row.trailingSymbol);
     case accessibleNameRole: return qstr(row.accessibleName);
+    case favoriteRole:
+        return favoriteName(row.favorite);
     default: return {};
     }
 }
@@ -333,6 +364,91 @@ void SidebarModel::togglePin(int row) {
     const Uuid account = *content_->rows[static_cast<std::size_t>(row)].accountID;
     store_->store().organizer().togglePin(*mailbox, account);
     rebuild();
+}
+
+QVariantList SidebarModel::favoriteToggles() const {
+    QVariantList list;
+    if (!store_) return list;
+    for (const auto& toggle : SidebarContent::favoriteToggles(store_->store()))
+        list.push_back(QVariantMap{{QStringLiteral("id"), qstr(toggle.id)},
+                                   {QStringLiteral("title"), qstr(toggle.title)},
+                                   {QStringLiteral("checked"), toggle.shown}});
+    return list;
+}
+
+void SidebarModel::setFavoriteShown(const QString& id, bool shown) {
+    if (!store_) return;
+    MailStore& store = store_->store();
+    if (id == QLatin1String("toReply")) {
+        store.setShowsToReply(shown);
+    } else if (const auto folder = UnifiedFolder::fromRawValue(id.toStdString())) {
+        store.profileCenter().update([&](ProfileBook& book) { book.setFavorite(*folder, !shown); });
+        if (!shown && store.selectedMailbox() == MailStore::unifiedFolderRef(*folder))
+            store.setSelectedMailbox(MailboxRef::allInboxes());
+    }
+    rebuild();
+}
+
+void SidebarModel::newFilter() {
+    if (!store_) return;
+    MailStore& store = store_->store();
+    announceOrganizerChange(store);
+    store.organizer().editingFilter = SmartMailbox{
+        Uuid::random(),
+        "",
+        "line.3.horizontal.decrease.circle",
+        {},
+        ConditionSet(ConditionSet::Match::all, {MailCondition(Uuid::random(), ConditionField::senderDomain,
+                                                              ConditionOperator::is, "")})};
+}
+
+QVariantList SidebarModel::favoriteMenu(int row) const {
+    if (!store_ || row < 0 || row >= rowCount()) return {};
+    const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
+    switch (target.favorite) {
+        case SidebarRow::Favorite::none:
+            return {};
+        case SidebarRow::Favorite::unified:
+        case SidebarRow::Favorite::toReply:
+            return {menuEntry(QStringLiteral("hide"), QStringLiteral("Hide ") + qstr(target.title))};
+        case SidebarRow::Favorite::filter:
+            return {menuEntry(QStringLiteral("edit"), QStringLiteral("Edit Filter\u2026")),
+                    menuEntry(QStringLiteral("delete"), QStringLiteral("Delete Filter"), true)};
+        case SidebarRow::Favorite::pin:
+            return {menuEntry(QStringLiteral("unpin"), QStringLiteral("Unpin from Sidebar"))};
+    }
+    return {};
+}
+
+void SidebarModel::favoriteAction(int row, const QString& action) {
+    if (!store_ || row < 0 || row >= rowCount()) return;
+    const SidebarRow target = content_->rows[static_cast<std::size_t>(row)];
+    MailStore& store = store_->store();
+    if (action == QLatin1String("hide")) {
+        if (target.favorite == SidebarRow::Favorite::toReply)
+            setFavoriteShown(QStringLiteral("toReply"), false);
+        else if (target.unified)
+            setFavoriteShown(qstr(std::string(target.unified->rawValue())), false);
+        return;
+    }
+    if (!target.itemID) return;
+    const Uuid id = *target.itemID;
+    if (target.favorite == SidebarRow::Favorite::filter && action == QLatin1String("edit")) {
+        const auto& filters = store.organizer().layout.smartMailboxes;
+        const auto found = std::ranges::find(filters, id, &SmartMailbox::id);
+        if (found == filters.end()) return;
+        const SmartMailbox copy = *found;
+        announceOrganizerChange(store);
+        store.organizer().editingFilter = copy;
+    } else if (target.favorite == SidebarRow::Favorite::filter && action == QLatin1String("delete")) {
+        store.deleteSmartMailbox(id);
+        rebuild();
+    } else if (target.favorite == SidebarRow::Favorite::pin && action == QLatin1String("unpin")) {
+        announceOrganizerChange(store);
+        std::erase_if(store.organizer().layout.pins, [&](const FolderPin& pin) { return pin.id == id; });
+        store.organizer().saveLayout();
+        rebuild();
+    }
 }
 
 QVariantMap SidebarModel::accountMenu(int row) const {

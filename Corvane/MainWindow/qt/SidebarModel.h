@@ -35,7 +35,7 @@ public:
         kindRole = Qt::UserRole + 1, keyRole, titleRole, symbolRole, tintRole, countRole, countTextRole,
         dimmedRole, indentRole, helpRole, selectableRole, selectedRole, expandedRole, colorIndexRole,
         initialsRole, attentionRole, statusLabelRole, statusSymbolRole, statusHelpRole, statusActsRole,
-        trailingSymbolRole, accessibleNameRole
+        trailingSymbolRole, accessibleNameRole, favoriteRole
     };
 
     explicit SidebarModel(QObject* parent = nullptr);
@@ -79,6 +79,18 @@ public:
     Q_INVOKABLE QString pinTitle(int row) const;
     Q_INVOKABLE void togglePin(int row);
 
+    // The "Show in Favorites" switches: id (a unified folder's raw value, or "toReply"), title,
+    // checked.
+    Q_INVOKABLE QVariantList favoriteToggles() const;
+    // Shows or hides a unified folder or To Reply; hiding the selected one selects the unified inbox.
+    Q_INVOKABLE void setFavoriteShown(const QString& id, bool shown);
+    // A blank filter into the filter editor.
+    Q_INVOKABLE void newFilter();
+    // The context menu of a Favorites row: action ("hide", "edit", "delete", "unpin"), title,
+    // destructive. Empty for other rows.
+    Q_INVOKABLE QVariantList favoriteMenu(int row) const;
+    Q_INVOKABLE void favoriteAction(int row, const QString& action);
+
     // The context menu of an account row: "signIn" ("Enter Password…", "Sign In Again…", or empty
     // once the password is there), "profiles" (id, title, checked), "colours" (name, checked),
     // "expandTitle", "canMoveUp", "canMoveDown", "removeQuestion". Empty for other rows.
@@ -108,6 +120,7 @@ private:
     std::unique_ptr<SidebarContent> content_;
     std::vector<std::pair<int, std::size_t>> connections_;
     std::size_t profileToken_ = 0;
+    QMetaObject::Connection organizerConnection_;
     std::optional<std::vector<Uuid>> accountIDs_;  // as last seen, to tell the store of changes
 };
 

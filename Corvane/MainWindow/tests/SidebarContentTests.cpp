@@ -2,6 +2,7 @@
 // appear, their titles, symbols, counts and help, the profile tiles and the attention entries.
 #include <unicode/calendar.h>
 
+#include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "MainWindow/core/SidebarContent.h"
@@ -134,6 +135,71 @@ TEST_F(SidebarContentTest, NewProfileTileOnlyWithoutProfilesAndAttentionEntries)
     EXPECT_TRUE(account->attention);
     EXPECT_TRUE(account->statusActs);
     EXPECT_EQ((account + 1)->title, "Sign in to see folders");
+}
+
+TEST_F(SidebarContentTest, FilterAndPinRowsOfTheFavorites) {
+    auto one = makeAccount("one@example.test");
+    auto two = makeAccount("two@example.test");
+    writeCachedMailboxes(one.id,
+                         {folder("INBOX", SpecialUse::inbox), folder("R&AOk-sum&AOk-", std::nullopt)});
+    startSignedIn({one, two});
+    SmartMailbox reports{
+        Uuid::random(),
+        "Reports",
+        "star",
+        {},
+        ConditionSet(ConditionSet::Match::all, {MailCondition(Uuid::random(), ConditionField::subject,
+                                                              ConditionOperator::contains, "report")})};
+    store->organizer().upsertSmartMailbox(reports);
+    const auto filterRow = [&] {
+        const auto rows = build().rows;
+        const auto found = std::ranges::find(rows, "filter:" + reports.id.string(), &SidebarRow::key);
+        return found == rows.end() ? SidebarRow{} : *found;
+    };
+    struct Case {
+        std::vector<MessageSummary> inbox;
+        std::int64_t count;
+        std::string label;
+    };
+    const std::vector<Case> cases{
+        {{}, 0, "Reports, filter"},
+        {{message(1, "INBOX", std::nullopt, {"\\Seen"}, "Q1 report")}, 0, "Reports, filter"},
+        {{message(1, "INBOX", std::nullopt, {}, "Q1 report"),
+          message(2, "INBOX", std::nullopt, {}, "Q2 report"), message(3, "INBOX", std::nullopt, {}, "Lunch")},
+         2,
+         "Reports, filter, 2 unread"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        store->setInboxLists(one.id, test.inbox);
+        const SidebarRow row = filterRow();
+        EXPECT_EQ(row.title, "Reports");
+        EXPECT_EQ(row.symbol, "star");
+        EXPECT_EQ(row.tint, "accent");
+        EXPECT_EQ(row.count, test.count);
+        EXPECT_EQ(row.noun, "unread");
+        EXPECT_EQ(row.help, "Reports");
+        EXPECT_EQ(row.accessibleName, test.label);
+        EXPECT_EQ(row.ref, MailStore::smartMailboxRef(reports.id));
+    }
+
+    // A pinned folder names its account beside two; one the server no longer lists stays, dimmed.
+    store->organizer().togglePin(folder("R&AOk-sum&AOk-", std::nullopt), one.id);
+    store->organizer().togglePin(folder("Gone", std::nullopt), one.id);
+    const auto rows = build().rows;
+    const auto& pins = store->organizer().layout.pins;
+    const auto shown = std::ranges::find(rows, "pin:" + pins[0].id.string(), &SidebarRow::key);
+    const auto gone = std::ranges::find(rows, "pin:" + pins[1].id.string(), &SidebarRow::key);
+    ASSERT_NE(shown, rows.end());
+    ASSERT_NE(gone, rows.end());
+    EXPECT_EQ(shown->help, "R\u00E9sum\u00E9 \u2014 one@example.test");
+    EXPECT_EQ(shown->ref, (MailboxRef{one.id, "R&AOk-sum&AOk-"}));
+    EXPECT_EQ(gone->title, "Gone");
+    EXPECT_EQ(gone->symbol, "folder");
+    EXPECT_TRUE(gone->dimmed);
+    EXPECT_FALSE(gone->ref);
+    EXPECT_EQ(gone->help, "This folder isn\u2019t on the server right now");
+    EXPECT_EQ(gone->favorite, SidebarRow::Favorite::pin);
 }
 
 TEST(SidebarMailboxRow, SymbolCountDimmingAndIndent) {

@@ -1,11 +1,14 @@
 // The sidebar model's account menu: the sign-in items by password state, profile membership,
-// moving within the shown accounts and the removal question.
+// moving within the shown accounts and the removal question; the Favorites section's switches
+// and row menus, and what they do to the selection.
 #include "MainWindow/qt/SidebarModel.h"
 
 #include <gtest/gtest.h>
 
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
+#include "MailStore/core/MailOrganizer.h"
+#include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/tests/StoreHarness.h"
 
@@ -96,6 +99,155 @@ TEST_F(SidebarModelTest, FoldersArePinnedToTheFavouritesAndUnpinned) {
     model.togglePin(rowTitled("Receipts"));
     EXPECT_EQ(model.rowCount(), before);
     model.setStore(nullptr);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+class SidebarFavoritesTest : public SidebarModelTest {
+protected:
+    void SetUp() override {
+        account = makeAccount("one@example.test");
+        writeAccounts({account});
+        givePassword(account);
+        writeCachedMailboxes(account.id,
+                             {folder("INBOX", SpecialUse::inbox), folder("Drafts", SpecialUse::drafts),
+                              folder("Receipts", std::nullopt)});
+        start();
+        object = std::make_unique<StoreObject>(store);
+        model.setStore(object.get());
+    }
+    void TearDown() override { model.setStore(nullptr); }
+    int rowKeyed(const QString& key) const {
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.data(model.index(row), SidebarModel::keyRole) == key) return row;
+        return -1;
+    }
+    std::map<QString, bool> switches() const {
+        std::map<QString, bool> out;
+        for (const auto& entry : model.favoriteToggles())
+            out[entry.toMap().value("id").toString()] = entry.toMap().value("checked").toBool();
+        return out;
+    }
+    SmartMailbox saveFilter(const std::string& name) {
+        SmartMailbox filter{
+            Uuid::random(),
+            name,
+            "star",
+            {},
+            ConditionSet(ConditionSet::Match::all, {MailCondition(Uuid::random(), ConditionField::subject,
+                                                                  ConditionOperator::contains, "x")})};
+        store->saveSmartMailbox(filter);  // selects it
+        return filter;
+    }
+    MailAccount account;
+    std::unique_ptr<StoreObject> object;
+    SidebarModel model;
+};
+
+TEST_F(SidebarFavoritesTest, HidingWhatIsSelectedSelectsTheUnifiedInbox) {
+    const MailboxRef inbox{account.id, "INBOX"};
+    const MailboxRef flagged = MailStore::unifiedFolderRef(UnifiedFolder::flagged);
+    struct Case {
+        const char* name;
+        MailboxRef selected;
+        QString row;     // hidden from this row's menu; empty: through its switch
+        QString toggle;  // the switch and the row's key
+        QString key;
+        MailboxRef after;
+    };
+    const std::vector<Case> cases{
+        {"flagged selected, switch", flagged, "", "flagged", "unified:Flagged", MailboxRef::allInboxes()},
+        {"flagged selected, menu", flagged, "unified:Flagged", "flagged", "unified:Flagged",
+         MailboxRef::allInboxes()},
+        {"another selected", inbox, "", "drafts", "unified:Drafts", inbox},
+        {"to reply selected, menu", MailStore::toReply(), "toReply", "toReply", "toReply",
+         MailboxRef::allInboxes()},
+        {"to reply, another selected", flagged, "", "toReply", "toReply", flagged},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        store->setSelectedMailbox(test.selected);
+        ASSERT_NE(rowKeyed(test.key), -1);
+        if (test.row.isEmpty()) {
+            model.setFavoriteShown(test.toggle, false);
+        } else {
+            const auto menu = model.favoriteMenu(rowKeyed(test.row));
+            ASSERT_EQ(menu.size(), 1);
+            EXPECT_EQ(
+                menu[0].toMap().value("title").toString(),
+                "Hide " + model.data(model.index(rowKeyed(test.row)), SidebarModel::titleRole).toString());
+            model.favoriteAction(rowKeyed(test.row), "hide");
+        }
+        EXPECT_EQ(rowKeyed(test.key), -1);
+        EXPECT_FALSE(switches().at(test.toggle));
+        EXPECT_EQ(store->selectedMailbox(), test.after);
+        // Showing it again brings the row back and leaves the selection.
+        model.setFavoriteShown(test.toggle, true);
+        EXPECT_NE(rowKeyed(test.key), -1);
+        EXPECT_TRUE(switches().at(test.toggle));
+        EXPECT_EQ(store->selectedMailbox(), test.after);
+    }
+    // Only the kinds the account has are offered, in the favourites' order, then To Reply.
+    QStringList offered;
+    for (const auto& entry : model.favoriteToggles()) offered << entry.toMap().value("id").toString();
+    EXPECT_EQ(offered, (QStringList{"flagged", "snoozed", "drafts", "toReply"}));
+}
+
+TEST_F(SidebarFavoritesTest, FiltersAreMadeEditedAndDeletedFromTheSidebar) {
+    model.newFilter();
+    ASSERT_TRUE(store->organizer().editingFilter);
+    const SmartMailbox blank = *store->organizer().editingFilter;
+    EXPECT_EQ(blank.name, "");
+    EXPECT_EQ(blank.symbol, "line.3.horizontal.decrease.circle");
+    EXPECT_TRUE(blank.accountIDs.empty());
+    EXPECT_EQ(blank.conditions.match, ConditionSet::Match::all);
+    ASSERT_EQ(blank.conditions.conditions.size(), 1u);
+    EXPECT_EQ(blank.conditions.conditions[0].field, ConditionField::senderDomain);
+    EXPECT_EQ(blank.conditions.conditions[0].op, ConditionOperator::is);
+    EXPECT_EQ(blank.conditions.conditions[0].value, "");
+    store->organizer().editingFilter.reset();
+
+    const SmartMailbox kept = saveFilter("Kept");
+    const SmartMailbox doomed = saveFilter("Doomed");
+    const QString keptKey = QString::fromStdString("filter:" + kept.id.string());
+    const QString doomedKey = QString::fromStdString("filter:" + doomed.id.string());
+    QStringList titles;
+    for (const auto& entry : model.favoriteMenu(rowKeyed(keptKey)))
+        titles << entry.toMap().value("title").toString();
+    EXPECT_EQ(titles, (QStringList{"Edit Filter\u2026", "Delete Filter"}));
+
+    model.favoriteAction(rowKeyed(keptKey), "edit");
+    EXPECT_EQ(store->organizer().editingFilter, kept);
+    store->organizer().editingFilter.reset();
+
+    // Deleting another filter leaves the selection; deleting the selected one selects the unified inbox.
+    store->setSelectedMailbox(MailStore::smartMailboxRef(doomed.id));
+    model.favoriteAction(rowKeyed(keptKey), "delete");
+    EXPECT_EQ(rowKeyed(keptKey), -1);
+    EXPECT_EQ(store->selectedMailbox(), MailStore::smartMailboxRef(doomed.id));
+    model.favoriteAction(rowKeyed(doomedKey), "delete");
+    EXPECT_EQ(rowKeyed(doomedKey), -1);
+    EXPECT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
+    EXPECT_TRUE(store->organizer().layout.smartMailboxes.empty());
+}
+
+TEST_F(SidebarFavoritesTest, UnpinningFromTheFavoritesKeepsTheSelection) {
+    model.togglePin(rowKeyed(QString::fromStdString("mailbox:" + account.id.string() + ":Receipts")));
+    ASSERT_EQ(store->organizer().layout.pins.size(), 1u);
+    const QString key = QString::fromStdString("pin:" + store->organizer().layout.pins[0].id.string());
+    ASSERT_NE(rowKeyed(key), -1);
+    store->setSelectedMailbox(MailboxRef{account.id, "Receipts"});
+    const auto menu = model.favoriteMenu(rowKeyed(key));
+    ASSERT_EQ(menu.size(), 1);
+    EXPECT_EQ(menu[0].toMap().value("title").toString(), "Unpin from Sidebar");
+    model.favoriteAction(rowKeyed(key), "unpin");
+    EXPECT_EQ(rowKeyed(key), -1);
+    EXPECT_TRUE(store->organizer().layout.pins.empty());
+    EXPECT_EQ(store->selectedMailbox(), (MailboxRef{account.id, "Receipts"}));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The sidebar of the real app against the harness's Dovecot, as a person sees it: two accounts,
 // one signed in and one with a wrong password, and three saved profiles. The refused account
-// shows its sign-in guidance; the profile tiles switch the accounts and the unified inbox.
+// shows its sign-in guidance; the profile tiles switch the accounts and the unified inbox. A
+// filter made from the Favorites header's menu shows among the favourites until its row's menu
+// deletes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "Accounts/LocalJSONStore.h"
 #include "Organize/ProfileBook.h"
 #include "ServerAccount.h"
+#include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
@@ -156,6 +160,78 @@ TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
     ASSERT_TRUE(session.waitUntil([&] {
         return sidebarShows(session, "mailboxTitle", "All Inboxes") && sidebarShows(session, "accountHeading", "Bob Home");
     })) << session.logFile();
+}
+
+std::optional<viewtest::ViewItem> itemTitled(ViewTestSession& session, const std::string& objectName,
+                                             const std::string& text) {
+    for (const auto& item : session.itemsNamed(objectName))
+        if (item.text == text) return item;
+    return std::nullopt;
+}
+
+nlohmann::json storedFilters(ViewTestSession& session) {
+    std::ifstream file(session.dataHome() / "Corvane" / "Organizer.json");
+    const auto layout = nlohmann::json::parse(file, nullptr, false);
+    return layout.is_object() ? layout.value("smartMailboxes", nlohmann::json::array())
+                              : nlohmann::json::array();
+}
+
+TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuShowsUntilItsRowMenuDeletesIt) {
+    testing::SignedInApp app("kira", "sidebar-favorites", R"({"corvane.onboardingShown": true})");
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return sidebarShows(session, "mailboxTitle", "Flagged"); },
+                                  std::chrono::seconds(60)))
+        << sidebarDump(session) << session.logFile();
+
+    const auto options = session.itemsNamed("favoritesOptionsButton");
+    ASSERT_EQ(options.size(), 1u);
+    ASSERT_TRUE(session.click(options[0]));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return itemTitled(session, "favoritesMenuItem", "New Filter\u2026").has_value();
+    })) << session.logFile();
+    // Below the action, the switches of the folders this account has, then To Reply.
+    const auto entries = sidebarTexts(session, "favoritesMenuItem");
+    ASSERT_GE(entries.size(), 4u);
+    EXPECT_EQ(entries.front(), "New Filter\u2026");
+    EXPECT_EQ(entries[1], "Flagged");
+    EXPECT_EQ(entries.back(), "To Reply");
+    grabBothAppearances(session, "SidebarFavoritesMenu", app.options.outputDirectory);
+    ASSERT_TRUE(session.click(*itemTitled(session, "favoritesMenuItem", "New Filter\u2026")));
+
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("smartMailboxEditor").empty(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("smartMailboxName").at(0)));
+    ASSERT_TRUE(session.type("Harness mail"));
+    ASSERT_TRUE(session.click(session.itemsNamed("conditionValueField").at(0)));
+    ASSERT_TRUE(session.type("example.test"));
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return sidebarTexts(session, "conditionValueField").at(0) == "example.test"; }));
+    ASSERT_TRUE(session.click(session.itemsNamed("organizerSave").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.itemsNamed("smartMailboxEditor").empty() &&
+               sidebarShows(session, "mailboxTitle", "Harness mail");
+    })) << sidebarDump(session)
+        << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return storedFilters(session).size() == 1; }));
+    const auto saved = storedFilters(session)[0];
+    EXPECT_EQ(saved["name"], "Harness mail");
+    EXPECT_EQ(saved["conditions"]["conditions"][0]["field"], "senderDomain");
+    EXPECT_EQ(saved["conditions"]["conditions"][0]["value"], "example.test");
+    grabBothAppearances(session, "SidebarFavoritesFilter", app.options.outputDirectory);
+
+    ASSERT_TRUE(session.rightClick(*itemTitled(session, "mailboxTitle", "Harness mail")));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return itemTitled(session, "favoriteRowMenuItem", "Delete Filter").has_value();
+    })) << session.logFile();
+    EXPECT_EQ(sidebarTexts(session, "favoriteRowMenuItem"),
+              (std::vector<std::string>{"Edit Filter\u2026", "Delete Filter"}));
+    ASSERT_TRUE(session.click(*itemTitled(session, "favoriteRowMenuItem", "Delete Filter")));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return !sidebarShows(session, "mailboxTitle", "Harness mail") && storedFilters(session).empty();
+    })) << sidebarDump(session)
+        << session.logFile();
 }
 
 }  // namespace
