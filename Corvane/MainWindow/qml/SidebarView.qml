@@ -41,13 +41,21 @@ Rectangle {
     }
     Component {
         id: favoritesMenuComponent
-        FavoritesOptionsMenu { sidebarModel: sidebarModel }
+        FavoritesOptionsMenu { favorites: sidebarModel }
     }
     Component {
         id: favoriteRowMenuComponent
         Menu {
             id: favoriteRowMenu
             objectName: "favoriteRowMenu"
+            // A popup doesn't hand the window's palette to its items: both take the theme's colours.
+            palette.window: Theme.colors.card
+            palette.windowText: Theme.colors.ink
+            palette.light: Theme.colors.card
+            palette.mid: Theme.colors.rule
+            palette.dark: Theme.colors.rule
+            palette.highlight: Theme.colors.accent
+            palette.highlightedText: "white"
             property int row: -1
             property var entries: []
             Instantiator {
@@ -57,6 +65,9 @@ Rectangle {
                     objectName: "favoriteRowMenuItem"
                     text: modelData.title
                     palette.windowText: modelData.destructive ? Theme.colors.alert : Theme.colors.ink
+                    palette.text: modelData.destructive ? Theme.colors.alert : Theme.colors.ink
+                    palette.highlight: Theme.colors.accent
+                    palette.highlightedText: "white"
                     onTriggered: sidebarModel.favoriteAction(favoriteRowMenu.row, modelData.action)
                 }
                 onObjectAdded: (index, object) => favoriteRowMenu.insertItem(index, object)

@@ -32,10 +32,29 @@ class SidebarModel : public QAbstractListModel {
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY contentChanged)
 public:
     enum Role {
-        kindRole = Qt::UserRole + 1, keyRole, titleRole, symbolRole, tintRole, countRole, countTextRole,
-        dimmedRole, indentRole, helpRole, selectableRole, selectedRole, expandedRole, colorIndexRole,
-        initialsRole, attentionRole, statusLabelRole, statusSymbolRole, statusHelpRole, statusActsRole,
-        trailingSymbolRole, accessibleNameRole, favoriteRole
+        kindRole = Qt::UserRole + 1,
+        keyRole,
+        titleRole,
+        symbolRole,
+        tintRole,
+        countRole,
+        countTextRole,
+        dimmedRole,
+        indentRole,
+        helpRole,
+        selectableRole,
+        selectedRole,
+        expandedRole,
+        colorIndexRole,
+        initialsRole,
+        attentionRole,
+        statusLabelRole,
+        statusSymbolRole,
+        statusHelpRole,
+        statusActsRole,
+        trailingSymbolRole,
+        accessibleNameRole,
+        favoriteRole
     };
 
     explicit SidebarModel(QObject* parent = nullptr);

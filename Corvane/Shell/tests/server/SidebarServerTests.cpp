@@ -200,7 +200,7 @@ TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuShowsUntilItsRowMenuDeletesIt
     grabBothAppearances(session, "SidebarFavoritesMenu", app.options.outputDirectory);
     ASSERT_TRUE(session.click(*itemTitled(session, "favoritesMenuItem", "New Filter\u2026")));
 
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("smartMailboxEditor").empty(); }))
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("smartMailboxName").empty(); }))
         << session.logFile();
     ASSERT_TRUE(session.click(session.itemsNamed("smartMailboxName").at(0)));
     ASSERT_TRUE(session.type("Harness mail"));
@@ -208,9 +208,10 @@ TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuShowsUntilItsRowMenuDeletesIt
     ASSERT_TRUE(session.type("example.test"));
     ASSERT_TRUE(session.waitUntil(
         [&] { return sidebarTexts(session, "conditionValueField").at(0) == "example.test"; }));
+    grabBothAppearances(session, "SidebarFavoritesEditor", app.options.outputDirectory);
     ASSERT_TRUE(session.click(session.itemsNamed("organizerSave").at(0)));
     ASSERT_TRUE(session.waitUntil([&] {
-        return session.itemsNamed("smartMailboxEditor").empty() &&
+        return session.itemsNamed("smartMailboxName").empty() &&
                sidebarShows(session, "mailboxTitle", "Harness mail");
     })) << sidebarDump(session)
         << session.logFile();
@@ -227,6 +228,7 @@ TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuShowsUntilItsRowMenuDeletesIt
     })) << session.logFile();
     EXPECT_EQ(sidebarTexts(session, "favoriteRowMenuItem"),
               (std::vector<std::string>{"Edit Filter\u2026", "Delete Filter"}));
+    grabBothAppearances(session, "SidebarFavoritesRowMenu", app.options.outputDirectory);
     ASSERT_TRUE(session.click(*itemTitled(session, "favoriteRowMenuItem", "Delete Filter")));
     ASSERT_TRUE(session.waitUntil([&] {
         return !sidebarShows(session, "mailboxTitle", "Harness mail") && storedFilters(session).empty();
