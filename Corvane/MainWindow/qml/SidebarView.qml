@@ -114,6 +114,10 @@ Rectangle {
         if (item) menu.openAt(item, 0, item.height)
         else menu.openAt(null)
     }
+    // A Favorites row being dragged and the row it would take the place of (-1: none).
+    property int dragRow: -1
+    property int dropRow: -1
+    function moveFavorite(from, to) { sidebarModel.moveFavorite(from, to) }
     function openFavoriteRowMenu(row) {
         const entries = sidebarModel.favoriteMenu(row)
         if (entries.length === 0) return
@@ -204,6 +208,42 @@ Rectangle {
                                       : rowHover.hovered && entry.selectable ? Theme.alpha(Theme.colors.ink, 0.06) : "transparent"
             }
             HoverHandler { id: rowHover }
+            opacity: sidebar.dragRow === index ? 0.55 : 1
+            // Favorites rows reorder within their group by dragging.
+            DragHandler {
+                enabled: entry.favorite.length > 0
+                target: null
+                xAxis.enabled: false
+                onActiveChanged: {
+                    if (active) {
+                        sidebar.dragRow = entry.index
+                        return
+                    }
+                    const from = sidebar.dragRow
+                    const to = sidebar.dropRow
+                    sidebar.dragRow = -1
+                    sidebar.dropRow = -1
+                    // Moving rebuilds the rows, this one too: not from inside its own handler.
+                    if (from >= 0 && to >= 0) Qt.callLater(sidebar.moveFavorite, from, to)
+                }
+                onCentroidChanged: {
+                    if (!active) return
+                    const point = list.contentItem.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
+                    const to = list.indexAt(point.x, point.y)
+                    sidebar.dropRow = sidebarModel.canMoveFavorite(entry.index, to) ? to : -1
+                }
+            }
+            Rectangle {
+                objectName: "favoriteDropMark"
+                visible: sidebar.dropRow === entry.index
+                z: 2
+                x: 12
+                width: parent.width - 24
+                height: 2
+                radius: 1
+                color: Theme.colors.accent
+                y: sidebar.dragRow < entry.index ? parent.height - 1 : -1
+            }
             ToolTip.visible: rowHover.hovered && entry.help.length > 0
             ToolTip.delay: 800
             ToolTip.text: entry.help

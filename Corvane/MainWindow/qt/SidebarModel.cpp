@@ -451,6 +451,51 @@ void SidebarModel::favoriteAction(int row, const QString& action) {
     }
 }
 
+namespace {
+
+// The two groups of the Favorites section that reorder on their own.
+int favoriteGroup(const SidebarRow& row) {
+    switch (row.favorite) {
+        case SidebarRow::Favorite::none:
+            return 0;
+        case SidebarRow::Favorite::unified:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+}  // namespace
+
+bool SidebarModel::canMoveFavorite(int from, int to) const {
+    if (!store_ || from < 0 || to < 0 || from >= rowCount() || to >= rowCount() || from == to) return false;
+    const int group = favoriteGroup(content_->rows[static_cast<std::size_t>(from)]);
+    return group != 0 && group == favoriteGroup(content_->rows[static_cast<std::size_t>(to)]);
+}
+
+void SidebarModel::moveFavorite(int from, int to) {
+    if (!canMoveFavorite(from, to)) return;
+    const auto& rows = content_->rows;
+    const int group = favoriteGroup(rows[static_cast<std::size_t>(from)]);
+    int first = from;
+    while (first > 0 && favoriteGroup(rows[static_cast<std::size_t>(first - 1)]) == group) --first;
+    const auto offset = static_cast<std::size_t>(from - first);
+    // A list move's destination counts the places before the moved row is taken out.
+    const auto destination = static_cast<std::size_t>(to - first + (to > from ? 1 : 0));
+    MailStore& store = store_->store();
+    if (group == 1) {
+        std::vector<UnifiedFolder> shown;
+        for (int row = first; row < rowCount() && favoriteGroup(rows[static_cast<std::size_t>(row)]) == 1;
+             ++row)
+            shown.push_back(*rows[static_cast<std::size_t>(row)].unified);
+        store.profileCenter().update(
+            [&](ProfileBook& book) { book.moveFavorites(shown, {offset}, destination); });
+    } else {
+        store.moveFavorites({offset}, destination);
+    }
+    rebuild();
+}
+
 QVariantMap SidebarModel::accountMenu(int row) const {
     if (!store_ || row < 0 || row >= rowCount()) return {};
     const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];

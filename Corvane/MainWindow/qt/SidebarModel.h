@@ -109,6 +109,10 @@ public:
     // destructive. Empty for other rows.
     Q_INVOKABLE QVariantList favoriteMenu(int row) const;
     Q_INVOKABLE void favoriteAction(int row, const QString& action);
+    // A Favorites row dragged onto the place of another of its group (the unified folders, or To
+    // Reply, the filters and the pins); rows never move between the groups.
+    Q_INVOKABLE bool canMoveFavorite(int from, int to) const;
+    Q_INVOKABLE void moveFavorite(int from, int to);
 
     // The context menu of an account row: "signIn" ("Enter Password…", "Sign In Again…", or empty
     // once the password is there), "profiles" (id, title, checked), "colours" (name, checked),

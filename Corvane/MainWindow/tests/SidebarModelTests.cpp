@@ -143,6 +143,13 @@ protected:
         store->saveSmartMailbox(filter);  // selects it
         return filter;
     }
+    QStringList favoriteKeys() const {
+        QStringList keys;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (!model.data(model.index(row), SidebarModel::favoriteRole).toString().isEmpty())
+                keys << model.data(model.index(row), SidebarModel::keyRole).toString();
+        return keys;
+    }
     MailAccount account;
     std::unique_ptr<StoreObject> object;
     SidebarModel model;
@@ -248,6 +255,28 @@ TEST_F(SidebarFavoritesTest, UnpinningFromTheFavoritesKeepsTheSelection) {
     EXPECT_EQ(rowKeyed(key), -1);
     EXPECT_TRUE(store->organizer().layout.pins.empty());
     EXPECT_EQ(store->selectedMailbox(), (MailboxRef{account.id, "Receipts"}));
+}
+
+TEST_F(SidebarFavoritesTest, RowsMoveWithinTheirGroupAndHiddenFoldersKeepTheirPlace) {
+    const QString a = QString::fromStdString("filter:" + saveFilter("A").id.string());
+    const QString b = QString::fromStdString("filter:" + saveFilter("B").id.string());
+    model.setFavoriteShown("snoozed", false);
+    ASSERT_EQ(favoriteKeys(), (QStringList{"unified:Flagged", "unified:Drafts", "toReply", a, b}));
+
+    // Across the groups, or from a header, nothing moves.
+    EXPECT_FALSE(model.canMoveFavorite(rowKeyed("unified:Drafts"), rowKeyed("toReply")));
+    EXPECT_FALSE(model.canMoveFavorite(rowKeyed("favorites"), rowKeyed("unified:Flagged")));
+    model.moveFavorite(rowKeyed("toReply"), rowKeyed("unified:Drafts"));
+    EXPECT_EQ(favoriteKeys(), (QStringList{"unified:Flagged", "unified:Drafts", "toReply", a, b}));
+
+    model.moveFavorite(rowKeyed("unified:Drafts"), rowKeyed("unified:Flagged"));
+    model.moveFavorite(rowKeyed(b), rowKeyed("toReply"));
+    model.moveFavorite(rowKeyed("toReply"), rowKeyed(a));
+    EXPECT_EQ(favoriteKeys(), (QStringList{"unified:Drafts", "unified:Flagged", b, a, "toReply"}));
+    // Shown again, the hidden folder is back in the slot it had.
+    model.setFavoriteShown("snoozed", true);
+    EXPECT_EQ(favoriteKeys(),
+              (QStringList{"unified:Drafts", "unified:Snoozed", "unified:Flagged", b, a, "toReply"}));
 }
 
 }  // namespace

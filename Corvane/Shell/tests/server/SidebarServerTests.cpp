@@ -1,8 +1,8 @@
 // The sidebar of the real app against the harness's Dovecot, as a person sees it: two accounts,
 // one signed in and one with a wrong password, and three saved profiles. The refused account
 // shows its sign-in guidance; the profile tiles switch the accounts and the unified inbox. A
-// filter made from the Favorites header's menu shows among the favourites until its row's menu
-// deletes it.
+// filter made from the Favorites header's menu shows among the favourites, moves by dragging, and
+// goes when its row's menu deletes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,7 +176,7 @@ nlohmann::json storedFilters(ViewTestSession& session) {
                               : nlohmann::json::array();
 }
 
-TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuShowsUntilItsRowMenuDeletesIt) {
+TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuMovesByDragAndGoesFromItsRowMenu) {
     testing::SignedInApp app("kira", "sidebar-favorites", R"({"corvane.onboardingShown": true})");
     auto& session = app.session;
     const auto failed = session.start();
@@ -221,6 +221,23 @@ TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuShowsUntilItsRowMenuDeletesIt
     EXPECT_EQ(saved["conditions"]["conditions"][0]["field"], "senderDomain");
     EXPECT_EQ(saved["conditions"]["conditions"][0]["value"], "example.test");
     grabBothAppearances(session, "SidebarFavoritesFilter", app.options.outputDirectory);
+
+    // Dragged onto To Reply, the filter takes its place.
+    const auto before = [&](const std::string& first, const std::string& second) {
+        const auto titles = sidebarTexts(session, "mailboxTitle");
+        const auto a = std::ranges::find(titles, first), b = std::ranges::find(titles, second);
+        return a != titles.end() && b != titles.end() && a < b;
+    };
+    ASSERT_TRUE(before("To Reply", "Harness mail"));
+    ASSERT_TRUE(session.press(*itemTitled(session, "mailboxTitle", "Harness mail")));
+    const auto trash = itemTitled(session, "mailboxTitle", "Trash");
+    const auto toReply = itemTitled(session, "mailboxTitle", "To Reply");
+    ASSERT_TRUE(trash && toReply);
+    ASSERT_TRUE(session.hover(&*trash));
+    ASSERT_TRUE(session.hover(&*toReply));
+    ASSERT_TRUE(session.release());
+    ASSERT_TRUE(session.waitUntil([&] { return before("Harness mail", "To Reply"); }))
+        << sidebarDump(session);
 
     ASSERT_TRUE(session.rightClick(*itemTitled(session, "mailboxTitle", "Harness mail")));
     ASSERT_TRUE(session.waitUntil([&] {
