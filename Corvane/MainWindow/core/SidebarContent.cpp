@@ -158,9 +158,10 @@ void addFavorites(std::vector<SidebarRow>& rows, MailStore& store, const Profile
     for (const auto& item : store.favoriteItems()) {
         if (std::holds_alternative<FavoriteItem::ToReply>(item.value)) {
             const MailboxGlyph glyph = MailboxGlyph::toReply;
-            SidebarRow row = labelRow(item.id(), std::string(glyph.title()), std::string(glyph.symbolName()),
-                                      glyphTint(glyph), 0, "waiting", MailStore::toReply(),
-                                      "Conversations where someone is waiting on you");
+            SidebarRow row =
+                labelRow(item.id(), std::string(glyph.title()), std::string(glyph.symbolName()),
+                         glyphTint(glyph), static_cast<std::int64_t>(store.toReplyThreads().size()),
+                         "waiting", MailStore::toReply(), "Conversations where someone is waiting on you");
             row.favorite = SidebarRow::Favorite::toReply;
             rows.push_back(std::move(row));
         } else if (const auto* smart = std::get_if<SmartMailbox>(&item.value)) {

@@ -202,6 +202,21 @@ TEST_F(SidebarContentTest, FilterAndPinRowsOfTheFavorites) {
     EXPECT_EQ(gone->favorite, SidebarRow::Favorite::pin);
 }
 
+TEST_F(SidebarContentTest, ToReplyCountsTheConversationsWaitingOnThePerson) {
+    auto one = makeAccount("one@example.test");
+    startSignedIn({one});
+    MessageSummary asked = message(1, "INBOX", std::nullopt, {}, "Can you send the report?");
+    asked.from = {MailAddress(std::string_view("Ann"), "ann@client.test")};
+    asked.snippet = "Could you please send me the report by Friday?";
+    store->setInboxLists(one.id, {asked});
+    const auto rows = build().rows;
+    const auto toReply = std::ranges::find(rows, std::string("toReply"), &SidebarRow::key);
+    ASSERT_NE(toReply, rows.end());
+    EXPECT_EQ(toReply->count, 1);
+    EXPECT_EQ(toReply->accessibleName, "To Reply, 1 waiting");
+    EXPECT_EQ(toReply->help, "Conversations where someone is waiting on you");
+}
+
 TEST(SidebarMailboxRow, SymbolCountDimmingAndIndent) {
     const Uuid account = Uuid::random();
     struct Case {
