@@ -16,4 +16,10 @@ namespace corvane {
 std::expected<GDBusConnection*, std::string> openPrivateBusConnection(
     GBusType type, const std::optional<std::string>& address = std::nullopt);
 
+// Sets up GIO's bus types once, on one thread, before any layer uses them. The layers start on
+// threads of their own at once: GLib registers a type's interfaces under a lock that another
+// thread's class set-up (the keyring's proxy) may hold while it waits for that very type, and
+// both threads then wait for ever. Every layer calls this before its first bus call.
+void prepareBusTypes();
+
 }  // namespace corvane

@@ -1,4 +1,5 @@
 #include "Platform/SecretService.h"
+#include "Platform/PrivateBusConnection.h"
 
 #include <libsecret/secret.h>
 
@@ -134,6 +135,7 @@ struct SecretService::Impl {
     std::expected<::SecretService*, SecretServiceError> connect() {
         std::lock_guard hold(lock);
         if (service) return service;
+        prepareBusTypes();
         ErrorHolder error;
         service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.out());
         if (!service) {
