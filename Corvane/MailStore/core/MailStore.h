@@ -730,7 +730,8 @@ public:
     static std::optional<Uuid> smartMailboxID(const MailboxRef& ref);
     // The To Reply list or a smart mailbox's.
     static bool isVirtual(const MailboxRef& ref);
-    std::vector<MessageThread> toReplyThreads();
+    // Held until the next call finds the inputs changed.
+    const std::vector<MessageThread>& toReplyThreads();
     bool needsReply(const MessageThread& thread);
     void dismissToReply(const MessageThread& thread);
     void skipToReply(const MailAddress& sender, bool wholeDomain);

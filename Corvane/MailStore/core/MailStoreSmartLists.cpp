@@ -53,12 +53,12 @@ void MailStore::rebuildSmartList() {
     if (*selectedMailbox_ == toReply()) {
         // Compared with their current inputs, not with what the last turn saw.
         organizer().toReplyFresh = false;
-        for (auto& thread : toReplyThreads()) {
+        for (const auto& thread : toReplyThreads()) {
             if (thread.messages.empty()) continue;
             if (conversationView_)
-                std::ranges::move(thread.messages, std::back_inserter(list));
+                std::ranges::copy(thread.messages, std::back_inserter(list));
             else
-                list.push_back(std::move(thread.messages.back()));
+                list.push_back(thread.messages.back());
         }
     } else if (const auto id = smartMailboxID(*selectedMailbox_)) {
         const auto& mailboxes = organizer().layout.smartMailboxes;
@@ -94,8 +94,9 @@ std::optional<std::string> MailStore::smartListTitle(const std::optional<Mailbox
 }
 
 std::int64_t MailStore::unreadCount(const SmartMailbox& smartMailbox) const {
-    // Unlike the list, the badge counts senders still held by the Screener.
-    return smartMailbox.unreadCount(smartMailboxSource(), accountOrder(accounts_));
+    // Unlike the list, the badge counts senders still held by the Screener. It reads the held Inbox
+    // lists in place (the sidebar asks at each rebuild): only the visible accounts are visited.
+    return smartMailbox.unreadCount(inboxLists_.get(), visibleAccountIDs());
 }
 
 }  // namespace corvane

@@ -53,9 +53,10 @@ void MailStore::setSentList(const Uuid& account, std::vector<MessageSummary> mes
     sentLists_[account] = std::move(messages);
 }
 
-std::vector<MessageThread> MailStore::toReplyThreads() {
+const std::vector<MessageThread>& MailStore::toReplyThreads() {
+    static const std::vector<MessageThread> noThreads;
     auto& organizer = this->organizer();
-    if (!organizer.layout.showToReply) return {};
+    if (!organizer.layout.showToReply) return noThreads;
     if (organizer.toReplyFresh && organizer.toReplyCache) return organizer.toReplyCache->threads;
 
     const auto visible = visibleAccounts();
@@ -119,10 +120,11 @@ std::vector<MessageThread> MailStore::toReplyThreads() {
         if (x.date != y.date) return x.date > y.date;
         return x.uid > y.uid;
     });
-    MailOrganizer::ToReplyCache cache{key, kept, {}};
+    MailOrganizer::ToReplyCache cache{key, {}, {}};
     for (const auto& thread : kept) cache.keys.insert(conversationKey(thread.latest()));
+    cache.threads = std::move(kept);
     organizer.toReplyCache = std::move(cache);
-    return kept;
+    return organizer.toReplyCache->threads;
 }
 
 bool MailStore::needsReply(const MessageThread& thread) {
