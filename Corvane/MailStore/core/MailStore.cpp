@@ -125,7 +125,8 @@ void MailStore::writeDefault(std::string_view key, const DefaultsDomain::Value& 
 void MailStore::setConversationView(bool on) {
     conversationView_ = on;
     notify(StoreGroup::settings);
-    writeDefault("conversationView", on);
+    // The start applies the stored choice: writing it back would cost every start a synced write.
+    if (env_.defaults->boolean("conversationView") != on) writeDefault("conversationView", on);
     openSelectedMessage();
 }
 

@@ -1,5 +1,7 @@
 // The store's state core and start-up: settings mirrors, the unread total and badge, and what the
 // store looks like once its start-up tasks have run.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -101,6 +103,25 @@ TEST_F(MailStoreStartup, DefaultSelectionFollowsTheNumberOfAccounts) {
     writeAccounts({first, second});
     start();
     EXPECT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
+}
+
+// The defaults file is written with a synced rename: a start that only reads the person's choices
+// leaves the file it found (the same inode), and a real change still reaches it.
+TEST_F(MailStoreStartup, TheStartReadsTheConversationChoiceWithoutRewritingTheDefaults) {
+    for (const bool stored : {false, true}) {
+        ASSERT_TRUE(defaults->set("conversationView", stored));
+        struct stat before {};
+        ASSERT_EQ(::stat(defaults->fileURL().c_str(), &before), 0);
+        start();
+        EXPECT_EQ(store->conversationView(), stored);
+        struct stat after {};
+        ASSERT_EQ(::stat(defaults->fileURL().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "stored " << stored;
+        store->setConversationView(!stored);
+        defaults->reload();
+        EXPECT_EQ(defaults->boolean("conversationView"), !stored);
+        store.reset();
+    }
 }
 
 TEST_F(MailStoreStartup, NotificationsOffMeansNoPermissionRequest) {
