@@ -38,7 +38,9 @@
 // With $CORVANE_PAGING_ONLY set to "library" (raw replay, in sequence, overlapped), "store" (the
 // store and its raw replay) or "mirror" (the mirror and mbsync), only those sides run: for
 // profiling one side against another. $CORVANE_PAGING_POOL_THREADS sets the store's pool size
-// (the app's default otherwise).
+// (the app's default otherwise). With $CORVANE_PAGING_MAILBOX naming a mailbox, that one is used
+// and kept: filled when it holds fewer messages than asked for, as it is otherwise, so runs of two
+// builds can take turns on one filled mailbox of a running harness ($CORVANE_MAILSERVER_ENV).
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
@@ -443,6 +445,14 @@ std::optional<double> mbsyncPull(const fixtures::MailServerEnv& env, const std::
     return seconds;
 }
 
+// The messages the mailbox holds; 0 when it does not exist.
+int heldMessages(const fixtures::MailServerEnv& env, const std::string& mailbox) {
+    RawIMAPSession raw(env);
+    const std::string status = raw.command("STATUS \"" + mailbox + "\" (MESSAGES)");
+    const auto at = status.find("MESSAGES ");
+    return at == std::string::npos ? 0 : std::atoi(status.c_str() + at + 9);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -454,19 +464,24 @@ int main(int argc, char** argv) {
         const auto env = fixtures::MailServerEnv::loadFile(harness.envFile());
         ::setenv("SSL_CERT_FILE", env.caFile().c_str(), 1);
         std::mt19937_64 random{std::random_device{}()};
-        const std::string mailbox = "PagingBack-" + std::to_string(random() % 1000000000ULL);
+        const char* given = std::getenv("CORVANE_PAGING_MAILBOX");
+        const bool keep = given != nullptr && *given != '\0';
+        const std::string mailbox = keep ? std::string(given) : "PagingBack-" + std::to_string(random() % 1000000000ULL);
         asio::io_context context;
         asio::thread_pool writer(1);
 
-        const auto filling = Steady::now();
-        runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
-        std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
+        const bool filled = keep && heldMessages(env, mailbox) >= messages;
+        if (!filled) {
+            const auto filling = Steady::now();
+            runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
+            std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
+        }
 
         const std::map<std::uint32_t, std::string> sections = bench::textSections(context, env, mailbox);
 
         // Right after the fill the server still has to parse every message once for the
         // header items: an untimed replay does that, so the first timed side isn't slowed.
-        (void)pageBackRaw(env, mailbox, sections);
+        if (!filled) (void)pageBackRaw(env, mailbox, sections);
 
         const char* poolThreads = std::getenv("CORVANE_PAGING_POOL_THREADS");
         ExecutorPool pool(poolThreads != nullptr
@@ -532,7 +547,7 @@ int main(int argc, char** argv) {
                         inStore.paged.messages, storeRaw.seconds, mirrored.seconds,
                         mbsyncs.size() == static_cast<std::size_t>(round + 1) ? std::to_string(mbsyncs.back()).c_str() : "-");
         }
-        {
+        if (!keep) {
             RawIMAPSession raw(env);
             raw.command("DELETE \"" + mailbox + "\"");
         }
