@@ -294,6 +294,7 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
     AccountSession session = newSession(context, env);
     Paged paged;
     runCoroutine(context, [&]() -> asio::awaitable<void> {
+        const ServerClock server;
         const double client = processorSeconds();
         const long sleeps = sleepsSoFar();
         const auto start = Steady::now();
@@ -312,6 +313,7 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
         paged.seconds = since(start);
         paged.clientSeconds = processorSeconds() - client;
         paged.clientSleeps = sleepsSoFar() - sleeps;
+        paged.server = server.share(paged.seconds);
         auto ending = finish(session, *bench.store);
         co_await std::move(ending);
     });
@@ -490,6 +492,7 @@ int main(int argc, char** argv) {
         pool.start();
         std::vector<double> sequential, overlapped, floors, mirrors, mbsyncs, stores, storeFloors;
         std::vector<double> rawIdle, overlappedIdle, rawWaiting, overlappedWaiting, storeIdle, storeWaiting;
+        std::vector<double> mirrorIdle, mirrorWaiting, mbsyncIdle, mbsyncWaiting;
         std::vector<double> rawClient, overlappedClient, storeClient, mirrorClient;
         std::vector<double> rawSleeps, overlappedSleeps, storeSleeps, mirrorSleeps;
         std::size_t pagedMessages = 0;
@@ -536,10 +539,18 @@ int main(int argc, char** argv) {
                 mirrored = mirror(context, writer, env, mailbox);
                 mirrors.push_back(mirrored.seconds);
                 mirrorClient.push_back(mirrored.clientSeconds);
+                mirrorIdle.push_back(mirrored.server.idle);
+                mirrorWaiting.push_back(mirrored.server.waitedForCore);
                 mirrorSleeps.push_back(static_cast<double>(mirrored.clientSleeps) /
                                        static_cast<double>(std::max<std::size_t>(mirrored.pages, 1)));
                 if (mirrored.messages != static_cast<std::size_t>(messages)) status = 2;
-                if (const auto pulled = mbsyncPull(env, mailbox)) mbsyncs.push_back(*pulled);
+                const ServerClock mbsyncServer;
+                if (const auto pulled = mbsyncPull(env, mailbox)) {
+                    mbsyncs.push_back(*pulled);
+                    const ServerClock::Share share = mbsyncServer.share(*pulled);
+                    mbsyncIdle.push_back(share.idle);
+                    mbsyncWaiting.push_back(share.waitedForCore);
+                }
             }
             std::printf("round %d: raw %.2f s, sequence %.2f s, overlapped %.2f s, store %.2f s (%zu messages, raw "
                         "%.2f s), mirror %.2f s, mbsync %s s\n",
@@ -575,12 +586,16 @@ int main(int argc, char** argv) {
         std::printf("client sleeps:    %.0f raw, %.0f overlapped, %.0f the store, %.0f mirror (per page)\n",
                     bench::median(rawSleeps), bench::median(overlappedSleeps), bench::median(storeSleeps),
                     bench::median(mirrorSleeps));
-        std::printf("mirror:           %.2f s (first sync of 200, then paging back)\n", bench::median(mirrors));
+        std::printf("mirror:           %.2f s (first sync of 200, then paging back; server idle %.2f s, waiting for a "
+                    "core %.2f s)\n",
+                    bench::median(mirrors), bench::median(mirrorIdle), bench::median(mirrorWaiting));
         if (!runs("mirror")) {
             std::printf("mbsync: not run\n");
         } else if (!mbsyncs.empty()) {
-            std::printf("mbsync:           %.2f s (whole messages into a Maildir); mirror ratio %.2fx, target <= 1.50x\n",
-                        bench::median(mbsyncs), bench::median(mirrors) / bench::median(mbsyncs));
+            std::printf("mbsync:           %.2f s (whole messages into a Maildir; server idle %.2f s, waiting for a core "
+                        "%.2f s); mirror ratio %.2fx, target <= 1.50x\n",
+                        bench::median(mbsyncs), bench::median(mbsyncIdle), bench::median(mbsyncWaiting),
+                        bench::median(mirrors) / bench::median(mbsyncs));
         } else if (std::system("command -v mbsync >/dev/null 2>&1") != 0) {
             std::printf("mbsync: not installed\n");
         } else {
