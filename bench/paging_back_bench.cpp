@@ -301,7 +301,8 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
         auto syncing = session.syncMailbox(mailbox, std::nullopt);
         MailboxSyncResult first = need(co_await std::move(syncing), "first sync");
         std::optional<std::uint32_t> lowest;
-        for (const MessageSummary& summary : first.messages) lowest = std::min(lowest.value_or(summary.uid), summary.uid);
+        for (const MessageSummary& summary : first.messages)
+            lowest = std::min(lowest.value_or(summary.uid), summary.uid);
         paged.messages += first.messages.size();
         MailboxSyncWrite write{mailbox, first.uidValidity, std::move(first.messages), std::nullopt, first.totalCount};
         auto writing = bench.store->applySyncWrite(std::move(write));
@@ -468,7 +469,8 @@ int main(int argc, char** argv) {
         std::mt19937_64 random{std::random_device{}()};
         const char* given = std::getenv("CORVANE_PAGING_MAILBOX");
         const bool keep = given != nullptr && *given != '\0';
-        const std::string mailbox = keep ? std::string(given) : "PagingBack-" + std::to_string(random() % 1000000000ULL);
+        const std::string mailbox =
+            keep ? std::string(given) : "PagingBack-" + std::to_string(random() % 1000000000ULL);
         asio::io_context context;
         asio::thread_pool writer(1);
 
@@ -586,16 +588,20 @@ int main(int argc, char** argv) {
         std::printf("client sleeps:    %.0f raw, %.0f overlapped, %.0f the store, %.0f mirror (per page)\n",
                     bench::median(rawSleeps), bench::median(overlappedSleeps), bench::median(storeSleeps),
                     bench::median(mirrorSleeps));
-        std::printf("mirror:           %.2f s (first sync of 200, then paging back; server idle %.2f s, waiting for a "
-                    "core %.2f s)\n",
-                    bench::median(mirrors), bench::median(mirrorIdle), bench::median(mirrorWaiting));
+        std::printf(
+            "mirror:           %.2f s (first sync of 200, then paging back; server idle %.2f s, waiting for "
+            "a "
+            "core %.2f s)\n",
+            bench::median(mirrors), bench::median(mirrorIdle), bench::median(mirrorWaiting));
         if (!runs("mirror")) {
             std::printf("mbsync: not run\n");
         } else if (!mbsyncs.empty()) {
-            std::printf("mbsync:           %.2f s (whole messages into a Maildir; server idle %.2f s, waiting for a core "
-                        "%.2f s); mirror ratio %.2fx, target <= 1.50x\n",
-                        bench::median(mbsyncs), bench::median(mbsyncIdle), bench::median(mbsyncWaiting),
-                        bench::median(mirrors) / bench::median(mbsyncs));
+            std::printf(
+                "mbsync:           %.2f s (whole messages into a Maildir; server idle %.2f s, waiting for a "
+                "core "
+                "%.2f s); mirror ratio %.2fx, target <= 1.50x\n",
+                bench::median(mbsyncs), bench::median(mbsyncIdle), bench::median(mbsyncWaiting),
+                bench::median(mirrors) / bench::median(mbsyncs));
         } else if (std::system("command -v mbsync >/dev/null 2>&1") != 0) {
             std::printf("mbsync: not installed\n");
         } else {
