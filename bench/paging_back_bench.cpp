@@ -38,7 +38,9 @@
 // With $CORVANE_PAGING_ONLY set to "library" (raw replay, in sequence, overlapped), "store" (the
 // store and its raw replay) or "mirror" (the mirror and mbsync), only those sides run: for
 // profiling one side against another. $CORVANE_PAGING_POOL_THREADS sets the store's pool size
-// (the app's default otherwise).
+// (the app's default otherwise). With $CORVANE_PAGING_MAILBOX naming a mailbox, that one is used
+// and kept: filled when it holds fewer messages than asked for, as it is otherwise, so runs of two
+// builds can take turns on one filled mailbox of a running harness ($CORVANE_MAILSERVER_ENV).
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
@@ -292,13 +294,15 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
     AccountSession session = newSession(context, env);
     Paged paged;
     runCoroutine(context, [&]() -> asio::awaitable<void> {
+        const ServerClock server;
         const double client = processorSeconds();
         const long sleeps = sleepsSoFar();
         const auto start = Steady::now();
         auto syncing = session.syncMailbox(mailbox, std::nullopt);
         MailboxSyncResult first = need(co_await std::move(syncing), "first sync");
         std::optional<std::uint32_t> lowest;
-        for (const MessageSummary& summary : first.messages) lowest = std::min(lowest.value_or(summary.uid), summary.uid);
+        for (const MessageSummary& summary : first.messages)
+            lowest = std::min(lowest.value_or(summary.uid), summary.uid);
         paged.messages += first.messages.size();
         MailboxSyncWrite write{mailbox, first.uidValidity, std::move(first.messages), std::nullopt, first.totalCount};
         auto writing = bench.store->applySyncWrite(std::move(write));
@@ -310,6 +314,7 @@ Paged mirror(asio::io_context& context, asio::thread_pool& writer, const fixture
         paged.seconds = since(start);
         paged.clientSeconds = processorSeconds() - client;
         paged.clientSleeps = sleepsSoFar() - sleeps;
+        paged.server = server.share(paged.seconds);
         auto ending = finish(session, *bench.store);
         co_await std::move(ending);
     });
@@ -443,6 +448,14 @@ std::optional<double> mbsyncPull(const fixtures::MailServerEnv& env, const std::
     return seconds;
 }
 
+// The messages the mailbox holds; 0 when it does not exist.
+int heldMessages(const fixtures::MailServerEnv& env, const std::string& mailbox) {
+    RawIMAPSession raw(env);
+    const std::string status = raw.command("STATUS \"" + mailbox + "\" (MESSAGES)");
+    const auto at = status.find("MESSAGES ");
+    return at == std::string::npos ? 0 : std::atoi(status.c_str() + at + 9);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -454,19 +467,25 @@ int main(int argc, char** argv) {
         const auto env = fixtures::MailServerEnv::loadFile(harness.envFile());
         ::setenv("SSL_CERT_FILE", env.caFile().c_str(), 1);
         std::mt19937_64 random{std::random_device{}()};
-        const std::string mailbox = "PagingBack-" + std::to_string(random() % 1000000000ULL);
+        const char* given = std::getenv("CORVANE_PAGING_MAILBOX");
+        const bool keep = given != nullptr && *given != '\0';
+        const std::string mailbox =
+            keep ? std::string(given) : "PagingBack-" + std::to_string(random() % 1000000000ULL);
         asio::io_context context;
         asio::thread_pool writer(1);
 
-        const auto filling = Steady::now();
-        runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
-        std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
+        const bool filled = keep && heldMessages(env, mailbox) >= messages;
+        if (!filled) {
+            const auto filling = Steady::now();
+            runCoroutine(context, [&]() { return bench::fillThroughSession(env, mailbox, messages); });
+            std::printf("filled %s with %d messages in %.2f s\n", mailbox.c_str(), messages, since(filling));
+        }
 
         const std::map<std::uint32_t, std::string> sections = bench::textSections(context, env, mailbox);
 
         // Right after the fill the server still has to parse every message once for the
         // header items: an untimed replay does that, so the first timed side isn't slowed.
-        (void)pageBackRaw(env, mailbox, sections);
+        if (!filled) (void)pageBackRaw(env, mailbox, sections);
 
         const char* poolThreads = std::getenv("CORVANE_PAGING_POOL_THREADS");
         ExecutorPool pool(poolThreads != nullptr
@@ -475,6 +494,7 @@ int main(int argc, char** argv) {
         pool.start();
         std::vector<double> sequential, overlapped, floors, mirrors, mbsyncs, stores, storeFloors;
         std::vector<double> rawIdle, overlappedIdle, rawWaiting, overlappedWaiting, storeIdle, storeWaiting;
+        std::vector<double> mirrorIdle, mirrorWaiting, mbsyncIdle, mbsyncWaiting;
         std::vector<double> rawClient, overlappedClient, storeClient, mirrorClient;
         std::vector<double> rawSleeps, overlappedSleeps, storeSleeps, mirrorSleeps;
         std::size_t pagedMessages = 0;
@@ -521,10 +541,18 @@ int main(int argc, char** argv) {
                 mirrored = mirror(context, writer, env, mailbox);
                 mirrors.push_back(mirrored.seconds);
                 mirrorClient.push_back(mirrored.clientSeconds);
+                mirrorIdle.push_back(mirrored.server.idle);
+                mirrorWaiting.push_back(mirrored.server.waitedForCore);
                 mirrorSleeps.push_back(static_cast<double>(mirrored.clientSleeps) /
                                        static_cast<double>(std::max<std::size_t>(mirrored.pages, 1)));
                 if (mirrored.messages != static_cast<std::size_t>(messages)) status = 2;
-                if (const auto pulled = mbsyncPull(env, mailbox)) mbsyncs.push_back(*pulled);
+                const ServerClock mbsyncServer;
+                if (const auto pulled = mbsyncPull(env, mailbox)) {
+                    mbsyncs.push_back(*pulled);
+                    const ServerClock::Share share = mbsyncServer.share(*pulled);
+                    mbsyncIdle.push_back(share.idle);
+                    mbsyncWaiting.push_back(share.waitedForCore);
+                }
             }
             std::printf("round %d: raw %.2f s, sequence %.2f s, overlapped %.2f s, store %.2f s (%zu messages, raw "
                         "%.2f s), mirror %.2f s, mbsync %s s\n",
@@ -532,7 +560,7 @@ int main(int argc, char** argv) {
                         inStore.paged.messages, storeRaw.seconds, mirrored.seconds,
                         mbsyncs.size() == static_cast<std::size_t>(round + 1) ? std::to_string(mbsyncs.back()).c_str() : "-");
         }
-        {
+        if (!keep) {
             RawIMAPSession raw(env);
             raw.command("DELETE \"" + mailbox + "\"");
         }
@@ -560,12 +588,20 @@ int main(int argc, char** argv) {
         std::printf("client sleeps:    %.0f raw, %.0f overlapped, %.0f the store, %.0f mirror (per page)\n",
                     bench::median(rawSleeps), bench::median(overlappedSleeps), bench::median(storeSleeps),
                     bench::median(mirrorSleeps));
-        std::printf("mirror:           %.2f s (first sync of 200, then paging back)\n", bench::median(mirrors));
+        std::printf(
+            "mirror:           %.2f s (first sync of 200, then paging back; server idle %.2f s, waiting for "
+            "a "
+            "core %.2f s)\n",
+            bench::median(mirrors), bench::median(mirrorIdle), bench::median(mirrorWaiting));
         if (!runs("mirror")) {
             std::printf("mbsync: not run\n");
         } else if (!mbsyncs.empty()) {
-            std::printf("mbsync:           %.2f s (whole messages into a Maildir); mirror ratio %.2fx, target <= 1.50x\n",
-                        bench::median(mbsyncs), bench::median(mirrors) / bench::median(mbsyncs));
+            std::printf(
+                "mbsync:           %.2f s (whole messages into a Maildir; server idle %.2f s, waiting for a "
+                "core "
+                "%.2f s); mirror ratio %.2fx, target <= 1.50x\n",
+                bench::median(mbsyncs), bench::median(mbsyncIdle), bench::median(mbsyncWaiting),
+                bench::median(mirrors) / bench::median(mbsyncs));
         } else if (std::system("command -v mbsync >/dev/null 2>&1") != 0) {
             std::printf("mbsync: not installed\n");
         } else {

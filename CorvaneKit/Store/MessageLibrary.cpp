@@ -111,6 +111,19 @@ asio::awaitable<std::expected<bool, StoreError>> nothingToDo(std::shared_ptr<Mes
     co_return true;
 }
 
+MessageStore::Result<MessageLibrary::PageWithFloor> readPageWithFloor(std::shared_ptr<MessageStore> store,
+                                                                      std::string mailbox,
+                                                                      std::optional<PageCursor> cursor,
+                                                                      std::int64_t limit) {
+    auto reading = store->page(mailbox, cursor, limit);
+    auto page = co_await std::move(reading);
+    if (!page) co_return std::unexpected(page.error());
+    auto flooring = store->mailboxFloor(std::move(mailbox));
+    auto floor = co_await std::move(flooring);
+    if (!floor) co_return std::unexpected(floor.error());
+    co_return MessageLibrary::PageWithFloor{std::move(*page), *floor};
+}
+
 double secondsBetween(Date later, Date earlier) {
     return std::chrono::duration<double>(later - earlier).count();
 }
@@ -453,6 +466,46 @@ asio::awaitable<std::optional<StoredMailboxState>> MessageLibrary::mailboxState(
     co_await std::move(finished);
     if (!operation->value) co_return std::nullopt;
     co_return std::move(*operation->value);
+}
+
+asio::awaitable<std::optional<MessageLibrary::PageWithFloor>> MessageLibrary::pageWithFloor(
+    Uuid account, std::string mailbox, std::optional<PageCursor> cursor, std::int64_t limit) {
+    auto operation = enqueue<PageWithFloor>(
+        account, [mailbox = std::move(mailbox), cursor, limit](std::shared_ptr<MessageStore> store) {
+            return readPageWithFloor(std::move(store), mailbox, cursor, limit);
+        });
+    auto finished = operation->done->wait();
+    co_await std::move(finished);
+    co_return std::move(operation->value);
+}
+
+MessageStore::Result<MessagePage> MessageLibrary::writeThenPage(
+    std::shared_ptr<MessageLibrary> self, Uuid account, std::shared_ptr<MessageStore> store,
+    std::vector<MessageSummary> messages, std::uint32_t uidValidity, std::string mailbox,
+    bool morePagesComing, std::optional<PageCursor> cursor, std::int64_t limit) {
+    if (!messages.empty()) {
+        store->expectMoreWrites(morePagesComing);
+        auto writing = store->storeMessages(std::move(messages), mailbox, uidValidity);
+        auto written = co_await std::move(writing);
+        if (!written) self->record(account, written.error().description());
+    }
+    auto reading = store->page(std::move(mailbox), cursor, limit);
+    co_return co_await std::move(reading);
+}
+
+asio::awaitable<std::optional<MessagePage>> MessageLibrary::storeMessagesThenPage(
+    std::vector<MessageSummary> messages, std::uint32_t uidValidity, Uuid account, std::string mailbox,
+    bool morePagesComing, std::optional<PageCursor> cursor, std::int64_t limit) {
+    auto operation =
+        enqueue<MessagePage>(account, [self = shared_from_this(), account, messages = std::move(messages),
+                                       uidValidity, mailbox = std::move(mailbox), morePagesComing, cursor,
+                                       limit](std::shared_ptr<MessageStore> store) mutable {
+            return writeThenPage(self, account, std::move(store), std::move(messages), uidValidity,
+                                 std::move(mailbox), morePagesComing, cursor, limit);
+        });
+    auto finished = operation->done->wait();
+    co_await std::move(finished);
+    co_return std::move(operation->value);
 }
 
 void MessageLibrary::applySyncWrite(MailboxSyncWrite write, const Uuid& account) {

@@ -100,6 +100,21 @@ public:
     asio::awaitable<std::optional<CachedMailbox>> mailboxSnapshot(Uuid account, std::string mailbox,
                                                                   std::int64_t limit);
     asio::awaitable<std::optional<StoredMailboxState>> mailboxState(Uuid account, std::string mailbox);
+    struct PageWithFloor {
+        MessagePage page;
+        StoredMailboxFloor floor;
+    };
+    // page() and where paging back to the server goes on (MessageStore::mailboxFloor), read in
+    // one step, so both see the same store; nothing when either failed.
+    asio::awaitable<std::optional<PageWithFloor>> pageWithFloor(Uuid account, std::string mailbox,
+                                                                std::optional<PageCursor> cursor,
+                                                                std::int64_t limit);
+    // storeMessages(), then page() read in the same step, right after the write: nothing else
+    // queued comes between them. A failed write is recorded and the page still read; nothing when
+    // the read failed.
+    asio::awaitable<std::optional<MessagePage>> storeMessagesThenPage(
+        std::vector<MessageSummary> messages, std::uint32_t uidValidity, Uuid account, std::string mailbox,
+        bool morePagesComing, std::optional<PageCursor> cursor, std::int64_t limit);
     void applySyncWrite(MailboxSyncWrite write, const Uuid& account);
     // An empty list queues nothing (and opens no store). `morePagesComing`: the write is a page of
     // a run that goes on (MessageStore::expectMoreWrites); any other write ends such a run.
@@ -161,6 +176,11 @@ private:
     static asio::awaitable<void> runQueued(std::shared_ptr<MessageLibrary> self,
                                            std::shared_ptr<Signal> previous, Uuid account, Step<T> step,
                                            std::shared_ptr<Operation<T>> operation);
+    // The step of storeMessagesThenPage().
+    static MessageStore::Result<MessagePage> writeThenPage(
+        std::shared_ptr<MessageLibrary> self, Uuid account, std::shared_ptr<MessageStore> store,
+        std::vector<MessageSummary> messages, std::uint32_t uidValidity, std::string mailbox,
+        bool morePagesComing, std::optional<PageCursor> cursor, std::int64_t limit);
     static asio::awaitable<void> runIdleClose(std::shared_ptr<MessageLibrary> self,
                                               std::shared_ptr<Signal> previous, Uuid account, Date now,
                                               double idleFor, std::shared_ptr<Operation<bool>> operation);

@@ -21,6 +21,7 @@
 #include "Store/PageCursor.h"
 #include "Store/SearchQuery.h"
 #include "Store/StoreError.h"
+#include "Store/StoredMailboxFloor.h"
 #include "Store/StoredMailboxState.h"
 #include "Support/Uuid.h"
 
@@ -40,6 +41,9 @@ public:
     virtual Result<void> upsertMailboxes(std::vector<Mailbox> mailboxes) = 0;
     // What the store holds for a mailbox; nullopt when it knows nothing of it.
     virtual Result<std::optional<StoredMailboxState>> mailboxState(std::string mailbox) = 0;
+    // The mailbox's lowest stored UID and recorded UIDVALIDITY, both absent when it knows
+    // nothing of it.
+    virtual Result<StoredMailboxFloor> mailboxFloor(std::string mailbox) = 0;
     // At most `limit` (at least 1) summaries after `cursor`, newest first.
     virtual Result<MessagePage> page(std::string mailbox, std::optional<PageCursor> cursor,
                                      std::int64_t limit) = 0;

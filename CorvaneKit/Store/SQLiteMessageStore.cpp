@@ -348,6 +348,12 @@ MessageStore::Result<std::optional<StoredMailboxState>> SQLiteMessageStore::mail
     co_return co_await std::move(hop);
 }
 
+MessageStore::Result<StoredMailboxFloor> SQLiteMessageStore::mailboxFloor(std::string mailbox) {
+    auto hop =
+        onQueue([mailbox = std::move(mailbox)](SQLiteDatabase& db) { return mailboxFloor(db, mailbox); });
+    co_return co_await std::move(hop);
+}
+
 MessageStore::Result<MessagePage> SQLiteMessageStore::page(std::string mailbox,
                                                            std::optional<PageCursor> cursor,
                                                            std::int64_t limit) {

@@ -141,6 +141,7 @@ public:
     const Uuid& accountID() const override { return accountID_; }
     Result<void> upsertMailboxes(std::vector<Mailbox> mailboxes) override;
     Result<std::optional<StoredMailboxState>> mailboxState(std::string mailbox) override;
+    Result<StoredMailboxFloor> mailboxFloor(std::string mailbox) override;
     Result<MessagePage> page(std::string mailbox, std::optional<PageCursor> cursor,
                              std::int64_t limit) override;
     Result<std::optional<CachedMailbox>> mailboxSnapshot(std::string mailbox, std::int64_t limit) override;
@@ -230,6 +231,7 @@ public:
     static void upsertMessages(SQLiteDatabase& db, const std::vector<MessageSummary>& messages,
                                const std::string& mailbox);
     static std::optional<StoredMailboxState> mailboxState(SQLiteDatabase& db, const std::string& mailbox);
+    static StoredMailboxFloor mailboxFloor(SQLiteDatabase& db, const std::string& mailbox);
     static void applySyncWrite(SQLiteDatabase& db, const MailboxSyncWrite& write);
     static void storeMessages(SQLiteDatabase& db, const std::vector<MessageSummary>& messages,
                               const std::string& mailbox, std::uint32_t uidValidity);

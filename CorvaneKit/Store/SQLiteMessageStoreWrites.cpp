@@ -483,4 +483,19 @@ std::optional<StoredMailboxState> SQLiteMessageStore::mailboxState(SQLiteDatabas
     return StoredMailboxState(mailbox, uidValidity, specialUse, count, lowest, highest);
 }
 
+StoredMailboxFloor SQLiteMessageStore::mailboxFloor(SQLiteDatabase& db, const std::string& mailbox) {
+    // MIN alone walks the (mailbox, uid) index to its first entry; beside COUNT it would scan.
+    StoredMailboxFloor floor;
+    db.query(
+        "SELECT (SELECT uid_validity FROM mailboxes WHERE path = ?1), "
+        "(SELECT MIN(uid) FROM messages WHERE mailbox = ?1)",
+        {mailbox}, [&](SQLiteDatabase::Statement row) {
+            if (!SQLiteDatabase::columnIsNull(row, 0))
+                floor.uidValidity = low32(SQLiteDatabase::columnInt(row, 0));
+            if (!SQLiteDatabase::columnIsNull(row, 1))
+                floor.lowestUID = low32(SQLiteDatabase::columnInt(row, 1));
+        });
+    return floor;
+}
+
 }  // namespace corvane

@@ -314,9 +314,12 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
                                                                                      std::optional<PageCursor> cursor) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto library = library_;
-    auto readLocal = library->page(ref.accountID, ref.path, cursor, pageLimit);
+    // The floor comes with the stored page: a short page needs it at once, and one step of the
+    // store's queue is one hand-off there and back instead of two.
+    auto readLocal = library->pageWithFloor(ref.accountID, ref.path, cursor, pageLimit);
     auto localPage = co_await std::move(readLocal);
-    std::vector<MessageSummary> local = localPage ? std::move(localPage->messages) : std::vector<MessageSummary>{};
+    std::vector<MessageSummary> local =
+        localPage ? std::move(localPage->page.messages) : std::vector<MessageSummary>{};
     if (static_cast<std::int64_t>(local.size()) == pageLimit) co_return local;
     const auto shortPage = [&local]() -> std::optional<std::vector<MessageSummary>> {
         if (local.empty()) return std::nullopt;
@@ -328,8 +331,8 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
     auto session = self->session(ref.accountID);
     if (!session) co_return shortPage();
     self.reset();
-    auto readState = library->mailboxState(ref.accountID, ref.path);
-    const auto state = co_await std::move(readState);
+    const std::optional<StoredMailboxFloor> state =
+        localPage ? std::optional(localPage->floor) : std::nullopt;
     const std::optional<std::uint32_t> below = state ? state->lowestUID : std::nullopt;
 
     // The page asked ahead, when it starts where this one must; otherwise the pages asked ahead
@@ -368,10 +371,10 @@ asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlde
     self = weak.lock();
     if (self && answer->hasMore && lowestFetched) self->prefetchOlder(ref, session, *lowestFetched);
     self.reset();
-    // While older pages follow, the store leaves its idle merging until they have landed.
-    library->storeMessages(answer->messages, answer->uidValidity, ref.accountID, ref.path, answer->hasMore);
-
-    auto reread = library->page(ref.accountID, ref.path, cursor, pageLimit);
+    // While older pages follow, the store leaves its idle merging until they have landed. The
+    // list is what the store holds once the page is in, read in the write's own step.
+    auto reread = library->storeMessagesThenPage(answer->messages, answer->uidValidity, ref.accountID,
+                                                 ref.path, answer->hasMore, cursor, pageLimit);
     auto stored = co_await std::move(reread);
     std::vector<MessageSummary> result = stored ? std::move(stored->messages) : std::move(answer->messages);
     if (result.empty() && !answer->hasMore) co_return std::nullopt;

@@ -198,6 +198,63 @@ TEST_F(MailStoreLists, PagesAskedAheadFollowEachOtherOnTheSessionsOwnExecutor) {
                                                  "older INBOX 301", "older INBOX 1"}));
 }
 
+// What a page adds to the list is what the store holds below the list once the page is written,
+// also when another write lands while the page is asked of the server: a stored message the
+// server didn't send (it takes its place among the page's, the oldest of them waits for the next
+// page), or a new UIDVALIDITY that keeps the page's messages out of the store.
+TEST_F(MailStoreLists, APageShowsWhatTheStoreHoldsAfterItsWriteWhenAnotherWriteLandsMeanwhile) {
+    struct Case {
+        const char* name;
+        std::function<void(MessageLibrary&, const Uuid&, Date)> change;
+        std::size_t added;
+    };
+    const std::vector<Case> cases = {
+        {"a message below the list stored meanwhile",
+         [](MessageLibrary& library, const Uuid& account, Date below) {
+             auto stray = message(5, "INBOX", std::nullopt);
+             stray.date = below - std::chrono::seconds(30);
+             library.storeMessages({stray}, 7, account, "INBOX");
+         },
+         300},
+        {"the mailbox synced under a new UIDVALIDITY meanwhile",
+         [](MessageLibrary& library, const Uuid& account, Date) {
+             library.applySyncWrite(
+                 MailboxSyncWrite{"INBOX", 8, run(1500, 1500, "INBOX", std::nullopt), std::nullopt, 1},
+                 account);
+         },
+         0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto account = makeAccount("one@example.test");
+        startPaging(account, 1500, 300, 1s);
+        advance(1s);
+        ASSERT_EQ(store->messages().size(), 300u);
+        const PageCursor cursor(store->messages().back());
+
+        store->loadOlder();
+        settle();
+        ASSERT_TRUE(store->isLoadingOlder());
+        test.change(store->library(), account.id, store->messages().back().date);
+        advance(1s);
+        ASSERT_FALSE(store->isLoadingOlder());
+
+        std::optional<MessagePage> reread;
+        auto read = [&]() -> asio::awaitable<void> {
+            auto page = store->library().page(account.id, "INBOX", cursor, 300);
+            reread = co_await std::move(page);
+        };
+        asio::co_spawn(context, std::move(read), asio::detached);
+        ASSERT_TRUE(runUntil([&] { return reread.has_value(); }));
+        const std::vector<MessageSummary> added(store->messages().begin() + 300, store->messages().end());
+        EXPECT_EQ(added.size(), test.added);
+        EXPECT_EQ(uidsOf(added), uidsOf(reread->messages));
+        store.reset();
+        settle();
+        std::filesystem::remove_all(support());
+    }
+}
+
 TEST_F(MailStoreLists, AFullStorePageNeedsNoServerAndAShortOneAsksIt) {
     const auto account = makeAccount("one@example.test");
     // Shown: the newest message; older in the store: 300 in Full, 299 in Short.

@@ -44,6 +44,9 @@ public:
         auto read = inner->mailboxState(std::move(mailbox));
         co_return co_await std::move(read);
     }
+    Result<StoredMailboxFloor> mailboxFloor(std::string mailbox) override {
+        return inner->mailboxFloor(std::move(mailbox));
+    }
     Result<MessagePage> page(std::string mailbox, std::optional<PageCursor> cursor,
                              std::int64_t limit) override {
         if (hold) {
@@ -66,7 +69,11 @@ public:
     Result<void> storeMessages(std::vector<MessageSummary> messages, std::string mailbox,
                                std::uint32_t uidValidity) override {
         ++storeCalls;
+        if (failStore) return failedWrite();
         return inner->storeMessages(std::move(messages), std::move(mailbox), uidValidity);
+    }
+    static Result<void> failedWrite() {
+        co_return std::unexpected(StoreError(SQLiteError{13, "database or disk is full"}));
     }
     Result<void> deleteMessages(std::vector<std::uint32_t> uids, std::string mailbox) override {
         return inner->deleteMessages(std::move(uids), std::move(mailbox));
@@ -115,7 +122,7 @@ public:
     std::atomic<int> upsertMailboxesCalls{0}, storeCalls{0}, indexBodyCalls{0}, closeCalls{0};
     std::atomic<int> bodyBatchCalls{0}, isBodyIndexedCalls{0};
     std::atomic<int> bodiesInFlight{0}, mostBodiesInFlight{0};
-    std::atomic<bool> failMailboxState{false};
+    std::atomic<bool> failMailboxState{false}, failStore{false};
     std::optional<IndexedBody> lastBody;
     std::optional<std::shared_future<void>> hold;
     std::promise<void> entered;
@@ -181,6 +188,31 @@ TEST_F(MessageLibraryTest, RunsAnAccountsWorkInCallOrderOnOneOpen) {
     EXPECT_EQ(pageUIDs(*library, a), (std::vector<std::uint32_t>{3, 1}));
     EXPECT_EQ(await(library->mailboxSnapshot(a, "INBOX", 1))->messages.size(), 1u);
     EXPECT_EQ(library->lastError(a), std::nullopt);
+}
+
+// Paging back reads the list with where it goes on, and writes a page with its read-back, each in
+// one step of the account's queue; a failed write is recorded and the list still read.
+TEST_F(MessageLibraryTest, PagingReadsAndWritesEachTakeOneStep) {
+    auto library = spyLibrary();
+    library->storeMessages(summaries(5, 6), 7, a, "INBOX");
+    const auto start = await(library->pageWithFloor(a, "INBOX", std::nullopt, 100));
+    ASSERT_TRUE(start);
+    EXPECT_EQ(uidsOf(start->page.messages), (std::vector<std::uint32_t>{6, 5}));
+    EXPECT_EQ(start->floor, (StoredMailboxFloor{7, 5}));
+    EXPECT_EQ(await(library->pageWithFloor(a, "Nowhere", std::nullopt, 100))->floor, StoredMailboxFloor{});
+
+    const auto written = await(library->storeMessagesThenPage(summaries(1, 2), 7, a, "INBOX", true,
+                                                              PageCursor(summaries(5, 5).front()), 100));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(uidsOf(written->messages), (std::vector<std::uint32_t>{2, 1}));
+    EXPECT_EQ(library->lastError(a), std::nullopt);
+
+    spy(a)->failStore = true;
+    const auto unwritten =
+        await(library->storeMessagesThenPage(summaries(3, 3), 7, a, "INBOX", false, std::nullopt, 100));
+    ASSERT_TRUE(unwritten);
+    EXPECT_EQ(uidsOf(unwritten->messages), (std::vector<std::uint32_t>{6, 5, 2, 1}));
+    EXPECT_EQ(library->lastError(a), (SQLiteError{13, "database or disk is full"}).description());
 }
 
 TEST_F(MessageLibraryTest, ImportsTheLegacyCacheWhenItOpensAStore) {

@@ -417,6 +417,24 @@ TEST_F(SQLiteMessageStoreTest, ReportsMailboxState) {
               StoredMailboxState("Unlisted", std::nullopt, std::nullopt, 1, 3, 3));
 }
 
+// The floor paging reads is the full state's lowest UID and UIDVALIDITY, whatever is recorded.
+TEST_F(SQLiteMessageStoreTest, TheMailboxFloorIsTheStatesLowestUIDAndUIDValidity) {
+    store3({summary(4, 4), summary(9, 9)});
+    ASSERT_TRUE(await(store->upsertMailboxes({Mailbox("Sent", "/", {}, SpecialUse::sent, 0, 12),
+                                              Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, 2)})));
+    await(store->onQueue(
+        [](SQLiteDatabase& db) { SQLiteMessageStore::upsertMessages(db, {summary(3, 3)}, "Unlisted"); }));
+    // A stored mailbox, a known empty one, messages without a row, and one never heard of.
+    for (const std::string mailbox : {"INBOX", "Sent", "Unlisted", "Nowhere"}) {
+        SCOPED_TRACE(mailbox);
+        const auto state = *await(store->mailboxState(mailbox));
+        const StoredMailboxFloor expected{state ? state->uidValidity : std::nullopt,
+                                          state ? state->lowestUID : std::nullopt};
+        EXPECT_EQ(await(store->mailboxFloor(mailbox)), expected);
+    }
+    EXPECT_EQ(await(store->mailboxFloor("INBOX")), (StoredMailboxFloor{7, 4}));
+}
+
 TEST_F(SQLiteMessageStoreTest, SavesTheMailboxList) {
     store3({summary(1, 1)}, 7, "Old");
     store3({summary(1, 1)}, 7, "INBOX");
