@@ -116,12 +116,22 @@ void readOptional(JsonObjectReader& object, std::string_view key, HeapOptional<T
     if (value) out = std::move(*value);
 }
 
+void setPresent(JsonObjectWriter& object, std::string_view key, const OptionalText& value) {
+    if (value) object.set(key, std::string(*value));
+}
+
+void readOptional(JsonObjectReader& object, std::string_view key, OptionalText& out) {
+    std::optional<std::string> value;
+    object.optional(key, value);
+    out = value;
+}
+
 }  // namespace
 
 void JsonCodec<MessageSummary>::write(const JsonWriter& out, const MessageSummary& value) {
     JsonObjectWriter object = out.object();
     object.set("uid", value.uid)
-        .set("mailbox", value.mailbox)
+        .set("mailbox", value.mailbox.str())
         .set("subject", value.subject)
         .set("from", value.from)
         .set("to", value.to)
@@ -144,8 +154,9 @@ void JsonCodec<MessageSummary>::write(const JsonWriter& out, const MessageSummar
 JsonResult<MessageSummary> JsonCodec<MessageSummary>::read(const JsonReader& in) {
     JsonObjectReader o(in);
     MessageSummary value;
+    std::string mailbox;
     o.required("uid", value.uid)
-        .required("mailbox", value.mailbox)
+        .required("mailbox", mailbox)
         .required("subject", value.subject)
         .required("from", value.from)
         .required("to", value.to)
@@ -162,6 +173,7 @@ JsonResult<MessageSummary> JsonCodec<MessageSummary>::read(const JsonReader& in)
     readOptional(o, "inReplyTo", value.inReplyTo);
     readOptional(o, "listInfo", value.listInfo);
     readOptional(o, "labels", value.labels);
+    value.mailbox = std::move(mailbox);
     return o.result(std::move(value));
 }
 
@@ -179,7 +191,10 @@ std::size_t std::hash<corvane::MessageSummary>::operator()(const corvane::Messag
         mix(list.size());
         for (const corvane::MailAddress& address : list) mix(std::hash<corvane::MailAddress>{}(address));
     };
-    auto optionalText = [&](const auto& field) { mix(field ? text(*field) + 1 : 0); };
+    // std::hash of a string and of its view agree.
+    auto optionalText = [&](const auto& field) {
+        mix(field ? std::hash<std::string_view>{}(std::string_view(*field)) + 1 : 0);
+    };
     auto optionalTexts = [&](const auto& field) {
         if (field) {
             mix(1);

@@ -1,9 +1,9 @@
 #pragma once
 // The header summary of one message: what list rows, rules, threads, search, notifications and
 // the MCP tools need without the body. A sync keeps one per message of a mailbox, so the record is
-// compact: address lists, References and attachment names packed into one block each, the flags
-// in one word, and the parts most messages lack (In-Reply-To, list headers, labels) behind one
-// pointer each.
+// compact: the mailbox path shared, address lists, References and attachment names packed into
+// one block each, the flags in one word, and the parts most messages lack (In-Reply-To, list
+// headers, labels) behind one pointer each, In-Reply-To with its text in the one block.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,8 @@
 #include "Support/Date.h"
 #include "Support/HeapOptional.h"
 #include "Support/Json.h"
+#include "Support/OptionalText.h"
+#include "Support/SharedText.h"
 #include "Support/TextList.h"
 #include "Support/Uuid.h"
 
@@ -30,14 +32,14 @@ struct MessageSummary {
     // among the 8-byte ones): a sync keeps one summary per message.
     bool hasAttachments = false;
     std::optional<Uuid> accountID;  // set where summaries of several accounts are mixed
-    std::string mailbox;  // the mailbox's path
+    SharedText mailbox;             // the mailbox's path, one copy for the summaries of a mailbox
     std::string subject;
     AddressList from;
     AddressList to;
     AddressList cc;
     Date date{};
     std::optional<std::string> messageID;
-    HeapOptional<std::string> inReplyTo;
+    OptionalText inReplyTo;
     FlagList flags;  // as received or as last set
     std::int64_t size = 0;
     std::string snippet;

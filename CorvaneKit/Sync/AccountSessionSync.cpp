@@ -39,10 +39,10 @@ std::optional<std::string> headerValue(const std::vector<MessageHeaders::Field>&
 }
 
 // Takes over the response's texts: it is dropped once its summary is built.
-MessageSummary summaryFrom(FetchResponse& response, const std::string& mailbox) {
+MessageSummary summaryFrom(FetchResponse& response, const SharedText& mailbox) {
     MessageSummary summary;
     summary.uid = *response.uid;
-    summary.mailbox = std::string(mailbox);  // no room left over, as an assignment would leave
+    summary.mailbox = mailbox;
     if (response.envelope) {
         Envelope& envelope = *response.envelope;
         summary.subject = std::move(envelope.subject);
@@ -128,14 +128,16 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
     // Each summary is built as its response is parsed, while the server still sends the rest;
     // each snippet is cut as its response is parsed. A header response carries the envelope and
     // body structure, a snippet response neither.
-    IMAPClient::UntaggedSink take = [&summaries, &sections, &textParts, &mailbox](UntaggedResponse& untagged) {
+    // Every summary of the fetch shares the one path.
+    const SharedText path(mailbox);
+    IMAPClient::UntaggedSink take = [&summaries, &sections, &textParts, &path](UntaggedResponse& untagged) {
         auto* response = untagged.as<FetchResponse>();
         if (response == nullptr) return false;
         if (!response->uid) return true;
         const std::uint32_t uid = *response->uid;
         if (response->envelope || response->bodyStructure) {
             auto part = response->bodyStructure ? response->bodyStructure->preferredTextPart() : std::nullopt;
-            summaries.push_back(summaryFrom(*response, mailbox));
+            summaries.push_back(summaryFrom(*response, path));
             if (part) {
                 sections.insert_or_assign(uid, std::move(part->first));
                 textParts.insert_or_assign(uid, TextPart{summaries.size() - 1, BodyStructure(part->second)});

@@ -183,10 +183,10 @@ TEST_F(MailStoreListDrops, RevealShowsAFolderInPlaceOrInboxMailInTheUnifiedInbox
         int reloads = 0;
         const auto token = store->changed(StoreGroup::messages).connect([&] { ++reloads; });
         store->reveal(target);
-        EXPECT_EQ(store->selectedMailbox(), expected) << target.mailbox;
+        EXPECT_EQ(store->selectedMailbox(), expected) << target.mailbox.str();
         EXPECT_EQ(store->selectedMessageID(), target.id());
         if (selected == expected) {
-            EXPECT_EQ(reloads, 0) << target.mailbox;
+            EXPECT_EQ(reloads, 0) << target.mailbox.str();
         }
         store->changed(StoreGroup::messages).disconnect(token);
     }
