@@ -425,6 +425,9 @@ void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
         scroll.setStartValue(from);
         scroll.setEndValue(room > distance ? from + distance : std::max(0.0, from - distance));
         scroll.setDuration(900 * 1000 / 60);
+        // A loaded machine draws fewer than 900 frames in that time: the scroll then starts over
+        // (one more fresh page) until the frames are counted.
+        scroll.setLoopCount(-1);
         if (!chained) scroll.start();
         {
             const std::scoped_lock lock(stamps);
@@ -445,6 +448,8 @@ void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
         scroll.stop();
         QObject::disconnect(connection);
         if (frames.size() < 600) {
+            std::fprintf(stderr, "%zu frames in %.1f s\n", frames.size(),
+                         static_cast<double>(clock.nsecsElapsed()) / 1e9);
             state.SkipWithError("the window stopped drawing");
             return;
         }

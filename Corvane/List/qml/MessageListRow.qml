@@ -10,13 +10,15 @@ Item {
     id: row
     required property var controller
     required property int index
-    required property string kind
-    required property string rowID
-    required property string sender
-    required property string senderAddress
-    required property string subject
-    required property string snippet
-    required property string dateText
+    // The line's roles as the model gives them; read here for what only some rows need.
+    required property var model
+    required property var kind
+    required property var rowID
+    required property var sender
+    required property var senderAddress
+    required property var subject
+    required property var snippet
+    required property var dateText
     required property bool unread
     required property int count
     required property int unreadCount
@@ -28,18 +30,17 @@ Item {
     required property bool vip
     required property bool indented
     required property bool selected
-    required property string title
+    required property var title
     required property bool open
-    required property string accessibleName
-    required property string account
-    required property string newText
-    required property string hint
+    required property var account
+    required property var newText
+    required property var hint
     required property var decor
     required property bool decorated
-    required property string code
-    required property string groupedCode
+    required property var code
+    required property var groupedCode
     required property int accountColorIndex
-    required property string provenance
+    required property var provenance
     // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines. A row
     // without any keeps one empty set, so scrolling past plain rows re-reads none of it.
     readonly property var noDecorations: ({})
@@ -115,7 +116,9 @@ Item {
     }
 
     Accessible.role: isThread || isGroup ? Accessible.ListItem : kind === "pinnedHeader" ? Accessible.Button : Accessible.StaticText
-    Accessible.name: accessibleName
+    // Read only while something reads the tree: working it out for every row scrolled past
+    // costs the frame.
+    Accessible.name: controller.accessibilityActive ? model.accessibleName : ""
     Accessible.description: kind === "pinnedHeader" ? "Shows or hides the pinned conversations" : ""
     Accessible.selectable: isThread || isGroup
     Accessible.selected: selected
@@ -406,7 +409,8 @@ Item {
                 Label {
                     id: snippetInline
                     visible: row.width >= 560 && row.controller.previewLines > 0 && row.snippet.length > 0
-                    text: row.snippet
+                    // Laid out only where shown: a hidden text is laid out as much as a shown one.
+                    text: visible ? row.snippet : ""
                     textFormat: Text.PlainText
                     font: row.previewFont
                     color: row.inkSoft

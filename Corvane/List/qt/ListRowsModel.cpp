@@ -199,6 +199,34 @@ int ListRowsModel::rowOf(const std::string& rowID) const {
 }
 
 QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
+    auto read = value(index, role);
+    if (read.isValid()) return read;
+    // The row holds its texts untyped, so that reading one in a binding makes no copy of it: a
+    // line without the text still gives one, the empty one.
+    switch (role) {
+        case kindRole:
+        case keyRole:
+        case rowIDRole:
+        case senderRole:
+        case senderAddressRole:
+        case subjectRole:
+        case snippetRole:
+        case dateRole:
+        case titleRole:
+        case accessibleNameRole:
+        case accountRole:
+        case newTextRole:
+        case hintRole:
+        case codeRole:
+        case groupedCodeRole:
+        case provenanceRole:
+            return QString();
+        default:
+            return read;
+    }
+}
+
+QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
     const auto* line = item(index.row());
     if (!index.isValid() || !line) return {};
     switch (role) {

@@ -102,6 +102,8 @@ public:
     std::uint64_t resets() const { return resets_; }
 
 private:
+    // The role's value; nothing where the line has none.
+    QVariant value(const QModelIndex& index, int role) const;
     // A conversation's decorations beyond its flags, read from the store per row read.
     struct Decorations;
     Decorations decorations(const MessageThread& thread) const;

@@ -1,5 +1,7 @@
 #include "List/qt/MessageListController.h"
 
+#include <QCoreApplication>
+
 #include <asio/post.hpp>
 
 #include <algorithm>
@@ -69,11 +71,20 @@ MessageListController::MessageListController(QObject* parent)
     : QObject(parent), metrics_(std::make_unique<ListStyleMetrics>()) {
     reduceMotion_ = ListDesktop::reduceMotion();
     screenReader_ = ListDesktop::screenReaderRunning();
+    accessibilityActive_ = QAccessible::isActive();
+    QAccessible::installActivationObserver(this);
 }
 
 MessageListController::~MessageListController() {
+    QAccessible::removeActivationObserver(this);
     *alive_ = false;
     disconnectStore();
+}
+
+void MessageListController::accessibilityActiveChanged(bool active) {
+    if (active == accessibilityActive_) return;
+    accessibilityActive_ = active;
+    Q_EMIT accessibilityChanged();
 }
 
 void MessageListController::registerType() {
@@ -113,8 +124,10 @@ void MessageListController::setStore(MailStore* store) {
             std::weak_ptr<bool> alive = alive_;
             defaults->observeChanges([this, alive](std::string_view key) {
                 if (!key.starts_with("list")) return;
+                // The defaults outlive the list (closing a window ends its list): the call goes
+                // by the application and finds out there whether the list is still there.
                 QMetaObject::invokeMethod(
-                    this,
+                    QCoreApplication::instance(),
                     [this, alive] {
                         if (alive.expired() || !*alive.lock() || !store_) return;
                         *metrics_ = ListStyleMetrics::fromDefaults(*store_->environment().defaults);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,7 +29,7 @@ class StoreObject;
 class ListRowsModel;
 struct ListStyleMetrics;
 
-class MessageListController : public QObject {
+class MessageListController : public QObject, private QAccessible::ActivationObserver {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
     Q_PROPERTY(QObject* rows READ rows NOTIFY storeChanged)
@@ -71,6 +72,9 @@ class MessageListController : public QObject {
     Q_PROPERTY(bool hasVips READ hasVips NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY desktopChanged)
     Q_PROPERTY(bool screenReader READ screenReader NOTIFY desktopChanged)
+    // Whether anything reads the window's accessibility tree: the rows' spoken names are worked
+    // out only then.
+    Q_PROPERTY(bool accessibilityActive READ accessibilityActive NOTIFY accessibilityChanged)
     Q_PROPERTY(QString toastText READ toastText NOTIFY changed)
     Q_PROPERTY(bool toastCanUndo READ toastCanUndo NOTIFY changed)
     Q_PROPERTY(int bulkCount READ bulkCount NOTIFY selectionChanged)
@@ -162,6 +166,7 @@ public:
     bool inboxSelected() const;
     bool hasVips() const;
     bool reduceMotion() const { return reduceMotion_; }
+    bool accessibilityActive() const { return accessibilityActive_; }
     bool screenReader() const { return screenReader_; }
     void setDesktop(bool reduceMotion, bool screenReader);
     QString toastText() const;
@@ -282,6 +287,7 @@ Q_SIGNALS:
     void changed();
     void styleChanged();
     void desktopChanged();
+    void accessibilityChanged();
     void selectionChanged();
     // A snooze from this window succeeded: the clock flies (never with Reduce Motion).
     void snoozeFlew();
@@ -335,6 +341,8 @@ private:
     QString emptyEditTab_;
     bool refreshPending_ = false;
     bool reduceMotion_ = false;
+    bool accessibilityActive_ = false;
+    void accessibilityActiveChanged(bool active) override;
     bool screenReader_ = false;
     std::string anchor_;  // where Shift-extended selections start
     QObject* snoozePicker_ = nullptr;

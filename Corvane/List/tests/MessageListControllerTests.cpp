@@ -15,6 +15,7 @@
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/tests/QtTestApp.h"
 #include "List/core/ListItems.h"
+#include "List/core/ListStyleMetrics.h"
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListRowsModel.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -592,6 +593,13 @@ TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
     // A screen reader hears how many are pinned and whether they are shown.
     auto spokenHeader = [&] { return model.data(model.index(0), ListRowsModel::accessibleNameRole).toString(); };
     EXPECT_EQ(spokenHeader(), "Pinned, 1 conversation, expanded");
+    // A header answers the conversations' texts too, with the empty one: the rows hold their
+    // texts untyped, and nothing there would read as a text.
+    for (const int role : {ListRowsModel::senderRole, ListRowsModel::snippetRole, ListRowsModel::codeRole}) {
+        const auto text = model.data(model.index(0), role);
+        EXPECT_EQ(text.typeId(), QMetaType::QString) << role;
+        EXPECT_TRUE(text.toString().isEmpty()) << role;
+    }
     list.togglePinnedFold();
     flush();
     EXPECT_EQ(lines(), (std::vector<std::string>{"pinnedHeader Pinned", "Last", "Two", "One"}));
@@ -1417,6 +1425,25 @@ TEST_F(MessageListControllerTest, MutedConversationsListNewestFirstWithTheDayAnd
     EXPECT_EQ(ids, (std::vector<std::string>{"d-same", "b-later", "a-untitled", "c-earlier"}));
     EXPECT_EQ(titles[2], "(no subject)");
     EXPECT_EQ(subjects[2], "");
+}
+
+// A window's list follows the list settings as they are written, and a closed window's list
+// (long gone when the settings change) is left out.
+TEST_F(MessageListControllerTest, ListsFollowTheListSettingsAndAClosedOneIsLeftOut) {
+    auto& store = startWith({work});
+    auto& defaults = *store.environment().defaults;
+    MessageListController open;
+    open.setStore(&store);
+    auto closed = std::make_unique<MessageListController>();
+    closed->setStore(&store);
+    flush();
+    closed.reset();
+    ListStyleMetrics::writeRowDensity(defaults, RowDensity::compact);
+    flush();
+    EXPECT_TRUE(open.compact());
+    ListStyleMetrics::writeRowDensity(defaults, RowDensity::comfortable);
+    flush();
+    EXPECT_FALSE(open.compact());
 }
 
 TEST_F(MessageListControllerTest, SwipeSettingsShowTheStoredChoicesEvenWhileAScreenReaderSuppressesThem) {
