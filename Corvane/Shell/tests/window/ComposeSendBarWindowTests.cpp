@@ -119,13 +119,7 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     // Wide again: the words come back.
     ASSERT_TRUE(session.resize(window, 640, 560));
     ASSERT_TRUE(session.waitUntil(wide)) << session.logFile();
-    // The status may still be growing back when the words are there: its width once it has.
-    const auto statusWidth = [&] {
-        const auto shown = sendBarItem(session, "saveStatus", window);
-        return shown ? shown->width : -1.0;
-    };
-    session.waitUntil([&] { return statusWidth() == fullStatus; });
-    EXPECT_EQ(statusWidth(), fullStatus);
+    EXPECT_EQ(sendBarItem(session, "saveStatus", window)->width, fullStatus);
 }
 
 TEST(ComposeSendBarWindow, AnAttachmentsContextMenuRemovesIt) {
