@@ -41,12 +41,7 @@ struct Gallery {
         return found[index];
     }
     // Some visible item (a tooltip's label, say) shows exactly `text`.
-    bool showsText(const std::string& text) {
-        for (const auto& item : session.items()) {
-            if (item.text == text) return true;
-        }
-        return false;
-    }
+    bool showsText(const std::string& text) { return !session.itemsShowing(text).empty(); }
     std::vector<std::string> texts(const std::string& name) { return test::itemTexts(session, name); }
 };
 

@@ -73,7 +73,7 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
     ASSERT_TRUE(app.session.type("See you ", window));
     // Format, Bold, from the window's menu bar: the next words are bold.
     const auto menuTitle = [&] {
-        for (const auto& item : app.session.items())
+        for (const auto& item : app.session.itemsShowing("Format"))
             if (item.window == window && item.text == "Format") return std::optional(item);
         return std::optional<viewtest::ViewItem>();
     };

@@ -135,7 +135,7 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
 
 // A visible item showing exactly `text` (menus carry no object names).
 std::optional<viewtest::ViewItem> itemShowing(ViewTestSession& session, const std::string& text) {
-    for (const auto& item : session.items())
+    for (const auto& item : session.itemsShowing(text))
         if (item.text == text) return item;
     return std::nullopt;
 }

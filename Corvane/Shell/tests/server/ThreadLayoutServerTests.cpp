@@ -75,7 +75,7 @@ std::set<int> layoutStepsIn(const std::vector<ViewItem>& items, const std::vecto
 
 // The same, read from the app once (the item tree is large: one look per call).
 std::set<int> layoutStepsShown(ViewTestSession& session, const std::vector<std::string>& names) {
-    return layoutStepsIn(session.items(), names);
+    return layoutStepsIn(session.itemsNamedOneOf(names), names);
 }
 
 // The app with the user's account and one conversation of a hundred messages in a mailbox of its
@@ -166,10 +166,12 @@ struct LayoutApp {
         session.wheel(nudged(1), -80);
         session.waitUntil([&] { return layoutStepsShown(session, names).contains(0); }, std::chrono::seconds(10));
         std::set<int> seen = layoutStepsShown(session, names);
+        auto looked = names;
+        looked.push_back("bubbleDay");
         for (int round = 0; round < 150 && !seen.contains(lastStep); ++round) {
             session.wheel(nudged(round), 1);
             session.waitUntil([] { return false; }, std::chrono::milliseconds(150));
-            const auto items = session.items();
+            const auto items = session.itemsNamedOneOf(looked);
             const auto shown = layoutStepsIn(items, names);
             seen.insert(shown.begin(), shown.end());
             if (std::any_of(items.begin(), items.end(), [](const ViewItem& item) { return item.objectName == "bubbleDay"; }))

@@ -25,7 +25,7 @@ using Texts = std::vector<std::string>;
 
 
 std::optional<ViewItem> itemWithText(ViewTestSession& session, const std::string& text, int window) {
-    for (const auto& item : session.items())
+    for (const auto& item : session.itemsShowing(text))
         if (item.window == window && item.text == text) return item;
     return std::nullopt;
 }

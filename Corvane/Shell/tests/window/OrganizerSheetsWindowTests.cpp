@@ -34,7 +34,7 @@ std::optional<ViewItem> firstNamed(ViewTestSession& session, const std::string& 
 std::optional<ViewItem> pill(ViewTestSession& session, const std::string& title) {
     const auto strip = firstNamed(session, "tabStrip");
     if (!strip) return std::nullopt;
-    for (const auto& item : session.items())
+    for (const auto& item : session.itemsShowing(title))
         if (item.text == title && item.objectName.empty() && strip->contains(item)) return item;
     return std::nullopt;
 }

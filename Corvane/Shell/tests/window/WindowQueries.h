@@ -35,7 +35,7 @@ inline int mainWindowIndex(viewtest::ViewTestSession& session) {
 // The first visible item whose text is `text`.
 inline std::optional<viewtest::ViewItem> itemWithText(viewtest::ViewTestSession& session,
                                                       const std::string& text) {
-    for (const auto& item : session.items())
+    for (const auto& item : session.itemsShowing(text))
         if (item.text && *item.text == text) return item;
     return std::nullopt;
 }
@@ -44,7 +44,7 @@ inline std::optional<viewtest::ViewItem> itemWithText(viewtest::ViewTestSession&
 // that shows the entry's own text.
 inline std::optional<std::string> labelColor(viewtest::ViewTestSession& session,
                                              const viewtest::ViewItem& entry) {
-    for (const auto& item : session.items())
+    for (const auto& item : entry.text ? session.itemsShowing(*entry.text) : session.items())
         if (item.color && item.text == entry.text && item.window == entry.window && entry.contains(item))
             return item.color;
     return std::nullopt;
