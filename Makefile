@@ -3,6 +3,9 @@
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
+# The window tests mostly wait on servers and clocks, so the test phase runs more tests at once
+# than there are cores.
+TEST_JOBS ?= $(shell echo $$(( 2 * $$(nproc) )))
 
 .PHONY: all deps configure build run install links test bench clean
 
@@ -36,7 +39,7 @@ links: build
 # A test that fails is run once more before it counts: the window tests drive whole apps and web
 # engines, and a loaded machine can outlast one of their waits. A test that fails twice fails.
 test: build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2 $(CTEST_ARGS)
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS) --repeat until-pass:2 $(CTEST_ARGS)
 
 # Benchmarks are outside the default build: this builds and runs them all.
 bench: configure

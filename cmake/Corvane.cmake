@@ -159,7 +159,7 @@ function(corvane_add_library name)
   corvane_unity_build(${name})
 endfunction()
 
-# corvane_add_test(<target> LABEL <Subsystem> SOURCES ... LIBS ... [MAILSERVER] [DESKTOP] [QT] [TIMEOUT <s>])
+# corvane_add_test(<target> LABEL <Subsystem> SOURCES ... LIBS ... [MAILSERVER] [DESKTOP] [QT] [SERIAL] [TIMEOUT <s>])
 # A GoogleTest binary whose tests carry the subsystem's label; MAILSERVER adds the "mailserver"
 # label and makes the tests depend on the mail-server fixture; DESKTOP likewise adds "desktop" and
 # the private desktop session (keyring, notice recorder) with $CORVANE_DESKTOP_ENV. QT marks a
@@ -206,18 +206,26 @@ function(corvane_add_test target)
   if(fixtures)
     set(extra "FIXTURES_REQUIRED \"${fixtures}\" ENVIRONMENT \"${environment}\"")
   endif()
-  # SERIAL: tests that start whole apps against shared server accounts run one at a time, so no
-  # other app's work on the same mailboxes decides their outcome. They hold a lock rather than the
-  # whole machine: most of their time is spent waiting on servers and clocks, and library tests
-  # fill the idle cores meanwhile.
-  if(ARG_SERIAL)
-    string(APPEND extra " RESOURCE_LOCK appserver")
-  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  # SERIAL: tests that start whole apps against server accounts run one at a time within their
+  # suite (a parameterised suite's "Prefix/" belongs to it), whose tests share its users' mailboxes.
+  # Each suite has users of its own, so suites run side by side: no other app's work on the same
+  # mailboxes decides their outcome, and most of their time is spent waiting on servers and clocks.
+  set(locks "")
+  if(ARG_SERIAL)
+    set(locks [=[
+  foreach(test IN LISTS @target@_TESTS)
+    string(REGEX REPLACE "^([^/.]+/)?([^/.]+)\\..*$" "\\2" suite "${test}")
+    set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK "appserver_${suite}")
+  endforeach()
+]=])
+    string(CONFIGURE "${locks}" locks @ONLY)
+  endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
   file(WRITE "${script}"
        "if(${target}_TESTS)\n"
        "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\" ${extra})\n"
+       "${locks}"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

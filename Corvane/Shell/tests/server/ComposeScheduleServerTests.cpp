@@ -27,7 +27,7 @@ namespace {
 
 struct ScheduleApp : SignedInApp {
     explicit ScheduleApp(const std::string& name)
-        : SignedInApp("lena", name, R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})",
+        : SignedInApp("mats", name, R"({"corvane.onboardingShown": true, "undoSendSeconds": 2})",
                       [](viewtest::ViewTestSession::Options& o) {
                           std::filesystem::create_directories(o.outputDirectory);
                           std::filesystem::remove(o.outputDirectory / "clock-ahead");
@@ -65,7 +65,8 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
     auto failed = app.session.start();
     ASSERT_FALSE(failed) << *failed;
     const AppDesktop desktop(app.session);
-    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("bob").address + "?subject=Later%20" + tag}), 0);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("nele").address + "?subject=Later%20" + tag}),
+              0);
     ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow(subject) >= 0; }))
         << app.session.logFile();
     const int window = app.composeWindow(subject);
@@ -130,7 +131,7 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
     // Schedule: the window goes, and the message waits for its time, a minute from the typing.
     ASSERT_TRUE(app.clickNamed("sendButton"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow(subject) < 0; }));
-    const ImapFolder inbox{app.env, "bob", "INBOX"};
+    const ImapFolder inbox{app.env, "nele", "INBOX"};
     EXPECT_TRUE(inbox.uidsWithSubject(tag).empty());
     // The app's clock jumps to 5 s before the earliest the send time can be (unless that has come
     // already): the message still waits for its time, on the moved clock.
@@ -160,7 +161,7 @@ TEST(ComposeScheduleServer, TheFromListOffersEveryAddressAndAPickChangesTheSende
     auto failed = app.session.start();
     ASSERT_FALSE(failed) << *failed;
     const AppDesktop desktop(app.session);
-    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("bob").address + "?subject=From%20test"}), 0);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("nele").address + "?subject=From%20test"}), 0);
     ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow("From test") >= 0; }))
         << app.session.logFile();
     const int window = app.composeWindow("From test");
@@ -195,7 +196,7 @@ TEST(ComposeScheduleServer, TheArrowKeysKeepTheHighlightedAddressInViewInALongFr
     auto failed = app.session.start();
     ASSERT_FALSE(failed) << *failed;
     const AppDesktop desktop(app.session);
-    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("bob").address + "?subject=Long%20list"}), 0);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user("nele").address + "?subject=Long%20list"}), 0);
     ASSERT_TRUE(app.session.waitUntil([&] { return app.composeWindow("Long list") >= 0; }))
         << app.session.logFile();
     const int window = app.composeWindow("Long list");

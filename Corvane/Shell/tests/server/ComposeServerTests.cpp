@@ -33,7 +33,7 @@ using fixtures::MailServerEnv;
 using viewtest::ViewTestSession;
 
 const char* kSender = "lena";
-const char* kRecipient = "bob";
+const char* kRecipient = "oskar";
 
 // A file: URL for a path, as a file manager hands it over.
 std::string fileURL(const std::filesystem::path& path) {

@@ -1,6 +1,6 @@
 #pragma once
 // One user's IMAP mailbox on the harness's Dovecot as any mail program reads it (through curl):
-// the UIDs whose subject holds a text, and a message's raw bytes.
+// the UIDs whose subject holds a text, and a message's raw bytes; emptied for a test that counts.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -44,6 +44,11 @@ struct ImapFolder {
         return uids;
     }
     std::string raw(const std::string& uid) const { return curl(folder + ";UID=" + uid); }
+    // Removes every message: what an earlier round of the same test left would be counted again.
+    void clear() const {
+        curl(folder, "STORE 1:* +FLAGS.SILENT (\\Deleted)");
+        curl(folder, "EXPUNGE");
+    }
 };
 
 }  // namespace corvane::testing

@@ -151,11 +151,11 @@ void appendToInbox(const fixtures::MailServerEnv& env, const std::string& user,
 }
 
 TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuestion) {
-    PagesApp app("nora", "outbox-page");
+    PagesApp app("paula", "outbox-page");
     const auto tag = Uuid::random().string().substr(0, 8);
     const std::string sendSubject = "Plans " + tag, editSubject = "Draft " + tag,
                       discardSubject = "Old " + tag;
-    const auto bob = app.env.user("bob").address;
+    const auto bob = app.env.user("sven").address;
     {
         asio::io_context io;
         Outbox outbox;
@@ -227,7 +227,7 @@ TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuesti
     if (!sent) app.snapshot("OutboxNotSent");
     ASSERT_TRUE(sent) << app.session.logFile();
     EXPECT_FALSE(shows(app.session, "outboxSubject", sendSubject));
-    const ImapFolder inbox{app.env, "bob", "INBOX"};
+    const ImapFolder inbox{app.env, "sven", "INBOX"};
     EXPECT_TRUE(app.session.waitUntil([&] { return inbox.uidsWithSubject(sendSubject).size() == 1; },
                                       std::chrono::seconds(60)));
     EXPECT_TRUE(inbox.uidsWithSubject(discardSubject).empty());
@@ -243,7 +243,7 @@ TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuesti
 }
 
 TEST(OutboxScreenerServer, FirstTimeSendersWaitUntilAllowedOrBlocked) {
-    PagesApp app("quirin", "screener-page");
+    PagesApp app("rosa", "screener-page");
     const auto tag = Uuid::random().string().substr(0, 8);
     const std::string friendSubject = "Hello from Nova " + tag, pestSubject = "Huge savings " + tag;
     const std::string pestAddress = "deals-" + tag + "@shop.test";
@@ -255,11 +255,13 @@ TEST(OutboxScreenerServer, FirstTimeSendersWaitUntilAllowedOrBlocked) {
         ASSERT_TRUE(
             LocalJSONStore<ScreenerBook>(app.support() / "Screener.json", io.get_executor()).save(book));
     }
-    appendToInbox(app.env, "quirin", app.options.outputDirectory,
-                  "Nova Reyes <nova-" + tag + "@friends.test>", friendSubject);
-    appendToInbox(app.env, "quirin", app.options.outputDirectory, "Shop Deals <" + pestAddress + ">",
+    // Every sender in the inbox counts: an earlier round's would be waiting too.
+    ImapFolder(app.env, "rosa", "INBOX").clear();
+    appendToInbox(app.env, "rosa", app.options.outputDirectory, "Nova Reyes <nova-" + tag + "@friends.test>",
+                  friendSubject);
+    appendToInbox(app.env, "rosa", app.options.outputDirectory, "Shop Deals <" + pestAddress + ">",
                   pestSubject);
-    appendToInbox(app.env, "quirin", app.options.outputDirectory, "Shop Deals <" + pestAddress + ">",
+    appendToInbox(app.env, "rosa", app.options.outputDirectory, "Shop Deals <" + pestAddress + ">",
                   "Last chance " + tag);
 
     auto failed = app.session.start();
@@ -337,7 +339,7 @@ TEST(OutboxScreenerServer, FirstTimeSendersWaitUntilAllowedOrBlocked) {
     ASSERT_TRUE(app.session.waitUntil([&] { return app.clickSidebar("Blocked"); }));
     EXPECT_TRUE(app.session.waitUntil([&] { return shows(app.session, "rowSubject", pestSubject); }))
         << app.session.logFile();
-    EXPECT_EQ(ImapFolder(app.env, "quirin", "INBOX").uidsWithSubject(tag).size(), 3u);
+    EXPECT_EQ(ImapFolder(app.env, "rosa", "INBOX").uidsWithSubject(tag).size(), 3u);
 }
 
 }  // namespace

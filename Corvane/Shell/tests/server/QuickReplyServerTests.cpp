@@ -61,8 +61,8 @@ struct QuickReplyApp : SignedInApp {
 
 TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEveryone) {
     QuickReplyApp app("quick-reply-all");
-    const auto& bob = app.env.user("bob");
-    const auto& carol = app.env.user("carol");
+    const auto& bob = app.env.user("tilda");
+    const auto& carol = app.env.user("udo");
     const std::string subject = "Noon plans " + Uuid::random().string().substr(0, 6);
     const std::string messageID = "<quick-" + Uuid::random().string() + "@example.test>";
     ASSERT_EQ(app.deliver(subject, messageID, "Bob Stone <" + bob.address + ">", "Carol <" + carol.address + ">"), "");
@@ -101,7 +101,7 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
     app.session.click(*app.item("bannerAction", "Send Anyway"));
 
     // Past the undo window both have it, in the thread of the message it answers.
-    for (const char* name : {"bob", "carol"}) {
+    for (const char* name : {"tilda", "udo"}) {
         const ImapFolder inbox{app.env, name, "INBOX"};
         std::vector<std::string> uids;
         ASSERT_TRUE(app.session.waitUntil([&] { return !(uids = inbox.uidsWithSubject(subject)).empty(); },

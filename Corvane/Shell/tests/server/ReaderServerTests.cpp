@@ -457,7 +457,7 @@ TEST(ReaderWeb, TheDockedReplySendsAReplyInTheThread) {
     const auto env = MailServerEnv::load();
     ReaderApp app(env, "reader-docked-reply");
     ASSERT_EQ(app.mailbox.create(), "");
-    const auto& bob = env.user("bob");
+    const auto& bob = env.user("wilma");
     const std::string subject = "Lunch on Friday " + Uuid::random().string().substr(0, 6);
     const std::string messageID = "<docked-" + Uuid::random().string() + "@example.test>";
     ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8", "Shall we meet at noon?",

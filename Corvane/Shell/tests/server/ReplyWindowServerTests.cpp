@@ -24,7 +24,7 @@ namespace {
 using fixtures::MailServerEnv;
 using viewtest::ViewTestSession;
 
-const char* kReplyUser = "hugo";
+const char* kReplyUser = "anton";
 
 // Alice writes to a list the user is on: nothing in the message names the user's own address.
 void sendToTheList(const MailServerEnv& env, const std::filesystem::path& folder,

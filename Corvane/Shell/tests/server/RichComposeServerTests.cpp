@@ -27,7 +27,7 @@ using fixtures::MailServerEnv;
 using viewtest::ViewTestSession;
 
 const char* kRichSender = "quirin";
-const char* kRichRecipient = "bob";
+const char* kRichRecipient = "berta";
 
 // A 120 × 80 PNG of blue and amber squares.
 const char kPicture[] =

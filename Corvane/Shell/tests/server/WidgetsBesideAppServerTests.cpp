@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ImapFolder.h"
 #include "ServerMail.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
@@ -44,6 +45,8 @@ TEST(WidgetsBesideTheApp, ShowTheAppsUnreadCountAndNewestConversationsAndFollowN
     auto& session = app.session;
     const auto tag = Uuid::random().string().substr(0, 6);
     const std::vector<std::string> subjects{"Harvest festival " + tag, "Bike repair " + tag};
+    // The widgets count every unread message: an earlier round's would count too.
+    ImapFolder{app.env, kWidgetsUser, "INBOX"}.clear();
     for (const auto& subject : subjects)
         sendThroughPostfix(app.env, kWidgetsUser, session.home(), subject, "About " + subject + ".");
 
