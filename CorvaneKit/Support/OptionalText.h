@@ -3,17 +3,15 @@
 // inline and nothing more when absent, where a boxed std::string takes a block for the string and
 // often another for its bytes. For the texts most records lack, such as a summary's In-Reply-To.
 // Reads like std::optional<std::string_view>; copies copy the text.
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "Support/PackedBytes.h"
 
 namespace corvane {
 
@@ -43,16 +41,7 @@ public:
     bool has_value() const { return block_ != nullptr; }
     explicit operator bool() const { return has_value(); }
     // A view into the value: valid until it changes or goes.
-    std::string_view operator*() const {
-        std::uint32_t length = 0;
-        std::size_t used = 0;
-        for (int shift = 0;; shift += 7) {
-            const auto next = static_cast<unsigned char>(block_[used++]);
-            length |= static_cast<std::uint32_t>(next & 0x7F) << shift;
-            if (next < 0x80) break;
-        }
-        return {block_.get() + used, length};
-    }
+    std::string_view operator*() const { return unpackLengthAndBytes(block_.get()); }
     // `text->size()` and the like: the view behind the arrow.
     struct Arrow {
         std::string_view text;
@@ -86,19 +75,7 @@ public:
     friend bool operator==(const OptionalText& a, const Text& b) { return a && *a == std::string_view(b); }
 
 private:
-    // The length in 7-bit groups, low first (one byte up to 127), then the bytes.
-    void assign(std::string_view text) {
-        if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("OptionalText");
-        char prefix[5];
-        std::size_t used = 0;
-        for (auto length = static_cast<std::uint32_t>(text.size());; length >>= 7) {
-            prefix[used++] = static_cast<char>((length & 0x7F) | (length > 0x7F ? 0x80 : 0));
-            if (length <= 0x7F) break;
-        }
-        block_.reset(new char[used + text.size()]);
-        std::memcpy(block_.get(), prefix, used);
-        if (!text.empty()) std::memcpy(block_.get() + used, text.data(), text.size());
-    }
+    void assign(std::string_view text) { block_ = packLengthAndBytes(text, "OptionalText"); }
 
     std::unique_ptr<char[]> block_;
 };
