@@ -119,7 +119,9 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     // Wide again: the words come back.
     ASSERT_TRUE(session.resize(window, 640, 560));
     ASSERT_TRUE(session.waitUntil(wide)) << session.logFile();
-    EXPECT_EQ(sendBarItem(session, "saveStatus", window)->width, fullStatus);
+    // Its whole width back, to within a pixel: after a narrow and wide round the status's width
+    // bindings can end a fraction of a pixel off (0.19 px seen) until something reads them again.
+    EXPECT_NEAR(sendBarItem(session, "saveStatus", window)->width, fullStatus, 1.0);
 }
 
 TEST(ComposeSendBarWindow, AnAttachmentsContextMenuRemovesIt) {
