@@ -60,16 +60,6 @@ option(CORVANE_UNITY_BUILD "Compile the files a few to a translation unit" ON)
 set(CORVANE_UNITY_BATCH_SIZE 24 CACHE STRING "Files per translation unit in the unity build")
 add_library(corvane_test_options INTERFACE)
 target_compile_options(corvane_test_options INTERFACE -O0)
-# The app's own folders (its store layer, view models and shell) may be built the same way where
-# only their tests run them: those tests drive them through fakes and windows that wait on clocks
-# and servers, so two cores wait on their compile, not their run. The mail library, whose tests
-# parse, sync and search at volume, keeps the build's level. The app folders' precompiled headers
-# follow, since a header precompiled at another level is refused.
-option(CORVANE_APP_UNOPTIMIZED "Compile the app's own folders without optimisation (for test-only builds)" OFF)
-add_library(corvane_app_build_options INTERFACE)
-if(CORVANE_APP_UNOPTIMIZED)
-  target_compile_options(corvane_app_build_options INTERFACE -O0)
-endif()
 set(corvane_pch_common
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstring> <deque> <expected>
   <functional> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <system_error>
