@@ -105,7 +105,7 @@ Item {
     property bool pooled: false
     property bool inPool: false
     visible: !pooled
-    Component.onCompleted: controller.rowShown(index)
+    Component.onCompleted: { controller.rowBuilt(row); controller.rowShown(index) }
     ListView.onPooled: { inPool = true; poolHiding.restart() }
     ListView.onReused: { inPool = false; pooled = false; opacity = 1; x = 0; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
     Timer { id: poolHiding; interval: 100; onTriggered: row.pooled = row.inPool }

@@ -120,25 +120,39 @@ ListRowsModel::ListRowsModel(MailStore& store, QObject* parent) : QAbstractListM
 
 ListRowsModel::~ListRowsModel() = default;
 
-void ListRowsModel::forgetCache() { cache_.reset(); }
+void ListRowsModel::forgetCache() {
+    cache_.reset();
+    now_.reset();
+}
+
+const QDateTime& ListRowsModel::now() const {
+    if (!now_) {
+        now_ = std::make_unique<QDateTime>(QDateTime::currentDateTime());
+        postCacheDrop();
+    }
+    return *now_;
+}
 
 ListRowsModel::RowCache& ListRowsModel::cached(const std::shared_ptr<const MessageThread>& thread) const {
     if (cache_ && cache_->thread == thread) return *cache_;
     cache_ = std::make_unique<RowCache>(RowCache{thread, LetterContent::of(*thread), std::nullopt});
-    if (!cacheDropPosted_) {
-        // Store changes between two event loop turns reach the view through touch() or update(),
-        // which drop the row as well; this bounds what a read outside them could see.
-        cacheDropPosted_ = true;
-        auto* self = const_cast<ListRowsModel*>(this);
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                self->cacheDropPosted_ = false;
-                self->forgetCache();
-            },
-            Qt::QueuedConnection);
-    }
+    postCacheDrop();
     return *cache_;
+}
+
+void ListRowsModel::postCacheDrop() const {
+    if (cacheDropPosted_) return;
+    // Store changes between two event loop turns reach the view through touch() or update(),
+    // which drop the row as well; this bounds what a read outside them could see.
+    cacheDropPosted_ = true;
+    auto* self = const_cast<ListRowsModel*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->cacheDropPosted_ = false;
+            self->forgetCache();
+        },
+        Qt::QueuedConnection);
 }
 
 const ListRowsModel::Decorations& ListRowsModel::cachedDecorations(
@@ -255,7 +269,8 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
                 const auto& from = group.threads.front()->latest().from;
                 return from.empty() ? QString() : qstr(from.front().email);
             }
-            case dateRole: return ListDateText::text(group.latest().date, QDateTime::currentDateTime());
+            case dateRole:
+                return ListDateText::text(group.latest().date, now());
             case subjectRole: {
                 // The subject of the group's newest conversation, as its spoken summary names it.
                 const auto& subject = group.threads.front()->subject();
@@ -312,7 +327,8 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
         case senderAddressRole: return qstr(content.senderAddress.value_or(""));
         case subjectRole: return content.subject.empty() ? QStringLiteral("(no subject)") : qstr(content.subject);
         case snippetRole: return qstr(content.snippet);
-        case dateRole: return ListDateText::text(content.date, QDateTime::currentDateTime());
+        case dateRole:
+            return ListDateText::text(content.date, now());
         case unreadRole: return content.unread;
         case countRole: return QVariant::fromValue<qint64>(content.count);
         case unreadCountRole: return QVariant::fromValue<qint64>(content.unreadCount);

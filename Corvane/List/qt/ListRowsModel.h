@@ -13,6 +13,8 @@
 #include <QAbstractListModel>
 #include <QVariantMap>
 
+class QDateTime;
+
 #include "List/core/ListChange.h"
 #include "List/core/ListItem.h"
 
@@ -116,6 +118,11 @@ private:
     RowCache& cached(const std::shared_ptr<const MessageThread>& thread) const;
     const Decorations& cachedDecorations(const std::shared_ptr<const MessageThread>& thread) const;
     void forgetCache();
+    void postCacheDrop() const;
+    // The time the rows' dates are told against: read once for all rows read between two event
+    // loop turns, and forgotten with the row.
+    mutable std::unique_ptr<QDateTime> now_;
+    const QDateTime& now() const;
     std::vector<std::string> labels(const MessageThread& thread) const;
     bool needsReply(const MessageThread& thread) const;
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QQmlEngine>
+#include <QQuickItem>
 
 #include "Accounts/SnoozeBook.h"
 #include "Kit/qt/ComposeDraftOpener.h"
@@ -23,6 +24,7 @@
 #include "List/core/SnoozeMenuItems.h"
 #include "List/core/SnoozedMenu.h"
 #include "List/qt/AttachmentsBrowserModel.h"
+#include "List/qt/EmptyTextFlags.h"
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListDateText.h"
 #include "List/qt/ListDesktop.h"
@@ -687,6 +689,10 @@ void MessageListController::loadOlderForFilter() {
     // shows or nothing older remains.
     if (!store_ || !empty_.loading || store_->quickFilter() == QuickFilter::all) return;
     if (!store_->isLoadingOlder() && store_->canLoadOlder()) store_->loadOlder();
+}
+
+void MessageListController::rowBuilt(QObject* row) const {
+    EmptyTextFlags::release(qobject_cast<QQuickItem*>(row));
 }
 
 void MessageListController::rowShown(int row) {

@@ -233,6 +233,9 @@ public:
     Q_INVOKABLE void togglePinnedFold();
     // A line came into view: the last conversation asks for older mail.
     Q_INVOKABLE void rowShown(int row);
+    // A row's item is built: its Texts that show nothing stop watching the viewport, so scrolling
+    // doesn't walk the row on every frame.
+    Q_INVOKABLE void rowBuilt(QObject* row) const;
     // Header.
     Q_INVOKABLE void setQuickFilter(const QString& filter);
     Q_INVOKABLE void showAll();

@@ -2,6 +2,7 @@
 // a type or property the QML names wrongly fails here rather than in the running app.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <QAccessible>
@@ -735,6 +736,45 @@ TEST_F(ListViews, AConversationsCountMarksAndDateNeverOverlapAfterADensityChange
     }));
     EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("rowAvatar")))
         << "compact rows have no avatar";
+}
+
+// Every move of the list walks the rows that hold an item watching the viewport, on each frame
+// of a scroll: no row's item is left watching, neither in the rows first built nor in those built
+// or reused further down.
+TEST_F(ListViews, NoRowItemWatchesTheViewportSoAScrollWalksNoRow) {
+    std::vector<MessageSummary> messages;
+    for (int uid = 1; uid <= 60; ++uid)
+        messages.push_back(message(uid, "INBOX", account.id,
+                                   uid % 3 ? std::vector<std::string>{"\\Seen"} : std::vector<std::string>{},
+                                   "Subject " + std::to_string(uid)));
+    inboxShowing(std::move(messages));
+    QQuickWindow window;
+    auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(420, 500));
+    ASSERT_TRUE(qobject_cast<QQuickItem*>(built.get()));
+    auto* list = built->findChild<QQuickItem*>(QStringLiteral("messageList"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(test::runUntil([&] { return list->property("count").toInt() > 30; }));
+    auto* rows = list->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(rows);
+    const auto watching = [](QQuickItem* root) {
+        std::vector<std::string> found;
+        const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            if (item->flags().testFlag(QQuickItem::ItemObservesViewport))
+                found.push_back(item->metaObject()->className() + (" " + item->objectName().toStdString()));
+            for (auto* child : item->childItems()) look(child);
+        };
+        look(root);
+        return found;
+    };
+    for (const double y : {0.0, 1200.0, 300.0, 100'000.0}) {
+        list->setProperty("contentY",
+                          std::min(y, list->property("contentHeight").toDouble() - list->height()));
+        QTest::qWait(50);
+        settle();
+        const auto found = watching(rows);
+        EXPECT_TRUE(found.empty()) << "at " << y << ": " << found.size() << " items, the first a "
+                                   << found.front();
+    }
 }
 
 // Two long file names and a row of pills are wider than a narrow list: the chips line is cut at
