@@ -100,6 +100,7 @@
 #include "Shell/qt/CorvaneApp.h"
 #include "Shell/qt/CorvaneAppDelegate.h"
 #include "Shell/qt/DeferredIncubator.h"
+#include "Shell/qt/QmlModulePreload.h"
 #include "Shell/qt/QuitSignals.h"
 #include "Shell/qt/SingleInstance.h"
 #include "Shell/qt/TrayIcon.h"
@@ -241,6 +242,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
 
     // The bridge runs without a display: the process becomes it before any window system.
     if (AIIntegrations::wantsBridge(arguments)) corvane.init(arguments, executable);
+    // The main window's Qt Quick modules load beside the application's and the store's start.
+    QmlModulePreload::start();
 
     // The reader's web engine draws through a GL context the windows share: its graphics are chosen
     // before the application, and the context is made beside the start once the application exists.
@@ -401,6 +404,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     DeferredIncubator incubator;
     QQmlApplicationEngine engine;
     engine.setIncubationController(&incubator);
+    engine.rootContext()->setContextProperty(QStringLiteral("incubator"), &incubator);
     KitTheme::install(engine, theme);
     ReaderModel::registerType();
     ComposeEditorController::registerType();
