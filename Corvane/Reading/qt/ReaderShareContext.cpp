@@ -1,8 +1,5 @@
 #include "Reading/qt/ReaderShareContext.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <memory>
 #include <thread>
 
@@ -40,9 +37,6 @@ void ReaderShareContext::start() {
     auto* mainThread = QCoreApplication::instance()->thread();
     qAddPostRoutine(dropShareContext);
     shareContextMaker = std::thread([mainThread] {
-        // At a lower priority: the window's types and the store load meanwhile, and their work
-        // is what the first frame waits for; this context is needed only when the window shows.
-        (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         auto context = std::make_unique<QOpenGLContext>();
         context->setFormat(QSurfaceFormat::defaultFormat());
         // Kept even when the platform can't make it (offscreen), as the engine keeps the one it
