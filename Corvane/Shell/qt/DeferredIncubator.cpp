@@ -31,6 +31,7 @@ void DeferredIncubator::start() {
     if (started_) return;
     started_ = true;
     schedule();
+    Q_EMIT startedChanged();
 }
 
 void DeferredIncubator::incubatingObjectCountChanged(int) { schedule(); }
