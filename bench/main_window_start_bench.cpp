@@ -1,7 +1,8 @@
 // The desktop app's start as a person sees it: from exec to the main window on screen with the
 // inbox rows painted, under Xvfb, watched from outside the app by reading the screen; and the
 // resident memory summed over the app's processes at that moment. 100,000 cached messages, one
-// account, no session bus (nothing reaches a server). Each round times two starts of a new
+// account, no mail server; a private session bus, as every desktop session has one (without it
+// each start would launch buses of its own through dbus-launch, which no person's start does). Each round times two starts of a new
 // process: one with the user's cache folder kept from the starts before (compiled QML, Qt's and
 // Mesa's shader caches: a daily user's cold start) and one with an empty cache folder (the first
 // start ever). The medians over the rounds are the result.
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,6 +64,42 @@ struct PrivateXServer {
         if (got > 0) display = std::atoi(buffer);
     }
     ~PrivateXServer() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A private session bus, its address read from the daemon itself.
+struct PrivateSessionBus {
+    pid_t pid = -1;
+    std::string address;
+
+    PrivateSessionBus() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const auto fd = "--print-address=" + std::to_string(fds[1]);
+            ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", fd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buffer[512] = {};
+        std::size_t got = 0;
+        while (got < sizeof buffer - 1) {
+            const auto n = ::read(fds[0], buffer + got, sizeof buffer - 1 - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+            if (std::memchr(buffer, '\n', got)) break;
+        }
+        ::close(fds[0]);
+        address.assign(buffer, got);
+        while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
+    }
+    ~PrivateSessionBus() {
         if (pid > 0) {
             ::kill(pid, SIGTERM);
             ::waitpid(pid, nullptr, 0);
@@ -148,7 +186,7 @@ struct StartFigure {
 // painted inbox, and the memory at that moment. Nothing when the rows never appear.
 std::optional<StartFigure> timeOneStart(const std::string& program, const std::filesystem::path& home,
                                         const std::filesystem::path& cache, const std::string& displayName,
-                                        Display* display) {
+                                        const std::string& busAddress, Display* display) {
     const long long started = nowNanoseconds();
     const pid_t app = ::fork();
     if (app == 0) {
@@ -159,6 +197,7 @@ std::optional<StartFigure> timeOneStart(const std::string& program, const std::f
                                                    "XDG_CACHE_HOME=" + cache.string(),
                                                    "XDG_RUNTIME_DIR=" + (home / "run").string(),
                                                    "DISPLAY=" + displayName,
+                                                   "DBUS_SESSION_BUS_ADDRESS=" + busAddress,
                                                    "QT_QPA_PLATFORM=xcb",
                                                    "LANG=C.UTF-8"};
         std::vector<char*> envp;
@@ -234,6 +273,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(ignoreXErrors);
+    PrivateSessionBus bus;
+    if (bus.address.empty()) {
+        std::fprintf(stderr, "the session bus did not start\n");
+        return 1;
+    }
 
     const auto firstCache = home / "cache-first";
     const auto failed = [&](const Side& side, int round) {
@@ -244,15 +288,15 @@ int main(int argc, char** argv) {
     // Each program's user has started it once before the rounds: their cache folder is warm.
     for (auto& side : sides) {
         std::filesystem::remove_all(side.keptCache);
-        if (!timeOneStart(side.program, home, side.keptCache, displayName, display)) return failed(side, 0);
+        if (!timeOneStart(side.program, home, side.keptCache, displayName, bus.address, display)) return failed(side, 0);
     }
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < sides.size(); ++i) {
             auto& side = sides[(i + static_cast<std::size_t>(round)) % sides.size()];
             std::filesystem::remove_all(firstCache);
-            const auto first = timeOneStart(side.program, home, firstCache, displayName, display);
+            const auto first = timeOneStart(side.program, home, firstCache, displayName, bus.address, display);
             if (!first) return failed(side, round + 1);
-            const auto kept = timeOneStart(side.program, home, side.keptCache, displayName, display);
+            const auto kept = timeOneStart(side.program, home, side.keptCache, displayName, bus.address, display);
             if (!kept) return failed(side, round + 1);
             side.firstSeconds.push_back(first->seconds);
             side.keptSeconds.push_back(kept->seconds);
