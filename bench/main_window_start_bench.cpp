@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -41,71 +42,60 @@ long long nowNanoseconds() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// A private X server on a display it picks itself.
-struct PrivateXServer {
+// A server started for the bench, which writes one line to a descriptor it is given once it is
+// ready (a display number, an address), and is stopped with the bench.
+struct BenchServer {
     pid_t pid = -1;
-    int display = -1;
+    std::string line;
 
-    PrivateXServer() {
+    explicit BenchServer(const std::function<std::vector<std::string>(const std::string& fd)>& command) {
         int fds[2];
         if (::pipe(fds) != 0) return;
+        const auto arguments = command(std::to_string(fds[1]));
         pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
-            const auto fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x860x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char buffer[32] = {};
-        const auto got = ::read(fds[0], buffer, sizeof buffer - 1);
-        ::close(fds[0]);
-        if (got > 0) display = std::atoi(buffer);
-    }
-    ~PrivateXServer() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-// A private session bus, its address read from the daemon itself.
-struct PrivateSessionBus {
-    pid_t pid = -1;
-    std::string address;
-
-    PrivateSessionBus() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            const auto fd = "--print-address=" + std::to_string(fds[1]);
-            ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", fd.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv;
+            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         ::close(fds[1]);
         char buffer[512] = {};
         std::size_t got = 0;
-        while (got < sizeof buffer - 1) {
+        while (got < sizeof buffer - 1 && !std::memchr(buffer, '\n', got)) {
             const auto n = ::read(fds[0], buffer + got, sizeof buffer - 1 - got);
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
-            if (std::memchr(buffer, '\n', got)) break;
         }
         ::close(fds[0]);
-        address.assign(buffer, got);
-        while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
+        line.assign(buffer, got);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     }
-    ~PrivateSessionBus() {
+    BenchServer(const BenchServer&) = delete;
+    BenchServer& operator=(const BenchServer&) = delete;
+    ~BenchServer() {
         if (pid > 0) {
             ::kill(pid, SIGTERM);
             ::waitpid(pid, nullptr, 0);
         }
     }
 };
+
+// A private X server on a display it picks itself.
+BenchServer privateXServer() {
+    return BenchServer([](const std::string& fd) {
+        return std::vector<std::string>{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x860x24", "-nolisten", "tcp"};
+    });
+}
+
+// A private session bus, its address read from the daemon itself.
+BenchServer privateSessionBus() {
+    return BenchServer([](const std::string& fd) {
+        return std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=" + fd};
+    });
+}
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -261,20 +251,20 @@ int main(int argc, char** argv) {
     sides.emplace_back("this build", CORVANE_APP_PROGRAM, home / "cache-this");
     if (argc > 2) sides.emplace_back("reference", argv[2], home / "cache-reference");
 
-    PrivateXServer server;
-    if (server.display < 0) {
+    const auto server = privateXServer();
+    if (server.line.empty()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
-    const auto displayName = ":" + std::to_string(server.display);
+    const auto displayName = ":" + server.line;
     Display* display = XOpenDisplay(displayName.c_str());
     if (!display) {
         std::fprintf(stderr, "couldn't open %s\n", displayName.c_str());
         return 1;
     }
     XSetErrorHandler(ignoreXErrors);
-    PrivateSessionBus bus;
-    if (bus.address.empty()) {
+    const auto bus = privateSessionBus();
+    if (bus.line.empty()) {
         std::fprintf(stderr, "the session bus did not start\n");
         return 1;
     }
@@ -288,15 +278,15 @@ int main(int argc, char** argv) {
     // Each program's user has started it once before the rounds: their cache folder is warm.
     for (auto& side : sides) {
         std::filesystem::remove_all(side.keptCache);
-        if (!timeOneStart(side.program, home, side.keptCache, displayName, bus.address, display)) return failed(side, 0);
+        if (!timeOneStart(side.program, home, side.keptCache, displayName, bus.line, display)) return failed(side, 0);
     }
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < sides.size(); ++i) {
             auto& side = sides[(i + static_cast<std::size_t>(round)) % sides.size()];
             std::filesystem::remove_all(firstCache);
-            const auto first = timeOneStart(side.program, home, firstCache, displayName, bus.address, display);
+            const auto first = timeOneStart(side.program, home, firstCache, displayName, bus.line, display);
             if (!first) return failed(side, round + 1);
-            const auto kept = timeOneStart(side.program, home, side.keptCache, displayName, bus.address, display);
+            const auto kept = timeOneStart(side.program, home, side.keptCache, displayName, bus.line, display);
             if (!kept) return failed(side, round + 1);
             side.firstSeconds.push_back(first->seconds);
             side.keptSeconds.push_back(kept->seconds);
