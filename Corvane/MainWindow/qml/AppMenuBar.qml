@@ -5,6 +5,8 @@ import QtQuick.Controls
 // The app's menus inside the window, for desktops without a global menu bar.
 MenuBar {
     id: bar
+    // The toolbar's commands read once per change: each read of the map property makes it anew.
+    readonly property var commands: mainToolbar.byID
 
     // The commands and their keys are made with the bar, so every key works before its menu was
     // first opened; a menu's entries are made when it first opens.
@@ -21,21 +23,21 @@ MenuBar {
     Action { id: goToDraftsAction; text: "Go to Drafts"; onTriggered: keyboard.performAction("goToDrafts") }
     Action { id: goToToReplyAction; text: "Go to To Reply"; onTriggered: keyboard.performAction("goToToReply") }
     Action { id: goToFlaggedAction; text: "Go to Flagged"; onTriggered: keyboard.performAction("goToFlagged") }
-    Action { id: commandBarAction; text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: mainToolbar.byID.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
+    Action { id: commandBarAction; text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: bar.commands.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
     Action { id: openInNewWindowAction; text: "Open in New Window"; shortcut: "Ctrl+O"; enabled: mailCommands.canOpenMessageWindow; onTriggered: mailCommands.openMessageWindow() }
-    Action { id: replyAction; text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: mainToolbar.byID.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
-    Action { id: replyAllAction; text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: mainToolbar.byID.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
-    Action { id: forwardAction; text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: mainToolbar.byID.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
-    Action { id: archiveAction; text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: mainToolbar.byID.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
-    Action { id: deleteAction; text: mainToolbar.byID.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: mainToolbar.byID.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
-    Action { id: moveToFolderAction; text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: mainToolbar.byID.move.enabled; onTriggered: mainToolbar.trigger("move") }
-    Action { id: labelAction; text: mainToolbar.byID.label.title; shortcut: ""; enabled: mainToolbar.byID.label.enabled; onTriggered: mainToolbar.trigger("label") }
-    Action { id: junkAction; text: mainToolbar.byID.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: mainToolbar.byID.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
-    Action { id: snoozeAction; text: "Snooze…"; shortcut: ""; enabled: mainToolbar.byID.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
-    Action { id: replyLaterAction; text: "Reply Later"; shortcut: ""; enabled: mainToolbar.byID.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
-    Action { id: pinAction; text: "Pin"; shortcut: ""; enabled: mainToolbar.byID.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
-    Action { id: starAction; text: mainToolbar.byID.star.title; shortcut: keymapStore.menuKey("star"); enabled: mainToolbar.byID.star.enabled; onTriggered: mainToolbar.trigger("star") }
-    Action { id: readAction; text: mainToolbar.byID.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: mainToolbar.byID.read.enabled; onTriggered: mainToolbar.trigger("read") }
+    Action { id: replyAction; text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: bar.commands.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
+    Action { id: replyAllAction; text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: bar.commands.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
+    Action { id: forwardAction; text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: bar.commands.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
+    Action { id: archiveAction; text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: bar.commands.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
+    Action { id: deleteAction; text: bar.commands.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: bar.commands.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
+    Action { id: moveToFolderAction; text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: bar.commands.move.enabled; onTriggered: mainToolbar.trigger("move") }
+    Action { id: labelAction; text: bar.commands.label.title; shortcut: ""; enabled: bar.commands.label.enabled; onTriggered: mainToolbar.trigger("label") }
+    Action { id: junkAction; text: bar.commands.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: bar.commands.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
+    Action { id: snoozeAction; text: "Snooze…"; shortcut: ""; enabled: bar.commands.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
+    Action { id: replyLaterAction; text: "Reply Later"; shortcut: ""; enabled: bar.commands.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
+    Action { id: pinAction; text: "Pin"; shortcut: ""; enabled: bar.commands.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
+    Action { id: starAction; text: bar.commands.star.title; shortcut: keymapStore.menuKey("star"); enabled: bar.commands.star.enabled; onTriggered: mainToolbar.trigger("star") }
+    Action { id: readAction; text: bar.commands.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: bar.commands.read.enabled; onTriggered: mainToolbar.trigger("read") }
     Action { id: nextMessageAction; text: "Next Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("next") }
     Action { id: previousMessageAction; text: "Previous Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("previous") }
     Action { id: zoomInAction; text: qsTr("Zoom &In"); shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }

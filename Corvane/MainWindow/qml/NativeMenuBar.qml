@@ -4,6 +4,9 @@ import Qt.labs.platform as Platform
 
 // The same menus in the desktop's own menu bar.
 Item {
+    id: menus
+    // The toolbar's commands read once per change: each read of the map property makes it anew.
+    readonly property var commands: mainToolbar.byID
     Component { id: linkSeparator; Platform.MenuSeparator {} }
     Platform.MenuBar {
         Platform.Menu {
@@ -31,26 +34,26 @@ Item {
         }
         Platform.Menu {
             title: qsTr("M&essage")
-            Platform.MenuItem { text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: mainToolbar.byID.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
+            Platform.MenuItem { text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: menus.commands.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
             Platform.MenuSeparator {}
             Platform.MenuItem { text: "Open in New Window"; shortcut: "Ctrl+O"; enabled: mailCommands.canOpenMessageWindow; onTriggered: mailCommands.openMessageWindow() }
             Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: mainToolbar.byID.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
-            Platform.MenuItem { text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: mainToolbar.byID.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
-            Platform.MenuItem { text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: mainToolbar.byID.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
+            Platform.MenuItem { text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: menus.commands.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
+            Platform.MenuItem { text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: menus.commands.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
+            Platform.MenuItem { text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: menus.commands.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
             Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: mainToolbar.byID.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
-            Platform.MenuItem { text: mainToolbar.byID.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: mainToolbar.byID.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
-            Platform.MenuItem { text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: mainToolbar.byID.move.enabled; onTriggered: mainToolbar.trigger("move") }
-            Platform.MenuItem { text: mainToolbar.byID.label.title; shortcut: ""; enabled: mainToolbar.byID.label.enabled; onTriggered: mainToolbar.trigger("label") }
-            Platform.MenuItem { text: mainToolbar.byID.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: mainToolbar.byID.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
+            Platform.MenuItem { text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: menus.commands.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
+            Platform.MenuItem { text: menus.commands.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: menus.commands.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
+            Platform.MenuItem { text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: menus.commands.move.enabled; onTriggered: mainToolbar.trigger("move") }
+            Platform.MenuItem { text: menus.commands.label.title; shortcut: ""; enabled: menus.commands.label.enabled; onTriggered: mainToolbar.trigger("label") }
+            Platform.MenuItem { text: menus.commands.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: menus.commands.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
             Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Snooze…"; shortcut: ""; enabled: mainToolbar.byID.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
-            Platform.MenuItem { text: "Reply Later"; shortcut: ""; enabled: mainToolbar.byID.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
-            Platform.MenuItem { text: "Pin"; shortcut: ""; enabled: mainToolbar.byID.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
+            Platform.MenuItem { text: "Snooze…"; shortcut: ""; enabled: menus.commands.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
+            Platform.MenuItem { text: "Reply Later"; shortcut: ""; enabled: menus.commands.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
+            Platform.MenuItem { text: "Pin"; shortcut: ""; enabled: menus.commands.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
             Platform.MenuSeparator {}
-            Platform.MenuItem { text: mainToolbar.byID.star.title; shortcut: keymapStore.menuKey("star"); enabled: mainToolbar.byID.star.enabled; onTriggered: mainToolbar.trigger("star") }
-            Platform.MenuItem { text: mainToolbar.byID.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: mainToolbar.byID.read.enabled; onTriggered: mainToolbar.trigger("read") }
+            Platform.MenuItem { text: menus.commands.star.title; shortcut: keymapStore.menuKey("star"); enabled: menus.commands.star.enabled; onTriggered: mainToolbar.trigger("star") }
+            Platform.MenuItem { text: menus.commands.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: menus.commands.read.enabled; onTriggered: mainToolbar.trigger("read") }
             Platform.MenuSeparator {}
             Platform.MenuItem { text: "Next Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("next") }
             Platform.MenuItem { text: "Previous Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("previous") }
