@@ -135,7 +135,7 @@ TEST_P(KitGalleryButtons, RestHoverFocusAndPress) {
     ASSERT_TRUE(g.session.release());
 
     // Marking one read rolls the count down and pops the check.
-    ASSERT_TRUE(g.session.click(*g.item("countButton")));
+    ASSERT_TRUE(g.session.click(g.item("countButton")));
     EXPECT_TRUE(g.session.waitUntil([&] { return g.texts("rollingNumber") == std::vector<std::string>{"127"}; }));
     EXPECT_TRUE(g.session.waitUntil([&] { return !g.session.itemsNamed("checkMark").empty(); }));
     g.session.grab("marks-after-change-" + appearance);
@@ -165,7 +165,7 @@ TEST(KitGalleryAppearance, SwatchesSwitchThemeModeAndFooter) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.grab);
-        ASSERT_TRUE(g.session.click(*g.item("themeName", std::size_t(step.swatch))));
+        ASSERT_TRUE(g.session.click(g.item("themeName", std::size_t(step.swatch))));
         ASSERT_TRUE(g.session.waitUntil([&] {
             auto footer = g.texts("appearanceFooter");
             return std::string(step.footer).empty() ? footer.empty()
@@ -175,14 +175,14 @@ TEST(KitGalleryAppearance, SwatchesSwitchThemeModeAndFooter) {
         EXPECT_EQ(test::grabPixel(grab, 2, 2), step.background);
     }
     // With a two-palette theme the mode applies: Dark turns Rosé Pine dark.
-    ASSERT_TRUE(g.session.click(*g.item("appearanceMode", 2)));
+    ASSERT_TRUE(g.session.click(g.item("appearanceMode", 2)));
     std::filesystem::path dark;
     EXPECT_TRUE(g.session.waitUntil([&] {
         dark = g.session.grab("appearance-rose-pine-dark");
         return test::grabPixel(dark, 2, 2) == "232136";
     }));
     // Back to Default, still Dark: the desktop-neutral dark colours.
-    ASSERT_TRUE(g.session.click(*g.item("themeName", 0)));
+    ASSERT_TRUE(g.session.click(g.item("themeName", 0)));
     EXPECT_TRUE(g.session.waitUntil([&] {
         dark = g.session.grab("appearance-default-dark");
         return test::grabPixel(dark, 2, 2) == "1E1E1E";
@@ -270,7 +270,7 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
     EXPECT_EQ(g.session.itemsNamed("sectionChevron").size(), 2u);
     auto chevron = *g.item("sectionChevron", 1);
     auto collapsed = g.session.grab("blocks-header-collapsed-" + appearance);
-    ASSERT_TRUE(g.session.click(*g.item("headerCollapsed")));
+    ASSERT_TRUE(g.session.click(g.item("headerCollapsed")));
     std::filesystem::path expanded;
     EXPECT_TRUE(g.session.waitUntil([&] {
         expanded = g.session.grab("blocks-header-expanded-" + appearance);
@@ -280,7 +280,7 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
 
     // Typing into the search field by keys: the clear button comes with the text, Escape empties it.
     auto clears = g.session.itemsNamed("searchClear").size();
-    ASSERT_TRUE(g.session.click(*g.item("searchTyped")));
+    ASSERT_TRUE(g.session.click(g.item("searchTyped")));
     ASSERT_TRUE(g.session.type("quarterly report"));
     EXPECT_TRUE(g.session.waitUntil([&] {
         auto inputs = g.texts("searchInput");

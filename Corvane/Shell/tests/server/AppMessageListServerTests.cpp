@@ -273,7 +273,7 @@ TEST(AppMessageList, SelectArchiveWithUndoFilterNewMailAndEachDensityInLight) {
     ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "whenPreset").has_value(); }));
     EXPECT_EQ(listItem(session, "snoozeSheetSubject")->text, snoozed);
     EXPECT_FALSE(session.grab("snooze-sheet-light").empty());
-    ASSERT_TRUE(session.click(*listItem(session, "whenPreset")));
+    ASSERT_TRUE(session.click(listItem(session, "whenPreset")));
     ASSERT_TRUE(session.waitUntil(
         [&] { return !listItem(session, "whenPreset") && !listItem(session, "rowSubject", snoozed); }));
 
@@ -380,7 +380,7 @@ void rowPartsIn(const std::string& appearance) {
     EXPECT_TRUE(session.itemsNamed("rowAvatar").empty());
     ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "codeChipText", "482 913").has_value(); }));
     EXPECT_FALSE(session.grab("row-parts-compact-" + appearance).empty());
-    ASSERT_TRUE(session.click(*listItem(session, "codeChip")));
+    ASSERT_TRUE(session.click(listItem(session, "codeChip")));
     EXPECT_TRUE(session.waitUntil([&] { return listItem(session, "toastText", "Code copied").has_value(); }));
 }
 

@@ -79,7 +79,7 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
         return std::optional<viewtest::ViewItem>();
     };
     ASSERT_TRUE(menuTitle());
-    ASSERT_TRUE(app.session.click(*menuTitle()));
+    ASSERT_TRUE(app.session.click(menuTitle()));
     ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("formatMenuBold").empty(); }));
     app.snapshot(window, "ComposeFormatMenu");
     ASSERT_TRUE(app.clickNamed("formatMenuBold"));

@@ -187,7 +187,7 @@ TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuesti
     // Reschedule offers the preset times; the first moves the message to the top, due within the
     // hour.
     ASSERT_TRUE(
-        app.session.click(*app.inRow("outboxRow", "outboxSubject", discardSubject, "outboxReschedule")));
+        app.session.click(app.inRow("outboxRow", "outboxSubject", discardSubject, "outboxReschedule")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return app.session.itemsNamed("outboxRescheduleChoice").size() >= 3;
     })) << app.session.logFile();
@@ -204,7 +204,7 @@ TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuesti
     EXPECT_EQ(*rescheduled->text, choices.front().substr(std::string("In 1 Hour — ").size()));
 
     // Discard… asks first; Discard Message removes the row and nothing else.
-    ASSERT_TRUE(app.session.click(*app.inRow("outboxRow", "outboxSubject", discardSubject, "outboxDiscard")));
+    ASSERT_TRUE(app.session.click(app.inRow("outboxRow", "outboxSubject", discardSubject, "outboxDiscard")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return shows(app.session, "outboxDiscardAlertTitle", "Discard “" + discardSubject + "”?");
     })) << app.session.logFile();
@@ -221,7 +221,7 @@ TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuesti
     EXPECT_LT(app.windowTitled(discardSubject), 0) << "a discard opens nothing";
 
     // Send Now: the row goes, and the message reaches the recipient.
-    ASSERT_TRUE(app.session.click(*app.inRow("outboxRow", "outboxSubject", sendSubject, "outboxSendNow")));
+    ASSERT_TRUE(app.session.click(app.inRow("outboxRow", "outboxSubject", sendSubject, "outboxSendNow")));
     const bool sent = app.session.waitUntil([&] { return app.session.itemsNamed("outboxRow").size() == 1; },
                                             std::chrono::seconds(60));
     if (!sent) app.snapshot("OutboxNotSent");
@@ -233,7 +233,7 @@ TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuesti
     EXPECT_TRUE(inbox.uidsWithSubject(discardSubject).empty());
 
     // Edit takes the message back into a compose window, and the Outbox is empty.
-    ASSERT_TRUE(app.session.click(*app.inRow("outboxRow", "outboxSubject", editSubject, "outboxEdit")));
+    ASSERT_TRUE(app.session.click(app.inRow("outboxRow", "outboxSubject", editSubject, "outboxEdit")));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(editSubject) >= 0; }))
         << app.session.logFile();
     ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("outboxRow").empty(); }));
@@ -304,7 +304,7 @@ TEST(OutboxScreenerServer, FirstTimeSendersWaitUntilAllowedOrBlocked) {
     EXPECT_TRUE(app.named("screenerSenderName", "Nova Reyes"));
 
     // Allow: the card goes with its toast, and the sender's mail is in the inbox from now on.
-    ASSERT_TRUE(app.session.click(*app.decisionFor("Nova Reyes", "Allow")));
+    ASSERT_TRUE(app.session.click(app.decisionFor("Nova Reyes", "Allow")));
     ASSERT_TRUE(app.session.waitUntil([&] { return !app.named("screenerSenderName", "Nova Reyes"); }))
         << app.session.logFile();
     EXPECT_TRUE(app.session.waitUntil(
@@ -312,7 +312,7 @@ TEST(OutboxScreenerServer, FirstTimeSendersWaitUntilAllowedOrBlocked) {
     app.snapshot("ScreenerAfterAllow");
 
     // Block: the last card goes and nobody waits.
-    ASSERT_TRUE(app.session.click(*app.decisionFor("Shop Deals", "Block")));
+    ASSERT_TRUE(app.session.click(app.decisionFor("Shop Deals", "Block")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return shows(app.session, "screenerNobody", "Nobody new is waiting.");
     })) << app.session.logFile();

@@ -168,7 +168,7 @@ TEST(MainWindowPalettes, TheToolbarAndColumnWidthsAreKeptAcrossLaunchesAndJunkRe
     ASSERT_TRUE(view);
     ASSERT_TRUE(session.click(*view));
     ASSERT_TRUE(session.waitUntil([&] { return itemShowing(session, "Customize Toolbar…").has_value(); }));
-    ASSERT_TRUE(session.click(*itemShowing(session, "Customize Toolbar…")));
+    ASSERT_TRUE(session.click(itemShowing(session, "Customize Toolbar…")));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("add_junk").empty(); })) << session.logFile();
     ASSERT_TRUE(session.click(session.itemsNamed("add_junk").front()));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("shownItem_junk").empty(); }));

@@ -72,7 +72,7 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("rowSubject", subject).has_value(); },
                                       std::chrono::seconds(60)))
         << app.session.logFile();
-    app.session.click(*app.item("rowSubject", subject));
+    app.session.click(app.item("rowSubject", subject));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyBody").has_value(); })) << app.session.logFile();
     const auto body = *app.item("dockedReplyBody");
     app.session.click(body);
@@ -81,9 +81,9 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
     // The chip names the sender by first name; Reply All adds the copy recipient.
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyRecipientSummary", "To Bob").has_value(); }))
         << app.session.logFile();
-    app.session.click(*app.item("dockedReplyRecipients"));
+    app.session.click(app.item("dockedReplyRecipients"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyAll").has_value(); }));
-    app.session.click(*app.item("dockedReplyAll"));
+    app.session.click(app.item("dockedReplyAll"));
     EXPECT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyRecipientSummary", "To Bob, +1").has_value(); }));
     app.snapshot("quick-reply-recipients", body.window);
     app.session.key("Escape", body.window);
@@ -98,7 +98,7 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
     })) << app.session.logFile();
     app.snapshot("quick-reply-attachment-banner", body.window);
     EXPECT_TRUE(app.item("bannerSecondaryAction", "Attach\u2026").has_value());
-    app.session.click(*app.item("bannerAction", "Send Anyway"));
+    app.session.click(app.item("bannerAction", "Send Anyway"));
 
     // Past the undo window both have it, in the thread of the message it answers.
     for (const char* name : {"tilda", "udo"}) {
@@ -114,13 +114,13 @@ TEST(QuickReplyServer, TheRecipientsChipSwitchesToReplyAllAndTheReplyReachesEver
 
     // The next reply answers the sender alone; in its recipients the people in the mail are
     // suggested for a typed name.
-    app.session.click(*app.item("dockedReplyBody"));
+    app.session.click(app.item("dockedReplyBody"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyRecipients").has_value(); }));
     EXPECT_TRUE(
         app.session.waitUntil([&] { return app.item("dockedReplyRecipientSummary", "To Bob").has_value(); }));
-    app.session.click(*app.item("dockedReplyRecipients"));
+    app.session.click(app.item("dockedReplyRecipients"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("dockedReplyBccField").has_value(); }));
-    app.session.click(*app.item("dockedReplyBccField"));
+    app.session.click(app.item("dockedReplyBccField"));
     app.session.type("bo", body.window);
     EXPECT_TRUE(app.session.waitUntil([&] { return app.item("recipientSuggestion").has_value(); }))
         << app.session.logFile();
@@ -137,15 +137,15 @@ TEST(QuickReplyServer, TheTemplatesSheetAddsATemplateAndShowsItsBlanks) {
     app.session.key("Ctrl+,", main);
     int settings = -1;
     ASSERT_TRUE(app.session.waitUntil([&] { return (settings = windowIndex(app.session, "General")) >= 0; }));
-    app.session.click(*app.item("paneRow_writing"));
+    app.session.click(app.item("paneRow_writing"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("editTemplates").has_value(); }));
-    app.session.click(*app.item("editTemplates"));
+    app.session.click(app.item("editTemplates"));
     // It opens on the first of the starting templates.
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("templateEditor").has_value(); })) << app.session.logFile();
     const auto startRows = app.session.itemsNamed("templateRow").size();
     ASSERT_GT(startRows, 0u);
 
-    app.session.click(*app.item("addTemplate"));
+    app.session.click(app.item("addTemplate"));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("templateRow").size() == startRows + 1; }));
     EXPECT_TRUE(app.item("templateRow", "New Template").has_value());
     EXPECT_TRUE(app.item("templateBlanks", "Blanks: {{first_name}}").has_value());
@@ -162,10 +162,10 @@ TEST(QuickReplyServer, TheTemplatesSheetAddsATemplateAndShowsItsBlanks) {
     app.snapshot("templates-sheet", settings);
 
     // Deleting leaves nothing selected.
-    app.session.click(*app.item("deleteTemplate"));
+    app.session.click(app.item("deleteTemplate"));
     EXPECT_TRUE(app.session.waitUntil([&] { return app.item("noTemplateSelected").has_value(); }));
     EXPECT_FALSE(app.item("templateRow", "Follow-up").has_value());
-    app.session.click(*app.item("templatesDone"));
+    app.session.click(app.item("templatesDone"));
     EXPECT_TRUE(app.session.waitUntil([&] { return !app.item("noTemplateSelected").has_value(); }));
 }
 

@@ -225,7 +225,7 @@ struct ReaderApp {
         if (!session.waitUntil([&] { return readerItem(session, "mailboxTitle", mailbox.name()).has_value(); },
                                std::chrono::seconds(60)))
             return "the test's mailbox never showed";
-        session.click(*readerItem(session, "mailboxTitle", mailbox.name()));
+        if (!session.click(readerItem(session, "mailboxTitle", mailbox.name()))) return "the mailbox's row went away";
         return std::nullopt;
     }
 
@@ -234,8 +234,7 @@ struct ReaderApp {
         if (!session.waitUntil([&] { return readerItem(session, "rowSubject", subject).has_value(); },
                                std::chrono::seconds(60)))
             return false;
-        session.click(*readerItem(session, "rowSubject", subject));
-        return true;
+        return session.click(readerItem(session, "rowSubject", subject));
     }
 
     // Opens the message with this subject and waits until its page has loaded.
@@ -254,7 +253,7 @@ struct ReaderApp {
                               std::chrono::milliseconds(200));
         }
         if (!readerItem(session, "rowSubject", subject)) return false;
-        session.click(*readerItem(session, "rowSubject", subject));
+        session.click(readerItem(session, "rowSubject", subject));
         return session.waitUntil([&] {
             return readerItem(session, "readerSubject", subject).has_value() && readerItem(session, "readerPageLoaded").has_value();
         });
@@ -263,14 +262,14 @@ struct ReaderApp {
     // "Export as PDF…" of the open message into `file`; true once the reader says it saved it.
     // `proposed` receives the path the sheet proposed.
     bool exportPdf(const std::filesystem::path& file, std::string* proposed = nullptr) {
-        session.click(*readerItem(session, "exportPdfButton"));
+        session.click(readerItem(session, "exportPdfButton"));
         if (!session.waitUntil([&] { return readerItem(session, "pdfPathField").has_value(); })) return false;
         const auto field = *readerItem(session, "pdfPathField");
         if (proposed) *proposed = field.text.value_or("");
         session.click(field);
         session.key("Ctrl+A", field.window);
         session.type(file.string(), field.window);
-        session.click(*readerItem(session, "pdfSaveButton"));
+        session.click(readerItem(session, "pdfSaveButton"));
         return session.waitUntil([&] {
             return readerItem(session, "printStatus", "Saved “" + file.filename().string() + "”").has_value();
         });
@@ -351,7 +350,7 @@ TEST(ReaderWeb, HostileHTMLRunsNothingAndLoadsNothingUntilImagesAreAllowed) {
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "loadImagesButton").has_value(); }));
     EXPECT_EQ(web.paths(), std::vector<std::string>());
     EXPECT_FALSE(app.session.grab("images-blocked").empty());
-    app.session.click(*readerItem(app.session, "loadImagesButton"));
+    app.session.click(readerItem(app.session, "loadImagesButton"));
     ASSERT_TRUE(app.session.waitUntil([&] { return web.paths().size() >= 2; })) << app.session.logFile();
     ASSERT_TRUE(app.session.waitUntil([&] { return !readerItem(app.session, "loadImagesButton").has_value(); }));
     EXPECT_FALSE(app.session.grab("images-loaded").empty());
@@ -385,7 +384,7 @@ TEST(ReaderWeb, ADeceptiveLinkOpensOnlyAfterItsWarning) {
     EXPECT_NE(readerItem(app.session, "linkWarningText")->text.value_or("").find("Full address: 192.0.2.7/login"),
               std::string::npos);
     EXPECT_FALSE(app.session.grab("link-warning").empty());
-    app.session.click(*readerItem(app.session, "linkOpenAnyway"));
+    app.session.click(readerItem(app.session, "linkOpenAnyway"));
     ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.openedUrls().empty(); }));
     EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>{target});
     // The page itself never went anywhere.
@@ -435,7 +434,7 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
         << app.session.logFile();
     snapshotLightAndDark(app.session, "reader-code");
-    app.session.click(*readerItem(app.session, "copyCodeButton"));
+    app.session.click(readerItem(app.session, "copyCodeButton"));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeStatus", "Copied").has_value(); }));
 
     // Pasted into a new message, the clipboard gives the code.
@@ -483,7 +482,7 @@ TEST(ReaderWeb, TheDockedReplySendsAReplyInTheThread) {
     EXPECT_TRUE(app.session.waitUntil([&] { return bodyText() == "noon works\nsee you then"; })) << bodyText();
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "dockedReplySend").has_value(); }));
     snapshotLightAndDark(app.session, "reader-docked-reply");
-    app.session.click(*readerItem(app.session, "dockedReplySend"));
+    app.session.click(readerItem(app.session, "dockedReplySend"));
 
     // Past the undo-send window the reply is in Bob's inbox, answering the message, with its
     // plain-text and HTML parts.
@@ -742,13 +741,13 @@ TEST(ReaderWeb, TheTitleBlockWarningBannerAndAttachmentsShowAndSaveAllWritesEver
     const auto folder = app.session.home() / "Saved";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "statement.pdf") << "kept";
-    app.session.click(*readerItem(app.session, "saveAllButton"));
+    app.session.click(readerItem(app.session, "saveAllButton"));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "attachmentPathField").has_value(); }));
     const auto field = *readerItem(app.session, "attachmentPathField");
     app.session.click(field);
     app.session.key("Ctrl+A", field.window);
     app.session.type(folder.string(), field.window);
-    app.session.click(*readerItem(app.session, "attachmentPathSave"));
+    app.session.click(readerItem(app.session, "attachmentPathSave"));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "attachmentStatus", "Saved 2 attachments").has_value(); }))
         << app.session.logFile();
     std::ifstream kept(folder / "statement.pdf");
@@ -803,7 +802,7 @@ TEST(ReaderWeb, CardsReplyIdeasAndTheSummaryStripShowAsAPersonReads) {
         << app.session.logFile();
     EXPECT_FALSE(readerItem(app.session, "codeCard"));
     snapshotLightAndDark(app.session, "reader-sign-in-link");
-    app.session.click(*readerItem(app.session, "openSignInLinkButton"));
+    app.session.click(readerItem(app.session, "openSignInLinkButton"));
     ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.openedUrls().empty(); }));
     EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>{link});
 
@@ -900,7 +899,7 @@ TEST(ReaderWeb, TheMessageWindowKeepsItsOwnMessageAndItsToolbarActsOnIt) {
     // Star: at once in the toolbar, and on the server.
     // The message window lies on top: a real click reaches it.
     ASSERT_TRUE(readerItem(app.session, "messageWindowStar", "Star")) << app.session.logFile();
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "messageWindowStar", "Star")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "messageWindowStar", "Star")));
     EXPECT_TRUE(app.session.waitUntil(
         [&] { return readerItem(app.session, "messageWindowStar", "Unstar").has_value(); }));
     EXPECT_TRUE(app.session.waitUntil([&] {
@@ -919,7 +918,7 @@ TEST(ReaderWeb, TheMessageWindowKeepsItsOwnMessageAndItsToolbarActsOnIt) {
     EXPECT_TRUE(shot.value("ok", false)) << shot.dump();
 
     // Trash: the message leaves the mailbox and its window closes.
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "messageWindowTrash", "Trash")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "messageWindowTrash", "Trash")));
     EXPECT_TRUE(app.session.waitUntil([&] {
         return !readerItem(app.session, "messageSubject", first).has_value();
     })) << app.session.logFile();
@@ -987,7 +986,7 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
     EXPECT_FALSE(readerItem(app.session, "headerDetailLabel"));
 
     // The details.
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerRecipients")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "headerRecipients")));
     ASSERT_TRUE(app.session.waitUntil(
         [&] { return readerItem(app.session, "headerDetailLabel", "Mailbox").has_value(); }));
     std::vector<std::string> labels;
@@ -1000,7 +999,7 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
     snapshotLightAndDark(app.session, "reader-header-details");
 
     // The star: at once in the header, and on the server.
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerStar", "Star")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "headerStar", "Star")));
     EXPECT_TRUE(
         app.session.waitUntil([&] { return readerItem(app.session, "headerStar", "Unstar").has_value(); }));
     EXPECT_TRUE(app.session.waitUntil([&] {
@@ -1009,7 +1008,7 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
     })) << app.mailbox.command("FETCH 1:* (FLAGS)");
 
     // The menu: its items, then Copy Sender Address (pasted into a new message below).
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerMore")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "headerMore")));
     ASSERT_TRUE(app.session.waitUntil(
         [&] { return readerItem(app.session, "headerMenuItem", "Copy Sender Address").has_value(); }));
     std::vector<std::string> entries;
@@ -1020,11 +1019,11 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
     snapshotLightAndDark(app.session, "reader-header-menu");
     // The change of appearance may have closed the menu.
     if (!readerItem(app.session, "headerMenuItem")) {
-        ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerMore")));
+        ASSERT_TRUE(app.session.click(readerItem(app.session, "headerMore")));
     }
     ASSERT_TRUE(app.session.waitUntil(
         [&] { return readerItem(app.session, "headerMenuItem", "Copy Sender Address").has_value(); }));
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "headerMenuItem", "Copy Sender Address")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "headerMenuItem", "Copy Sender Address")));
     ASSERT_TRUE(
         app.session.waitUntil([&] { return !readerItem(app.session, "headerMenuItem").has_value(); }));
 
@@ -1104,7 +1103,7 @@ TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
         return readerItem(app.session, "headerSender", "Mallory Mayer").has_value();
     })) << app.session.logFile();
 
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardButton")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardButton")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "peopleCardTitle", "Mallory Mayer").has_value();
     })) << app.session.logFile();
@@ -1119,17 +1118,17 @@ TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
 
     // The change of appearance may have closed the card.
     if (!readerItem(app.session, "peopleCardTitle")) {
-        ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardButton")));
+        ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardButton")));
     }
     ASSERT_TRUE(app.session.waitUntil(
         [&] { return readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs").has_value(); }));
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs")));
     EXPECT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "peopleCardVIP").has_value() &&
                readerItem(app.session, "peopleCardVIPToggle", "Remove from VIPs").has_value();
     }));
 
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "peopleCardNewMessage")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardNewMessage")));
     ASSERT_TRUE(
         app.session.waitUntil([&] { return !readerItem(app.session, "peopleCardTitle").has_value(); }));
     EXPECT_TRUE(app.session.waitUntil([&] {
@@ -1220,18 +1219,18 @@ TEST(ReaderWeb, TheConversationsLayoutPickerAndOptionsMenuActOnIt) {
     EXPECT_EQ(segments, (std::vector<std::string>{"Letters", "Chat bubbles"}));
 
     // Chat bubbles, then back to letters.
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "layoutSegment", "Chat bubbles")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "layoutSegment", "Chat bubbles")));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bubbleList").has_value(); }))
         << app.session.logFile();
     snapshotLightAndDark(app.session, "reader-conversation-bubbles");
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "layoutSegment", "Letters")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "layoutSegment", "Letters")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return !readerItem(app.session, "bubbleList").has_value() &&
                readerItem(app.session, "readerPageLoaded").has_value();
     })) << app.session.logFile();
 
     // The options: the conversation's commands, the quoted text among them.
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptions")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "conversationOptions")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "conversationOptionsItem", "Open in New Window").has_value();
     }));
@@ -1242,18 +1241,18 @@ TEST(ReaderWeb, TheConversationsLayoutPickerAndOptionsMenuActOnIt) {
                                                  "Show Quoted Text", "Open in New Window"}));
     snapshotLightAndDark(app.session, "reader-conversation-options");
     if (!readerItem(app.session, "conversationOptionsItem")) {
-        ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptions")));
+        ASSERT_TRUE(app.session.click(readerItem(app.session, "conversationOptions")));
     }
     ASSERT_TRUE(app.session.waitUntil(
         [&] { return readerItem(app.session, "conversationOptionsItem", "Show Quoted Text").has_value(); }));
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptionsItem", "Show Quoted Text")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "conversationOptionsItem", "Show Quoted Text")));
     ASSERT_TRUE(app.session.waitUntil(
         [&] { return !readerItem(app.session, "conversationOptionsItem").has_value(); }));
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptions")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "conversationOptions")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "conversationOptionsItem", "Hide Quoted Text").has_value();
     })) << "the quoted text shows now";
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "conversationOptionsItem", "Open in New Window")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "conversationOptionsItem", "Open in New Window")));
     EXPECT_TRUE(app.session.waitUntil([&] {
         for (const auto& item : app.session.itemsNamed("messageSubject"))
             if (item.text.value_or("").find(subject) != std::string::npos) return true;
@@ -1287,7 +1286,7 @@ TEST(ReaderWeb, ADraftShowsItsBarAndEditDraftReopensIt) {
     if (const auto body = readerItem(app.session, "readerBody")) app.session.hover(&*body);
     snapshotLightAndDark(app.session, "reader-draft-bar");
 
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "editDraftButton")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "editDraftButton")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "subjectField", subject).has_value();
     })) << app.session.logFile();
@@ -1317,7 +1316,7 @@ TEST(ReaderWeb, UnsubscribeAsksFirstAndReturnConfirms) {
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "unsubscribeButton").has_value();
     })) << app.session.logFile();
-    ASSERT_TRUE(app.session.click(*readerItem(app.session, "unsubscribeButton")));
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "unsubscribeButton")));
     ASSERT_TRUE(
         app.session.waitUntil([&] { return readerItem(app.session, "unsubscribeConfirm").has_value(); }));
     EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>());

@@ -62,7 +62,7 @@ TEST_P(RuleEditorSheet, ARuleFromAMessagesMenuTakesAnotherConditionAndAnActionIn
     ASSERT_TRUE(session.waitUntil([&] { return named(session, "menu_createRule").has_value(); }))
         << session.logFile();
     EXPECT_EQ(named(session, "menu_createRule")->text, "Create Rule from Selection…");
-    ASSERT_TRUE(session.click(*named(session, "menu_createRule")));
+    ASSERT_TRUE(session.click(named(session, "menu_createRule")));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "ruleEditorTitle", "New Rule"); }))
         << session.logFile();
     const auto sheet = *named(session, "ruleEditorSheet");
@@ -74,15 +74,15 @@ TEST_P(RuleEditorSheet, ARuleFromAMessagesMenuTakesAnotherConditionAndAnActionIn
     EXPECT_TRUE(session.itemsNamed("conditionMatchHeader").empty());  // one condition: no match mode
 
     // The one row is Move to Folder with no folder: nothing to save yet.
-    ASSERT_TRUE(session.click(*named(session, "ruleSave")));
+    ASSERT_TRUE(session.click(named(session, "ruleSave")));
     EXPECT_TRUE(shows(session, "ruleEditorTitle", "New Rule"));
 
-    ASSERT_TRUE(session.click(*named(session, "addConditionButton")));
+    ASSERT_TRUE(session.click(named(session, "addConditionButton")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("conditionValueField").size() == 2; }));
     EXPECT_FALSE(session.itemsNamed("conditionMatchHeader").empty());
-    ASSERT_TRUE(session.click(*named(session, "conditionValueField", 1)));
+    ASSERT_TRUE(session.click(named(session, "conditionValueField", 1)));
     ASSERT_TRUE(session.type("example.test"));
-    ASSERT_TRUE(session.click(*named(session, "addActionButton")));
+    ASSERT_TRUE(session.click(named(session, "addActionButton")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("actionRow").size() == 2; }));
     ASSERT_TRUE(session.waitUntil([&] {
         const auto values = texts(session, "conditionValueField");
@@ -92,17 +92,17 @@ TEST_P(RuleEditorSheet, ARuleFromAMessagesMenuTakesAnotherConditionAndAnActionIn
 
     // Apply to Inbox… asks first with the count of the Inbox mail it would act on (this user's
     // Inbox holds mail of earlier runs too); Cancel there returns to the edits as they were.
-    ASSERT_TRUE(session.click(*named(session, "ruleApply")));
+    ASSERT_TRUE(session.click(named(session, "ruleApply")));
     ASSERT_TRUE(session.waitUntil([&] { return named(session, "ruleApplyTitle").has_value(); })) << session.logFile();
     const auto question = named(session, "ruleApplyTitle")->text.value_or("");
     EXPECT_TRUE(question.starts_with("Apply to ") && question.ends_with(" in your Inboxes?")) << question;
     EXPECT_FALSE(session.grab("rule-apply-question").empty());
-    ASSERT_TRUE(session.click(*named(session, "ruleApplyCancel")));
+    ASSERT_TRUE(session.click(named(session, "ruleApplyCancel")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("ruleApplyTitle").empty(); }));
     EXPECT_EQ(texts(session, "conditionValueField"),
               (std::vector<std::string>{app.env.user("alice").address, "example.test"}));
 
-    ASSERT_TRUE(session.click(*named(session, "ruleSave")));
+    ASSERT_TRUE(session.click(named(session, "ruleSave")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("ruleEditorTitle").empty(); }))
         << session.logFile();
     ASSERT_TRUE(session.waitUntil([&] { return storedRules(session).contains("rules"); }));

@@ -198,7 +198,7 @@ TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuMovesByDragAndGoesFromItsRowM
     EXPECT_EQ(entries[1], "Flagged");
     EXPECT_EQ(entries.back(), "To Reply");
     grabBothAppearances(session, "SidebarFavoritesMenu", app.options.outputDirectory);
-    ASSERT_TRUE(session.click(*itemTitled(session, "favoritesMenuItem", "New Filter\u2026")));
+    ASSERT_TRUE(session.click(itemTitled(session, "favoritesMenuItem", "New Filter\u2026")));
 
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("smartMailboxName").empty(); }))
         << session.logFile();
@@ -239,14 +239,14 @@ TEST(SidebarServer, AFilterMadeFromTheFavoritesMenuMovesByDragAndGoesFromItsRowM
     ASSERT_TRUE(session.waitUntil([&] { return before("Harness mail", "To Reply"); }))
         << sidebarDump(session);
 
-    ASSERT_TRUE(session.rightClick(*itemTitled(session, "mailboxTitle", "Harness mail")));
+    ASSERT_TRUE(session.rightClick(itemTitled(session, "mailboxTitle", "Harness mail")));
     ASSERT_TRUE(session.waitUntil([&] {
         return itemTitled(session, "favoriteRowMenuItem", "Delete Filter").has_value();
     })) << session.logFile();
     EXPECT_EQ(sidebarTexts(session, "favoriteRowMenuItem"),
               (std::vector<std::string>{"Edit Filter\u2026", "Delete Filter"}));
     grabBothAppearances(session, "SidebarFavoritesRowMenu", app.options.outputDirectory);
-    ASSERT_TRUE(session.click(*itemTitled(session, "favoriteRowMenuItem", "Delete Filter")));
+    ASSERT_TRUE(session.click(itemTitled(session, "favoriteRowMenuItem", "Delete Filter")));
     ASSERT_TRUE(session.waitUntil([&] {
         return !sidebarShows(session, "mailboxTitle", "Harness mail") && storedFilters(session).empty();
     })) << sidebarDump(session)

@@ -145,11 +145,11 @@ struct LayoutApp {
         if (!session.waitUntil([&] { return layoutItem(session, "mailboxTitle", mailbox).has_value(); },
                                std::chrono::seconds(60)))
             return "the test's mailbox never showed";
-        session.click(*layoutItem(session, "mailboxTitle", mailbox));
+        session.click(layoutItem(session, "mailboxTitle", mailbox));
         if (!session.waitUntil([&] { return layoutItem(session, "rowSubject", subject).has_value(); },
                                std::chrono::seconds(60)))
             return "the conversation never showed in the list";
-        session.click(*layoutItem(session, "rowSubject", subject));
+        session.click(layoutItem(session, "rowSubject", subject));
         return std::nullopt;
     }
 
@@ -239,7 +239,7 @@ TEST(ThreadLayouts, NativeRowsStartAtTheUnreadMessageAndShowEveryMessage) {
         const auto start = "Step " + std::to_string(step) + " of the plan";
         ASSERT_TRUE(session.waitUntil([&] { return layoutItemStarting(session, "threadRowSnippet", start).has_value(); }))
             << start;
-        session.click(*layoutItemStarting(session, "threadRowSnippet", start));
+        session.click(layoutItemStarting(session, "threadRowSnippet", start));
         ASSERT_TRUE(session.waitUntil([&] { return !layoutItemStarting(session, "threadRowSnippet", start); })) << start;
     }
     ASSERT_TRUE(session.waitUntil([&] {
@@ -249,7 +249,7 @@ TEST(ThreadLayouts, NativeRowsStartAtTheUnreadMessageAndShowEveryMessage) {
     EXPECT_FALSE(layoutStepsShown(session, {"threadMessageText"}).contains(first));
     app.snapshot("thread-rows-formatted");
     // "Show Formatted": that message shows formatted; the one formatted last falls back to text.
-    session.click(*layoutItem(session, "showFormattedButton"));
+    session.click(layoutItem(session, "showFormattedButton"));
     EXPECT_TRUE(session.waitUntil([&] {
         const auto texts = layoutStepsShown(session, {"threadMessageText"});
         return !texts.contains(second) && texts.contains(first);

@@ -55,7 +55,7 @@ TEST_P(AISettingsView, ALocalModelServerIsChosenAndCheckedAndAIAppsGetTheirSetup
     // The picker: Local Server.
     ASSERT_TRUE(session.click(session.itemsNamed("aiModelPicker").at(0)));
     ASSERT_TRUE(session.waitUntil([&] { return itemWithText(session, "Local Server").has_value(); }));
-    ASSERT_TRUE(session.click(*itemWithText(session, "Local Server")));
+    ASSERT_TRUE(session.click(itemWithText(session, "Local Server")));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("aiModelServer").empty(); }));
     EXPECT_TRUE(session.waitUntil([&] { return aiDefaults(session).value("kind", "") == "localServer"; }));
 
@@ -97,7 +97,7 @@ TEST_P(AISettingsView, ALocalModelServerIsChosenAndCheckedAndAIAppsGetTheirSetup
     EXPECT_EQ(texts(session, "aiAppsNoneYet"), std::vector<std::string>{"None yet"});
     ASSERT_TRUE(session.click(session.itemsNamed("aiAppsCopySetup").at(0)));
     ASSERT_TRUE(session.waitUntil([&] { return itemWithText(session, "Cursor").has_value(); }));
-    ASSERT_TRUE(session.click(*itemWithText(session, "Cursor")));
+    ASSERT_TRUE(session.click(itemWithText(session, "Cursor")));
     ASSERT_TRUE(session.waitUntil([&] {
         return texts(session, "aiAppsPasteHint") == std::vector<std::string>{"Paste into ~/.cursor/mcp.json, then restart the app."};
     }));

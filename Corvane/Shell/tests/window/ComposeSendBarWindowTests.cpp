@@ -62,7 +62,7 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     ASSERT_GE(window, 0) << session.logFile();
 
     // A send time and a reminder from the Send options menu, and a save status from Ctrl+S.
-    ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
+    ASSERT_TRUE(session.click(sendBarItem(session, "sendOptionsButton", window)));
     ASSERT_TRUE(session.waitUntil(
         [&] { return sendBarItemStarting(session, "sendLaterChoice", "Tomorrow Morning").has_value(); }));
     // The choices stand under their heading, above "Pick a Time…".
@@ -71,15 +71,15 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     for (const auto& choice : session.itemsNamed("sendLaterChoice"))
         EXPECT_LT(choice.y, pickTime->y) << *choice.text;
     snapshotLightAndDark(session, window, "ComposeSendOptionsMenu", options.outputDirectory);
-    ASSERT_TRUE(session.click(*sendBarItemStarting(session, "sendLaterChoice", "Tomorrow Morning")));
+    ASSERT_TRUE(session.click(sendBarItemStarting(session, "sendLaterChoice", "Tomorrow Morning")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
-    ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
+    ASSERT_TRUE(session.click(sendBarItem(session, "sendOptionsButton", window)));
     ASSERT_TRUE(session.waitUntil(
         [&] { return sendBarItemStarting(session, "reminderChoice", "In 3 days").has_value(); }));
-    ASSERT_TRUE(session.click(*sendBarItemStarting(session, "reminderChoice", "In 3 days")));
+    ASSERT_TRUE(session.click(sendBarItemStarting(session, "reminderChoice", "In 3 days")));
     ASSERT_TRUE(session.waitUntil([&] { return texts(session, "reminderChipLabel") == Texts{"3 days"}; }))
         << session.logFile();
-    ASSERT_TRUE(session.click(*sendBarItem(session, "bodyField", window)));
+    ASSERT_TRUE(session.click(sendBarItem(session, "bodyField", window)));
     ASSERT_TRUE(session.key("Ctrl+S", window));
     ASSERT_TRUE(session.waitUntil([&] {
         const auto status = sendBarItem(session, "saveStatus", window);
@@ -133,7 +133,7 @@ TEST(ComposeSendBarWindow, AnAttachmentsContextMenuRemovesIt) {
     // A file copied in the file manager and pasted into the body becomes an attachment.
     const auto notes = session.home() / "notes.txt";
     std::ofstream(notes) << "Agenda\n";
-    ASSERT_TRUE(session.click(*sendBarItem(session, "bodyField", window)));
+    ASSERT_TRUE(session.click(sendBarItem(session, "bodyField", window)));
     ASSERT_TRUE(
         session.request({{"cmd", "copy"}, {"urls", nlohmann::json::array({"file://" + notes.string()})}})
             .value("ok", false));
@@ -156,7 +156,7 @@ TEST(ComposeSendBarWindow, TheTemplatesMenuListsTheTemplatesAboveItsTip) {
     const int window =
         openCompose(session, "mailto:ann@example.com?subject=From%20a%20template", "From a template");
     ASSERT_GE(window, 0) << session.logFile();
-    ASSERT_TRUE(session.click(*sendBarItem(session, "templatesButton", window)));
+    ASSERT_TRUE(session.click(sendBarItem(session, "templatesButton", window)));
     ASSERT_TRUE(session.waitUntil([&] { return sendBarItem(session, "templatesTip", window).has_value(); }));
     const auto tip = *sendBarItem(session, "templatesTip", window);
     const auto choices = session.itemsNamed("templateChoice");
@@ -177,7 +177,7 @@ protected:
         const std::string dim = palette.value("disabledText", "");
         ASSERT_NE(text, dim);
 
-        ASSERT_TRUE(session.click(*sendBarItem(session, "sendOptionsButton", window)));
+        ASSERT_TRUE(session.click(sendBarItem(session, "sendOptionsButton", window)));
         ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("sendLaterChoice").empty(); }));
         // (The last entry is left out: the menu opens under the pointer, which highlights it.)
         for (const auto& name : {"sendLaterChoice", "pickTimeItem", "reminderChoice", "pickDateItem"})
@@ -187,7 +187,7 @@ protected:
         ASSERT_TRUE(session.key("Escape", window));
         ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sendLaterChoice").empty(); }));
 
-        ASSERT_TRUE(session.click(*sendBarItem(session, "templatesButton", window)));
+        ASSERT_TRUE(session.click(sendBarItem(session, "templatesButton", window)));
         ASSERT_TRUE(
             session.waitUntil([&] { return sendBarItem(session, "templatesTip", window).has_value(); }));
         const auto choices = session.itemsNamed("templateChoice");

@@ -199,7 +199,7 @@ TEST_P(MCPPromptPanelView, ANewAIAppIsAllowedWithWhatThePersonTicksAndTheKillSwi
         return std::nullopt;
     };
     ASSERT_TRUE(killSwitch());
-    ASSERT_TRUE(session.click(*killSwitch()));
+    ASSERT_TRUE(session.click(killSwitch()));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("aiAppsKillConfirm").empty(); }))
         << session.logFile();
     EXPECT_FALSE(session.grab("ai-kill-switch-confirmation", log).empty());

@@ -70,7 +70,7 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
     ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "newTabButton").has_value(); }))
         << session.logFile();
 
-    ASSERT_TRUE(session.click(*firstNamed(session, "newTabButton")));
+    ASSERT_TRUE(session.click(firstNamed(session, "newTabButton")));
     ASSERT_TRUE(session.waitUntil([&] {
         return texts(session, "organizerSheetTitle") == std::vector<std::string>{"New Tab"};
     })) << session.logFile();
@@ -84,9 +84,9 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
     session.key("Return", window);
     EXPECT_FALSE(session.itemsNamed("organizerSheetTitle").empty());
 
-    ASSERT_TRUE(session.click(*firstNamed(session, "customTabName")));
+    ASSERT_TRUE(session.click(firstNamed(session, "customTabName")));
     session.type("  Receipts ", window);
-    ASSERT_TRUE(session.click(*firstNamed(session, "conditionValueField")));
+    ASSERT_TRUE(session.click(firstNamed(session, "conditionValueField")));
     session.type("invoice", window);
     ASSERT_TRUE(session.waitUntil([&] {
         const auto value = firstNamed(session, "conditionValueField");
@@ -94,7 +94,7 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
     }));
     EXPECT_FALSE(session.grab("new-tab-sheet", window).empty());
 
-    ASSERT_TRUE(session.click(*firstNamed(session, "organizerSave")));
+    ASSERT_TRUE(session.click(firstNamed(session, "organizerSave")));
     ASSERT_TRUE(session.waitUntil([&] {
         return session.itemsNamed("organizerSheetTitle").empty() && pill(session, "Receipts");
     })) << session.logFile();
@@ -114,7 +114,7 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
             [&] { return texts(session, "organizerSheetTitle") == std::vector<std::string>{"Edit Tab"}; });
     };
     ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "emptyEditTabButton").has_value(); }));
-    ASSERT_TRUE(session.click(*firstNamed(session, "emptyEditTabButton")));
+    ASSERT_TRUE(session.click(firstNamed(session, "emptyEditTabButton")));
     ASSERT_TRUE(editorShown()) << session.logFile();
     EXPECT_EQ(texts(session, "organizerSave"), std::vector<std::string>{"Save"});
     EXPECT_EQ(texts(session, "customTabName"), std::vector<std::string>{"Receipts"});
@@ -124,22 +124,22 @@ TEST_P(CustomTabSheet, NewTabJoinsTheStripOnceNamedAndEditTabLeavesItOrDeletesIt
 
     // The pill's "Edit Tab…" too; Delete… asks first: its Cancel keeps the tab and the sheet,
     // "Delete Tab" takes the tab away.
-    ASSERT_TRUE(session.rightClick(*pill(session, "Receipts")));
+    ASSERT_TRUE(session.rightClick(pill(session, "Receipts")));
     ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "editTab").has_value(); }));
-    ASSERT_TRUE(session.click(*firstNamed(session, "editTab")));
+    ASSERT_TRUE(session.click(firstNamed(session, "editTab")));
     ASSERT_TRUE(editorShown()) << session.logFile();
-    ASSERT_TRUE(session.click(*firstNamed(session, "organizerDelete")));
+    ASSERT_TRUE(session.click(firstNamed(session, "organizerDelete")));
     ASSERT_TRUE(session.waitUntil([&] {
         return texts(session, "deleteQuestionTitle") ==
                std::vector<std::string>{"Delete the \u201CReceipts\u201D tab?"};
     }));
     EXPECT_FALSE(session.grab("edit-tab-delete-question", window).empty());
-    ASSERT_TRUE(session.click(*firstNamed(session, "deleteQuestionCancel")));
+    ASSERT_TRUE(session.click(firstNamed(session, "deleteQuestionCancel")));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("deleteQuestionTitle").empty(); }));
     EXPECT_FALSE(session.itemsNamed("organizerSheetTitle").empty());
-    ASSERT_TRUE(session.click(*firstNamed(session, "organizerDelete")));
+    ASSERT_TRUE(session.click(firstNamed(session, "organizerDelete")));
     ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "deleteQuestionConfirm").has_value(); }));
-    ASSERT_TRUE(session.click(*firstNamed(session, "deleteQuestionConfirm")));
+    ASSERT_TRUE(session.click(firstNamed(session, "deleteQuestionConfirm")));
     ASSERT_TRUE(session.waitUntil(
         [&] { return session.itemsNamed("organizerSheetTitle").empty() && !pill(session, "Receipts"); }));
     ASSERT_TRUE(session.waitUntil([&] { return storedOrganizer(session)["customTabs"].empty(); }));
