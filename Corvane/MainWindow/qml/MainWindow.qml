@@ -115,16 +115,15 @@ ThemedWindow {
             clip: true
             SplitView.fillWidth: true
             SplitView.minimumWidth: 440
-            // The reader and the Junk reader show nothing until a message is open: they are loaded
-            // by file name once the window's first frame is up and built in steps after it, so
-            // neither the window's build nor its first frame shares the time with theirs.
+            // The reader and the Junk reader show nothing until a message is open: they are built
+            // in steps after the window's first frame, which doesn't wait for them, and loaded by
+            // file name, so the window's own types don't wait for theirs either.
             Loader {
                 id: readerPane
                 readonly property bool showsNote: item ? item.showsNote : false
                 anchors.fill: parent
                 visible: mainColumns.reader !== "bulk"
                 asynchronous: true
-                active: incubator.started
                 Component.onCompleted: setSource("ReaderPane.qml", { store: window.store })
             }
             // A message in its account's Junk reads as plain text under the junk bar.
@@ -132,7 +131,6 @@ ThemedWindow {
                 anchors.fill: parent
                 visible: item ? item.applies : false
                 asynchronous: true
-                active: incubator.started
                 Component.onCompleted: setSource("JunkReaderView.qml", { store: window.store })
             }
             Loader {

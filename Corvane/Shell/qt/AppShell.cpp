@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -101,7 +100,6 @@
 #include "Shell/qt/CorvaneApp.h"
 #include "Shell/qt/CorvaneAppDelegate.h"
 #include "Shell/qt/DeferredIncubator.h"
-#include "Shell/qt/QmlModulePreload.h"
 #include "Shell/qt/QuitSignals.h"
 #include "Shell/qt/SingleInstance.h"
 #include "Shell/qt/TrayIcon.h"
@@ -182,18 +180,13 @@ constexpr std::chrono::milliseconds kMainWindowRowsWait{300};
 
 // Runs the store's start-up steps until it has listed the selected mailbox's cached rows, or for
 // `limit` at most. The steps come back to the main thread between their reads, as calls queued to
-// `receiver`: only those calls (and the QML type loader's, below) run here, while input, timers and
-// sockets wait for the main loop.
+// `receiver`: only those calls run here, while input, timers and sockets wait for the main loop.
 // Built after them, the main window's list is made with its rows; built before them, the window's
 // build would hold those steps up and its list would take the rows in a refresh of its own.
 void waitForCachedRows(QObject& receiver, StoreObject& store, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (store.store().messages().empty() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
-        // The engine's type loader, loading the main window's types meanwhile, has a few steps run
-        // on this thread (a module's engine set-up) and waits for them: Qt posts them as plain user
-        // events, let through here too so that the loader goes on beside the wait.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
         if (store.store().messages().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -248,8 +241,6 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
 
     // The bridge runs without a display: the process becomes it before any window system.
     if (AIIntegrations::wantsBridge(arguments)) corvane.init(arguments, executable);
-    // The main window's Qt Quick modules load beside the application's and the store's start.
-    QmlModulePreload::start();
 
     // The reader's web engine draws through a GL context the windows share: its graphics are chosen
     // before the application, and the context is made beside the start once the application exists.
@@ -410,7 +401,6 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     DeferredIncubator incubator;
     QQmlApplicationEngine engine;
     engine.setIncubationController(&incubator);
-    engine.rootContext()->setContextProperty(QStringLiteral("incubator"), &incubator);
     KitTheme::install(engine, theme);
     ReaderModel::registerType();
     ComposeEditorController::registerType();
@@ -655,39 +645,23 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     }
     router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
     // Desktop search answers from the store's search feed; a picked result opens through the router
-    // like any app link, a search carried on in the app shows the main window. The search provider
-    // and the tray icon show nothing in the main window: they are made once its first frame is up,
-    // so that frame doesn't wait for their bus set-up and icon lookup.
-    std::optional<DesktopSearch> search;
-    std::optional<TrayIcon> tray;
-    int unreadForTray = 0;
-    showUnread = [&tray, &unreadForTray](int unread) {
-        unreadForTray = unread;
-        if (tray) tray->setUnreadCount(unread);
-    };
-    const auto makeDesktopParts = [&] {
-        if (tray) return;
-        search.emplace(searchIndex, [&application, &router, &windows](std::optional<CorvaneLink> link) {
-            QMetaObject::invokeMethod(
-                &application,
-                [&router, &windows, link = std::move(link)] {
-                    if (link)
-                        router.submit(*link);
-                    else
-                        windows.openMain();
-                },
-                Qt::QueuedConnection);
-        });
-        tray.emplace(windows);
-        tray->setUnreadCount(unreadForTray);
-        tray->setShown(corvane.menuBarShown());
-        QObject::connect(&corvane, &CorvaneApp::menuBarShownChanged, &*tray,
-                         [&] { tray->setShown(corvane.menuBarShown()); });
-    };
-    if (incubator.started())
-        makeDesktopParts();
-    else
-        QObject::connect(&incubator, &DeferredIncubator::startedChanged, &application, makeDesktopParts);
+    // like any app link, a search carried on in the app shows the main window.
+    DesktopSearch search(searchIndex, [&application, &router, &windows](std::optional<CorvaneLink> link) {
+        QMetaObject::invokeMethod(
+            &application,
+            [&router, &windows, link = std::move(link)] {
+                if (link)
+                    router.submit(*link);
+                else
+                    windows.openMain();
+            },
+            Qt::QueuedConnection);
+    });
+
+    TrayIcon tray(windows);
+    showUnread = [&tray](int unread) { tray.setUnreadCount(unread); };
+    tray.setShown(corvane.menuBarShown());
+    QObject::connect(&corvane, &CorvaneApp::menuBarShownChanged, &tray, [&] { tray.setShown(corvane.menuBarShown()); });
 
     delegate.applicationDidFinishLaunching();
 

@@ -31,7 +31,6 @@ void DeferredIncubator::start() {
     if (started_) return;
     started_ = true;
     schedule();
-    Q_EMIT startedChanged();
 }
 
 void DeferredIncubator::incubatingObjectCountChanged(int) { schedule(); }

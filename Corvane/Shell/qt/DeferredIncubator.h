@@ -15,9 +15,6 @@ namespace corvane {
 
 class DeferredIncubator : public QObject, public QQmlIncubationController {
     Q_OBJECT
-    // True from the main window's first frame on: views whose types would load beside the window's
-    // own build and first frame (the reader's) wait for it before they start loading.
-    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
 public:
     // `slice` bounds each turn's work, so input and frames keep flowing between turns.
     explicit DeferredIncubator(std::chrono::milliseconds slice = std::chrono::milliseconds(6),
@@ -30,9 +27,6 @@ public:
     // Incubation runs from now on.
     void start();
     bool started() const { return started_; }
-
-Q_SIGNALS:
-    void startedChanged();
 
 protected:
     void incubatingObjectCountChanged(int count) override;

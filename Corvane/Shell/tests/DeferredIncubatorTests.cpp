@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <memory>
@@ -64,45 +61,6 @@ TEST(DeferredIncubator, AnAsynchronousPartWaitsForTheStartThenIsBuilt) {
         EXPECT_TRUE(incubator.started());
         EXPECT_EQ(incubator.incubatingObjectCount(), 0);
     }
-}
-
-// The main window's reader: a part loaded by file name with its properties, which waits for the start
-// before it even loads, then is loaded and built with the properties it was given.
-TEST(DeferredIncubator, APartHeldByTheStartLoadsAfterItWithItsProperties) {
-    test::qtApp();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    {
-        QFile part(folder.filePath(QStringLiteral("Part.qml")));
-        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
-        part.write("import QtQuick\nRectangle { required property string label }\n");
-    }
-    DeferredIncubator incubator;
-    QQmlEngine engine;
-    engine.setIncubationController(&incubator);
-    engine.rootContext()->setContextProperty(QStringLiteral("incubator"), &incubator);
-    QQmlComponent component(&engine);
-    component.setData(R"(
-        import QtQuick
-        Item {
-            readonly property string shown: part.item ? part.item.label : ""
-            readonly property int loaderStatus: part.status
-            Loader {
-                id: part
-                asynchronous: true
-                active: incubator.started
-                Component.onCompleted: setSource("Part.qml", { label: "reader" })
-            }
-        })",
-                      QUrl::fromLocalFile(folder.filePath(QStringLiteral("View.qml"))));
-    std::unique_ptr<QObject> root(component.create());
-    ASSERT_TRUE(root) << component.errorString().toStdString();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    // Before the start nothing is loading, not even the part's types.
-    EXPECT_EQ(root->property("loaderStatus").toInt(), 0);
-    incubator.start();
-    EXPECT_TRUE(
-        test::runUntil([&] { return root->property("shown").toString() == QLatin1String("reader"); }, 10s));
 }
 
 }  // namespace
