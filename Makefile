@@ -3,9 +3,10 @@
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
-# The window tests mostly wait on servers and clocks, so the test phase runs more tests at once
-# than there are cores; at most 16, since each window test holds a whole app and its X server.
-TEST_JOBS ?= $(shell n=$$(( 2 * $$(nproc) )); echo $$(( n < 16 ? n : 16 )))
+# The window tests mostly wait on servers and clocks, so the test phase runs three tests a core
+# (on two cores, 6 took 350 s against 4's 366-394 s); at most 16, since each window test holds a
+# whole app and its X server.
+TEST_JOBS ?= $(shell n=$$(( 3 * $$(nproc) )); echo $$(( n < 16 ? n : 16 )))
 
 .PHONY: all deps configure build run install links test bench clean
 

@@ -22,6 +22,13 @@ endif()
 if(CORVANE_WERROR)
   target_compile_options(corvane_options INTERFACE -Werror)
 endif()
+# GCC collects its heap as a unit's compile grows past 128 MB; our unity units allocate 1-2 GB, and
+# collecting on the way costs them about a fourteenth of their compile. A machine with the memory
+# for it (CI: two jobs on 24 GB) sets the heap that is first collected (in KB) higher.
+set(CORVANE_GCC_HEAP_KB "" CACHE STRING "GCC's heap size before its first collection, in KB (empty: GCC's own)")
+if(CORVANE_GCC_HEAP_KB AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(corvane_options INTERFACE --param=ggc-min-heapsize=${CORVANE_GCC_HEAP_KB})
+endif()
 if(CORVANE_SANITIZE)
   target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
