@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -189,6 +192,23 @@ void waitForCachedRows(QObject& receiver, StoreObject& store, std::chrono::milli
         QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
         if (store.store().messages().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// Runs `work` once, on this thread, when `window` has swapped its first frame, or after a while
+// should it not paint; at once without a window.
+void afterFirstFrame(QQuickWindow* window, QObject& context, std::function<void()> work) {
+    constexpr std::chrono::milliseconds kLatest{2000};
+    if (!window) return work();
+    auto* pending = new QObject(&context);
+    auto once = std::make_shared<std::function<void()>>(std::move(work));
+    const auto run = [pending, once] {
+        if (!*once) return;
+        const auto job = std::exchange(*once, {});
+        pending->deleteLater();
+        job();
+    };
+    QObject::connect(window, &QQuickWindow::frameSwapped, pending, run, Qt::QueuedConnection);
+    QTimer::singleShot(kLatest, pending, run);
 }
 
 // A global menu service on the session bus means the desktop shows menus in its own bar.
@@ -658,10 +678,22 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             Qt::QueuedConnection);
     });
 
-    TrayIcon tray(windows);
-    showUnread = [&tray](int unread) { tray.setUnreadCount(unread); };
-    tray.setShown(corvane.menuBarShown());
-    QObject::connect(&corvane, &CorvaneApp::menuBarShownChanged, &tray, [&] { tray.setShown(corvane.menuBarShown()); });
+    // The tray icon shows nothing in the main window: it is made once the window's first frame is
+    // up, so that frame doesn't wait for its menu, its icon and its bus set-up. The unread count
+    // that came meanwhile is its first tooltip.
+    std::optional<TrayIcon> tray;
+    int unreadBeforeTray = 0;
+    showUnread = [&tray, &unreadBeforeTray](int unread) {
+        unreadBeforeTray = unread;
+        if (tray) tray->setUnreadCount(unread);
+    };
+    afterFirstFrame(windows.mainWindow(), application, [&] {
+        tray.emplace(windows);
+        tray->setUnreadCount(unreadBeforeTray);
+        tray->setShown(corvane.menuBarShown());
+        QObject::connect(&corvane, &CorvaneApp::menuBarShownChanged, &*tray,
+                         [&] { tray->setShown(corvane.menuBarShown()); });
+    });
 
     delegate.applicationDidFinishLaunching();
 
