@@ -4,10 +4,13 @@
 // tab and the quick filter, until the lines are republished (target 50 ms); and scrolling the
 // list at full speed in a window (a window's height on every animation tick, as dragging the scroll
 // bar does), each frame's time taken from the window's frameSwapped signal as the render thread
-// emits it (targets: p95 within 16.7 ms, no frame over 50 ms). CORVANE_SCROLL_CHAINED=1 moves the
-// list only once each frame has been swapped instead (the main thread and the renderer then never
-// overlap). The scroll needs an X display (run it under xvfb-run); without one it is skipped. Each
-// reports the median of its rounds.
+// emits it (targets: p95 within 16.7 ms, no frame over 50 ms). Each scroll round is followed by
+// one of a bare two-line list of the same messages in a window of its own (bare_list_p95_ms,
+// bare_list_worst_ms): the floor the display itself sets, since under Xvfb frames are paced by a
+// timer and even that list's p95 stays above 16.7 ms; what our list costs is its distance from it.
+// CORVANE_SCROLL_CHAINED=1 moves the list only once each frame has been swapped instead (the main
+// thread and the renderer then never overlap). The scroll needs an X display (run it under
+// xvfb-run); without one it is skipped. Each reports the median of its rounds.
 #include <benchmark/benchmark.h>
 
 #include <asio/thread_pool.hpp>
@@ -23,7 +26,9 @@
 #include <mutex>
 #include <vector>
 
+#include <QAbstractListModel>
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +36,7 @@
 #include <QImage>
 #include <QPropertyAnimation>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -336,16 +342,221 @@ void grabRows(ListBench& b, KitTheme& theme, QQuickWindow& window, QQuickItem* l
     shown(200);
 }
 
-// Full-speed scrolling: every frame moves the list on by a screenful, as a hard fling does; the
-// frame's time is the span between two frameSwapped signals. Between frames the main thread
-// sleeps in the event loop, so its CPU time per frame is the list's own work (bindings, layout,
-// the scene graph's sync), apart from the rasteriser's.
+// One round of full-speed scrolling: every frame moves the list on by a screenful, as a hard
+// fling does; a frame's time is the span between two frameSwapped signals. Between frames the
+// main thread sleeps in the event loop, so its CPU time per frame is the list's own work
+// (bindings, layout, the scene graph's sync), apart from the rasteriser's.
+struct ScrollRound {
+    std::vector<double> frames;  // ms, sorted
+    std::vector<double> busy;    // the main thread's ms per frame, sorted
+    bool drawn = false;
+    double p95() const { return frames[frames.size() * 95 / 100]; }
+    double worst() const { return frames.back(); }
+};
+
+ScrollRound scrollRound(QQuickWindow& window, QQuickItem* listView) {
+    ScrollRound round;
+    auto& frames = round.frames;
+    auto& busy = round.busy;
+    QElapsedTimer clock;
+    qint64 last = -1;
+    double lastBusy = 0;
+    const bool chained = qEnvironmentVariableIsSet("CORVANE_SCROLL_CHAINED");
+    double step = 900;
+    auto chainStep = [&] {
+        const double contentY = listView->property("contentY").toDouble();
+        const double bottom = listView->property("contentHeight").toDouble() - listView->height();
+        if (contentY + step > bottom || contentY + step < 0) step = -step;
+        listView->setProperty("contentY", contentY + step);
+    };
+    // Each swap is stamped where it happens, on the render thread; the main thread's processor time is
+    // read through its clock from there.
+    clockid_t mainThread{};
+    pthread_getcpuclockid(pthread_self(), &mainThread);
+    std::mutex stamps;
+    const auto connection = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&] {
+            const std::scoped_lock lock(stamps);
+            const qint64 now = clock.nsecsElapsed();
+            const double nowBusy = threadSeconds(mainThread);
+            if (last >= 0) {
+                frames.push_back(static_cast<double>(now - last) / 1e6);
+                busy.push_back((nowBusy - lastBusy) * 1000);
+            }
+            last = now;
+            lastBusy = nowBusy;
+            if (!chained) return;
+            QMetaObject::invokeMethod(listView, [&] { chainStep(); });
+        },
+        Qt::DirectConnection);
+    // A scroll at full speed moves a window's height on every animation tick, as a flick or a held
+    // scroll does: the list advances on the GUI thread while the previous frame renders.
+    QPropertyAnimation scroll(listView, "contentY");
+    const double from = listView->property("contentY").toDouble();
+    const double distance = 900.0 * 900;
+    const double room = listView->property("contentHeight").toDouble() - listView->height() - from;
+    scroll.setStartValue(from);
+    scroll.setEndValue(room > distance ? from + distance : std::max(0.0, from - distance));
+    scroll.setDuration(900 * 1000 / 60);
+    // A loaded machine draws fewer than 900 frames in that time: the scroll then starts over
+    // (one more fresh page) until the frames are counted.
+    scroll.setLoopCount(-1);
+    if (!chained) scroll.start();
+    {
+        const std::scoped_lock lock(stamps);
+        clock.start();
+    }
+    listView->setProperty("contentY", listView->property("contentY").toDouble() + 1);
+    window.requestUpdate();
+    QDeadlineTimer limit(120'000);
+    QTimer wake;
+    wake.start(250);
+    const auto counted = [&] {
+        const std::scoped_lock lock(stamps);
+        return frames.size();
+    };
+    while (counted() < 600 && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wake.stop();
+    scroll.stop();
+    QObject::disconnect(connection);
+    if (frames.size() < 600) {
+        std::fprintf(stderr, "%zu frames in %.1f s\n", frames.size(),
+                     static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        return round;
+    }
+    std::ranges::sort(frames);
+    std::ranges::sort(busy);
+    round.drawn = true;
+    return round;
+}
+
+// The floor: a bare two-line list of the same messages, drawn the way our rows are (avatar
+// circle, unread dot, sender, date, elided subject, two-line elided preview) but with none of
+// their parts, from a model that hands out ready texts. Under Xvfb the frames are paced by a
+// timer rather than by vsync, so even this list's p95 sits above 16.7 ms: our list is measured
+// against it, in the same rounds, rather than against the target alone.
+class BareRows final : public QAbstractListModel {
+public:
+    enum Role { sender = Qt::UserRole + 1, subject, snippet, dateText, unread };
+    explicit BareRows(const std::vector<MessageSummary>& messages) {
+        rows.reserve(messages.size());
+        for (const auto& message : messages) {
+            const auto date = QDateTime::fromSecsSinceEpoch(
+                std::chrono::duration_cast<std::chrono::seconds>(message.date.time_since_epoch()).count());
+            rows.push_back({QString::fromStdString(message.senderName()),
+                            QString::fromStdString(message.subject),
+                            QString::fromStdString(message.snippet).left(150),
+                            date.toString(QStringLiteral("d MMM yyyy")), !message.isSeen()});
+        }
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        const auto& line = rows[static_cast<std::size_t>(index.row())];
+        switch (role) {
+            case sender:
+                return line.sender;
+            case subject:
+                return line.subject;
+            case snippet:
+                return line.snippet;
+            case dateText:
+                return line.dateText;
+            case unread:
+                return line.unread;
+            default:
+                return {};
+        }
+    }
+    QHash<int, QByteArray> roleNames() const override {
+        return {{sender, "sender"},
+                {subject, "subject"},
+                {snippet, "snippet"},
+                {dateText, "dateText"},
+                {unread, "unread"}};
+    }
+
+private:
+    struct Line {
+        QString sender, subject, snippet, dateText;
+        bool unread = false;
+    };
+    std::vector<Line> rows;
+};
+
+constexpr auto bareListQML = R"(
+import QtQuick
+Rectangle {
+    color: "white"
+    ListView {
+        objectName: "list"
+        anchors.fill: parent
+        model: rows
+        reuseItems: true
+        delegate: Item {
+            required property string sender
+            required property string subject
+            required property string snippet
+            required property string dateText
+            required property bool unread
+            width: ListView.view.width
+            height: col.implicitHeight + 20
+            Rectangle { x: 15; y: 16; width: 8; height: 8; radius: 4; color: "#0a84ff"; visible: unread }
+            Rectangle { x: 30; y: 10; width: 32; height: 32; radius: 16; color: "#8e8e93" }
+            Rectangle { anchors.bottom: parent.bottom; x: 74; width: parent.width - 86; height: 1; color: "#e5e5ea" }
+            Column {
+                id: col
+                x: 74; y: 10; width: parent.width - 86
+                spacing: 1
+                Item {
+                    width: parent.width; height: name.height
+                    Text { id: name; width: parent.width - date.width - 8; text: sender; font.pixelSize: 13; font.bold: unread; elide: Text.ElideRight }
+                    Text { id: date; anchors.right: parent.right; text: dateText; font.pixelSize: 11; color: "#6e6e73" }
+                }
+                Text { width: parent.width; text: subject; font.pixelSize: 13; elide: Text.ElideRight; textFormat: Text.PlainText }
+                Text { width: parent.width; text: snippet; font.pixelSize: 12; color: "#6e6e73"; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; textFormat: Text.PlainText }
+            }
+        }
+    }
+}
+)";
+
+// A round of the bare list in a window of its own, the same size as ours.
+ScrollRound bareListRound(const BareRows& rows) {
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("rows"), const_cast<BareRows*>(&rows));
+    QQmlComponent component(&engine);
+    component.setData(bareListQML, QUrl(QStringLiteral("bare-rows.qml")));
+    std::unique_ptr<QObject> built(component.create());
+    auto* root = qobject_cast<QQuickItem*>(built.get());
+    if (!root) {
+        std::fprintf(stderr, "bare list: %s\n", qPrintable(component.errorString()));
+        return {};
+    }
+    QQuickWindow window;
+    window.resize(420, 900);
+    root->setParentItem(window.contentItem());
+    root->setSize(QSizeF(420, 900));
+    auto* listView = root->findChild<QQuickItem*>(QStringLiteral("list"));
+    window.show();
+    ListBench::pump(300);
+    auto round = scrollRound(window, listView);
+    window.close();
+    return round;
+}
+
+// Rounds of our list and of the bare one alternate; each reports its p95 and worst frame.
 void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         state.SkipWithError("needs an X display: run under xvfb-run");
         return;
     }
     auto& b = bench();
+    static const BareRows bareRows(b.messages);
     DefaultsDomain themeDefaults(b.root / "Theme.json");
     TandrelThemeStore themes(themeDefaults);
     DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
@@ -376,96 +587,30 @@ void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
     }
     if (const auto folder = qEnvironmentVariable("CORVANE_LIST_GRABS"); !folder.isEmpty())
         grabRows(b, theme, window, listView, folder);
-    std::vector<double> frames;
-    std::vector<double> busy;
-    double worst = 0;
-    std::vector<double> busyMedians;
-    std::vector<double> busyP95s;
     for (auto _ : state) {
-        frames.clear();
-        busy.clear();
-        QElapsedTimer clock;
-        qint64 last = -1;
-        double lastBusy = 0;
-        const bool chained = qEnvironmentVariableIsSet("CORVANE_SCROLL_CHAINED");
-        double step = 900;
-        auto chainStep = [&] {
-            const double contentY = listView->property("contentY").toDouble();
-            const double bottom = listView->property("contentHeight").toDouble() - listView->height();
-            if (contentY + step > bottom || contentY + step < 0) step = -step;
-            listView->setProperty("contentY", contentY + step);
-        };
-        // Each swap is stamped where it happens, on the render thread; the main thread's processor time is
-        // read through its clock from there.
-        clockid_t mainThread{};
-        pthread_getcpuclockid(pthread_self(), &mainThread);
-        std::mutex stamps;
-        const auto connection = QObject::connect(
-            &window, &QQuickWindow::frameSwapped, &window,
-            [&] {
-                const std::scoped_lock lock(stamps);
-                const qint64 now = clock.nsecsElapsed();
-                const double nowBusy = threadSeconds(mainThread);
-                if (last >= 0) {
-                    frames.push_back(static_cast<double>(now - last) / 1e6);
-                    busy.push_back((nowBusy - lastBusy) * 1000);
-                }
-                last = now;
-                lastBusy = nowBusy;
-                if (!chained) return;
-                QMetaObject::invokeMethod(listView, [&] { chainStep(); });
-            },
-            Qt::DirectConnection);
-        // A scroll at full speed moves a window's height on every animation tick, as a flick or a held
-        // scroll does: the list advances on the GUI thread while the previous frame renders.
-        QPropertyAnimation scroll(listView, "contentY");
-        const double from = listView->property("contentY").toDouble();
-        const double distance = 900.0 * 900;
-        const double room = listView->property("contentHeight").toDouble() - listView->height() - from;
-        scroll.setStartValue(from);
-        scroll.setEndValue(room > distance ? from + distance : std::max(0.0, from - distance));
-        scroll.setDuration(900 * 1000 / 60);
-        // A loaded machine draws fewer than 900 frames in that time: the scroll then starts over
-        // (one more fresh page) until the frames are counted.
-        scroll.setLoopCount(-1);
-        if (!chained) scroll.start();
-        {
-            const std::scoped_lock lock(stamps);
-            clock.start();
+        if (!window.isVisible()) {
+            window.show();
+            ListBench::pump(300);
         }
-        listView->setProperty("contentY", listView->property("contentY").toDouble() + 1);
-        window.requestUpdate();
-        QDeadlineTimer limit(120'000);
-        QTimer wake;
-        wake.start(250);
-        const auto counted = [&] {
-            const std::scoped_lock lock(stamps);
-            return frames.size();
-        };
-        while (counted() < 600 && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        wake.stop();
-        scroll.stop();
-        QObject::disconnect(connection);
-        if (frames.size() < 600) {
-            std::fprintf(stderr, "%zu frames in %.1f s\n", frames.size(),
-                         static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        const auto ours = scrollRound(window, listView);
+        if (!ours.drawn) {
             state.SkipWithError("the window stopped drawing");
             return;
         }
-        std::ranges::sort(frames);
-        std::ranges::sort(busy);
-        const double p95 = frames[frames.size() * 95 / 100];
-        worst = std::max(worst, frames.back());
-        busyMedians.push_back(busy[busy.size() / 2]);
-        busyP95s.push_back(busy[busy.size() * 95 / 100]);
-        state.SetIterationTime(p95 / 1000);
+        window.hide();
+        const auto bare = bareListRound(bareRows);
+        if (!bare.drawn) {
+            state.SkipWithError("the bare list's window stopped drawing");
+            return;
+        }
+        state.SetIterationTime(ours.p95() / 1000);
+        state.counters["worst_frame_ms"] = ours.worst();
+        state.counters["main_cpu_ms"] = ours.busy[ours.busy.size() / 2];
+        state.counters["main_cpu_p95_ms"] = ours.busy[ours.busy.size() * 95 / 100];
+        state.counters["bare_list_p95_ms"] = bare.p95();
+        state.counters["bare_list_worst_ms"] = bare.worst();
+        state.counters["bare_list_cpu_ms"] = bare.busy[bare.busy.size() / 2];
     }
-    std::ranges::sort(busyMedians);
-    std::ranges::sort(busyP95s);
-    state.counters["worst_frame_ms"] = worst;
-    state.counters["main_cpu_ms"] = busyMedians[busyMedians.size() / 2];
-    state.counters["main_cpu_p95_ms"] = busyP95s[busyP95s.size() / 2];
     state.counters["rows"] = listView->property("count").toInt();
     window.close();
 }

@@ -12,8 +12,7 @@ Item {
     required property int index
     // The line's roles as the model gives them; read here for what only some rows need.
     required property var model
-    required property var kind
-    required property var rowID
+    required property string kind
     required property var sender
     required property var senderAddress
     required property var subject
@@ -30,17 +29,17 @@ Item {
     required property bool vip
     required property bool indented
     required property bool selected
-    required property var title
+    required property string title
     required property bool open
     required property var account
-    required property var newText
-    required property var hint
+    required property string newText
+    required property string hint
     required property var decor
     required property bool decorated
-    required property var code
-    required property var groupedCode
+    required property string code
+    required property string groupedCode
     required property int accountColorIndex
-    required property var provenance
+    required property string provenance
     // Snoozed, pile, needs reply and labels of a conversation; nothing for other lines. A row
     // without any keeps one empty set, so scrolling past plain rows re-reads none of it.
     readonly property var noDecorations: ({})
