@@ -60,25 +60,7 @@ Rectangle {
                     }
                     Item { Layout.fillWidth: true }
                 }
-                onClicked: titleMenu.open()
-                Menu {
-                    id: titleMenu
-                    y: titleButton.height
-                    Repeater {
-                        model: header.controller.titleMenu
-                        // Section headings ("Show", "Tab") are shown, never chosen.
-                        delegate: MenuItem {
-                            required property var modelData
-                            text: modelData.title
-                            enabled: !modelData.heading
-                            checkable: !modelData.heading
-                            checked: modelData.checked
-                            font: modelData.heading ? Theme.font("caption", true) : Theme.font("body")
-                            palette.disabled.windowText: Theme.colors.inkFaint
-                            onTriggered: header.controller.chooseTitle(modelData.action)
-                        }
-                    }
-                }
+                onClicked: header.made("titleMenu", titleMenuComponent, titleButton).open()
             }
 
             Label {
@@ -103,7 +85,7 @@ Rectangle {
                 implicitWidth: snoozedRow.implicitWidth + 12
                 background: Rectangle {
                     radius: 6
-                    color: snoozedButton.hovered || snoozedMenu.visible ? Theme.alpha(Theme.colors.ink, 0.07) : "transparent"
+                    color: snoozedButton.hovered || (header.snoozedMenu && header.snoozedMenu.visible) ? Theme.alpha(Theme.colors.ink, 0.07) : "transparent"
                 }
                 contentItem: Item {
                     Row {
@@ -119,27 +101,7 @@ Rectangle {
                         }
                     }
                 }
-                onClicked: snoozedMenu.open()
-                Menu {
-                    id: snoozedMenu
-                    objectName: "snoozedMenu"
-                    y: snoozedButton.height
-                    MenuItem {
-                        enabled: false
-                        text: header.controller.snoozedHeading
-                        font: Theme.font("caption", true)
-                    }
-                    Repeater {
-                        model: header.controller.snoozedEntries
-                        delegate: MenuItem {
-                            required property string modelData
-                            required property int index
-                            objectName: "snoozedEntry_" + index
-                            text: modelData
-                            onTriggered: header.controller.unsnooze(index)
-                        }
-                    }
-                }
+                onClicked: header.made("snoozedMenu", snoozedMenuComponent, snoozedButton).open()
             }
 
             // The quick filter as a menu, with each filter's count; the funnel fills while one is on.
@@ -161,26 +123,7 @@ Rectangle {
                         color: header.controller.filterActive ? Theme.colors.accent : Theme.colors.inkSoft
                     }
                 }
-                onClicked: filterMenu.open()
-                Menu {
-                    id: filterMenu
-                    objectName: "filterMenu"
-                    y: filterButton.height
-                    MenuItem { enabled: false; text: "Show"; font: Theme.font("caption", true) }
-                    Repeater {
-                        model: header.controller.filterMenu
-                        delegate: MenuItem {
-                            required property var modelData
-                            objectName: "filterMenu_" + modelData.name
-                            text: modelData.title
-                            icon.source: "image://symbol/" + modelData.symbol
-                            icon.color: Theme.colors.inkSoft
-                            checkable: true
-                            checked: modelData.checked
-                            onTriggered: header.controller.setQuickFilter(modelData.name)
-                        }
-                    }
-                }
+                onClicked: header.made("filterMenu", filterMenuComponent, filterButton).open()
             }
 
             ToolButton {
@@ -194,14 +137,7 @@ Rectangle {
                 contentItem: Item {
                     KitSymbol { anchors.centerIn: parent; symbol: "ellipsis.circle"; size: 18; color: Theme.colors.inkSoft }
                 }
-                onClicked: viewMenu.open()
-                ListViewOptionsMenu {
-                    id: viewMenu
-                    controller: header.controller
-                    pages: header.pages
-                    y: viewButton.height
-                    onOpenPage: (page) => header.openPage(page)
-                }
+                onClicked: header.made("viewMenu", viewMenuComponent, viewButton).open()
             }
         }
 
@@ -272,7 +208,7 @@ Rectangle {
                 TapHandler {
                     enabled: modelData.custom
                     acceptedButtons: Qt.RightButton
-                    onTapped: tabMenu.openFor(modelData, parent)
+                    onTapped: header.made("tabMenu", tabMenuComponent, header).openFor(modelData, parent)
                 }
             }
         }
@@ -342,50 +278,142 @@ Rectangle {
         color: Theme.colors.rule
     }
 
-    // A custom tab's menu: its editor, its place in the strip, and deleting it (a tab that rules
-    // use asks first).
-    Menu {
-        id: tabMenu
-        objectName: "tabMenu"
-        property string tabID
-        property bool first: false
-        property bool last: false
-        function openFor(tab, item) {
-            tabID = tab.id
-            first = tab.first
-            last = tab.last
-            popup(item, 0, item.height)
-        }
-        MenuItem { objectName: "editTab"; text: "Edit Tab…"; onTriggered: header.controller.editTab(tabMenu.tabID) }
-        MenuItem { objectName: "moveTabLeft"; text: "Move Left"; enabled: !tabMenu.first; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
-        MenuItem { objectName: "moveTabRight"; text: "Move Right"; enabled: !tabMenu.last; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
-        MenuSeparator {}
-        MenuItem {
-            objectName: "deleteTab"
-            text: "Delete Tab…"
-            onTriggered: {
-                const question = header.controller.deleteTabQuestion(tabMenu.tabID)
-                if (question.length === 0) return header.controller.deleteTab(tabMenu.tabID)
-                deleteQuestion.tabID = tabMenu.tabID
-                deleteQuestion.text = question
-                deleteQuestion.open()
+    // The header's menus and the tab's delete question are made when first opened, then kept:
+    // the window's first frame doesn't wait for them.
+    property var titleMenu: null
+    property var snoozedMenu: null
+    property var filterMenu: null
+    property var viewMenu: null
+    property var tabMenu: null
+    property var deleteQuestion: null
+    function made(name, component, owner) {
+        if (!header[name]) header[name] = component.createObject(owner)
+        return header[name]
+    }
+    Component {
+        id: titleMenuComponent
+        Menu {
+            y: titleButton.height
+            Repeater {
+                model: header.controller.titleMenu
+                // Section headings ("Show", "Tab") are shown, never chosen.
+                delegate: MenuItem {
+                    required property var modelData
+                    text: modelData.title
+                    enabled: !modelData.heading
+                    checkable: !modelData.heading
+                    checked: modelData.checked
+                    font: modelData.heading ? Theme.font("caption", true) : Theme.font("body")
+                    palette.disabled.windowText: Theme.colors.inkFaint
+                    onTriggered: header.controller.chooseTitle(modelData.action)
+                }
             }
         }
     }
-    Dialog {
-        id: deleteQuestion
-        objectName: "deleteTabQuestion"
-        property string tabID
-        property alias text: questionText.text
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: "Delete this tab?"
-        Label { id: questionText; wrapMode: Text.Wrap; width: 320; color: Theme.colors.ink }
-        footer: DialogButtonBox {
-            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "confirmDeleteTab"; text: "Delete"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+    Component {
+        id: snoozedMenuComponent
+        Menu {
+            objectName: "snoozedMenu"
+            y: snoozedButton.height
+            MenuItem {
+                enabled: false
+                text: header.controller.snoozedHeading
+                font: Theme.font("caption", true)
+            }
+            Repeater {
+                model: header.controller.snoozedEntries
+                delegate: MenuItem {
+                    required property string modelData
+                    required property int index
+                    objectName: "snoozedEntry_" + index
+                    text: modelData
+                    onTriggered: header.controller.unsnooze(index)
+                }
+            }
         }
-        onAccepted: header.controller.deleteTab(tabID)
+    }
+    Component {
+        id: filterMenuComponent
+        Menu {
+            objectName: "filterMenu"
+            y: filterButton.height
+            MenuItem { enabled: false; text: "Show"; font: Theme.font("caption", true) }
+            Repeater {
+                model: header.controller.filterMenu
+                delegate: MenuItem {
+                    required property var modelData
+                    objectName: "filterMenu_" + modelData.name
+                    text: modelData.title
+                    icon.source: "image://symbol/" + modelData.symbol
+                    icon.color: Theme.colors.inkSoft
+                    checkable: true
+                    checked: modelData.checked
+                    onTriggered: header.controller.setQuickFilter(modelData.name)
+                }
+            }
+        }
+    }
+    Component {
+        id: viewMenuComponent
+        ListViewOptionsMenu {
+            controller: header.controller
+            pages: header.pages
+            y: viewButton.height
+            onOpenPage: (page) => header.openPage(page)
+        }
+    }
+
+    // A custom tab's menu: its editor, its place in the strip, and deleting it (a tab that rules
+    // use asks first).
+    Component {
+        id: tabMenuComponent
+        Menu {
+            id: tabMenu
+            objectName: "tabMenu"
+            property string tabID
+            property bool first: false
+            property bool last: false
+            function openFor(tab, item) {
+                tabID = tab.id
+                first = tab.first
+                last = tab.last
+                popup(item, 0, item.height)
+            }
+            MenuItem { objectName: "editTab"; text: "Edit Tab…"; onTriggered: header.controller.editTab(tabMenu.tabID) }
+            MenuItem { objectName: "moveTabLeft"; text: "Move Left"; enabled: !tabMenu.first; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
+            MenuItem { objectName: "moveTabRight"; text: "Move Right"; enabled: !tabMenu.last; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
+            MenuSeparator {}
+            MenuItem {
+                objectName: "deleteTab"
+                text: "Delete Tab…"
+                onTriggered: {
+                    const question = header.controller.deleteTabQuestion(tabMenu.tabID)
+                    if (question.length === 0) return header.controller.deleteTab(tabMenu.tabID)
+                    const confirm = header.made("deleteQuestion", deleteQuestionComponent, header)
+                    confirm.tabID = tabMenu.tabID
+                    confirm.text = question
+                    confirm.open()
+                }
+            }
+        }
+    }
+    Component {
+        id: deleteQuestionComponent
+        Dialog {
+            id: deleteQuestion
+            objectName: "deleteTabQuestion"
+            property string tabID
+            property alias text: questionText.text
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            title: "Delete this tab?"
+            Label { id: questionText; wrapMode: Text.Wrap; width: 320; color: Theme.colors.ink }
+            footer: DialogButtonBox {
+                Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button { objectName: "confirmDeleteTab"; text: "Delete"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            }
+            onAccepted: header.controller.deleteTab(tabID)
+        }
     }
 }

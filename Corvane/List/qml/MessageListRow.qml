@@ -585,104 +585,110 @@ Item {
                 maximumLineCount: Math.max(1, row.controller.previewLines)
                 elide: Text.ElideRight
             }
-            // The room above the chips line, over the column's spacing.
-            Item {
-                visible: chipsLine.shown
-                width: content.width
-                height: chipsLine.height + 4
-                // Cut at the row's edge: long file names and many pills never push the date out.
-                Item {
-                    id: chipsLine
-                    objectName: "chipsLine"
-                    readonly property bool shown: (row.hasPills && row.controller.showsPills)
-                             || (row.controller.showsChips && row.attachmentCount > 0)
-                    y: 4
+            // The room above the chips line, over the column's spacing. Built for the first line a
+            // row shows with chips or pills and kept for the lines it is reused for, as the count is:
+            // a row that never shows any builds none of it.
+            Loader {
+                readonly property bool shown: (row.hasPills && row.controller.showsPills)
+                         || (row.controller.showsChips && row.attachmentCount > 0)
+                visible: shown
+                active: false
+                onShownChanged: if (shown) active = true
+                Component.onCompleted: if (shown) active = true
+                sourceComponent: Item {
                     width: content.width
-                    height: Math.round(20 * row.textScale)
-                    readonly property bool overflows: chips.implicitWidth > width
-                    clip: overflows
-                    Row {
-                        id: chips
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 4
-                        // Kept built, as the count is: rows with attachments are common.
-                        AttachmentChipRow {
-                            objectName: "attachmentChips"
-                            visible: row.controller.showsChips && row.attachmentCount > 0
-                            names: row.attachmentCount > 0 ? row.decorations.attachmentNames : row.noAttachmentNames
-                            limit: 2
-                            selectedRow: row.emphasised
-                            open: (index) => row.controller.openAttachment(row.index, index)
-                        }
-                        // The rarer pills are built for the rows that show them.
-                        Loader {
-                            active: row.controller.showsPills && row.snoozedDecor
-                            visible: active
-                            sourceComponent: TandrelPill {
-                                objectName: "snoozedPill"
-                                text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
-                                accent: row.emphasised ? "white" : Theme.colors.snoozed
-                            }
-                        }
-                        Loader {
-                            active: row.controller.showsPills && row.needsReplyDecor
-                            visible: active
-                            sourceComponent: TandrelPill {
-                                objectName: "needsReplyPill"
-                                text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
-                                accent: row.emphasised ? "white" : Theme.colors.accent
-                            }
-                        }
-                        Loader {
-                            active: row.controller.showsPills && row.pileDecor.length > 0
-                            visible: active
-                            sourceComponent: TandrelPill {
-                                objectName: "pilePill"
-                                text: row.pileDecor === "replyLater" ? "Reply Later" : "Set Aside"
-                                systemImage: row.pileDecor === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
-                                height: 18; tinted: true
-                                accent: row.emphasised ? "white" : row.pileDecor === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
-                            }
-                        }
-                        Repeater {
-                            model: row.controller.showsPills && row.labelCount > 0 ? row.decorations.labels : 0
-                            delegate: TandrelPill {
-                                required property var modelData
-                                objectName: "labelPill"
-                                text: modelData.text; height: 18; tinted: true
-                                accent: row.emphasised ? "white" : Blocks.accountColor(modelData.slot, Theme.dark)
-                                ToolTip.visible: labelHover.hovered
-                                ToolTip.delay: 600
-                                ToolTip.text: modelData.tooltip
-                                HoverHandler { id: labelHover }
-                            }
-                        }
-                        Loader {
-                            active: row.controller.showsPills && row.moreLabels > 0
-                            visible: active
+                    height: chipsLine.height + 4
+                    // Cut at the row's edge: long file names and many pills never push the date out.
+                    Item {
+                        id: chipsLine
+                        objectName: "chipsLine"
+                        y: 4
+                        width: content.width
+                        height: Math.round(20 * row.textScale)
+                        readonly property bool overflows: chips.implicitWidth > width
+                        clip: overflows
+                        Row {
+                            id: chips
                             anchors.verticalCenter: parent.verticalCenter
-                            sourceComponent: Label {
-                                text: "+" + row.moreLabels
-                                font: row.countFont
-                                color: row.inkFaint
-                                ToolTip.visible: moreHover.hovered
-                                ToolTip.delay: 600
-                                ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
-                                HoverHandler { id: moreHover }
+                            spacing: 4
+                            AttachmentChipRow {
+                                objectName: "attachmentChips"
+                                visible: row.controller.showsChips && row.attachmentCount > 0
+                                names: row.attachmentCount > 0 ? row.decorations.attachmentNames : row.noAttachmentNames
+                                limit: 2
+                                selectedRow: row.emphasised
+                                open: (index) => row.controller.openAttachment(row.index, index)
                             }
+                            // The rarer pills are built for the rows that show them.
+                            Loader {
+                                active: row.controller.showsPills && row.snoozedDecor
+                                visible: active
+                                sourceComponent: TandrelPill {
+                                    objectName: "snoozedPill"
+                                    text: "Snoozed"; systemImage: "moon.zzz.fill"; height: 18; tinted: true
+                                    accent: row.emphasised ? "white" : Theme.colors.snoozed
+                                }
+                            }
+                            Loader {
+                                active: row.controller.showsPills && row.needsReplyDecor
+                                visible: active
+                                sourceComponent: TandrelPill {
+                                    objectName: "needsReplyPill"
+                                    text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
+                                    accent: row.emphasised ? "white" : Theme.colors.accent
+                                }
+                            }
+                            Loader {
+                                active: row.controller.showsPills && row.pileDecor.length > 0
+                                visible: active
+                                sourceComponent: TandrelPill {
+                                    objectName: "pilePill"
+                                    text: row.pileDecor === "replyLater" ? "Reply Later" : "Set Aside"
+                                    systemImage: row.pileDecor === "replyLater" ? "arrowshape.turn.up.left.circle" : "tray.and.arrow.down"
+                                    height: 18; tinted: true
+                                    accent: row.emphasised ? "white" : row.pileDecor === "replyLater" ? Theme.colors.replyLater : Theme.colors.setAside
+                                }
+                            }
+                            Repeater {
+                                model: row.controller.showsPills && row.labelCount > 0 ? row.decorations.labels : 0
+                                delegate: TandrelPill {
+                                    required property var modelData
+                                    objectName: "labelPill"
+                                    text: modelData.text; height: 18; tinted: true
+                                    accent: row.emphasised ? "white" : Blocks.accountColor(modelData.slot, Theme.dark)
+                                    ToolTip.visible: labelHover.hovered
+                                    ToolTip.delay: 600
+                                    ToolTip.text: modelData.tooltip
+                                    HoverHandler { id: labelHover }
+                                }
+                            }
+                            Loader {
+                                active: row.controller.showsPills && row.moreLabels > 0
+                                visible: active
+                                anchors.verticalCenter: parent.verticalCenter
+                                sourceComponent: Label {
+                                    text: "+" + row.moreLabels
+                                    font: row.countFont
+                                    color: row.inkFaint
+                                    ToolTip.visible: moreHover.hovered
+                                    ToolTip.delay: 600
+                                    ToolTip.text: row.decorations.moreTooltip !== undefined ? row.decorations.moreTooltip : ""
+                                    HoverHandler { id: moreHover }
+                                }
+                            }
+                            TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
                         }
-                        TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
-                    }
-                    // What is cut fades into the row's band instead of ending mid-letter.
-                    Rectangle {
-                        visible: parent.overflows
-                        anchors.right: parent.right
-                        width: 24
-                        height: parent.height
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Theme.alpha(row.band, 0) }
-                            GradientStop { position: 1; color: row.band }
+                        // What is cut fades into the row's band instead of ending mid-letter.
+                        Rectangle {
+                            visible: parent.overflows
+                            anchors.right: parent.right
+                            width: 24
+                            height: parent.height
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: Theme.alpha(row.band, 0) }
+                                GradientStop { position: 1; color: row.band }
+                            }
                         }
                     }
                 }

@@ -27,7 +27,7 @@ Item {
             controller: list
             pages: Object.keys(listPane.pages)
             Layout.fillWidth: true
-            onOpenPage: (page) => pageSheet.page = page
+            onOpenPage: (page) => listPane.made("pageSheet", pageSheetComponent).page = page
         }
 
         ListView {
@@ -71,20 +71,24 @@ Item {
                 visible: list.searchingServers
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "Searching servers…"
-                RowLayout {
+                // Built while the servers are searched.
+                Loader {
                     id: searchingRow
-                    objectName: "searchingServers"
                     anchors.centerIn: parent
-                    spacing: 6
-                    BusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
-                    Label { text: "Searching servers…"; font: Theme.font("subheadline"); color: Theme.colors.inkSoft }
+                    active: list.searchingServers
+                    sourceComponent: RowLayout {
+                        objectName: "searchingServers"
+                        spacing: 6
+                        BusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
+                        Label { text: "Searching servers…"; font: Theme.font("subheadline"); color: Theme.colors.inkSoft }
+                    }
                 }
             }
 
             delegate: MessageListRow {
                 controller: list
                 listFocused: messageList.activeFocus
-                onContextMenuRequested: (row, x, y) => rowMenu.openFor(row, this, x, y)
+                onContextMenuRequested: (row, x, y) => listPane.made("rowMenu", rowMenuComponent).openFor(row, this, x, y)
             }
 
             Keys.onUpPressed: (event) => { list.step(-1, event.modifiers & Qt.ShiftModifier); keep() }
@@ -97,7 +101,7 @@ Item {
                 } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                     // The row menu from the keyboard, for the current row.
                     const item = itemAtIndex(list.currentRow)
-                    if (item) rowMenu.openFor(list.currentRow, item, 40, item.height / 2)
+                    if (item) listPane.made("rowMenu", rowMenuComponent).openFor(list.currentRow, item, 40, item.height / 2)
                     event.accepted = true
                 }
             }
@@ -122,61 +126,63 @@ Item {
         if (route && route.uid !== undefined) appWindows.openMessage(route)
     }
 
-    // Nothing to show: loading, or the state that fits the source.
-    Column {
+    // Nothing to show: loading, or the state that fits the source. Built while it shows.
+    Loader {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: 40
-        spacing: 10
-        visible: list.rows && messageList.count === 0 && (list.loading || list.emptyTitle.length > 0)
-        width: Math.min(parent.width - 48, 320)
-        BusyIndicator {
-            anchors.horizontalCenter: parent.horizontalCenter
-            running: list.loading
-            visible: list.loading
-            implicitWidth: 28
-            implicitHeight: 28
-        }
-        KitSymbol {
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: !list.loading && list.emptySymbol.length > 0
-            symbol: list.emptySymbol
-            size: 34
-            color: Theme.colors.inkFaint
-        }
-        Label {
-            objectName: "listStatus"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: list.emptyTitle
-            font: Theme.font(list.loading ? "callout" : "title3")
-            color: list.loading ? Theme.colors.inkSoft : Theme.colors.ink
-        }
-        Label {
-            objectName: "listStatusDescription"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            visible: text.length > 0 && !list.loading
-            text: list.emptyDescription
-            font: Theme.font("callout")
-            color: Theme.colors.inkSoft
-        }
-        Button {
-            objectName: "showAllButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: list.emptyShowsAll
-            text: "Show All"
-            onClicked: list.showAll()
-        }
-        Button {
-            objectName: "emptyEditTabButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: list.emptyEditTabID.length > 0 && !list.loading
-            text: "Edit Tab…"
-            onClicked: list.editTab(list.emptyEditTabID)
+        active: list.rows && messageList.count === 0 && (list.loading || list.emptyTitle.length > 0)
+        sourceComponent: Column {
+            spacing: 10
+            width: Math.min(listPane.width - 48, 320)
+            BusyIndicator {
+                anchors.horizontalCenter: parent.horizontalCenter
+                running: list.loading
+                visible: list.loading
+                implicitWidth: 28
+                implicitHeight: 28
+            }
+            KitSymbol {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: !list.loading && list.emptySymbol.length > 0
+                symbol: list.emptySymbol
+                size: 34
+                color: Theme.colors.inkFaint
+            }
+            Label {
+                objectName: "listStatus"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: list.emptyTitle
+                font: Theme.font(list.loading ? "callout" : "title3")
+                color: list.loading ? Theme.colors.inkSoft : Theme.colors.ink
+            }
+            Label {
+                objectName: "listStatusDescription"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                visible: text.length > 0 && !list.loading
+                text: list.emptyDescription
+                font: Theme.font("callout")
+                color: Theme.colors.inkSoft
+            }
+            Button {
+                objectName: "showAllButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: list.emptyShowsAll
+                text: "Show All"
+                onClicked: list.showAll()
+            }
+            Button {
+                objectName: "emptyEditTabButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: list.emptyEditTabID.length > 0 && !list.loading
+                text: "Edit Tab…"
+                onClicked: list.editTab(list.emptyEditTabID)
+            }
         }
     }
 
@@ -216,169 +222,190 @@ Item {
         }
     }
 
-    // The undo toast of the last list action.
-    Rectangle {
-        objectName: "listToast"
+    // The undo toast of the last list action, built while it shows.
+    Loader {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         // Above the pile strip, never over it.
         anchors.bottomMargin: 14 + (pileStackLoader.visible ? pileStackLoader.height : 0)
-        visible: list.toastText.length > 0
-        width: Math.min(parent.width - 32, toastRow.implicitWidth + 28)
-        height: 38
-        radius: 19
-        color: Theme.colors.card
-        border.color: Theme.colors.rule
-        RowLayout {
-            id: toastRow
-            anchors.fill: parent
-            anchors.leftMargin: 14
-            anchors.rightMargin: 8
-            spacing: 10
-            Label {
-                objectName: "toastText"
-                text: list.toastText
-                elide: Text.ElideRight
-                Layout.fillWidth: true
-                font: Theme.font("callout")
-                color: Theme.colors.ink
-            }
-            Button {
-                objectName: "toastUndo"
-                visible: list.toastCanUndo
-                flat: true
-                text: "Undo"
-                onClicked: list.undo()
+        active: list.toastText.length > 0
+        sourceComponent: Rectangle {
+            objectName: "listToast"
+            width: Math.min(listPane.width - 32, toastRow.implicitWidth + 28)
+            height: 38
+            radius: 19
+            color: Theme.colors.card
+            border.color: Theme.colors.rule
+            RowLayout {
+                id: toastRow
+                anchors.fill: parent
+                anchors.leftMargin: 14
+                anchors.rightMargin: 8
+                spacing: 10
+                Label {
+                    objectName: "toastText"
+                    text: list.toastText
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                    font: Theme.font("callout")
+                    color: Theme.colors.ink
+                }
+                Button {
+                    objectName: "toastUndo"
+                    visible: list.toastCanUndo
+                    flat: true
+                    text: "Undo"
+                    onClicked: list.undo()
+                }
             }
         }
     }
 
+    // The row menu, the snooze sheet and the pages' sheet are made when first asked for, then
+    // kept: the window's first frame doesn't wait for them.
+    property var madeParts: ({})
+    function made(name, component) {
+        if (!madeParts[name]) madeParts[name] = component.createObject(listPane)
+        return madeParts[name]
+    }
+
     // The row menu: built when it opens, for the row and the selection it belongs to.
-    Menu {
-        id: rowMenu
-        objectName: "rowMenu"
-        property int row: -1
-        function openFor(row, item, x, y) {
-            while (count > 0) takeItem(0).destroy()
-            while (menuAt(0)) takeMenu(0).destroy()
-            rowMenu.row = row
-            const entries = list.menu(row)
-            fill(rowMenu, entries)
-            if (entries.length > 0) popup(item, x, y)
-        }
-        // Dividers, section headings, submenus and commands, in the controller's order.
-        function fill(menu, entries) {
-            for (const entry of entries) {
-                if (entry.submenu.length > 0) {
-                    const sub = subMenu.createObject(menu, { title: entry.title })
-                    fill(sub, entry.submenu)
-                    menu.addMenu(sub)
-                } else if (entry.heading) {
-                    menu.addItem(headingItem.createObject(menu, { text: entry.title }))
-                } else if (entry.action === "") {
-                    menu.addItem(separatorItem.createObject(menu))
-                } else {
-                    menu.addItem(menuItem.createObject(menu, { entry: entry }))
+    Component {
+        id: rowMenuComponent
+        Menu {
+            id: rowMenu
+            objectName: "rowMenu"
+            property int row: -1
+            function openFor(row, item, x, y) {
+                while (count > 0) takeItem(0).destroy()
+                while (menuAt(0)) takeMenu(0).destroy()
+                rowMenu.row = row
+                const entries = list.menu(row)
+                fill(rowMenu, entries)
+                if (entries.length > 0) popup(item, x, y)
+            }
+            // Dividers, section headings, submenus and commands, in the controller's order.
+            function fill(menu, entries) {
+                for (const entry of entries) {
+                    if (entry.submenu.length > 0) {
+                        const sub = subMenu.createObject(menu, { title: entry.title })
+                        fill(sub, entry.submenu)
+                        menu.addMenu(sub)
+                    } else if (entry.heading) {
+                        menu.addItem(headingItem.createObject(menu, { text: entry.title }))
+                    } else if (entry.action === "") {
+                        menu.addItem(separatorItem.createObject(menu))
+                    } else {
+                        menu.addItem(menuItem.createObject(menu, { entry: entry }))
+                    }
                 }
             }
-        }
-        Component { id: separatorItem; MenuSeparator {} }
-        Component { id: subMenu; Menu {} }
-        Component {
-            id: headingItem
-            MenuItem {
-                enabled: false
-                font: Theme.font("caption", true)
-                palette.disabled.windowText: Theme.colors.inkFaint
+            Component { id: separatorItem; MenuSeparator {} }
+            Component { id: subMenu; Menu {} }
+            Component {
+                id: headingItem
+                MenuItem {
+                    enabled: false
+                    font: Theme.font("caption", true)
+                    palette.disabled.windowText: Theme.colors.inkFaint
+                }
             }
-        }
-        Component {
-            id: menuItem
-            MenuItem {
-                property var entry
-                objectName: "menu_" + entry.action
-                text: entry.title
-                enabled: entry.enabled
-                palette.windowText: entry.destructive ? Theme.colors.alert : Theme.colors.ink
-                onTriggered: list.trigger(rowMenu.row, entry.action)
+            Component {
+                id: menuItem
+                MenuItem {
+                    property var entry
+                    objectName: "menu_" + entry.action
+                    text: entry.title
+                    enabled: entry.enabled
+                    palette.windowText: entry.destructive ? Theme.colors.alert : Theme.colors.ink
+                    onTriggered: list.trigger(rowMenu.row, entry.action)
+                }
             }
         }
     }
 
     // The snooze sheet: for the conversation waiting for one, or for the selection.
-    Popup {
-        id: snoozeSheet
-        objectName: "snoozeSheet"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        // As wide as the picker's row of steppers and buttons needs, never narrower than 340.
-        width: Math.min(parent ? parent.width - 40 : 600, Math.max(340, implicitContentWidth + leftPadding + rightPadding))
-        padding: 16
-        modal: true
-        readonly property bool shown: list.snoozePicker !== null
-        onShownChanged: shown ? open() : close()
-        onOpened: Qt.callLater(() => { if (snoozePickerView.item) snoozePickerView.item.focusField() })
-        // Escape or a click beside the sheet cancels it.
-        onClosed: if (list.snoozePicker) list.snoozePicker.cancel()
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.35 : 0.18) }
-        background: Rectangle {
-            color: Theme.flat.surface
-            radius: 10
-            border.color: Theme.flat.hairlineBorder
-        }
-        contentItem: ColumnLayout {
-            spacing: 10
-            ColumnLayout {
-                spacing: 2
-                Layout.fillWidth: true
-                Label {
-                    text: "Snooze until…"
-                    font: Theme.font("headline")
-                    color: Theme.colors.ink
-                }
-                Label {
-                    objectName: "snoozeSheetSubject"
+    readonly property bool snoozeAsked: list.snoozePicker !== null
+    onSnoozeAskedChanged: if (snoozeAsked) made("snoozeSheet", snoozeSheetComponent)
+    Component {
+        id: snoozeSheetComponent
+        Popup {
+            id: snoozeSheet
+            objectName: "snoozeSheet"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            // As wide as the picker's row of steppers and buttons needs, never narrower than 340.
+            width: Math.min(parent ? parent.width - 40 : 600, Math.max(340, implicitContentWidth + leftPadding + rightPadding))
+            padding: 16
+            modal: true
+            readonly property bool shown: list.snoozePicker !== null
+            onShownChanged: shown ? open() : close()
+            Component.onCompleted: if (shown) open()
+            onOpened: Qt.callLater(() => { if (snoozePickerView.item) snoozePickerView.item.focusField() })
+            // Escape or a click beside the sheet cancels it.
+            onClosed: if (list.snoozePicker) list.snoozePicker.cancel()
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.35 : 0.18) }
+            background: Rectangle {
+                color: Theme.flat.surface
+                radius: 10
+                border.color: Theme.flat.hairlineBorder
+            }
+            contentItem: ColumnLayout {
+                spacing: 10
+                ColumnLayout {
+                    spacing: 2
                     Layout.fillWidth: true
-                    visible: text.length > 0
-                    text: list.snoozeSubject
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font: Theme.font("callout")
+                    Label {
+                        text: "Snooze until…"
+                        font: Theme.font("headline")
+                        color: Theme.colors.ink
+                    }
+                    Label {
+                        objectName: "snoozeSheetSubject"
+                        Layout.fillWidth: true
+                        visible: text.length > 0
+                        text: list.snoozeSubject
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: Theme.font("callout")
+                        color: Theme.colors.inkSoft
+                        ToolTip.visible: subjectHover.hovered && truncated
+                        ToolTip.text: list.snoozeSubject
+                        HoverHandler { id: subjectHover }
+                    }
+                }
+                // By file name, so the picker's type loads when a snooze is first asked for, not with
+                // the list; each request gets a picker of its own.
+                Loader {
+                    id: snoozePickerView
+                    Layout.fillWidth: true
+                    readonly property var picker: list.snoozePicker
+                    onPickerChanged: showPicker()
+                    Component.onCompleted: if (!item) showPicker()
+                    function showPicker() {
+                        if (picker !== null)
+                            setSource("WhenPicker.qml", { picker: picker })
+                        else
+                            source = ""
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: list.snoozeNote
+                    wrapMode: Text.Wrap
+                    font: Theme.font("caption")
                     color: Theme.colors.inkSoft
-                    ToolTip.visible: subjectHover.hovered && truncated
-                    ToolTip.text: list.snoozeSubject
-                    HoverHandler { id: subjectHover }
                 }
-            }
-            // By file name, so the picker's type loads when a snooze is first asked for, not with
-            // the list; each request gets a picker of its own.
-            Loader {
-                id: snoozePickerView
-                Layout.fillWidth: true
-                readonly property var picker: list.snoozePicker
-                onPickerChanged: showPicker()
-                Component.onCompleted: if (!item) showPicker()
-                function showPicker() {
-                    if (picker !== null)
-                        setSource("WhenPicker.qml", { picker: picker })
-                    else
-                        source = ""
-                }
-            }
-            Label {
-                Layout.fillWidth: true
-                text: list.snoozeNote
-                wrapMode: Text.Wrap
-                font: Theme.font("caption")
-                color: Theme.colors.inkSoft
             }
         }
     }
 
-    ListPageSheet {
-        id: pageSheet
-        store: listPane.store
-        pages: listPane.pages
+    Component {
+        id: pageSheetComponent
+        ListPageSheet {
+            store: listPane.store
+            pages: listPane.pages
+        }
     }
 }

@@ -890,10 +890,13 @@ TEST_F(ListViews, TheViewMenuOffersGroupingForTheShownTabAndVipsFirstOnlyWithVip
     auto built = shownView(*engine, window, object.get(), "MessageListView.qml", QSize(480, 700));
     auto* view = qobject_cast<QQuickItem*>(built.get());
     ASSERT_TRUE(view);
-    auto* menu = view->findChild<QObject*>(QStringLiteral("viewOptionsMenu"));
-    ASSERT_TRUE(menu);
     clickItem(window, shownItem(view, QStringLiteral("viewOptionsButton")));
-    ASSERT_TRUE(test::runUntil([&] { return menu->property("opened").toBool(); }));
+    // The menu is made on its first opening.
+    QObject* menu = nullptr;
+    ASSERT_TRUE(test::runUntil([&] {
+        menu = view->findChild<QObject*>(QStringLiteral("viewOptionsMenu"));
+        return menu && menu->property("opened").toBool();
+    }));
     std::map<std::string, QQuickItem*> entries;
     std::vector<std::string> texts;
     for (int i = 0; i < menu->property("count").toInt(); ++i) {

@@ -11,6 +11,8 @@ Rectangle {
     property real listWidth: 368
     property alias searchField: search
     property bool syncing: false
+    // The commands read once per change: each read of the map property makes it anew.
+    readonly property var commands: mainToolbar.byID
     implicitHeight: 52
     color: Theme.colors.deep
 
@@ -99,7 +101,7 @@ Rectangle {
                 delegate: RowLayout {
                     required property string modelData
                     required property int index
-                    readonly property var command: mainToolbar.byID[modelData]
+                    readonly property var command: bar.commands[modelData]
                     spacing: 2
                     // A gap between the triage commands and the replies.
                     Item { visible: modelData === "reply" && index > 0; implicitWidth: 10 }

@@ -222,10 +222,13 @@ ThemedWindow {
     }
 
     // The organiser's editors (rules, inbox tabs, sidebar filters) as sheets over the window while
-    // the organiser holds a record to edit; by file name, so the window doesn't wait for them.
+    // the organiser holds a record to edit; by file name, so the window doesn't wait for them, and
+    // built after the first frame, which shows none of them: a record waiting by then is shown as
+    // the sheets are made.
     Loader {
         id: organizerSheets
         anchors.fill: parent
+        asynchronous: true
         Component.onCompleted: setSource("OrganizerSheets.qml", { store: window.store })
     }
 
