@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -550,13 +551,16 @@ ScrollRound bareListRound(const BareRows& rows) {
 }
 
 // Rounds of our list and of the bare one alternate; each reports its p95 and worst frame.
-void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
+// The list view of the 100,000-message inbox in a 420x900 window, shown and filled, for `run`;
+// false (the bench skipped) when it can't be.
+bool withShownList(benchmark::State& state,
+                   const std::function<void(ListBench&, KitTheme&, QQuickWindow&, QQuickItem* view,
+                                            QQuickItem* listView)>& run) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         state.SkipWithError("needs an X display: run under xvfb-run");
-        return;
+        return false;
     }
     auto& b = bench();
-    static const BareRows bareRows(b.messages);
     DefaultsDomain themeDefaults(b.root / "Theme.json");
     TandrelThemeStore themes(themeDefaults);
     DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
@@ -572,7 +576,7 @@ void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
     auto* view = qobject_cast<QQuickItem*>(built.get());
     if (!view) {
         state.SkipWithError(component.errorString().toStdString().c_str());
-        return;
+        return false;
     }
     view->setParentItem(window.contentItem());
     view->setSize(QSizeF(420, 900));
@@ -583,38 +587,93 @@ void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!listView || listView->property("count").toInt() < 1000) {
         state.SkipWithError("the list never filled");
-        return;
+        return false;
     }
-    if (const auto folder = qEnvironmentVariable("CORVANE_LIST_GRABS"); !folder.isEmpty())
-        grabRows(b, theme, window, listView, folder);
-    for (auto _ : state) {
-        if (!window.isVisible()) {
-            window.show();
-            ListBench::pump(300);
-        }
-        const auto ours = scrollRound(window, listView);
-        if (!ours.drawn) {
-            state.SkipWithError("the window stopped drawing");
-            return;
-        }
-        window.hide();
-        const auto bare = bareListRound(bareRows);
-        if (!bare.drawn) {
-            state.SkipWithError("the bare list's window stopped drawing");
-            return;
-        }
-        state.SetIterationTime(ours.p95() / 1000);
-        state.counters["worst_frame_ms"] = ours.worst();
-        state.counters["main_cpu_ms"] = ours.busy[ours.busy.size() / 2];
-        state.counters["main_cpu_p95_ms"] = ours.busy[ours.busy.size() * 95 / 100];
-        state.counters["bare_list_p95_ms"] = bare.p95();
-        state.counters["bare_list_worst_ms"] = bare.worst();
-        state.counters["bare_list_cpu_ms"] = bare.busy[bare.busy.size() / 2];
-    }
-    state.counters["rows"] = listView->property("count").toInt();
+    run(b, theme, window, view, listView);
     window.close();
+    return true;
 }
-BENCHMARK(BM_ScrollFramesIn100kInbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
+    static const BareRows bareRows(bench().messages);
+    withShownList(
+        state, [&](ListBench& b, KitTheme& theme, QQuickWindow& window, QQuickItem*, QQuickItem* listView) {
+            if (const auto folder = qEnvironmentVariable("CORVANE_LIST_GRABS"); !folder.isEmpty())
+                grabRows(b, theme, window, listView, folder);
+            for (auto _ : state) {
+                if (!window.isVisible()) {
+                    window.show();
+                    ListBench::pump(300);
+                }
+                const auto ours = scrollRound(window, listView);
+                if (!ours.drawn) {
+                    state.SkipWithError("the window stopped drawing");
+                    return;
+                }
+                window.hide();
+                const auto bare = bareListRound(bareRows);
+                if (!bare.drawn) {
+                    state.SkipWithError("the bare list's window stopped drawing");
+                    return;
+                }
+                state.SetIterationTime(ours.p95() / 1000);
+                state.counters["worst_frame_ms"] = ours.worst();
+                state.counters["main_cpu_ms"] = ours.busy[ours.busy.size() / 2];
+                state.counters["main_cpu_p95_ms"] = ours.busy[ours.busy.size() * 95 / 100];
+                state.counters["bare_list_p95_ms"] = bare.p95();
+                state.counters["bare_list_worst_ms"] = bare.worst();
+                state.counters["bare_list_cpu_ms"] = bare.busy[bare.busy.size() / 2];
+            }
+            state.counters["rows"] = listView->property("count").toInt();
+        });
+}
+BENCHMARK(BM_ScrollFramesIn100kInbox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// A single key that moves the selection (the Down or Up arrow, J or K): the main thread's processor
+// time from the list's step to the window's next swapped frame, which shows the list repainted
+// with the new selection (target 16 ms). The median of 40 steps is the round's figure.
+void BM_SingleKeyStepToRepaintedList(benchmark::State& state) {
+    withShownList(state, [&](ListBench&, KitTheme&, QQuickWindow& window, QQuickItem* view, QQuickItem*) {
+        auto* controller = view->findChild<MessageListController*>();
+        if (!controller) {
+            state.SkipWithError("the list has no controller");
+            return;
+        }
+        // Counted on the main thread, so that the swap wakes its event loop.
+        int swaps = 0;
+        const auto connection = QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window, [&] { ++swaps; }, Qt::QueuedConnection);
+        std::vector<double> times;
+        for (auto _ : state) {
+            times.clear();
+            for (int i = 0; i < 40; ++i) {
+                ListBench::pump(40);
+                const int before = swaps;
+                const double started = threadSeconds();
+                controller->step(i % 20 < 10 ? 1 : -1, false);
+                QDeadlineTimer limit(2000);
+                while (swaps == before && !limit.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                times.push_back((threadSeconds() - started) * 1000);
+            }
+            std::ranges::sort(times);
+            state.SetIterationTime(times[times.size() / 2] / 1000);
+            state.counters["p95_ms"] = times[times.size() * 95 / 100];
+        }
+        QObject::disconnect(connection);
+    });
+}
+BENCHMARK(BM_SingleKeyStepToRepaintedList)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace corvane
