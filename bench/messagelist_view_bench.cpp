@@ -550,15 +550,14 @@ ScrollRound bareListRound(const BareRows& rows) {
     return round;
 }
 
-// Rounds of our list and of the bare one alternate; each reports its p95 and worst frame.
 // The list view of the 100,000-message inbox in a 420x900 window, shown and filled, for `run`;
-// false (the bench skipped) when it can't be.
-bool withShownList(benchmark::State& state,
+// the bench is skipped when it can't be.
+void withShownList(benchmark::State& state,
                    const std::function<void(ListBench&, KitTheme&, QQuickWindow&, QQuickItem* view,
                                             QQuickItem* listView)>& run) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         state.SkipWithError("needs an X display: run under xvfb-run");
-        return false;
+        return;
     }
     auto& b = bench();
     DefaultsDomain themeDefaults(b.root / "Theme.json");
@@ -576,7 +575,7 @@ bool withShownList(benchmark::State& state,
     auto* view = qobject_cast<QQuickItem*>(built.get());
     if (!view) {
         state.SkipWithError(component.errorString().toStdString().c_str());
-        return false;
+        return;
     }
     view->setParentItem(window.contentItem());
     view->setSize(QSizeF(420, 900));
@@ -587,13 +586,13 @@ bool withShownList(benchmark::State& state,
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!listView || listView->property("count").toInt() < 1000) {
         state.SkipWithError("the list never filled");
-        return false;
+        return;
     }
     run(b, theme, window, view, listView);
     window.close();
-    return true;
 }
 
+// Rounds of our list and of the bare one alternate; each reports its p95 and worst frame.
 void BM_ScrollFramesIn100kInbox(benchmark::State& state) {
     static const BareRows bareRows(bench().messages);
     withShownList(

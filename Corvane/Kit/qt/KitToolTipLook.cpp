@@ -1,13 +1,13 @@
 #include "Kit/qt/KitToolTipLook.h"
 
-#include <chrono>
-
 #include <QDebug>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include "Kit/qt/AfterFirstFrame.h"
 
 namespace corvane {
 
@@ -36,20 +36,8 @@ void KitToolTipLook::installLater(QQmlEngine& engine) {
     // Building the shared tooltip (a popup of the style's) takes some 20 ms: in the event loop's
     // first turn it would hold up the first frame of the window being shown, so it waits for that
     // frame, or for a while at most should the window not paint.
-    constexpr std::chrono::milliseconds kLatest{1000};
-    auto* pending = new QObject(&engine);
-    const auto install = [pending] {
-        auto* owner = qobject_cast<QQmlEngine*>(pending->parent());
-        if (!owner) return;
-        pending->setParent(nullptr);
-        pending->deleteLater();
-        build(*owner);
-    };
-    QTimer::singleShot(0, pending, [pending, install] {
-        auto* window = windowAboutToPaint();
-        if (!window) return install();
-        QObject::connect(window, &QQuickWindow::frameSwapped, pending, install, Qt::QueuedConnection);
-        QTimer::singleShot(kLatest, pending, install);
+    QTimer::singleShot(0, &engine, [&engine] {
+        afterFirstFrame(windowAboutToPaint(), engine, std::chrono::seconds(1), [&engine] { build(engine); });
     });
 }
 

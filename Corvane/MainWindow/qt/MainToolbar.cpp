@@ -38,7 +38,14 @@ MainToolbar::MainToolbar(StoreObject& store, KeymapStore& keymaps, std::function
         [this] { Q_EMIT changed(); });
     connect(&keymaps_, &KeymapStore::changed, this, &MainToolbar::changed);
     // Connected first, so the bindings that hear of a change read fresh items.
-    connect(this, &MainToolbar::changed, this, [this] { current_.reset(); }, Qt::DirectConnection);
+    connect(
+        this, &MainToolbar::changed, this,
+        [this] {
+            current_.reset();
+            items_.reset();
+            byID_.reset();
+        },
+        Qt::DirectConnection);
 }
 
 MainToolbar::~MainToolbar() = default;
@@ -131,6 +138,7 @@ const std::vector<MainToolbar::Item>& MainToolbar::current() const {
 }
 
 QVariantList MainToolbar::items() const {
+    if (items_) return *items_;
     QVariantList list;
     for (const auto& item : current()) {
         list.append(QVariantMap{{"id", item.id},
@@ -141,12 +149,15 @@ QVariantList MainToolbar::items() const {
                                 {"enabled", item.enabled},
                                 {"shownByDefault", item.shownByDefault}});
     }
+    items_ = list;
     return list;
 }
 
 QVariantMap MainToolbar::byID() const {
+    if (byID_) return *byID_;
     QVariantMap map;
     for (const auto& entry : items()) map.insert(entry.toMap().value("id").toString(), entry);
+    byID_ = map;
     return map;
 }
 

@@ -44,7 +44,8 @@ public:
     ~MainToolbar() override;
 
     std::vector<Item> build() const;
-    // build() once per change of what it reads, however many bindings ask.
+    // build() once per change of what it reads, however many bindings ask; the same for the
+    // items' and the map's QML forms.
     const std::vector<Item>& current() const;
     QVariantList items() const;
     QVariantMap byID() const;
@@ -69,6 +70,8 @@ private:
     std::function<void(const QVariantMap&)> openCompose_;
     std::unique_ptr<StoreWatch> watch_;
     mutable std::optional<std::vector<Item>> current_;
+    mutable std::optional<QVariantList> items_;
+    mutable std::optional<QVariantMap> byID_;
 };
 
 }  // namespace corvane

@@ -40,6 +40,7 @@
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/core/TandrelUpdateFeed.h"
 #include "Kit/qt/AccountSetupRequest.h"
+#include "Kit/qt/AfterFirstFrame.h"
 #include "Kit/qt/AppLockGate.h"
 #include "Kit/qt/AppLockObject.h"
 #include "Kit/qt/ComposeDraftOpener.h"
@@ -192,23 +193,6 @@ void waitForCachedRows(QObject& receiver, StoreObject& store, std::chrono::milli
         QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
         if (store.store().messages().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-}
-
-// Runs `work` once, on this thread, when `window` has swapped its first frame, or after a while
-// should it not paint; at once without a window.
-void afterFirstFrame(QQuickWindow* window, QObject& context, std::function<void()> work) {
-    constexpr std::chrono::milliseconds kLatest{2000};
-    if (!window) return work();
-    auto* pending = new QObject(&context);
-    auto once = std::make_shared<std::function<void()>>(std::move(work));
-    const auto run = [pending, once] {
-        if (!*once) return;
-        const auto job = std::exchange(*once, {});
-        pending->deleteLater();
-        job();
-    };
-    QObject::connect(window, &QQuickWindow::frameSwapped, pending, run, Qt::QueuedConnection);
-    QTimer::singleShot(kLatest, pending, run);
 }
 
 // A global menu service on the session bus means the desktop shows menus in its own bar.
@@ -687,7 +671,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         unreadBeforeTray = unread;
         if (tray) tray->setUnreadCount(unread);
     };
-    afterFirstFrame(windows.mainWindow(), application, [&] {
+    afterFirstFrame(windows.mainWindow(), application, std::chrono::seconds(2), [&] {
         tray.emplace(windows);
         tray->setUnreadCount(unreadBeforeTray);
         tray->setShown(corvane.menuBarShown());

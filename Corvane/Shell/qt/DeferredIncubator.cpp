@@ -1,8 +1,8 @@
 #include "Shell/qt/DeferredIncubator.h"
 
-#include <QQuickWindow>
-#include <QTimer>
 #include <QTimerEvent>
+
+#include "Kit/qt/AfterFirstFrame.h"
 
 namespace corvane {
 
@@ -11,20 +11,7 @@ DeferredIncubator::DeferredIncubator(std::chrono::milliseconds slice, QObject* p
 
 void DeferredIncubator::startAfterFirstFrame(QQuickWindow* window, std::chrono::milliseconds latest) {
     if (started_) return;
-    if (!window) return start();
-    // The first frame is swapped on the render thread; the start comes back to this one.
-    auto* firstFrame = new QObject(this);
-    connect(
-        window, &QQuickWindow::frameSwapped, firstFrame,
-        [this, firstFrame] {
-            firstFrame->deleteLater();
-            start();
-        },
-        Qt::QueuedConnection);
-    QTimer::singleShot(latest, firstFrame, [this, firstFrame] {
-        firstFrame->deleteLater();
-        start();
-    });
+    afterFirstFrame(window, *this, latest, [this] { start(); });
 }
 
 void DeferredIncubator::start() {
