@@ -86,7 +86,7 @@ Rectangle {
                     x: 28
                     anchors.verticalCenter: parent.verticalCenter
                     height: 20
-                    width: Math.min(contentWidth, searchBox.width - x - 90)
+                    width: Math.max(0, Math.min(contentWidth, searchBox.width - x - 90))
                     orientation: ListView.Horizontal
                     spacing: 4
                     clip: true
