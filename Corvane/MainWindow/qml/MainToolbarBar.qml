@@ -58,33 +58,131 @@ Rectangle {
         Item {
             Layout.preferredWidth: bar.listWidth
             Layout.fillHeight: true
-            TextField {
-                id: search
-                objectName: "searchField"
+            // The search field: its tokens as chips before the typed text, each with a cross;
+            // a click anywhere in the box types into it.
+            Rectangle {
+                id: searchBox
+                objectName: "searchBox"
+                readonly property bool hasChips: chips.count > 0
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 12 }
-                placeholderText: mainToolbar.searchPrompt
-                text: mainToolbar.searchText
-                onTextEdited: mainToolbar.searchText = text
-                leftPadding: 30
-                font: Theme.font("body")
-                color: Theme.colors.ink
-                placeholderTextColor: Theme.colors.inkFaint
-                selectByMouse: true
-                Keys.onEscapePressed: { mainToolbar.searchText = ""; bar.forceActiveFocus() }
-                background: Rectangle {
-                    implicitHeight: 28
-                    radius: 7
-                    color: Theme.colors.card
-                    border.width: 1
-                    border.color: search.activeFocus ? Theme.colors.accent : Theme.colors.rule
-                    KitSymbol {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 9
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "magnifyingglass"
-                        size: 14
-                        color: Theme.colors.inkFaint
+                height: 28
+                radius: 7
+                color: Theme.colors.card
+                border.width: 1
+                border.color: search.activeFocus ? Theme.colors.accent : Theme.colors.rule
+                TapHandler { onTapped: search.forceActiveFocus() }
+                KitSymbol {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 9
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "magnifyingglass"
+                    size: 14
+                    color: Theme.colors.inkFaint
+                }
+                // The chips keep the text at least this wide; more than fit scroll to the newest.
+                ListView {
+                    id: chips
+                    objectName: "searchChips"
+                    x: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: 20
+                    width: Math.max(0, Math.min(contentWidth, searchBox.width - x - 90))
+                    orientation: ListView.Horizontal
+                    spacing: 4
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: mainToolbar.searchTokens
+                    onCountChanged: positionViewAtEnd()
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Search tokens"
+                    delegate: Rectangle {
+                        id: chip
+                        required property int index
+                        required property var modelData
+                        objectName: "searchChip"
+                        height: 20
+                        width: chipRow.implicitWidth + 12
+                        radius: 10
+                        color: Theme.colors.accentWash
+                        border.width: 1
+                        border.color: Theme.alpha(Theme.colors.accent, 0.25)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData.title
+                        Row {
+                            id: chipRow
+                            x: 7
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 3
+                            KitSymbol {
+                                anchors.verticalCenter: parent.verticalCenter
+                                symbol: chip.modelData.symbol
+                                size: 10
+                                color: Theme.colors.accent
+                            }
+                            Text {
+                                objectName: "searchChipText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, 160)
+                                text: chip.modelData.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                                font.weight: Font.Medium
+                                color: Theme.colors.accent
+                            }
+                            AbstractButton {
+                                id: removeChip
+                                objectName: "searchChipRemove"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 14
+                                height: 14
+                                hoverEnabled: true
+                                focusPolicy: Qt.NoFocus
+                                onClicked: mainToolbar.removeSearchToken(chip.index)
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: "Remove"
+                                Accessible.role: Accessible.Button
+                                Accessible.name: "Remove " + chip.modelData.title
+                                background: Rectangle {
+                                    radius: 7
+                                    color: removeChip.hovered ? Theme.alpha(Theme.colors.accent, 0.18) : "transparent"
+                                }
+                                contentItem: Item {
+                                    KitSymbol {
+                                        anchors.centerIn: parent
+                                        symbol: "xmark"
+                                        size: 9
+                                        color: Theme.colors.accent
+                                    }
+                                }
+                            }
+                        }
                     }
+                }
+                TextField {
+                    id: search
+                    objectName: "searchField"
+                    anchors { left: chips.right; right: parent.right; top: parent.top; bottom: parent.bottom; leftMargin: searchBox.hasChips ? 4 : 0 }
+                    // The prompt only while the field holds nothing at all.
+                    placeholderText: searchBox.hasChips ? "" : mainToolbar.searchPrompt
+                    text: mainToolbar.searchText
+                    onTextEdited: mainToolbar.searchText = text
+                    leftPadding: searchBox.hasChips ? 0 : 2
+                    rightPadding: 8
+                    topPadding: 0
+                    bottomPadding: 0
+                    verticalAlignment: TextInput.AlignVCenter
+                    font: Theme.font("body")
+                    color: Theme.colors.ink
+                    placeholderTextColor: Theme.colors.inkFaint
+                    selectByMouse: true
+                    Accessible.name: mainToolbar.searchPrompt
+                    // Escape ends the whole search: the typed text and every chip.
+                    Keys.onEscapePressed: { mainToolbar.endSearch(); bar.forceActiveFocus() }
+                    background: Item {}
                 }
             }
         }

@@ -44,8 +44,13 @@ MainToolbar::MainToolbar(StoreObject& store, KeymapStore& keymaps, std::function
             current_.reset();
             items_.reset();
             byID_.reset();
+            if (store_.searchTokens() != shownTokens_) {
+                shownTokens_ = store_.searchTokens();
+                Q_EMIT searchTokensChanged();
+            }
         },
         Qt::DirectConnection);
+    shownTokens_ = store_.searchTokens();
 }
 
 MainToolbar::~MainToolbar() = default;
@@ -80,6 +85,23 @@ QString MainToolbar::searchPrompt() const {
     const auto profile = selected ? selected(store_) : std::nullopt;
     return profile ? QStringLiteral("Search ") + QString::fromStdString(profile->name) : QStringLiteral("Search");
 }
+
+QVariantList MainToolbar::searchTokens() const {
+    QVariantList chips;
+    for (const auto& token : store_.searchTokens())
+        chips.append(QVariantMap{{"title", QString::fromStdString(token.title())},
+                                 {"symbol", QString::fromStdString(std::string(token.symbol()))}});
+    return chips;
+}
+
+void MainToolbar::removeSearchToken(int index) {
+    const auto& tokens = store_.searchTokens();
+    if (index < 0 || static_cast<std::size_t>(index) >= tokens.size()) return;
+    // Tokens are never doubled, so toggling the token's own text takes off exactly this one.
+    store_.toggleSearchToken(tokens[static_cast<std::size_t>(index)].token());
+}
+
+void MainToolbar::endSearch() { store_.clearSearch(); }
 
 std::vector<MainToolbar::Item> MainToolbar::build() const {
     const bool bulk = !store_.bulkSelection().empty();

@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "Store/SearchTerm.h"
+
 namespace corvane {
 
 class KeymapStore;
@@ -29,6 +31,9 @@ class MainToolbar : public QObject {
     // The toolbar's search field: the store's search text, and "Search" or "Search <profile>".
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
     Q_PROPERTY(QString searchPrompt READ searchPrompt NOTIFY changed)
+    // The search's tokens as the field's chips, in order: title, symbol. Told only when the tokens
+    // change, so the chips are not made anew on every change of the store.
+    Q_PROPERTY(QVariantList searchTokens READ searchTokens NOTIFY searchTokensChanged)
 public:
     struct Item {
         QString id;
@@ -53,12 +58,18 @@ public:
     QString searchText() const;
     void setSearchText(const QString& text);
     QString searchPrompt() const;
+    QVariantList searchTokens() const;
+    // A chip's cross: that token leaves the search, the others and the text stay.
+    Q_INVOKABLE void removeSearchToken(int index);
+    // Escape in the field: the whole search ends, text and tokens.
+    Q_INVOKABLE void endSearch();
 
     Q_INVOKABLE void trigger(const QString& id);
     Q_INVOKABLE void newMessage();
 
 Q_SIGNALS:
     void changed();
+    void searchTokensChanged();
 
 private:
     bool viewingJunk() const;
@@ -72,6 +83,7 @@ private:
     mutable std::optional<std::vector<Item>> current_;
     mutable std::optional<QVariantList> items_;
     mutable std::optional<QVariantMap> byID_;
+    std::vector<SearchTerm> shownTokens_;
 };
 
 }  // namespace corvane

@@ -101,6 +101,46 @@ TEST_F(MainToolbarTest, InTrashTheDeleteCommandDeletesForGoodAfterAsking) {
     EXPECT_FALSE(alerts.permanentShown());
 }
 
+TEST_F(MainToolbarTest, TheSearchFieldShowsEveryTokenAsARemovableChipAndEscapeEndsTextAndTokens) {
+    int told = 0;
+    QObject::connect(toolbar.get(), &MainToolbar::searchTokensChanged, [&] { ++told; });
+    const auto chips = [&] {
+        std::vector<QString> titles;
+        for (const auto& chip : toolbar->searchTokens()) titles.push_back(chip.toMap().value("title").toString());
+        return titles;
+    };
+    toolbar->setSearchText("has:attachment from:carol");
+    settle();
+    EXPECT_EQ(chips(), (std::vector<QString>{"Has Attachment"})) << "the finished operator is a chip, never hidden";
+    EXPECT_EQ(toolbar->searchTokens()[0].toMap().value("symbol").toString(), "paperclip");
+    EXPECT_EQ(toolbar->searchText(), "from:carol");
+    EXPECT_EQ(told, 1);
+
+    toolbar->setSearchText("from:carol ");
+    settle();
+    EXPECT_EQ(chips(), (std::vector<QString>{"Has Attachment", "From carol"}));
+    EXPECT_EQ(toolbar->searchText(), "");
+    EXPECT_EQ(told, 2);
+    store->setSelectedMessageID(idOf(2));
+    settle();
+    EXPECT_EQ(told, 2) << "other changes of the store leave the chips as they are";
+
+    toolbar->removeSearchToken(0);
+    settle();
+    EXPECT_EQ(chips(), (std::vector<QString>{"From carol"}));
+    toolbar->removeSearchToken(3);
+    EXPECT_EQ(chips(), (std::vector<QString>{"From carol"})) << "a stale index removes nothing";
+    EXPECT_TRUE(store->isSearchActive());
+
+    toolbar->setSearchText("invoice");
+    toolbar->endSearch();
+    settle();
+    EXPECT_TRUE(chips().empty());
+    EXPECT_EQ(toolbar->searchText(), "");
+    EXPECT_FALSE(store->isSearchActive());
+    EXPECT_FALSE(store->activeSearchQuery().has_value());
+}
+
 TEST(WindowAlertTexts, NameTheConversationAndItsSize) {
     MessageThread one;
     one.messages = {message(1, "INBOX", std::nullopt, {}, "")};
