@@ -239,7 +239,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     limitProcessMemory();
     const std::vector<std::string_view> arguments(argv, argv + argc);
     const auto executable = executablePath(argv[0]);
-    auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
+    auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL(), DefaultsDomain::mainThreadLockWait);
     auto ownerLock = std::make_shared<OwnerLock>(OwnerLock::defaultURL());
     CorvaneApp corvane(defaults, ownerLock);
 
@@ -256,6 +256,12 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/icons/app.tandrel.corvane.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     if (afterApplication) afterApplication();
+    // A setting changed while another process held the defaults' lock is written once it is free.
+    QTimer pendingDefaults;
+    QObject::connect(&pendingDefaults, &QTimer::timeout, [defaults] {
+        if (defaults->hasPending()) (void)defaults->writePending();
+    });
+    pendingDefaults.start(5000);
 
     const auto launchLinks = linkArguments(arguments);
     SingleInstance instance;
