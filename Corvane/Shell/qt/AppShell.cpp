@@ -654,8 +654,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         onboarding.show();
     }
     router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
-    // Desktop search answers from the store's search feed; a picked result opens through the router
-    // like any app link, a search carried on in the app shows the main window.
+    // Desktop search answers from the store's search feed (nothing while the app is locked); a
+    // picked result opens through the router like any app link, a search carried on in the app
+    // shows the main window.
     DesktopSearch search(searchIndex, [&application, &router, &windows](std::optional<CorvaneLink> link) {
         QMetaObject::invokeMethod(
             &application,
@@ -666,7 +667,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                     windows.openMain();
             },
             Qt::QueuedConnection);
-    });
+    }, DesktopSearch::busName, DesktopSearch::objectPath, appLock.isLocked());
+    QObject::connect(&appLock, &AppLockObject::lockChanged, &application,
+                     [&search](bool locked) { search.setLocked(locked); });
 
     // The tray icon shows nothing in the main window: it is made once the window's first frame is
     // up, so that frame doesn't wait for its menu, its icon and its bus set-up. The unread count
