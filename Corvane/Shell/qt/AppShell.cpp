@@ -279,7 +279,16 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                                       showUnread(label ? std::atoi(label->c_str()) : 0);
                                   },
                                   .noticesServed = noticesServed,
-                                  .searchIndex = searchIndex});
+                                  .searchIndex = searchIndex,
+                                  .onNoticeClicked = [&application, &router](const std::optional<std::string>& link) {
+                                      auto target = link ? CorvaneLink::fromString(*link) : std::nullopt;
+                                      QMetaObject::invokeMethod(
+                                          &application,
+                                          [&router, target = target.value_or(CorvaneLink::inbox())] {
+                                              router.submit(target);
+                                          },
+                                          Qt::QueuedConnection);
+                                  }});
     CorvaneAppDelegate::Hooks hooks;
     hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
     hooks.flushDraftJournal = [&store] { store.flushDraftJournal(); };
@@ -375,7 +384,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
             .storedBadge = [&store](const Uuid& id) { return store.object().store().profileCenter().book().badge(id); },
             .storeBadge = [&store](const Uuid& id, const AccountBadge& badge) {
-                store.object().store().profileCenter().update([&](ProfileBook& book) { book.setBadge(badge, id); });
+                store.object().store().profileCenter().update([badge, id](ProfileBook& book) { book.setBadge(badge, id); });
             },
         };
     };
