@@ -37,6 +37,19 @@ constexpr auto kQuad1 = makeShifted(12);
 constexpr auto kQuad2 = makeShifted(6);
 constexpr auto kQuad3 = makeShifted(0);
 
+// The same for the standard alphabet alone: "-" and "_" decide a line's shape, so the one-pass
+// body decoder takes them one at a time.
+constexpr std::array<std::uint32_t, 256> makeStrict(int shift) {
+    std::array<std::uint32_t, 256> table = makeShifted(shift);
+    table['-'] = kBad;
+    table['_'] = kBad;
+    return table;
+}
+constexpr auto kStrict0 = makeStrict(18);
+constexpr auto kStrict1 = makeStrict(12);
+constexpr auto kStrict2 = makeStrict(6);
+constexpr auto kStrict3 = makeStrict(0);
+
 inline void encodeInto(const unsigned char* in, std::size_t length, char* out) {
     std::size_t i = 0;
     for (; i + 3 <= length; i += 3) {
@@ -82,45 +95,134 @@ constexpr auto kClasses = makeClasses();
 
 }  // namespace
 
-std::size_t dataEnd(std::string_view body) {
-    // The first line that holds data sets the body's shape: its alphabet, and whether its lines
-    // hold white space between characters (encoders write none; a line of words is no data).
+namespace {
+
+// The one pass behind decodeBody() and dataEnd(): each line is decoded as it is classified, and
+// the line that ends the data is taken back out of the output (classifying every byte first and
+// then decoding them again cost the parse half its speed). The first line that holds data sets
+// the body's shape: its alphabet, and whether its lines hold white space between characters
+// (encoders write none; a line of words is no data).
+std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::size_t* lastLineOffset) {
+    std::string out;
+    out.resize(body.size() / 4 * 3 + 3);
+    auto* const begin = reinterpret_cast<unsigned char*>(out.data());
+    auto* o = begin;
+    const auto* const base = reinterpret_cast<const unsigned char*>(body.data());
+    std::uint32_t acc = 0;
+    int pending = 0;  // sextets in acc
     bool sawData = false;
     bool urlSafe = false;
     bool spaced = false;
+    std::size_t lastLine = 0;
+    std::size_t dataEndAt = body.size();
     std::size_t lineStart = 0;
     while (lineStart < body.size()) {
         std::size_t lineEnd = body.find('\n', lineStart);
         if (lineEnd == std::string_view::npos) lineEnd = body.size();
+        // Where the output stood before this line, to take the line back out.
+        unsigned char* const lineOut = o;
+        const std::uint32_t lineAcc = acc;
+        const int linePending = pending;
+        const auto* p = base + lineStart;
+        const auto* const end = base + lineEnd;
         std::uint8_t kinds = 0;
         bool pendingBlank = false;  // white space after a character of the line
         bool gap = false;           // white space between two characters
-        for (std::size_t i = lineStart; i < lineEnd; ++i) {
-            const std::uint8_t kind = kClasses[static_cast<unsigned char>(body[i])];
-            if (kind == kOther) return lineStart;
+        bool other = false;
+        while (true) {
+            if (pending == 0) {
+                // Whole quads of the standard alphabet, the bulk of every encoder's line.
+                while (end - p >= 4) {
+                    const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
+                    if (v & kBad) break;
+                    o[0] = static_cast<unsigned char>(v >> 16);
+                    o[1] = static_cast<unsigned char>(v >> 8);
+                    o[2] = static_cast<unsigned char>(v);
+                    o += 3;
+                    p += 4;
+                    kinds |= kData;
+                    gap = gap || pendingBlank;
+                    pendingBlank = false;
+                }
+            }
+            if (p == end) break;
+            const unsigned char c = *p++;
+            const std::uint8_t kind = kClasses[c];
+            if (kind == kOther) {
+                other = true;
+                break;
+            }
             if (kind == kBlank) {
                 pendingBlank = kinds != 0;
                 continue;
             }
             gap = gap || pendingBlank;
+            pendingBlank = false;
             kinds |= kind;
+            if (kind == kPad) continue;
+            acc = (acc << 6) | kValues[c];
+            if (++pending == 4) {
+                o[0] = static_cast<unsigned char>(acc >> 16);
+                o[1] = static_cast<unsigned char>(acc >> 8);
+                o[2] = static_cast<unsigned char>(acc);
+                o += 3;
+                acc = 0;
+                pending = 0;
+            }
+        }
+        bool ends = other;
+        if (!ends && kinds != 0) {
+            if (body.substr(lineStart, 2) == "--") {
+                ends = true;  // a delimiter, whole or cut
+            } else {
+                if (!sawData) {
+                    urlSafe = (kinds & kUrlSafe) != 0;
+                    spaced = gap;
+                }
+                ends = ((kinds & kUrlSafe) && !urlSafe) || (gap && !spaced);
+            }
+        }
+        if (ends) {
+            o = lineOut;
+            acc = lineAcc;
+            pending = linePending;
+            dataEndAt = lineStart;
+            break;
         }
         if (kinds != 0) {
-            if (body.substr(lineStart, 2) == "--") return lineStart;  // a delimiter, whole or cut
-            if (!sawData) {
-                urlSafe = (kinds & kUrlSafe) != 0;
-                spaced = gap;
-            }
-            if (((kinds & kUrlSafe) && !urlSafe) || (gap && !spaced)) return lineStart;
             sawData = true;
-            if (kinds & kPad) return lineEnd;
+            lastLine = static_cast<std::size_t>(lineOut - begin);
+            if (kinds & kPad) {
+                dataEndAt = lineEnd;
+                break;
+            }
         }
         lineStart = lineEnd + 1;
     }
-    return body.size();
+    // The tail as if padded: two sextets give one byte, three give two; a lone one is dropped.
+    if (pending == 2) {
+        *o++ = static_cast<unsigned char>(acc >> 4);
+    } else if (pending == 3) {
+        *o++ = static_cast<unsigned char>(acc >> 10);
+        *o++ = static_cast<unsigned char>(acc >> 2);
+    }
+    out.resize(static_cast<std::size_t>(o - begin));
+    if (dataEndOffset) *dataEndOffset = dataEndAt;
+    if (lastLineOffset) *lastLineOffset = lastLine;
+    return out;
 }
 
-std::string decodeBody(std::string_view body) { return decode(body.substr(0, dataEnd(body))); }
+}  // namespace
+
+std::size_t dataEnd(std::string_view body) {
+    std::size_t end = 0;
+    scanBody(body, &end, nullptr);
+    return end;
+}
+
+std::string decodeBody(std::string_view body, std::size_t* lastLineOffset) {
+    return scanBody(body, nullptr, lastLineOffset);
+}
 
 std::string decode(std::string_view text) {
     std::string out;

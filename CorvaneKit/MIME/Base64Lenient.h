@@ -11,8 +11,10 @@ namespace corvane::Base64Lenient {
 std::string decode(std::string_view text);
 
 // A base64 body's data: the lines up to the first one that can't be base64 (a cut delimiter
-// line, a footer a list appended), decoded as decode() does. See dataEnd() for the rule.
-std::string decodeBody(std::string_view body);
+// line, a footer a list appended), decoded as decode() does. See dataEnd() for the rule. When
+// lastLineOffset is given, it receives the offset in the result of the bytes that the last line
+// of data began (0 when there is at most one line).
+std::string decodeBody(std::string_view body, std::size_t* lastLineOffset = nullptr);
 
 // Where a base64 body's data ends: the offset of the first line that holds a byte other than the
 // alphabet, "=" and white space, begins with "--", or differs in shape from the body's first

@@ -1,5 +1,6 @@
 #include "MIME/MIMEPart.h"
 
+#include "MIME/Base64Lenient.h"
 #include "MIME/Charset.h"
 #include "MIME/EncodedWord.h"
 #include "MIME/TransferEncoding.h"
@@ -54,7 +55,23 @@ std::string MIMEPart::decodedBody() const { return TransferEncoding::decode(rawB
 
 std::string MIMEPart::text() const {
     const auto label = charset();
-    return Charset::decode(decodedBody(), label ? std::optional<std::string_view>(*label) : std::nullopt);
+    const std::optional<std::string_view> labelView =
+        label ? std::optional<std::string_view>(*label) : std::nullopt;
+    const std::string encoding = transferEncoding();
+    if (encoding != "base64") return Charset::decode(TransferEncoding::decode(rawBody, encoding), labelView);
+    std::size_t lastLine = 0;
+    std::string bytes = Base64Lenient::decodeBody(rawBody, &lastLine);
+    // A footer line made only of base64 letters (a one-word "Unsubscribe") reads as data and adds
+    // a few stray bytes at the end. Read whole as Windows-1252, the text would be garbled; when
+    // the part declares UTF-8 and only that short last line breaks it, the text is what came before.
+    constexpr std::size_t kStrayLineBytes = 12;
+    if (label && lastLine > 0 && bytes.size() - lastLine <= kStrayLineBytes) {
+        const std::string name = Charset::normalize(labelView);
+        if ((name == "utf-8" || name == "utf8") && !text::isValidUtf8(bytes) &&
+            text::isValidUtf8(std::string_view(bytes).substr(0, lastLine)))
+            bytes.resize(lastLine);
+    }
+    return Charset::decode(bytes, labelView);
 }
 
 }  // namespace corvane

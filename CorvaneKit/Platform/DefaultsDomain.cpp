@@ -159,9 +159,17 @@ std::optional<std::vector<std::string>> decoded(const Json& json) {
 
 }  // namespace
 
-DefaultsDomain::DefaultsDomain(fs::path fileURL) : fileURL_(std::move(fileURL)) {}
+DefaultsDomain::DefaultsDomain(fs::path fileURL, std::optional<std::chrono::milliseconds> lockWait)
+    : fileURL_(std::move(fileURL)), lockWait_(lockWait) {}
 
-DefaultsDomain::~DefaultsDomain() = default;
+DefaultsDomain::~DefaultsDomain() {
+    // Changes that met another process's lock get a last, longer try.
+    const std::lock_guard guard(mutex_);
+    if (pending_.empty()) return;
+    if (auto written = writePendingLocked(std::chrono::milliseconds(1000)); !written)
+        logger().error(fmt::format("{}: changes not written: {}", fileURL_.string(),
+                                   written.error().empty() ? "the lock stayed held" : written.error()));
+}
 
 fs::path DefaultsDomain::defaultURL() {
     if (auto config = absoluteEnvironmentPath("XDG_CONFIG_HOME"))
@@ -188,6 +196,12 @@ const DefaultsDomain::Snapshot& DefaultsDomain::snapshot() const {
     if (!snapshot_) {
         snapshot_ = std::make_unique<Snapshot>();
         snapshot_->values = readDefaults(fileURL_).values;
+        for (const auto& [key, value] : pending_) {
+            if (value)
+                snapshot_->values[key] = encoded(*value);
+            else
+                snapshot_->values.erase(key);
+        }
     }
     return *snapshot_;
 }
@@ -258,9 +272,52 @@ void DefaultsDomain::reload() {
 
 DefaultsDomain::Result DefaultsDomain::change(std::string_view key, const Value* value) {
     const std::lock_guard guard(mutex_);
+    const std::string name(key);
+    const auto earlier = pending_.find(name);
+    const std::optional<std::optional<Value>> before =
+        earlier == pending_.end() ? std::nullopt : std::optional<std::optional<Value>>(earlier->second);
+    pending_.insert_or_assign(name, value ? std::optional<Value>(*value) : std::nullopt);
+    auto written = writePendingLocked(lockWait_);
+    if (written) return written;
+    if (written.error().empty()) {
+        // Another process holds the lock: the change holds here and is written later.
+        logger().info(fmt::format("{}.lock is held by another process; {} is written later", fileURL_.string(), name));
+        snapshot();
+        Json& values = snapshot_->values;
+        if (value)
+            values[name] = encoded(*value);
+        else
+            values.erase(name);
+        return {};
+    }
+    // Refused for good (an unreadable or damaged file, a failed write): the key is as it was.
+    if (before)
+        pending_.insert_or_assign(name, *before);
+    else
+        pending_.erase(name);
+    return written;
+}
+
+DefaultsDomain::Result DefaultsDomain::writePending() {
+    const std::lock_guard guard(mutex_);
+    auto written = writePendingLocked(lockWait_);
+    if (!written && written.error().empty())
+        return std::unexpected(fmt::format("{}.lock: held by another process", fileURL_.string()));
+    return written;
+}
+
+bool DefaultsDomain::hasPending() const {
+    const std::lock_guard guard(mutex_);
+    return !pending_.empty();
+}
+
+// An empty error text means the lock is held elsewhere and pending_ stays for a later try.
+DefaultsDomain::Result DefaultsDomain::writePendingLocked(std::optional<std::chrono::milliseconds> wait) {
+    if (pending_.empty()) return {};
     const fs::path folder = fileURL_.parent_path();
     if (auto made = AtomicFile::createFolders(folder, 0700); !made) return std::unexpected(made.error());
-    const FileChangeLock lock(fileURL_);
+    const FileChangeLock lock(fileURL_, wait);
+    if (lock.timedOut()) return std::unexpected(std::string());
     if (!lock.held()) return std::unexpected(fmt::format("{}.lock: {}", fileURL_.string(), lock.error()));
 
     // The file as it is now: another process may have changed other keys since the snapshot.
@@ -278,14 +335,17 @@ DefaultsDomain::Result DefaultsDomain::change(std::string_view key, const Value*
     }
 
     Json values = std::move(current.values);
-    if (value)
-        values[std::string(key)] = encoded(*value);
-    else
-        values.erase(std::string(key));
+    for (const auto& [key, value] : pending_) {
+        if (value)
+            values[key] = encoded(*value);
+        else
+            values.erase(key);
+    }
     const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     if (auto written = AtomicFile::write(fileURL_, text, 0600); !written)
         return std::unexpected(written.error());
 
+    pending_.clear();
     if (!snapshot_) snapshot_ = std::make_unique<Snapshot>();
     snapshot_->values = std::move(values);
     return {};

@@ -6,7 +6,10 @@
 // - Reads come from a snapshot of the file taken at the first read, at reload() and after each
 //   change made through this object; reload() picks up what another process wrote.
 // - A change re-reads the file and writes it whole (atomically, 0600) under an exclusive flock on
-//   "Defaults.json.lock" beside it, so two processes changing different keys keep both.
+//   "Defaults.json.lock" beside it, so two processes changing different keys keep both. A domain
+//   made with a lock wait (the app's, changed on its main thread) waits that long at most: while
+//   another process holds the lock longer, the change holds in memory and is written with the
+//   next change, by writePending(), or when the object ends.
 // - A file that is not a JSON object reads as empty; before a change replaces it, it is copied
 //   aside ("Defaults.corrupt-20250304-050607.json"), and the change is refused when that fails.
 //   A file that exists but cannot be read is never replaced.
@@ -15,6 +18,7 @@
 //   as they are when other keys change.
 // - Registered defaults answer for absent keys and are never written.
 // One object may be used from several threads.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -38,8 +42,10 @@ public:
     // Why a change was not written, for the log.
     using Result = std::expected<void, std::string>;
 
-    // The domain kept in `fileURL`; touches nothing on disk.
-    explicit DefaultsDomain(std::filesystem::path fileURL);
+    // The domain kept in `fileURL`; touches nothing on disk. Without a lock wait a change waits
+    // for another process's lock as long as it takes.
+    explicit DefaultsDomain(std::filesystem::path fileURL,
+                            std::optional<std::chrono::milliseconds> lockWait = std::nullopt);
     ~DefaultsDomain();
     DefaultsDomain(const DefaultsDomain&) = delete;
     DefaultsDomain& operator=(const DefaultsDomain&) = delete;
@@ -67,8 +73,15 @@ public:
     // Removes one key from the file; registered defaults answer for it again.
     Result remove(std::string_view key);
 
-    // Takes a fresh snapshot of the file.
+    // Takes a fresh snapshot of the file (changes not yet written still answer).
     void reload();
+
+    // Writes the changes that found the lock held by another process; nothing when there are none.
+    Result writePending();
+    bool hasPending() const;
+
+    // The wait for a domain changed on a window's thread: short enough not to be seen.
+    static constexpr std::chrono::milliseconds mainThreadLockWait{50};
 
     // Called with the key after each change written through this object, on the thread that made
     // it; changes another process writes are not seen. Observers stay for the object's life.
@@ -83,12 +96,18 @@ private:
     template <class T>
     std::optional<T> lookup(std::string_view key) const;
     Result change(std::string_view key, const Value* value);
+    // Writes pending_ under the lock, waiting at most `wait` (nothing: as long as it takes).
+    // Called with mutex_ held.
+    Result writePendingLocked(std::optional<std::chrono::milliseconds> wait);
     void notifyObservers(std::string_view key);
 
     std::filesystem::path fileURL_;
+    std::optional<std::chrono::milliseconds> lockWait_;
     mutable std::mutex mutex_;
     mutable std::unique_ptr<Snapshot> snapshot_;
     std::map<std::string, Value, std::less<>> registered_;
+    // Changes not yet in the file: a value, or nothing for a removal.
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
     std::mutex observersMutex_;
     std::vector<Observer> observers_;
 };

@@ -125,8 +125,41 @@ std::expected<void, IMAPParseError> IMAPTokenizer::readQuoted() {
     return std::unexpected(failure("unterminated quoted string"));
 }
 
+std::expected<void, IMAPParseError> IMAPTokenizer::skipDeepList() {
+    // Anyone can send a message whose MIME parts nest a hundred deep, and the server's
+    // BODYSTRUCTURE then nests as deep: failing the frame would fail every message of its FETCH.
+    // The list is passed over without recursion (strings and literals may hold parentheses) and
+    // reads as empty, so the response keeps everything above it.
+    std::size_t depth = 0;
+    while (pos < b.size()) {
+        const char c = b[pos];
+        if (c == '\r' || c == '\n') break;
+        if (c == '(') {
+            ++depth;
+            ++pos;
+        } else if (c == ')') {
+            ++pos;
+            if (--depth == 0) {
+                storage_.open.emplace_back(storage_.nodes.size(), 0, IMAPValueView::Kind::list, false);
+                return {};
+            }
+        } else if (c == '"') {
+            auto quoted = readQuoted();
+            if (!quoted) return std::unexpected(std::move(quoted.error()));
+            storage_.open.pop_back();
+        } else if (c == '{') {
+            auto literal = readLiteral();
+            if (!literal) return std::unexpected(std::move(literal.error()));
+            storage_.open.pop_back();
+        } else {
+            ++pos;
+        }
+    }
+    return std::unexpected(failure("unterminated list"));
+}
+
 std::expected<void, IMAPParseError> IMAPTokenizer::readList() {
-    if (listDepth >= maxListDepth) return std::unexpected(failure("lists nested too deeply"));
+    if (listDepth >= maxListDepth) return skipDeepList();
     ++listDepth;
     ++pos;  // the opening parenthesis
     std::vector<Node>& open = storage_.open;

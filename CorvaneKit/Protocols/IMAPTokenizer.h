@@ -20,7 +20,8 @@
 namespace corvane {
 
 struct IMAPTokenizer {
-    // Lists may nest this deep and no deeper, so a hostile server cannot exhaust the stack.
+    // Lists are read this deep and no deeper, so a hostile server cannot exhaust the stack; a list
+    // nested deeper is passed over and reads as an empty list.
     static constexpr int maxListDepth = 100;
 
     // The frame being read; it must outlive the tokenizer (values copy what they keep).
@@ -70,6 +71,7 @@ private:
     std::expected<void, IMAPParseError> readNode();
     std::expected<void, IMAPParseError> readQuoted();
     std::expected<void, IMAPParseError> readList();
+    std::expected<void, IMAPParseError> skipDeepList();
     std::expected<void, IMAPParseError> readLiteral();
     std::expected<void, IMAPParseError> readBareAtom();
 

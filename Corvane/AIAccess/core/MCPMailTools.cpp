@@ -256,8 +256,9 @@ MCPJSON MCPMailTools::messageJSON(const MessageSummary& message, const MailAccou
                                   bool category, bool snippet) {
     MCPJSON::Array from, to;
     for (const auto& sender : message.from) from.emplace_back(untrusted(sender.displayString()));
+    // A recipient's display name is the sender's to write, like the subject: wrapped as well.
     for (std::size_t index = 0; index < message.to.size() && index < 10; ++index)
-        to.emplace_back(message.to[index].displayString());
+        to.emplace_back(untrusted(message.to[index].displayString()));
     const bool mailingList =
         message.listInfo && (message.listInfo->listID() || message.listInfo->listUnsubscribe());
     MCPJSON::Object record{

@@ -295,10 +295,11 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
         }
     const std::string subject = untrusted(conversation.subject());
     const std::size_t first = conversation.messages.size() > 20 ? conversation.messages.size() - 20 : 0;
-    auto formatted = [](const std::vector<MailAddress>& addresses, std::size_t limit, bool wrap) {
+    // Every name a sender can write (senders, recipients, files) reaches the app wrapped.
+    auto formatted = [](const std::vector<MailAddress>& addresses, std::size_t limit) {
         MCPJSON::Array list;
         for (std::size_t index = 0; index < addresses.size() && index < limit; ++index)
-            list.emplace_back(wrap ? untrusted(addresses[index].displayString()) : addresses[index].displayString());
+            list.emplace_back(untrusted(addresses[index].displayString()));
         return list;
     };
     MCPJSON::Array messages;
@@ -310,14 +311,14 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::getThread(const MCPJSON::Obj
         const ParsedMessage& parsed = **loaded;
         MCPJSON::Array attachments;
         for (const auto& attachment : parsed.visibleAttachments())
-            attachments.emplace_back(AttachmentSafety::sanitizedFilename(attachment.filename));
+            attachments.emplace_back(untrusted(AttachmentSafety::sanitizedFilename(attachment.filename)));
         const std::string text = characterPrefix(QuoteStripper::strip(parsed.plainText()), 20'000);
         messages.emplace_back(MCPJSON::Object{
             {"id", MCPJSON(MCPMessageRef{ref.accountID, summary.mailbox, summary.uid}.idString())},
             {"from",
-             MCPJSON(formatted(parsed.from.empty() ? summary.from.addresses() : parsed.from, 20, true))},
-            {"to", MCPJSON(formatted(parsed.to, 20, false))},
-            {"cc", MCPJSON(formatted(parsed.cc, 20, false))},
+             MCPJSON(formatted(parsed.from.empty() ? summary.from.addresses() : parsed.from, 20))},
+            {"to", MCPJSON(formatted(parsed.to, 20))},
+            {"cc", MCPJSON(formatted(parsed.cc, 20))},
             {"date", MCPJSON(iso8601::format(parsed.date.value_or(summary.date)))},
             {"subject", MCPJSON(untrusted(parsed.subject))},
             {"attachments", MCPJSON(std::move(attachments))},

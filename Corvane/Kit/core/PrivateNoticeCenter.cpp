@@ -18,10 +18,26 @@ void PrivateNoticeCenter::removeDelivered(const std::vector<std::string>& identi
 }
 
 void PrivateNoticeCenter::setActivationHandler(ActivationHandler handler) {
+    *activation_ = handler;
     service_->setActivationHandler(std::move(handler));
 }
 
-void PrivateNoticeCenter::setActionHandler(ActionHandler handler) { service_->setActionHandler(std::move(handler)); }
+void PrivateNoticeCenter::setActionHandler(ActionHandler handler) {
+    if (!handler) return service_->setActionHandler(nullptr);
+    // A notice shown before the lock closed still holds its buttons: while the lock is closed
+    // each of them only brings the app forward, to its lock screen.
+    service_->setActionHandler([lockState = lockState_, activation = activation_, handler = std::move(handler)](
+                                   const std::string& identifier, const std::string& key) {
+        if (lockState) {
+            const LockState state = lockState();
+            if (state.settings.isEnabled && state.isLocked) {
+                if (*activation) (*activation)(std::nullopt);
+                return;
+            }
+        }
+        handler(identifier, key);
+    });
+}
 
 void PrivateNoticeCenter::setReplyHandler(ReplyHandler handler) {
     if (!handler) return service_->setReplyHandler(nullptr);

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop's notice service with the app lock's privacy rules in front of it: while private
 // notifications are on, or the lock is on and closed, a notice says only "Corvane" and "New
-// message" and offers none of its actions. A reply typed into a notice is dropped while the lock
-// is closed. Everything else passes to the service unchanged.
+// message" and offers none of its actions. While the lock is closed a reply typed into a notice is
+// dropped, and a button of a notice shown before only brings the app to its lock screen.
+// Everything else passes to the service unchanged.
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,8 @@ public:
 private:
     std::shared_ptr<NotificationCenter> service_;
     std::function<LockState()> lockState_;
+    // What a click on a notice does, kept for the buttons a closed lock turns into a click.
+    std::shared_ptr<ActivationHandler> activation_ = std::make_shared<ActivationHandler>();
 };
 
 }  // namespace corvane

@@ -41,7 +41,7 @@ TandrelThemeStore::TandrelThemeStore(DefaultsDomain& defaults) : defaults_(defau
 }
 
 TandrelThemeStore& TandrelThemeStore::shared() {
-    static DefaultsDomain defaults(DefaultsDomain::defaultURL());
+    static DefaultsDomain defaults(DefaultsDomain::defaultURL(), DefaultsDomain::mainThreadLockWait);
     static TandrelThemeStore store(defaults);
     return store;
 }

@@ -58,7 +58,9 @@ public:
     void add(const NotificationRequest&) override {}
     void removeDelivered(const std::vector<std::string>&) override {}
     void setActivationHandler(ActivationHandler) override {}
+    void setActionHandler(ActionHandler handler) override { action = std::move(handler); }
     void setReplyHandler(ReplyHandler handler) override { reply = std::move(handler); }
+    ActionHandler action;
     ReplyHandler reply;
 };
 
@@ -78,6 +80,31 @@ TEST(PrivateNoticeCenter, ATypedReplyIsDroppedWhileTheLockIsClosed) {
     state.settings.isEnabled = false;
     service->reply("n1", "REPLY", "lock off");
     EXPECT_EQ(taken, (std::vector<std::string>{"n1: open", "n1: lock off"}));
+}
+
+TEST(PrivateNoticeCenter, ButtonsOnlyBringTheAppToItsLockScreenWhileTheLockIsClosed) {
+    // Notices posted before the lock closed keep their Archive, Trash and Mark as Read buttons.
+    auto service = std::make_shared<ReplyingService>();
+    PrivateNoticeCenter::LockState state;
+    state.settings.isEnabled = true;
+    PrivateNoticeCenter center(service, [&state] { return state; });
+    std::vector<std::string> acted;
+    int shownApp = 0;
+    center.setActivationHandler([&](const std::optional<std::string>& link) {
+        EXPECT_FALSE(link);
+        ++shownApp;
+    });
+    center.setActionHandler([&](const std::string& identifier, const std::string& key) {
+        acted.push_back(identifier + ": " + key);
+    });
+    ASSERT_TRUE(service->action);
+    service->action("n1", "ARCHIVE");
+    state.isLocked = true;
+    for (const char* key : {"ARCHIVE", "TRASH", "MARK_READ"}) service->action("n2", key);
+    state.settings.isEnabled = false;
+    service->action("n3", "TRASH");
+    EXPECT_EQ(acted, (std::vector<std::string>{"n1: ARCHIVE", "n3: TRASH"}));
+    EXPECT_EQ(shownApp, 3);
 }
 
 }  // namespace

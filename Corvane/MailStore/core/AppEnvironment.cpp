@@ -23,7 +23,8 @@ MailStoreEnvironment appEnvironment(const asio::any_io_executor& main, const asi
     env.clock = std::make_shared<SystemClock>();
     env.supportDirectory =
         options.supportDirectory.empty() ? AccountStore::defaultDirectory() : options.supportDirectory;
-    env.defaults = options.defaults ? options.defaults : std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
+    env.defaults = options.defaults ? options.defaults : std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL(),
+                                                                                       DefaultsDomain::mainThreadLockWait);
     env.keychain = options.keychain ? options.keychain
                                     : std::make_shared<LibraryKeychain>(
                                           std::make_shared<Keychain>(makeSecretServiceKeychainBackend()));

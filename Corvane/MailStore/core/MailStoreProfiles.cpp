@@ -67,13 +67,13 @@ void MailStore::reorderAccounts(const std::vector<Uuid>& displayed, const std::s
                                 std::size_t toOffset) {
     const auto all = idsOf(accounts_);
     profileCenter().update(
-        [&](ProfileBook& book) { book.moveAccounts(displayed, all, offsets, toOffset); });
+        [displayed, all, offsets, toOffset](ProfileBook& book) { book.moveAccounts(displayed, all, offsets, toOffset); });
     if (isUnifiedInboxSelected()) showUnifiedSources();
 }
 
 void MailStore::moveAccount(const Uuid& account, std::int64_t step, const std::vector<Uuid>& displayed) {
     const auto all = idsOf(accounts_);
-    profileCenter().update([&](ProfileBook& book) { book.moveAccount(account, step, displayed, all); });
+    profileCenter().update([account, step, displayed, all](ProfileBook& book) { book.moveAccount(account, step, displayed, all); });
 }
 
 void MailStore::applySelectedProfile() {

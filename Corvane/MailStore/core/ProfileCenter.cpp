@@ -91,7 +91,7 @@ void ProfileCenter::syncAccounts() {
     auto store = store_.lock();
     if (!store) return;
     const auto ids = accountIDs(*store);
-    update([&ids](ProfileBook& book) { book.prune(ids); });
+    update([ids](ProfileBook& book) { book.prune(ids); });
 }
 
 }  // namespace corvane

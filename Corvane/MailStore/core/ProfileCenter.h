@@ -46,6 +46,8 @@ public:
 
     // Changes a copy of the book; when it differs it is published (and saved once loaded), and
     // the store re-applies the selection when the selected profile or the accounts it shows changed.
+    // Before the file is read the change is kept and run again over the book read, after the
+    // caller has returned: it must own what it uses (capture by value, never by reference).
     void update(const std::function<void(ProfileBook&)>& change);
     // Drops accounts the store no longer has from the profiles, as update() does.
     void syncAccounts();

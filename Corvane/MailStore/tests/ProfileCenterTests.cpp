@@ -50,6 +50,14 @@ TEST_F(ProfileCenterFile, ChangesBeforeTheFileIsReadApplyOverTheSavedBook) {
     store = MailStore::create(environment());
     ASSERT_FALSE(store->profileCenter().isLoaded());
     store->profileCenter().update([](ProfileBook& book) { book.expansion.setSection("favorites", false); });
+    // A change made through the store from values that are gone by the time the file is read
+    // (the sidebar's row, its list of shown accounts): it must still apply (ASan saw it read freed
+    // memory, and the move was lost).
+    [&] {
+        std::vector<Uuid> shown{first.id, second.id};
+        store->moveAccount(Uuid(second.id), -1, shown);
+        shown.assign(2, Uuid());
+    }();
     settle();
 
     const ProfileBook& book = store->profileCenter().book();
@@ -58,6 +66,7 @@ TEST_F(ProfileCenterFile, ChangesBeforeTheFileIsReadApplyOverTheSavedBook) {
     EXPECT_EQ(book.profiles[0].name, "Work");
     EXPECT_EQ(book.selectedProfileID, work.id);
     EXPECT_FALSE(book.expansion.isSectionExpanded("favorites"));
+    EXPECT_EQ(book.accountOrder, (std::vector<Uuid>{second.id, first.id}));
     // The saved profile opens with the window: only its account is shown.
     EXPECT_EQ(store->visibleAccountIDs(), std::vector<Uuid>{second.id});
 

@@ -218,10 +218,10 @@ void ProfileEditorModel::commit() {
     // Turning notifications off also ends a temporary quiet period.
     if (!profile.notificationsEnabled) profile.quietUntil.reset();
     ProfileCenter& center = store_->store().profileCenter();
-    center.update([&](ProfileBook& book) {
+    center.update([profile, isNew = isNew_](ProfileBook& book) {
         const bool known = book.profile(profile.id) != nullptr;
         book.save(profile);
-        if (isNew_ || !known) book.selectProfile(profile.id);
+        if (isNew || !known) book.selectProfile(profile.id);
     });
     center.finishEditing();
 }
@@ -230,7 +230,7 @@ void ProfileEditorModel::deleteProfile() {
     if (!draft_ || !store_) return;
     const Uuid id = draft_->id;
     ProfileCenter& center = store_->store().profileCenter();
-    center.update([&](ProfileBook& book) { book.deleteProfile(id); });
+    center.update([id](ProfileBook& book) { book.deleteProfile(id); });
     center.finishEditing();
 }
 

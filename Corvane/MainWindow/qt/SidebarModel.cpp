@@ -283,16 +283,16 @@ void SidebarModel::toggle(int row) {
     const bool expanded = !target.expanded;
     if (target.kind == SidebarRow::Kind::header) {
         const std::string key = target.key;
-        store_->store().profileCenter().update([&](ProfileBook& book) { book.expansion.setSection(key, expanded); });
+        store_->store().profileCenter().update([key, expanded](ProfileBook& book) { book.expansion.setSection(key, expanded); });
     } else if (target.kind == SidebarRow::Kind::account && target.accountID) {
         const Uuid account = *target.accountID;
-        store_->store().profileCenter().update([&](ProfileBook& book) { book.expansion.setAccount(account, expanded); });
+        store_->store().profileCenter().update([account, expanded](ProfileBook& book) { book.expansion.setAccount(account, expanded); });
     }
 }
 
 void SidebarModel::toggleAllSections(bool expanded) {
     if (!store_) return;
-    store_->store().profileCenter().update([&](ProfileBook& book) {
+    store_->store().profileCenter().update([expanded](ProfileBook& book) {
         for (const char* section : {"inboxes", "favorites", "accounts"}) book.expansion.setSection(section, expanded);
     });
 }
@@ -300,7 +300,7 @@ void SidebarModel::toggleAllSections(bool expanded) {
 void SidebarModel::selectProfile(const QString& profileID) {
     if (!store_) return;
     const std::optional<Uuid> id = profileID.isEmpty() ? std::nullopt : Uuid::parse(profileID.toStdString());
-    store_->store().profileCenter().update([&](ProfileBook& book) { book.selectProfile(id); });
+    store_->store().profileCenter().update([id](ProfileBook& book) { book.selectProfile(id); });
 }
 
 void SidebarModel::chooseAttention(int index) {
@@ -382,7 +382,7 @@ void SidebarModel::setFavoriteShown(const QString& id, bool shown) {
     if (id == QLatin1String("toReply")) {
         store.setShowsToReply(shown);
     } else if (const auto folder = UnifiedFolder::fromRawValue(id.toStdString())) {
-        store.profileCenter().update([&](ProfileBook& book) { book.setFavorite(*folder, !shown); });
+        store.profileCenter().update([folder = *folder, shown](ProfileBook& book) { book.setFavorite(folder, !shown); });
         if (!shown && store.selectedMailbox() == MailStore::unifiedFolderRef(*folder))
             store.setSelectedMailbox(MailboxRef::allInboxes());
     }
@@ -489,7 +489,7 @@ void SidebarModel::moveFavorite(int from, int to) {
              ++row)
             shown.push_back(*rows[static_cast<std::size_t>(row)].unified);
         store.profileCenter().update(
-            [&](ProfileBook& book) { book.moveFavorites(shown, {offset}, destination); });
+            [shown, offset, destination](ProfileBook& book) { book.moveFavorites(shown, {offset}, destination); });
     } else {
         store.moveFavorites({offset}, destination);
     }
@@ -550,7 +550,7 @@ void SidebarModel::accountAction(int row, const QString& action, const QString& 
         const MailProfile* profile = profileID ? center.book().profile(*profileID) : nullptr;
         if (profile == nullptr) return;
         const bool member = std::find(profile->accountIDs.begin(), profile->accountIDs.end(), id) != profile->accountIDs.end();
-        center.update([&](ProfileBook& book) { book.setAccount(id, *profileID, !member); });
+        center.update([id, profile = *profileID, member](ProfileBook& book) { book.setAccount(id, profile, !member); });
     } else if (action == QLatin1String("newProfile")) {
         center.startNewProfile({id});
     } else if (action == QLatin1String("colour")) {
@@ -560,7 +560,7 @@ void SidebarModel::accountAction(int row, const QString& action, const QString& 
     } else if (action == QLatin1String("expandAll") || action == QLatin1String("collapseAll")) {
         const bool expanded = action == QLatin1String("expandAll");
         const auto shown = shownAccountIDs(store);
-        center.update([&](ProfileBook& book) { book.expansion.setAccounts(shown, expanded); });
+        center.update([shown, expanded](ProfileBook& book) { book.expansion.setAccounts(shown, expanded); });
     } else if (action == QLatin1String("up") || action == QLatin1String("down")) {
         store.moveAccount(id, action == QLatin1String("up") ? -1 : 1, shownAccountIDs(store));
     } else if (action == QLatin1String("remove")) {

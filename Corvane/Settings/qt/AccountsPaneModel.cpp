@@ -323,7 +323,7 @@ void AccountsPaneModel::setProfile(const QString& id, const QString& profileID, 
     const auto profile = accountID(profileID);
     if (!uuid || !profile || !store_) return;
     store_->store().profileCenter().update(
-        [&](ProfileBook& book) { book.setAccount(*uuid, *profile, included); });
+        [account = *uuid, profile = *profile, included](ProfileBook& book) { book.setAccount(account, profile, included); });
 }
 
 void AccountsPaneModel::pause(const QString& id) {

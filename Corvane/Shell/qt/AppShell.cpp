@@ -239,7 +239,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     limitProcessMemory();
     const std::vector<std::string_view> arguments(argv, argv + argc);
     const auto executable = executablePath(argv[0]);
-    auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
+    auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL(), DefaultsDomain::mainThreadLockWait);
     auto ownerLock = std::make_shared<OwnerLock>(OwnerLock::defaultURL());
     CorvaneApp corvane(defaults, ownerLock);
 
@@ -256,6 +256,12 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/icons/app.tandrel.corvane.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     if (afterApplication) afterApplication();
+    // A setting changed while another process held the defaults' lock is written once it is free.
+    QTimer pendingDefaults;
+    QObject::connect(&pendingDefaults, &QTimer::timeout, [defaults] {
+        if (defaults->hasPending()) (void)defaults->writePending();
+    });
+    pendingDefaults.start(5000);
 
     const auto launchLinks = linkArguments(arguments);
     SingleInstance instance;
@@ -273,7 +279,16 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                                       showUnread(label ? std::atoi(label->c_str()) : 0);
                                   },
                                   .noticesServed = noticesServed,
-                                  .searchIndex = searchIndex});
+                                  .searchIndex = searchIndex,
+                                  .onNoticeClicked = [&application, &router](const std::optional<std::string>& link) {
+                                      auto target = link ? CorvaneLink::fromString(*link) : std::nullopt;
+                                      QMetaObject::invokeMethod(
+                                          &application,
+                                          [&router, target = target.value_or(CorvaneLink::inbox())] {
+                                              router.submit(target);
+                                          },
+                                          Qt::QueuedConnection);
+                                  }});
     CorvaneAppDelegate::Hooks hooks;
     hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
     hooks.flushDraftJournal = [&store] { store.flushDraftJournal(); };
@@ -369,7 +384,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
             .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
             .storedBadge = [&store](const Uuid& id) { return store.object().store().profileCenter().book().badge(id); },
             .storeBadge = [&store](const Uuid& id, const AccountBadge& badge) {
-                store.object().store().profileCenter().update([&](ProfileBook& book) { book.setBadge(badge, id); });
+                store.object().store().profileCenter().update([badge, id](ProfileBook& book) { book.setBadge(badge, id); });
             },
         };
     };
@@ -648,8 +663,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         onboarding.show();
     }
     router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
-    // Desktop search answers from the store's search feed; a picked result opens through the router
-    // like any app link, a search carried on in the app shows the main window.
+    // Desktop search answers from the store's search feed (nothing while the app is locked); a
+    // picked result opens through the router like any app link, a search carried on in the app
+    // shows the main window.
     DesktopSearch search(searchIndex, [&application, &router, &windows](std::optional<CorvaneLink> link) {
         QMetaObject::invokeMethod(
             &application,
@@ -660,7 +676,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                     windows.openMain();
             },
             Qt::QueuedConnection);
-    });
+    }, DesktopSearch::busName, DesktopSearch::objectPath, appLock.isLocked());
+    QObject::connect(&appLock, &AppLockObject::lockChanged, &application,
+                     [&search](bool locked) { search.setLocked(locked); });
 
     // The tray icon shows nothing in the main window: it is made once the window's first frame is
     // up, so that frame doesn't wait for its menu, its icon and its bus set-up. The unread count

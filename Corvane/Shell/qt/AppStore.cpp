@@ -63,12 +63,15 @@ StoreObject& AppStore::object() {
 #endif
     auto system = std::make_shared<AppSystemHookup>();
     // Notices pass the app lock's privacy rules on their way to the desktop.
-    system->notifier = std::make_shared<MailNotifier>(std::make_shared<PrivateNoticeCenter>(
+    auto notices = std::make_shared<PrivateNoticeCenter>(
         std::make_shared<DBusNotificationCenter>("Corvane"), []() -> PrivateNoticeCenter::LockState {
             auto* lock = AppLockObject::shared();
             if (!lock) return {};
             return {lock->controller().settings(), lock->controller().isLocked()};
-        }));
+        });
+    // A click on a notice (and, while the lock is closed, any of its buttons) comes to the app.
+    if (options_.onNoticeClicked) notices->setActivationHandler(options_.onNoticeClicked);
+    system->notifier = std::make_shared<MailNotifier>(notices);
     // Notice actions arrive on the notice service's thread; the store acts on its own.
     system->notifier->setActionHandler(
         [main = environment.main, clock = environment.clock](const std::string& action, const MessageRoute& route) {

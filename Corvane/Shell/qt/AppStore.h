@@ -29,6 +29,8 @@ public:
         std::function<bool()> noticesServed;
         // The records desktop search answers from, filled by the store's search feed.
         std::shared_ptr<DesktopSearchIndex> searchIndex;
+        // A notice was clicked: its app link, or none to show the app. On the notice service's thread.
+        std::function<void(const std::optional<std::string>& link)> onNoticeClicked;
     };
 
     // `receiver` lives on the Qt main thread for as long as the store.

@@ -3,6 +3,7 @@
 // index the search feed fills, and opens the result the user picks. Registered with the desktop by
 // the search-provider file installed beside the app's desktop entry, which names the bus name and
 // object path below.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,12 +25,17 @@ public:
     using Open = std::function<void(std::optional<CorvaneLink>)>;
 
     DesktopSearch(std::shared_ptr<DesktopSearchIndex> index, Open open, std::string name = busName,
-                  std::string path = objectPath);
+                  std::string path = objectPath, bool locked = false);
 
     bool serving() const { return provider_.serving(); }
 
+    // While the app is locked the provider answers nothing: no subjects or senders leave it, and a
+    // picked result opens nothing. Any thread.
+    void setLocked(bool locked) { locked_->store(locked); }
+
 private:
     std::shared_ptr<DesktopSearchIndex> index_;
+    std::shared_ptr<std::atomic<bool>> locked_ = std::make_shared<std::atomic<bool>>(false);
     DBusSearchProvider provider_;
 };
 

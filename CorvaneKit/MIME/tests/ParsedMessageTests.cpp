@@ -328,7 +328,9 @@ TEST(ParsedMessage, JunkAfterABase64TextKeepsItsCharset) {
     // A cut delimiter line and a list footer after the data would decode to stray bytes, and the
     // text would no longer be UTF-8.
     const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich!\n";
-    for (const std::string tail : {"--b-\n", "_______________________________________________\nList mailing list\n"}) {
+    for (const std::string tail : {"--b-\n", "_______________________________________________\nList mailing list\n",
+                                   // a footer made only of base64 letters reads as data: a few stray bytes
+                                   "Unsubscribe\n", "\nUnsubscribe\n"}) {
         const ParsedMessage m(crlf("Content-Type: multipart/mixed; boundary=b\n\n--b\n"
                                    "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
                                    "R3LDvMOfZSBhdXMgWsO8cmljaCEK\n" + tail));

@@ -216,6 +216,31 @@ TEST(TransferEncodingTest, Base64BodiesEndAtTheFirstLineThatIsNotBase64) {
     EXPECT_EQ(Base64Lenient::dataEnd(padded + "\r\nThanks"), padded.size() + 1);  // just before its LF
 }
 
+TEST(TransferEncodingTest, ABodyDecodesAsItsDataDecodesAlone) {
+    // The body is classified and decoded in one pass; the bytes must be those of decoding just
+    // the data. Bodies made of every kind of line in every order: data of each length and
+    // alphabet, padding, spaces, white space alone, delimiters, words and punctuation.
+    const std::string_view pieces[] = {"SGVsbG8g", "V29ybGQ", "QQ==", "QUI=", "-_8", "SGV sbG8", "  ", "\r", "",
+                                       "--b", "Unsubscribe", "List mailing list", "#", "=", "A"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int round = 0; round < 4000; ++round) {
+        std::string body;
+        const int lines = 1 + static_cast<int>(next() % 6);
+        for (int l = 0; l < lines; ++l) {
+            const int parts = 1 + static_cast<int>(next() % 3);
+            for (int k = 0; k < parts; ++k) body += pieces[next() % std::size(pieces)];
+            if (next() % 2) body += "\r";
+            body += "\n";
+        }
+        if (next() % 3 == 0) body.pop_back();
+        std::size_t last = 0;
+        const std::string decoded = Base64Lenient::decodeBody(body, &last);
+        ASSERT_EQ(decoded, Base64Lenient::decode(body.substr(0, Base64Lenient::dataEnd(body)))) << body;
+        ASSERT_LE(last, decoded.size()) << body;
+    }
+}
+
 TEST(TransferEncodingTest, HugeSingleLinesDecode) {
     // 10 MB without a line break, in both encodings (bench_mime_hostile measures the time).
     const std::string raw(10 * 1024 * 1024, 'x');

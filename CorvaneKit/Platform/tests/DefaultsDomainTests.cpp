@@ -1,5 +1,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +139,60 @@ TEST_F(DefaultsDomainTest, WritersKeepEachOthersKeys) {
             EXPECT_EQ(after.integer(std::to_string(p) + "-" + std::to_string(k)), k);
     EXPECT_EQ(after.boolean("a"), true);
     EXPECT_EQ(after.boolean("b"), true);
+}
+
+TEST_F(DefaultsDomainTest, AChangeThatMeetsAHeldLockHoldsAndIsWrittenOnceItIsFree) {
+    // Another process holding the lock must not hold up a window's thread: the change holds in
+    // memory and is written later. (A lock of another open file description conflicts with the
+    // domain's even in this process.)
+    DefaultsDomain seed(file_);
+    ASSERT_TRUE(seed.set("kept", true));
+    const auto lockPath = file_.parent_path() / "Defaults.json.lock";
+    struct HeldLock {
+        int fd = -1;
+        explicit HeldLock(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDWR)) {
+            if (fd >= 0) ::flock(fd, LOCK_EX);
+        }
+        void release() {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        }
+        ~HeldLock() { release(); }
+    };
+    {
+        DefaultsDomain app(file_, DefaultsDomain::mainThreadLockWait);
+        HeldLock other(lockPath);
+        ASSERT_GE(other.fd, 0);
+        ASSERT_TRUE(app.set("a", true));
+        ASSERT_TRUE(app.remove("kept"));
+        EXPECT_EQ(app.boolean("a"), true);
+        EXPECT_FALSE(app.boolean("kept"));
+        app.reload();  // what isn't written yet still answers
+        EXPECT_EQ(app.boolean("a"), true);
+        EXPECT_FALSE(app.boolean("kept"));
+        EXPECT_TRUE(app.hasPending());
+        EXPECT_FALSE(app.writePending());
+        EXPECT_EQ(DefaultsDomain(file_).boolean("kept"), true);  // the file as it was
+
+        other.release();
+        ASSERT_TRUE(app.set("b", true));  // the next change writes the earlier ones with it
+        EXPECT_FALSE(app.hasPending());
+        const DefaultsDomain after(file_);
+        EXPECT_EQ(after.boolean("a"), true);
+        EXPECT_EQ(after.boolean("b"), true);
+        EXPECT_FALSE(after.boolean("kept"));
+
+        HeldLock again(lockPath);
+        ASSERT_TRUE(app.set("c", true));
+        again.release();
+        ASSERT_TRUE(app.writePending());
+        EXPECT_EQ(DefaultsDomain(file_).boolean("c"), true);
+
+        HeldLock atQuit(lockPath);
+        ASSERT_TRUE(app.set("d", true));
+        atQuit.release();
+    }  // the domain's end writes what is left
+    EXPECT_EQ(DefaultsDomain(file_).boolean("d"), true);
 }
 
 TEST_F(DefaultsDomainTest, DamagedFileReadsAsEmptyAndIsKeptBeforeItIsReplaced) {

@@ -97,12 +97,26 @@ TEST(IMAPTokenizer, BoundsListNesting) {
     ASSERT_TRUE(value);
     EXPECT_EQ(deep.pos, hundred.size());
 
-    const std::string tooDeep = std::string(101, '(') + std::string(101, ')');
-    IMAPTokenizer refused(tooDeep);
+    // Deeper lists read as empty, so one message of a FETCH nested too deep costs only what lies
+    // below the limit; their strings and literals may hold parentheses.
+    const std::string tooDeep = std::string(100, '(') + "(a \")(\" {3}\r\n)(( (b)) c" + std::string(100, ')') + " NEXT";
+    IMAPTokenizer passedOver(tooDeep);
+    value = passedOver.readValue();
+    ASSERT_TRUE(value) << value.error().message;
+    EXPECT_EQ(passedOver.listDepth, 0);
+    const std::vector<IMAPValue>* innermost = value->listItems();
+    for (int depth = 1; depth < 100; ++depth) innermost = innermost->front().listItems();
+    ASSERT_EQ(innermost->size(), 2u);
+    ASSERT_TRUE(innermost->front().listItems());
+    EXPECT_TRUE(innermost->front().listItems()->empty());
+    EXPECT_EQ(innermost->back().stringValue(), "c");
+    EXPECT_EQ(passedOver.readAtom(), "NEXT");
+
+    const std::string unterminated = std::string(101, '(') + "a\r\n" + std::string(101, ')');
+    IMAPTokenizer refused(unterminated);
     value = refused.readValue();
     ASSERT_FALSE(value);
-    EXPECT_EQ(value.error().message, "lists nested too deeply");
-    EXPECT_EQ(refused.pos, 100u);  // on the 101st parenthesis
+    EXPECT_EQ(value.error().message, "unterminated list");
     EXPECT_EQ(refused.listDepth, 0);
 
     // A hostile server's million parentheses stop at the same depth without exhausting the stack.

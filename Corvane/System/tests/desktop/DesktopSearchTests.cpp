@@ -120,6 +120,27 @@ TEST_F(DesktopSearchTest, TheDesktopFindsInboxMessagesAndOpensThePickedOne) {
         EXPECT_EQ(opened[0], CorvaneLink::message(account.id, "INBOX", 1));
     }
 
+    // While the app is locked, nothing leaves it and nothing opens.
+    search.setLocked(true);
+    EXPECT_EQ(results({"budget"}), std::vector<std::string>{});
+    GVariant* lockedMetas = ask("GetResultMetas", g_variant_new("(^as)", std::array{budget.c_str(), (const char*)nullptr}.data()),
+                                "(aa{sv})");
+    ASSERT_TRUE(lockedMetas) << failure;
+    GVariant* lockedList = g_variant_get_child_value(lockedMetas, 0);
+    EXPECT_EQ(g_variant_n_children(lockedList), 0u);
+    g_variant_unref(lockedList);
+    g_variant_unref(lockedMetas);
+    GVariant* lockedPick = ask("ActivateResult", g_variant_new("(s^asu)", budget.c_str(),
+                                                               std::array{(const char*)nullptr}.data(), 0u), "()");
+    ASSERT_TRUE(lockedPick) << failure;
+    g_variant_unref(lockedPick);
+    {
+        std::lock_guard hold(lock);
+        EXPECT_EQ(opened.size(), 1u);
+    }
+    search.setLocked(false);
+    EXPECT_EQ(results({"budget"}), std::vector<std::string>{budget});
+
     // Switched off, the provider answers nothing.
     ASSERT_TRUE(defaults->set("spotlightIndexing", false));
     integration->defaultsChanged();

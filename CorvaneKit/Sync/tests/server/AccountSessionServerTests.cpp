@@ -136,6 +136,47 @@ TEST(AccountSessionServer, SyncRefreshesFlagsAndResetsOnANewUIDValidity) {
     });
 }
 
+TEST(AccountSessionServer, OneMessageNestedTooDeepStillSyncsWithTheOthers) {
+    // Anyone can send MIME parts nested 150 deep; the server's BODYSTRUCTURE then nests past what
+    // the IMAP reader reads. That message must cost at most its own structure, never the window.
+    const auto& env = harness();
+    runCoroutine([&]() -> asio::awaitable<void> {
+        const std::string mailbox = uniqueName("SessionDeep");
+        auto connecting = helperClient(env.alice());
+        auto helper = co_await std::move(connecting);
+        auto filling = fill(*helper, mailbox, 2);
+        co_await std::move(filling);
+        std::string deep = "From: Mallory <mallory@example.test>\r\nTo: bob@example.test\r\nSubject: deep"
+                           "\r\nDate: Tue, 2 Jan 2024 10:00:00 +0000\r\nMessage-ID: <" + uniqueName("deep") +
+                           "@example.test>\r\nMIME-Version: 1.0\r\n";
+        constexpr int kLevels = 150;
+        for (int level = 0; level < kLevels; ++level)
+            deep += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(level) + "\"\r\n\r\n--b" +
+                    std::to_string(level) + "\r\n";
+        deep += "Content-Type: text/plain\r\n\r\nat the bottom\r\n";
+        for (int level = kLevels - 1; level >= 0; --level) deep += "--b" + std::to_string(level) + "--\r\n";
+        auto appending = helper->append(mailbox, {}, deep);
+        need(co_await std::move(appending), "APPEND deep");
+
+        auto executor = co_await asio::this_coro::executor;
+        AccountSession session(executor, accountFor(env.alice()), [password = env.alice().password]() {
+            return std::expected<std::string, CredentialError>(password);
+        }, defaultTransportFactory);
+        auto syncing = session.syncMailbox(mailbox, std::nullopt);
+        auto synced = need(co_await std::move(syncing), "sync");
+        REQUIRE(synced.totalCount == 3);
+        REQUIRE(synced.messages.size() == 3);
+        REQUIRE(synced.messages.front().subject == "deep");
+
+        auto cleaning = remove(*helper, mailbox);
+        co_await std::move(cleaning);
+        auto disconnecting = session.disconnect();
+        co_await std::move(disconnecting);
+        auto leaving = helper->logout();
+        co_await std::move(leaving);
+    });
+}
+
 // Forwards to a real transport; once, when the client writes a command containing `dropOn`, the
 // bytes still go out, and then the connection is closed under the client.
 class DroppingTransport final : public MailTransport, public ReadTimeoutAdjustable {
