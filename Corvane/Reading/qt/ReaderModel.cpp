@@ -15,7 +15,6 @@
 #include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/MessageRouteMap.h"
-#include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/AttachmentSafety.h"
@@ -512,9 +511,12 @@ QStringList ReaderModel::privacyLines() const {
 
 void ReaderModel::copyCode() {
     const auto text = code();
-    if (text.isEmpty()) return;
-    QtClipboard().writeSecret(text.toStdString());
-    copiedFor_ = shown()->id();
+    const OpenMessage* message = shown();
+    if (text.isEmpty() || !message || !store_) return;
+    // Through the store, as from the list: the message is marked read, "Code copied" shows, and
+    // the clipboard is cleared after the delay (and at quit) while it still holds the code.
+    store_->store().copyCode(text.toStdString(), message->summary);
+    copiedFor_ = message->id();
     codeStatus_ = QStringLiteral("Copied");
     Q_EMIT changed();
 }

@@ -220,7 +220,8 @@ struct ReaderApp {
     std::optional<std::string> start() {
         if (!AccountStore(session.dataHome() / "Corvane").save({account})) return "saving the account failed";
         std::filesystem::create_directories(session.configHome() / "Corvane");
-        std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+            << R"({"corvane.onboardingShown": true)" << extraDefaults << "}";
         if (auto failed = session.start()) return failed;
         if (!session.waitUntil([&] { return readerItem(session, "mailboxTitle", mailbox.name()).has_value(); },
                                std::chrono::seconds(60)))
@@ -228,6 +229,9 @@ struct ReaderApp {
         if (!session.click(readerItem(session, "mailboxTitle", mailbox.name()))) return "the mailbox's row went away";
         return std::nullopt;
     }
+
+    // More members of Defaults.json, each after a comma.
+    std::string extraDefaults;
 
     // Clicks the row of this subject once the list shows it.
     bool clickRow(const std::string& subject) {
@@ -419,9 +423,11 @@ TEST(ReaderWeb, AHundredMessageConversationFinishesLoading) {
     snapshotLightAndDark(app.session, "reader-thread");
 }
 
-TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
+TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboardUntilTheDelay) {
     const auto env = MailServerEnv::load();
     ReaderApp app(env, "reader-code");
+    // The clipboard is cleared two seconds after the copy.
+    app.extraDefaults = R"(, "verificationCodes": "{\"clearClipboardAfter\":2}")";
     ASSERT_EQ(app.mailbox.create(), "");
     // The mailbox is the test's own: the subject carries no tag that could pass for a code.
     const std::string subject = "Your sign-in code";
@@ -436,6 +442,8 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
     snapshotLightAndDark(app.session, "reader-code");
     app.session.click(readerItem(app.session, "copyCodeButton"));
     ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeStatus", "Copied").has_value(); }));
+    EXPECT_TRUE(app.session.waitUntil([&] { return !app.session.itemsShowing("Code copied").empty(); }))
+        << "the store's copy says so";
 
     // Pasted into a new message, the clipboard gives the code.
     std::optional<ViewItem> compose;
@@ -448,6 +456,16 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboard) {
     app.session.click(body);
     app.session.key("Ctrl+V", body.window);
     EXPECT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "bodyField", "482913").has_value(); }));
+
+    // Once the delay is over the code is gone from the clipboard: the body emptied and pasted
+    // into again stays empty.
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        app.session.key("Ctrl+A", body.window);
+        app.session.key("Delete", body.window);
+        app.session.key("Ctrl+V", body.window);
+        const auto pasted = readerItem(app.session, "bodyField");
+        return pasted && pasted->text.value_or("").empty();
+    }, std::chrono::seconds(30)));
 }
 
 // The reply box under the message: typed there and sent, the reply reaches the sender in the
